@@ -1,0 +1,24 @@
+#include "TAdm.h"
+
+#include "DataFolder.h"
+
+namespace {
+TAdm* g_adm = nullptr;
+}
+
+TAdm* Adm() { return g_adm; }
+void SetAdm(TAdm* adm) { g_adm = adm; }
+
+TAdm::TAdm(const QStringList& arguments, QObject* parent) : QObject(parent) {
+    // Only the exact, case-sensitive "/wp" switches the developer mode on.
+    DeveloperMode = arguments.size() > 1 && arguments.at(1) == QStringLiteral("/wp");
+    ProgramDir = DataFolder::Path();
+    GridFontColor = QColor(Qt::black);
+}
+
+TAdm::~TAdm() {
+    if (g_adm == this)
+        g_adm = nullptr;
+}
+
+void TAdm::WriteTrace(const QString& line) { emit TraceWritten(line); }

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QColor>
+#include <QDate>
+#include <QDateTime>
+#include <QObject>
+#include <QStringList>
+
+// The data module: one instance for the whole run, reached through Adm().
+// It owns the three database connections and the public state every
+// subsystem reads. Work that lives in higher folders (territory look-up,
+// progress jobs, the main window's trace memo) is reached through small
+// interfaces wired up at start-up.
+class TAdm : public QObject {
+    Q_OBJECT
+public:
+    explicit TAdm(const QStringList& arguments, QObject* parent = nullptr);
+    ~TAdm() override;
+
+    // Public state, read and written on the user-interface thread.
+    QString ProgramDir;           // data folder, trailing '/'
+    bool DeveloperMode = false;   // first argument is exactly "/wp"
+    int Language = 0;             // 0..9
+    bool Translated = false;
+    bool AbortRequested = false;  // set by Esc in the progress window
+    bool LogModified = false;
+    int LogRecordCount = 0;
+    QDate LookupDate;             // validity date of territory look-ups
+    QColor GridFontColor;
+    bool UseCwType = true;
+    bool StatisticsEnabled = true;
+    QStringList NoDstPrefixes;
+    QStringList DXCCLines;
+    QStringList CallStatusCache;
+    QStringList InternetSearchList;
+    QStringList ClusterAlertCalls;
+    int RigFrequency = 0;         // Hz
+    int RigMode = 0;              // rig mode bit
+    bool CatActive = false;
+    int LogFrequency = 0;         // 100 Hz units
+    int LogFrequencyTenHz = 0;    // 10 Hz units
+    QString CurrentModeText;
+    QString LastBandText;
+    QString LogsDir;
+    QDateTime DxLocalTime;
+    QDateTime TourStart;
+    QDateTime TourEnd;
+    bool CwSending = false;
+    bool HamCapActive = false;
+    bool MMvariVisible = false;
+    QColor AwardLabelColor;
+
+    // Appends a line to the main window's trace memo (through TraceWritten).
+    void WriteTrace(const QString& line);
+
+signals:
+    void TraceWritten(const QString& line);
+};
+
+// The one data module of the run; null before start-up creates it.
+TAdm* Adm();
+// Installs the instance returned by Adm(); start-up and tests call it.
+void SetAdm(TAdm* adm);

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+
+// The data folder stands where the original program kept its files beside the
+// executable: $VORNIK_HOME, else $XDG_DATA_HOME/vornik (~/.local/share/vornik).
+// Every data file name of the program is relative to it.
+namespace DataFolder {
+
+// Absolute path of the data folder, with a trailing '/'.
+QString Path();
+
+// Absolute path of the registry-store folder ($XDG_CONFIG_HOME/vornik), trailing '/'.
+QString ConfigPath();
+
+// Folder of the shipped defaults (share/vornik) the data folder is seeded from.
+QString SharePath();
+
+// Turns a file name of the original form ("DB\\DB.mdb", "db\\Province.xml") into an
+// absolute path in the data folder: backslashes become '/', and each existing
+// component is matched case-insensitively. An absolute name is only normalised.
+QString Resolve(const QString& name);
+
+// Creates the data folder when it is missing and copies every shipped file that
+// it does not have yet. Never overwrites a file of the user. Returns false when
+// the folder cannot be created.
+bool EnsureSeeded(QString* error = nullptr);
+
+} // namespace DataFolder

@@ -1,0 +1,1 @@
+// Country, province and unique-call identification live in this library.
