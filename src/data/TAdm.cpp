@@ -1,9 +1,11 @@
 #include "TAdm.h"
 
 #include "DataFolder.h"
+#include "ProgressSink.h"
 
 namespace {
 TAdm* g_adm = nullptr;
+NullProgress g_nullProgress;
 }
 
 TAdm* Adm() { return g_adm; }
@@ -22,3 +24,7 @@ TAdm::~TAdm() {
 }
 
 void TAdm::WriteTrace(const QString& line) { emit TraceWritten(line); }
+
+ProgressSink& TAdm::Progress() const { return progress_ ? *progress_ : g_nullProgress; }
+
+void TAdm::SetProgressSink(ProgressSink* sink) { progress_ = sink; }

@@ -6,6 +6,8 @@
 #include <QObject>
 #include <QStringList>
 
+class ProgressSink;
+
 // The data module: one instance for the whole run, reached through Adm().
 // It owns the three database connections and the public state every
 // subsystem reads. Work that lives in higher folders (territory look-up,
@@ -50,11 +52,19 @@ public:
     bool MMvariVisible = false;
     QColor AwardLabelColor;
 
+    // Where long jobs report progress; the progress window installs itself
+    // at start-up. Never null: a silent sink stands in until then.
+    ProgressSink& Progress() const;
+    void SetProgressSink(ProgressSink* sink);
+
     // Appends a line to the main window's trace memo (through TraceWritten).
     void WriteTrace(const QString& line);
 
 signals:
     void TraceWritten(const QString& line);
+
+private:
+    ProgressSink* progress_ = nullptr;
 };
 
 // The one data module of the run; null before start-up creates it.
