@@ -16,12 +16,22 @@ void Apply(QLineEdit& edit, EditedText (*rule)(const QString&, int)) {
 
 } // namespace
 
-void FixRussianLayoutEdit(QLineEdit& edit) { Apply(edit, &FixRussianLayoutEdit); }
+void FixRussianLayoutEdit(QLineEdit& edit) {
+    Apply(edit, &FixRussianLayoutEdit);
+}
 
-void FixRussianLayoutDxEdit(QLineEdit& edit) { Apply(edit, &FixRussianLayoutDxEdit); }
+void FixRussianLayoutDxEdit(QLineEdit& edit) {
+    Apply(edit, &FixRussianLayoutDxEdit);
+}
 
-void FixRussianLayoutDxButtonEdit(QLineEdit& edit) { Apply(edit, &FixRussianLayoutDxButtonEdit); }
+void FixRussianLayoutDxButtonEdit(QLineEdit& edit) {
+    Apply(edit, &FixRussianLayoutDxButtonEdit);
+}
 
-void CapitalizeEdit(QLineEdit& edit) { Apply(edit, &CapitalizeEdit); }
+void CapitalizeEdit(QLineEdit& edit) {
+    Apply(edit, &CapitalizeEdit);
+}
 
-void CapitalizeQthEdit(QLineEdit& edit) { Apply(edit, &CapitalizeQthEdit); }
+void CapitalizeQthEdit(QLineEdit& edit) {
+    Apply(edit, &CapitalizeQthEdit);
+}

@@ -1,13 +1,14 @@
 #include "MainClock.h"
 
-
 #include <cmath>
 
 namespace {
 
 constexpr int SecondsPerDay = 24 * 60 * 60;
 
-QString ClockText(const QDateTime& moment) { return moment.time().toString(QStringLiteral("HH:mm:ss")); }
+QString ClockText(const QDateTime& moment) {
+    return moment.time().toString(QStringLiteral("HH:mm:ss"));
+}
 
 } // namespace
 
@@ -30,8 +31,8 @@ MainClock::Reading MainClock::Tick(const QDateTime& now, const Inputs& inputs) {
 
     if (inputs.WorkInRealTime) {
         const QTime time = reading.Utc.time();
-        reading.QsoDateTime = QDateTime(reading.Utc.date(), QTime(time.hour(), time.minute(), time.second()),
-                                        Qt::UTC);
+        reading.QsoDateTime =
+            QDateTime(reading.Utc.date(), QTime(time.hour(), time.minute(), time.second()), Qt::UTC);
     }
 
     reading.DxLocalTime = DxLocalTime(reading.Utc, inputs.DxTimeDiff);

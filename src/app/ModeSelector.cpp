@@ -7,7 +7,9 @@ void ModeSelector::FillModeList(const QList<ModeRow>& rows) {
     current_ = rows_.isEmpty() ? -1 : 0;
 }
 
-QString ModeSelector::CurrentRst() const { return current_ >= 0 ? rows_[current_].Rst : QString(); }
+QString ModeSelector::CurrentRst() const {
+    return current_ >= 0 ? rows_[current_].Rst : QString();
+}
 
 bool ModeSelector::LocateMode(const QString& mode) {
     for (qsizetype row = 0; row < rows_.size(); ++row) {

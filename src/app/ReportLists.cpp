@@ -8,7 +8,9 @@
 
 namespace ReportLists {
 
-QStringList Initial() { return {"599", "589", "579", "569", "559", "449", "339"}; }
+QStringList Initial() {
+    return {"599", "589", "579", "569", "559", "449", "339"};
+}
 
 QStringList BuiltIn(const QString& pattern) {
     if (pattern.size() == 2)

@@ -16,13 +16,13 @@ constexpr QStringView kCallKeys = u"QWERTYUIOP[]ASDFGHJKL;'ZXCVBNM,./";
 constexpr QStringView kLowerCyrillic = u"абвгдеёжзийклмнопрстуфхцчшщьыъэюя";
 constexpr QStringView kUpperCyrillic = u"АБВГДЕЁЖЗИЙКЛМНОПРСТУФХЦЧШЩЬЫЪЭЮЯ";
 constexpr std::array<const char*, 33> kLatin = {
-    "a", "b", "v", "g", "d", "e", "yo", "zh", "z", "i", "y", "k", "l", "m", "n", "o", "p",
+    "a", "b", "v", "g", "d", "e",  "yo", "zh", "z",  "i",    "y", "k", "l", "m", "n",  "o", "p",
     "r", "s", "t", "u", "f", "kh", "ts", "ch", "sh", "shch", "'", "y", "'", "e", "yu", "ya"};
 
 // Kept in lower case by the QTH capitalisation, checked in this order.
-constexpr std::array<QStringView, 16> kPlaceAbbreviations = {
-    u"п", u"пос", u"с", u"о-в", u"р", u"ст", u"оз", u"пгт",
-    u"г", u"д", u"дер", u"isl", u"р-н", u"км", u"km", u"nr"};
+constexpr std::array<QStringView, 16> kPlaceAbbreviations = {u"п",   u"пос", u"с",  u"о-в", u"р",   u"ст",
+                                                             u"оз",  u"пгт", u"г",  u"д",   u"дер", u"isl",
+                                                             u"р-н", u"км",  u"km", u"nr"};
 
 // Letter case changed character by character, so the length (and with it the
 // caret position) never changes.
@@ -59,7 +59,9 @@ QString MapLayout(const QString& text, QStringView latinKeys) {
     return result;
 }
 
-bool IsWordSeparator(QChar c) { return c == ' ' || c == '-' || c == '.'; }
+bool IsWordSeparator(QChar c) {
+    return c == ' ' || c == '-' || c == '.';
+}
 
 QString CapitalizeWords(const QString& text) {
     QString result = ToLower(text);
@@ -108,9 +110,13 @@ QChar Clamp(int code, char low, char high) {
 
 } // namespace
 
-QString FixRussianLayoutText(const QString& text) { return MapLayout(text, kPlainKeys); }
+QString FixRussianLayoutText(const QString& text) {
+    return MapLayout(text, kPlainKeys);
+}
 
-QString FixRussianLayoutButtonText(const QString& text) { return MapLayout(text, kCallKeys); }
+QString FixRussianLayoutButtonText(const QString& text) {
+    return MapLayout(text, kCallKeys);
+}
 
 EditedText FixRussianLayoutEdit(const QString& text, int cursor) {
     return {FixRussianLayoutText(text), cursor};
@@ -124,9 +130,13 @@ EditedText FixRussianLayoutDxButtonEdit(const QString& text, int cursor) {
     return {FixRussianLayoutButtonText(text), cursor};
 }
 
-EditedText CapitalizeEdit(const QString& text, int cursor) { return Capitalize(text, cursor, false); }
+EditedText CapitalizeEdit(const QString& text, int cursor) {
+    return Capitalize(text, cursor, false);
+}
 
-EditedText CapitalizeQthEdit(const QString& text, int cursor) { return Capitalize(text, cursor, true); }
+EditedText CapitalizeQthEdit(const QString& text, int cursor) {
+    return Capitalize(text, cursor, true);
+}
 
 QString TransliterateCyrillic(const QString& text) {
     QString result;

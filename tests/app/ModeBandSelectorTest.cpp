@@ -20,8 +20,13 @@ void WriteFile(const QString& path, const QByteArray& content) {
 class ModeSelectorTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        selector_.FillModeList({{"SSB", "59"}, {"CW", "599"}, {"PSK31", "595"}, {"FM", " 59 "}, {"SSTV", ""},
-                                {"JT65", "-10"}, {"ODD", "5999"}});
+        selector_.FillModeList({{"SSB", "59"},
+                                {"CW", "599"},
+                                {"PSK31", "595"},
+                                {"FM", " 59 "},
+                                {"SSTV", ""},
+                                {"JT65", "-10"},
+                                {"ODD", "5999"}});
     }
     TestEnvironment env_;
     ModeSelector selector_;

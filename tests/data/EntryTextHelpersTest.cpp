@@ -86,12 +86,8 @@ TEST_F(EntryTextHelpers, CapitalizeKeepsCaretInsideTheText) {
 
 TEST_F(EntryTextHelpers, TransliteratesCyrillic) {
     const std::pair<const char*, const char*> cases[] = {
-        {"Щёлково", "Shchyolkovo"},
-        {"Подъезд", "Pod'ezd"},
-        {"Юрий Ёлкин", "Yuriy Yolkin"},
-        {"ЖЦЧШХ", "ZhTsChShKh"},
-        {"Тверь Ыъ", "Tver' Y'"},
-        {"Эра, я", "Era, ya"},
+        {"Щёлково", "Shchyolkovo"},       {"Подъезд", "Pod'ezd"},   {"Юрий Ёлкин", "Yuriy Yolkin"},
+        {"ЖЦЧШХ", "ZhTsChShKh"},          {"Тверь Ыъ", "Tver' Y'"}, {"Эра, я", "Era, ya"},
         {"QQ1QQ 14.025", "QQ1QQ 14.025"},
     };
     for (const auto& [text, latin] : cases)
