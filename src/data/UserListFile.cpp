@@ -64,7 +64,7 @@ bool UserListFile::ReadLines(const QString& fileName, QStringList& lines, Progre
     const qint64 totalBlocks = content.size() / kBlock;
     lines.clear();
     qint64 lastReported = 0;
-    qsizetype start = 0;
+    qsizetype start = content.startsWith("\xEF\xBB\xBF") ? 3 : 0; // a UTF-8 mark is no part of the first call
     while (start < content.size()) {
         qsizetype end = content.indexOf('\n', start);
         const qsizetype next = end < 0 ? content.size() : end + 1;
@@ -92,7 +92,8 @@ bool UserListFile::LooksLikeCallList(const QByteArray& content, QString* reason)
     const QByteArray head = content.left(4096).trimmed().toLower();
     if (head.isEmpty())
         return refuse("the file is empty");
-    if (head.startsWith('<') || head.contains("<html") || head.contains("<!doctype") || head.contains("<body"))
+    if (head.startsWith('<') || head.contains("<html") || head.contains("<!doctype") ||
+        head.contains("<body"))
         return refuse("the file is a web page, not a list of calls");
     int lines = 0;
     int calls = 0;

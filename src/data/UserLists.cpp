@@ -45,9 +45,13 @@ bool UserLists::LoadPzkUserList(const QString& fileName) {
     return true;
 }
 
-bool UserLists::LoadLotwUserList(const QString& fileName) { return LoadServiceList(fileName, lotwUsers_); }
+bool UserLists::LoadLotwUserList(const QString& fileName) {
+    return LoadServiceList(fileName, lotwUsers_);
+}
 
-bool UserLists::LoadEqslUserList(const QString& fileName) { return LoadServiceList(fileName, eqslUsers_); }
+bool UserLists::LoadEqslUserList(const QString& fileName) {
+    return LoadServiceList(fileName, eqslUsers_);
+}
 
 bool UserLists::LoadServiceList(const QString& fileName, QStringList& list) {
     QStringList lines;
@@ -86,9 +90,9 @@ QString UserLists::GetFriendNote(const QString& call) const {
 QString UserLists::GetFriendHint(const QString& call) const {
     const bool lotw = !GetLotwUserMark(call).isEmpty();
     const bool eqsl = !GetEqslUserMark(call).isEmpty();
-    const auto [first, last] = std::equal_range(
-        friends_.begin(), friends_.end(), TFriends{call, {}},
-        [](const TFriends& a, const TFriends& b) { return a.Call < b.Call; });
+    const auto [first, last] =
+        std::equal_range(friends_.begin(), friends_.end(), TFriends{call, {}},
+                         [](const TFriends& a, const TFriends& b) { return a.Call < b.Call; });
     QString hint;
     if (first != last) {
         hint = call;
@@ -110,11 +114,27 @@ UserLists& TheUserLists() {
     return lists;
 }
 
-bool LoadFriendsFile(const QString& fileName) { return TheUserLists().LoadFriendsFile(fileName); }
-bool LoadPzkUserList(const QString& fileName) { return TheUserLists().LoadPzkUserList(fileName); }
-bool LoadLotwUserList(const QString& fileName) { return TheUserLists().LoadLotwUserList(fileName); }
-bool LoadEqslUserList(const QString& fileName) { return TheUserLists().LoadEqslUserList(fileName); }
-QString GetLotwUserMark(const QString& call) { return TheUserLists().GetLotwUserMark(call); }
-QString GetEqslUserMark(const QString& call) { return TheUserLists().GetEqslUserMark(call); }
-QString GetFriendNote(const QString& call) { return TheUserLists().GetFriendNote(call); }
-QString GetFriendHint(const QString& call) { return TheUserLists().GetFriendHint(call); }
+bool LoadFriendsFile(const QString& fileName) {
+    return TheUserLists().LoadFriendsFile(fileName);
+}
+bool LoadPzkUserList(const QString& fileName) {
+    return TheUserLists().LoadPzkUserList(fileName);
+}
+bool LoadLotwUserList(const QString& fileName) {
+    return TheUserLists().LoadLotwUserList(fileName);
+}
+bool LoadEqslUserList(const QString& fileName) {
+    return TheUserLists().LoadEqslUserList(fileName);
+}
+QString GetLotwUserMark(const QString& call) {
+    return TheUserLists().GetLotwUserMark(call);
+}
+QString GetEqslUserMark(const QString& call) {
+    return TheUserLists().GetEqslUserMark(call);
+}
+QString GetFriendNote(const QString& call) {
+    return TheUserLists().GetFriendNote(call);
+}
+QString GetFriendHint(const QString& call) {
+    return TheUserLists().GetFriendHint(call);
+}

@@ -6,8 +6,12 @@ namespace CtyCallCleaner {
 
 namespace {
 
-bool IsLetter(QChar c) { return c >= 'A' && c <= 'Z'; }
-bool IsDigit(QChar c) { return c >= '0' && c <= '9'; }
+bool IsLetter(QChar c) {
+    return c >= 'A' && c <= 'Z';
+}
+bool IsDigit(QChar c) {
+    return c >= '0' && c <= '9';
+}
 
 // Operating suffixes that never describe a location.
 bool IsDroppedSuffix(const QString& part) {

@@ -5,7 +5,7 @@
 namespace {
 
 struct Entity {
-    TCtyRecord values;     // header fields; AliasPrefix unused
+    TCtyRecord values; // header fields; AliasPrefix unused
     bool valid = false;
 };
 
@@ -27,11 +27,12 @@ Entity ParseHeader(const QString& line, int lineNumber, QStringList* errors) {
     v.ITUZone = field(2);
     v.Continent = field(3);
     v.PrimaryPrefix = field(7);
-    const bool numbers = ToNumber(field(4), v.Latitude) && ToNumber(field(5), v.Longitude) &&
-                         ToNumber(field(6), v.UtcOffset);
+    const bool numbers =
+        ToNumber(field(4), v.Latitude) && ToNumber(field(5), v.Longitude) && ToNumber(field(6), v.UtcOffset);
     entity.valid = numbers && !v.PrimaryPrefix.isEmpty();
     if (!entity.valid && errors)
-        errors->append(QStringLiteral("line %1: bad country header \"%2\"").arg(lineNumber).arg(line.trimmed()));
+        errors->append(
+            QStringLiteral("line %1: bad country header \"%2\"").arg(lineNumber).arg(line.trimmed()));
     return entity;
 }
 

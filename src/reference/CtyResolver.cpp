@@ -24,7 +24,9 @@ void CtyResolver::SetRecords(std::vector<TCtyRecord> records) {
     BuildIndex();
 }
 
-void CtyResolver::Clear() { SetRecords({}); }
+void CtyResolver::Clear() {
+    SetRecords({});
+}
 
 void CtyResolver::BuildIndex() {
     wholeCalls_.clear();
@@ -56,9 +58,13 @@ const TCtyRecord* CtyResolver::FindLongestPrefix(QStringView call) const {
     return nullptr;
 }
 
-void CtyResolver::SetCallCleaner(CallCleaner cleaner) { cleaner_ = std::move(cleaner); }
+void CtyResolver::SetCallCleaner(CallCleaner cleaner) {
+    cleaner_ = std::move(cleaner);
+}
 
-bool CtyResolver::CleanCall(QString& callsign) const { return cleaner_ && cleaner_(callsign); }
+bool CtyResolver::CleanCall(QString& callsign) const {
+    return cleaner_ && cleaner_(callsign);
+}
 
 bool CtyResolver::FindTerritoryInCty(const QString& callsign, TFindTerritory& territory) const {
     QString cleaned = callsign;
@@ -87,14 +93,18 @@ bool CtyResolver::FindTerritoryInCty(const QString& callsign, TFindTerritory& te
     return true;
 }
 
-QString CtyResolver::FilePath() { return DataFolder::Resolve(QStringLiteral("cty.dat")); }
+QString CtyResolver::FilePath() {
+    return DataFolder::Resolve(QStringLiteral("cty.dat"));
+}
 
 CtyResolver& CtyRecords() {
     static CtyResolver table;
     return table;
 }
 
-bool LoadCtyFile() { return CtyRecords().LoadFile(CtyResolver::FilePath()); }
+bool LoadCtyFile() {
+    return CtyRecords().LoadFile(CtyResolver::FilePath());
+}
 
 bool FindTerritoryInCty(const QString& callsign, TFindTerritory& territory) {
     return CtyRecords().FindTerritoryInCty(callsign, territory);

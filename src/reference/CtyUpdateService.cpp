@@ -15,6 +15,10 @@ CtyUpdateService* g_installed = nullptr;
 
 } // namespace
 
-CtyUpdateService& CtyUpdateService::Current() { return g_installed ? *g_installed : g_silent; }
+CtyUpdateService& CtyUpdateService::Current() {
+    return g_installed ? *g_installed : g_silent;
+}
 
-void CtyUpdateService::Install(CtyUpdateService* service) { g_installed = service; }
+void CtyUpdateService::Install(CtyUpdateService* service) {
+    g_installed = service;
+}

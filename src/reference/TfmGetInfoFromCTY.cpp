@@ -11,8 +11,8 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QUrl>
-#include <QValidator>
 #include <QVBoxLayout>
+#include <QValidator>
 
 namespace {
 
@@ -76,7 +76,9 @@ TfmGetInfoFromCTY::TfmGetInfoFromCTY(const CtyResolver& resolver, QWidget* owner
     ShowInfo();
 }
 
-TfmGetInfoFromCTY* TfmGetInfoFromCTY::Instance() { return instance_.data(); }
+TfmGetInfoFromCTY* TfmGetInfoFromCTY::Instance() {
+    return instance_.data();
+}
 
 TfmGetInfoFromCTY* TfmGetInfoFromCTY::Open(QWidget* owner, const QString& callsign) {
     if (!instance_)
@@ -87,7 +89,8 @@ TfmGetInfoFromCTY* TfmGetInfoFromCTY::Open(QWidget* owner, const QString& callsi
     return instance_.data();
 }
 
-QString TfmGetInfoFromCTY::InfoText(const CtyResolver& resolver, const QString& callsign, QString* searchText) {
+QString TfmGetInfoFromCTY::InfoText(const CtyResolver& resolver, const QString& callsign,
+                                    QString* searchText) {
     if (searchText)
         searchText->clear();
     TFindTerritory territory;
@@ -101,7 +104,9 @@ QString TfmGetInfoFromCTY::InfoText(const CtyResolver& resolver, const QString& 
            territory.ITUZone + '\n' + QStringLiteral("TimeDiff   ") + QString::number(territory.TimeDiff);
 }
 
-void TfmGetInfoFromCTY::ShowInfo() { Memo1->setPlainText(InfoText(resolver_, Calling->text(), &searchText_)); }
+void TfmGetInfoFromCTY::ShowInfo() {
+    Memo1->setPlainText(InfoText(resolver_, Calling->text(), &searchText_));
+}
 
 void TfmGetInfoFromCTY::OpenCtyFile() {
     // The desktop's text editor; it cannot be told where to scroll, so the
@@ -109,7 +114,9 @@ void TfmGetInfoFromCTY::OpenCtyFile() {
     QDesktopServices::openUrl(QUrl::fromLocalFile(CtyResolver::FilePath()));
 }
 
-void TfmGetInfoFromCTY::UpdateCtyFile() { CtyUpdateService::Current().OpenDownloadWindow(this); }
+void TfmGetInfoFromCTY::UpdateCtyFile() {
+    CtyUpdateService::Current().OpenDownloadWindow(this);
+}
 
 void TfmGetInfoFromCTY::Timer1Timer() {
     CtyUpdateService& service = CtyUpdateService::Current();

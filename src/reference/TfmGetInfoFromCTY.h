@@ -23,7 +23,8 @@ public:
     static TfmGetInfoFromCTY* Open(QWidget* owner, const QString& callsign);
 
     // The memo text for a call: six lines, or empty when the file has no answer.
-    static QString InfoText(const CtyResolver& resolver, const QString& callsign, QString* searchText = nullptr);
+    static QString InfoText(const CtyResolver& resolver, const QString& callsign,
+                            QString* searchText = nullptr);
 
     QLineEdit* Calling = nullptr;
     QToolButton* CallingButton = nullptr;

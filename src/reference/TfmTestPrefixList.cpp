@@ -6,8 +6,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QValidator>
 #include <QVBoxLayout>
+#include <QValidator>
 #include <memory>
 
 namespace {
@@ -32,8 +32,8 @@ std::optional<QString> AskAlternative(QWidget* parent, const QString& initial) {
 
 } // namespace
 
-TfmTestPrefixList::TfmTestPrefixList(const QStringList& masks, const QString& callsign, PrefixListTester tester,
-                                     QWidget* parent)
+TfmTestPrefixList::TfmTestPrefixList(const QStringList& masks, const QString& callsign,
+                                     PrefixListTester tester, QWidget* parent)
     : QDialog(parent), tester_(std::move(tester)), inputBox_(AskAlternative) {
     setWindowTitle(QStringLiteral("Test Prefix List"));
     setModal(true);

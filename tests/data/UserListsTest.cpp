@@ -29,7 +29,8 @@ protected:
 
 TEST_F(UserListsTest, MarksOfLotwAndEqslUsers) {
     // Unsorted, with a repeated line and Windows line ends, as a download may come.
-    ASSERT_TRUE(lists_.LoadLotwUserList(Write("Download/LoTW_Data.txt", "W1AW\r\nDL1AB\r\nK1ABC\r\nDL1AB\r\n")));
+    ASSERT_TRUE(
+        lists_.LoadLotwUserList(Write("Download/LoTW_Data.txt", "W1AW\r\nDL1AB\r\nK1ABC\r\nDL1AB\r\n")));
     ASSERT_TRUE(lists_.LoadEqslUserList(Write("Download/AGMemberList.txt", "DL1AB\nJA1XYZ\n")));
     EXPECT_EQ(lists_.LotwUserList(), QStringList({"DL1AB", "K1ABC", "W1AW"}));
 
@@ -38,7 +39,8 @@ TEST_F(UserListsTest, MarksOfLotwAndEqslUsers) {
         const char* marks;
     };
     const Case cases[] = {
-        {"DL1AB", "LE"}, {" DL1AB ", "LE"}, {"W1AW", "L"}, {"JA1XYZ", "E"}, {"UA3ABC", ""}, {"dl1ab", ""}, {"", ""},
+        {"DL1AB", "LE"}, {" DL1AB ", "LE"}, {"W1AW", "L"}, {"JA1XYZ", "E"},
+        {"UA3ABC", ""},  {"dl1ab", ""},     {"", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.call);
@@ -99,7 +101,8 @@ TEST_F(UserListsTest, FriendNotesAndHints) {
 TEST_F(UserListsTest, PzkMembersJoinTheFriendsUntilFriendsAreReadAgain) {
     const QString friends = Write("friends.ini", "UA3ABC=Moscow club\n");
     ASSERT_TRUE(lists_.LoadFriendsFile(friends));
-    ASSERT_TRUE(lists_.LoadPzkUserList(Write("Download/osec_qsl.txt", "SP1ABC ; Jan\n ; nobody\nSP2XYZ;Ewa\n")));
+    ASSERT_TRUE(
+        lists_.LoadPzkUserList(Write("Download/osec_qsl.txt", "SP1ABC ; Jan\n ; nobody\nSP2XYZ;Ewa\n")));
     EXPECT_EQ(lists_.FriendList().size(), 3u);
     EXPECT_EQ(lists_.GetFriendNote("SP1ABC"), "PZK User Jan");
     EXPECT_EQ(lists_.GetFriendNote("UA3ABC"), "Moscow club");
@@ -109,9 +112,12 @@ TEST_F(UserListsTest, PzkMembersJoinTheFriendsUntilFriendsAreReadAgain) {
     EXPECT_EQ(lists_.FriendList().size(), 1u);
 }
 
-TEST_F(UserListsTest, CyrillicNotesInTheWindowsCodePageAreRead) {
-    // "Друг" in CP1251.
+TEST_F(UserListsTest, NotesInTheWindowsCodePageOrUtf8AreRead) {
+    // "Друг" in CP1251, then in UTF-8 with a byte-order mark.
     ASSERT_TRUE(lists_.LoadFriendsFile(Write("friends.ini", "UA3ABC=\xC4\xF0\xF3\xE3\n")));
+    EXPECT_EQ(lists_.GetFriendNote("UA3ABC"), QString::fromUtf8("Друг"));
+    ASSERT_TRUE(lists_.LoadFriendsFile(
+        Write("friends.ini", "\xEF\xBB\xBFUA3ABC=\xD0\x94\xD1\x80\xD1\x83\xD0\xB3\n")));
     EXPECT_EQ(lists_.GetFriendNote("UA3ABC"), QString::fromUtf8("Друг"));
 }
 

@@ -4,13 +4,12 @@
 
 namespace {
 
-const QByteArray kSample =
-    "Fed. Rep. of Germany:     14:  28:  EU:   51.00:   -10.00:    -1.0:  DL:\n"
-    "    DA,DB(15),DC[29],\n"
-    "    DD<50.5/-7.25>{AF}~-2.5~,=DL0ABC(33)[44];\n"
-    "\n"
-    "Sri Lanka:                22:  41:  AS:    7.60:   -80.70:    -5.5:  4S:\r\n"
-    "    4P,4Q;\r\n";
+const QByteArray kSample = "Fed. Rep. of Germany:     14:  28:  EU:   51.00:   -10.00:    -1.0:  DL:\n"
+                           "    DA,DB(15),DC[29],\n"
+                           "    DD<50.5/-7.25>{AF}~-2.5~,=DL0ABC(33)[44];\n"
+                           "\n"
+                           "Sri Lanka:                22:  41:  AS:    7.60:   -80.70:    -5.5:  4S:\r\n"
+                           "    4P,4Q;\r\n";
 
 const TCtyRecord* FindAlias(const std::vector<TCtyRecord>& records, const QString& alias) {
     for (const TCtyRecord& r : records)

@@ -169,8 +169,8 @@ TEST(CtyResolver, ExactWholeCallThenLongestPrefix) {
         const char* country;
     };
     const Case cases[] = {
-        {"DL1ABC", "Longer"},   // a listed whole call is no prefix of other calls
-        {"DA1ABC", "Shorter"},  // falls back to the shorter prefix
+        {"DL1ABC", "Longer"},    // a listed whole call is no prefix of other calls
+        {"DA1ABC", "Shorter"},   // falls back to the shorter prefix
         {"DL1ABC/3", "Shorter"}, // the whole call as given
         {"DL2ABC/3", "Longer"},  // looked up as DL3
     };
