@@ -1,0 +1,111 @@
+#include "CtyResolver.h"
+
+#include "CtyCallCleaner.h"
+#include "CtyDatFile.h"
+#include "DataFolder.h"
+
+CtyResolver::CtyResolver() {
+    cleaner_ = [this](QString& call) {
+        return CtyCallCleaner::NormalizeForLookup(
+            call, [this](const QString& part) { return FindLongestPrefix(part) != nullptr; });
+    };
+}
+
+bool CtyResolver::LoadFile(const QString& path, QStringList* errors) {
+    std::vector<TCtyRecord> records;
+    if (!CtyDatFile::Read(path, records, errors))
+        return false;
+    SetRecords(std::move(records));
+    return true;
+}
+
+void CtyResolver::SetRecords(std::vector<TCtyRecord> records) {
+    records_ = std::move(records);
+    BuildIndex();
+}
+
+void CtyResolver::Clear() {
+    SetRecords({});
+}
+
+void CtyResolver::BuildIndex() {
+    wholeCalls_.clear();
+    prefixes_.clear();
+    longestPrefix_ = 0;
+    wholeCalls_.reserve(records_.size());
+    prefixes_.reserve(records_.size());
+    // A call listed under two entities answers with the first, as in file order.
+    for (size_t i = 0; i < records_.size(); ++i) {
+        const TCtyRecord& record = records_[i];
+        Index& index = record.WholeCall ? wholeCalls_ : prefixes_;
+        index.try_emplace(record.AliasPrefix, static_cast<int>(i));
+        if (!record.WholeCall)
+            longestPrefix_ = std::max(longestPrefix_, record.AliasPrefix.size());
+    }
+}
+
+const TCtyRecord* CtyResolver::FindWholeCall(QStringView call) const {
+    const auto it = wholeCalls_.find(call);
+    return it == wholeCalls_.end() ? nullptr : &records_[static_cast<size_t>(it->second)];
+}
+
+const TCtyRecord* CtyResolver::FindLongestPrefix(QStringView call) const {
+    for (qsizetype length = std::min(call.size(), longestPrefix_); length > 0; --length) {
+        const auto it = prefixes_.find(call.left(length));
+        if (it != prefixes_.end())
+            return &records_[static_cast<size_t>(it->second)];
+    }
+    return nullptr;
+}
+
+void CtyResolver::SetCallCleaner(CallCleaner cleaner) {
+    cleaner_ = std::move(cleaner);
+}
+
+bool CtyResolver::CleanCall(QString& callsign) const {
+    return cleaner_ && cleaner_(callsign);
+}
+
+bool CtyResolver::FindTerritoryInCty(const QString& callsign, TFindTerritory& territory) const {
+    QString cleaned = callsign;
+    if (!CleanCall(cleaned))
+        return false;
+    const QString given = callsign.trimmed().toUpper();
+    const TCtyRecord* record = FindWholeCall(given);
+    // A listed station keeps its entity when it signs /P or /M.
+    if (!record && given != cleaned)
+        record = FindWholeCall(cleaned);
+    if (!record)
+        record = FindLongestPrefix(cleaned);
+    if (!record)
+        return false;
+    territory.Callsign = callsign;
+    territory.Country = record->Country;
+    territory.CQZone = record->CQZone;
+    territory.ITUZone = record->ITUZone;
+    territory.Continent = record->Continent;
+    territory.Latitude = record->Latitude;
+    territory.Longitude = -record->Longitude;
+    territory.TimeDiff = -record->UtcOffset;
+    territory.Prefix = record->PrimaryPrefix;
+    territory.ARRLPrefix = record->PrimaryPrefix;
+    territory.Status = QStringLiteral("Active");
+    return true;
+}
+
+QString CtyResolver::FilePath() {
+    return DataFolder::Resolve(QStringLiteral("cty.dat"));
+}
+
+CtyResolver& CtyRecords() {
+    static CtyResolver table;
+    return table;
+}
+
+bool LoadCtyFile() {
+    return CtyRecords().LoadFile(CtyResolver::FilePath());
+}
+
+bool FindTerritoryInCty(const QString& callsign, TFindTerritory& territory) {
+    return CtyRecords().FindTerritoryInCty(callsign, territory);
+}
