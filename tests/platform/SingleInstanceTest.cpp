@@ -47,6 +47,9 @@ RunToEnd RunHelperToEnd() {
 
 class SingleInstanceProcesses : public ::testing::Test {
 protected:
+    // Killed helpers leave their socket behind; do not litter the temp folder.
+    void TearDown() override { QLocalServer::removeServer(SingleInstance().ServerName()); }
+
     TestEnvironment env_;
 };
 
