@@ -1,0 +1,3 @@
+#include "RegisterMmvariControl.h"
+
+bool RegisterMmvariControl(const QString&) { return false; }
