@@ -7,12 +7,15 @@ using std::chrono::milliseconds;
 ProgressClock::ProgressClock(Now now) : now_(std::move(now)) {
     if (!now_)
         now_ = [] {
-            return std::chrono::duration_cast<milliseconds>(std::chrono::steady_clock::now().time_since_epoch());
+            return std::chrono::duration_cast<milliseconds>(
+                std::chrono::steady_clock::now().time_since_epoch());
         };
     start_ = now_();
 }
 
-void ProgressClock::Start() { start_ = now_(); }
+void ProgressClock::Start() {
+    start_ = now_();
+}
 
 std::optional<ProgressClock::Display> ProgressClock::Show(int max, int position) const {
     if (position <= 0)

@@ -43,7 +43,9 @@ ProgressJobTable::ProgressJobTable() {
         jobs_[job].caption = caption;
 }
 
-bool ProgressJobTable::Contains(int job) const { return jobs_.count(job) != 0; }
+bool ProgressJobTable::Contains(int job) const {
+    return jobs_.count(job) != 0;
+}
 
 QString ProgressJobTable::Caption(int job) const {
     const auto found = jobs_.find(job);
@@ -69,4 +71,6 @@ void ProgressJobTable::Run(int job) const {
         found->second.routine();
 }
 
-void ProgressJobTable::SetRdaListUrl(const QString& url) { jobs_[21].caption = RdaCaption(url); }
+void ProgressJobTable::SetRdaListUrl(const QString& url) {
+    jobs_[21].caption = RdaCaption(url);
+}

@@ -1,3 +1,5 @@
 #include "RegisterMmvariControl.h"
 
-bool RegisterMmvariControl(const QString&) { return false; }
+bool RegisterMmvariControl(const QString&) {
+    return false;
+}

@@ -15,12 +15,16 @@ constexpr int ClientHeight = 108;
 
 } // namespace
 
-TFmSplash* FmSplash() { return g_fmSplash; }
-void SetFmSplash(TFmSplash* splash) { g_fmSplash = splash; }
+TFmSplash* FmSplash() {
+    return g_fmSplash;
+}
+void SetFmSplash(TFmSplash* splash) {
+    g_fmSplash = splash;
+}
 
 TFmSplash::TFmSplash(QWidget* parent)
-    : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
-      lbVersion(this), LVersion(this), InfoLabel(this) {
+    : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint), lbVersion(this),
+      LVersion(this), InfoLabel(this) {
     setObjectName(QStringLiteral("FmSplash"));
     setFixedSize(ClientWidth, ClientHeight);
 
@@ -63,7 +67,8 @@ void TFmSplash::paintEvent(QPaintEvent*) {
     title.setBold(true);
     painter.setFont(title);
     painter.setPen(QColor(250, 250, 255));
-    painter.drawText(QRect(16, 8, width() - 32, 36), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("VORNIK Zur 3"));
+    painter.drawText(QRect(16, 8, width() - 32, 36), Qt::AlignLeft | Qt::AlignVCenter,
+                     QStringLiteral("VORNIK Zur 3"));
 
     QFont subtitle = font();
     subtitle.setItalic(true);

@@ -22,15 +22,18 @@ void MakeBold(QLabel& label) {
 
 } // namespace
 
-TfmProgress* fmProgress() { return g_fmProgress; }
-void SetFmProgress(TfmProgress* window) { g_fmProgress = window; }
+TfmProgress* fmProgress() {
+    return g_fmProgress;
+}
+void SetFmProgress(TfmProgress* window) {
+    g_fmProgress = window;
+}
 
 TfmProgress::TfmProgress(QWidget* mainWindow, ProgressClock::Now now)
     : QDialog(mainWindow), clock_(std::move(now)) {
     setObjectName(QStringLiteral("TfmProgress"));
     setWindowTitle(QStringLiteral("Progress"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    setModal(true);
 
     Label1.setText(QStringLiteral("00:00"));
     Label2.setText(QStringLiteral("Time remain: "));
@@ -77,7 +80,9 @@ TfmProgress::~TfmProgress() {
         g_fmProgress = nullptr;
 }
 
-void TfmProgress::SetErrorDisplay(ErrorDisplay display) { errorDisplay_ = std::move(display); }
+void TfmProgress::SetErrorDisplay(ErrorDisplay display) {
+    errorDisplay_ = std::move(display);
+}
 
 int TfmProgress::RunJob(int job) {
     if (inRunJob_ || isVisible())
@@ -146,7 +151,9 @@ bool TfmProgress::Progress(int max, int position) {
     return wasVisible;
 }
 
-void TfmProgress::SetCaption(const QString& caption) { setWindowTitle(caption); }
+void TfmProgress::SetCaption(const QString& caption) {
+    setWindowTitle(caption);
+}
 
 void TfmProgress::Timer2Timer() {
     const auto display = clock_.Show(max_, position_);

@@ -23,11 +23,15 @@ SingleInstance::SingleInstance(const QString& key, QObject* parent) : QObject(pa
 
 SingleInstance::~SingleInstance() = default;
 
-QString SingleInstance::LockFilePath() const { return DataFolder::ConfigPath() + key_ + QStringLiteral(".lock"); }
+QString SingleInstance::LockFilePath() const {
+    return DataFolder::ConfigPath() + key_ + QStringLiteral(".lock");
+}
 
 QString SingleInstance::ServerName() const {
     const QByteArray folderHash =
-        QCryptographicHash::hash(DataFolder::ConfigPath().toUtf8(), QCryptographicHash::Sha1).toHex().left(12);
+        QCryptographicHash::hash(DataFolder::ConfigPath().toUtf8(), QCryptographicHash::Sha1)
+            .toHex()
+            .left(12);
     return QStringLiteral("%1-%2-%3").arg(key_).arg(::getuid()).arg(QString::fromLatin1(folderHash));
 }
 

@@ -7,12 +7,13 @@ TEST(CommandLineSwitches, RegistrationRuns) {
         {{"vornik", "/REGSERVER"}, true},
         {{"vornik", "-regserver"}, true},
         {{"vornik", "/wp", "/UnRegServer"}, true},
-        {{"vornik", "REGSERVER"}, false},   // a switch needs its "/" or "-"
-        {{"/REGSERVER"}, false},            // the program's own name is no switch
+        {{"vornik", "REGSERVER"}, false}, // a switch needs its "/" or "-"
+        {{"/REGSERVER"}, false},          // the program's own name is no switch
         {{"vornik", "/AUTOMATION"}, false},
         {{"vornik", "/REGSERVERX"}, false},
         {{"vornik"}, false},
     };
     for (const auto& [arguments, expected] : cases)
-        EXPECT_EQ(CommandLineSwitches(arguments).IsRegistrationRun(), expected) << arguments.join(' ').toStdString();
+        EXPECT_EQ(CommandLineSwitches(arguments).IsRegistrationRun(), expected)
+            << arguments.join(' ').toStdString();
 }

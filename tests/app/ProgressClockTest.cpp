@@ -32,16 +32,15 @@ TEST_P(ProgressClockTimes, ShowsElapsedAndRemaining) {
     EXPECT_EQ(display->remaining, QString::fromLatin1(c.remainingText));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ProgressClockTimes,
-    ::testing::Values(ClockCase{100, 50, seconds(30), "00:30", "00:30"},
-                      // 70 s left at 10 s per 3 steps: seconds are cut, not rounded.
-                      ClockCase{10, 3, seconds(10), "00:10", "00:23"},
-                      ClockCase{100, 100, seconds(59), "00:59", "00:00"},
-                      // An hour or more shows hours instead of wrapping round.
-                      ClockCase{100, 50, seconds(3700), "1:01:40", "1:01:40"},
-                      ClockCase{4, 1, seconds(1800), "30:00", "1:30:00"},
-                      ClockCase{1000000, 1, seconds(60), "01:00", "16666:39:00"}));
+INSTANTIATE_TEST_SUITE_P(Cases, ProgressClockTimes,
+                         ::testing::Values(ClockCase{100, 50, seconds(30), "00:30", "00:30"},
+                                           // 70 s left at 10 s per 3 steps: seconds are cut, not rounded.
+                                           ClockCase{10, 3, seconds(10), "00:10", "00:23"},
+                                           ClockCase{100, 100, seconds(59), "00:59", "00:00"},
+                                           // An hour or more shows hours instead of wrapping round.
+                                           ClockCase{100, 50, seconds(3700), "1:01:40", "1:01:40"},
+                                           ClockCase{4, 1, seconds(1800), "30:00", "1:30:00"},
+                                           ClockCase{1000000, 1, seconds(60), "01:00", "16666:39:00"}));
 
 TEST(ProgressClock, ShowsNothingBeforeTheFirstStep) {
     milliseconds now{0};

@@ -22,7 +22,8 @@ TEST(ProgressJobTable, CaptionsOfTheJobs) {
 TEST(ProgressJobTable, RdaCaptionNamesItsAddress) {
     ProgressJobTable table;
     table.SetRdaListUrl(QStringLiteral("http://lists.example.org/rda.txt"));
-    EXPECT_EQ(table.Caption(21), QStringLiteral("Updating RDA from http://lists.example.org/rda.txt \"Esc-Abort\""));
+    EXPECT_EQ(table.Caption(21),
+              QStringLiteral("Updating RDA from http://lists.example.org/rda.txt \"Esc-Abort\""));
 }
 
 TEST(ProgressJobTable, RoutinesBindOnlyToJobsOfTheTable) {

@@ -1,6 +1,6 @@
+#include "TfmProgress.h"
 #include "TAdm.h"
 #include "TestEnvironment.h"
-#include "TfmProgress.h"
 
 #include <QDeadlineTimer>
 #include <QTest>
@@ -46,7 +46,9 @@ bool RunUntilAborted(TfmProgress& window) {
 
 } // namespace
 
-TEST_F(ProgressWindow, InstallsItselfAsTheProgressSink) { EXPECT_EQ(&Adm()->Progress(), &window_); }
+TEST_F(ProgressWindow, InstallsItselfAsTheProgressSink) {
+    EXPECT_EQ(&Adm()->Progress(), &window_);
+}
 
 TEST_F(ProgressWindow, EscInAnyWindowStopsAStoppableJob) {
     QWidget other;
