@@ -5,3 +5,12 @@ TfmEditNewQso::TfmEditNewQso(QWidget* parent) : QMainWindow(parent) {
     setWindowTitle(QStringLiteral("VORNIK Zur 3"));
     resize(1100, 700);
 }
+
+void TfmEditNewQso::BringToFront() {
+    if (isMinimized())
+        showNormal();
+    else
+        show();
+    raise();
+    activateWindow();
+}

@@ -7,4 +7,8 @@ class TfmEditNewQso : public QMainWindow {
     Q_OBJECT
 public:
     explicit TfmEditNewQso(QWidget* parent = nullptr);
+
+public slots:
+    // Another start of the program asked this one to come to the front.
+    void BringToFront();
 };

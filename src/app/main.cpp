@@ -1,14 +1,46 @@
+#include "CommandLineSwitches.h"
 #include "DataFolder.h"
+#include "RegisterMmvariControl.h"
+#include "SingleInstance.h"
 #include "TAdm.h"
+#include "TFmSplash.h"
 #include "TfmEditNewQso.h"
+#include "TfmProgress.h"
 
 #include <QApplication>
 #include <QLocale>
 #include <QMessageBox>
 
+namespace {
+
+// Binds the routines of the numbered long jobs to the modules that own them.
+// Job 100 ("Open data bases") is bound here to adm.OpenDatabases("admin", "")
+// once the data module opens its databases.
+void RegisterJobRoutines([[maybe_unused]] ProgressJobTable& jobs, [[maybe_unused]] TAdm& adm,
+                         [[maybe_unused]] TfmEditNewQso& mainWindow) {}
+
+} // namespace
+
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
-    QLocale::setDefault(QLocale::c()); // '.' as the decimal separator throughout
+    QApplication::setApplicationVersion(QStringLiteral(VORNIK_VERSION));
+    // '.' as the decimal separator of every number conversion, whatever the locale.
+    QLocale::setDefault(QLocale::c());
+
+    SingleInstance instance;
+    if (instance.CheckSingleInstance())
+        return 0;
+
+    RegisterMmvariControl(QStringLiteral("mmvari.ocx"));
+
+    TFmSplash splash;
+    SetFmSplash(&splash);
+    splash.show();
+    splash.repaint();
+
+    if (CommandLineSwitches(QApplication::arguments()).IsRegistrationRun())
+        return 0;
+
     QApplication::setApplicationName(QStringLiteral("VORNIK Zur 3"));
 
     QString error;
@@ -16,9 +48,17 @@ int main(int argc, char* argv[]) {
         QMessageBox::critical(nullptr, QApplication::applicationName(), error);
         return 1;
     }
+
     TAdm adm(QApplication::arguments());
     SetAdm(&adm);
-    TfmEditNewQso window;
-    window.show();
+    TfmEditNewQso mainWindow;
+    TfmProgress progress(&mainWindow);
+    SetFmProgress(&progress);
+    RegisterJobRoutines(progress.Jobs(), adm, mainWindow);
+
+    QObject::connect(&instance, &SingleInstance::RestoreRequested, &mainWindow, &TfmEditNewQso::BringToFront);
+
+    mainWindow.show();
+    splash.close();
     return app.exec();
 }

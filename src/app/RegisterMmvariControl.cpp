@@ -1,0 +1,5 @@
+#include "RegisterMmvariControl.h"
+
+bool RegisterMmvariControl(const QString&) {
+    return false;
+}

@@ -1,0 +1,183 @@
+#include "TfmProgress.h"
+
+#include "TAdm.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QVBoxLayout>
+
+#include <exception>
+
+namespace {
+
+TfmProgress* g_fmProgress = nullptr;
+
+void MakeBold(QLabel& label) {
+    QFont font = label.font();
+    font.setBold(true);
+    label.setFont(font);
+}
+
+} // namespace
+
+TfmProgress* fmProgress() {
+    return g_fmProgress;
+}
+void SetFmProgress(TfmProgress* window) {
+    g_fmProgress = window;
+}
+
+TfmProgress::TfmProgress(QWidget* mainWindow, ProgressClock::Now now)
+    : QDialog(mainWindow), clock_(std::move(now)) {
+    setObjectName(QStringLiteral("TfmProgress"));
+    setWindowTitle(QStringLiteral("Progress"));
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+
+    Label1.setText(QStringLiteral("00:00"));
+    Label2.setText(QStringLiteral("Time remain: "));
+    TimeLeft.setText(QStringLiteral("00:00"));
+    for (QLabel* label : {&Label1, &Label2, &TimeLeft})
+        label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    MakeBold(Label1);
+    MakeBold(TimeLeft);
+    ProgressBar1.setRange(0, 100);
+    ProgressBar1.setTextVisible(false);
+    ProgressBar1.setMinimumWidth(360);
+
+    auto times = std::make_unique<QHBoxLayout>();
+    times->addWidget(&TimeLeft);
+    times->addStretch();
+    times->addWidget(&Label2);
+    times->addWidget(&Label1);
+    auto layout = std::make_unique<QVBoxLayout>();
+    layout->addLayout(times.release());
+    layout->addWidget(&ProgressBar1);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    setLayout(layout.release());
+
+    Timer1.setInterval(100);
+    Timer1.setSingleShot(true);
+    connect(&Timer1, &QTimer::timeout, this, &TfmProgress::Timer1Timer);
+    Timer2.setInterval(1000);
+    connect(&Timer2, &QTimer::timeout, this, &TfmProgress::Timer2Timer);
+    Timer2.start();
+
+    errorDisplay_ = [this](const QString& message) {
+        QMessageBox::critical(parentWidget(), QApplication::applicationName(), message);
+    };
+    if (QCoreApplication* app = QCoreApplication::instance())
+        app->installEventFilter(&escFilter_);
+    if (Adm())
+        Adm()->SetProgressSink(this);
+}
+
+TfmProgress::~TfmProgress() {
+    if (Adm() && &Adm()->Progress() == this)
+        Adm()->SetProgressSink(nullptr);
+    if (g_fmProgress == this)
+        g_fmProgress = nullptr;
+}
+
+void TfmProgress::SetErrorDisplay(ErrorDisplay display) {
+    errorDisplay_ = std::move(display);
+}
+
+int TfmProgress::RunJob(int job) {
+    if (inRunJob_ || isVisible())
+        return QDialog::Rejected;
+    inRunJob_ = true;
+    TakeMainWindowColour();
+    setWindowTitle(QString());
+    job_ = job;
+    error_.clear();
+    closeRequested_ = false;
+    Timer1.start();
+    const int result = exec();
+    inRunJob_ = false;
+    if (!error_.isEmpty() && errorDisplay_)
+        errorDisplay_(error_);
+    return result;
+}
+
+void TfmProgress::TakeMainWindowColour() {
+    if (!parentWidget())
+        return;
+    QPalette colours = palette();
+    colours.setColor(QPalette::Window, parentWidget()->palette().color(QPalette::Window));
+    setPalette(colours);
+}
+
+void TfmProgress::Timer1Timer() {
+    Label1.clear();
+    TimeLeft.clear();
+    // Let the window paint itself before the routine holds the thread.
+    QCoreApplication::processEvents();
+    clock_.Start();
+    position_ = 0;
+    ProgressBar1.setValue(0);
+    if (!jobs_.Contains(job_))
+        return;
+    setWindowTitle(jobs_.Caption(job_));
+    RunRoutine();
+    QDialog::done(closeRequested_ ? requestedResult_ : int(QDialog::Rejected));
+}
+
+void TfmProgress::RunRoutine() {
+    routineRunning_ = true;
+    try {
+        jobs_.Run(job_);
+    } catch (const std::exception& e) {
+        error_ = QString::fromLocal8Bit(e.what());
+    } catch (...) {
+        error_ = QStringLiteral("The job \"%1\" ended with an unknown error.").arg(jobs_.Caption(job_));
+    }
+    routineRunning_ = false;
+}
+
+bool TfmProgress::Progress(int max, int position) {
+    const bool wasVisible = isVisible();
+    if (position == 1)
+        clock_.Start();
+    // The one place that lets the window repaint and Esc reach a running job.
+    QCoreApplication::processEvents();
+    max_ = std::max(max, 0);
+    position_ = std::clamp(position, 0, max_);
+    ProgressBar1.setMaximum(max_);
+    ProgressBar1.setValue(position_);
+    if (max_ == 0 && position_ == 0)
+        done(QDialog::Rejected);
+    return wasVisible;
+}
+
+void TfmProgress::SetCaption(const QString& caption) {
+    setWindowTitle(caption);
+}
+
+void TfmProgress::Timer2Timer() {
+    const auto display = clock_.Show(max_, position_);
+    if (!display)
+        return;
+    Label1.setText(display->remaining);
+    TimeLeft.setText(display->elapsed);
+}
+
+void TfmProgress::done(int result) {
+    // While a routine runs the window stays up; it closes when the routine returns.
+    if (routineRunning_) {
+        closeRequested_ = true;
+        requestedResult_ = result;
+        return;
+    }
+    QDialog::done(result);
+}
+
+void TfmProgress::keyPressEvent(QKeyEvent* event) {
+    // Esc stops the job (through the application filter); it never closes the window.
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QByteArray>
+#include <QLocalServer>
+#include <QObject>
+#include <QString>
+
+#include <memory>
+
+class QLocalSocket;
+class QLockFile;
+
+// One running program per user and settings folder. The first start holds a
+// lock file and listens on a local socket; a later start sees the lock, tells
+// the first one to come forward and is expected to end at once.
+class SingleInstance : public QObject {
+    Q_OBJECT
+public:
+    static constexpr int DefaultReplyTimeoutMs = 3000;
+
+    // `key` names the lock file and the socket; the program uses "VORNIK_Zur3".
+    explicit SingleInstance(const QString& key = QStringLiteral("VORNIK_Zur3"), QObject* parent = nullptr);
+    ~SingleInstance() override;
+
+    // True when another instance already runs: it has been asked (within
+    // `replyTimeoutMs`, so a hung first instance cannot hang this one) to bring
+    // its window forward, and the caller should end. False for the first
+    // instance, which from now on listens for later starts.
+    bool CheckSingleInstance(int replyTimeoutMs = DefaultReplyTimeoutMs);
+
+    QString LockFilePath() const;
+    // Per user and per settings folder, so separate profiles never meet.
+    QString ServerName() const;
+
+signals:
+    // A later start asked the running program to come to the front.
+    void RestoreRequested();
+
+private:
+    void Listen();
+    void AcceptConnection();
+    void ReadRequest(QLocalSocket* socket);
+    static void HandOver(const QString& serverName, int replyTimeoutMs);
+
+    QString key_;
+    std::unique_ptr<QLockFile> lock_;
+    QLocalServer server_;
+};

@@ -1,0 +1,170 @@
+#include "TfmProgress.h"
+#include "TAdm.h"
+#include "TestEnvironment.h"
+
+#include <QDeadlineTimer>
+#include <QTest>
+#include <QTimer>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+namespace {
+
+// The data module exists before the progress window, as at start-up.
+struct InstalledAdm {
+    InstalledAdm() { SetAdm(&adm); }
+    TAdm adm{QStringList{QStringLiteral("vornik")}};
+};
+
+class ProgressWindow : public ::testing::Test {
+protected:
+    ProgressWindow() {
+        window_.SetErrorDisplay([this](const QString& message) { errors_ << message; });
+    }
+
+    TestEnvironment env_;
+    InstalledAdm adm_;
+    TfmProgress window_;
+    QStringList errors_;
+};
+
+// A stoppable job as the long runs do it: clear the flag, step, poll it.
+bool RunUntilAborted(TfmProgress& window) {
+    Adm()->AbortRequested = false;
+    const QDeadlineTimer giveUp(10000);
+    for (int step = 1; !giveUp.hasExpired(); step = step % 1000 + 1) {
+        window.Progress(1000, step);
+        if (Adm()->AbortRequested) {
+            Adm()->AbortRequested = false;
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+TEST_F(ProgressWindow, InstallsItselfAsTheProgressSink) {
+    EXPECT_EQ(&Adm()->Progress(), &window_);
+}
+
+TEST_F(ProgressWindow, EscInAnyWindowStopsAStoppableJob) {
+    QWidget other;
+    other.show();
+    for (QWidget* target : {static_cast<QWidget*>(&window_), &other}) {
+        bool aborted = false;
+        bool visibleAfterEsc = false;
+        window_.Jobs().Register(16, [&] {
+            QTimer::singleShot(50, target, [target] { QTest::keyClick(target, Qt::Key_Escape); });
+            aborted = RunUntilAborted(window_);
+            visibleAfterEsc = window_.isVisible();
+        });
+        window_.RunJob(16);
+        EXPECT_TRUE(aborted) << target->metaObject()->className();
+        EXPECT_TRUE(visibleAfterEsc) << "Esc must not close the window";
+        EXPECT_FALSE(Adm()->AbortRequested);
+        EXPECT_FALSE(window_.isVisible());
+    }
+}
+
+TEST_F(ProgressWindow, ShowsTheCaptionWhileTheRoutineRuns) {
+    QString caption;
+    bool visible = false;
+    window_.Jobs().Register(23, [&] {
+        caption = window_.windowTitle();
+        visible = window_.isVisible();
+    });
+    window_.RunJob(23);
+    EXPECT_EQ(caption, QStringLiteral("Waiting, Add Country List"));
+    EXPECT_TRUE(visible);
+    EXPECT_FALSE(window_.isVisible());
+    EXPECT_TRUE(errors_.isEmpty());
+}
+
+TEST_F(ProgressWindow, AFailingJobClosesTheWindowAndReportsTheError) {
+    window_.Jobs().Register(100, [] { throw std::runtime_error("DB/DB.mdb is not a database"); });
+    window_.RunJob(100);
+    EXPECT_FALSE(window_.isVisible());
+    EXPECT_EQ(errors_, QStringList{QStringLiteral("DB/DB.mdb is not a database")});
+
+    // The window is usable again afterwards.
+    bool ran = false;
+    window_.Jobs().Register(100, [&ran] { ran = true; });
+    window_.RunJob(100);
+    EXPECT_TRUE(ran);
+    EXPECT_EQ(errors_.size(), 1);
+}
+
+TEST_F(ProgressWindow, ZeroOfZeroEndsTheWindowWhenTheRoutineReturns) {
+    bool visibleAfterClose = false;
+    bool reportedVisible = false;
+    window_.Jobs().Register(27, [&] {
+        window_.Progress(10, 1);
+        reportedVisible = window_.Progress(0, 0);
+        visibleAfterClose = window_.isVisible();
+    });
+    window_.RunJob(27);
+    EXPECT_TRUE(reportedVisible);
+    EXPECT_TRUE(visibleAfterClose);
+    EXPECT_FALSE(window_.isVisible());
+}
+
+TEST_F(ProgressWindow, UserCloseLetsTheRoutineFinish) {
+    int stepsDone = 0;
+    window_.Jobs().Register(22, [&] {
+        for (int step = 1; step <= 20; ++step) {
+            window_.Progress(20, step);
+            if (step == 5)
+                window_.close();
+            ++stepsDone;
+        }
+    });
+    window_.RunJob(22);
+    EXPECT_EQ(stepsDone, 20);
+    EXPECT_FALSE(window_.isVisible());
+}
+
+TEST_F(ProgressWindow, AJobWithoutARoutineClosesAtOnce) {
+    window_.RunJob(2);
+    EXPECT_FALSE(window_.isVisible());
+}
+
+TEST_F(ProgressWindow, UnknownJobLeavesAnIdleWindowUntilTheUserClosesIt) {
+    bool visible = false;
+    QString caption = QStringLiteral("not read");
+    QString elapsed = QStringLiteral("not read");
+    QTimer::singleShot(300, &window_, [&] {
+        visible = window_.isVisible();
+        caption = window_.windowTitle();
+        elapsed = window_.ElapsedText();
+        QTest::keyClick(&window_, Qt::Key_Escape); // Esc alone does not close it
+        window_.close();
+    });
+    window_.RunJob(3);
+    EXPECT_TRUE(visible);
+    EXPECT_TRUE(caption.isEmpty());
+    EXPECT_TRUE(elapsed.isEmpty());
+    EXPECT_FALSE(window_.isVisible());
+}
+
+TEST_F(ProgressWindow, TimeLabelsFollowTheClock) {
+    std::chrono::milliseconds now{0};
+    TfmProgress window(nullptr, [&now] { return now; });
+    QString elapsed;
+    QString remaining;
+    window.Jobs().Register(25, [&] {
+        window.Progress(100, 1);
+        now += std::chrono::seconds(30);
+        window.Progress(100, 50);
+        QDeadlineTimer wait(3000);
+        while (window.ElapsedText().isEmpty() && !wait.hasExpired())
+            window.Progress(100, 50);
+        elapsed = window.ElapsedText();
+        remaining = window.RemainingText();
+    });
+    window.RunJob(25);
+    EXPECT_EQ(elapsed, QStringLiteral("00:30"));
+    EXPECT_EQ(remaining, QStringLiteral("00:30"));
+}
