@@ -62,7 +62,8 @@ HttpResult Send(const QString& url, const QByteArray* postData, int timeoutMs) {
     deadline.stop();
 
     result.Status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    result.Body = reply->readAll();
+    if (reply->isOpen())
+        result.Body = reply->readAll();
     if (timedOut) {
         result.Error = QStringLiteral("No answer from %1 within %2 ms").arg(address.host()).arg(timeoutMs);
     } else if (reply->error() != QNetworkReply::NoError) {
