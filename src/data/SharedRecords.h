@@ -36,3 +36,13 @@ struct TFindCallbook {
 
     bool operator==(const TFindCallbook&) const = default;
 };
+
+// How the DXCC entity of the analysed call stands in the logs: the first is
+// "QSL" when a counted confirmation exists, else "0"; the other two stay "0".
+struct TQSLinfo {
+    QString Confirmed = QStringLiteral("0");
+    QString Second = QStringLiteral("0");
+    QString Third = QStringLiteral("0");
+
+    bool operator==(const TQSLinfo&) const = default;
+};
