@@ -55,11 +55,17 @@ std::optional<StoredProperty> Resolve(const QObject& window, const QString& entr
 FormStorage::FormStorage(const QString& registryFile, SecretStore::Backend secrets)
     : registry_(registryFile), secrets_(secrets) {}
 
-QString FormStorage::KeyPath(const QString& window) { return kRootKey + window; }
+QString FormStorage::KeyPath(const QString& window) {
+    return kRootKey + window;
+}
 
-QString FormStorage::WindowName(const QObject& window) { return QString::fromLatin1(window.metaObject()->className()); }
+QString FormStorage::WindowName(const QObject& window) {
+    return QString::fromLatin1(window.metaObject()->className());
+}
 
-bool FormStorage::IsSecretName(const QString& name) { return name.contains(QLatin1String("Password"), Qt::CaseInsensitive); }
+bool FormStorage::IsSecretName(const QString& name) {
+    return name.contains(QLatin1String("Password"), Qt::CaseInsensitive);
+}
 
 QString FormStorage::SecretKey(const QString& window, const QString& name) const {
     return KeyPath(window) + '\\' + name;
@@ -102,7 +108,8 @@ void FormStorage::SaveValue(const QString& window, const QString& name, const QV
     }
 }
 
-QVariant FormStorage::ReadValue(const QString& window, const QString& name, const QVariant& defaultValue) const {
+QVariant FormStorage::ReadValue(const QString& window, const QString& name,
+                                const QVariant& defaultValue) const {
     const QString key = KeyPath(window);
     if (IsSecretName(name)) {
         const QString secret = secrets_.Read(SecretKey(window, name));

@@ -17,7 +17,8 @@ class QWidget;
 // file: they are kept in the secret store.
 class FormStorage {
 public:
-    explicit FormStorage(const QString& registryFile = {}, SecretStore::Backend secrets = SecretStore::DefaultBackend());
+    explicit FormStorage(const QString& registryFile = {},
+                         SecretStore::Backend secrets = SecretStore::DefaultBackend());
 
     // "Software\VORNIK_Zur3\" + window.
     static QString KeyPath(const QString& window);

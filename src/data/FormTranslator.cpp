@@ -19,9 +19,9 @@
 namespace {
 
 const char* const kLanguageFiles[] = {
-    "LanguageFile",           "LanguageFile_spanish",    "LanguageFile_czech",
-    "LanguageFile_polski",    "LanguageFile_ukraine",    "LanguageFile_hungarian",
-    "LanguageFile_portuguese", "LanguageFile_italian",   "LanguageFile_china",
+    "LanguageFile",         "LanguageFile_spanish",   "LanguageFile_czech",      "LanguageFile_polski",
+    "LanguageFile_ukraine", "LanguageFile_hungarian", "LanguageFile_portuguese", "LanguageFile_italian",
+    "LanguageFile_china",
 };
 
 // The tool tip an action shows when none was set: its text without access keys
@@ -44,8 +44,9 @@ QString ImplicitToolTip(QString text) {
 } // namespace
 
 FormTranslator::FormTranslator(QStringList lines) : lines_(std::move(lines)) {
-    std::stable_sort(lines_.begin(), lines_.end(),
-                     [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+    std::stable_sort(lines_.begin(), lines_.end(), [](const QString& a, const QString& b) {
+        return a.compare(b, Qt::CaseInsensitive) < 0;
+    });
     for (const QString& line : std::as_const(lines_)) {
         const qsizetype eq = line.indexOf('=');
         if (eq < 0)

@@ -8,8 +8,8 @@
 #include <QTimer>
 #include <memory>
 #include <optional>
-#include <type_traits>
 #include <qt6keychain/keychain.h>
+#include <type_traits>
 
 namespace {
 
@@ -19,7 +19,9 @@ constexpr int kKeyringTimeoutMs = 5000;
 constexpr QFileDevice::Permissions kOwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
 
 // Keys go into the file as INI key names: keep them to characters it can hold.
-QString FileKey(const QString& key) { return QString::fromLatin1(key.toUtf8().toPercentEncoding()); }
+QString FileKey(const QString& key) {
+    return QString::fromLatin1(key.toUtf8().toPercentEncoding());
+}
 
 enum class Outcome { Done, NotFound, Unavailable };
 
@@ -30,8 +32,7 @@ struct KeyringAnswer {
 
 // Runs one keyring job to its end or the time-out. A job that outlives the wait
 // deletes itself when it finally finishes.
-template <typename JobType, typename Setup>
-KeyringAnswer RunJob(const QString& key, Setup setup) {
+template <typename JobType, typename Setup> KeyringAnswer RunJob(const QString& key, Setup setup) {
     auto job = std::make_unique<JobType>(kService);
     job->setAutoDelete(false);
     job->setKey(key);
@@ -99,21 +100,28 @@ bool FileRemove(const QString& key) {
     return doc.Save(path, kOwnerOnly);
 }
 
-QString FromFileText(const QString& text) { return QString::fromUtf8(QByteArray::fromPercentEncoding(text.toLatin1())); }
+QString FromFileText(const QString& text) {
+    return QString::fromUtf8(QByteArray::fromPercentEncoding(text.toLatin1()));
+}
 
 } // namespace
 
 SecretStore::SecretStore(Backend backend) : backend_(backend) {}
 
 SecretStore::Backend SecretStore::DefaultBackend() {
-    return qEnvironmentVariable("VORNIK_SECRET_STORE").compare(QLatin1String("file"), Qt::CaseInsensitive) == 0
+    return qEnvironmentVariable("VORNIK_SECRET_STORE").compare(QLatin1String("file"), Qt::CaseInsensitive) ==
+                   0
                ? Backend::FileOnly
                : Backend::Automatic;
 }
 
-QString SecretStore::FilePath() { return DataFolder::ConfigPath() + QStringLiteral("secrets.ini"); }
+QString SecretStore::FilePath() {
+    return DataFolder::ConfigPath() + QStringLiteral("secrets.ini");
+}
 
-bool SecretStore::KeyringUsable() const { return backend_ == Backend::Automatic && !keyringDown_; }
+bool SecretStore::KeyringUsable() const {
+    return backend_ == Backend::Automatic && !keyringDown_;
+}
 
 bool SecretStore::Write(const QString& key, const QString& secret) {
     if (KeyringUsable()) {
@@ -131,7 +139,8 @@ bool SecretStore::Write(const QString& key, const QString& secret) {
 
 QString SecretStore::Read(const QString& key) const {
     if (KeyringUsable()) {
-        const KeyringAnswer answer = RunJob<QKeychain::ReadPasswordJob>(key, [](QKeychain::ReadPasswordJob&) {});
+        const KeyringAnswer answer =
+            RunJob<QKeychain::ReadPasswordJob>(key, [](QKeychain::ReadPasswordJob&) {});
         if (answer.outcome == Outcome::Done)
             return answer.text;
         if (answer.outcome == Outcome::Unavailable)
@@ -143,7 +152,8 @@ QString SecretStore::Read(const QString& key) const {
 
 bool SecretStore::Remove(const QString& key) {
     if (KeyringUsable()) {
-        const KeyringAnswer answer = RunJob<QKeychain::DeletePasswordJob>(key, [](QKeychain::DeletePasswordJob&) {});
+        const KeyringAnswer answer =
+            RunJob<QKeychain::DeletePasswordJob>(key, [](QKeychain::DeletePasswordJob&) {});
         if (answer.outcome == Outcome::Unavailable)
             keyringDown_ = true;
     }

@@ -8,7 +8,9 @@
 
 namespace {
 
-QString BoolText(bool value) { return value ? QStringLiteral("True") : QStringLiteral("False"); }
+QString BoolText(bool value) {
+    return value ? QStringLiteral("True") : QStringLiteral("False");
+}
 
 std::optional<int> ParseInteger(const QString& text) {
     QString body = text;
@@ -69,7 +71,9 @@ void TIni::SetFilename(const QString& filename) {
     profile_ = WithIniExtension(filename);
 }
 
-QString TIni::ProfilePath() const { return DataFolder::Resolve(profile_); }
+QString TIni::ProfilePath() const {
+    return DataFolder::Resolve(profile_);
+}
 
 QString TIni::ReadString(const QString& section, const QString& key, const QString& defaultValue) const {
     const QString path = ProfilePath();

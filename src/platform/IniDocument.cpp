@@ -7,7 +7,9 @@
 
 namespace {
 
-bool Same(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+bool Same(const QString& a, const QString& b) {
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
 
 QString StripQuotes(const QString& value) {
     if (value.size() >= 2 && value.front() == value.back() && (value.front() == '"' || value.front() == '\''))
@@ -174,7 +176,9 @@ bool IniDocument::RemoveSection(const QString& section) {
     return removed;
 }
 
-bool IniDocument::HasSection(const QString& section) const { return FindSection(section) >= 0; }
+bool IniDocument::HasSection(const QString& section) const {
+    return FindSection(section) >= 0;
+}
 
 QStringList IniDocument::Sections() const {
     QStringList names;

@@ -46,7 +46,9 @@ QString Encode(const QString& text, Place place) {
     return out;
 }
 
-bool IsHex(QChar c) { return c.isDigit() || (c.toLower() >= 'a' && c.toLower() <= 'f'); }
+bool IsHex(QChar c) {
+    return c.isDigit() || (c.toLower() >= 'a' && c.toLower() <= 'f');
+}
 
 QString Decode(const QString& text) {
     QString out;
@@ -72,12 +74,15 @@ QString SectionOf(const QString& key) {
 }
 
 // The registry's default value has an empty name; "@" stands for it.
-QString NameOf(const QString& name) { return name.isEmpty() ? QStringLiteral("@") : Encode(name, Place::Name); }
+QString NameOf(const QString& name) {
+    return name.isEmpty() ? QStringLiteral("@") : Encode(name, Place::Name);
+}
 
 } // namespace
 
 Registry::Registry(QString filePath)
-    : path_(filePath.isEmpty() ? DataFolder::ConfigPath() + QStringLiteral("registry.ini") : std::move(filePath)) {}
+    : path_(filePath.isEmpty() ? DataFolder::ConfigPath() + QStringLiteral("registry.ini")
+                               : std::move(filePath)) {}
 
 const IniDocument& Registry::Document() const {
     const QFileInfo info(path_);
@@ -206,7 +211,9 @@ bool Registry::KeyExists(const QString& key) const {
     return false;
 }
 
-bool Registry::ValueExists(const QString& key, const QString& name) const { return Raw(key, name).has_value(); }
+bool Registry::ValueExists(const QString& key, const QString& name) const {
+    return Raw(key, name).has_value();
+}
 
 bool Registry::DeleteValue(const QString& key, const QString& name) {
     Reload();

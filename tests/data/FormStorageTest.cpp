@@ -37,8 +37,8 @@ public:
     QSpinBox rows;
 };
 
-const QStringList kStored = {"UsetheSkins1.Checked", "cbAutoStart.Checked", "ProxyServerEd.Text",
-                             "cbbAColumnQSL.ItemIndex", "RxSpinEdit1.Value", "NoSuchControl.Checked"};
+const QStringList kStored = {"UsetheSkins1.Checked",    "cbAutoStart.Checked", "ProxyServerEd.Text",
+                             "cbbAColumnQSL.ItemIndex", "RxSpinEdit1.Value",   "NoSuchControl.Checked"};
 
 } // namespace
 
@@ -54,7 +54,9 @@ TEST(FormStorage, StoredPropertiesSurviveARestart) {
         FormStorage({}, SecretStore::Backend::FileOnly).SaveProperties(window, kStored);
     }
     // Start-up reads this value straight from the registry.
-    EXPECT_EQ(Registry().ReadString("\\SOFTWARE\\VORNIK_Zur3\\" + FormStorage::WindowName(TfmStorageProbe()), "UsetheSkins1_Checked"), "True");
+    EXPECT_EQ(Registry().ReadString("\\SOFTWARE\\VORNIK_Zur3\\" + FormStorage::WindowName(TfmStorageProbe()),
+                                    "UsetheSkins1_Checked"),
+              "True");
 
     TfmStorageProbe window;
     FormStorage({}, SecretStore::Backend::FileOnly).RestoreProperties(window, kStored);

@@ -9,6 +9,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QStandardItemModel>
 #include <QTabWidget>
@@ -18,7 +19,9 @@
 
 namespace {
 
-QString Utf8(const char* text) { return QString::fromUtf8(text); }
+QString Utf8(const char* text) {
+    return QString::fromUtf8(text);
+}
 
 // A window with one of each kind of text the translation must reach or leave.
 struct ProbeWindow {
@@ -32,6 +35,7 @@ struct ProbeWindow {
         map = new QAction("Show world map", &dialog);
         map->setToolTip("Show the map in its own window");
         plain = new QAction("Mode", &dialog);
+        menu = new QMenu("Band", &dialog);
         group = new QGroupBox("Download:", &dialog);
         tabs = new QTabWidget(&dialog);
         tabs->addTab(new QWidget, "Log");
@@ -52,6 +56,7 @@ struct ProbeWindow {
     QPushButton* save;
     QAction* map;
     QAction* plain;
+    QMenu* menu;
     QGroupBox* group;
     QTabWidget* tabs;
     QTableWidget* table;
@@ -81,6 +86,7 @@ TEST(FormTranslator, TranslatesCaptionsHintsAndColumnTitles) {
     EXPECT_EQ(w.save->text(), Utf8("&Сохранить"));
     EXPECT_EQ(w.map->text(), Utf8("Показать карту мира"));
     EXPECT_EQ(w.plain->text(), Utf8("Вид"));
+    EXPECT_EQ(w.menu->title(), Utf8("Диапазон"));
     EXPECT_EQ(w.group->title(), Utf8("Загрузка:"));
     EXPECT_EQ(w.tabs->tabText(0), Utf8("Журнал"));
     // Hints.

@@ -1,5 +1,5 @@
-#include "FormStorage.h"
 #include "SecretStore.h"
+#include "FormStorage.h"
 #include "TestEnvironment.h"
 
 #include <QDirIterator>
@@ -21,7 +21,8 @@ QStringList FilesHolding(const QString& folder, const QByteArray& text) {
     while (it.hasNext()) {
         const QString path = it.next();
         QFile file(path);
-        if (path != SecretStore::FilePath() && file.open(QIODevice::ReadOnly) && file.readAll().contains(text))
+        if (path != SecretStore::FilePath() && file.open(QIODevice::ReadOnly) &&
+            file.readAll().contains(text))
             found << path;
     }
     return found;

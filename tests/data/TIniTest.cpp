@@ -18,7 +18,9 @@ void WriteAll(const QString& path, const QByteArray& bytes) {
     file.write(bytes);
 }
 
-QString Bool(bool value) { return value ? "true" : "false"; }
+QString Bool(bool value) {
+    return value ? "true" : "false";
+}
 
 const QByteArray kShared = "; written by an outside program\r\n"
                            "  [QSO]  \r\n"
@@ -46,13 +48,15 @@ TEST(TIni, ProfileRules) {
          [](TIni& ini) { return ini.ReadString("QSO", "Call", "abc"); }, "abc",
          "[QSO]\r\nName=Ivan\r\nCall=abc\r\n"},
         {"empty key counts as missing", "vovov.ini", "vovov.ini", "[QSO]\nCall=\nName=Ivan\n",
-         [](TIni& ini) { return ini.ReadString("QSO", "Call", "abc"); }, "abc", "[QSO]\nCall=abc\nName=Ivan\n"},
+         [](TIni& ini) { return ini.ReadString("QSO", "Call", "abc"); }, "abc",
+         "[QSO]\nCall=abc\nName=Ivan\n"},
         {"missing file and section are created", "loginput", "loginput.INI", QByteArray(),
          [](TIni& ini) { return ini.ReadString("QSO", "Call", "UA1A"); }, "UA1A", "[QSO]\nCall=UA1A\n"},
         {"bad integer is repaired", "vovov.ini", "vovov.ini", "[S]\nPort=12x\n",
          [](TIni& ini) { return QString::number(ini.ReadInteger("S", "Port", 7)); }, "7", "[S]\nPort=7\n"},
         {"good integer is kept", "vovov.ini", "vovov.ini", "[S]\nPort=-12\n",
-         [](TIni& ini) { return QString::number(ini.ReadInteger("S", "Port", 7)); }, "-12", "[S]\nPort=-12\n"},
+         [](TIni& ini) { return QString::number(ini.ReadInteger("S", "Port", 7)); }, "-12",
+         "[S]\nPort=-12\n"},
         {"integer beyond 32 bits is repaired", "vovov.ini", "vovov.ini", "[S]\nPort=4294967296\n",
          [](TIni& ini) { return QString::number(ini.ReadInteger("S", "Port", 7)); }, "7", "[S]\nPort=7\n"},
         {"yes is true", "vovov.ini", "vovov.ini", "[S]\nB=yes\n",
@@ -69,8 +73,9 @@ TEST(TIni, ProfileRules) {
          [](TIni& ini) { return Bool(ini.ReadBool("S", "B", false)); }, "false", "[S]\nB=False\n"},
         {"sections and keys ignore case", "vovov.ini", "vovov.ini", "[qso]\ncall=W1AW\n",
          [](TIni& ini) { return ini.ReadString("QSO", "CALL", "x"); }, "W1AW", "[qso]\ncall=W1AW\n"},
-        {"blanks and quotes around a value are dropped", "vovov.ini", "vovov.ini", "[S]\nName =  \" Ivan \" \n",
-         [](TIni& ini) { return ini.ReadString("S", "Name", "x"); }, " Ivan ", "[S]\nName =  \" Ivan \" \n"},
+        {"blanks and quotes around a value are dropped", "vovov.ini", "vovov.ini",
+         "[S]\nName =  \" Ivan \" \n", [](TIni& ini) { return ini.ReadString("S", "Name", "x"); }, " Ivan ",
+         "[S]\nName =  \" Ivan \" \n"},
         {"a write changes only its own line", "vovov.ini", "vovov.ini", kShared,
          [](TIni& ini) {
              ini.WriteString("qso", "CALL", "UA3AAA");

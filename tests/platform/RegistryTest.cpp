@@ -1,5 +1,5 @@
-#include "IniDocument.h"
 #include "Registry.h"
+#include "IniDocument.h"
 #include "TestEnvironment.h"
 
 #include <gtest/gtest.h>
