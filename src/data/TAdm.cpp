@@ -1,6 +1,7 @@
 #include "TAdm.h"
 
 #include "DataFolder.h"
+#include "FormTranslator.h"
 #include "ProgressSink.h"
 
 namespace {
@@ -28,3 +29,13 @@ void TAdm::WriteTrace(const QString& line) { emit TraceWritten(line); }
 ProgressSink& TAdm::Progress() const { return progress_ ? *progress_ : g_nullProgress; }
 
 void TAdm::SetProgressSink(ProgressSink* sink) { progress_ = sink; }
+
+void TAdm::TranslateForm(QWidget* form, const QString& fileName) {
+    if (Language == 0)
+        return;
+    if (Language >= 1 && Language <= 9)
+        Translated = true;
+    const QString path = FormTranslator::LanguageFilePath(Language, ProgramDir, fileName);
+    if (std::optional<FormTranslator> translator = FormTranslator::FromFile(path))
+        translator->TranslateForm(form);
+}

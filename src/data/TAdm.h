@@ -7,6 +7,7 @@
 #include <QStringList>
 
 class ProgressSink;
+class QWidget;
 
 // The data module: one instance for the whole run, reached through Adm().
 // It owns the three database connections and the public state every
@@ -56,6 +57,11 @@ public:
     // at start-up. Never null: a silent sink stands in until then.
     ProgressSink& Progress() const;
     void SetProgressSink(ProgressSink* sink);
+
+    // Translates a window's texts from the language file of Language (none for 0);
+    // a language outside 1..9 takes the caller's file. Every window calls it when
+    // it is created.
+    void TranslateForm(QWidget* form, const QString& fileName = QString());
 
     // Appends a line to the main window's trace memo (through TraceWritten).
     void WriteTrace(const QString& line);

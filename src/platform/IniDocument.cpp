@@ -1,0 +1,201 @@
+#include "IniDocument.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace {
+
+bool Same(const QString& a, const QString& b) {
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+QString StripQuotes(const QString& value) {
+    if (value.size() >= 2 && value.front() == value.back() && (value.front() == '"' || value.front() == '\''))
+        return value.mid(1, value.size() - 2);
+    return value;
+}
+
+} // namespace
+
+IniDocument IniDocument::Load(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return FromBytes(file.readAll());
+}
+
+IniDocument IniDocument::FromBytes(const QByteArray& bytes) {
+    IniDocument doc;
+    const TextCodec::Decoded decoded = TextCodec::Decode(bytes);
+    doc.form_ = decoded.form;
+    const QString& text = decoded.text;
+    qsizetype start = 0;
+    while (start < text.size()) {
+        qsizetype stop = start;
+        while (stop < text.size() && text[stop] != '\n' && text[stop] != '\r')
+            ++stop;
+        qsizetype next = stop;
+        if (next < text.size()) {
+            if (text[next] == '\r' && next + 1 < text.size() && text[next + 1] == '\n')
+                next += 2;
+            else
+                next += 1;
+        }
+        doc.lines_.push_back(Parse(text.mid(start, stop - start), text.mid(stop, next - stop)));
+        start = next;
+    }
+    return doc;
+}
+
+IniDocument::Line IniDocument::Parse(const QString& text, const QString& end) {
+    Line line{text, end, Kind::Other, {}};
+    const QString trimmed = text.trimmed();
+    if (trimmed.startsWith('[')) {
+        const qsizetype close = trimmed.lastIndexOf(']');
+        if (close > 0) {
+            line.kind = Kind::Section;
+            line.name = trimmed.mid(1, close - 1).trimmed();
+        }
+    } else if (!trimmed.startsWith(';')) {
+        const qsizetype eq = trimmed.indexOf('=');
+        if (eq > 0) {
+            line.kind = Kind::Key;
+            line.name = trimmed.left(eq).trimmed();
+        }
+    }
+    return line;
+}
+
+QByteArray IniDocument::ToBytes() const {
+    QString text;
+    for (const Line& line : lines_)
+        text += line.text + line.end;
+    return TextCodec::Encode(text, form_);
+}
+
+bool IniDocument::Save(const QString& path, std::optional<QFileDevice::Permissions> permissions) const {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    if (permissions && !file.setPermissions(*permissions)) {
+        file.cancelWriting();
+        return false;
+    }
+    file.write(ToBytes());
+    return file.commit();
+}
+
+int IniDocument::FindSection(const QString& section) const {
+    for (int i = 0; i < int(lines_.size()); ++i)
+        if (lines_[i].kind == Kind::Section && Same(lines_[i].name, section))
+            return i;
+    return -1;
+}
+
+int IniDocument::SectionEnd(int header) const {
+    int i = header + 1;
+    while (i < int(lines_.size()) && lines_[i].kind != Kind::Section)
+        ++i;
+    return i;
+}
+
+int IniDocument::FindKey(int header, const QString& key) const {
+    const int end = SectionEnd(header);
+    for (int i = header + 1; i < end; ++i)
+        if (lines_[i].kind == Kind::Key && Same(lines_[i].name, key))
+            return i;
+    return -1;
+}
+
+std::optional<QString> IniDocument::Value(const QString& section, const QString& key) const {
+    const int header = FindSection(section);
+    if (header < 0)
+        return std::nullopt;
+    const int at = FindKey(header, key);
+    if (at < 0)
+        return std::nullopt;
+    const QString& text = lines_[at].text;
+    return StripQuotes(text.mid(text.indexOf('=') + 1).trimmed());
+}
+
+QString IniDocument::NewLineEnd() const {
+    for (const Line& line : lines_)
+        if (!line.end.isEmpty())
+            return line.end;
+    return QStringLiteral("\n");
+}
+
+void IniDocument::InsertLine(int index, const QString& text) {
+    // The line before must be ended, or the new one would join it.
+    if (index > 0 && lines_[index - 1].end.isEmpty())
+        lines_[index - 1].end = NewLineEnd();
+    lines_.insert(lines_.begin() + index, Parse(text, NewLineEnd()));
+}
+
+void IniDocument::SetValue(const QString& section, const QString& key, const QString& value) {
+    int header = FindSection(section);
+    if (header < 0) {
+        InsertLine(int(lines_.size()), '[' + section + ']');
+        header = int(lines_.size()) - 1;
+    }
+    const int at = FindKey(header, key);
+    if (at >= 0) {
+        lines_[at].text = lines_[at].name + '=' + value;
+        return;
+    }
+    // After the section's last key, so blank lines and comments that lead into
+    // the next section stay where they are.
+    int insertAt = header + 1;
+    const int end = SectionEnd(header);
+    for (int i = header + 1; i < end; ++i)
+        if (lines_[i].kind == Kind::Key)
+            insertAt = i + 1;
+    InsertLine(insertAt, key + '=' + value);
+}
+
+bool IniDocument::RemoveValue(const QString& section, const QString& key) {
+    const int header = FindSection(section);
+    if (header < 0)
+        return false;
+    const int at = FindKey(header, key);
+    if (at < 0)
+        return false;
+    lines_.erase(lines_.begin() + at);
+    return true;
+}
+
+bool IniDocument::RemoveSection(const QString& section) {
+    bool removed = false;
+    for (int header = FindSection(section); header >= 0; header = FindSection(section)) {
+        lines_.erase(lines_.begin() + header, lines_.begin() + SectionEnd(header));
+        removed = true;
+    }
+    return removed;
+}
+
+bool IniDocument::HasSection(const QString& section) const {
+    return FindSection(section) >= 0;
+}
+
+QStringList IniDocument::Sections() const {
+    QStringList names;
+    for (const Line& line : lines_)
+        if (line.kind == Kind::Section && !names.contains(line.name, Qt::CaseInsensitive))
+            names << line.name;
+    return names;
+}
+
+QStringList IniDocument::Keys(const QString& section) const {
+    QStringList names;
+    const int header = FindSection(section);
+    if (header < 0)
+        return names;
+    const int end = SectionEnd(header);
+    for (int i = header + 1; i < end; ++i)
+        if (lines_[i].kind == Kind::Key && !names.contains(lines_[i].name, Qt::CaseInsensitive))
+            names << lines_[i].name;
+    return names;
+}

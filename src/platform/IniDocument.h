@@ -1,0 +1,63 @@
+#pragma once
+
+#include "TextCodec.h"
+
+#include <QFileDevice>
+#include <QString>
+#include <QStringList>
+#include <optional>
+#include <vector>
+
+// One text settings file in the Windows private-profile format: "[Section]" lines
+// and "Key=Value" lines, sections and keys compared without case. Everything the
+// program does not change (comments, unknown lines, order, spacing, line ends,
+// code page) is written back as it was read, because other programs share the
+// files. The first section and the first key of a name win, as on Windows.
+class IniDocument {
+public:
+    IniDocument() = default;
+
+    // A missing or unreadable file gives an empty document.
+    static IniDocument Load(const QString& path);
+    static IniDocument FromBytes(const QByteArray& bytes);
+
+    // Writes through a temporary file that replaces the old one only when complete,
+    // so a reader never sees half a file. With permissions given, the file gets
+    // them before any content is written. Creates the folder when missing.
+    bool Save(const QString& path, std::optional<QFileDevice::Permissions> permissions = {}) const;
+    QByteArray ToBytes() const;
+
+    // The value with surrounding blanks (and one pair of matching quotes) removed;
+    // nullopt when the section or key is missing.
+    std::optional<QString> Value(const QString& section, const QString& key) const;
+    // Replaces the first matching key's line, else adds the key at the end of the
+    // section, else adds the section at the end of the file.
+    void SetValue(const QString& section, const QString& key, const QString& value);
+    bool RemoveValue(const QString& section, const QString& key);
+    // Removes every section of that name with all its lines.
+    bool RemoveSection(const QString& section);
+
+    bool HasSection(const QString& section) const;
+    QStringList Sections() const;
+    QStringList Keys(const QString& section) const;
+
+private:
+    enum class Kind { Other, Section, Key };
+    struct Line {
+        QString text;
+        QString end; // "\n", "\r\n", "\r" or empty for a last line without one
+        Kind kind = Kind::Other;
+        QString name; // section name or key, trimmed
+    };
+
+    static Line Parse(const QString& text, const QString& end);
+    int FindSection(const QString& section) const;
+    // Index one past the section's last line, from the section's header index.
+    int SectionEnd(int header) const;
+    int FindKey(int header, const QString& key) const;
+    QString NewLineEnd() const;
+    void InsertLine(int index, const QString& text);
+
+    std::vector<Line> lines_;
+    TextCodec::Form form_ = TextCodec::Form::Utf8;
+};
