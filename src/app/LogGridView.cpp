@@ -101,6 +101,18 @@ void LogGridView::SortByColumn(int column) {
         GoLast();
 }
 
+void LogGridView::ReopenLogTable() {
+    if (!model_ || !model_->IsTemporaryView())
+        return;
+    const qint64 focused = CurrentKey();
+    if (!model_->ReopenLogTable()) {
+        emit SortFailed(model_->LastError());
+        return;
+    }
+    if (!GoToKey(focused))
+        GoLast();
+}
+
 void LogGridView::ShowSortIndicator() {
     if (!model_)
         return;

@@ -28,6 +28,8 @@ public:
 
     // Re-sorts by the column and keeps the focused contact.
     void SortByColumn(int column);
+    // Back from a temporary view to the full log, on the same contact when it is there.
+    void ReopenLogTable();
 
     // The header's state (order, widths, hidden columns) for the settings store.
     QByteArray SaveLayout() const;

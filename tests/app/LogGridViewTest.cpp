@@ -48,6 +48,14 @@ TEST_F(LogGridViewTest, HeaderClickSortsAndKeepsTheFocusedContact) {
     EXPECT_EQ(model.SortOrder(), LogSortOrder::ByColumn("CallSign", false));
     EXPECT_EQ(view.CurrentKey(), keys[2]);
     EXPECT_TRUE(view.isColumnHidden(model.ColumnOf("UnUsedIndex"))); // a new view keeps the layout
+
+    ASSERT_TRUE(view.GoToKey(keys[1]));
+    view.ReopenLogTable();
+    EXPECT_FALSE(model.IsTemporaryView());
+    EXPECT_EQ(model.SortOrder(), LogSortOrder::DateOrder());
+    EXPECT_EQ(view.CurrentKey(), keys[1]);
+    EXPECT_EQ(view.currentIndex().row(), 1);
+    EXPECT_FALSE(Header()->isSortIndicatorShown());
 }
 
 TEST_F(LogGridViewTest, NavigationAndCommandKeys) {
