@@ -77,9 +77,15 @@ void SortByColumn(benchmark::State& state, const char* field) {
     }
 }
 
-void BM_SortByCall(benchmark::State& state) { SortByColumn(state, "CallSign"); }
-void BM_SortByDate(benchmark::State& state) { SortByColumn(state, "QSODate"); }
-void BM_SortByNameWithoutIndex(benchmark::State& state) { SortByColumn(state, "OMName"); }
+void BM_SortByCall(benchmark::State& state) {
+    SortByColumn(state, "CallSign");
+}
+void BM_SortByDate(benchmark::State& state) {
+    SortByColumn(state, "QSODate");
+}
+void BM_SortByNameWithoutIndex(benchmark::State& state) {
+    SortByColumn(state, "OMName");
+}
 BENCHMARK(BM_SortByCall)->Unit(benchmark::kMillisecond)->Iterations(6);
 BENCHMARK(BM_SortByDate)->Unit(benchmark::kMillisecond)->Iterations(6);
 BENCHMARK(BM_SortByNameWithoutIndex)->Unit(benchmark::kMillisecond)->Iterations(4);

@@ -12,11 +12,13 @@ namespace {
 
 const char* kColumns =
     "UnUsedIndex INTEGER PRIMARY KEY AUTOINCREMENT, CallSign TEXT, QSODate TEXT, QSOTime TEXT, QSOBand TEXT, "
-    "QSOMode TEXT, QSOReportSent TEXT, QSOReportRecived TEXT, OMName TEXT, OMQTH TEXT, State TEXT, Grid TEXT, "
+    "QSOMode TEXT, QSOReportSent TEXT, QSOReportRecived TEXT, OMName TEXT, OMQTH TEXT, State TEXT, Grid "
+    "TEXT, "
     "IOTA TEXT, QSLManager TEXT, QSLSent INTEGER DEFAULT 0, QSLSentAdv TEXT DEFAULT 'F', QSLSentDate TEXT, "
     "QSLRec INTEGER DEFAULT 0, QSLRecDate TEXT, MainPrefix TEXT, DXCCPrefix TEXT, QSOAddInfo TEXT, "
     "Marker INTEGER DEFAULT 0, ManualSet INTEGER DEFAULT 0, DigiBand REAL, Continent TEXT, ShortNote TEXT, "
-    "QSLReceQSLcc INTEGER DEFAULT 0, LoTWRec INTEGER DEFAULT 0, LoTWRecDate TEXT, LoTWSent INTEGER DEFAULT 0, "
+    "QSLReceQSLcc INTEGER DEFAULT 0, LoTWRec INTEGER DEFAULT 0, LoTWRecDate TEXT, LoTWSent INTEGER DEFAULT "
+    "0, "
     "QSLInfo TEXT, Call TEXT, State1 TEXT, State2 TEXT, State3 TEXT, State4 TEXT, WPX TEXT, CQZone TEXT, "
     "ITUZone TEXT, AwardsEx TEXT, ValidDX INTEGER DEFAULT -1, SAT_NAME TEXT, SAT_MODE TEXT, PROP_MODE TEXT, "
     "DXCC TEXT, QSL_RCVD_VIA TEXT, QSL_SENT_VIA TEXT, USERS TEXT, NoCalcDXCC INTEGER DEFAULT 0";
@@ -43,16 +45,17 @@ void Fill(const QString& path, const QString& table, int count) {
     Exec(db, QStringLiteral("CREATE TABLE \"%1\" (%2)").arg(table, kColumns));
     Exec(db, "BEGIN");
     sqlite3_stmt* insert = nullptr;
-    const QString sql = QStringLiteral(
-                            "INSERT INTO \"%1\" (CallSign, QSODate, QSOTime, QSOBand, QSOMode, QSOReportSent, "
-                            "QSOReportRecived, OMName, QSLSentAdv, QSLRec, LoTWRec, QSLReceQSLcc, LoTWSent, "
-                            "DigiBand, DXCCPrefix, Continent, ValidDX) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)")
-                            .arg(table);
+    const QString sql =
+        QStringLiteral("INSERT INTO \"%1\" (CallSign, QSODate, QSOTime, QSOBand, QSOMode, QSOReportSent, "
+                       "QSOReportRecived, OMName, QSLSentAdv, QSLRec, LoTWRec, QSLReceQSLcc, LoTWSent, "
+                       "DigiBand, DXCCPrefix, Continent, ValidDX) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)")
+            .arg(table);
     sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &insert, nullptr);
 
-    static const char* prefixes[] = {"DL", "K", "W", "JA", "UA", "G", "F", "I", "EA", "VK", "PY", "LU", "SP", "OK",
-                                     "HA", "YO", "LZ", "UR", "ZS", "VE", "N", "ON", "PA", "OH", "SM", "LA", "OZ"};
-    static const Band bands[] = {{"160M", 1.8}, {"80M", 3.5}, {"40M", 7}, {"30M", 10}, {"20M", 14},
+    static const char* prefixes[] = {"DL", "K",  "W",  "JA", "UA", "G",  "F",  "I",  "EA",
+                                     "VK", "PY", "LU", "SP", "OK", "HA", "YO", "LZ", "UR",
+                                     "ZS", "VE", "N",  "ON", "PA", "OH", "SM", "LA", "OZ"};
+    static const Band bands[] = {{"160M", 1.8}, {"80M", 3.5}, {"40M", 7},  {"30M", 10}, {"20M", 14},
                                  {"17M", 18},   {"15M", 21},  {"12M", 24}, {"10M", 28}, {"6M", 50}};
     static const char* modes[] = {"SSB", "CW", "FT8", "RTTY", "FT4", "PSK31"};
     static const char* names[] = {"Hans", "Bob", "Ivan", "Yuki", "Pierre", "Maria", "Jan", "Olga", ""};
@@ -129,8 +132,9 @@ qint64 GridBenchLog::AppendQso() {
                       .arg(table_));
     query.addBindValue(QStringLiteral("NEW%1").arg(appended_));
     query.addBindValue(QDate(2030, 1, 1).addDays(appended_ / 1440).toString(Qt::ISODate));
-    query.addBindValue(
-        QStringLiteral("%1:%2").arg(appended_ / 60 % 24, 2, 10, QChar('0')).arg(appended_ % 60, 2, 10, QChar('0')));
+    query.addBindValue(QStringLiteral("%1:%2")
+                           .arg(appended_ / 60 % 24, 2, 10, QChar('0'))
+                           .arg(appended_ % 60, 2, 10, QChar('0')));
     query.exec();
     return query.lastInsertId().toLongLong();
 }

@@ -2,11 +2,13 @@
 
 namespace {
 
-LogGridColumn Shown(const char* field, LogGridColumnKind kind = LogGridColumnKind::Text, const char* title = nullptr) {
+LogGridColumn Shown(const char* field, LogGridColumnKind kind = LogGridColumnKind::Text,
+                    const char* title = nullptr) {
     return {QString::fromLatin1(field), QString::fromLatin1(title ? title : field), kind, false};
 }
 
-LogGridColumn Hidden(const char* field, LogGridColumnKind kind = LogGridColumnKind::Text, const char* title = nullptr) {
+LogGridColumn Hidden(const char* field, LogGridColumnKind kind = LogGridColumnKind::Text,
+                     const char* title = nullptr) {
     LogGridColumn column = Shown(field, kind, title);
     column.HiddenByDefault = true;
     return column;

@@ -61,7 +61,7 @@ public:
     // condition) without reading the key list again.
     bool RowSaved(qint64 key);
 
-    qint64 KeyAt(int row) const;   // -1 outside the rows
+    qint64 KeyAt(int row) const;    // -1 outside the rows
     int RowOfKey(qint64 key) const; // -1 when not shown
     int ColumnOf(const QString& field) const;
     const LogGridColumn& Column(int column) const { return columns_.at(column); }

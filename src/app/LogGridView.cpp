@@ -46,13 +46,17 @@ void LogGridView::OnCurrentChanged(const QModelIndex& current) {
 void LogGridView::GoToRow(int row) {
     if (!model_ || row < 0 || row >= model_->rowCount())
         return;
-    const int column = currentIndex().isValid() ? currentIndex().column() : horizontalHeader()->logicalIndex(0);
+    const int column =
+        currentIndex().isValid() ? currentIndex().column() : horizontalHeader()->logicalIndex(0);
     const QModelIndex target = model_->index(row, std::max(column, 0));
-    selectionModel()->setCurrentIndex(target, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    selectionModel()->setCurrentIndex(target,
+                                      QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     scrollTo(target);
 }
 
-void LogGridView::GoFirst() { GoToRow(0); }
+void LogGridView::GoFirst() {
+    GoToRow(0);
+}
 
 void LogGridView::GoLast() {
     if (model_)
@@ -121,10 +125,12 @@ void LogGridView::ShowSortIndicator() {
     horizontalHeader()->setSortIndicatorShown(column >= 0);
     if (column >= 0)
         horizontalHeader()->setSortIndicator(column, order.Keys.first().Ascending ? Qt::AscendingOrder
-                                                                                   : Qt::DescendingOrder);
+                                                                                  : Qt::DescendingOrder);
 }
 
-QByteArray LogGridView::SaveLayout() const { return horizontalHeader()->saveState(); }
+QByteArray LogGridView::SaveLayout() const {
+    return horizontalHeader()->saveState();
+}
 
 bool LogGridView::RestoreLayout(const QByteArray& layout) {
     return !layout.isEmpty() && horizontalHeader()->restoreState(layout);

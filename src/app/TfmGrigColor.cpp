@@ -31,15 +31,15 @@ TfmGrigColor::TfmGrigColor(QWidget* parent) : QDialog(parent) {
     grid->addWidget(new QLabel("Sent colour in column", this), 1, 2);
     grid->addWidget(cbbAColumnQSLs_, 1, 3);
 
-    const char* schemeOneLabels[] = {"QSL card, LoTW and eQSL", "QSL card", "LoTW", "eQSL",
+    const char* schemeOneLabels[] = {"QSL card, LoTW and eQSL", "QSL card",          "LoTW",         "eQSL",
                                      "QSL card and LoTW",       "QSL card and eQSL", "LoTW and eQSL"};
     for (int i = 0; i < 7; ++i)
         schemeOneColors_ << AddColor(QString("ColorComboBox%1").arg(i + 2).toLatin1().constData(),
                                      schemeOneLabels[i], grid, 2 + i / 2, (i % 2) * 2);
     const char* olderLabels[] = {"CFM: QSL card or LotW", "CFM: (QSL card or LotW) +Sent", "CFM: eQSLcc"};
     for (int i = 0; i < 3; ++i)
-        olderColors_ << AddColor(QString("ColorComboBox%1").arg(i + 13).toLatin1().constData(), olderLabels[i],
-                                 grid, 6 + i / 2, (i % 2) * 2);
+        olderColors_ << AddColor(QString("ColorComboBox%1").arg(i + 13).toLatin1().constData(),
+                                 olderLabels[i], grid, 6 + i / 2, (i % 2) * 2);
     sentColor_ = AddColor("ColorComboBox10", "QSL sent", grid, 8, 0);
     queuedColor_ = AddColor("ColorComboBox11", "QSL queued", grid, 8, 2);
     doNotSendColor_ = AddColor("ColorComboBox12", "Do not send QSL", grid, 9, 0);
@@ -55,7 +55,8 @@ TfmGrigColor::TfmGrigColor(QWidget* parent) : QDialog(parent) {
     SetSettings(QslColorSettings{});
 }
 
-ColorButton* TfmGrigColor::AddColor(const char* name, const QString& label, QGridLayout* grid, int row, int column) {
+ColorButton* TfmGrigColor::AddColor(const char* name, const QString& label, QGridLayout* grid, int row,
+                                    int column) {
     auto* button = new ColorButton(this);
     button->setObjectName(name);
     grid->addWidget(new QLabel(label, this), row, column);
@@ -66,8 +67,8 @@ ColorButton* TfmGrigColor::AddColor(const char* name, const QString& label, QGri
 void TfmGrigColor::SetSettings(const QslColorSettings& s) {
     chk1_->setChecked(s.NewScheme);
     transparentColor_->SetColorRef(s.TransparentColor);
-    const int schemeOne[] = {s.CardLotwEqslColor, s.CardColor, s.LotwColor, s.EqslColor,
-                             s.CardLotwColor, s.CardEqslColor, s.LotwEqslColor};
+    const int schemeOne[] = {s.CardLotwEqslColor, s.CardColor,     s.LotwColor,    s.EqslColor,
+                             s.CardLotwColor,     s.CardEqslColor, s.LotwEqslColor};
     for (int i = 0; i < schemeOneColors_.size(); ++i)
         schemeOneColors_[i]->SetColorRef(schemeOne[i]);
     olderColors_[0]->SetColorRef(s.ConfirmedColor);
@@ -113,7 +114,9 @@ void TfmGrigColor::chk1Click() {
         button->setEnabled(!schemeOne);
 }
 
-void TfmGrigColor::btn1Click() { emit Saved(Settings()); }
+void TfmGrigColor::btn1Click() {
+    emit Saved(Settings());
+}
 
 void TfmGrigColor::closeEvent(QCloseEvent* event) {
     btn1Click();

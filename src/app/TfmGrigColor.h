@@ -32,7 +32,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    ColorButton* AddColor(const char* name, const QString& label, class QGridLayout* grid, int row, int column);
+    ColorButton* AddColor(const char* name, const QString& label, class QGridLayout* grid, int row,
+                          int column);
 
     QCheckBox* chk1_;
     QPushButton* btn1_;

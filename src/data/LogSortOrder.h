@@ -17,7 +17,9 @@ struct LogSortOrder {
     QList<LogSortKey> Keys;
 
     // The log's own order: QSODate, QSOTime.
-    static LogSortOrder DateOrder() { return {{{QStringLiteral("QSODate"), true}, {QStringLiteral("QSOTime"), true}}}; }
+    static LogSortOrder DateOrder() {
+        return {{{QStringLiteral("QSODate"), true}, {QStringLiteral("QSOTime"), true}}};
+    }
     static LogSortOrder ByColumn(const QString& column, bool ascending) { return {{{column, ascending}}}; }
 
     bool operator==(const LogSortOrder&) const = default;

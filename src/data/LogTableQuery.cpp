@@ -103,8 +103,9 @@ public:
         case SQLITE_FLOAT:
             return QVariant(sqlite3_column_double(stmt_, column));
         case SQLITE_TEXT:
-            return QVariant(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column)),
-                                              sqlite3_column_bytes(stmt_, column)));
+            return QVariant(
+                QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column)),
+                                  sqlite3_column_bytes(stmt_, column)));
         case SQLITE_BLOB:
             return QVariant(QByteArray(static_cast<const char*>(sqlite3_column_blob(stmt_, column)),
                                        sqlite3_column_bytes(stmt_, column)));
@@ -127,21 +128,25 @@ private:
 
 } // namespace
 
-LogTableQuery::LogTableQuery(const QString& connectionName, const QString& tableName, const QStringList& columns)
+LogTableQuery::LogTableQuery(const QString& connectionName, const QString& tableName,
+                             const QStringList& columns)
     : connectionName_(connectionName), tableName_(tableName), quotedTable_(QuoteName(tableName)),
       columns_(columns) {}
 
 const QStringList& LogTableQuery::RecordColumns() {
-    static const QStringList columns = {
-        "UnUsedIndex", "CallSign",    "QSODate",      "QSOTime",    "QSOBand",         "QSOMode",
-        "QSOReportSent", "QSOReportRecived", "OMName", "OMQTH",      "State",           "Grid",
-        "IOTA",        "QSLManager",  "QSLSent",      "QSLSentAdv", "QSLSentDate",     "QSLRec",
-        "QSLRecDate",  "MainPrefix",  "DXCCPrefix",   "QSOAddInfo", "Marker",          "ManualSet",
-        "DigiBand",    "Continent",   "ShortNote",    "QSLReceQSLcc", "LoTWRec",       "LoTWRecDate",
-        "LoTWSent",    "QSLInfo",     "Call",         "State1",     "State2",          "State3",
-        "State4",      "WPX",         "CQZone",       "ITUZone",    "AwardsEx",        "ValidDX",
-        "SAT_NAME",    "SAT_MODE",    "PROP_MODE",    "DXCC",       "QSL_RCVD_VIA",    "QSL_SENT_VIA",
-        "USERS",       "NoCalcDXCC"};
+    static const QStringList columns = {"UnUsedIndex", "CallSign",    "QSODate",       "QSOTime",
+                                        "QSOBand",     "QSOMode",     "QSOReportSent", "QSOReportRecived",
+                                        "OMName",      "OMQTH",       "State",         "Grid",
+                                        "IOTA",        "QSLManager",  "QSLSent",       "QSLSentAdv",
+                                        "QSLSentDate", "QSLRec",      "QSLRecDate",    "MainPrefix",
+                                        "DXCCPrefix",  "QSOAddInfo",  "Marker",        "ManualSet",
+                                        "DigiBand",    "Continent",   "ShortNote",     "QSLReceQSLcc",
+                                        "LoTWRec",     "LoTWRecDate", "LoTWSent",      "QSLInfo",
+                                        "Call",        "State1",      "State2",        "State3",
+                                        "State4",      "WPX",         "CQZone",        "ITUZone",
+                                        "AwardsEx",    "ValidDX",     "SAT_NAME",      "SAT_MODE",
+                                        "PROP_MODE",   "DXCC",        "QSL_RCVD_VIA",  "QSL_SENT_VIA",
+                                        "USERS",       "NoCalcDXCC"};
     return columns;
 }
 
@@ -171,7 +176,8 @@ QString LogTableQuery::OrderBySql(const LogSortOrder& order) const {
     return QStringLiteral(" ORDER BY ") + parts.join(QStringLiteral(", "));
 }
 
-bool LogTableQuery::ReadKeys(const LogCondition& condition, const LogSortOrder& order, std::vector<qint64>& keys) {
+bool LogTableQuery::ReadKeys(const LogCondition& condition, const LogSortOrder& order,
+                             std::vector<qint64>& keys) {
     keys.clear();
     if (!CheckOrder(order))
         return false;
@@ -215,9 +221,9 @@ bool LogTableQuery::ReadRows(const QList<qint64>& keys, QHash<qint64, LogRow>& r
     QStringList selected{QuoteName(kKey)};
     for (const QString& column : columns_)
         selected << QuoteName(column);
-    const QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3 IN (%4)")
-                            .arg(selected.join(QLatin1Char(',')), quotedTable_, QuoteName(kKey),
-                                 Placeholders(keys.size()));
+    const QString sql =
+        QStringLiteral("SELECT %1 FROM %2 WHERE %3 IN (%4)")
+            .arg(selected.join(QLatin1Char(',')), quotedTable_, QuoteName(kKey), Placeholders(keys.size()));
     Statement statement(db, sql);
     if (!statement.Ok())
         return Fail(statement.Error());
@@ -237,8 +243,8 @@ bool LogTableQuery::ReadRows(const QList<qint64>& keys, QHash<qint64, LogRow>& r
     return true;
 }
 
-bool LogTableQuery::OrderKeys(const QList<qint64>& keys, const LogCondition& condition, const LogSortOrder& order,
-                              QList<qint64>& ordered) {
+bool LogTableQuery::OrderKeys(const QList<qint64>& keys, const LogCondition& condition,
+                              const LogSortOrder& order, QList<qint64>& ordered) {
     ordered.clear();
     if (!CheckOrder(order))
         return false;

@@ -1,8 +1,10 @@
 #include "QslMarks.h"
 
 namespace {
-QChar Mark(bool set, char letter) { return set ? QChar(letter) : QChar(' '); }
+QChar Mark(bool set, char letter) {
+    return set ? QChar(letter) : QChar(' ');
 }
+} // namespace
 
 QString QslMarks::Received(bool qslRec, bool lotwRec, bool eqslRec) {
     const QChar marks[] = {Mark(qslRec, 'P'), Mark(lotwRec, 'L'), Mark(eqslRec, 'E')};

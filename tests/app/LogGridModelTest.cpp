@@ -1,5 +1,5 @@
-#include "ColorRef.h"
 #include "LogGridModel.h"
+#include "ColorRef.h"
 #include "LogTableFixture.h"
 #include "TestEnvironment.h"
 
@@ -15,7 +15,9 @@ protected:
     LogTableFixture log{env.Home()};
     LogGridModel model;
 
-    void OpenLog() { ASSERT_TRUE(model.Open(log.Connection(), log.Table())) << model.LastError().toStdString(); }
+    void OpenLog() {
+        ASSERT_TRUE(model.Open(log.Connection(), log.Table())) << model.LastError().toStdString();
+    }
 
     QString Cell(int row, const QString& field, int role = Qt::DisplayRole) const {
         return model.data(model.index(row, model.ColumnOf(field)), role).toString();
@@ -36,8 +38,12 @@ protected:
 
 TEST_F(LogGridModelTest, ShowsTheLogInDateOrderWithTitlesAndValues) {
     log.InsertQso("K1ABC", "2024-03-02", "10:00",
-                  {{"QSLRec", -1}, {"QSLReceQSLcc", -1}, {"QSLSentAdv", "T"}, {"DigiBand", 3.5},
-                   {"ManualSet", -1}, {"QSLRecDate", "2024-04-01"}});
+                  {{"QSLRec", -1},
+                   {"QSLReceQSLcc", -1},
+                   {"QSLSentAdv", "T"},
+                   {"DigiBand", 3.5},
+                   {"ManualSet", -1},
+                   {"QSLRecDate", "2024-04-01"}});
     log.InsertQso("DL1AA", "2024-03-01", "23:59", {{"LoTWRec", -1}, {"LoTWSent", -1}, {"DigiBand", 14.0}});
     OpenLog();
 
@@ -53,11 +59,14 @@ TEST_F(LogGridModelTest, ShowsTheLogInDateOrderWithTitlesAndValues) {
     EXPECT_EQ(Cell(0, "QSL"), " L ");
     EXPECT_EQ(Cell(0, "QSLs"), " L");
     EXPECT_EQ(model.data(model.index(1, model.ColumnOf("ManualSet")), Qt::CheckStateRole), int(Qt::Checked));
-    EXPECT_EQ(model.data(model.index(0, model.ColumnOf("ManualSet")), Qt::CheckStateRole), int(Qt::Unchecked));
+    EXPECT_EQ(model.data(model.index(0, model.ColumnOf("ManualSet")), Qt::CheckStateRole),
+              int(Qt::Unchecked));
     EXPECT_EQ(model.data(model.index(0, model.ColumnOf("QSODate")), LogGridModel::KeyRole).toLongLong(),
               model.KeyAt(0));
 
-    auto title = [&](const char* field) { return model.headerData(model.ColumnOf(field), Qt::Horizontal).toString(); };
+    auto title = [&](const char* field) {
+        return model.headerData(model.ColumnOf(field), Qt::Horizontal).toString();
+    };
     EXPECT_EQ(title("QSLSentDate"), "QSLsDate");
     EXPECT_EQ(title("QSLRecDate"), "QSLrDate");
     EXPECT_EQ(title("PROP_MODE"), "P_mode");
@@ -84,7 +93,8 @@ TEST_F(LogGridModelTest, ColoursAndStrikeOutFollowTheRowsQslState) {
     EXPECT_EQ(background(1, "QSODate").value<QBrush>().color(), ColorFromColorRef(0xC0C0C0));
     EXPECT_FALSE(background(2, "CallSign").isValid());
 
-    EXPECT_TRUE(model.data(model.index(1, model.ColumnOf("CallSign")), Qt::FontRole).value<QFont>().strikeOut());
+    EXPECT_TRUE(
+        model.data(model.index(1, model.ColumnOf("CallSign")), Qt::FontRole).value<QFont>().strikeOut());
     EXPECT_FALSE(model.data(model.index(1, model.ColumnOf("QSODate")), Qt::FontRole).isValid());
     EXPECT_FALSE(model.data(model.index(0, model.ColumnOf("CallSign")), Qt::FontRole).isValid());
 
@@ -180,10 +190,14 @@ TEST_F(LogGridModelTest, SavedRowTakesItsPlaceInTheOrderAndTheCondition) {
     EXPECT_EQ(model.KeyAt(0), oldest);
 
     // An edit that moves the contact in time moves its row; one that does not repaints it.
-    log.Exec(QStringLiteral("UPDATE \"%1\" SET QSODate = '2024-01-08' WHERE UnUsedIndex = %2").arg(log.Table()).arg(older));
+    log.Exec(QStringLiteral("UPDATE \"%1\" SET QSODate = '2024-01-08' WHERE UnUsedIndex = %2")
+                 .arg(log.Table())
+                 .arg(older));
     ASSERT_TRUE(model.RowSaved(older));
     EXPECT_EQ(model.RowOfKey(older), 5);
-    log.Exec(QStringLiteral("UPDATE \"%1\" SET OMName = 'Hans' WHERE UnUsedIndex = %2").arg(log.Table()).arg(older));
+    log.Exec(QStringLiteral("UPDATE \"%1\" SET OMName = 'Hans' WHERE UnUsedIndex = %2")
+                 .arg(log.Table())
+                 .arg(older));
     ASSERT_TRUE(model.RowSaved(older));
     EXPECT_EQ(model.RowOfKey(older), 5);
     EXPECT_EQ(Cell(5, "OMName"), "Hans");
@@ -198,8 +212,12 @@ TEST_F(LogGridModelTest, SavedRowTakesItsPlaceInTheOrderAndTheCondition) {
 
 TEST_F(LogGridModelTest, LastQsoLineAndRecordCounter) {
     log.InsertQso("K1ABC", "2024-03-01", "10:00",
-                  {{"QSOBand", "20M"}, {"QSOMode", "SSB"}, {"QSOReportSent", "59"}, {"QSOReportRecived", "57"},
-                   {"OMName", "Bob"}, {"OMQTH", "Boston"}});
+                  {{"QSOBand", "20M"},
+                   {"QSOMode", "SSB"},
+                   {"QSOReportSent", "59"},
+                   {"QSOReportRecived", "57"},
+                   {"OMName", "Bob"},
+                   {"OMQTH", "Boston"}});
     OpenLog();
     EXPECT_EQ(model.LastQsoLine(0), "K1ABC|20M|SSB|2024-03-01|10:00|59|57|Bob|Boston|");
     EXPECT_EQ(LogGridModel::RecordCounterText(250, 250), "QSO # 250 Total 250 ");

@@ -1,5 +1,5 @@
-#include "LogGridModel.h"
 #include "LogGridView.h"
+#include "LogGridModel.h"
 #include "LogTableFixture.h"
 #include "TestEnvironment.h"
 

@@ -1,5 +1,5 @@
-#include "ColorButton.h"
 #include "TfmGrigColor.h"
+#include "ColorButton.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -14,7 +14,8 @@
 // dates are ISO text, QSOTime is "hh:nn".
 class LogTableFixture {
 public:
-    explicit LogTableFixture(const QString& folder, const QString& table = QStringLiteral("Log_20240101120000"))
+    explicit LogTableFixture(const QString& folder,
+                             const QString& table = QStringLiteral("Log_20240101120000"))
         : connection_(QUuid::createUuid().toString(QUuid::WithoutBraces)), table_(table) {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection_);
         db.setDatabaseName(QDir(folder).filePath(QStringLiteral("logs.sqlite")));
@@ -38,12 +39,17 @@ public:
                    "CREATE TABLE \"%1\" (UnUsedIndex INTEGER PRIMARY KEY AUTOINCREMENT, CallSign TEXT, "
                    "QSODate TEXT, QSOTime TEXT, QSOBand TEXT, QSOMode TEXT, QSOReportSent TEXT, "
                    "QSOReportRecived TEXT, OMName TEXT, OMQTH TEXT, State TEXT, Grid TEXT, IOTA TEXT, "
-                   "QSLManager TEXT, QSLSent INTEGER DEFAULT 0, QSLSentAdv TEXT DEFAULT 'F', QSLSentDate TEXT, "
-                   "QSLRec INTEGER DEFAULT 0, QSLRecDate TEXT, MainPrefix TEXT, DXCCPrefix TEXT, QSOAddInfo TEXT, "
+                   "QSLManager TEXT, QSLSent INTEGER DEFAULT 0, QSLSentAdv TEXT DEFAULT 'F', QSLSentDate "
+                   "TEXT, "
+                   "QSLRec INTEGER DEFAULT 0, QSLRecDate TEXT, MainPrefix TEXT, DXCCPrefix TEXT, QSOAddInfo "
+                   "TEXT, "
                    "Marker INTEGER DEFAULT 0, ManualSet INTEGER DEFAULT 0, DigiBand REAL, Continent TEXT, "
-                   "ShortNote TEXT, QSLReceQSLcc INTEGER DEFAULT 0, LoTWRec INTEGER DEFAULT 0, LoTWRecDate TEXT, "
-                   "LoTWSent INTEGER DEFAULT 0, QSLInfo TEXT, Call TEXT, State1 TEXT, State2 TEXT, State3 TEXT, "
-                   "State4 TEXT, WPX TEXT, CQZone TEXT, ITUZone TEXT, AwardsEx TEXT, ValidDX INTEGER DEFAULT -1, "
+                   "ShortNote TEXT, QSLReceQSLcc INTEGER DEFAULT 0, LoTWRec INTEGER DEFAULT 0, LoTWRecDate "
+                   "TEXT, "
+                   "LoTWSent INTEGER DEFAULT 0, QSLInfo TEXT, Call TEXT, State1 TEXT, State2 TEXT, State3 "
+                   "TEXT, "
+                   "State4 TEXT, WPX TEXT, CQZone TEXT, ITUZone TEXT, AwardsEx TEXT, ValidDX INTEGER DEFAULT "
+                   "-1, "
                    "SAT_NAME TEXT, SAT_MODE TEXT, PROP_MODE TEXT, DXCC TEXT, QSL_RCVD_VIA TEXT, "
                    "QSL_SENT_VIA TEXT, USERS TEXT, NoCalcDXCC INTEGER DEFAULT 0)")
             .arg(table);

@@ -1,5 +1,5 @@
-#include "LogTableFixture.h"
 #include "LogTableQuery.h"
+#include "LogTableFixture.h"
 #include "TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -40,7 +40,8 @@ TEST_F(LogTableQueryTest, ConditionValuesAreBoundEvenWithApostrophes) {
 
     std::vector<qint64> keys;
     const LogCondition condition{"OMName LIKE ? AND CallSign <> ?", {"D'Arcy%", "x' OR '1'='1"}};
-    ASSERT_TRUE(query.ReadKeys(condition, LogSortOrder::DateOrder(), keys)) << query.LastError().toStdString();
+    ASSERT_TRUE(query.ReadKeys(condition, LogSortOrder::DateOrder(), keys))
+        << query.LastError().toStdString();
     EXPECT_EQ(keys, std::vector<qint64>{wanted});
 }
 

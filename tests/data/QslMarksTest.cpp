@@ -1,5 +1,5 @@
-#include "ColorRef.h"
 #include "QslMarks.h"
+#include "ColorRef.h"
 
 #include <gtest/gtest.h>
 
