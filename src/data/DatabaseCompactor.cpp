@@ -2,6 +2,7 @@
 
 #include "DatabaseConnections.h"
 #include "DatabaseError.h"
+#include "SqliteFunctions.h"
 
 #include <QDir>
 #include <QFile>
@@ -28,6 +29,9 @@ SqliteHandle OpenFile(const QString& path, int flags) {
         throw DatabaseError(QStringLiteral("Cannot open \"%1\": %2")
                                 .arg(path, QString::fromUtf8(raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc))));
     sqlite3_busy_timeout(raw, DatabaseConnections::BusyTimeoutMs);
+    // Indexes on our text columns are ordered by our collation.
+    if (!SqliteFunctions::Register(raw))
+        throw DatabaseError(QStringLiteral("Cannot register the SQL functions on \"%1\"").arg(path));
     return handle;
 }
 
