@@ -35,8 +35,9 @@ private:
         timer.start();
         for (int i = 0; i < kLogs; ++i) {
             const QString table = QStringLiteral("Log_2024010112%1").arg(i, 4, 10, QChar('0'));
-            adm.LogWorkQuery().Exec("INSERT INTO Aconfig (LogName, LogFileName, LogSet) VALUES (:n, :t, 'Main')",
-                                    {{"n", QStringLiteral("Log %1").arg(i)}, {"t", table}});
+            adm.LogWorkQuery().Exec(
+                "INSERT INTO Aconfig (LogName, LogFileName, LogSet) VALUES (:n, :t, 'Main')",
+                {{"n", QStringLiteral("Log %1").arg(i)}, {"t", table}});
             adm.CreateLogTable(table, "Main");
             QSqlDatabase logs = adm.LogConnection();
             LogGenerator::Fill(logs, table, kTotalQsos / kLogs, static_cast<unsigned>(i + 1));

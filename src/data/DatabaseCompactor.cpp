@@ -26,8 +26,9 @@ SqliteHandle OpenFile(const QString& path, int flags) {
     const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &raw, flags, nullptr);
     SqliteHandle handle(raw);
     if (rc != SQLITE_OK)
-        throw DatabaseError(QStringLiteral("Cannot open \"%1\": %2")
-                                .arg(path, QString::fromUtf8(raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc))));
+        throw DatabaseError(
+            QStringLiteral("Cannot open \"%1\": %2")
+                .arg(path, QString::fromUtf8(raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc))));
     sqlite3_busy_timeout(raw, DatabaseConnections::BusyTimeoutMs);
     // Indexes on our text columns are ordered by our collation.
     if (!SqliteFunctions::Register(raw))
@@ -106,10 +107,13 @@ void DatabaseCompactor::CompactDatabase(const QString& fileName, const QString& 
             // the copy under a log that another process still keeps open.
             const QFileInfo wal(fileName + QStringLiteral("-wal"));
             if (wal.exists() && wal.size() > 0)
-                throw DatabaseError(QStringLiteral("\"%1\" is still in use by another program").arg(fileName));
+                throw DatabaseError(
+                    QStringLiteral("\"%1\" is still in use by another program").arg(fileName));
             QFile::setPermissions(target, QFile::permissions(fileName));
-            if (std::rename(QFile::encodeName(target).constData(), QFile::encodeName(fileName).constData()) != 0)
-                throw DatabaseError(QStringLiteral("Cannot put the compacted copy in place of \"%1\"").arg(fileName));
+            if (std::rename(QFile::encodeName(target).constData(), QFile::encodeName(fileName).constData()) !=
+                0)
+                throw DatabaseError(
+                    QStringLiteral("Cannot put the compacted copy in place of \"%1\"").arg(fileName));
             SyncPath(QFileInfo(fileName).absolutePath(), O_RDONLY | O_DIRECTORY);
         }
     } catch (...) {

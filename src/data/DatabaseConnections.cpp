@@ -19,7 +19,9 @@ DatabaseConnections::DatabaseConnections(SqlTrace* trace)
     : executors_{SqlExecutor(ConnectionName(File::Db), trace), SqlExecutor(ConnectionName(File::Logs), trace),
                  SqlExecutor(ConnectionName(File::Awards), trace)} {}
 
-DatabaseConnections::~DatabaseConnections() { CloseAll(); }
+DatabaseConnections::~DatabaseConnections() {
+    CloseAll();
+}
 
 QString DatabaseConnections::ConnectionName(File file) {
     switch (file) {
@@ -45,24 +47,32 @@ QString DatabaseConnections::RelativePath(File file) {
     return {};
 }
 
-QString DatabaseConnections::FilePath(File file) { return DataFolder::Resolve(RelativePath(file)); }
+QString DatabaseConnections::FilePath(File file) {
+    return DataFolder::Resolve(RelativePath(file));
+}
 
 void DatabaseConnections::CheckSqliteFile(const QString& path) {
     QFile file(path);
     if (!file.exists() || file.size() == 0)
         return;
     if (!file.open(QIODevice::ReadOnly))
-        throw DatabaseError(QStringLiteral("The database file \"%1\" cannot be read: %2").arg(path, file.errorString()));
+        throw DatabaseError(
+            QStringLiteral("The database file \"%1\" cannot be read: %2").arg(path, file.errorString()));
     if (file.read(kSqliteHeader.size()) != kSqliteHeader)
-        throw DatabaseError(QStringLiteral("The file \"%1\" is not a database of this program (it may be a "
-                                           "Windows Jet database). It was left unchanged; move it aside so that "
-                                           "a new database can be created there.")
-                                .arg(QDir::toNativeSeparators(path)));
+        throw DatabaseError(
+            QStringLiteral("The file \"%1\" is not a database of this program (it may be a "
+                           "Windows Jet database). It was left unchanged; move it aside so that "
+                           "a new database can be created there.")
+                .arg(QDir::toNativeSeparators(path)));
 }
 
-const SqlExecutor& DatabaseConnections::Executor(File file) const { return executors_[Slot(file)]; }
+const SqlExecutor& DatabaseConnections::Executor(File file) const {
+    return executors_[Slot(file)];
+}
 
-bool DatabaseConnections::IsOpen(File file) const { return Executor(file).Database().isOpen(); }
+bool DatabaseConnections::IsOpen(File file) const {
+    return Executor(file).Database().isOpen();
+}
 
 void DatabaseConnections::Open(File file) {
     Close(file);
@@ -100,7 +110,8 @@ void DatabaseConnections::Open(File file) {
 void DatabaseConnections::AttachToLogs() {
     const SqlExecutor& logs = Executor(File::Logs);
     logs.Exec(QStringLiteral("ATTACH DATABASE :path AS db"), {{QStringLiteral("path"), FilePath(File::Db)}});
-    logs.Exec(QStringLiteral("ATTACH DATABASE :path AS awards"), {{QStringLiteral("path"), FilePath(File::Awards)}});
+    logs.Exec(QStringLiteral("ATTACH DATABASE :path AS awards"),
+              {{QStringLiteral("path"), FilePath(File::Awards)}});
 }
 
 void DatabaseConnections::Close(File file) {

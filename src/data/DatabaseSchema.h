@@ -15,9 +15,9 @@ public:
     struct Column {
         QString Name;
         ColumnType Type = ColumnType::Text;
-        int Width = 0;          // characters of a text column; 0 otherwise
-        QString Default;        // SQL literal of the default, empty for none
-        QVariant FillExisting;  // value given to the rows already there when the column is added
+        int Width = 0;         // characters of a text column; 0 otherwise
+        QString Default;       // SQL literal of the default, empty for none
+        QVariant FillExisting; // value given to the rows already there when the column is added
     };
 
     // An index as the program names it; in the file it is called
@@ -36,9 +36,9 @@ public:
         const Column* FindColumn(const QString& name) const;
     };
 
-    static QList<Table> DbTables();      // DB/DB.mdb
-    static QList<Table> LogsTables();    // DB/logs.mdb without the log tables themselves
-    static QList<Table> AwardsTables();  // DB/awards.mdb
+    static QList<Table> DbTables();     // DB/DB.mdb
+    static QList<Table> LogsTables();   // DB/logs.mdb without the log tables themselves
+    static QList<Table> AwardsTables(); // DB/awards.mdb
 
     // The QSO record: columns of the template "Log" and of every log table.
     static QList<Column> QsoColumns();

@@ -7,13 +7,15 @@
 #include <QRegularExpression>
 
 bool LogTableName::IsWellFormed(const QString& name) {
-    static const QRegularExpression form(QStringLiteral("^Log_[0-9]{14}$"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression form(QStringLiteral("^Log_[0-9]{14}$"),
+                                         QRegularExpression::CaseInsensitiveOption);
     return form.match(name).hasMatch();
 }
 
 bool LogTableName::IsListed(const SqlExecutor& logs, const QString& name) {
-    const QVariant found = logs.Scalar(QStringLiteral("SELECT 1 FROM \"Aconfig\" WHERE trim(\"LogFileName\") = :name LIMIT 1"),
-                                       {{QStringLiteral("name"), name}});
+    const QVariant found =
+        logs.Scalar(QStringLiteral("SELECT 1 FROM \"Aconfig\" WHERE trim(\"LogFileName\") = :name LIMIT 1"),
+                    {{QStringLiteral("name"), name}});
     return found.isValid() && !found.isNull();
 }
 

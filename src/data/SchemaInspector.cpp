@@ -24,13 +24,17 @@ QStringList TableNames(const SqlExecutor& db) {
 }
 
 QStringList ColumnNames(const SqlExecutor& db, const QString& table) {
-    return Names(db, QStringLiteral("SELECT name FROM pragma_table_info(:table, 'main')"), {{QStringLiteral("table"), table}});
+    return Names(db, QStringLiteral("SELECT name FROM pragma_table_info(:table, 'main')"),
+                 {{QStringLiteral("table"), table}});
 }
 
 QStringList IndexNames(const SqlExecutor& db, const QString& table) {
-    return Names(db, QStringLiteral("SELECT name FROM pragma_index_list(:table, 'main')"), {{QStringLiteral("table"), table}});
+    return Names(db, QStringLiteral("SELECT name FROM pragma_index_list(:table, 'main')"),
+                 {{QStringLiteral("table"), table}});
 }
 
-bool Contains(const QStringList& names, const QString& name) { return names.contains(name, Qt::CaseInsensitive); }
+bool Contains(const QStringList& names, const QString& name) {
+    return names.contains(name, Qt::CaseInsensitive);
+}
 
 } // namespace SchemaInspector

@@ -23,9 +23,11 @@ void SchemaUpgrade::EnsureTable(const SqlExecutor& file, const DatabaseSchema::T
                 // SQLite cannot add a key column to a filled table; the rows keep their rowid.
                 continue;
             }
-            file.Exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(quoted, DatabaseSchema::ColumnSql(column)));
+            file.Exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2")
+                          .arg(quoted, DatabaseSchema::ColumnSql(column)));
             if (column.FillExisting.isValid()) {
-                file.TryExec(QStringLiteral("UPDATE %1 SET %2 = :value").arg(quoted, SqlIdentifier::Quote(column.Name)),
+                file.TryExec(QStringLiteral("UPDATE %1 SET %2 = :value")
+                                 .arg(quoted, SqlIdentifier::Quote(column.Name)),
                              {{QStringLiteral("value"), column.FillExisting}});
             }
         }
@@ -88,7 +90,8 @@ bool SchemaUpgrade::DropTable(const QString& tableName) const {
 }
 
 void SchemaUpgrade::UpgradeStatisticTable() const {
-    EnsureTables(awards_, DatabaseSchema::AwardsTables(), {QStringLiteral("Statistic"), QStringLiteral("Diplom")});
+    EnsureTables(awards_, DatabaseSchema::AwardsTables(),
+                 {QStringLiteral("Statistic"), QStringLiteral("Diplom")});
 }
 
 void SchemaUpgrade::UpgradeAvtozachetTable() const {

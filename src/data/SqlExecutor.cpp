@@ -10,7 +10,9 @@
 SqlExecutor::SqlExecutor(QString connectionName, SqlTrace* trace)
     : connectionName_(std::move(connectionName)), trace_(trace) {}
 
-QSqlDatabase SqlExecutor::Database() const { return QSqlDatabase::database(connectionName_, false); }
+QSqlDatabase SqlExecutor::Database() const {
+    return QSqlDatabase::database(connectionName_, false);
+}
 
 sqlite3* SqlExecutor::Handle() const {
     const QSqlDatabase db = Database();

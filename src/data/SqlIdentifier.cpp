@@ -12,7 +12,8 @@ bool IsPlain(const QString& name) {
     if (name.isEmpty() || name.at(0).isDigit())
         return false;
     for (const QChar c : name) {
-        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+        const bool ok =
+            (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
         if (!ok)
             return false;
     }

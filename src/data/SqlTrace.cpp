@@ -4,7 +4,9 @@
 
 namespace {
 
-bool NamesPassword(const QString& name) { return name.contains(QStringLiteral("password"), Qt::CaseInsensitive); }
+bool NamesPassword(const QString& name) {
+    return name.contains(QStringLiteral("password"), Qt::CaseInsensitive);
+}
 
 QString Bare(QString name) {
     name = name.trimmed();
@@ -38,14 +40,16 @@ bool InsertedIntoPassword(const QString& sql, const QString& paramName) {
 
 SqlTrace::SqlTrace(Sink sink, Switch enabled) : sink_(std::move(sink)), enabled_(std::move(enabled)) {}
 
-bool SqlTrace::Enabled() const { return sink_ && enabled_ && enabled_(); }
+bool SqlTrace::Enabled() const {
+    return sink_ && enabled_ && enabled_();
+}
 
 bool SqlTrace::IsSecret(const QString& sql, const QString& paramName) {
     if (NamesPassword(paramName))
         return true;
-    const QRegularExpression assigned(
-        QStringLiteral(R"(\w*password\w*["'`\]]?\s*(=|<>|like)\s*:%1\b)").arg(QRegularExpression::escape(paramName)),
-        QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpression assigned(QStringLiteral(R"(\w*password\w*["'`\]]?\s*(=|<>|like)\s*:%1\b)")
+                                          .arg(QRegularExpression::escape(paramName)),
+                                      QRegularExpression::CaseInsensitiveOption);
     return assigned.match(sql).hasMatch() || InsertedIntoPassword(sql, paramName);
 }
 
@@ -66,7 +70,8 @@ void SqlTrace::Begin(const QString& sql, const SqlParams& params) {
         sink_(sql);
         int index = 0;
         for (const SqlParam& param : params) {
-            const QString value = IsSecret(sql, param.Name) ? QString::fromLatin1(Mask) : ValueText(param.Value);
+            const QString value =
+                IsSecret(sql, param.Name) ? QString::fromLatin1(Mask) : ValueText(param.Value);
             sink_(QStringLiteral("P[%1] %2 = %3").arg(index++).arg(param.Name, value));
         }
         sink_(QString());

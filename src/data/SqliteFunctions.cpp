@@ -6,10 +6,13 @@
 
 namespace {
 
-unsigned char AsciiFold(unsigned char c) { return (c >= 'A' && c <= 'Z') ? static_cast<unsigned char>(c + 32) : c; }
+unsigned char AsciiFold(unsigned char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<unsigned char>(c + 32) : c;
+}
 
 int Collate(void*, int aLength, const void* a, int bLength, const void* b) {
-    return SqliteFunctions::CompareNoCaseU(static_cast<const char*>(a), aLength, static_cast<const char*>(b), bLength);
+    return SqliteFunctions::CompareNoCaseU(static_cast<const char*>(a), aLength, static_cast<const char*>(b),
+                                           bLength);
 }
 
 void ChangeCase(sqlite3_context* context, sqlite3_value* value, bool upper) {
@@ -24,8 +27,12 @@ void ChangeCase(sqlite3_context* context, sqlite3_value* value, bool upper) {
     sqlite3_result_text(context, result.constData(), static_cast<int>(result.size()), SQLITE_TRANSIENT);
 }
 
-void UCase(sqlite3_context* context, int, sqlite3_value** values) { ChangeCase(context, values[0], true); }
-void LCase(sqlite3_context* context, int, sqlite3_value** values) { ChangeCase(context, values[0], false); }
+void UCase(sqlite3_context* context, int, sqlite3_value** values) {
+    ChangeCase(context, values[0], true);
+}
+void LCase(sqlite3_context* context, int, sqlite3_value** values) {
+    ChangeCase(context, values[0], false);
+}
 
 } // namespace
 
@@ -57,8 +64,13 @@ bool SqliteFunctions::Register(sqlite3* db) {
     if (!db)
         return false;
     const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
-    bool ok = sqlite3_create_collation_v2(db, CollationName, SQLITE_UTF8, nullptr, Collate, nullptr) == SQLITE_OK;
-    ok = sqlite3_create_function_v2(db, "UCASE", 1, flags, nullptr, UCase, nullptr, nullptr, nullptr) == SQLITE_OK && ok;
-    ok = sqlite3_create_function_v2(db, "LCASE", 1, flags, nullptr, LCase, nullptr, nullptr, nullptr) == SQLITE_OK && ok;
+    bool ok =
+        sqlite3_create_collation_v2(db, CollationName, SQLITE_UTF8, nullptr, Collate, nullptr) == SQLITE_OK;
+    ok = sqlite3_create_function_v2(db, "UCASE", 1, flags, nullptr, UCase, nullptr, nullptr, nullptr) ==
+             SQLITE_OK &&
+         ok;
+    ok = sqlite3_create_function_v2(db, "LCASE", 1, flags, nullptr, LCase, nullptr, nullptr, nullptr) ==
+             SQLITE_OK &&
+         ok;
     return ok;
 }

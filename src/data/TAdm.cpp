@@ -20,15 +20,18 @@ TAdm* g_adm = nullptr;
 NullProgress g_nullProgress;
 
 using File = DatabaseConnections::File;
+} // namespace
+
+TAdm* Adm() {
+    return g_adm;
+}
+void SetAdm(TAdm* adm) {
+    g_adm = adm;
 }
 
-TAdm* Adm() { return g_adm; }
-void SetAdm(TAdm* adm) { g_adm = adm; }
-
 TAdm::TAdm(const QStringList& arguments, QObject* parent)
-    : QObject(parent),
-      trace_(std::make_unique<SqlTrace>([this](const QString& line) { WriteTrace(line); },
-                                        [this] { return DeveloperMode; })),
+    : QObject(parent), trace_(std::make_unique<SqlTrace>([this](const QString& line) { WriteTrace(line); },
+                                                         [this] { return DeveloperMode; })),
       connections_(std::make_unique<DatabaseConnections>(trace_.get())) {
     // Only the exact, case-sensitive "/wp" switches the developer mode on.
     DeveloperMode = arguments.size() > 1 && arguments.at(1) == QStringLiteral("/wp");
@@ -49,21 +52,41 @@ TAdm::~TAdm() {
         g_adm = nullptr;
 }
 
-void TAdm::WriteTrace(const QString& line) { emit TraceWritten(line); }
+void TAdm::WriteTrace(const QString& line) {
+    emit TraceWritten(line);
+}
 
-ProgressSink& TAdm::Progress() const { return progress_ ? *progress_ : g_nullProgress; }
+ProgressSink& TAdm::Progress() const {
+    return progress_ ? *progress_ : g_nullProgress;
+}
 
-void TAdm::SetProgressSink(ProgressSink* sink) { progress_ = sink; }
+void TAdm::SetProgressSink(ProgressSink* sink) {
+    progress_ = sink;
+}
 
-QSqlDatabase TAdm::Connection() const { return WorkConnection().Database(); }
-QSqlDatabase TAdm::LogConnection() const { return LogWorkQuery().Database(); }
-QSqlDatabase TAdm::AwardsConnection() const { return AwardsWorkQuery().Database(); }
+QSqlDatabase TAdm::Connection() const {
+    return WorkConnection().Database();
+}
+QSqlDatabase TAdm::LogConnection() const {
+    return LogWorkQuery().Database();
+}
+QSqlDatabase TAdm::AwardsConnection() const {
+    return AwardsWorkQuery().Database();
+}
 
-const SqlExecutor& TAdm::WorkConnection() const { return connections_->Executor(File::Db); }
-const SqlExecutor& TAdm::LogWorkQuery() const { return connections_->Executor(File::Logs); }
-const SqlExecutor& TAdm::AwardsWorkQuery() const { return connections_->Executor(File::Awards); }
+const SqlExecutor& TAdm::WorkConnection() const {
+    return connections_->Executor(File::Db);
+}
+const SqlExecutor& TAdm::LogWorkQuery() const {
+    return connections_->Executor(File::Logs);
+}
+const SqlExecutor& TAdm::AwardsWorkQuery() const {
+    return connections_->Executor(File::Awards);
+}
 
-double TAdm::LastExecuteSeconds() const { return trace_->LastElapsedMs() / 1000.0; }
+double TAdm::LastExecuteSeconds() const {
+    return trace_->LastElapsedMs() / 1000.0;
+}
 
 void TAdm::ReportDatabaseError(const QString& message) {
     LastDatabaseError = message;
@@ -121,7 +144,9 @@ bool TAdm::OpenDatabases(const QString& UserName, const QString& Password) {
     }
 }
 
-void TAdm::CloseDatabases() { connections_->CloseAll(); }
+void TAdm::CloseDatabases() {
+    connections_->CloseAll();
+}
 
 bool TAdm::CompactDatabases() {
     CloseDatabases();
@@ -151,13 +176,27 @@ SchemaUpgrade MakeUpgrade(const TAdm& adm) {
 }
 } // namespace
 
-void TAdm::UpgradeLogTables() { MakeUpgrade(*this).UpgradeLogTables(); }
-bool TAdm::DropTable(const QString& TableName) { return MakeUpgrade(*this).DropTable(TableName); }
-void TAdm::UpgradeStatisticTable() { MakeUpgrade(*this).UpgradeStatisticTable(); }
-void TAdm::UpgradeAvtozachetTable() { MakeUpgrade(*this).UpgradeAvtozachetTable(); }
-void TAdm::UpgradeContestTable() { MakeUpgrade(*this).UpgradeContestTable(); }
-void TAdm::UpgradeCallbookTable() { MakeUpgrade(*this).UpgradeCallbookTable(); }
-void TAdm::UpgradeAconfigTable() { MakeUpgrade(*this).UpgradeAconfigTable(); }
+void TAdm::UpgradeLogTables() {
+    MakeUpgrade(*this).UpgradeLogTables();
+}
+bool TAdm::DropTable(const QString& TableName) {
+    return MakeUpgrade(*this).DropTable(TableName);
+}
+void TAdm::UpgradeStatisticTable() {
+    MakeUpgrade(*this).UpgradeStatisticTable();
+}
+void TAdm::UpgradeAvtozachetTable() {
+    MakeUpgrade(*this).UpgradeAvtozachetTable();
+}
+void TAdm::UpgradeContestTable() {
+    MakeUpgrade(*this).UpgradeContestTable();
+}
+void TAdm::UpgradeCallbookTable() {
+    MakeUpgrade(*this).UpgradeCallbookTable();
+}
+void TAdm::UpgradeAconfigTable() {
+    MakeUpgrade(*this).UpgradeAconfigTable();
+}
 
 void TAdm::CreateIndex(const QString& IndexName, const QString& TableName, const QString& Columns) {
     try {
@@ -188,4 +227,6 @@ bool TAdm::LogTableExists(const QString& TableName) const {
     }
 }
 
-void TAdm::AfterCreateLogTable(const QString& LogSet) { Q_UNUSED(LogSet); }
+void TAdm::AfterCreateLogTable(const QString& LogSet) {
+    Q_UNUSED(LogSet);
+}

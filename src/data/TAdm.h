@@ -26,14 +26,14 @@ public:
     ~TAdm() override;
 
     // Public state, read and written on the user-interface thread.
-    QString ProgramDir;           // data folder, trailing '/'
-    bool DeveloperMode = false;   // first argument is exactly "/wp"
-    int Language = 0;             // 0..9
+    QString ProgramDir;         // data folder, trailing '/'
+    bool DeveloperMode = false; // first argument is exactly "/wp"
+    int Language = 0;           // 0..9
     bool Translated = false;
-    bool AbortRequested = false;  // set by Esc in the progress window
+    bool AbortRequested = false; // set by Esc in the progress window
     bool LogModified = false;
     int LogRecordCount = 0;
-    QDate LookupDate;             // validity date of territory look-ups
+    QDate LookupDate; // validity date of territory look-ups
     QColor GridFontColor;
     bool UseCwType = true;
     bool StatisticsEnabled = true;
@@ -42,11 +42,11 @@ public:
     QStringList CallStatusCache;
     QStringList InternetSearchList;
     QStringList ClusterAlertCalls;
-    int RigFrequency = 0;         // Hz
-    int RigMode = 0;              // rig mode bit
+    int RigFrequency = 0; // Hz
+    int RigMode = 0;      // rig mode bit
     bool CatActive = false;
-    int LogFrequency = 0;         // 100 Hz units
-    int LogFrequencyTenHz = 0;    // 10 Hz units
+    int LogFrequency = 0;      // 100 Hz units
+    int LogFrequencyTenHz = 0; // 10 Hz units
     QString CurrentModeText;
     QString LastBandText;
     QString LogsDir;

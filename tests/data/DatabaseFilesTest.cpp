@@ -22,7 +22,9 @@ QByteArray JetLikeBytes() {
     return bytes;
 }
 
-QString IntegrityOf(const SqlExecutor& file) { return file.Scalar("PRAGMA integrity_check").toString(); }
+QString IntegrityOf(const SqlExecutor& file) {
+    return file.Scalar("PRAGMA integrity_check").toString();
+}
 
 } // namespace
 
@@ -36,7 +38,8 @@ TEST(DatabaseFiles, MissingFilesAreCreatedInWalMode) {
         EXPECT_TRUE(QFile::exists(home.Home() + DatabaseConnections::RelativePath(file)));
     // logs.mdb statements reach the call book of DB.mdb through the attached schema.
     adm.WorkConnection().Exec("INSERT INTO Callbook (Call, Name) VALUES ('DL1ABC', 'Hans')");
-    EXPECT_EQ(adm.LogWorkQuery().Scalar("SELECT Name FROM db.Callbook WHERE Call = 'dl1abc'").toString(), "Hans");
+    EXPECT_EQ(adm.LogWorkQuery().Scalar("SELECT Name FROM db.Callbook WHERE Call = 'dl1abc'").toString(),
+              "Hans");
 }
 
 TEST(DatabaseFiles, AFileThatIsNotSqliteIsLeftByteForByteAndReported) {
@@ -86,7 +89,8 @@ TEST(DatabaseFiles, KilledWriterLeavesIntactFilesWithEveryCommittedRow) {
     EXPECT_EQ(IntegrityOf(adm.LogWorkQuery()), "ok");
     EXPECT_EQ(IntegrityOf(adm.WorkConnection()), "ok");
     EXPECT_EQ(IntegrityOf(adm.AwardsWorkQuery()), "ok");
-    const long long qsos = adm.LogWorkQuery().Scalar("SELECT count(*) FROM \"Log_20240101000000\"").toLongLong();
+    const long long qsos =
+        adm.LogWorkQuery().Scalar("SELECT count(*) FROM \"Log_20240101000000\"").toLongLong();
     const long long calls = adm.WorkConnection().Scalar("SELECT count(*) FROM Callbook").toLongLong();
     EXPECT_GE(qsos, committed);
     EXPECT_GE(calls, committed);
@@ -101,8 +105,9 @@ TEST(DatabaseFiles, CompactionReplacesTheFileOnlyWithACompleteCopy) {
     {
         TAdm adm({"vornik"});
         ASSERT_TRUE(adm.OpenDatabases("admin", ""));
-        adm.WorkConnection().Exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
-                                  "INSERT INTO Callbook (Call, Note) SELECT 'R' || i, hex(randomblob(200)) FROM n");
+        adm.WorkConnection().Exec(
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
+            "INSERT INTO Callbook (Call, Note) SELECT 'R' || i, hex(randomblob(200)) FROM n");
         adm.WorkConnection().Exec("DELETE FROM Callbook WHERE UnUsedIndex > 100");
         const QString path = DatabaseConnections::FilePath(File::Db);
         adm.CloseDatabases();

@@ -26,14 +26,17 @@ inline QStringList SchemaSnapshot(const SqlExecutor& db) {
         while (columns.next()) {
             lines << QStringLiteral("column %1.%2 %3 %4 %5 %6")
                          .arg(table, columns.value(0).toString(), columns.value(1).toString(),
-                              columns.value(2).toString(), columns.value(3).toString(), columns.value(4).toString());
+                              columns.value(2).toString(), columns.value(3).toString(),
+                              columns.value(4).toString());
         }
-        QSqlQuery indexes = db.Query(QStringLiteral("SELECT il.name, group_concat(ii.name) FROM "
-                                                    "pragma_index_list(:t, 'main') il, pragma_index_info(il.name, 'main') ii "
-                                                    "GROUP BY il.name ORDER BY il.name"),
-                                     {{QStringLiteral("t"), table}});
+        QSqlQuery indexes =
+            db.Query(QStringLiteral("SELECT il.name, group_concat(ii.name) FROM "
+                                    "pragma_index_list(:t, 'main') il, pragma_index_info(il.name, 'main') ii "
+                                    "GROUP BY il.name ORDER BY il.name"),
+                     {{QStringLiteral("t"), table}});
         while (indexes.next())
-            lines << QStringLiteral("index %1 on %2 (%3)").arg(indexes.value(0).toString(), table, indexes.value(1).toString());
+            lines << QStringLiteral("index %1 on %2 (%3)")
+                         .arg(indexes.value(0).toString(), table, indexes.value(1).toString());
     }
     return lines;
 }
@@ -59,7 +62,8 @@ public:
 
     // Creates the table with only the listed columns of its current definition
     // (all when empty) and the listed indexes.
-    void CreateOld(DatabaseSchema::Table table, const QStringList& dropColumns, const QStringList& keepIndexes) const {
+    void CreateOld(DatabaseSchema::Table table, const QStringList& dropColumns,
+                   const QStringList& keepIndexes) const {
         QList<DatabaseSchema::Column> kept;
         for (const DatabaseSchema::Column& column : table.Columns) {
             if (!dropColumns.contains(column.Name))

@@ -24,14 +24,15 @@ Snapshots Snapshot(const TAdm& adm) {
 }
 
 void AddLog(const TAdm& adm, const QString& name, const QString& table) {
-    adm.LogWorkQuery().Exec(QStringLiteral("INSERT INTO Aconfig (LogName, LogFileName, LogSet) VALUES (:n, :t, 'Home')"),
-                            {{QStringLiteral("n"), name}, {QStringLiteral("t"), table}});
+    adm.LogWorkQuery().Exec(
+        QStringLiteral("INSERT INTO Aconfig (LogName, LogFileName, LogSet) VALUES (:n, :t, 'Home')"),
+        {{QStringLiteral("n"), name}, {QStringLiteral("t"), table}});
 }
 
 // The three files as an older version left them: columns, tables and indexes
 // added since then are missing, and an obsolete table is still there.
 void WriteOldFiles() {
-    const QStringList newLogColumns{"LoTWSent", "SAT_NAME", "SAT_MODE", "PROP_MODE", "DXCC",
+    const QStringList newLogColumns{"LoTWSent", "SAT_NAME",     "SAT_MODE",     "PROP_MODE", "DXCC",
                                     "USERS",    "QSL_RCVD_VIA", "QSL_SENT_VIA", "NoCalcDXCC"};
     {
         fixture::ScratchFile logs(DatabaseConnections::FilePath(File::Logs));
@@ -52,8 +53,8 @@ void WriteOldFiles() {
         const auto all = DatabaseSchema::DbTables();
         db.CreateOld(fixture::TableOf(all, "Callbook"), {"Checked"}, {});
         db.CreateOld(fixture::TableOf(all, "Contest"),
-                     {"Statistic", "ContestNumberText", "SaveContestNumberText", "UseRST", "ContestNumberTextCW",
-                      "SaveContestNumberTextCW", "UseRSTCW"},
+                     {"Statistic", "ContestNumberText", "SaveContestNumberText", "UseRST",
+                      "ContestNumberTextCW", "SaveContestNumberTextCW", "UseRSTCW"},
                      {});
         db.CreateOld(fixture::TableOf(all, "Amgr"), {}, {});
         db.Sql().Exec("CREATE TABLE aPrefix (Prefix VARCHAR(10))");
@@ -63,15 +64,17 @@ void WriteOldFiles() {
         fixture::ScratchFile awards(DatabaseConnections::FilePath(File::Awards));
         const auto all = DatabaseSchema::AwardsTables();
         awards.CreateOld(fixture::TableOf(all, "Statistic"),
-                         {"Email", "Website", "Founder", "PLength", "DateStart", "DateEnd", "UseeQSL", "UseeQSLcc",
-                          "UseeLotW", "UseLog"},
+                         {"Email", "Website", "Founder", "PLength", "DateStart", "DateEnd", "UseeQSL",
+                          "UseeQSLcc", "UseeLotW", "UseLog"},
                          {});
         awards.CreateOld(fixture::TableOf(all, "Diplom"), {}, {});
         awards.Sql().Exec("INSERT INTO Statistic (Description) VALUES ('DXCC'), ('WAZ')");
     }
 }
 
-int SchemaVersion(const SqlExecutor& file) { return file.Scalar("PRAGMA schema_version").toInt(); }
+int SchemaVersion(const SqlExecutor& file) {
+    return file.Scalar("PRAGMA schema_version").toInt();
+}
 
 } // namespace
 
@@ -111,15 +114,18 @@ TEST(SchemaUpgrade, OldFilesUpgradeToExactlyTheFreshSchemaAndKeepTheirRows) {
     EXPECT_EQ(upgraded.Awards, fresh.Awards);
 
     // Rows written by the older version are still there, with the new columns at their defaults.
-    QSqlQuery qso = adm.LogWorkQuery().Query("SELECT CallSign, QSLRec, NoCalcDXCC, LoTWSent FROM \"Log_20200101000000\"");
+    QSqlQuery qso =
+        adm.LogWorkQuery().Query("SELECT CallSign, QSLRec, NoCalcDXCC, LoTWSent FROM \"Log_20200101000000\"");
     ASSERT_TRUE(qso.next());
     EXPECT_EQ(qso.value(0).toString(), "K1ABC");
     EXPECT_EQ(qso.value(1).toInt(), -1);
     EXPECT_EQ(qso.value(2).toInt(), 0);
     EXPECT_EQ(qso.value(3).toInt(), 0);
-    EXPECT_EQ(adm.WorkConnection().Scalar("SELECT Name FROM Callbook WHERE Call = 'ua3abc'").toString(), "Ivan");
+    EXPECT_EQ(adm.WorkConnection().Scalar("SELECT Name FROM Callbook WHERE Call = 'ua3abc'").toString(),
+              "Ivan");
     // Awards defined before the new flags count eQSL, LoTW and every log.
-    QSqlQuery awards = adm.AwardsWorkQuery().Query("SELECT UseeQSL, UseeQSLcc, UseeLotW, UseLog, PLength FROM Statistic");
+    QSqlQuery awards =
+        adm.AwardsWorkQuery().Query("SELECT UseeQSL, UseeQSLcc, UseeLotW, UseLog, PLength FROM Statistic");
     int rows = 0;
     while (awards.next()) {
         ++rows;
@@ -169,9 +175,11 @@ TEST(SchemaUpgrade, EveryLogTableGetsItsOwnIndexes) {
     }
     // The template keeps no index; a look-up by call uses the log table's index.
     EXPECT_TRUE(SchemaInspector::IndexNames(adm.LogWorkQuery(), "Log").isEmpty());
-    QSqlQuery plan = adm.LogWorkQuery().Query("EXPLAIN QUERY PLAN SELECT * FROM \"Log_20240301120000\" WHERE Call = 'K1ABC'");
+    QSqlQuery plan = adm.LogWorkQuery().Query(
+        "EXPLAIN QUERY PLAN SELECT * FROM \"Log_20240301120000\" WHERE Call = 'K1ABC'");
     ASSERT_TRUE(plan.next());
-    EXPECT_TRUE(plan.value(3).toString().contains("Log_20240301120000_Call")) << plan.value(3).toString().toStdString();
+    EXPECT_TRUE(plan.value(3).toString().contains("Log_20240301120000_Call"))
+        << plan.value(3).toString().toStdString();
 }
 
 TEST(SchemaUpgrade, TablesOnlyNamedLikeLogsInLowerCaseAreLeftAlone) {

@@ -5,6 +5,7 @@
 #include "SqliteFunctions.h"
 #include "TAdm.h"
 #include "TestEnvironment.h"
+#include "YesNo.h"
 
 #include <QSignalSpy>
 #include <QSqlQuery>
@@ -19,7 +20,8 @@ class OpenLog : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(adm.OpenDatabases("admin", "")) << adm.LastDatabaseError.toStdString();
-        logs().Exec("INSERT INTO Aconfig (LogName, LogFileName, LogSet) VALUES ('Home', :t, 'Set')", {{"t", kLog}});
+        logs().Exec("INSERT INTO Aconfig (LogName, LogFileName, LogSet) VALUES ('Home', :t, 'Set')",
+                    {{"t", kLog}});
         adm.CreateLogTable(kLog, "Set");
     }
     const SqlExecutor& logs() const { return adm.LogWorkQuery(); }
@@ -36,8 +38,8 @@ protected:
 } // namespace
 
 TEST_F(OpenLog, YesNoFlagsKeepJetValuesSoASumBelowZeroMeansConfirmed) {
-    AddQso("K1ABC", 0);
-    AddQso("K1ABC", -1);    // one card received
+    AddQso("K1ABC", YesNo::ToSql(false));
+    AddQso("K1ABC", YesNo::ToSql(true)); // one card received
     AddQso("DL1XYZ", 0);
     AddQso("JA1AA", QVariant()); // a null written becomes "No"
     QSqlQuery confirmed = logs().Query("SELECT Call FROM \"Log_20240101120000\" GROUP BY Call "
@@ -46,7 +48,8 @@ TEST_F(OpenLog, YesNoFlagsKeepJetValuesSoASumBelowZeroMeansConfirmed) {
     while (confirmed.next())
         calls << confirmed.value(0).toString();
     EXPECT_EQ(calls, QStringList{"K1ABC"});
-    EXPECT_EQ(logs().Scalar("SELECT QSLRec FROM \"Log_20240101120000\" WHERE Call = 'JA1AA'").toInt(), 0);
+    EXPECT_FALSE(YesNo::FromSql(logs().Scalar("SELECT QSLRec FROM \"Log_20240101120000\" WHERE Call = 'JA1AA'")));
+    EXPECT_TRUE(YesNo::FromSql(logs().Scalar("SELECT min(QSLRec) FROM \"Log_20240101120000\"")));
     EXPECT_EQ(logs().Scalar("SELECT -Sum(QSLRec) FROM \"Log_20240101120000\"").toInt(), 1);
 }
 
@@ -65,10 +68,16 @@ TEST_F(OpenLog, CallsAndNamesCompareIgnoringCaseInCyrillicToo) {
         {"SELECT count(*) FROM Callbook WHERE Call = :v", "r1xyz", 1},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(adm.WorkConnection().Scalar(c.sql, {{"v", QString::fromUtf8(c.value)}}).toInt(), c.rows) << c.value;
-    EXPECT_EQ(logs().Scalar("SELECT count(*) FROM \"Log_20240101120000\" WHERE CallSign = :v", {{"v", "ua3abc"}}).toInt(), 1);
+        EXPECT_EQ(adm.WorkConnection().Scalar(c.sql, {{"v", QString::fromUtf8(c.value)}}).toInt(), c.rows)
+            << c.value;
+    EXPECT_EQ(
+        logs()
+            .Scalar("SELECT count(*) FROM \"Log_20240101120000\" WHERE CallSign = :v", {{"v", "ua3abc"}})
+            .toInt(),
+        1);
     // The index on Call serves the case-insensitive look-up.
-    QSqlQuery plan = logs().Query("EXPLAIN QUERY PLAN SELECT * FROM \"Log_20240101120000\" WHERE Call = 'ua3abc'");
+    QSqlQuery plan =
+        logs().Query("EXPLAIN QUERY PLAN SELECT * FROM \"Log_20240101120000\" WHERE Call = 'ua3abc'");
     ASSERT_TRUE(plan.next());
     EXPECT_TRUE(plan.value(3).toString().contains("USING INDEX")) << plan.value(3).toString().toStdString();
 }
@@ -80,7 +89,8 @@ TEST(SqliteFunctions, CollationOrdersLikeFoldingWholeTexts) {
             const QString fa = QString::fromUtf8(a).toCaseFolded();
             const QString fb = QString::fromUtf8(b).toCaseFolded();
             const int expected = fa < fb ? -1 : (fa == fb ? 0 : 1);
-            EXPECT_EQ(SqliteFunctions::CompareNoCaseU(a, static_cast<int>(qstrlen(a)), b, static_cast<int>(qstrlen(b))),
+            EXPECT_EQ(SqliteFunctions::CompareNoCaseU(a, static_cast<int>(qstrlen(a)), b,
+                                                      static_cast<int>(qstrlen(b))),
                       expected)
                 << a << " vs " << b;
         }

@@ -1,6 +1,6 @@
 #include "SqlTrace.h"
-#include "TAdm.h"
 #include "SqlExecutor.h"
+#include "TAdm.h"
 #include "TestEnvironment.h"
 
 #include <QRegularExpression>
@@ -33,7 +33,8 @@ TEST(SqlTrace, DeveloperModeTracesCommandParametersAndTime) {
     EXPECT_EQ(lines[2], "P[0] LogName = Home");
     EXPECT_EQ(lines[3], "P[1] QTH = Null");
     EXPECT_EQ(lines[4], "");
-    EXPECT_TRUE(QRegularExpression(R"(^Execute time: [0-9.e-]+ s\.$)").match(lines[5]).hasMatch()) << lines[5].toStdString();
+    EXPECT_TRUE(QRegularExpression(R"(^Execute time: [0-9.e-]+ s\.$)").match(lines[5]).hasMatch())
+        << lines[5].toStdString();
 }
 
 TEST(SqlTrace, PasswordsAreMaskedWhereverTheyAppear) {
@@ -59,8 +60,9 @@ TEST(SqlTrace, OutsideDeveloperModeNothingIsWrittenButTimeIsKept) {
     TAdm adm({"vornik"});
     QSignalSpy trace(&adm, &TAdm::TraceWritten);
     ASSERT_TRUE(adm.OpenDatabases("admin", ""));
-    adm.LogWorkQuery().Exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 200000) "
-                            "SELECT count(*) FROM n");
+    adm.LogWorkQuery().Exec(
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 200000) "
+        "SELECT count(*) FROM n");
     EXPECT_EQ(trace.count(), 0);
     EXPECT_GE(adm.LastExecuteSeconds(), 0.0);
 }

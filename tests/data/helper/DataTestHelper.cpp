@@ -29,8 +29,9 @@ int Write() {
         SqlTransaction logs(adm.LogWorkQuery());
         SqlTransaction db(adm.WorkConnection());
         QSqlQuery qso(adm.LogConnection());
-        qso.prepare(QStringLiteral("INSERT INTO \"Log_20240101000000\" (CallSign, QSODate, QSOTime, QSOBand, "
-                                   "QSOMode, QSOAddInfo) VALUES (:c, '2024-01-01', '12:00', '14.025', 'CW', :n)"));
+        qso.prepare(
+            QStringLiteral("INSERT INTO \"Log_20240101000000\" (CallSign, QSODate, QSOTime, QSOBand, "
+                           "QSOMode, QSOAddInfo) VALUES (:c, '2024-01-01', '12:00', '14.025', 'CW', :n)"));
         QSqlQuery book(adm.Connection());
         book.prepare(QStringLiteral("INSERT INTO Callbook (Call, Name) VALUES (:c, 'Name')"));
         for (int i = 0; i < 200; ++i) {
