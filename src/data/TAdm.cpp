@@ -1,33 +1,70 @@
 #include "TAdm.h"
 
+#include "AfterExitLauncher.h"
 #include "DataFolder.h"
+<<<<<<< HEAD
 #include "FormTranslator.h"
+=======
+#include "DatabaseCompactor.h"
+#include "DatabaseConnections.h"
+#include "DatabaseError.h"
+#include "LogTableFactory.h"
+#include "LogTableName.h"
+>>>>>>> db
 #include "ProgressSink.h"
+#include "SchemaUpgrade.h"
+#include "SqlTrace.h"
+#include "SqlTransaction.h"
+
+#include <QFile>
+#include <QTextStream>
 
 namespace {
 TAdm* g_adm = nullptr;
 NullProgress g_nullProgress;
+
+using File = DatabaseConnections::File;
+} // namespace
+
+TAdm* Adm() {
+    return g_adm;
+}
+void SetAdm(TAdm* adm) {
+    g_adm = adm;
 }
 
-TAdm* Adm() { return g_adm; }
-void SetAdm(TAdm* adm) { g_adm = adm; }
-
-TAdm::TAdm(const QStringList& arguments, QObject* parent) : QObject(parent) {
+TAdm::TAdm(const QStringList& arguments, QObject* parent)
+    : QObject(parent), trace_(std::make_unique<SqlTrace>([this](const QString& line) { WriteTrace(line); },
+                                                         [this] { return DeveloperMode; })),
+      connections_(std::make_unique<DatabaseConnections>(trace_.get())) {
     // Only the exact, case-sensitive "/wp" switches the developer mode on.
     DeveloperMode = arguments.size() > 1 && arguments.at(1) == QStringLiteral("/wp");
     ProgramDir = DataFolder::Path();
     GridFontColor = QColor(Qt::black);
+
+    QFile dxccLines(DataFolder::Resolve(QStringLiteral("maps/DXCC.txt")));
+    if (dxccLines.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        QTextStream in(&dxccLines);
+        while (!in.atEnd())
+            DXCCLines.append(in.readLine());
+    }
 }
 
 TAdm::~TAdm() {
+    connections_.reset();
     if (g_adm == this)
         g_adm = nullptr;
 }
 
-void TAdm::WriteTrace(const QString& line) { emit TraceWritten(line); }
+void TAdm::WriteTrace(const QString& line) {
+    emit TraceWritten(line);
+}
 
-ProgressSink& TAdm::Progress() const { return progress_ ? *progress_ : g_nullProgress; }
+ProgressSink& TAdm::Progress() const {
+    return progress_ ? *progress_ : g_nullProgress;
+}
 
+<<<<<<< HEAD
 void TAdm::SetProgressSink(ProgressSink* sink) { progress_ = sink; }
 
 void TAdm::TranslateForm(QWidget* form, const QString& fileName) {
@@ -38,4 +75,175 @@ void TAdm::TranslateForm(QWidget* form, const QString& fileName) {
     const QString path = FormTranslator::LanguageFilePath(Language, ProgramDir, fileName);
     if (std::optional<FormTranslator> translator = FormTranslator::FromFile(path))
         translator->TranslateForm(form);
+=======
+void TAdm::SetProgressSink(ProgressSink* sink) {
+    progress_ = sink;
+}
+
+QSqlDatabase TAdm::Connection() const {
+    return WorkConnection().Database();
+}
+QSqlDatabase TAdm::LogConnection() const {
+    return LogWorkQuery().Database();
+}
+QSqlDatabase TAdm::AwardsConnection() const {
+    return AwardsWorkQuery().Database();
+}
+
+const SqlExecutor& TAdm::WorkConnection() const {
+    return connections_->Executor(File::Db);
+}
+const SqlExecutor& TAdm::LogWorkQuery() const {
+    return connections_->Executor(File::Logs);
+}
+const SqlExecutor& TAdm::AwardsWorkQuery() const {
+    return connections_->Executor(File::Awards);
+}
+
+double TAdm::LastExecuteSeconds() const {
+    return trace_->LastElapsedMs() / 1000.0;
+}
+
+void TAdm::ReportDatabaseError(const QString& message) {
+    LastDatabaseError = message;
+    emit DatabaseErrorReported(message);
+}
+
+int TAdm::StartOpenDatabases() {
+    if (RunJob)
+        return RunJob(100);
+    OpenDatabases(QStringLiteral("admin"), QString());
+    return 1;
+}
+
+bool TAdm::OpenDatabases(const QString& UserName, const QString& Password) {
+    // SQLite files have neither users nor a password; the arguments stay for the callers.
+    Q_UNUSED(UserName);
+    Q_UNUSED(Password);
+    CloseDatabases();
+    LastDatabaseError.clear();
+    ProgressSink& progress = Progress();
+    try {
+        progress.Progress(7, 1);
+        connections_->Open(File::Awards);
+        connections_->Open(File::Logs);
+        connections_->Open(File::Db);
+        connections_->AttachToLogs();
+
+        SqlTransaction logs(LogWorkQuery());
+        SqlTransaction db(WorkConnection());
+        SqlTransaction awards(AwardsWorkQuery());
+        progress.Progress(7, 2);
+        UpgradeLogTables();
+        progress.Progress(7, 3);
+        DropTable(QStringLiteral("aPrefix"));
+        UpgradeStatisticTable();
+        progress.SetCaption(QStringLiteral("Update Avtozachet Table"));
+        UpgradeAvtozachetTable();
+        progress.Progress(7, 4);
+        progress.SetCaption(QStringLiteral("Update Contest Table"));
+        UpgradeContestTable();
+        progress.Progress(7, 5);
+        progress.SetCaption(QStringLiteral("Update Callbook Table"));
+        UpgradeCallbookTable();
+        progress.Progress(7, 6);
+        progress.SetCaption(QStringLiteral("Update Aconfig Table"));
+        UpgradeAconfigTable();
+        logs.Commit();
+        db.Commit();
+        awards.Commit();
+        progress.Progress(7, 7);
+        return true;
+    } catch (const DatabaseError& error) {
+        ReportDatabaseError(error.Message());
+        return false;
+    }
+}
+
+void TAdm::CloseDatabases() {
+    connections_->CloseAll();
+}
+
+bool TAdm::CompactDatabases() {
+    CloseDatabases();
+    ProgressSink& progress = Progress();
+    bool ok = true;
+    int step = 1;
+    for (const File file : {File::Db, File::Logs, File::Awards}) {
+        progress.Progress(4, step++);
+        try {
+            DatabaseCompactor::CompactDatabase(DatabaseConnections::FilePath(file));
+        } catch (const DatabaseError& error) {
+            ok = false;
+            ReportDatabaseError(error.Message());
+        }
+    }
+    progress.Progress(4, 4);
+    return ok;
+}
+
+bool TAdm::RunAfterExit(const QString& Program, const QStringList& Arguments) {
+    return AfterExitLauncher::Start(Program, Arguments);
+}
+
+namespace {
+SchemaUpgrade MakeUpgrade(const TAdm& adm) {
+    return SchemaUpgrade(adm.WorkConnection(), adm.LogWorkQuery(), adm.AwardsWorkQuery());
+}
+} // namespace
+
+void TAdm::UpgradeLogTables() {
+    MakeUpgrade(*this).UpgradeLogTables();
+}
+bool TAdm::DropTable(const QString& TableName) {
+    return MakeUpgrade(*this).DropTable(TableName);
+}
+void TAdm::UpgradeStatisticTable() {
+    MakeUpgrade(*this).UpgradeStatisticTable();
+}
+void TAdm::UpgradeAvtozachetTable() {
+    MakeUpgrade(*this).UpgradeAvtozachetTable();
+}
+void TAdm::UpgradeContestTable() {
+    MakeUpgrade(*this).UpgradeContestTable();
+}
+void TAdm::UpgradeCallbookTable() {
+    MakeUpgrade(*this).UpgradeCallbookTable();
+}
+void TAdm::UpgradeAconfigTable() {
+    MakeUpgrade(*this).UpgradeAconfigTable();
+}
+
+void TAdm::CreateIndex(const QString& IndexName, const QString& TableName, const QString& Columns) {
+    try {
+        LogTableName::Checked(LogWorkQuery(), TableName, LogTableName::TemplateRule::Allowed);
+        SchemaUpgrade::CreateIndex(LogWorkQuery(), IndexName, TableName, Columns);
+    } catch (const DatabaseError&) {
+        // Like every index statement, a failure here is harmless.
+    }
+}
+
+bool TAdm::CreateLogTable(const QString& TableName, const QString& LogSet) {
+    try {
+        LogTableFactory(LogWorkQuery()).Create(TableName);
+    } catch (const DatabaseError& error) {
+        // The log then fails when it is opened, with its own message.
+        if (DeveloperMode)
+            WriteTrace(error.Message());
+    }
+    AfterCreateLogTable(LogSet);
+    return false;
+}
+
+bool TAdm::LogTableExists(const QString& TableName) const {
+    try {
+        return LogTableFactory(LogWorkQuery()).Exists(TableName);
+    } catch (const DatabaseError&) {
+        return false;
+    }
+}
+
+void TAdm::AfterCreateLogTable(const QString& LogSet) {
+    Q_UNUSED(LogSet);
+>>>>>>> db
 }

@@ -4,10 +4,16 @@
 #include <QDate>
 #include <QDateTime>
 #include <QObject>
+#include <QSqlDatabase>
 #include <QStringList>
+#include <functional>
+#include <memory>
 
+class DatabaseConnections;
 class ProgressSink;
 class QWidget;
+class SqlExecutor;
+class SqlTrace;
 
 // The data module: one instance for the whole run, reached through Adm().
 // It owns the three database connections and the public state every
@@ -21,14 +27,14 @@ public:
     ~TAdm() override;
 
     // Public state, read and written on the user-interface thread.
-    QString ProgramDir;           // data folder, trailing '/'
-    bool DeveloperMode = false;   // first argument is exactly "/wp"
-    int Language = 0;             // 0..9
+    QString ProgramDir;         // data folder, trailing '/'
+    bool DeveloperMode = false; // first argument is exactly "/wp"
+    int Language = 0;           // 0..9
     bool Translated = false;
-    bool AbortRequested = false;  // set by Esc in the progress window
+    bool AbortRequested = false; // set by Esc in the progress window
     bool LogModified = false;
     int LogRecordCount = 0;
-    QDate LookupDate;             // validity date of territory look-ups
+    QDate LookupDate; // validity date of territory look-ups
     QColor GridFontColor;
     bool UseCwType = true;
     bool StatisticsEnabled = true;
@@ -37,11 +43,11 @@ public:
     QStringList CallStatusCache;
     QStringList InternetSearchList;
     QStringList ClusterAlertCalls;
-    int RigFrequency = 0;         // Hz
-    int RigMode = 0;              // rig mode bit
+    int RigFrequency = 0; // Hz
+    int RigMode = 0;      // rig mode bit
     bool CatActive = false;
-    int LogFrequency = 0;         // 100 Hz units
-    int LogFrequencyTenHz = 0;    // 10 Hz units
+    int LogFrequency = 0;      // 100 Hz units
+    int LogFrequencyTenHz = 0; // 10 Hz units
     QString CurrentModeText;
     QString LastBandText;
     QString LogsDir;
@@ -66,11 +72,70 @@ public:
     // Appends a line to the main window's trace memo (through TraceWritten).
     void WriteTrace(const QString& line);
 
+    // --- Databases -------------------------------------------------------
+    // The connections: DB/DB.mdb, DB/logs.mdb (DB.mdb attached as "db",
+    // awards.mdb as "awards"), DB/awards.mdb.
+    QSqlDatabase Connection() const;
+    QSqlDatabase LogConnection() const;
+    QSqlDatabase AwardsConnection() const;
+    // Where the SQL of each file runs, traced in the developer mode.
+    const SqlExecutor& WorkConnection() const;
+    const SqlExecutor& LogWorkQuery() const;
+    const SqlExecutor& AwardsWorkQuery() const;
+
+    // Runs progress job 100 through RunJob when the progress window has set
+    // it, else OpenDatabases directly. Returns the job's modal result (1 = OK).
+    int StartOpenDatabases();
+    std::function<int(int job)> RunJob;
+
+    // Job 100: opens the three files, creating missing ones with the full
+    // schema, and upgrades them (each file in one transaction). On failure
+    // keeps the message in LastDatabaseError, emits DatabaseErrorReported and
+    // returns false; the connections opened so far stay open.
+    bool OpenDatabases(const QString& UserName, const QString& Password);
+    void CloseDatabases();
+    QString LastDatabaseError;
+
+    // Job 20: closes the connections and compacts the three files; a file that
+    // fails is reported and the next one compacted. Returns false on any failure.
+    bool CompactDatabases();
+
+    // Starts Program with Arguments once this process has ended.
+    bool RunAfterExit(const QString& Program, const QStringList& Arguments);
+    // No outside audio recorder window exists here.
+    bool FindAudioRecorder() const { return false; }
+
+    // Seconds the last SQL statement took, kept in every mode.
+    double LastExecuteSeconds() const;
+
+    // --- Schema upgrade steps of job 100 -----------------------------------
+    void UpgradeLogTables();
+    bool DropTable(const QString& TableName);
+    void CreateIndex(const QString& IndexName, const QString& TableName, const QString& Columns);
+    void UpgradeStatisticTable();
+    void UpgradeAvtozachetTable();
+    void UpgradeContestTable();
+    void UpgradeCallbookTable();
+    void UpgradeAconfigTable();
+
+    // --- Log tables ----------------------------------------------------------
+    // Creates the log's table when missing (errors swallowed); always false.
+    bool CreateLogTable(const QString& TableName, const QString& LogSet);
+    bool LogTableExists(const QString& TableName) const;
+    // Called at the end of every CreateLogTable; does nothing.
+    void AfterCreateLogTable(const QString& LogSet);
+
 signals:
     void TraceWritten(const QString& line);
+    // A database error the user must see (the app shows it in a message box).
+    void DatabaseErrorReported(const QString& message);
 
 private:
+    void ReportDatabaseError(const QString& message);
+
     ProgressSink* progress_ = nullptr;
+    std::unique_ptr<SqlTrace> trace_;
+    std::unique_ptr<DatabaseConnections> connections_;
 };
 
 // The one data module of the run; null before start-up creates it.

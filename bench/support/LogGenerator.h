@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QSqlDatabase>
+#include <QString>
+
+// Fills a log table with a realistic log for benchmarks: calls of many
+// prefixes and countries, every band and the common modes, reports, names,
+// QTHs, grids, QSL, eQSL and LoTW states, notes, dates spread over 25 years.
+// The same seed gives the same log.
+class LogGenerator {
+public:
+    static constexpr int DefaultCount = 1000000;
+
+    // Appends count QSOs to table in one transaction through one prepared
+    // statement. Throws DatabaseError when the table cannot be written.
+    static void Fill(QSqlDatabase& db, const QString& table, int count = DefaultCount, unsigned seed = 1);
+};

@@ -1,0 +1,18 @@
+#pragma once
+
+struct sqlite3;
+
+// What our SQL needs of the engine beyond SQLite's own: the collation NOCASEU
+// (text compared ignoring case by Unicode case folding, so Cyrillic calls and
+// names compare like Latin ones) and Unicode UCASE/LCASE.
+// Registered on every connection right after it opens.
+class SqliteFunctions {
+public:
+    static constexpr const char* CollationName = "NOCASEU";
+
+    // Returns false when the engine refused a registration.
+    static bool Register(sqlite3* db);
+
+    // The collation's order: <0, 0 or >0, like memcmp, over UTF-8 texts.
+    static int CompareNoCaseU(const char* a, int aLength, const char* b, int bLength);
+};
