@@ -2,15 +2,12 @@
 
 #include "AfterExitLauncher.h"
 #include "DataFolder.h"
-<<<<<<< HEAD
-#include "FormTranslator.h"
-=======
 #include "DatabaseCompactor.h"
 #include "DatabaseConnections.h"
 #include "DatabaseError.h"
 #include "LogTableFactory.h"
 #include "LogTableName.h"
->>>>>>> db
+#include "FormTranslator.h"
 #include "ProgressSink.h"
 #include "SchemaUpgrade.h"
 #include "SqlTrace.h"
@@ -64,18 +61,6 @@ ProgressSink& TAdm::Progress() const {
     return progress_ ? *progress_ : g_nullProgress;
 }
 
-<<<<<<< HEAD
-void TAdm::SetProgressSink(ProgressSink* sink) { progress_ = sink; }
-
-void TAdm::TranslateForm(QWidget* form, const QString& fileName) {
-    if (Language == 0)
-        return;
-    if (Language >= 1 && Language <= 9)
-        Translated = true;
-    const QString path = FormTranslator::LanguageFilePath(Language, ProgramDir, fileName);
-    if (std::optional<FormTranslator> translator = FormTranslator::FromFile(path))
-        translator->TranslateForm(form);
-=======
 void TAdm::SetProgressSink(ProgressSink* sink) {
     progress_ = sink;
 }
@@ -245,5 +230,14 @@ bool TAdm::LogTableExists(const QString& TableName) const {
 
 void TAdm::AfterCreateLogTable(const QString& LogSet) {
     Q_UNUSED(LogSet);
->>>>>>> db
+}
+
+void TAdm::TranslateForm(QWidget* form, const QString& fileName) {
+    if (Language == 0)
+        return;
+    if (Language >= 1 && Language <= 9)
+        Translated = true;
+    const QString path = FormTranslator::LanguageFilePath(Language, ProgramDir, fileName);
+    if (std::optional<FormTranslator> translator = FormTranslator::FromFile(path))
+        translator->TranslateForm(form);
 }
