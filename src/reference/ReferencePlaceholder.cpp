@@ -1,1 +1,0 @@
-// Country, province and unique-call identification live in this library.
