@@ -5,7 +5,6 @@
 #include "TUniqueCallList.h"
 
 #include <QDateTime>
-#include <QRegularExpression>
 
 namespace {
 
@@ -19,7 +18,14 @@ const QString kSuffixes = QStringLiteral(
     ":AM:MM:QRP:QRPP:A:BCN:R:P:M:LH:BWL:B:B1:B2:B3:B4:B5:FF:ANT:MCS:CC:N:D:W:V:L:LGT:MSW:ND:MILL:GA:JZK:WLK:AAW:GRA:F1:"
     "LV:NLD:WAP:EURO:YL:");
 
-bool IsSuffix(const QString& part) { return kSuffixes.contains(':' + part + ':'); }
+bool IsSuffix(QStringView part) {
+    if (part.isEmpty())
+        return false;
+    for (qsizetype at = kSuffixes.indexOf(part); at >= 0; at = kSuffixes.indexOf(part, at + 1))
+        if (kSuffixes[at - 1] == ':' && kSuffixes[at + part.size()] == ':')
+            return true;
+    return false;
+}
 bool IsDigit(QChar c) { return c >= '0' && c <= '9'; }
 bool IsLetter(QChar c) { return c >= 'A' && c <= 'Z'; }
 
@@ -38,17 +44,28 @@ bool SplitCall(const QString& call, CallParts& parts) {
     for (QChar c : s)
         if (!IsDigit(c) && !IsLetter(c) && c != '/')
             return false;
-    QStringList list = s.split('/');
-    for (qsizetype i = list.size() - 1; i >= 1; --i)
-        if (IsSuffix(list[i]))
-            list.removeAt(i);
-    if (list.size() > 3)
+    constexpr int kMaxParts = 8;
+    QStringView list[kMaxParts];
+    int count = 0;
+    const QStringView whole(s);
+    for (qsizetype start = 0; start <= whole.size();) {
+        qsizetype end = whole.indexOf('/', start);
+        if (end < 0)
+            end = whole.size();
+        if (count == kMaxParts)
+            return false;
+        list[count++] = whole.mid(start, end - start);
+        start = end + 1;
+    }
+    int kept = 1;
+    for (int i = 1; i < count; ++i)
+        if (!IsSuffix(list[i]))
+            list[kept++] = list[i];
+    if (kept > 3)
         return false;
-    parts.P1 = list.value(0);
-    parts.P2 = list.value(1);
-    parts.P3 = list.value(2);
-    if (parts.P3.size() > 1)
-        parts.P3.clear();
+    parts.P1 = list[0].toString();
+    parts.P2 = kept > 1 ? list[1].toString() : QString();
+    parts.P3 = kept > 2 && list[2].size() <= 1 ? list[2].toString() : QString();
     parts.Special = (parts.P1.startsWith(QStringLiteral("HK")) && parts.P2 == QStringLiteral("0M"))
         || (parts.P1.startsWith(QStringLiteral("FR")) && parts.P2 == QStringLiteral("G"));
     return true;
@@ -156,11 +173,16 @@ bool TerritoryFinder::CleanCallForLookup(QString& call, const QDate& date) const
 }
 
 bool TerritoryFinder::IsMaritimeMobile(const QString& call) {
-    static const QRegularExpression separators(QStringLiteral("[/ ]"));
-    const QStringList parts = call.split(separators);
-    for (qsizetype i = 1; i < parts.size(); ++i)
-        if (parts[i] == QStringLiteral("MM"))
+    // Parts are separated by "/" or blanks; the first part never counts.
+    qsizetype start = -1;
+    for (qsizetype i = 0; i <= call.size(); ++i) {
+        const bool separator = i == call.size() || call[i] == '/' || call[i] == ' ';
+        if (!separator)
+            continue;
+        if (start >= 0 && i - start == 2 && call[start] == 'M' && call[start + 1] == 'M')
             return true;
+        start = i + 1;
+    }
     return false;
 }
 
