@@ -1,0 +1,34 @@
+#include "NoDstList.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+namespace NoDstList {
+
+QStringList DefaultPrefixes() {
+    return {"4L", "JA", "9V", "BY", "UK", "UN", "EZ", "EY", "ES", "UA1", "UA2", "UA9"};
+}
+
+QStringList Load(const QString& path) {
+    QFile file(path);
+    if (file.open(QIODevice::ReadOnly)) {
+        QStringList lines;
+        for (const QByteArray& line : file.readAll().split('\n')) {
+            const QString text = QString::fromLatin1(line).trimmed();
+            if (!text.isEmpty())
+                lines.append(text);
+        }
+        return lines;
+    }
+    if (file.exists())
+        return {}; // there but unreadable: leave it alone
+    const QStringList defaults = DefaultPrefixes();
+    QSaveFile out(path);
+    if (out.open(QIODevice::WriteOnly)) {
+        out.write(defaults.join(QStringLiteral("\r\n")).toLatin1() + "\r\n");
+        out.commit();
+    }
+    return defaults;
+}
+
+} // namespace NoDstList

@@ -1,0 +1,12 @@
+#pragma once
+
+#include "AdoXmlTable.h"
+
+// Column sets of the three reference tables, in the order their files keep.
+namespace ReferenceSchemas {
+
+QList<AdoColumn> CountryColumns();
+QList<AdoColumn> UniqueCallsColumns();
+QList<AdoColumn> ProvinceColumns();
+
+} // namespace ReferenceSchemas

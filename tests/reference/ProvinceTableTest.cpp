@@ -1,0 +1,53 @@
+#include "ShippedTables.h"
+#include "TerritoryFinder.h"
+#include "TestEnvironment.h"
+
+#include <gtest/gtest.h>
+
+TEST(ProvinceTable, RealSubdivisionsWithTheirDates) {
+    TestEnvironment env;
+    const auto& t = ShippedTables::Get();
+    const TerritoryFinder finder(t.Countries, t.Provinces, t.UniqueCalls, {});
+    struct Case {
+        const char* Call;
+        QDate Date;
+        const char* Province;
+        int DXCC;
+        const char* CQ;
+        const char* ITU;
+    };
+    const Case cases[] = {
+        {"VE3ABC", QDate(2023, 6, 1), "Canada, Ontario (ON)", 1, "04", "04"},
+        {"SP9ABC", QDate(2023, 6, 1), "Poland, Krakow", 269, "15", "28"},
+        {"W6ABC", QDate(2023, 6, 1), "USA - CA", 291, "03", "06"},
+        // Perm was listed under Asiatic Russia until 20 January 2010, that day included.
+        {"UA9FAA", QDate(2005, 1, 1), "Russia (Asiatic), Permskaya oblast' (PM)", 15, "17", "30"},
+        {"UA9FAA", QDate(2010, 1, 20), "Russia (Asiatic), Permskaya oblast' (PM)", 15, "17", "30"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Call);
+        TFindTerritory r;
+        ASSERT_TRUE(finder.FindProvinceByCallsign(c.Call, c.Date, r));
+        EXPECT_EQ(r.Country.toStdString(), c.Province);
+        EXPECT_EQ(r.DXCC, c.DXCC);
+        EXPECT_EQ(r.CQZone.toStdString(), c.CQ);
+        EXPECT_EQ(r.ITUZone.toStdString(), c.ITU);
+        EXPECT_EQ(r.Status, "Active");
+    }
+    // After its end date the Perm row no longer answers.
+    TFindTerritory later;
+    if (finder.FindProvinceByCallsign("UA9FAA", QDate(2010, 1, 21), later)) {
+        EXPECT_NE(later.Country, "Russia (Asiatic), Permskaya oblast' (PM)");
+    }
+}
+
+TEST(ProvinceTable, ExactPrefixAnswersWithTheEntryPrefix) {
+    TestEnvironment env;
+    const auto& t = ShippedTables::Get();
+    TFindTerritory r;
+    ASSERT_TRUE(t.Provinces.FindProvinceByPrefix("VE3", QDate(2023, 6, 1), r));
+    EXPECT_EQ(r.Callsign, "VE3");
+    EXPECT_EQ(r.Prefix, "VE3");
+    EXPECT_EQ(r.ARRLPrefix, "VE");
+    EXPECT_FALSE(t.Provinces.FindProvinceByPrefix("NOSUCH", QDate(2023, 6, 1), r));
+}

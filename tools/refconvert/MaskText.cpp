@@ -1,0 +1,121 @@
+#include "MaskText.h"
+
+namespace MaskText {
+
+namespace {
+
+bool IsAlnum(QChar c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z'); }
+
+CharSet CallCharacters() {
+    CharSet s;
+    s.AddRange('0', '9');
+    s.AddRange('A', 'Z');
+    return s;
+}
+
+QString SetText(const CharSet& set) {
+    QString members;
+    int count = 0;
+    for (int c = 32; c < 127; ++c)
+        if (set.Contains(static_cast<char16_t>(c))) {
+            ++count;
+            members += QChar(c);
+        }
+    if (count == 1)
+        return IsAlnum(members[0]) ? members : QStringLiteral("\\") + members;
+    // Runs of three or more become ranges.
+    QString text = QStringLiteral("[");
+    for (qsizetype i = 0; i < members.size();) {
+        qsizetype j = i;
+        while (j + 1 < members.size() && members[j + 1].unicode() == members[j].unicode() + 1 && IsAlnum(members[j + 1])
+               && IsAlnum(members[i]))
+            ++j;
+        auto put = [&](QChar c) { text += IsAlnum(c) ? QString(c) : QStringLiteral("\\") + c; };
+        if (j - i >= 2) {
+            put(members[i]);
+            text += '-';
+            put(members[j]);
+        } else {
+            for (qsizetype k = i; k <= j; ++k)
+                put(members[k]);
+        }
+        i = j + 1;
+    }
+    return text + ']';
+}
+
+} // namespace
+
+QString FromSequence(const PatternSequence& sequence) {
+    QString text;
+    for (const CharSet& set : sequence.Positions)
+        text += SetText(set);
+    if (sequence.AnchoredAtEnd)
+        text += '$';
+    return text;
+}
+
+QString FromAreaMask(const QString& mask) {
+    QString text;
+    for (QChar c : mask) {
+        if (c == '%')
+            text += QStringLiteral("[A-Z]");
+        else if (c == '#')
+            text += QStringLiteral("[0-9]");
+        else if (c == '?')
+            text += QStringLiteral("[0-9A-Z]");
+        else
+            text += c;
+    }
+    return text;
+}
+
+QString FromLiteral(const QString& prefix) {
+    QString text;
+    for (QChar c : prefix)
+        text += IsAlnum(c) ? QString(c) : QStringLiteral("\\") + c;
+    return text;
+}
+
+bool MatchesStartOf(const PatternSequence& sequence, const QString& literal) {
+    if (literal.size() < static_cast<qsizetype>(sequence.Positions.size()))
+        return false;
+    for (size_t i = 0; i < sequence.Positions.size(); ++i)
+        if (!sequence.Positions[i].Contains(literal[static_cast<qsizetype>(i)].unicode()))
+            return false;
+    return true;
+}
+
+std::vector<PatternSequence> CarveOut(const PatternSequence& sequence, const QString& longer) {
+    std::vector<PatternSequence> result;
+    if (sequence.AnchoredAtEnd || !MatchesStartOf(sequence, longer)
+        || longer.size() <= static_cast<qsizetype>(sequence.Positions.size())) {
+        result.push_back(sequence);
+        return result;
+    }
+    // The call that ends here is not the longer prefix's.
+    PatternSequence exact = sequence;
+    exact.AnchoredAtEnd = true;
+    result.push_back(exact);
+    PatternSequence walk = sequence;
+    for (qsizetype i = static_cast<qsizetype>(sequence.Positions.size()); i < longer.size(); ++i) {
+        CharSet other = CallCharacters();
+        const int code = CharSet::Code(longer[i].unicode());
+        CharSet own;
+        own.Add(code);
+        other.Low &= ~own.Low;
+        other.High &= ~own.High;
+        PatternSequence branch = walk;
+        branch.Positions.push_back(other);
+        result.push_back(branch);
+        walk.Positions.push_back(own);
+        if (i + 1 < longer.size()) {
+            PatternSequence stop = walk;
+            stop.AnchoredAtEnd = true;
+            result.push_back(stop);
+        }
+    }
+    return result;
+}
+
+} // namespace MaskText

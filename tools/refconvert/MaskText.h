@@ -1,0 +1,28 @@
+#pragma once
+
+#include "CallPattern.h"
+
+#include <QString>
+#include <vector>
+
+// Mask texts of the reference tables and the carving that keeps the first
+// match in table order equal to the longest match of the country files.
+namespace MaskText {
+
+// The regular-expression text of one fixed sequence ("UA9[A-B]", "W6$").
+QString FromSequence(const PatternSequence& sequence);
+
+// "JA0[YZ]%%" of the area tables: "%" a letter, "#" a digit, "?" either.
+QString FromAreaMask(const QString& mask);
+
+// A literal prefix as a mask (characters other than letters and digits escaped).
+QString FromLiteral(const QString& prefix);
+
+// Removes from sequence every call that begins with the longer literal
+// prefix; calls that end where the sequence ends stay matched ("$" form).
+std::vector<PatternSequence> CarveOut(const PatternSequence& sequence, const QString& longer);
+
+// Whether the sequence matches the first characters of the literal.
+bool MatchesStartOf(const PatternSequence& sequence, const QString& literal);
+
+} // namespace MaskText

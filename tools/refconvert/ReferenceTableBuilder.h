@@ -1,0 +1,83 @@
+#pragma once
+
+#include "AdoXmlTable.h"
+#include "CallPattern.h"
+#include "CqrlogTableReader.h"
+#include "CtyDatReader.h"
+
+#include <QDate>
+#include <QHash>
+#include <QStringList>
+
+// Builds the shipped country, unique-call and province tables from the
+// country files (current entities, whole-call exceptions, zone overrides)
+// and the area tables (deleted entities, start dates, subdivisions, calls).
+//
+// The look-up takes the first matching row in table order, where the
+// country files mean the longest matching prefix; rows are therefore split
+// by mask length and written longest first, and province masks that would
+// hide a longer country prefix have it carved out.
+class ReferenceTableBuilder {
+public:
+    struct Sources {
+        QList<CtyEntity> Entities;        // cty.dat with DXCC numbers
+        QList<CqrlogRow> Countries;       // Country.tab: start dates by DXCC
+        QList<CqrlogRow> Deleted;         // CountryDel.tab
+        QList<CqrlogRow> Areas;           // AreaOK1RR.tbl
+        QList<CqrlogRow> CallResolution;  // CallResolution.tbl
+        QDate Today;                      // masks valid today are checked against the country file
+    };
+
+    explicit ReferenceTableBuilder(Sources sources);
+
+    void Build();
+    const AdoXmlTable& CountryTable() const { return country_; }
+    const AdoXmlTable& UniqueCallsTable() const { return unique_; }
+    const AdoXmlTable& ProvinceTable() const { return province_; }
+    // What was skipped or changed, one line each.
+    const QStringList& Notes() const { return notes_; }
+
+private:
+    struct Place {
+        QString Name;
+        QString Continent;
+        QString CQZone;   // padded to two
+        QString ITUZone;
+        QString Latitude; // "12.34N"
+        QString Longitude;
+        double TimeDiff = 0;
+    };
+    struct Draft {
+        Place Where;
+        QString Prefix;     // provinces: the subdivision prefix
+        QString ARRLPrefix; // stored form, "3D2[C]"
+        int DXCC = 0;
+        QString Status;
+        QDate StartDate;
+        QDate EndDate;
+        std::vector<PatternSequence> Sequences;
+        QStringList Regexes; // masks kept as expressions (not fixed sequences)
+        int Rank = 0;        // tie order between sources of one length
+        int Order = 0;
+    };
+
+    void BuildCountries();
+    void BuildProvinces();
+    void BuildUniqueCalls();
+    void WriteRows(const QList<Draft>& drafts, AdoXmlTable& table, bool province);
+    QList<Draft> SplitByLength(const QList<Draft>& drafts) const;
+    int ResolveDxcc(const QString& call) const;
+    Place EntityPlace(const CtyEntity& e, const CtyToken* token) const;
+    bool Overrides(const CtyEntity& e, const CtyToken& t) const;
+
+    Sources sources_;
+    QHash<int, QString> arrlByDxcc_;   // stored form
+    QHash<int, QString> nameByDxcc_;   // area-table entity names
+    QHash<int, QDate> startByDxcc_;
+    QList<Draft> countryRows_;         // written order
+    QStringList currentLiterals_;      // prefixes of current country rows
+    AdoXmlTable country_;
+    AdoXmlTable unique_;
+    AdoXmlTable province_;
+    QStringList notes_;
+};
