@@ -1,4 +1,5 @@
 #include "CommandLineSwitches.h"
+#include "ReferenceLists.h"
 #include "DataFolder.h"
 #include "RegisterMmvariControl.h"
 #include "SingleInstance.h"
@@ -11,13 +12,33 @@
 #include <QLocale>
 #include <QMessageBox>
 
+#include <stdexcept>
+
 namespace {
 
+// A job routine whose failure the progress window reports.
+void ThrowOnFailure(bool ok, const QString& error) {
+    if (!ok)
+        throw std::runtime_error(error.toStdString());
+}
+
 // Binds the routines of the numbered long jobs to the modules that own them.
-// Job 100 ("Open data bases") is bound here to adm.OpenDatabases("admin", "")
-// once the data module opens its databases.
-void RegisterJobRoutines([[maybe_unused]] ProgressJobTable& jobs, [[maybe_unused]] TAdm& adm,
-                         [[maybe_unused]] TfmEditNewQso& mainWindow) {}
+void RegisterJobRoutines(ProgressJobTable& jobs, TAdm& adm, [[maybe_unused]] TfmEditNewQso& mainWindow) {
+    jobs.Register(100, [&adm] { adm.OpenDatabases(QStringLiteral("admin"), QString()); });
+    jobs.Register(20, [&adm] { adm.CompactDatabases(); });
+    jobs.Register(23, [] {
+        QString error;
+        ThrowOnFailure(LoadCountryTable(&error), error);
+    });
+    jobs.Register(24, [] {
+        QString error;
+        ThrowOnFailure(LoadUniqueCallsTable(&error), error);
+    });
+    jobs.Register(25, [] {
+        QString error;
+        ThrowOnFailure(LoadProvinceTable(&error), error);
+    });
+}
 
 } // namespace
 
@@ -55,10 +76,11 @@ int main(int argc, char* argv[]) {
     TfmProgress progress(&mainWindow);
     SetFmProgress(&progress);
     RegisterJobRoutines(progress.Jobs(), adm, mainWindow);
+    adm.RunJob = [&progress](int job) { return progress.RunJob(job); };
 
     QObject::connect(&instance, &SingleInstance::RestoreRequested, &mainWindow, &TfmEditNewQso::BringToFront);
 
+    // The deferred start-up closes the splash window once it is done.
     mainWindow.show();
-    splash.close();
     return app.exec();
 }
