@@ -18,10 +18,10 @@ struct NewQsoEntryState {
     bool FLookupArmed = true;   // the writer of Calling already restarted FindPrefixTimer
     int FLookupSource = LookupSourceNone;
     double FDxTimeDiff = UnknownTimeDiff; // UTC offset of the entered call's territory, hours
-    QString FSearchCall;        // base call of the entered call
-    QString LastAnalysedCall;   // upper case
-    QString FAwardsExText;      // extra award values: "section,key,value|..."
-    QStringList FLastQsoLines;  // last saved contact, "|"-terminated items
+    QString FSearchCall;                  // base call of the entered call
+    QString LastAnalysedCall;             // upper case
+    QString FAwardsExText;                // extra award values: "section,key,value|..."
+    QStringList FLastQsoLines;            // last saved contact, "|"-terminated items
     QStringList FEqslQueue;
     QStringList FHrdLogQueue;
 };

@@ -27,8 +27,18 @@ bool IsEnter(int key) {
 }
 
 // Link plug-in numbers and CW keyboard messages of the entry fields.
-enum LinkControl { LinkCalling = 1, LinkName = 2, LinkQth = 3, LinkReportsent = 4, LinkReportrcvd = 5,
-                   LinkBand = 6, LinkMode = 7, LinkState = 9, LinkIota = 10, LinkSqlVia = 11 };
+enum LinkControl {
+    LinkCalling = 1,
+    LinkName = 2,
+    LinkQth = 3,
+    LinkReportsent = 4,
+    LinkReportrcvd = 5,
+    LinkBand = 6,
+    LinkMode = 7,
+    LinkState = 9,
+    LinkIota = 10,
+    LinkSqlVia = 11
+};
 
 void SetTextColor(QWidget& widget, const QColor& text, const QColor* base = nullptr) {
     QPalette palette = widget.palette();
@@ -47,12 +57,9 @@ void MakeEditableList(QComboBox& box) {
 
 NewQsoPanel::NewQsoPanel(QsoAppender& appender, QsoSaveHooks& saveHooks, EntryPanelHooks& panelHooks,
                          MessageDisplay& messages, QWidget* parent)
-    : QWidget(parent),
-      AssignEnterKey(this),
+    : QWidget(parent), AssignEnterKey(this),
       bands_([](const QString& text) { return FrequencyToDigiBand(text); }),
-      saver_(state_, appender, saveHooks, messages),
-      saveHooks_(saveHooks),
-      hooks_(panelHooks),
+      saver_(state_, appender, saveHooks, messages), saveHooks_(saveHooks), hooks_(panelHooks),
       messages_(messages) {
     setObjectName(QStringLiteral("NewQSOPanel"));
 
@@ -88,26 +95,55 @@ NewQsoPanel::NewQsoPanel(QsoAppender& appender, QsoSaveHooks& saveHooks, EntryPa
     }
 
     const std::pair<QObject*, const char*> names[] = {
-        {&Calling, "Calling"}, {&Band, "Band"}, {&Mode, "Mode"}, {&Reportsent, "Reportsent"},
-        {&Reportrcvd, "Reportrcvd"}, {&Name, "Name"}, {&QTH, "QTH"}, {&State, "State"}, {&State1, "State1"},
-        {&State2, "State2"}, {&State3, "State3"}, {&State4, "State4"}, {&IOTA, "IOTA"}, {&SQLVia, "SQLVia"},
-        {&mGrid, "mGrid"}, {&MNotesForQSO, "MNotesForQSO"}, {&mDate, "mDate"}, {&mTime, "mTime"},
-        {&cbQSLSent, "cbQSLSent"}, {&cbQSL_SENT_VIA, "cbQSL_SENT_VIA"}, {&MarkThisQSO, "MarkThisQSO"},
-        {&WorkInRealTime, "WorkInRealTime"}, {&SaveTimeUTC, "SaveTimeUTC"}, {&CheckCallgign, "CheckCallgign"},
-        {&cbSWLMode, "cbSWLMode"}, {&eWorked, "eWorked"}, {&Label7, "Label7"}, {&Territory, "Territory"},
-        {&mContinent, "mContinent"}, {&mCQ, "mCQ"}, {&mITU, "mITU"}, {&mMainPrefix, "mMainPrefix"},
-        {&mDxPrefix, "mDxPrefix"}, {&SaveQso, "SaveQso"}, {&EmptyQSO, "EmptyQSO"}, {&EmptyAll, "EmptyAll"},
-        {&AddMembers, "AddMembers"}, {&EndStartQsoTime, "EndStartQsoTime"},
+        {&Calling, "Calling"},
+        {&Band, "Band"},
+        {&Mode, "Mode"},
+        {&Reportsent, "Reportsent"},
+        {&Reportrcvd, "Reportrcvd"},
+        {&Name, "Name"},
+        {&QTH, "QTH"},
+        {&State, "State"},
+        {&State1, "State1"},
+        {&State2, "State2"},
+        {&State3, "State3"},
+        {&State4, "State4"},
+        {&IOTA, "IOTA"},
+        {&SQLVia, "SQLVia"},
+        {&mGrid, "mGrid"},
+        {&MNotesForQSO, "MNotesForQSO"},
+        {&mDate, "mDate"},
+        {&mTime, "mTime"},
+        {&cbQSLSent, "cbQSLSent"},
+        {&cbQSL_SENT_VIA, "cbQSL_SENT_VIA"},
+        {&MarkThisQSO, "MarkThisQSO"},
+        {&WorkInRealTime, "WorkInRealTime"},
+        {&SaveTimeUTC, "SaveTimeUTC"},
+        {&CheckCallgign, "CheckCallgign"},
+        {&cbSWLMode, "cbSWLMode"},
+        {&eWorked, "eWorked"},
+        {&Label7, "Label7"},
+        {&Territory, "Territory"},
+        {&mContinent, "mContinent"},
+        {&mCQ, "mCQ"},
+        {&mITU, "mITU"},
+        {&mMainPrefix, "mMainPrefix"},
+        {&mDxPrefix, "mDxPrefix"},
+        {&SaveQso, "SaveQso"},
+        {&EmptyQSO, "EmptyQSO"},
+        {&EmptyAll, "EmptyAll"},
+        {&AddMembers, "AddMembers"},
+        {&EndStartQsoTime, "EndStartQsoTime"},
         {&ForworkinthemodeofPileup1, "ForworkinthemodeofPileup1"},
-        {&ForsavingofcurrentQSO1, "ForsavingofcurrentQSO1"}, {&NoneSaveKeyInter, "NoneSaveKeyInter"},
+        {&ForsavingofcurrentQSO1, "ForsavingofcurrentQSO1"},
+        {&NoneSaveKeyInter, "NoneSaveKeyInter"},
         {&FindPrefixTimer, "FindPrefixTimer"}};
     for (const auto& [object, name] : names)
         object->setObjectName(QLatin1String(name));
 
-    fieldOrder_ = {&Calling, &Band,  &Mode,      &Reportsent, &Reportrcvd,   &Name,  &QTH,
-                   &State,   &State1, &State2,   &State3,     &State4,       &IOTA,  &SQLVia,
-                   &mGrid,   &MNotesForQSO, &mDate, &mTime,   &cbQSLSent,    &cbQSL_SENT_VIA,
-                   &MarkThisQSO, &WorkInRealTime, &SaveTimeUTC, &eWorked};
+    fieldOrder_ = {&Calling,   &Band,           &Mode,        &Reportsent,     &Reportrcvd,  &Name,
+                   &QTH,       &State,          &State1,      &State2,         &State3,      &State4,
+                   &IOTA,      &SQLVia,         &mGrid,       &MNotesForQSO,   &mDate,       &mTime,
+                   &cbQSLSent, &cbQSL_SENT_VIA, &MarkThisQSO, &WorkInRealTime, &SaveTimeUTC, &eWorked};
     for (QWidget* field : fieldOrder_)
         ServeKeys(*field);
     for (QWidget* info : std::initializer_list<QWidget*>{&mDxPrefix, &mCQ, &mITU, &mContinent})
@@ -152,7 +188,8 @@ void NewQsoPanel::BuildLayout() {
     callFont.setBold(true);
     Calling.setFont(callFont);
     Calling.setMinimumWidth(220);
-    callingButton_ = Calling.addAction(style()->standardIcon(QStyle::SP_BrowserReload), QLineEdit::TrailingPosition);
+    callingButton_ =
+        Calling.addAction(style()->standardIcon(QStyle::SP_BrowserReload), QLineEdit::TrailingPosition);
     callingButton_->setToolTip(QStringLiteral("Analyse the call again"));
     connect(callingButton_, &QAction::triggered, this, &NewQsoPanel::CallingButtonClick);
 
@@ -225,10 +262,12 @@ void NewQsoPanel::BuildLayout() {
 
     auto info = std::make_unique<QGroupBox>(QStringLiteral("Info"), this);
     auto infoGrid = std::make_unique<QGridLayout>();
-    const std::pair<QString, QLineEdit*> infoFields[] = {
-        {QStringLiteral("Country"), &Territory}, {QStringLiteral("Cont"), &mContinent},
-        {QStringLiteral("CQ"), &mCQ},           {QStringLiteral("ITU"), &mITU},
-        {QStringLiteral("Prefix"), &mMainPrefix}, {QStringLiteral("DXCC"), &mDxPrefix}};
+    const std::pair<QString, QLineEdit*> infoFields[] = {{QStringLiteral("Country"), &Territory},
+                                                         {QStringLiteral("Cont"), &mContinent},
+                                                         {QStringLiteral("CQ"), &mCQ},
+                                                         {QStringLiteral("ITU"), &mITU},
+                                                         {QStringLiteral("Prefix"), &mMainPrefix},
+                                                         {QStringLiteral("DXCC"), &mDxPrefix}};
     int infoRow = 0;
     for (const auto& [caption, field] : infoFields) {
         infoGrid->addWidget(label(caption, *field), infoRow, 0);
@@ -566,8 +605,8 @@ void NewQsoPanel::EmptyQSOExecute() {
     for (QLineEdit* field : {&Calling, &Name, &QTH, &mGrid, &IOTA, &SQLVia})
         field->clear();
     MNotesForQSO.clear();
-    for (QLineEdit* field : {&State, &State1, &State2, &State3, &State4, &Territory, &mContinent, &mCQ, &mITU,
-                             &mMainPrefix})
+    for (QLineEdit* field :
+         {&State, &State1, &State2, &State3, &State4, &Territory, &mContinent, &mCQ, &mITU, &mMainPrefix})
         field->clear();
     SetDxPrefix(QString(), 0);
     // The info panel is empty now, so the same call typed again must be analysed again.
@@ -683,7 +722,8 @@ bool NewQsoPanel::CallingKeyDown(QWidget* field, int key, Qt::KeyboardModifiers 
     return consumed;
 }
 
-bool NewQsoPanel::CallingKeyPress(QWidget* field, int key, const QString& text, Qt::KeyboardModifiers modifiers) {
+bool NewQsoPanel::CallingKeyPress(QWidget* field, int key, const QString& text,
+                                  Qt::KeyboardModifiers modifiers) {
     const bool enter = IsEnter(key);
     if (field == &Calling && !enter) {
         if (modifiers & Qt::AltModifier)

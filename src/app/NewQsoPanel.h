@@ -40,7 +40,8 @@ class NewQsoPanel : public QWidget {
     Q_OBJECT
 public:
     // TAdm.FindTerritory for a call on a date; false when nothing was found.
-    using TerritoryLookup = std::function<bool(const QString& call, const QDate& date, TFindTerritory& result)>;
+    using TerritoryLookup =
+        std::function<bool(const QString& call, const QDate& date, TFindTerritory& result)>;
 
     NewQsoPanel(QsoAppender& appender, QsoSaveHooks& saveHooks, EntryPanelHooks& panelHooks,
                 MessageDisplay& messages, QWidget* parent = nullptr);

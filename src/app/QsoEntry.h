@@ -37,6 +37,6 @@ struct QsoEntry {
     int QslSentIndex = 3;     // cbQSLSent; -1 none
     int QslSentViaIndex = 0;  // cbQSL_SENT_VIA; -1 none
     bool MarkThisQSO = false;
-    bool SwlMode = false;     // cbSWLMode: the panel stays filled after a save
-    QString QslInfoSwl;       // stored setting "QSLinfoSWL"
+    bool SwlMode = false; // cbSWLMode: the panel stays filled after a save
+    QString QslInfoSwl;   // stored setting "QSLinfoSWL"
 };

@@ -13,8 +13,7 @@
 namespace {
 
 // A step after the write must not stop the steps after it.
-template <typename Step>
-void Guarded(Step&& step) {
+template <typename Step> void Guarded(Step&& step) {
     try {
         step();
     } catch (...) {
@@ -227,7 +226,8 @@ QsoSaveController::Outcome QsoSaveController::SaveQso(const QsoEntry& entry, con
     return Outcome::Saved;
 }
 
-void QsoSaveController::AfterStore(const QsoRecord& record, const QsoEntry& entry, const CurrentLogInfo& log) {
+void QsoSaveController::AfterStore(const QsoRecord& record, const QsoEntry& entry,
+                                   const CurrentLogInfo& log) {
     state_.FLastQsoLines = QStringList{LastQsoLine(record)};
     Guarded([&] { hooks_.StoreAwards(record, log, state_.FAwardsExText); });
     Guarded([&] { hooks_.LearnCallbook(record, entry); });

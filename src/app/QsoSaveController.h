@@ -35,12 +35,14 @@ public:
     // The first failing check's message, or empty.
     static QString CheckEntry(const QsoEntry& entry, const CurrentLogInfo& log);
     // The log row of the entry at the contact's moment.
-    static QsoRecord BuildRecord(const QsoEntry& entry, const CurrentLogInfo& log, const NewQsoEntryState& state,
-                                 const QDateTime& moment, const std::optional<SatelliteFields>& satellite);
+    static QsoRecord BuildRecord(const QsoEntry& entry, const CurrentLogInfo& log,
+                                 const NewQsoEntryState& state, const QDateTime& moment,
+                                 const std::optional<SatelliteFields>& satellite);
     // The contact's date and time: the contest window's when given, or the
     // panel's; with SaveTimeUTC the panel's local time re-counted into UTC by
     // the computer's present offset (seconds east of UTC).
-    static QDateTime QsoMoment(const QsoEntry& entry, const std::optional<QDateTime>& contest, int utcOffsetSeconds);
+    static QDateTime QsoMoment(const QsoEntry& entry, const std::optional<QDateTime>& contest,
+                               int utcOffsetSeconds);
     // The stored contact as one line for the digital-mode window's log grid.
     static QString LastQsoLine(const QsoRecord& record);
     // QSLInfo in listening mode: "<CALL>" in the template replaced by the worked call.

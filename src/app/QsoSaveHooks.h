@@ -33,7 +33,8 @@ public:
     virtual void SendToLan(const QsoRecord&, const CurrentLogInfo&) {}
     virtual void ContestPluginAddQso(const QsoRecord&) {}
     virtual void ClearOwnSpot(const QString& /*call*/) {}
-    virtual void QueueOnlineUploads(const QsoRecord&, QStringList& /*eqslQueue*/, QStringList& /*hrdLogQueue*/) {}
+    virtual void QueueOnlineUploads(const QsoRecord&, QStringList& /*eqslQueue*/,
+                                    QStringList& /*hrdLogQueue*/) {}
 
     // After the panel was cleared (or kept in listening mode).
     virtual void WaitingListNextMember() {}

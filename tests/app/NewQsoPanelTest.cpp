@@ -1,8 +1,8 @@
+#include "NewQsoPanel.h"
 #include "DatabaseError.h"
 #include "EntryPanelHooks.h"
 #include "IniDocument.h"
 #include "MessageDisplay.h"
-#include "NewQsoPanel.h"
 #include "QsoAppender.h"
 #include "QsoSaveHooks.h"
 #include "TestEnvironment.h"
@@ -48,8 +48,12 @@ public:
 class RecordingSaveHooks : public QsoSaveHooks {
 public:
     void WaitingListNextMember() override { ++nextMember; }
-    void LearnCallbook(const QsoRecord&, const QsoEntry&) override { throw DatabaseError("call book locked"); }
-    void SetSpotWorked(const QString& call, const QString& digiBand) override { spotWorked << call + '@' + digiBand; }
+    void LearnCallbook(const QsoRecord&, const QsoEntry&) override {
+        throw DatabaseError("call book locked");
+    }
+    void SetSpotWorked(const QString& call, const QString& digiBand) override {
+        spotWorked << call + '@' + digiBand;
+    }
     int nextMember = 0;
     QStringList spotWorked;
 };
@@ -235,7 +239,7 @@ TEST_F(NewQsoPanelTest, EnterSavesOnlyUnderTheChosenOption) {
     struct Case {
         QAction NewQsoPanel::*option;
         const char* name;
-        size_t savedByEnterInName;  // one Enter in the name field
+        size_t savedByEnterInName;   // one Enter in the name field
         size_t savedByTwoCallEnters; // Enter in the call field, back to it, Enter again
     };
     const Case cases[] = {
@@ -357,8 +361,9 @@ TEST_F(NewQsoPanelTest, EmptyQsoClearsToTheDefaultReportsOfTheMode) {
 
     panel_->EmptyQSOExecute();
 
-    for (const QLineEdit* field : {&panel_->Calling, &panel_->Name, &panel_->QTH, &panel_->State2, &panel_->IOTA,
-                                   &panel_->mGrid, &panel_->Territory, &panel_->mCQ, &panel_->mDxPrefix})
+    for (const QLineEdit* field :
+         {&panel_->Calling, &panel_->Name, &panel_->QTH, &panel_->State2, &panel_->IOTA, &panel_->mGrid,
+          &panel_->Territory, &panel_->mCQ, &panel_->mDxPrefix})
         EXPECT_TRUE(field->text().isEmpty()) << field->objectName().toStdString();
     EXPECT_TRUE(panel_->MNotesForQSO.toPlainText().isEmpty());
     EXPECT_EQ(panel_->Reportsent.currentText(), "599");
@@ -446,7 +451,8 @@ TEST(QsoSaveControllerTest, QslChoicesFillTheirColumns) {
         entry.Band = "7";
         entry.QslSentIndex = c.sent;
         entry.QslSentViaIndex = c.via;
-        const QsoRecord r = QsoSaveController::BuildRecord(entry, {}, {}, QDateTime::currentDateTimeUtc(), {});
+        const QsoRecord r =
+            QsoSaveController::BuildRecord(entry, {}, {}, QDateTime::currentDateTimeUtc(), {});
         EXPECT_EQ(r.QSLSentAdv, c.adv) << c.sent;
         EXPECT_EQ(r.QSLSent, c.qslSent) << c.sent;
         EXPECT_EQ(r.QSL_SENT_VIA, c.viaCode) << c.via;
