@@ -11,14 +11,19 @@
 
 #include <algorithm>
 
-CurrentLogSession::CurrentLogSession(TAdm& adm) : adm_(adm) {}
+TAdm& CurrentLogSession::Data() {
+    TAdm* adm = Adm();
+    if (!adm)
+        throw DatabaseError(QStringLiteral("The data module is missing"));
+    return *adm;
+}
 
 QList<LogConfig> CurrentLogSession::AllLogs() const {
-    return LogList(adm_.LogWorkQuery()).All(LogList::Passwords::Skip);
+    return LogList(Data().LogWorkQuery()).All(LogList::Passwords::Skip);
 }
 
 bool CurrentLogSession::Select(const QString& logName) {
-    const QList<LogConfig> rows = LogList(adm_.LogWorkQuery()).Select(logName);
+    const QList<LogConfig> rows = LogList(Data().LogWorkQuery()).Select(logName);
     if (rows.isEmpty()) {
         current_.reset();
         return false;
@@ -66,16 +71,16 @@ void CurrentLogSession::OpenTable(LogGridModel& grid) const {
     if (!HasTable())
         throw DatabaseError(QStringLiteral("I can not find the current log"));
     const QString table = current_->LogFileName.trimmed();
-    adm_.CreateLogTable(table, current_->LogSet.trimmed());
+    Data().CreateLogTable(table, current_->LogSet.trimmed());
     // The name reaches the grid's SQL only after the log list has vouched for it.
-    LogTableName::Checked(adm_.LogWorkQuery(), table);
-    if (!grid.Open(adm_.LogWorkQuery().ConnectionName(), table))
+    LogTableName::Checked(Data().LogWorkQuery(), table);
+    if (!grid.Open(Data().LogWorkQuery().ConnectionName(), table))
         throw DatabaseError(grid.LastError());
 }
 
 void CurrentLogSession::ClearContacts() const {
     if (HasTable())
-        LogTableCleaner::DeleteAllRows(adm_.LogWorkQuery(), current_->LogFileName);
+        LogTableCleaner::DeleteAllRows(Data().LogWorkQuery(), current_->LogFileName);
 }
 
 QString CurrentLogSession::Caption(const QString& version, const std::optional<TFindTerritory>& own) {

@@ -18,12 +18,12 @@ class TAdm;
 // The current log: its row of the log list, what opening it derives from that
 // row (station position, caption, service settings) and its table in the log
 // grid. Works without widgets; the main window applies the results.
+// The data module is reached through Adm() at each call, so the window can
+// exist before it.
 class CurrentLogSession {
 public:
     // TAdm.FindTerritory for a call on a date; false when nothing was found.
     using TerritoryLookup = std::function<bool(const QString& call, const QDate& date, TFindTerritory& result)>;
-
-    explicit CurrentLogSession(TAdm& adm);
 
     void SetTerritoryLookup(TerritoryLookup lookup) { lookup_ = std::move(lookup); }
 
@@ -59,7 +59,9 @@ public:
     static int SelectorLines(int logCount);
 
 private:
-    TAdm& adm_;
+    // Throws DatabaseError when there is no data module.
+    static TAdm& Data();
+
     TerritoryLookup lookup_;
     std::optional<LogConfig> current_;
 };

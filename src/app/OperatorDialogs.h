@@ -1,5 +1,7 @@
 #pragma once
 
+#include "MessageDisplay.h"
+
 #include <QString>
 
 class QDialog;
@@ -7,15 +9,12 @@ class QDialog;
 // The questions and messages the main window puts to the operator, and the
 // modal windows it runs. The program shows message boxes; tests answer from
 // a script, so no test waits on a modal window.
-class OperatorDialogs {
+class OperatorDialogs : public MessageDisplay {
 public:
-    virtual ~OperatorDialogs() = default;
-
     // A confirmation with Yes and No; true for Yes.
     virtual bool Confirm(const QString& text) = 0;
     // A warning with Yes and No; true for Yes.
     virtual bool WarnYesNo(const QString& text) = 0;
-    virtual void ShowMessage(const QString& text) = 0;
     // A warning with an OK button.
     virtual void ShowWarning(const QString& text) = 0;
     // The program's standard report of an error that ended an action.

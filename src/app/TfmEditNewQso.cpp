@@ -13,9 +13,12 @@
 #include "MainWindowSaveHooks.h"
 #include "MainWindowShutdown.h"
 #include "MessageBoxDialogs.h"
+#include "ModeTable.h"
 #include "NewQsoPanel.h"
 #include "ProcessHelpers.h"
+#include "ReferenceLists.h"
 #include "SubsystemHooks.h"
+#include "TerritoryFinder.h"
 #include "TAdm.h"
 #include "TFmSplash.h"
 #include "TNewLogForm.h"
@@ -129,6 +132,8 @@ void TfmEditNewQso::FormCreate() {
     entryHooks_ = std::make_unique<MainWindowEntryHooks>(*this);
     NewQSOPanel = new NewQsoPanel(*appender_, *saveHooks_, *entryHooks_, *dialogs_, this);
     NewQSOPanel->setObjectName(QStringLiteral("NewQSOPanel"));
+    NewQSOPanel->SetTerritoryLookup(&TfmEditNewQso::FindTerritory);
+    session_.SetTerritoryLookup(&TfmEditNewQso::FindTerritory);
 
     MainWindowLayout::BuildMenus(*this);
     MainWindowLayout::BuildPanels(*this);
@@ -166,6 +171,12 @@ void TfmEditNewQso::ConnectHandlers() {
 
 double TfmEditNewQso::DxTimeDiff() const {
     return NewQSOPanel ? NewQSOPanel->EntryState().FDxTimeDiff : MainClock::UnknownTimeDiff;
+}
+
+bool TfmEditNewQso::FindTerritory(const QString& call, const QDate& date, TFindTerritory& result) {
+    const QStringList noDst = Adm() ? Adm()->NoDstPrefixes : QStringList();
+    return TerritoryFinder(CountryPrefixes(), ProvincePrefixes(), UniqueCallList(), noDst)
+        .FindTerritory(call, date, result);
 }
 
 QDateTime TfmEditNewQso::Now() const {
@@ -296,6 +307,13 @@ void TfmEditNewQso::OpenCurrentLog() {
     TAdm* adm = Adm();
     Timer1.start();
     FLookupSource = 9999;
+    if (adm) {
+        try {
+            FillModeList();
+        } catch (const DatabaseError&) {
+            // The mode can still be typed.
+        }
+    }
 
     logModel_->Close();
     FinMapTimer.stop();
@@ -439,6 +457,13 @@ void TfmEditNewQso::CompactandRepairDatabase1Click() {
 
 void TfmEditNewQso::Importfromtextfile1Click() {
     hooks_->Run(SubsystemHooks::Step::ImportFromTextFile);
+}
+
+void TfmEditNewQso::FillModeList() {
+    QList<ModeRow> rows;
+    for (const ModeTable::Row& row : ModeTable::VisibleModes(Adm()->LogWorkQuery()))
+        rows.append({row.Mode, row.Report});
+    NewQSOPanel->FillModeList(rows);
 }
 
 // --- Clock ----------------------------------------------------------------------------

@@ -104,6 +104,8 @@ public:
     void SetLogNameValue(const QString& value);
     const QslColorSettings& QslColors() const { return qslColors_; }
     QDateTime Now() const;
+    // TAdm.FindTerritory: country, zones and position of a call on a date.
+    static bool FindTerritory(const QString& call, const QDate& date, TFindTerritory& result);
     // Runs a numbered long job in the progress window when a routine is bound
     // to it; -1 when none is.
     int RunJob(int job) const;
@@ -126,6 +128,8 @@ public:
     void Emptylog1Click();
     void CompactandRepairDatabase1Click();
     void Importfromtextfile1Click();
+    // The entry panel's mode list from the mode table.
+    void FillModeList();
     // Re-reads the log list into the selector.
     void FillLogSelector();
 
