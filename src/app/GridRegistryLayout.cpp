@@ -8,6 +8,13 @@
 GridRegistryLayout::GridRegistryLayout(QAbstractItemView& view, const QString& registryFile)
     : QObject(&view), view_(view), registry_(registryFile) {}
 
+GridRegistryLayout& GridRegistryLayout::Attach(QAbstractItemView& view, const QString& registryFile) {
+    if (GridRegistryLayout* layout = Of(&view))
+        return *layout;
+    // Owned by the view through Qt's parent, like the view's other parts.
+    return *new GridRegistryLayout(view, registryFile);
+}
+
 GridRegistryLayout* GridRegistryLayout::Of(const QAbstractItemView* view) {
     return view ? view->findChild<GridRegistryLayout*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
 }

@@ -16,8 +16,8 @@ class GridRegistryLayout : public QObject {
 public:
     static constexpr const char* kValueName = "Layout";
 
-    explicit GridRegistryLayout(QAbstractItemView& view, const QString& registryFile = {});
-
+    // The layout store of the view, made as the view's child the first time.
+    static GridRegistryLayout& Attach(QAbstractItemView& view, const QString& registryFile = {});
     // The layout store of a view, or null when it has none.
     static GridRegistryLayout* Of(const QAbstractItemView* view);
 
@@ -37,6 +37,8 @@ public:
     QAbstractItemView& View() const { return view_; }
 
 private:
+    GridRegistryLayout(QAbstractItemView& view, const QString& registryFile);
+
     QByteArray CurrentLayout() const;
     bool ApplyLayout(const QByteArray& layout);
 

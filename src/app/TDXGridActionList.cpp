@@ -80,7 +80,8 @@ TDXGridActionList::UserDialogs TDXGridActionList::UserDialogs::Standard() {
     UserDialogs dialogs;
     dialogs.ChooseExportFile = ChooseSpreadsheetFile;
     dialogs.OpenFile = [](const QString& fileName) {
-        QDesktopServices::openUrl(QUrl::fromLocalFile(fileName)); // a failure to open is no failure of the export
+        QDesktopServices::openUrl(
+            QUrl::fromLocalFile(fileName)); // a failure to open is no failure of the export
     };
     dialogs.Confirm = [](QWidget* parent, const QString& question) {
         return QMessageBox::question(parent, QApplication::applicationDisplayName(), question,
@@ -95,8 +96,7 @@ TDXGridActionList::UserDialogs TDXGridActionList::UserDialogs::Standard() {
     return dialogs;
 }
 
-TDXGridActionList::TDXGridActionList(QObject* parent)
-    : QObject(parent), dialogs_(UserDialogs::Standard()) {
+TDXGridActionList::TDXGridActionList(QObject* parent) : QObject(parent), dialogs_(UserDialogs::Standard()) {
     for (int index = 1; index < kUsedActionCount; ++index) {
         auto* action = new QAction(Caption(index), this);
         action->setToolTip(Caption(index));
@@ -147,7 +147,8 @@ namespace {
 
 QString WithoutExtension(const QString& fileName) {
     const qsizetype dot = fileName.lastIndexOf(QLatin1Char('.'));
-    const qsizetype slash = std::max(fileName.lastIndexOf(QLatin1Char('/')), fileName.lastIndexOf(QLatin1Char('\\')));
+    const qsizetype slash =
+        std::max(fileName.lastIndexOf(QLatin1Char('/')), fileName.lastIndexOf(QLatin1Char('\\')));
     return dot > slash ? fileName.left(dot) : fileName;
 }
 

@@ -2,8 +2,8 @@
 
 #include "TUsedAction.h"
 
-#include <QDateTime>
 #include <QAbstractItemView>
+#include <QDateTime>
 #include <QObject>
 #include <QPointer>
 #include <array>

@@ -28,8 +28,8 @@ void TDXGridToolBar::SetDXActionList(TDXGridActionList* list) {
     list_ = list;
     if (list) {
         // The list's refresh action becomes this toolbar's.
-        listLink_ = connect(list, &TDXGridActionList::RefreshActionChanged, this,
-                            &TDXGridToolBar::SetRefreshAction);
+        listLink_ =
+            connect(list, &TDXGridActionList::RefreshActionChanged, this, &TDXGridToolBar::SetRefreshAction);
         connect(list, &QObject::destroyed, this, &TDXGridToolBar::Rebind, Qt::UniqueConnection);
     }
     Rebind();

@@ -15,7 +15,8 @@
 namespace {
 
 const QString kMain = QStringLiteral("http://schemas.openxmlformats.org/spreadsheetml/2006/main");
-const QString kRelations = QStringLiteral("http://schemas.openxmlformats.org/officeDocument/2006/relationships");
+const QString kRelations =
+    QStringLiteral("http://schemas.openxmlformats.org/officeDocument/2006/relationships");
 
 const char* const kContentTypes =
     R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)"
@@ -171,7 +172,8 @@ public:
             const QDateTime when = value.toDateTime();
             if (!when.isValid())
                 return;
-            const double days = double(kDayZero.daysTo(when.date())) + when.time().msecsSinceStartOfDay() / 86400000.0;
+            const double days =
+                double(kDayZero.daysTo(when.date())) + when.time().msecsSinceStartOfDay() / 86400000.0;
             return Value(column, SerialText(days), kDateTime);
         }
         case QMetaType::QTime:
@@ -236,7 +238,8 @@ QList<int> XlsxTableWriter::Columns() const {
 bool XlsxTableWriter::Write(const QString& fileName, const QList<int>& rows) {
     lastError_.clear();
     if (rows.size() > kMaxDataRows) {
-        lastError_ = QStringLiteral("Too many rows for one sheet: %1 (at most %2)").arg(rows.size()).arg(kMaxDataRows);
+        lastError_ =
+            QStringLiteral("Too many rows for one sheet: %1 (at most %2)").arg(rows.size()).arg(kMaxDataRows);
         return false;
     }
     const QList<int> columns = Columns();
@@ -260,7 +263,8 @@ bool XlsxTableWriter::Write(const QString& fileName, const QList<int>& rows) {
                  WriteMember(zip, QStringLiteral("xl/_rels/workbook.xml.rels"), kWorkbookRelations) &&
                  WriteMember(zip, QStringLiteral("xl/styles.xml"), kStyles);
             QuaZipFile sheetFile(&zip);
-            ok = ok && sheetFile.open(QIODevice::WriteOnly, QuaZipNewInfo(QStringLiteral("xl/worksheets/sheet1.xml")));
+            ok = ok && sheetFile.open(QIODevice::WriteOnly,
+                                      QuaZipNewInfo(QStringLiteral("xl/worksheets/sheet1.xml")));
             if (ok) {
                 SheetWriter sheet(sheetFile);
                 sheet.StartRow(1);
@@ -283,7 +287,8 @@ bool XlsxTableWriter::Write(const QString& fileName, const QList<int>& rows) {
         }
     }
     // rename() replaces the old file in one step.
-    if (!ok || std::rename(QFile::encodeName(partName).constData(), QFile::encodeName(fileName).constData()) != 0) {
+    if (!ok ||
+        std::rename(QFile::encodeName(partName).constData(), QFile::encodeName(fileName).constData()) != 0) {
         lastError_ = QStringLiteral("Cannot write %1").arg(fileName);
         QFile::remove(partName);
         return false;

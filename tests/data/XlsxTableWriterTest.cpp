@@ -1,6 +1,6 @@
+#include "XlsxTableWriter.h"
 #include "TestEnvironment.h"
 #include "XlsxSheetReader.h"
-#include "XlsxTableWriter.h"
 
 #include <QDate>
 #include <QFile>
