@@ -5,18 +5,14 @@
 #include <QDateTime>
 #include <QFile>
 #include <QTime>
-#include <QXmlStreamWriter>
 #include <cmath>
 #include <cstdio>
 #include <quazip/quazip.h>
 #include <quazip/quazipfile.h>
 #include <quazip/quazipnewinfo.h>
+#include <zlib.h>
 
 namespace {
-
-const QString kMain = QStringLiteral("http://schemas.openxmlformats.org/spreadsheetml/2006/main");
-const QString kRelations =
-    QStringLiteral("http://schemas.openxmlformats.org/officeDocument/2006/relationships");
 
 const char* const kContentTypes =
     R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)"
@@ -87,8 +83,8 @@ const char* const kStyles =
 const QDate kDayZero(1899, 12, 30);
 constexpr qint64 kZip64Cells = 10'000'000;
 
-QString SerialText(double days) {
-    return QString::number(days, 'g', 15);
+QByteArray SerialText(double days) {
+    return QByteArray::number(days, 'g', 15);
 }
 
 // Text as a cell holds it: no characters XML 1.0 forbids, at most the cell's limit.
@@ -108,55 +104,57 @@ QString CellText(const QString& text) {
     return clean;
 }
 
+// The sheet's XML is made by hand into a block that goes to the archive when it
+// is large: a big export is mostly this part, and few large writes to the
+// archive are much faster than many small ones.
 class SheetWriter {
 public:
-    explicit SheetWriter(QIODevice& device) : xml_(&device) {
-        xml_.writeStartDocument(QStringLiteral("1.0"), true);
-        xml_.writeDefaultNamespace(kMain);
-        xml_.writeStartElement(kMain, QStringLiteral("worksheet"));
-        xml_.writeStartElement(kMain, QStringLiteral("sheetData"));
+    explicit SheetWriter(QIODevice& target) : target_(target) {
+        block_.reserve(kBlockSize + 64 * 1024);
+        block_ +=
+            R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)"
+            "\n"
+            R"(<worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><sheetData>)";
     }
     void StartRow(int row) {
-        row_ = QString::number(row);
-        xml_.writeStartElement(kMain, QStringLiteral("row"));
-        xml_.writeAttribute(QStringLiteral("r"), row_);
+        row_ = QByteArray::number(row);
+        block_ += "<row r=\"" + row_ + "\">";
     }
-    void EndRow() { xml_.writeEndElement(); }
+    void EndRow() {
+        block_ += "</row>";
+        if (block_.size() >= kBlockSize)
+            Flush();
+    }
     void Text(int column, const QString& text, int style) {
         const QString clean = CellText(text);
         if (clean.isEmpty())
             return;
-        StartCell(column, style, QStringLiteral("inlineStr"));
-        xml_.writeStartElement(kMain, QStringLiteral("is"));
-        xml_.writeStartElement(kMain, QStringLiteral("t"));
-        if (clean.front().isSpace() || clean.back().isSpace())
-            xml_.writeAttribute(QStringLiteral("xml:space"), QStringLiteral("preserve"));
-        xml_.writeCharacters(clean);
-        xml_.writeEndElement();
-        xml_.writeEndElement();
-        xml_.writeEndElement();
+        StartCell(column, style, "inlineStr");
+        block_ +=
+            clean.front().isSpace() || clean.back().isSpace() ? "<is><t xml:space=\"preserve\">" : "<is><t>";
+        AppendEscaped(clean);
+        block_ += "</t></is></c>";
     }
-    void Value(int column, const QString& value, int style, const QString& type = {}) {
+    void Value(int column, const QByteArray& value, int style, const char* type = nullptr) {
         StartCell(column, style, type);
-        xml_.writeTextElement(kMain, QStringLiteral("v"), value);
-        xml_.writeEndElement();
+        block_ += "<v>" + value + "</v></c>";
     }
     void Cell(int column, const QVariant& value) {
         if (!value.isValid() || value.isNull())
             return;
         switch (value.metaType().id()) {
         case QMetaType::Bool:
-            return Value(column, value.toBool() ? QStringLiteral("1") : QStringLiteral("0"), kPlain,
-                         QStringLiteral("b"));
+            return Value(column, value.toBool() ? "1" : "0", kPlain, "b");
         case QMetaType::Int:
-        case QMetaType::UInt:
         case QMetaType::Long:
-        case QMetaType::ULong:
         case QMetaType::LongLong:
-        case QMetaType::ULongLong:
         case QMetaType::Short:
+            return Value(column, QByteArray::number(value.toLongLong()), kPlain);
+        case QMetaType::UInt:
+        case QMetaType::ULong:
+        case QMetaType::ULongLong:
         case QMetaType::UShort:
-            return Value(column, value.toString(), kPlain);
+            return Value(column, QByteArray::number(value.toULongLong()), kPlain);
         case QMetaType::Double:
         case QMetaType::Float: {
             const double number = value.toDouble();
@@ -186,24 +184,52 @@ public:
         Text(column, value.toString(), kPlain);
     }
     void Finish() {
-        xml_.writeEndElement(); // sheetData
-        xml_.writeEndElement(); // worksheet
-        xml_.writeEndDocument();
+        block_ += "</sheetData></worksheet>";
+        Flush();
     }
-    bool HasError() const { return xml_.hasError(); }
+    bool HasError() const { return failed_; }
 
 private:
-    void StartCell(int column, int style, const QString& type) {
-        xml_.writeStartElement(kMain, QStringLiteral("c"));
-        xml_.writeAttribute(QStringLiteral("r"), XlsxTableWriter::ColumnName(column) + row_);
+    void StartCell(int column, int style, const char* type) {
+        while (columnNames_.size() <= column)
+            columnNames_ << XlsxTableWriter::ColumnName(int(columnNames_.size())).toLatin1();
+        block_ += "<c r=\"" + columnNames_[column] + row_ + '"';
         if (style != kPlain)
-            xml_.writeAttribute(QStringLiteral("s"), QString::number(style));
-        if (!type.isEmpty())
-            xml_.writeAttribute(QStringLiteral("t"), type);
+            block_ += " s=\"" + QByteArray::number(style) + '"';
+        if (type)
+            block_ += QByteArray(" t=\"") + type + '"';
+        block_ += '>';
+    }
+    void AppendEscaped(const QString& text) {
+        const QByteArray utf8 = text.toUtf8();
+        for (const char c : utf8) {
+            switch (c) {
+            case '&':
+                block_ += "&amp;";
+                break;
+            case '<':
+                block_ += "&lt;";
+                break;
+            case '>':
+                block_ += "&gt;";
+                break;
+            default:
+                block_ += c;
+            }
+        }
+    }
+    void Flush() {
+        if (!block_.isEmpty() && target_.write(block_) != block_.size())
+            failed_ = true;
+        block_.truncate(0); // keeps the block's memory for the next rows
     }
 
-    QXmlStreamWriter xml_;
-    QString row_;
+    static constexpr qsizetype kBlockSize = 1 << 20;
+    QIODevice& target_;
+    QByteArray block_;
+    QByteArray row_;
+    QList<QByteArray> columnNames_;
+    bool failed_ = false;
 };
 
 bool WriteMember(QuaZip& zip, const QString& name, const QByteArray& content) {
@@ -263,8 +289,10 @@ bool XlsxTableWriter::Write(const QString& fileName, const QList<int>& rows) {
                  WriteMember(zip, QStringLiteral("xl/_rels/workbook.xml.rels"), kWorkbookRelations) &&
                  WriteMember(zip, QStringLiteral("xl/styles.xml"), kStyles);
             QuaZipFile sheetFile(&zip);
+            // The fastest deflate level: the sheet is most of the work of a big export.
             ok = ok && sheetFile.open(QIODevice::WriteOnly,
-                                      QuaZipNewInfo(QStringLiteral("xl/worksheets/sheet1.xml")));
+                                      QuaZipNewInfo(QStringLiteral("xl/worksheets/sheet1.xml")), nullptr, 0,
+                                      Z_DEFLATED, Z_BEST_SPEED);
             if (ok) {
                 SheetWriter sheet(sheetFile);
                 sheet.StartRow(1);
