@@ -64,6 +64,20 @@ TEST_F(XlsxTableWriterTest, AllColumnsByDefaultAndNumbersStayNumbers) {
     EXPECT_EQ(rows[2].value(2), "45291");
 }
 
+TEST_F(XlsxTableWriterTest, TextIsEscapedAndKeepsItsSpacesButNoControlCharacters) {
+    QStandardItemModel texts(1, 3);
+    texts.setHorizontalHeaderLabels({"A & B", "<Note>", "Info"});
+    texts.setData(texts.index(0, 0), "QRP & 5W <test>");
+    texts.setData(texts.index(0, 1), "  via bureau ");
+    texts.setData(texts.index(0, 2), QString("line1\nline2") + QChar(1) + "end");
+    XlsxTableWriter writer(texts);
+    ASSERT_TRUE(writer.Write(File("texts.xlsx"), {0}));
+    const QList<QStringList> rows = XlsxSheetReader(File("texts.xlsx")).Rows();
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows[0], QStringList({"A & B", "<Note>", "Info"}));
+    EXPECT_EQ(rows[1], QStringList({"QRP & 5W <test>", "  via bureau ", "line1\nline2end"}));
+}
+
 TEST_F(XlsxTableWriterTest, FailureLeavesTheOldFileAndNoPartialFile) {
     const QString target = File("keep.xlsx");
     {
@@ -83,6 +97,14 @@ TEST_F(XlsxTableWriterTest, FailureLeavesTheOldFileAndNoPartialFile) {
     ASSERT_TRUE(old.open(QIODevice::ReadOnly));
     EXPECT_EQ(old.readAll(), "old");
     EXPECT_FALSE(QFile::exists(target + ".part"));
+}
+
+TEST(XlsxColumnNames, CountLikeASpreadsheet) {
+    EXPECT_EQ(XlsxTableWriter::ColumnName(0), "A");
+    EXPECT_EQ(XlsxTableWriter::ColumnName(25), "Z");
+    EXPECT_EQ(XlsxTableWriter::ColumnName(26), "AA");
+    EXPECT_EQ(XlsxTableWriter::ColumnName(701), "ZZ");
+    EXPECT_EQ(XlsxTableWriter::ColumnName(16383), "XFD");
 }
 
 TEST_F(XlsxTableWriterTest, ReplacesAnExistingFile) {
