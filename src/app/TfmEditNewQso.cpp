@@ -5,6 +5,8 @@
 #include "DatabaseError.h"
 #include "DeferredStartup.h"
 #include "FileHelpers.h"
+#include "GridLayoutStore.h"
+#include "GridRegistryLayout.h"
 #include "KeyboardLanguage.h"
 #include "LogGridModel.h"
 #include "LogGridView.h"
@@ -130,13 +132,16 @@ void TfmEditNewQso::FormCreate() {
     appender_ = std::make_unique<CurrentLogAppender>(*DBGrid1);
     saveHooks_ = std::make_unique<MainWindowSaveHooks>(*this);
     entryHooks_ = std::make_unique<MainWindowEntryHooks>(*this);
-    NewQSOPanel = new NewQsoPanel(*appender_, *saveHooks_, *entryHooks_, *dialogs_, this);
+    panel_ = std::make_unique<NewQsoPanel>(*appender_, *saveHooks_, *entryHooks_, *dialogs_, this);
+    NewQSOPanel = panel_.get();
     NewQSOPanel->setObjectName(QStringLiteral("NewQSOPanel"));
     NewQSOPanel->SetTerritoryLookup(&TfmEditNewQso::FindTerritory);
     session_.SetTerritoryLookup(&TfmEditNewQso::FindTerritory);
 
     MainWindowLayout::BuildMenus(*this);
     MainWindowLayout::BuildPanels(*this);
+    gridLayouts_ = std::make_unique<GridLayoutStore>(GridRegistryLayout::Attach(*DBGrid1),
+                                                     GridRegistryLayout::Attach(*DBGrid2));
 
     StartTimer.setSingleShot(true);
     StartTimer.setInterval(1000);
@@ -271,13 +276,8 @@ void TfmEditNewQso::ReadQslColors() {
 }
 
 void TfmEditNewQso::StoreGridLayouts(bool save) {
-    // Until the grid layout store is wired, the log grid's layout is kept in common.
-    Registry& registry = formStorage_.Store();
-    const QString key = QStringLiteral("Software\\vornik_zur3\\Grid11");
-    if (save)
-        registry.WriteBinary(key, QStringLiteral("Layout"), DBGrid1->SaveLayout());
-    if (const auto layout = registry.ReadBinary(key, QStringLiteral("Layout")))
-        DBGrid1->RestoreLayout(*layout);
+    const QString logName = session_.Current() ? session_.Current()->LogName : QString();
+    gridLayouts_->StoreGridLayouts(save, CommonsettingsforallLOGs1.isChecked(), logName);
 }
 
 // --- Logs ------------------------------------------------------------------------------

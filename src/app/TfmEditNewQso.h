@@ -16,6 +16,7 @@
 #include <vector>
 
 class CurrentLogAppender;
+class GridLayoutStore;
 class LogGridModel;
 class LogGridView;
 class MainWindowEntryHooks;
@@ -183,7 +184,10 @@ private:
     std::unique_ptr<CurrentLogAppender> appender_;
     std::unique_ptr<MainWindowSaveHooks> saveHooks_;
     std::unique_ptr<MainWindowEntryHooks> entryHooks_;
+    // Declared after the hooks it calls, so it goes first at destruction.
+    std::unique_ptr<NewQsoPanel> panel_;
     TfmGrigColor* colorWindow_ = nullptr;
+    std::unique_ptr<GridLayoutStore> gridLayouts_;
 };
 
 // The one main window of the run; null before start-up creates it.

@@ -23,6 +23,7 @@
 #include "TestEnvironment.h"
 #include "TfmEditNewQso.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QDirIterator>
@@ -543,4 +544,99 @@ TEST_F(MainWindowTest, LanguageChangeRestartsAfterTheQuestion) {
     EXPECT_FALSE(window_->isVisible());
     EXPECT_EQ(startedAfterExit_.size(), 1) << "only the restart";
     EXPECT_EQ(window_->FormStorage1().ReadValue("TfmEditNewQso", "Uselanguage", 0).toInt(), 2);
+}
+
+namespace {
+
+// The contact the save tests enter, typed into the real panel of the window.
+void TypeContact(TfmEditNewQso& window, const QString& call, const QString& name) {
+    NewQsoPanel& panel = *window.NewQSOPanel;
+    panel.Calling.setFocus();
+    QTest::keyClicks(&panel.Calling, call);
+    panel.Band.setCurrentText("14.074");
+    panel.Mode.setCurrentText("SSB");
+    panel.Reportsent.setCurrentText("59");
+    panel.Reportrcvd.setCurrentText("57");
+    panel.Name.setText(name);
+    panel.Calling.setFocus();
+}
+
+void ActivateWindow(QWidget& window) {
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+}
+
+} // namespace
+
+TEST_F(MainWindowTest, SavedContactReachesTheLogWithItsDerivedColumnsAndShowsLast) {
+    loadReference_ = true;
+    OpenDatabases();
+    const LogConfig log = AddLog("Alpha", "UA3AAA");
+    AddQsos(log, 20);
+    Start();
+    ActivateWindow(*window_);
+    const int keyReads = window_->LogModel().Query()->KeyListReads();
+
+    TypeContact(*window_, "dl1abc", "O'Brien");
+    NewQsoPanel& panel = *window_->NewQSOPanel;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !panel.Territory.text().isEmpty(); }, 3000));
+    QTest::keyClick(&panel.Calling, Qt::Key_S, Qt::AltModifier);
+
+    EXPECT_TRUE(dialogs_.shown.isEmpty()) << dialogs_.shown.join('\n').toStdString();
+    QSqlQuery row = adm_->LogWorkQuery().Query(
+        QStringLiteral("SELECT UnUsedIndex, OMName, QSOBand, DigiBand, Call, WPX, Continent, CQZone, "
+                       "QSOReportRecived FROM \"%1\" WHERE CallSign = :c")
+            .arg(log.LogFileName),
+        {{"c", "DL1ABC"}});
+    ASSERT_TRUE(row.next()) << "the contact is in the log table";
+    const qint64 key = row.value(0).toLongLong();
+    EXPECT_EQ(row.value(1).toString(), "O'Brien") << "an apostrophe survives the round trip";
+    EXPECT_EQ(row.value(2).toString(), "14.074");
+    EXPECT_DOUBLE_EQ(row.value(3).toDouble(), 14.0);
+    EXPECT_EQ(row.value(4).toString(), "DL1ABC");
+    EXPECT_EQ(row.value(5).toString(), "DL1");
+    EXPECT_EQ(row.value(6).toString(), "EU");
+    EXPECT_EQ(row.value(7).toString(), "14");
+    EXPECT_EQ(row.value(8).toString(), "57");
+
+    // The grid shows the new contact as its last row, without reading the log again.
+    EXPECT_EQ(window_->LogModel().rowCount(), 21);
+    EXPECT_EQ(window_->LogModel().KeyAt(20), key);
+    EXPECT_EQ(window_->DBGrid1->CurrentKey(), key);
+    EXPECT_EQ(window_->LogModel().Query()->KeyListReads(), keyReads);
+    EXPECT_EQ(window_->LRecordCountLabel->text(), "QSO # 21 Total 21 ");
+    // The panel is ready for the next contact.
+    EXPECT_TRUE(panel.Calling.text().isEmpty());
+    EXPECT_TRUE(panel.Name.text().isEmpty());
+}
+
+TEST_F(MainWindowTest, ASaveThatFailsAtTheDatabaseKeepsThePanelFilled) {
+    OpenDatabases();
+    const LogConfig log = AddLog("Alpha", "DL1AAA");
+    AddQsos(log, 3);
+    Start();
+    ActivateWindow(*window_);
+    TypeContact(*window_, "ok1xyz", "Jan");
+    // The log table goes away behind the window's back.
+    adm_->LogWorkQuery().Exec(QStringLiteral("DROP TABLE \"%1\"").arg(log.LogFileName));
+    QTest::keyClick(&window_->NewQSOPanel->Calling, Qt::Key_S, Qt::AltModifier);
+
+    EXPECT_FALSE(dialogs_.shown.isEmpty()) << "the failure is shown";
+    EXPECT_EQ(window_->NewQSOPanel->Calling.text(), "OK1XYZ");
+    EXPECT_EQ(window_->NewQSOPanel->Name.text(), "Jan");
+}
+
+TEST_F(MainWindowTest, EnterSavesOnlyUnderTheChosenOption) {
+    OpenDatabases();
+    const LogConfig log = AddLog("Alpha", "DL1AAA");
+    Start();
+    ActivateWindow(*window_);
+    TypeContact(*window_, "ok1xyz", "Jan");
+    QTest::keyClick(&window_->NewQSOPanel->Calling, Qt::Key_Return);
+    EXPECT_EQ(window_->LogModel().rowCount(), 0) << "Enter saves nothing under \"None\"";
+
+    window_->NewQSOPanel->ForsavingofcurrentQSO1.trigger();
+    window_->NewQSOPanel->Calling.setFocus();
+    QTest::keyClick(&window_->NewQSOPanel->Calling, Qt::Key_Return);
+    EXPECT_EQ(window_->LogModel().rowCount(), 1);
 }

@@ -53,8 +53,9 @@ TEST(StepSequence, EachStepKeepsItsOwnErrorPolicy) {
         EXPECT_EQ(outcome.FailedStep, QString::fromLatin1(c.failedStep)) << c.failing;
         EXPECT_EQ(outcome.Swallowed.size(), c.swallowed) << c.failing;
         EXPECT_TRUE(finallyRan) << "the final action runs in every case: " << c.failing;
-        if (!c.completed)
+        if (!c.completed) {
             EXPECT_EQ(outcome.Error, QString::fromLatin1(c.failing) + " broke");
+        }
     }
 }
 
