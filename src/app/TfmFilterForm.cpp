@@ -162,7 +162,8 @@ void TfmFilterForm::BuildControls() {
     addEdit("cbQTH", "QTH", "eQTH", 20, cbQTH_, eQTH_);
     for (int i = 0; i < 5; ++i) {
         const QString suffix = i == 0 ? QString() : QString::number(i);
-        addEdit("State" + suffix + "Mask", "State" + suffix, "eState" + suffix, 10, cbStates_[i], eStates_[i]);
+        addEdit("State" + suffix + "Mask", "State" + suffix, "eState" + suffix, 10, cbStates_[i],
+                eStates_[i]);
     }
     addEdit("cbUsers", "Users", "eUsers", 7, cbUsers_, eUsers_);
     addEdit("GridMask", "Grid", "eGrid", 6, cbGrid_, eGrid_);
@@ -218,8 +219,8 @@ void TfmFilterForm::BuildControls() {
     };
     addDate("cbFromDate", "From date", "deFrom", cbFromDate_, deFrom_);
     addDate("cbToDate", "To date", "deTo", cbToDate_, deTo_);
-    cbUnknownterritories_ = Named(new QCheckBox(QStringLiteral("Unknown territories"), states),
-                                  "cbUnknownterritories");
+    cbUnknownterritories_ =
+        Named(new QCheckBox(QStringLiteral("Unknown territories"), states), "cbUnknownterritories");
     stateGrid->addWidget(cbUnknownterritories_, row++, 0, 1, 2);
     Operation_ = Named(new QCheckBox(QStringLiteral("Operation  'And/Or'"), states), "Operation");
     Operation_->setChecked(true);
@@ -261,8 +262,8 @@ void TfmFilterForm::BuildControls() {
     cbUniquerecords_ = Named(new QCheckBox(QStringLiteral("Calculate"), count), "cbUniquerecords");
     RxSpinEdit1_ = Named(new QSpinBox(count), "RxSpinEdit1");
     RxSpinEdit1_->setRange(1, 20);
-    CheckBox1_ = Named(new QCheckBox(QStringLiteral("Number of rows in the QSL - Number QSO"), count),
-                       "CheckBox1");
+    CheckBox1_ =
+        Named(new QCheckBox(QStringLiteral("Number of rows in the QSL - Number QSO"), count), "CheckBox1");
     edUnic_ = Named(new QLineEdit(count), "edUnic");
     edUnic_->setReadOnly(true);
     countRow->addWidget(cbUniquerecords_);

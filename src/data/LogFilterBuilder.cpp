@@ -95,12 +95,11 @@ LogCondition LogFilterBuilder::Build(const LogFilterCriteria& c, const QString& 
         list << Mask(QStringLiteral("OMName"), c.eName);
     if (c.QTHMask)
         list << Mask(QStringLiteral("OMQTH"), c.eQTH);
-    const std::array<std::pair<bool, const QString*>, 5> states = {
-        {{c.StateMask, &c.eState},
-         {c.State1Mask, &c.eState1},
-         {c.State2Mask, &c.eState2},
-         {c.State3Mask, &c.eState3},
-         {c.State4Mask, &c.eState4}}};
+    const std::array<std::pair<bool, const QString*>, 5> states = {{{c.StateMask, &c.eState},
+                                                                    {c.State1Mask, &c.eState1},
+                                                                    {c.State2Mask, &c.eState2},
+                                                                    {c.State3Mask, &c.eState3},
+                                                                    {c.State4Mask, &c.eState4}}};
     const std::array<const char*, 5> stateColumns = {"State", "State1", "State2", "State3", "State4"};
     for (std::size_t i = 0; i < states.size(); ++i)
         if (states[i].first)
@@ -190,8 +189,8 @@ LogCondition LogFilterBuilder::Build(const LogFilterCriteria& c, const QString& 
         // one grouped pass over the log, not a count per contact.
         const LogCondition inner = Join(list, c.Operation);
         LogCondition worked;
-        worked.Sql = QStringLiteral("%1 IN (SELECT %1 FROM %2").arg(Column("CallSign"),
-                                                                   SqlIdentifier::Quote(tableName));
+        worked.Sql = QStringLiteral("%1 IN (SELECT %1 FROM %2")
+                         .arg(Column("CallSign"), SqlIdentifier::Quote(tableName));
         if (!inner.IsEmpty())
             worked.Sql += QStringLiteral(" WHERE ") + inner.Sql;
         worked.Sql += QStringLiteral(" GROUP BY %1 HAVING count(*) = ?)").arg(Column("CallSign"));

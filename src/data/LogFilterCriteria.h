@@ -74,7 +74,7 @@ struct LogFilterCriteria {
     bool cbUnknownterritories = false; // only contacts without a DXCC prefix
     bool cbUniquerecords = false;      // count the QSL cards
 
-    bool Operation = true;    // conditions joined with AND; OR when false
-    int RxSpinEdit1 = 1;      // contacts per QSL card, 1 to 20
-    bool CheckBox1 = false;   // only calls with exactly RxSpinEdit1 contacts
+    bool Operation = true;  // conditions joined with AND; OR when false
+    int RxSpinEdit1 = 1;    // contacts per QSL card, 1 to 20
+    bool CheckBox1 = false; // only calls with exactly RxSpinEdit1 contacts
 };

@@ -51,7 +51,8 @@ void LikeMaskFunction(sqlite3_context* context, int, sqlite3_value** values) {
     auto* mask = static_cast<LikeMask*>(sqlite3_get_auxdata(context, 0));
     if (!mask) {
         const auto* pattern = reinterpret_cast<const char*>(sqlite3_value_text(values[0]));
-        auto compiled = std::make_unique<LikeMask>(LikeMask::FromUtf8(pattern, sqlite3_value_bytes(values[0])));
+        auto compiled =
+            std::make_unique<LikeMask>(LikeMask::FromUtf8(pattern, sqlite3_value_bytes(values[0])));
         mask = compiled.get();
         // SQLite owns it from here and deletes it when the statement no longer needs it.
         sqlite3_set_auxdata(context, 0, compiled.release(), DeleteMask);

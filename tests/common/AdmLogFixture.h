@@ -15,11 +15,12 @@ class AdmLogFixture {
 public:
     explicit AdmLogFixture(const QString& table = QStringLiteral("Log_20240101120000")) : table_(table) {
         SetAdm(&adm_);
-        EXPECT_TRUE(adm_.OpenDatabases(QStringLiteral("admin"), QString())) << adm_.LastDatabaseError.toStdString();
-        adm_.LogWorkQuery().Exec(QStringLiteral("INSERT INTO Aconfig (LogName, LogFileName, CallSign, LogSet) "
-                                                "VALUES (:name, :table, 'UA3AAA', 'Main')"),
-                                 {{QStringLiteral("name"), QStringLiteral("Main log")},
-                                  {QStringLiteral("table"), table_}});
+        EXPECT_TRUE(adm_.OpenDatabases(QStringLiteral("admin"), QString()))
+            << adm_.LastDatabaseError.toStdString();
+        adm_.LogWorkQuery().Exec(
+            QStringLiteral("INSERT INTO Aconfig (LogName, LogFileName, CallSign, LogSet) "
+                           "VALUES (:name, :table, 'UA3AAA', 'Main')"),
+            {{QStringLiteral("name"), QStringLiteral("Main log")}, {QStringLiteral("table"), table_}});
         adm_.CreateLogTable(table_, QStringLiteral("Main"));
     }
     ~AdmLogFixture() {

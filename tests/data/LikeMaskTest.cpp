@@ -56,9 +56,9 @@ TEST(LikeMask, AsciiPrefixNarrowsOnlyLiteralAsciiStarts) {
         const char* pattern;
         std::optional<QString> prefix;
     };
-    const Case cases[] = {{"UA%", QString("ua")},       {"UA1ABC", QString("ua1abc")}, {"%UA", std::nullopt},
-                          {"_A%", std::nullopt},        {"[UR]A", std::nullopt},       {"", std::nullopt},
-                          {"Иван%", std::nullopt},      {"UAЖ%", QString("ua")},       {"O'B%", QString("o'b")}};
+    const Case cases[] = {{"UA%", QString("ua")},  {"UA1ABC", QString("ua1abc")}, {"%UA", std::nullopt},
+                          {"_A%", std::nullopt},   {"[UR]A", std::nullopt},       {"", std::nullopt},
+                          {"Иван%", std::nullopt}, {"UAЖ%", QString("ua")},       {"O'B%", QString("o'b")}};
     for (const Case& c : cases)
         EXPECT_EQ(LikeMask(QString::fromUtf8(c.pattern)).AsciiPrefix(), c.prefix) << c.pattern;
     EXPECT_EQ(LikeMask::PrefixUpperBound("ua"), "ub");
