@@ -96,6 +96,17 @@ TEST_F(LogGridFilterTest, ColumnSortKeepsTheFilteredSetUntilFilterOff) {
     EXPECT_EQ(Keys().size(), 6);
 }
 
+TEST_F(LogGridFilterTest, SortAfterFilterComparesCallsIgnoringCase) {
+    log.Insert({{"CallSign", "ua5a"}, {"QSODate", "2024-02-01"}, {"QSOTime", "10:00"}}); // key 7
+    LogFilterCriteria criteria;
+    criteria.CallMask = true;
+    criteria.eCall = "U%";
+    ASSERT_TRUE(filter.Apply(criteria, progress));
+    ASSERT_TRUE(model.SortByColumn(model.ColumnOf("CallSign")));
+    // UA1ABC twice, UA3AA, ua5a, UA9XX: lower case sorts among the upper.
+    EXPECT_EQ(Keys(), (QList<qint64>{1, 5, 3, 7, 6}));
+}
+
 TEST_F(LogGridFilterTest, CountsCardsOfTheFilteredContacts) {
     LogFilterCriteria criteria;
     criteria.CallMask = true;
