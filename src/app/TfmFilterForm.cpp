@@ -111,11 +111,10 @@ TfmFilterForm* TfmFilterForm::FilterSetup(LogGridView& grid, const QString& call
     if (!g_fmFilterForm) {
         auto window = std::make_unique<TfmFilterForm>(grid, mainWindow);
         window->setAttribute(Qt::WA_DeleteOnClose);
+        // A text that is no call stays as it was.
         QString call = calling;
-        if (ExtractBaseCallsign(call))
-            window->eCall_->setText(call);
-        else
-            window->eCall_->setText(calling.trimmed());
+        ExtractBaseCallsign(call);
+        window->eCall_->setText(call);
         window->eCountry_->setText(dxPrefix);
         window->ePrefix_->setText(mainPrefix);
         try {
