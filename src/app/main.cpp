@@ -1,5 +1,6 @@
 #include "CommandLineSwitches.h"
 #include "DataFolder.h"
+#include "ReferenceStartup.h"
 #include "RegisterMmvariControl.h"
 #include "SingleInstance.h"
 #include "TAdm.h"
@@ -16,8 +17,12 @@ namespace {
 // Binds the routines of the numbered long jobs to the modules that own them.
 // Job 100 ("Open data bases") is bound here to adm.OpenDatabases("admin", "")
 // once the data module opens its databases.
-void RegisterJobRoutines([[maybe_unused]] ProgressJobTable& jobs, [[maybe_unused]] TAdm& adm,
-                         [[maybe_unused]] TfmEditNewQso& mainWindow) {}
+void RegisterJobRoutines(ProgressJobTable& jobs, [[maybe_unused]] TAdm& adm,
+                         [[maybe_unused]] TfmEditNewQso& mainWindow, ReferenceStartup& references) {
+    jobs.Register(23, [&references] { references.LoadCountryTable(); });
+    jobs.Register(24, [&references] { references.LoadUniqueCalls(); });
+    jobs.Register(25, [&references] { references.LoadProvinceTable(); });
+}
 
 } // namespace
 
@@ -51,10 +56,14 @@ int main(int argc, char* argv[]) {
 
     TAdm adm(QApplication::arguments());
     SetAdm(&adm);
+    // The data module's own lists; the tables follow in the deferred start-up.
+    ReferenceStartup references(adm);
+    references.LoadNoDstList();
+    references.LoadCtyFile();
     TfmEditNewQso mainWindow;
     TfmProgress progress(&mainWindow);
     SetFmProgress(&progress);
-    RegisterJobRoutines(progress.Jobs(), adm, mainWindow);
+    RegisterJobRoutines(progress.Jobs(), adm, mainWindow, references);
 
     QObject::connect(&instance, &SingleInstance::RestoreRequested, &mainWindow, &TfmEditNewQso::BringToFront);
 
