@@ -1,7 +1,6 @@
 #include "DeferredStartup.h"
 
 #include "ColorRef.h"
-#include "CtyResolver.h"
 #include "DatabaseError.h"
 #include "FrequencyConversion.h"
 #include "NewQsoPanel.h"
@@ -105,7 +104,7 @@ void DeferredStartup::Build() {
     steps_.Unguarded("auto-start tools", hook(Step::AutoStartTools));
     steps_.Unguarded("LAN client", hook(Step::LanClient));
     steps_.Unguarded("interface mode", [w] { w->FSavedStandardInterface = w->Standartscreensize.isChecked(); });
-    steps_.Guarded("CTY.DAT", [] { LoadCtyFile(); });
+    steps_.Guarded("CTY.DAT", [w] { w->LoadCtyFile(); });
     steps_.Guarded("cluster call information", hook(Step::ClusterCallsignInfo));
     steps_.Unguarded("open data bases", [] {
         TAdm& adm = RequireAdm();

@@ -23,6 +23,8 @@ struct MainWindowServices {
     std::function<int(int job)> RunJob;
     // Starts a program once this process has ended.
     std::function<bool(const QString& program, const QStringList& arguments)> RunAfterExit;
+    // Reads the CTY.DAT country file.
+    std::function<void()> LoadCtyFile;
     // The keyboard layout a first start takes its language from.
     std::function<QString()> KeyboardLayout;
 };

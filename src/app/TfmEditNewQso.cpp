@@ -1,6 +1,7 @@
 #include "TfmEditNewQso.h"
 
 #include "ColorRef.h"
+#include "CtyResolver.h"
 #include "CurrentLogAppender.h"
 #include "DatabaseError.h"
 #include "DeferredStartup.h"
@@ -18,9 +19,7 @@
 #include "ModeTable.h"
 #include "NewQsoPanel.h"
 #include "ProcessHelpers.h"
-#include "ReferenceLists.h"
 #include "SubsystemHooks.h"
-#include "TerritoryFinder.h"
 #include "TAdm.h"
 #include "TFmSplash.h"
 #include "TNewLogForm.h"
@@ -179,9 +178,11 @@ double TfmEditNewQso::DxTimeDiff() const {
 }
 
 bool TfmEditNewQso::FindTerritory(const QString& call, const QDate& date, TFindTerritory& result) {
-    const QStringList noDst = Adm() ? Adm()->NoDstPrefixes : QStringList();
-    return TerritoryFinder(CountryPrefixes(), ProvincePrefixes(), UniqueCallList(), noDst)
-        .FindTerritory(call, date, result);
+    TAdm* adm = Adm();
+    if (!adm)
+        return false;
+    adm->LookupDate = date;
+    return adm->FindTerritory(call, result);
 }
 
 QDateTime TfmEditNewQso::Now() const {
@@ -195,6 +196,13 @@ int TfmEditNewQso::RunJob(int job) const {
     if (!progress || !progress->Jobs().HasRoutine(job))
         return -1;
     return progress->RunJob(job);
+}
+
+void TfmEditNewQso::LoadCtyFile() const {
+    if (services_.LoadCtyFile)
+        services_.LoadCtyFile();
+    else
+        ::LoadCtyFile();
 }
 
 bool TfmEditNewQso::RunAfterExit(const QString& program, const QStringList& arguments) const {

@@ -110,6 +110,7 @@ public:
     // Runs a numbered long job in the progress window when a routine is bound
     // to it; -1 when none is.
     int RunJob(int job) const;
+    void LoadCtyFile() const;
 
     // --- Start-up -----------------------------------------------------------------
     void FormShow();

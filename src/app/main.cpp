@@ -1,6 +1,6 @@
 #include "CommandLineSwitches.h"
-#include "ReferenceLists.h"
 #include "DataFolder.h"
+#include "ReferenceStartup.h"
 #include "RegisterMmvariControl.h"
 #include "SingleInstance.h"
 #include "TAdm.h"
@@ -12,32 +12,17 @@
 #include <QLocale>
 #include <QMessageBox>
 
-#include <stdexcept>
-
 namespace {
 
-// A job routine whose failure the progress window reports.
-void ThrowOnFailure(bool ok, const QString& error) {
-    if (!ok)
-        throw std::runtime_error(error.toStdString());
-}
-
 // Binds the routines of the numbered long jobs to the modules that own them.
-void RegisterJobRoutines(ProgressJobTable& jobs, TAdm& adm, [[maybe_unused]] TfmEditNewQso& mainWindow) {
+void RegisterJobRoutines(ProgressJobTable& jobs, TAdm& adm, [[maybe_unused]] TfmEditNewQso& mainWindow,
+                         ReferenceStartup& references) {
+    // A failure is kept in LastDatabaseError and reported by the start-up.
     jobs.Register(100, [&adm] { adm.OpenDatabases(QStringLiteral("admin"), QString()); });
     jobs.Register(20, [&adm] { adm.CompactDatabases(); });
-    jobs.Register(23, [] {
-        QString error;
-        ThrowOnFailure(LoadCountryTable(&error), error);
-    });
-    jobs.Register(24, [] {
-        QString error;
-        ThrowOnFailure(LoadUniqueCallsTable(&error), error);
-    });
-    jobs.Register(25, [] {
-        QString error;
-        ThrowOnFailure(LoadProvinceTable(&error), error);
-    });
+    jobs.Register(23, [&references] { references.LoadCountryTable(); });
+    jobs.Register(24, [&references] { references.LoadUniqueCalls(); });
+    jobs.Register(25, [&references] { references.LoadProvinceTable(); });
 }
 
 } // namespace
@@ -72,10 +57,16 @@ int main(int argc, char* argv[]) {
 
     TAdm adm(QApplication::arguments());
     SetAdm(&adm);
-    TfmEditNewQso mainWindow;
+    // The data module's own lists; the tables follow in the deferred start-up.
+    ReferenceStartup references(adm);
+    references.LoadNoDstList();
+    MainWindowServices services;
+    // CTY.DAT is read by the deferred start-up in its place.
+    services.LoadCtyFile = [&references] { references.LoadCtyFile(); };
+    TfmEditNewQso mainWindow(services);
     TfmProgress progress(&mainWindow);
     SetFmProgress(&progress);
-    RegisterJobRoutines(progress.Jobs(), adm, mainWindow);
+    RegisterJobRoutines(progress.Jobs(), adm, mainWindow, references);
     adm.RunJob = [&progress](int job) { return progress.RunJob(job); };
 
     QObject::connect(&instance, &SingleInstance::RestoreRequested, &mainWindow, &TfmEditNewQso::BringToFront);

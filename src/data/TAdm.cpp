@@ -12,6 +12,7 @@
 #include "SchemaUpgrade.h"
 #include "SqlTrace.h"
 #include "SqlTransaction.h"
+#include "TerritoryLookup.h"
 
 #include <QFile>
 #include <QTextStream>
@@ -240,4 +241,12 @@ void TAdm::TranslateForm(QWidget* form, const QString& fileName) {
     const QString path = FormTranslator::LanguageFilePath(Language, ProgramDir, fileName);
     if (std::optional<FormTranslator> translator = FormTranslator::FromFile(path))
         translator->TranslateForm(form);
+}
+
+bool TAdm::FindTerritory(const QString& Callsign, TFindTerritory& Territory) const {
+    return territoryLookup_ && territoryLookup_->FindTerritory(Callsign, LookupDate, NoDstPrefixes, Territory);
+}
+
+void TAdm::SetTerritoryLookup(TerritoryLookup* lookup) {
+    territoryLookup_ = lookup;
 }

@@ -14,6 +14,8 @@ class ProgressSink;
 class QWidget;
 class SqlExecutor;
 class SqlTrace;
+class TerritoryLookup;
+struct TFindTerritory;
 
 // The data module: one instance for the whole run, reached through Adm().
 // It owns the three database connections and the public state every
@@ -125,6 +127,14 @@ public:
     // Called at the end of every CreateLogTable; does nothing.
     void AfterCreateLogTable(const QString& LogSet);
 
+    // --- Territory look-up -------------------------------------------------
+    // Country, province, zones, continent, position and time offset of the
+    // call, from tables valid on LookupDate; false (record untouched) when
+    // nothing answers or no look-up is installed yet.
+    bool FindTerritory(const QString& Callsign, TFindTerritory& Territory) const;
+    // Installed by the reference tables at start-up; null removes it.
+    void SetTerritoryLookup(TerritoryLookup* lookup);
+
 signals:
     void TraceWritten(const QString& line);
     // A database error the user must see (the app shows it in a message box).
@@ -136,6 +146,7 @@ private:
     ProgressSink* progress_ = nullptr;
     std::unique_ptr<SqlTrace> trace_;
     std::unique_ptr<DatabaseConnections> connections_;
+    TerritoryLookup* territoryLookup_ = nullptr;
 };
 
 // The one data module of the run; null before start-up creates it.

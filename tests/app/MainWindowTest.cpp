@@ -13,6 +13,7 @@
 #include "MainWindowShutdown.h"
 #include "NewQsoPanel.h"
 #include "OperatorDialogs.h"
+#include "ReferenceStartup.h"
 #include "SecretStore.h"
 #include "SqlExecutor.h"
 #include "SubsystemHooks.h"
@@ -101,6 +102,8 @@ protected:
         ASSERT_TRUE(DataFolder::EnsureSeeded());
         adm_ = std::make_unique<TAdm>(QStringList{QStringLiteral("vornik")});
         SetAdm(adm_.get());
+        // Wires the data module's territory look-up to the reference lists.
+        references_ = std::make_unique<ReferenceStartup>(*adm_);
         splash_ = std::make_unique<TFmSplash>();
         SetFmSplash(splash_.get());
         splash_->show();
@@ -110,6 +113,7 @@ protected:
         window_.reset();
         SetFmSplash(nullptr);
         splash_.reset();
+        references_.reset();
         SetAdm(nullptr);
         adm_.reset();
     }
@@ -176,6 +180,7 @@ protected:
 
     TestEnvironment env_;
     std::unique_ptr<TAdm> adm_;
+    std::unique_ptr<ReferenceStartup> references_;
     std::unique_ptr<TFmSplash> splash_;
     ScriptedDialogs dialogs_;
     RecordingHooks hooks_;
