@@ -1,15 +1,23 @@
 #pragma once
 
+#include "LogConfig.h"
+
 #include <QColor>
 #include <QDate>
 #include <QDateTime>
 #include <QObject>
 #include <QSqlDatabase>
 #include <QStringList>
+#include <QVariantMap>
 #include <functional>
 #include <memory>
 
+class ContestSerialNumber;
+class CurrentLogEvents;
 class DatabaseConnections;
+class DxccWorkedStatusSource;
+class LanClientLink;
+class LogTableWriter;
 class ProgressSink;
 class QWidget;
 class SqlExecutor;
@@ -125,6 +133,33 @@ public:
     // Called at the end of every CreateLogTable; does nothing.
     void AfterCreateLogTable(const QString& LogSet);
 
+    // --- The open log --------------------------------------------------------
+    // The current log's row of the log list; set by the log opening.
+    LogConfig CurrentLog;
+    // Neighbours the open log's bookkeeping and look-ups reach; set while they exist.
+    ContestSerialNumber* ContestWindow = nullptr;
+    LanClientLink* LanClient = nullptr;
+    DxccWorkedStatusSource* WorkedStatus = nullptr;
+
+    // The writer of the current log's table with the log's bookkeeping (log
+    // modified, record count, contest serial number, LAN delete message).
+    // Throws DatabaseError when no listed log is current.
+    LogTableWriter CurrentLogWriter();
+    void LogTableAfterOpen();
+    void LogTableAfterClose();
+
+    // --- Look-ups --------------------------------------------------------------
+    bool FindBandPlan(QString& Band, QString& Modes, QString& TrcvrMode, QString& MmvariMode, int& Frequency);
+    void GetTransceiverMode(const QString& Band, const QString& MmvariMode, QString& TrcvrMode);
+    void GetWorkedMark(const QString& Callsign, const QString& BandText, const QString& Mode, int& Status,
+                       int& Info, QString& Mark);
+
+    // --- New rows and deletes of the definition tables ------------------------
+    void ContestTableNewRecord(QVariantMap& row);
+    void StatisticNewRecord(QVariantMap& row);
+    // False when the award definition must stay; askYesNo puts the question.
+    bool StatisticBeforeDelete(qint64 id, const std::function<bool(const QString& question)>& askYesNo);
+
 signals:
     void TraceWritten(const QString& line);
     // A database error the user must see (the app shows it in a message box).
@@ -136,6 +171,7 @@ private:
     ProgressSink* progress_ = nullptr;
     std::unique_ptr<SqlTrace> trace_;
     std::unique_ptr<DatabaseConnections> connections_;
+    std::unique_ptr<CurrentLogEvents> currentLogEvents_;
 };
 
 // The one data module of the run; null before start-up creates it.
