@@ -22,10 +22,11 @@ void CurrentLogEvents::RenewContestSerialNumber() {
     }
 }
 
-void CurrentLogEvents::AfterPost(const QsoRecord&, qint64 recordCount) {
+void CurrentLogEvents::AfterPost(const QsoRecord&, bool inserted) {
     adm_.LogModified = true;
+    if (inserted)
+        ++adm_.LogRecordCount;
     RenewContestSerialNumber();
-    adm_.LogRecordCount = static_cast<int>(recordCount);
 }
 
 QString CurrentLogEvents::LanDeleteLine(const QsoRecord& qso, const QString& logName) {
@@ -51,10 +52,11 @@ void CurrentLogEvents::BeforeDelete(const QsoRecord& qso) {
         adm_.LanClient->SendLines({LanDeleteLine(qso, adm_.CurrentLog.LogName)});
 }
 
-void CurrentLogEvents::AfterDelete(qint64 recordCount) {
+void CurrentLogEvents::AfterDelete(const QsoRecord&) {
+    if (adm_.LogRecordCount > 0)
+        --adm_.LogRecordCount;
     RenewContestSerialNumber();
     // Only the digital-mode window writes these colours; stale ones must go
     // whether or not it is open now.
     adm_.CallStatusCache.clear();
-    adm_.LogRecordCount = static_cast<int>(recordCount);
 }

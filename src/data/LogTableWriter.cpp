@@ -70,9 +70,12 @@ QString SelectSql(const QString& quotedTable) {
 
 void CheckWidths(const QsoRecord& qso) {
     int i = 0;
-    QsoRecordColumns::ForEach(qso, [&i](const char* name, const auto& field) {
-        if constexpr (Is<decltype(field), QString>)
-            ColumnWidth::Check(QString::fromLatin1(name), field, Columns().Widths[i]);
+    const ColumnList& columns = Columns();
+    QsoRecordColumns::ForEach(qso, [&i, &columns](const char*, const auto& field) {
+        if constexpr (Is<decltype(field), QString>) {
+            if (columns.Widths[i] > 0 && field.size() > columns.Widths[i])
+                ColumnWidth::Check(columns.Names[i], field, columns.Widths[i]);
+        }
         ++i;
     });
 }
@@ -154,7 +157,7 @@ qint64 LogTableWriter::Insert(QsoRecord& qso) {
     row.UnUsedIndex = statement.LastInsertId();
     qso = std::move(row);
     if (events_)
-        events_->AfterPost(qso, RecordCount());
+        events_->AfterPost(qso, true);
     return qso.UnUsedIndex;
 }
 
@@ -186,7 +189,7 @@ void LogTableWriter::Update(QsoRecord& qso) {
         throw DatabaseError(QStringLiteral("The QSO %1 is no longer in the log").arg(row.UnUsedIndex));
     qso = std::move(row);
     if (events_)
-        events_->AfterPost(qso, RecordCount());
+        events_->AfterPost(qso, false);
 }
 
 std::optional<QsoRecord> LogTableWriter::Read(qint64 key) const {
@@ -226,7 +229,7 @@ void LogTableWriter::Delete(qint64 key) {
     statement.BindInt(1, key);
     statement.Execute();
     if (events_)
-        events_->AfterDelete(RecordCount());
+        events_->AfterDelete(*qso);
 }
 
 qint64 LogTableWriter::RecordCount() const {

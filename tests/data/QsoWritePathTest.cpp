@@ -348,20 +348,32 @@ TEST_F(WritePathTest, CurrentLogBookkeepingAfterPostAndAroundDelete) {
     adm.CallStatusCache << "W1AW14CW=1";
     contest.fail = true; // its errors never undo the save
 
+    QsoRecord before = Contact("OH2BH");
+    LogTableWriter(logs(), kLog).Insert(before); // a plain writer keeps no books
+    EXPECT_EQ(adm.LogRecordCount, 0);
+    adm.LogTableAfterOpen();
+    EXPECT_EQ(adm.LogRecordCount, 1);
+
     LogTableWriter writer = adm.CurrentLogWriter();
     QsoRecord first = Contact("W1AW");
     QsoRecord second = Contact("K1ABC");
     writer.Insert(first);
     writer.Insert(second);
     EXPECT_TRUE(adm.LogModified);
-    EXPECT_EQ(adm.LogRecordCount, 2);
+    EXPECT_EQ(adm.LogRecordCount, 3);
     EXPECT_EQ(contest.renewals, 2);
+    adm.LogModified = false;
+    second.OMName = "Bob";
+    writer.Update(second);
+    EXPECT_TRUE(adm.LogModified);
+    EXPECT_EQ(adm.LogRecordCount, 3);
+    EXPECT_EQ(contest.renewals, 3);
 
     adm.LogModified = false;
     writer.Delete(first.UnUsedIndex);
     EXPECT_TRUE(adm.LogModified);
-    EXPECT_EQ(adm.LogRecordCount, 1);
-    EXPECT_EQ(contest.renewals, 3);
+    EXPECT_EQ(adm.LogRecordCount, 2);
+    EXPECT_EQ(contest.renewals, 4);
     EXPECT_TRUE(adm.CallStatusCache.isEmpty());
     ASSERT_EQ(lan.sent.size(), 1);
     EXPECT_EQ(lan.sent[0], QStringList{"delete,LogName=HOME,CallSign=W1AW,QSODate=2024-05-01,"
@@ -373,14 +385,10 @@ TEST_F(WritePathTest, CurrentLogBookkeepingAfterPostAndAroundDelete) {
     EXPECT_TRUE(writer.Read(second.UnUsedIndex).has_value());
     lan.connected = false;
     writer.Delete(second.UnUsedIndex);
-    EXPECT_EQ(adm.LogRecordCount, 0);
+    EXPECT_EQ(adm.LogRecordCount, 1);
     EXPECT_EQ(lan.sent.size(), 1);
+    EXPECT_EQ(writer.RecordCount(), adm.LogRecordCount);
 
     adm.LogTableAfterClose();
     EXPECT_EQ(adm.LogRecordCount, 0);
-    QsoRecord third = Contact("JA1XYZ");
-    LogTableWriter(logs(), kLog).Insert(third); // a plain writer keeps no books
-    EXPECT_EQ(adm.LogRecordCount, 0);
-    adm.LogTableAfterOpen();
-    EXPECT_EQ(adm.LogRecordCount, 1);
 }
