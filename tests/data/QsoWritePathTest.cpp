@@ -392,3 +392,26 @@ TEST_F(WritePathTest, CurrentLogBookkeepingAfterPostAndAroundDelete) {
     adm.LogTableAfterClose();
     EXPECT_EQ(adm.LogRecordCount, 0);
 }
+
+TEST(WritePathTrace, DeveloperModeTraceShowsEachWriteWithItsValues) {
+    TestEnvironment home;
+    TAdm adm({"vornik", "/wp"});
+    ASSERT_TRUE(adm.OpenDatabases("admin", ""));
+    adm.LogWorkQuery().Exec("INSERT INTO Aconfig (LogName, LogFileName) VALUES ('Home', :t)", {{"t", kLog}});
+    adm.CreateLogTable(kLog, "Set");
+    QStringList trace;
+    QObject::connect(&adm, &TAdm::TraceWritten, [&trace](const QString& line) { trace << line; });
+
+    LogTableWriter writer(adm.LogWorkQuery(), kLog);
+    QsoRecord qso = Contact("W1AW");
+    writer.Insert(qso);
+    std::vector<QsoRecord> rows{Contact("K1ABC")};
+    writer.InsertMany(rows);
+
+    const QString all = trace.join('\n');
+    EXPECT_EQ(trace.filter("INSERT INTO \"Log_20240101120000\"").size(), 2);
+    EXPECT_TRUE(all.contains("CallSign = W1AW")) << all.toStdString();
+    EXPECT_TRUE(all.contains("CallSign = K1ABC"));
+    EXPECT_TRUE(all.contains("QSODate = 2024-05-01"));
+    EXPECT_EQ(trace.filter("Execute time:").size(), trace.filter("...............").size());
+}
