@@ -1,15 +1,23 @@
 #pragma once
 
+#include "LogConfig.h"
+
 #include <QColor>
 #include <QDate>
 #include <QDateTime>
 #include <QObject>
 #include <QSqlDatabase>
 #include <QStringList>
+#include <QVariantMap>
 #include <functional>
 #include <memory>
 
+class ContestSerialNumber;
+class CurrentLogEvents;
 class DatabaseConnections;
+class DxccWorkedStatusSource;
+class LanClientLink;
+class LogTableWriter;
 class ProgressSink;
 class QWidget;
 class SqlExecutor;
@@ -134,6 +142,32 @@ public:
     bool FindTerritory(const QString& Callsign, TFindTerritory& Territory) const;
     // Installed by the reference tables at start-up; null removes it.
     void SetTerritoryLookup(TerritoryLookup* lookup);
+    // --- The open log --------------------------------------------------------
+    // The current log's row of the log list; set by the log opening.
+    LogConfig CurrentLog;
+    // Neighbours the open log's bookkeeping and look-ups reach; set while they exist.
+    ContestSerialNumber* ContestWindow = nullptr;
+    LanClientLink* LanClient = nullptr;
+    DxccWorkedStatusSource* WorkedStatus = nullptr;
+
+    // The writer of the current log's table with the log's bookkeeping (log
+    // modified, record count, contest serial number, LAN delete message).
+    // Throws DatabaseError when no listed log is current.
+    LogTableWriter CurrentLogWriter();
+    void LogTableAfterOpen();
+    void LogTableAfterClose();
+
+    // --- Look-ups --------------------------------------------------------------
+    bool FindBandPlan(QString& Band, QString& Modes, QString& TrcvrMode, QString& MmvariMode, int& Frequency);
+    void GetTransceiverMode(const QString& Band, const QString& MmvariMode, QString& TrcvrMode);
+    void GetWorkedMark(const QString& Callsign, const QString& BandText, const QString& Mode, int& Status,
+                       int& Info, QString& Mark);
+
+    // --- New rows and deletes of the definition tables ------------------------
+    void ContestTableNewRecord(QVariantMap& row);
+    void StatisticNewRecord(QVariantMap& row);
+    // False when the award definition must stay; askYesNo puts the question.
+    bool StatisticBeforeDelete(qint64 id, const std::function<bool(const QString& question)>& askYesNo);
 
 signals:
     void TraceWritten(const QString& line);
@@ -147,6 +181,7 @@ private:
     std::unique_ptr<SqlTrace> trace_;
     std::unique_ptr<DatabaseConnections> connections_;
     TerritoryLookup* territoryLookup_ = nullptr;
+    std::unique_ptr<CurrentLogEvents> currentLogEvents_;
 };
 
 // The one data module of the run; null before start-up creates it.
