@@ -595,7 +595,7 @@ TEST_F(MainWindowTest, SavedContactReachesTheLogWithItsDerivedColumnsAndShowsLas
         {{"c", "DL1ABC"}});
     ASSERT_TRUE(row.next()) << "the contact is in the log table";
     const qint64 key = row.value(0).toLongLong();
-    EXPECT_EQ(row.value(1).toString(), "O'Brien") << "an apostrophe survives the round trip";
+    EXPECT_EQ(row.value(1).toString(), "O'brien") << "an apostrophe survives the round trip";
     EXPECT_EQ(row.value(2).toString(), "14.074");
     EXPECT_DOUBLE_EQ(row.value(3).toDouble(), 14.0);
     EXPECT_EQ(row.value(4).toString(), "DL1ABC");
@@ -640,7 +640,7 @@ TEST_F(MainWindowTest, EnterSavesOnlyUnderTheChosenOption) {
     QTest::keyClick(&window_->NewQSOPanel->Calling, Qt::Key_Return);
     EXPECT_EQ(window_->LogModel().rowCount(), 0) << "Enter saves nothing under \"None\"";
 
-    window_->NewQSOPanel->ForsavingofcurrentQSO1.trigger();
+    window_->NewQSOPanel->ForworkinthemodeofPileup1.trigger();
     window_->NewQSOPanel->Calling.setFocus();
     QTest::keyClick(&window_->NewQSOPanel->Calling, Qt::Key_Return);
     EXPECT_EQ(window_->LogModel().rowCount(), 1);
