@@ -41,12 +41,18 @@ public:
 class LargeLog {
 public:
     static LargeLog& Get() {
-        static LargeLog log;
-        return log;
+        if (!Instance())
+            Instance() = std::make_unique<LargeLog>();
+        return *Instance();
     }
+    // The window and the data module go while the application still exists.
+    static void Release() { Instance().reset(); }
     TfmEditNewQso& Window() { return *window_; }
+    ~LargeLog() {
+        window_.reset();
+        SetAdm(nullptr);
+    }
 
-private:
     LargeLog() {
         qputenv("VORNIK_HOME", home_.path().toUtf8());
         qputenv("XDG_CONFIG_HOME", config_.path().toUtf8());
@@ -64,8 +70,10 @@ private:
         adm_->CreateLogTable(log.LogFileName, log.LogSet);
         QElapsedTimer timer;
         timer.start();
-        QSqlDatabase db = adm_->LogConnection();
-        LogGenerator::Fill(db, log.LogFileName, kLogSize);
+        {
+            QSqlDatabase db = adm_->LogConnection();
+            LogGenerator::Fill(db, log.LogFileName, kLogSize);
+        }
         std::fprintf(stderr, "Fixture: %d QSOs generated in %.1f s\n", kLogSize, timer.elapsed() / 1000.0);
         TIni().WriteString("EditNewQso", "LogName", "Big");
 
@@ -78,6 +86,12 @@ private:
         window_->StartTimerTimer();
         std::fprintf(stderr, "Deferred start-up: %.2f s, %d rows shown\n", timer.elapsed() / 1000.0,
                      window_->LogModel().rowCount());
+    }
+
+private:
+    static std::unique_ptr<LargeLog>& Instance() {
+        static std::unique_ptr<LargeLog> instance;
+        return instance;
     }
 
     QTemporaryDir home_;
@@ -143,5 +157,6 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    LargeLog::Release();
     return 0;
 }

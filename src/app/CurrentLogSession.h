@@ -23,7 +23,8 @@ class TAdm;
 class CurrentLogSession {
 public:
     // TAdm.FindTerritory for a call on a date; false when nothing was found.
-    using TerritoryLookup = std::function<bool(const QString& call, const QDate& date, TFindTerritory& result)>;
+    using TerritoryLookup =
+        std::function<bool(const QString& call, const QDate& date, TFindTerritory& result)>;
 
     void SetTerritoryLookup(TerritoryLookup lookup) { lookup_ = std::move(lookup); }
 

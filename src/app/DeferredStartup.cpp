@@ -53,7 +53,7 @@ void DeferredStartup::Build() {
         const bool set = proxy.isValid() && !proxy.host().isEmpty();
         store->SaveValue(kWindow, QStringLiteral("ProxyServerEd"), set ? proxy.host() : QString());
         store->SaveValue(kWindow, QStringLiteral("ProxyPortEd"),
-                        set && proxy.port() > 0 ? QString::number(proxy.port()) : QString());
+                         set && proxy.port() > 0 ? QString::number(proxy.port()) : QString());
     });
     steps_.Guarded("port objects", hook(Step::PortObjects));
     steps_.Guarded("band table", hook(Step::BandTable));
@@ -78,15 +78,14 @@ void DeferredStartup::Build() {
     steps_.Guarded("field order", hook(Step::FieldOrder));
     steps_.Guarded("antenna switch", hook(Step::AntennaSwitch));
     steps_.Guarded("last band", [w] {
-        const QString band = w->NewQSOPanel->Exchange().Vovov().ReadString(QStringLiteral("QSO"),
-                                                                           QStringLiteral("Band"),
-                                                                           QStringLiteral("14"));
+        const QString band = w->NewQSOPanel->Exchange().Vovov().ReadString(
+            QStringLiteral("QSO"), QStringLiteral("Band"), QStringLiteral("14"));
         w->NewQSOPanel->Band.setCurrentText(FrequencyToDigiBand(band));
     });
     steps_.Guarded("band antenna", hook(Step::BandAntenna));
     steps_.Unguarded("award label colour", [store] {
-        RequireAdm().AwardLabelColor = ColorFromColorRef(
-            store->ReadValue(kWindow, QStringLiteral("DiplomFonColor"), 0).toInt());
+        RequireAdm().AwardLabelColor =
+            ColorFromColorRef(store->ReadValue(kWindow, QStringLiteral("DiplomFonColor"), 0).toInt());
     });
     steps_.Guarded("outside program", hook(Step::ExternalProgram));
     steps_.Unguarded("ADIF at exit", [w, store] {
@@ -103,7 +102,8 @@ void DeferredStartup::Build() {
     steps_.Guarded("map shading", hook(Step::GlobeShadow));
     steps_.Unguarded("auto-start tools", hook(Step::AutoStartTools));
     steps_.Unguarded("LAN client", hook(Step::LanClient));
-    steps_.Unguarded("interface mode", [w] { w->FSavedStandardInterface = w->Standartscreensize.isChecked(); });
+    steps_.Unguarded("interface mode",
+                     [w] { w->FSavedStandardInterface = w->Standartscreensize.isChecked(); });
     steps_.Guarded("CTY.DAT", [w] { w->LoadCtyFile(); });
     steps_.Guarded("cluster call information", hook(Step::ClusterCallsignInfo));
     steps_.Unguarded("open data bases", [] {
@@ -151,14 +151,15 @@ void DeferredStartup::Build() {
     });
     steps_.Guarded("keyboard-layout prefixes", [this, w] {
         LoadPrefixFile(QStringLiteral("KeyboardPrefixList.dat"),
-                       {QStringLiteral("UA1"), QStringLiteral("UA2"), QStringLiteral("UA9"), QStringLiteral("UR"),
-                        QStringLiteral("EW")},
+                       {QStringLiteral("UA1"), QStringLiteral("UA2"), QStringLiteral("UA9"),
+                        QStringLiteral("UR"), QStringLiteral("EW")},
                        w->FKeyboardPrefixes);
     });
     steps_.Guarded("reverse-beacon territories", [this, w] {
-        LoadPrefixFile(QStringLiteral("RBNClasterTerritoryList.dat"),
-                       {QStringLiteral("UA1"), QStringLiteral("UA2"), QStringLiteral("UA9"), QStringLiteral("UR")},
-                       w->FRbnTerritories);
+        LoadPrefixFile(
+            QStringLiteral("RBNClasterTerritoryList.dat"),
+            {QStringLiteral("UA1"), QStringLiteral("UA2"), QStringLiteral("UA9"), QStringLiteral("UR")},
+            w->FRbnTerritories);
     });
     steps_.Guarded("network clock", hook(Step::NetworkClock));
     steps_.Guarded("close splash", [] {
@@ -185,8 +186,8 @@ StepSequence::Outcome DeferredStartup::Run() {
 
 void DeferredStartup::LoadLogSelection() {
     try {
-        window_.SetLogNameValue(
-            window_.MainIni().ReadString(QStringLiteral("EditNewQso"), QStringLiteral("LogName"), QStringLiteral("0")));
+        window_.SetLogNameValue(window_.MainIni().ReadString(QStringLiteral("EditNewQso"),
+                                                             QStringLiteral("LogName"), QStringLiteral("0")));
         window_.FillLogSelector();
         window_.CurrentLog().Select(window_.LogNameValue());
     } catch (...) {

@@ -49,7 +49,8 @@ void MainWindowShutdown::Build() {
     });
     steps_.Guarded("outside servers", hook(Step::OutsideServers));
     // No LAN client window exists here.
-    steps_.Guarded("LAN client", [store] { store->SaveValue(kWindow, QStringLiteral("ifshowSocketClient"), false); });
+    steps_.Guarded("LAN client",
+                   [store] { store->SaveValue(kWindow, QStringLiteral("ifshowSocketClient"), false); });
     steps_.Guarded("child windows", [w, hooks] {
         hooks->Run(Step::ChildWindows);
         for (QDialog* dialog : w->findChildren<QDialog*>(QString(), Qt::FindDirectChildrenOnly))
@@ -73,7 +74,8 @@ void MainWindowShutdown::Build() {
     });
     steps_.Guarded("award label colour", [store] {
         if (TAdm* adm = Adm())
-            store->SaveValue(kWindow, QStringLiteral("DiplomFonColor"), ColorRefFromColor(adm->AwardLabelColor));
+            store->SaveValue(kWindow, QStringLiteral("DiplomFonColor"),
+                             ColorRefFromColor(adm->AwardLabelColor));
     });
     steps_.Unguarded("hot keys", hook(Step::HotKeys));
     steps_.Unguarded("grid layouts", [w] { w->StoreGridLayouts(true); });

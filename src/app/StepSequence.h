@@ -17,10 +17,10 @@ public:
 
     struct Outcome {
         bool Completed = true;
-        QString FailedStep;      // the unguarded step that ended the sequence
-        QString Error;           // its message
-        QStringList Swallowed;   // "step: message" of each guarded step that failed
-        QStringList StepsRun;    // names of the steps started, in order
+        QString FailedStep;    // the unguarded step that ended the sequence
+        QString Error;         // its message
+        QStringList Swallowed; // "step: message" of each guarded step that failed
+        QStringList StepsRun;  // names of the steps started, in order
     };
 
     void Add(const QString& name, Guard guard, Action action);

@@ -41,8 +41,8 @@ TfmEditNewQso* g_mainWindow = nullptr;
 
 const QString kWindow = QStringLiteral("TfmEditNewQso");
 
-const char* const kLanguageItems[] = {"English1",   "Russian1",   "Spanish1", "Czech1",   "Polski1",
-                                      "Ukraine",    "Hungarian1", "Portugues1", "Italian1", "China1"};
+const char* const kLanguageItems[] = {"English1", "Russian1",   "Spanish1",   "Czech1",   "Polski1",
+                                      "Ukraine",  "Hungarian1", "Portugues1", "Italian1", "China1"};
 const char* const kLanguageNames[] = {"English",   "Russian",   "Spanish",   "Czech",   "Polski",
                                       "Ukrainian", "Hungarian", "Portugues", "Italian", "China"};
 
@@ -167,7 +167,8 @@ void TfmEditNewQso::ConnectHandlers() {
     connect(&actSetGridColor, &QAction::triggered, this, &TfmEditNewQso::actSetGridColorExecute);
     for (const auto& item : LanguageItems) {
         QAction* action = item.get();
-        connect(action, &QAction::triggered, this, [this, action] { LanguageItemClick(action->data().toInt()); });
+        connect(action, &QAction::triggered, this,
+                [this, action] { LanguageItemClick(action->data().toInt()); });
     }
     connect(LogName, &QComboBox::activated, this, [this](int) { LogNameCloseUp(); });
     connect(DBGrid1, &LogGridView::CurrentKeyChanged, this, &TfmEditNewQso::ds_LogTableDataChange);
@@ -233,8 +234,8 @@ void TfmEditNewQso::showEvent(QShowEvent* event) {
 
 void TfmEditNewQso::FormShow() {
     if (TAdm* adm = Adm())
-        formStorage_.Store().WriteString(QStringLiteral("Software\\VORNIK_Zur3"), QStringLiteral("InstallPath"),
-                                         adm->ProgramDir);
+        formStorage_.Store().WriteString(QStringLiteral("Software\\VORNIK_Zur3"),
+                                         QStringLiteral("InstallPath"), adm->ProgramDir);
     FLayoutBusy = false;
     StartTimer.start();
 }
@@ -260,10 +261,12 @@ void TfmEditNewQso::ReadQslColors() {
     const auto color = [this](const char* name, int fallback) {
         return formStorage_.ReadValue(kWindow, QString::fromLatin1(name), fallback).toInt();
     };
-    colors.NewScheme = formStorage_.ReadValue(kWindow, QStringLiteral("QSLGridColorNewShema"), false).toBool();
+    colors.NewScheme =
+        formStorage_.ReadValue(kWindow, QStringLiteral("QSLGridColorNewShema"), false).toBool();
     colors.TransparentColor = color("QSLGridTransparentColor", colors.TransparentColor);
     colors.ReceivedColumn =
-        formStorage_.ReadValue(kWindow, QStringLiteral("cbbAColumnNaleQSL"), colors.ReceivedColumn).toString();
+        formStorage_.ReadValue(kWindow, QStringLiteral("cbbAColumnNaleQSL"), colors.ReceivedColumn)
+            .toString();
     colors.SentColumn =
         formStorage_.ReadValue(kWindow, QStringLiteral("cbbAColumnNaleQSLs"), colors.SentColumn).toString();
     colors.CardLotwEqslColor = color("QSLGridColor2", colors.CardLotwEqslColor);
@@ -359,6 +362,9 @@ void TfmEditNewQso::OpenCurrentLog() {
     FHomeLatitude = 0.0;
     FHomeLongitude = 0.0;
     const LogConfig& log = *session_.Current();
+    // "0" (or a name no log has) opened the first log: the selector names it.
+    if (LogName->findText(logNameValue_, Qt::MatchFixedString) < 0)
+        SetLogNameValue(log.LogName);
     if (log.CallSign.isNull())
         return;
 
@@ -377,8 +383,8 @@ void TfmEditNewQso::OpenCurrentLog() {
     FLookupArmed = false;
     FLookupSource = 1111;
     appender_->SetTable(adm, log.LogFileName);
-    NewQSOPanel->SetCurrentLog(CurrentLogInfo{log.LogName, log.LogFileName.trimmed(), log.QSLInfo,
-                                              static_cast<int>(log.Index)});
+    NewQSOPanel->SetCurrentLog(
+        CurrentLogInfo{log.LogName, log.LogFileName.trimmed(), log.QSLInfo, static_cast<int>(log.Index)});
     DBGrid1->GoLast();
     if (logModel_->rowCount() == 0)
         LRecordCountLabel->setText(LogGridModel::RecordCounterText(0, 0));
@@ -446,7 +452,8 @@ void TfmEditNewQso::Emptylog1Click() {
         Openlog1Click();
         return;
     }
-    if (!dialogs_->WarnYesNo(QStringLiteral("Clear log ") + session_.Current()->LogName + QStringLiteral(" ?")))
+    if (!dialogs_->WarnYesNo(QStringLiteral("Clear log ") + session_.Current()->LogName +
+                             QStringLiteral(" ?")))
         return;
     logModel_->Close();
     session_.ClearContacts();

@@ -39,8 +39,8 @@ QString QslSentFlag(const QString& sentAdv) {
 } // namespace
 
 QString LogAdifExport::AutoFileName(const QDateTime& localTime, const QString& logName) {
-    return QStringLiteral("all_auto_") + localTime.toString(QStringLiteral("yyyyMMdd_HHmm")) + QLatin1Char('_') +
-           logName + QStringLiteral(".adi");
+    return QStringLiteral("all_auto_") + localTime.toString(QStringLiteral("yyyyMMdd_HHmm")) +
+           QLatin1Char('_') + logName + QStringLiteral(".adi");
 }
 
 QString LogAdifExport::AdifRecord(const QsoRecord& qso) {
@@ -106,8 +106,7 @@ bool LogAdifExport::ExportLog(const SqlExecutor& logs, const QString& table, con
     try {
         LogTableCursor cursor(logs, table);
         // At least one step, since 0 of 0 would close the progress window.
-        const int total =
-            int(std::clamp<qint64>(cursor.Count(), 1, std::numeric_limits<int>::max()));
+        const int total = int(std::clamp<qint64>(cursor.Count(), 1, std::numeric_limits<int>::max()));
         write(QCoreApplication::applicationName() + QStringLiteral(" ADIF export\r\n") +
               MakeAdifField(QStringLiteral("ADIF_VER"), QStringLiteral("3.1.0")) +
               MakeAdifField(QStringLiteral("PROGRAMID"), QCoreApplication::applicationName()) +

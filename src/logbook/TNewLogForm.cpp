@@ -14,7 +14,8 @@
 
 namespace {
 
-QLineEdit* AddField(QFormLayout& form, QWidget* owner, const char* name, const QString& label, int maxLength) {
+QLineEdit* AddField(QFormLayout& form, QWidget* owner, const char* name, const QString& label,
+                    int maxLength) {
     auto* edit = new QLineEdit(owner);
     edit->setObjectName(QString::fromLatin1(name));
     edit->setMaxLength(maxLength);

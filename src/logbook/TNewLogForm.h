@@ -18,7 +18,7 @@ class TNewLogForm : public QDialog {
 public:
     explicit TNewLogForm(const SqlExecutor& logs, QWidget* parent = nullptr);
 
-    QLineEdit* LogName;  // description
+    QLineEdit* LogName; // description
     QLineEdit* CallSign;
     QLineEdit* OMName;
     QLineEdit* QTH;

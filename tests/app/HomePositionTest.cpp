@@ -41,7 +41,7 @@ TEST(HomePosition, LocatorThenLogRowThenOwnTerritory) {
 TEST(KeyboardLanguage, FirstStartLanguageFollowsTheLayout) {
     const std::pair<const char*, int> cases[] = {
         {"ru", 1}, {"ua", 1}, {"by", 1}, {"kz", 1}, {"es", 2}, {"cz", 3}, {"pl", 4},
-        {"bg", 6}, {"pt", 7}, {"it", 8}, {"us", 0}, {"de", 0}, {"", 0}, {"ru(phonetic)", 1},
+        {"bg", 6}, {"pt", 7}, {"it", 8}, {"us", 0}, {"de", 0}, {"", 0},   {"ru(phonetic)", 1},
     };
     for (const auto& [layout, language] : cases)
         EXPECT_EQ(KeyboardLanguage::LanguageForLayout(QString::fromLatin1(layout)), language) << layout;

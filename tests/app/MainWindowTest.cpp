@@ -1,8 +1,8 @@
 // The main window driven as the operator drives it: a fresh data folder, the
 // real data module and databases, the deferred start-up, the log commands,
 // the clock and the close query. Message boxes are answered from a script.
-#include "DatabaseError.h"
 #include "DataFolder.h"
+#include "DatabaseError.h"
 #include "DeferredStartup.h"
 #include "FormStorage.h"
 #include "IniDocument.h"
@@ -28,12 +28,12 @@
 #include <QComboBox>
 #include <QDir>
 #include <QDirIterator>
-#include <QFileInfo>
-#include <QMenu>
-#include <QMenuBar>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QTest>
@@ -126,6 +126,8 @@ protected:
         services.RunJob = [this](int job) {
             jobs_ << job;
             // The reference tables load for real only where a test needs them.
+            if (job == 20 && compact_)
+                adm_->CompactDatabases();
             const bool reference = job == 23 || job == 24 || job == 25;
             return reference && loadReference_ ? -1 : 1;
         };
@@ -187,6 +189,7 @@ protected:
     QDateTime now_ = QDateTime(QDate(2024, 3, 1), QTime(10, 20, 0), Qt::UTC);
     QList<int> jobs_;
     bool loadReference_ = false;
+    bool compact_ = false;
     QString keyboard_ = QStringLiteral("us");
     QStringList startedAfterExit_;
     int logs_ = 0;
@@ -278,7 +281,8 @@ TEST_F(MainWindowTest, OpensTheStoredLogAndSwitchesLogs) {
 
     EXPECT_EQ(window_->CurrentLog().Current()->LogName, "Bravo");
     EXPECT_EQ(window_->LogModel().rowCount(), 5);
-    EXPECT_EQ(window_->DBGrid1->CurrentKey(), window_->LogModel().KeyAt(4)) << "the grid stands on the last row";
+    EXPECT_EQ(window_->DBGrid1->CurrentKey(), window_->LogModel().KeyAt(4))
+        << "the grid stands on the last row";
     EXPECT_EQ(window_->LogName->count(), 2);
     EXPECT_EQ(window_->LogName->maxVisibleItems(), 3);
 
@@ -406,6 +410,8 @@ TEST_F(MainWindowTest, AFailingGuardedStartupStepLetsTheStartupGoOn) {
     hooks_.failAt = Step::ToolsMenu;
     Start();
     EXPECT_TRUE(hooks_.ran.contains(Step::NetworkClock)) << "the last steps ran";
+    // No log named in the settings file: the first log opens and the selector names it.
+    EXPECT_EQ(window_->LogName->currentText(), "Alpha");
     EXPECT_TRUE(dialogs_.errors.isEmpty());
     EXPECT_TRUE(window_->LogModel().IsOpen());
     EXPECT_TRUE(window_->Timer1.isActive());
@@ -437,11 +443,22 @@ TEST_F(MainWindowTest, AFailingUnguardedStartupStepEndsTheStartupButFreesTheWind
 TEST_F(MainWindowTest, StartupStepsRunInTheirOrder) {
     window_ = std::make_unique<TfmEditNewQso>(Services());
     const QStringList steps = DeferredStartup(*window_).Steps().StepNames();
-    const QStringList order = {"auto-update files", "proxy",         "disable window",  "language",
-                               "open data bases",   "log selection", "enable window and grid layouts",
-                               "country table",     "unique-call table", "province table", "QSL colours",
-                               "current log",       "clock",         "internet update checks",
-                               "keyboard-layout prefixes", "close splash"};
+    const QStringList order = {"auto-update files",
+                               "proxy",
+                               "disable window",
+                               "language",
+                               "open data bases",
+                               "log selection",
+                               "enable window and grid layouts",
+                               "country table",
+                               "unique-call table",
+                               "province table",
+                               "QSL colours",
+                               "current log",
+                               "clock",
+                               "internet update checks",
+                               "keyboard-layout prefixes",
+                               "close splash"};
     int last = -1;
     for (const QString& step : order) {
         const int at = steps.indexOf(step);
@@ -644,4 +661,21 @@ TEST_F(MainWindowTest, EnterSavesOnlyUnderTheChosenOption) {
     window_->NewQSOPanel->Calling.setFocus();
     QTest::keyClick(&window_->NewQSOPanel->Calling, Qt::Key_Return);
     EXPECT_EQ(window_->LogModel().rowCount(), 1);
+}
+
+TEST_F(MainWindowTest, CompactAndRepairRestartsTheProgramWithTheLogsKept) {
+    OpenDatabases();
+    const LogConfig log = AddLog("Alpha", "DL1AAA");
+    AddQsos(log, 10);
+    Start();
+    compact_ = true;
+    window_->CompactandRepairDatabase1.trigger();
+    EXPECT_TRUE(jobs_.contains(20));
+    EXPECT_FALSE(window_->isVisible());
+    EXPECT_EQ(startedAfterExit_, QStringList{QFileInfo(QApplication::applicationFilePath()).fileName()});
+    // The compacted files still hold the log.
+    ASSERT_TRUE(adm_->OpenDatabases(QStringLiteral("admin"), QString()));
+    EXPECT_EQ(LogList(adm_->LogWorkQuery()).All().size(), 1);
+    EXPECT_EQ(adm_->LogWorkQuery().Scalar(QStringLiteral("SELECT COUNT(*) FROM \"%1\"").arg(log.LogFileName)),
+              10);
 }

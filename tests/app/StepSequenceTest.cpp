@@ -39,7 +39,7 @@ TEST(StepSequence, EachStepKeepsItsOwnErrorPolicy) {
         {"", true, "a,b,c,d,e", "", 0},
         {"a", true, "a,b,c,d,e", "", 1}, // guarded: swallowed, the next step runs
         {"c", true, "a,b,c,d,e", "", 1},
-        {"b", false, "a,b", "b", 0},     // unguarded: the sequence ends there
+        {"b", false, "a,b", "b", 0}, // unguarded: the sequence ends there
         {"d", false, "a,b,c,d", "d", 0},
     };
     for (const Case& c : cases) {

@@ -9,18 +9,18 @@ TEST(MaidenheadLocator, CentreOfTheSmallestSquareNamed) {
         double longitude;
     };
     const Case cases[] = {
-        {"KO85", 55.5, 37.0},                       // square
-        {"ko85ts", 55.7708333, 37.625},            // subsquare, any case
-        {"KO85TS42", 55.7604167, 37.6208333},          // extended square
+        {"KO85", 55.5, 37.0},                 // square
+        {"ko85ts", 55.7708333, 37.625},       // subsquare, any case
+        {"KO85TS42", 55.7604167, 37.6208333}, // extended square
         {"JN58", 48.5, 11.0},
-        {"FN31pr", 41.7291667, -72.7083333},        // west and north
-        {"QF56", -33.5, 151.0},                     // south and east
-        {"AA00aa", -89.9791667, -179.9583333},      // first of all squares
-        {"RR99xx", 89.9791667, 179.9583333},        // last of all squares
-        {"KO", 55.0, 30.0},                         // field only
-        {"  KO85  ", 55.5, 37.0},                   // blanks around
-        {"KO85t", 55.5, 37.0},                      // a trailing odd character is left out
-        {"KO8X", 55.0, 30.0},                       // a broken square keeps the field
+        {"FN31pr", 41.7291667, -72.7083333},   // west and north
+        {"QF56", -33.5, 151.0},                // south and east
+        {"AA00aa", -89.9791667, -179.9583333}, // first of all squares
+        {"RR99xx", 89.9791667, 179.9583333},   // last of all squares
+        {"KO", 55.0, 30.0},                    // field only
+        {"  KO85  ", 55.5, 37.0},              // blanks around
+        {"KO85t", 55.5, 37.0},                 // a trailing odd character is left out
+        {"KO8X", 55.0, 30.0},                  // a broken square keeps the field
     };
     for (const Case& c : cases) {
         const auto centre = MaidenheadLocator::Centre(QString::fromLatin1(c.locator));

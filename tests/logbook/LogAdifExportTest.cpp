@@ -1,6 +1,6 @@
+#include "LogAdifExport.h"
 #include "AdifItems.h"
 #include "DataFolder.h"
-#include "LogAdifExport.h"
 #include "LogList.h"
 #include "LogTableWriter.h"
 #include "ProgressSink.h"
@@ -68,8 +68,9 @@ TEST(LogAdifExport, RecordHoldsTheContactsFields) {
     const QString record = LogAdifExport::AdifRecord(qso);
     EXPECT_TRUE(record.endsWith("<EOR>"));
     const QStringList fields = ParseAdifRecord(record);
-    for (const char* field : {"CALL=DL1ABC", "QSO_DATE=20240507", "TIME_ON=0903", "BAND=20m", "MODE=FT8",
-                              "RST_SENT=-10", "RST_RCVD=-12", "NAME=O'Brien", "QSL_SENT=Q", "LOTW_QSL_RCVD=Y"})
+    for (const char* field :
+         {"CALL=DL1ABC", "QSO_DATE=20240507", "TIME_ON=0903", "BAND=20m", "MODE=FT8", "RST_SENT=-10",
+          "RST_RCVD=-12", "NAME=O'Brien", "QSL_SENT=Q", "LOTW_QSL_RCVD=Y"})
         EXPECT_TRUE(fields.contains(QLatin1String(field))) << field << " in " << record.toStdString();
     EXPECT_TRUE(LogAdifExport::AdifRecord(QsoRecord()).isEmpty());
 }
@@ -112,7 +113,7 @@ TEST_F(AdifExportTest, AFileThatCannotBeWrittenIsReported) {
                                           env_.Home() + "missing/folder/x.adi", progress, &error));
     EXPECT_FALSE(error.isEmpty());
     // A table outside the log list is refused before any file is made.
-    EXPECT_FALSE(LogAdifExport::ExportLog(adm_.LogWorkQuery(), "Aconfig", env_.Home() + "x.adi", progress,
-                                          &error));
+    EXPECT_FALSE(
+        LogAdifExport::ExportLog(adm_.LogWorkQuery(), "Aconfig", env_.Home() + "x.adi", progress, &error));
     EXPECT_FALSE(QFile::exists(env_.Home() + "x.adi"));
 }

@@ -1,7 +1,7 @@
+#include "TNewLogForm.h"
 #include "DataFolder.h"
 #include "LogList.h"
 #include "TAdm.h"
-#include "TNewLogForm.h"
 #include "TestEnvironment.h"
 
 #include <QLineEdit>
