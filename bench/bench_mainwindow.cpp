@@ -2,12 +2,14 @@
 // last row is painted, and saving one contact from the entry panel until the
 // grid shows it on its last row.
 #include "DataFolder.h"
+#include "LogAdifExport.h"
 #include "LogGenerator.h"
 #include "LogGridModel.h"
 #include "LogGridView.h"
 #include "LogList.h"
 #include "NewQsoPanel.h"
 #include "OperatorDialogs.h"
+#include "ProgressSink.h"
 #include "SqlExecutor.h"
 #include "TAdm.h"
 #include "TIni.h"
@@ -147,6 +149,22 @@ void BM_SaveQsoAndReturnToLastRow(benchmark::State& state) {
     state.counters["keyListReads"] = window.LogModel().Query()->KeyListReads() - keyReads;
 }
 BENCHMARK(BM_SaveQsoAndReturnToLastRow)->Unit(benchmark::kMillisecond)->Iterations(50);
+
+// The ADIF save at exit walks the whole log row by row.
+void BM_ExportMillionQsoLogAsAdif(benchmark::State& state) {
+    TfmEditNewQso& window = LargeLog::Get().Window();
+    const LogConfig& log = *window.CurrentLog().Current();
+    QTemporaryDir folder;
+    NullProgress progress;
+    for (auto _ : state) {
+        QString error;
+        if (!LogAdifExport::ExportLog(Adm()->LogWorkQuery(), log.LogFileName, folder.filePath("all.adi"),
+                                      progress, &error))
+            state.SkipWithError(error.toUtf8().constData());
+    }
+    state.SetItemsProcessed(state.iterations() * window.LogModel().rowCount());
+}
+BENCHMARK(BM_ExportMillionQsoLogAsAdif)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 

@@ -154,24 +154,39 @@ void TfmEditNewQso::FormCreate() {
 void TfmEditNewQso::ConnectHandlers() {
     connect(&StartTimer, &QTimer::timeout, this, &TfmEditNewQso::StartTimerTimer);
     connect(&Timer1, &QTimer::timeout, this, &TfmEditNewQso::Timer1Timer);
-    connect(&Openlog1, &QAction::triggered, this, &TfmEditNewQso::Openlog1Click);
-    connect(&Createnewlog2, &QAction::triggered, this, &TfmEditNewQso::Createnewlog1Click);
-    connect(&LogsConfiguration1, &QAction::triggered, this, &TfmEditNewQso::Logcomfigure1Click);
-    connect(&Emptylog1, &QAction::triggered, this, &TfmEditNewQso::Emptylog1Click);
-    connect(&CompactandRepairDatabase1, &QAction::triggered, this,
-            &TfmEditNewQso::CompactandRepairDatabase1Click);
-    connect(&Importfromtextfile1, &QAction::triggered, this, &TfmEditNewQso::Importfromtextfile1Click);
-    connect(&Createlogbackup1, &QAction::triggered, this, &TfmEditNewQso::Createlogbackup1Click);
-    connect(&VORNIKBackup31, &QAction::triggered, this, &TfmEditNewQso::VORNIKBackup31Click);
-    connect(&Close1, &QAction::triggered, this, &TfmEditNewQso::Close1Click);
-    connect(&actSetGridColor, &QAction::triggered, this, &TfmEditNewQso::actSetGridColorExecute);
+    // Menu commands report what went wrong instead of letting it reach the event loop.
+    const auto command = [this](QAction& action, void (TfmEditNewQso::*handler)()) {
+        connect(&action, &QAction::triggered, this,
+                [this, handler] { RunReported([this, handler] { (this->*handler)(); }); });
+    };
+    command(Openlog1, &TfmEditNewQso::Openlog1Click);
+    command(Createnewlog2, &TfmEditNewQso::Createnewlog1Click);
+    command(LogsConfiguration1, &TfmEditNewQso::Logcomfigure1Click);
+    command(Emptylog1, &TfmEditNewQso::Emptylog1Click);
+    command(CompactandRepairDatabase1, &TfmEditNewQso::CompactandRepairDatabase1Click);
+    command(Importfromtextfile1, &TfmEditNewQso::Importfromtextfile1Click);
+    command(Createlogbackup1, &TfmEditNewQso::Createlogbackup1Click);
+    command(VORNIKBackup31, &TfmEditNewQso::VORNIKBackup31Click);
+    command(Close1, &TfmEditNewQso::Close1Click);
+    command(actSetGridColor, &TfmEditNewQso::actSetGridColorExecute);
     for (const auto& item : LanguageItems) {
         QAction* action = item.get();
-        connect(action, &QAction::triggered, this,
-                [this, action] { LanguageItemClick(action->data().toInt()); });
+        connect(action, &QAction::triggered, this, [this, action] {
+            RunReported([this, action] { LanguageItemClick(action->data().toInt()); });
+        });
     }
-    connect(LogName, &QComboBox::activated, this, [this](int) { LogNameCloseUp(); });
+    connect(LogName, &QComboBox::activated, this, [this](int) { RunReported([this] { LogNameCloseUp(); }); });
     connect(DBGrid1, &LogGridView::CurrentKeyChanged, this, &TfmEditNewQso::ds_LogTableDataChange);
+}
+
+void TfmEditNewQso::RunReported(const std::function<void()>& action) {
+    try {
+        action();
+    } catch (const DatabaseError& error) {
+        dialogs_->ShowError(error.Message());
+    } catch (const std::exception& error) {
+        dialogs_->ShowError(QString::fromUtf8(error.what()));
+    }
 }
 
 double TfmEditNewQso::DxTimeDiff() const {
@@ -386,8 +401,6 @@ void TfmEditNewQso::OpenCurrentLog() {
     NewQSOPanel->SetCurrentLog(
         CurrentLogInfo{log.LogName, log.LogFileName.trimmed(), log.QSLInfo, static_cast<int>(log.Index)});
     DBGrid1->GoLast();
-    if (logModel_->rowCount() == 0)
-        LRecordCountLabel->setText(LogGridModel::RecordCounterText(0, 0));
 }
 
 void TfmEditNewQso::LogNameCloseUp() {
@@ -556,7 +569,7 @@ void TfmEditNewQso::actSetGridColorExecute() {
             formStorage_.SaveValue(kWindow, QStringLiteral("cbbAColumnNaleQSLs"), colors.SentColumn);
             ReadQslColors();
             const qint64 focused = DBGrid1->CurrentKey();
-            ReopenLogTable();
+            RunReported([this] { ReopenLogTable(); });
             DBGrid1->GoToKey(focused);
             DBGrid1->viewport()->update();
         });

@@ -12,6 +12,7 @@
 #include <QMainWindow>
 #include <QTimer>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -164,6 +165,8 @@ protected:
 private:
     void FormCreate();
     void ConnectHandlers();
+    // Runs a command; an error it throws is shown to the operator.
+    void RunReported(const std::function<void()>& action);
     void ShowNoLog();
     bool RunAfterExit(const QString& program, const QStringList& arguments) const;
 

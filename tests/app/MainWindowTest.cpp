@@ -337,6 +337,11 @@ TEST_F(MainWindowTest, ClearLogDeletesTheContactsAfterAsking) {
     EXPECT_TRUE(adm_->LogTableExists(log.LogFileName));
     EXPECT_EQ(LogList(adm_->LogWorkQuery()).All().size(), 1);
     EXPECT_TRUE(window_->LogModel().IsOpen());
+
+    // A log whose table went away reports the failure instead of ending the program.
+    adm_->LogWorkQuery().Exec(QStringLiteral("DROP TABLE \"%1\"").arg(log.LogFileName));
+    window_->Emptylog1.trigger();
+    EXPECT_EQ(dialogs_.errors.size(), 1);
 }
 
 TEST_F(MainWindowTest, StationPositionOfTheOpenedLog) {
