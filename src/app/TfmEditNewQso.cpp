@@ -31,6 +31,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
+#include <QMessageBox>
 #include <QProcess>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -169,6 +170,7 @@ void TfmEditNewQso::ConnectHandlers() {
     command(VORNIKBackup31, &TfmEditNewQso::VORNIKBackup31Click);
     command(Close1, &TfmEditNewQso::Close1Click);
     command(actSetGridColor, &TfmEditNewQso::actSetGridColorExecute);
+    command(AboutItem, &TfmEditNewQso::AboutClick);
     for (const auto& item : LanguageItems) {
         QAction* action = item.get();
         connect(action, &QAction::triggered, this, [this, action] {
@@ -646,6 +648,12 @@ void TfmEditNewQso::Createlogbackup1Click() {
         return;
     }
     OpenUrlInBrowser(QStringLiteral("https://vornik.example.org/backup"));
+}
+
+void TfmEditNewQso::AboutClick() {
+    QMessageBox::about(this, QStringLiteral("About"),
+                       QApplication::applicationName() + QStringLiteral("\n") +
+                           GetFileVersionText(QApplication::applicationFilePath()));
 }
 
 void TfmEditNewQso::VORNIKBackup31Click() {

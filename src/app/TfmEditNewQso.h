@@ -153,6 +153,7 @@ public:
     void LanguageItemClick(int language);
     void Createlogbackup1Click();
     void VORNIKBackup31Click();
+    void AboutClick();
 
 public slots:
     // Another start of the program asked this one to come to the front.

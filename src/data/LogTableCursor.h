@@ -26,6 +26,8 @@ public:
     bool Next(QsoRecord& qso);
 
 private:
+    const SqlExecutor& logs_;
+    qint64 mmapSize_ = -1; // the connection's own memory-map size, put back at the end
     qint64 count_ = 0;
     std::unique_ptr<SqlStatement> statement_;
 };
