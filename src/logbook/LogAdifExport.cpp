@@ -13,9 +13,13 @@
 #include <algorithm>
 #include <limits>
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
 
 constexpr int kProgressStep = 1000;
+// Encoded records are handed to the file in blocks of about this size.
+constexpr qsizetype kWriteBlock = 1 << 16;
 
 QString AdifDate(const QDate& date) {
     return date.isValid() ? date.toString(QStringLiteral("yyyyMMdd")) : QString();
@@ -44,51 +48,62 @@ QString LogAdifExport::AutoFileName(const QDateTime& localTime, const QString& l
 }
 
 QString LogAdifExport::AdifRecord(const QsoRecord& qso) {
+    // Built in one buffer: an export writes a million of these.
     QString line;
-    const auto add = [&line](const char* name, const QString& value) {
-        line += MakeAdifField(QString::fromLatin1(name), value);
+    line.reserve(512);
+    const auto add = [&line](QLatin1StringView name, const QString& text) {
+        const QString value = text.trimmed();
+        if (value.isEmpty())
+            return;
+        line += QLatin1Char('<');
+        line += name;
+        line += QLatin1Char(':');
+        line += QString::number(value.size());
+        line += QLatin1Char('>');
+        line += value;
     };
-    add("CALL", qso.CallSign.trimmed());
-    add("QSO_DATE", AdifDate(qso.QSODate));
-    add("TIME_ON", QString(qso.QSOTime).remove(QLatin1Char(':')));
+    add("CALL"_L1, qso.CallSign);
+    add("QSO_DATE"_L1, AdifDate(qso.QSODate));
+    add("TIME_ON"_L1, QString(qso.QSOTime).remove(QLatin1Char(':')));
     bool isFrequency = false;
     const QString band = FrequencyToBandName(qso.QSOBand, &isFrequency);
     if (isFrequency && band != QLatin1String("0"))
-        add("BAND", band.toLower());
+        add("BAND"_L1, band.toLower());
     if (qso.DigiBand > 0)
-        add("FREQ", QString::number(qso.DigiBand, 'f', 4));
-    add("MODE", qso.QSOMode.trimmed());
-    add("RST_SENT", qso.QSOReportSent.trimmed());
-    add("RST_RCVD", qso.QSOReportRecived.trimmed());
-    add("NAME", qso.OMName.trimmed());
-    add("QTH", qso.OMQTH.trimmed());
-    add("STATE", qso.State.trimmed());
-    add("GRIDSQUARE", qso.Grid.trimmed());
-    add("IOTA", qso.IOTA.trimmed());
-    add("QSL_VIA", qso.QSLManager.trimmed());
-    add("QSLMSG", qso.QSLInfo.trimmed());
-    add("QSL_SENT", QslSentFlag(qso.QSLSentAdv));
-    add("QSLSDATE", AdifDate(qso.QSLSentDate));
-    add("QSL_RCVD", QslFlag(qso.QSLRec));
-    add("QSLRDATE", AdifDate(qso.QSLRecDate));
-    add("LOTW_QSL_RCVD", QslFlag(qso.LoTWRec));
-    add("LOTW_QSLRDATE", AdifDate(qso.LoTWRecDate));
-    add("LOTW_QSL_SENT", QslFlag(qso.LoTWSent));
-    add("EQSL_QSL_RCVD", QslFlag(qso.QSLReceQSLcc));
-    add("CQZ", qso.CQZone.trimmed());
-    add("ITUZ", qso.ITUZone.trimmed());
-    add("CONT", qso.Continent.trimmed());
-    add("DXCC", qso.DXCC.trimmed());
-    add("PFX", qso.WPX.trimmed());
-    add("COMMENT", qso.QSOAddInfo.trimmed());
-    add("PROP_MODE", qso.PROP_MODE.trimmed());
-    add("SAT_NAME", qso.SAT_NAME.trimmed());
-    add("SAT_MODE", qso.SAT_MODE.trimmed());
-    add("QSL_RCVD_VIA", qso.QSL_RCVD_VIA.trimmed());
-    add("QSL_SENT_VIA", qso.QSL_SENT_VIA.trimmed());
+        add("FREQ"_L1, QString::number(qso.DigiBand, 'f', 4));
+    add("MODE"_L1, qso.QSOMode);
+    add("RST_SENT"_L1, qso.QSOReportSent);
+    add("RST_RCVD"_L1, qso.QSOReportRecived);
+    add("NAME"_L1, qso.OMName);
+    add("QTH"_L1, qso.OMQTH);
+    add("STATE"_L1, qso.State);
+    add("GRIDSQUARE"_L1, qso.Grid);
+    add("IOTA"_L1, qso.IOTA);
+    add("QSL_VIA"_L1, qso.QSLManager);
+    add("QSLMSG"_L1, qso.QSLInfo);
+    add("QSL_SENT"_L1, QslSentFlag(qso.QSLSentAdv));
+    add("QSLSDATE"_L1, AdifDate(qso.QSLSentDate));
+    add("QSL_RCVD"_L1, QslFlag(qso.QSLRec));
+    add("QSLRDATE"_L1, AdifDate(qso.QSLRecDate));
+    add("LOTW_QSL_RCVD"_L1, QslFlag(qso.LoTWRec));
+    add("LOTW_QSLRDATE"_L1, AdifDate(qso.LoTWRecDate));
+    add("LOTW_QSL_SENT"_L1, QslFlag(qso.LoTWSent));
+    add("EQSL_QSL_RCVD"_L1, QslFlag(qso.QSLReceQSLcc));
+    add("CQZ"_L1, qso.CQZone);
+    add("ITUZ"_L1, qso.ITUZone);
+    add("CONT"_L1, qso.Continent);
+    add("DXCC"_L1, qso.DXCC);
+    add("PFX"_L1, qso.WPX);
+    add("COMMENT"_L1, qso.QSOAddInfo);
+    add("PROP_MODE"_L1, qso.PROP_MODE);
+    add("SAT_NAME"_L1, qso.SAT_NAME);
+    add("SAT_MODE"_L1, qso.SAT_MODE);
+    add("QSL_RCVD_VIA"_L1, qso.QSL_RCVD_VIA);
+    add("QSL_SENT_VIA"_L1, qso.QSL_SENT_VIA);
     if (line.isEmpty())
         return {};
-    return line + QStringLiteral("<EOR>");
+    line += QLatin1String("<EOR>");
+    return line;
 }
 
 bool LogAdifExport::ExportLog(const SqlExecutor& logs, const QString& table, const QString& path,
@@ -102,7 +117,15 @@ bool LogAdifExport::ExportLog(const SqlExecutor& logs, const QString& table, con
     if (!file.open(QIODevice::WriteOnly))
         return fail(file.errorString());
     QStringEncoder utf8(QStringEncoder::Utf8);
-    const auto write = [&](const QString& text) { file.write(utf8.encode(text)); };
+    QByteArray block;
+    block.reserve(kWriteBlock + 4096);
+    const auto write = [&](const QString& text) {
+        block += utf8.encode(text);
+        if (block.size() >= kWriteBlock) {
+            file.write(block);
+            block.clear();
+        }
+    };
     try {
         LogTableCursor cursor(logs, table);
         // At least one step, since 0 of 0 would close the progress window.
@@ -116,11 +139,14 @@ bool LogAdifExport::ExportLog(const SqlExecutor& logs, const QString& table, con
         int done = 0;
         while (cursor.Next(qso)) {
             const QString record = AdifRecord(qso);
-            if (!record.isEmpty())
-                write(record + QStringLiteral("\r\n"));
+            if (!record.isEmpty()) {
+                write(record);
+                write(QStringLiteral("\r\n"));
+            }
             if (++done % kProgressStep == 0)
                 progress.Progress(total, done);
         }
+        file.write(block);
         progress.Progress(total, total);
     } catch (const DatabaseError& e) {
         file.cancelWriting();
