@@ -1,5 +1,9 @@
 #include "ReferenceFields.h"
 
+#include "AdoXmlTable.h"
+
+#include <QFileInfo>
+
 namespace ReferenceFields {
 
 QString CleanArrlPrefix(const QString& prefix) {
@@ -31,12 +35,6 @@ bool ParseCoordinate(const QString& text, double& value) {
     return true;
 }
 
-} // namespace ReferenceFields
-
-#include "AdoXmlTable.h"
-
-namespace ReferenceFields {
-
 bool FindColumns(const AdoXmlTable& table, const QStringList& names, std::vector<int>& indexes, QString* error) {
     indexes.clear();
     for (const QString& name : names) {
@@ -49,6 +47,15 @@ bool FindColumns(const AdoXmlTable& table, const QStringList& names, std::vector
         indexes.push_back(i);
     }
     return true;
+}
+
+bool LoadTableFile(const QString& path, QString* error, const std::function<bool(AdoXmlTable)>& load) {
+    if (!QFileInfo::exists(path))
+        return true;
+    AdoXmlTable table;
+    if (!table.Read(path, error))
+        return false;
+    return load(std::move(table));
 }
 
 } // namespace ReferenceFields

@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <vector>
 
 class AdoXmlTable;
@@ -29,9 +30,12 @@ inline bool ValidOn(const QDate& start, const QDate& end, const QDate& date) {
     return (start.isNull() || start <= date) && (end.isNull() || end >= date);
 }
 
-
 // Indexes of the named columns; fails with "Field 'X' not found" for the first
 // missing one, as a dataset does.
 bool FindColumns(const AdoXmlTable& table, const QStringList& names, std::vector<int>& indexes, QString* error);
+
+// Reads a table file and hands its rows to load. A missing file loads
+// nothing and is no error; an unreadable one returns false with error.
+bool LoadTableFile(const QString& path, QString* error, const std::function<bool(AdoXmlTable)>& load);
 
 } // namespace ReferenceFields

@@ -1,138 +1,22 @@
 #include "TPrefixList.h"
 
-#include "ProgressSink.h"
-#include "ReferenceFields.h"
+TPrefixList::TPrefixList()
+    : PrefixIndexedList({QStringLiteral("Country"),
+                         &TPrefixEntry::ARRLPrefix,
+                         {"id", "ARRLPrefix", "DXCC", "Continent", "Country", "CQZone", "ITUZone", "Longitude",
+                          "Latitude", "Status", "StartDate", "EndDate", "TimeDiff", "PrefixList"}}) {}
 
-#include <QFileInfo>
-#include <algorithm>
-
-using namespace ReferenceFields;
-
-bool TPrefixList::Load(const QString& path, ProgressSink& progress, QString* error) {
-    Clear();
-    if (!QFileInfo::exists(path))
-        return true;
-    AdoXmlTable table;
-    if (!table.Read(path, error))
-        return false;
-    return LoadFromTable(std::move(table), progress, error);
+void TPrefixList::ReadOwnFields(const AdoXmlTable& table, int row, const std::vector<int>& columns, TPrefixEntry& e) {
+    e.Status = table.Value(row, Column(columns, "Status")).toString();
 }
 
-void TPrefixList::Clear() {
-    entries_.clear();
-    byPrefix_.clear();
-    matcher_.Clear();
-    table_ = AdoXmlTable();
-    warnings_.clear();
-}
-
-bool TPrefixList::LoadFromTable(AdoXmlTable table, ProgressSink& progress, QString* error) {
-    Clear();
-    std::vector<int> c;
-    enum { Id, Arrl, Dxcc, Cont, Country, Cq, Itu, Lon, Lat, Status, Start, End, Tz, List };
-    if (!FindColumns(table,
-                     {"id", "ARRLPrefix", "DXCC", "Continent", "Country", "CQZone", "ITUZone", "Longitude",
-                      "Latitude", "Status", "StartDate", "EndDate", "TimeDiff", "PrefixList"},
-                     c, error))
-        return false;
-    const int rows = table.RowCount();
-    entries_.reserve(rows);
-    for (int row = 0; row < rows; ++row) {
-        TPrefixEntry e;
-        e.Id = row;
-        e.ARRLPrefix = CleanArrlPrefix(table.Value(row, c[Arrl]).toString());
-        e.DXCC = table.Value(row, c[Dxcc]).toInt();
-        e.Continent = table.Value(row, c[Cont]).toString();
-        e.Country = table.Value(row, c[Country]).toString();
-        e.CQZone = table.Value(row, c[Cq]).toString();
-        e.ITUZone = table.Value(row, c[Itu]).toString();
-        e.Longitude = table.Value(row, c[Lon]).toString();
-        e.Latitude = table.Value(row, c[Lat]).toString();
-        e.Status = table.Value(row, c[Status]).toString();
-        e.StartDate = table.Value(row, c[Start]).toDate();
-        e.EndDate = table.Value(row, c[End]).toDate();
-        e.TimeDiff = table.Value(row, c[Tz]).toDouble();
-        e.PrefixList = table.Value(row, c[List]).toString();
-        e.PaddedCQZone = PadZone(e.CQZone);
-        e.PaddedITUZone = PadZone(e.ITUZone);
-        // A coordinate that does not read counts as 0, reported once here
-        // rather than at every look-up.
-        if (!ParseCoordinate(e.Latitude, e.LatitudeValue) && !e.Latitude.trimmed().isEmpty())
-            warnings_.append(QStringLiteral("Country %1: latitude \"%2\" is not a number").arg(e.ARRLPrefix, e.Latitude));
-        if (!ParseCoordinate(e.Longitude, e.LongitudeValue) && !e.Longitude.trimmed().isEmpty())
-            warnings_.append(QStringLiteral("Country %1: longitude \"%2\" is not a number").arg(e.ARRLPrefix, e.Longitude));
-        table.SetValue(row, c[Id], row);
-        table.SetValue(row, c[Arrl], e.ARRLPrefix);
-        if (e.DXCC >= 1 && e.DXCC <= kMaxDxcc)
-            dxccTable_[e.DXCC] = e;
-        entries_.push_back(std::move(e));
-        progress.Progress(rows, row + 1);
-    }
-    std::vector<QString> lists;
-    lists.reserve(entries_.size());
-    for (const auto& e : entries_)
-        lists.push_back(e.PrefixList);
-    matcher_.Build(lists);
-    for (const QString& w : matcher_.Warnings())
-        warnings_.append(QStringLiteral("Country table: ") + w);
-    byPrefix_.resize(entries_.size());
-    for (int i = 0; i < Count(); ++i)
-        byPrefix_[i] = i;
-    std::stable_sort(byPrefix_.begin(), byPrefix_.end(),
-                     [this](int a, int b) { return entries_[a].ARRLPrefix < entries_[b].ARRLPrefix; });
-    table_ = std::move(table);
-    return true;
+// A reload keeps the rows of DXCC numbers that no longer occur.
+void TPrefixList::RowLoaded(const TPrefixEntry& e) {
+    if (e.DXCC >= 1 && e.DXCC <= kMaxDxcc)
+        dxccTable_[e.DXCC] = e;
 }
 
 const TPrefixData& TPrefixList::DxccRow(int dxcc) const {
     static const TPrefixData empty;
     return dxcc >= 1 && dxcc <= kMaxDxcc ? dxccTable_[dxcc] : empty;
-}
-
-int TPrefixList::FindEntryByCall(const QString& cleanedCall, const QDate& date) const {
-    return matcher_.FindFirst(cleanedCall, [&](int i) {
-        return ValidOn(entries_[i].StartDate, entries_[i].EndDate, date);
-    });
-}
-
-bool TPrefixList::FindCountryByCleanedCall(const QString& cleanedCall, const QDate& date,
-                                           TFindTerritory& territory) const {
-    const int i = FindEntryByCall(cleanedCall, date);
-    if (i < 0)
-        return false;
-    Fill(entries_[i], cleanedCall, territory);
-    return true;
-}
-
-bool TPrefixList::FindCountryByPrefix(const QString& prefix, const QDate& date, TFindTerritory& territory) const {
-    auto it = std::lower_bound(byPrefix_.begin(), byPrefix_.end(), prefix,
-                               [this](int i, const QString& key) { return entries_[i].ARRLPrefix < key; });
-    if (it == byPrefix_.end() || entries_[*it].ARRLPrefix != prefix)
-        return false;
-    int chosen = *it;
-    for (auto walk = it; walk != byPrefix_.end() && entries_[*walk].ARRLPrefix == prefix; ++walk) {
-        const auto& e = entries_[*walk];
-        if (ValidOn(e.StartDate, e.EndDate, date)) {
-            chosen = *walk;
-            break;
-        }
-    }
-    Fill(entries_[chosen], prefix, territory);
-    return true;
-}
-
-void TPrefixList::Fill(const TPrefixEntry& e, const QString& callsign, TFindTerritory& t) const {
-    t.Id = e.Id;
-    t.Callsign = callsign;
-    t.Prefix = e.ARRLPrefix;
-    t.ARRLPrefix = e.ARRLPrefix;
-    t.Country = e.Country;
-    t.Continent = e.Continent;
-    t.TimeDiff = e.TimeDiff;
-    t.Latitude = e.LatitudeValue;
-    t.Longitude = e.LongitudeValue;
-    t.CQZone = e.PaddedCQZone;
-    t.ITUZone = e.PaddedITUZone;
-    t.Status = e.Status;
-    t.DXCC = e.DXCC;
 }

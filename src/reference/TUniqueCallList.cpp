@@ -4,19 +4,14 @@
 #include "ReferenceFields.h"
 #include "TPrefixList.h"
 
-#include <QFileInfo>
 #include <algorithm>
 
 using namespace ReferenceFields;
 
 bool TUniqueCallList::Load(const QString& path, ProgressSink& progress, QString* error) {
     Clear();
-    if (!QFileInfo::exists(path))
-        return true;
-    AdoXmlTable table;
-    if (!table.Read(path, error))
-        return false;
-    return LoadFromTable(std::move(table), progress, error);
+    return LoadTableFile(path, error,
+                         [&](AdoXmlTable table) { return LoadFromTable(std::move(table), progress, error); });
 }
 
 void TUniqueCallList::Clear() {

@@ -51,3 +51,32 @@ TEST(ProvinceTable, ExactPrefixAnswersWithTheEntryPrefix) {
     EXPECT_EQ(r.ARRLPrefix, "VE");
     EXPECT_FALSE(t.Provinces.FindProvinceByPrefix("NOSUCH", QDate(2023, 6, 1), r));
 }
+
+// The province finders answer first, so a neighbour's subdivision masks must
+// leave these prefixes alone: China's B[A-LR-Z] next to Taiwan, Moscow's R2
+// next to Kaliningrad, Japan's J[B-S] next to Ogasawara.
+TEST(ProvinceTable, NeighboursKeepTheirOwnPrefixes) {
+    TestEnvironment env;
+    const auto& t = ShippedTables::Get();
+    const TerritoryFinder finder(t.Countries, t.Provinces, t.UniqueCalls, {});
+    const QDate date(2023, 6, 1);
+    const struct {
+        const char* Call;
+        int DXCC;
+    } cases[] = {
+        {"BV2KI", 386}, {"BU2AD", 386}, {"BX2AB", 386}, {"BW2NT", 386}, // Taiwan
+        {"R2FBQ", 126}, {"R2KMO", 126},                                 // Kaliningrad
+        {"JD1BQP", 192}, {"JD1ZZZ", 192},                               // Ogasawara
+        {"BY1AA", 318}, {"R2DA", 54}, {"JA1AA", 339},                   // and the neighbours keep theirs
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Call);
+        TFindTerritory r;
+        ASSERT_TRUE(finder.FindTerritory(c.Call, date, r));
+        EXPECT_EQ(r.DXCC, c.DXCC);
+        TFindTerritory province;
+        if (finder.FindProvinceByCallsign(c.Call, date, province)) {
+            EXPECT_EQ(province.DXCC, c.DXCC);
+        }
+    }
+}

@@ -88,20 +88,8 @@ struct KnownDifference {
     const char* Reason;
 };
 const KnownDifference kKnownDifferences[] = {
-    // Known faults of the shipped province table: subdivision masks of one
-    // entity that reach into a neighbour's prefixes. The province finders
-    // answer first, so these calls get the wrong entity until the table
-    // converter carves those prefixes out.
-    {"BU", 318, 386, "China's province masks B[A-LR-Z]n cover Taiwan's BU"},
-    {"BV", 318, 386, "China's province masks B[A-LR-Z]n cover Taiwan's BV"},
-    {"BW", 318, 386, "China's province masks B[A-LR-Z]n cover Taiwan's BW"},
-    {"BX", 318, 386, "China's province masks B[A-LR-Z]n cover Taiwan's BX"},
-    {"R2F", 54, 126, "the Moscow mask R2[D-FHJKMNUVX-Z] covers Kaliningrad's R2F"},
-    {"R2K", 54, 126, "the Moscow mask R2[D-FHJKMNUVX-Z] covers Kaliningrad's R2K"},
-    {"JD1", 339, 192, "Japan's province masks J[B-S]n cover Ogasawara's JD1"},
-    {"JL1WFD/JD1", 339, 192, "portable in JD1, as above"},
-    {"JD1BNN/3", 339, 0, "JD3 is in no entity of CTY.DAT; Japan's province masks J[B-S]n take it"},
     // Differences of the sources.
+    {"JD1BNN/3", 339, 0, "JD3 is in no entity of CTY.DAT; Japan's province masks J[B-S]n take it"},
     {"BS4", 318, 0, "the area table gives China all of B[A-LR-Z]n; CTY.DAT lists no BS but Scarborough's BS7"},
     {"VO3", 1, 0, "the area table gives Canada VO[3-9]; CTY.DAT lists only the allocated VO1 and VO2"},
     {"VY3", 1, 0, "the area table gives Ontario V[XY]3; CTY.DAT has no VY3"},

@@ -118,4 +118,49 @@ std::vector<PatternSequence> CarveOut(const PatternSequence& sequence, const QSt
     return result;
 }
 
+std::vector<PatternSequence> Within(const PatternSequence& sequence, const QString& literal) {
+    const auto length = static_cast<qsizetype>(sequence.Positions.size());
+    if (sequence.AnchoredAtEnd && literal.size() > length)
+        return {};
+    PatternSequence part = sequence;
+    for (qsizetype i = 0; i < literal.size(); ++i) {
+        CharSet own;
+        own.Add(CharSet::Code(literal[i].unicode()));
+        if (i >= length) {
+            part.Positions.push_back(own);
+        } else {
+            if (!sequence.Positions[static_cast<size_t>(i)].Contains(literal[i].unicode()))
+                return {};
+            part.Positions[static_cast<size_t>(i)] = own;
+        }
+    }
+    return {part};
+}
+
+std::vector<PatternSequence> Without(const PatternSequence& sequence, const QString& literal) {
+    if (literal.size() > static_cast<qsizetype>(sequence.Positions.size()))
+        return CarveOut(sequence, literal);
+    std::vector<PatternSequence> result;
+    for (qsizetype i = 0; i < literal.size(); ++i)
+        if (!sequence.Positions[static_cast<size_t>(i)].Contains(literal[i].unicode())) {
+            result.push_back(sequence);
+            return result;
+        }
+    // Calls that leave the literal at position i keep the sequence's own
+    // characters there, minus the literal's.
+    PatternSequence walk = sequence;
+    for (qsizetype i = 0; i < literal.size(); ++i) {
+        const auto at = static_cast<size_t>(i);
+        CharSet own;
+        own.Add(CharSet::Code(literal[i].unicode()));
+        PatternSequence branch = walk;
+        branch.Positions[at].Low &= ~own.Low;
+        branch.Positions[at].High &= ~own.High;
+        if (!branch.Positions[at].Empty())
+            result.push_back(branch);
+        walk.Positions[at] = own;
+    }
+    return result;
+}
+
 } // namespace MaskText

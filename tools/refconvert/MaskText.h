@@ -22,6 +22,14 @@ QString FromLiteral(const QString& prefix);
 // prefix; calls that end where the sequence ends stay matched ("$" form).
 std::vector<PatternSequence> CarveOut(const PatternSequence& sequence, const QString& longer);
 
+// Removes from sequence every call that begins with the literal, whatever
+// its length: a shorter or equal literal splits the sequence around it, a
+// longer one is carved out as above.
+std::vector<PatternSequence> Without(const PatternSequence& sequence, const QString& literal);
+
+// The calls of sequence that begin with the literal, as at most one sequence.
+std::vector<PatternSequence> Within(const PatternSequence& sequence, const QString& literal);
+
 // Whether the sequence matches the first characters of the literal.
 bool MatchesStartOf(const PatternSequence& sequence, const QString& literal);
 

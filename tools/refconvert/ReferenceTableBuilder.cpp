@@ -63,9 +63,16 @@ void ReferenceTableBuilder::Build() {
         if (r.StartDate.isValid())
             startByDxcc_.insert(r.DXCC, r.StartDate);
     }
-    for (const CtyEntity& e : sources_.Entities)
+    for (const CtyEntity& e : sources_.Entities) {
         if (!e.WaeOnly && e.DXCC > 0)
             arrlByDxcc_.insert(e.DXCC, StoredPrefix(e.Prefix));
+        if (e.DXCC > 0)
+            for (const CtyToken& t : e.Tokens)
+                if (!t.Exact)
+                    entityPrefixes_.append({t.Text, e.DXCC});
+    }
+    std::stable_sort(entityPrefixes_.begin(), entityPrefixes_.end(),
+                     [](const EntityPrefix& a, const EntityPrefix& b) { return a.Literal.size() < b.Literal.size(); });
     for (const CqrlogRow& r : sources_.Deleted)
         if (!arrlByDxcc_.contains(r.DXCC) && !r.Masks.isEmpty())
             arrlByDxcc_.insert(r.DXCC, StoredPrefix(r.Masks.first()));
@@ -205,22 +212,45 @@ void ReferenceTableBuilder::BuildCountries() {
     WriteRows(countryRows_, country_, false);
 }
 
-int ReferenceTableBuilder::ResolveDxcc(const QString& call) const {
-    for (const Draft& d : countryRows_) {
-        if (!ReferenceFields::ValidOn(d.StartDate, d.EndDate, sources_.Today))
-            continue;
-        for (const PatternSequence& s : d.Sequences)
-            if (s.Matches(call))
-                return d.DXCC;
+// The calls of the sequences whose longest prefix in the country file is one
+// of the entity's own, or that no prefix there covers. Prefixes are taken
+// shortest first, so each one decides for its calls until a longer one does.
+std::vector<PatternSequence> ReferenceTableBuilder::NarrowToEntity(const std::vector<PatternSequence>& sequences,
+                                                                   int dxcc) const {
+    struct Piece {
+        PatternSequence Calls;
+        bool Kept;
+    };
+    std::vector<Piece> pieces;
+    for (const PatternSequence& s : sequences)
+        pieces.push_back({s, true});
+    for (const EntityPrefix& p : entityPrefixes_) {
+        const bool own = p.DXCC == dxcc;
+        std::vector<Piece> next;
+        for (Piece& piece : pieces) {
+            const auto within = piece.Kept == own ? std::vector<PatternSequence>{}
+                                                  : MaskText::Within(piece.Calls, p.Literal);
+            if (within.empty()) {
+                next.push_back(std::move(piece));
+                continue;
+            }
+            for (const PatternSequence& s : MaskText::Without(piece.Calls, p.Literal))
+                next.push_back({s, piece.Kept});
+            next.push_back({within.front(), own});
+        }
+        pieces = std::move(next);
     }
-    return 0;
+    std::vector<PatternSequence> kept;
+    for (const Piece& piece : pieces)
+        if (piece.Kept)
+            kept.push_back(piece.Calls);
+    return kept;
 }
 
 void ReferenceTableBuilder::BuildProvinces() {
     QList<Draft> drafts;
     int order = 0;
     // Subdivisions of the area table: rows whose name is more than the entity's.
-    int skippedMasks = 0;
     for (const CqrlogRow& r : sources_.Areas) {
         const QString entity = nameByDxcc_.value(r.DXCC);
         if (r.DXCC <= 0 || entity.isEmpty() || r.Name.contains(QStringLiteral("no DXCC credit")))
@@ -236,7 +266,6 @@ void ReferenceTableBuilder::BuildProvinces() {
         d.EndDate = r.EndDate;
         d.Rank = 0;
         d.Order = order++;
-        const bool current = ReferenceFields::ValidOn(r.StartDate, r.EndDate, sources_.Today);
         for (const QString& m : r.Masks) {
             // Masks with a "/" part describe suffixed calls, which the look-up
             // has already reduced to their portable form.
@@ -247,30 +276,7 @@ void ReferenceTableBuilder::BuildProvinces() {
                 notes_.append(QStringLiteral("Area %1: mask %2 not understood; skipped").arg(r.Name, m));
                 continue;
             }
-            for (const PatternSequence& s : seq) {
-                // A current subdivision must lie in the entity the country file gives its calls.
-                if (current) {
-                    QString first, last;
-                    for (const CharSet& set : s.Positions) {
-                        QChar lo, hi;
-                        for (int c = '0'; c <= 'Z'; ++c)
-                            if (set.Contains(static_cast<char16_t>(c))) {
-                                if (lo.isNull())
-                                    lo = QChar(c);
-                                hi = QChar(c);
-                            }
-                        first += lo;
-                        last += hi;
-                    }
-                    const int a = ResolveDxcc(first);
-                    const int b = ResolveDxcc(last);
-                    if ((a != 0 && a != r.DXCC) || (b != 0 && b != r.DXCC)) {
-                        ++skippedMasks;
-                        continue;
-                    }
-                }
-                d.Sequences.push_back(s);
-            }
+            d.Sequences.insert(d.Sequences.end(), seq.begin(), seq.end());
         }
         if (d.Sequences.empty())
             continue;
@@ -279,9 +285,6 @@ void ReferenceTableBuilder::BuildProvinces() {
             d.Prefix = MaskText::FromSequence(d.Sequences.front());
         drafts.append(d);
     }
-    if (skippedMasks)
-        notes_.append(QStringLiteral("%1 area masks left out: the country file puts their calls in another entity")
-                          .arg(skippedMasks));
     // Prefixes of the country file with zones, position or offset of their own,
     // and the prefixes of entities that count only for one award (Sicily).
     for (const CtyEntity& e : sources_.Entities) {
@@ -333,6 +336,22 @@ void ReferenceTableBuilder::BuildProvinces() {
     }
     if (carved)
         notes_.append(QStringLiteral("%1 province masks narrowed around longer country prefixes").arg(carved));
+    // A current subdivision keeps only the calls the country file leaves to
+    // its own entity (or to none); a row left without masks is dropped.
+    int emptied = 0;
+    for (qsizetype i = drafts.size(); i-- > 0;) {
+        Draft& d = drafts[i];
+        if (!ReferenceFields::ValidOn(d.StartDate, d.EndDate, sources_.Today))
+            continue;
+        d.Sequences = NarrowToEntity(d.Sequences, d.DXCC);
+        if (d.Sequences.empty()) {
+            ++emptied;
+            drafts.removeAt(i);
+        }
+    }
+    if (emptied)
+        notes_.append(QStringLiteral("%1 subdivisions left out: the country file puts all their calls in another entity")
+                          .arg(emptied));
     province_ = AdoXmlTable(ReferenceSchemas::ProvinceColumns());
     WriteRows(SplitByLength(drafts), province_, true);
 }

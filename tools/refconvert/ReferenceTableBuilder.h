@@ -16,7 +16,9 @@
 // The look-up takes the first matching row in table order, where the
 // country files mean the longest matching prefix; rows are therefore split
 // by mask length and written longest first, and province masks that would
-// hide a longer country prefix have it carved out.
+// hide a longer country prefix have it carved out. The province table is
+// asked first, so a current province mask never keeps a call that the
+// country file gives another entity.
 class ReferenceTableBuilder {
 public:
     struct Sources {
@@ -66,7 +68,7 @@ private:
     void BuildUniqueCalls();
     void WriteRows(const QList<Draft>& drafts, AdoXmlTable& table, bool province);
     QList<Draft> SplitByLength(const QList<Draft>& drafts) const;
-    int ResolveDxcc(const QString& call) const;
+    std::vector<PatternSequence> NarrowToEntity(const std::vector<PatternSequence>& sequences, int dxcc) const;
     Place EntityPlace(const CtyEntity& e, const CtyToken* token) const;
     bool Overrides(const CtyEntity& e, const CtyToken& t) const;
 
@@ -76,6 +78,11 @@ private:
     QHash<int, QDate> startByDxcc_;
     QList<Draft> countryRows_;         // written order
     QStringList currentLiterals_;      // prefixes of current country rows
+    struct EntityPrefix {
+        QString Literal;
+        int DXCC = 0;
+    };
+    QList<EntityPrefix> entityPrefixes_; // every prefix of the country file, shortest first
     AdoXmlTable country_;
     AdoXmlTable unique_;
     AdoXmlTable province_;
