@@ -35,7 +35,8 @@ void QsoGlobalEdit::ApplyTo(QsoRecord& qso) const {
     }
 }
 
-QList<qint64> QsoGlobalEdit::Run(const SqlExecutor& logs, LogTableWriter& writer, const QList<qint64>& keys) const {
+QList<qint64> QsoGlobalEdit::Run(const SqlExecutor& logs, LogTableWriter& writer,
+                                 const QList<qint64>& keys) const {
     QList<qint64> changed;
     SqlTransaction transaction(logs);
     for (qint64 key : keys) {

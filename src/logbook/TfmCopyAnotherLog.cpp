@@ -12,8 +12,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TfmCopyAnotherLog::TfmCopyAnotherLog(TAdm& adm, LogConfig source, QList<qint64> keys, QList<LogConfig> targets,
-                                     int sourceGrid, QWidget* parent)
+TfmCopyAnotherLog::TfmCopyAnotherLog(TAdm& adm, LogConfig source, QList<qint64> keys,
+                                     QList<LogConfig> targets, int sourceGrid, QWidget* parent)
     : QDialog(parent), adm_(adm), source_(std::move(source)), keys_(std::move(keys)),
       targets_(std::move(targets)), sourceGrid_(sourceGrid) {
     setObjectName(QStringLiteral("TfmCopyAnotherLog"));

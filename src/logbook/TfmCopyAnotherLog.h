@@ -15,8 +15,8 @@ class TfmCopyAnotherLog : public QDialog {
     Q_OBJECT
 public:
     // targets: the logs offered; sourceGrid: 1 the log grid, 2 the previous-contacts grid.
-    TfmCopyAnotherLog(TAdm& adm, LogConfig source, QList<qint64> keys, QList<LogConfig> targets, int sourceGrid,
-                      QWidget* parent = nullptr);
+    TfmCopyAnotherLog(TAdm& adm, LogConfig source, QList<qint64> keys, QList<LogConfig> targets,
+                      int sourceGrid, QWidget* parent = nullptr);
 
     int SourceGrid() const { return sourceGrid_; }
     const QList<LogConfig>& Targets() const { return targets_; }

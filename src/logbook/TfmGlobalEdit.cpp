@@ -20,9 +20,10 @@ std::optional<QString> IfChecked(const QCheckBox* box, const QString& text) {
 
 } // namespace
 
-TfmGlobalEdit::TfmGlobalEdit(const SqlExecutor& logs, LogTableWriter writer, QList<qint64> keys, int sourceGrid,
-                             QWidget* parent)
-    : QDialog(parent), logs_(logs), writer_(std::move(writer)), keys_(std::move(keys)), sourceGrid_(sourceGrid) {
+TfmGlobalEdit::TfmGlobalEdit(const SqlExecutor& logs, LogTableWriter writer, QList<qint64> keys,
+                             int sourceGrid, QWidget* parent)
+    : QDialog(parent), logs_(logs), writer_(std::move(writer)), keys_(std::move(keys)),
+      sourceGrid_(sourceGrid) {
     setObjectName(QStringLiteral("TfmGlobalEdit"));
     setWindowTitle(QStringLiteral("Global Edit"));
     grid_ = new QGridLayout;
