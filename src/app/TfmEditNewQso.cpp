@@ -1,9 +1,230 @@
 #include "TfmEditNewQso.h"
 
-TfmEditNewQso::TfmEditNewQso(QWidget* parent) : QMainWindow(parent) {
-    setObjectName(QStringLiteral("TfmEditNewQso"));
+#include "ColorRef.h"
+#include "CtyResolver.h"
+#include "CurrentLogAppender.h"
+#include "DatabaseError.h"
+#include "DeferredStartup.h"
+#include "FileHelpers.h"
+#include "GridLayoutStore.h"
+#include "GridRegistryLayout.h"
+#include "KeyboardLanguage.h"
+#include "LogGridModel.h"
+#include "LogGridView.h"
+#include "MainWindowEntryHooks.h"
+#include "MainWindowLayout.h"
+#include "MainWindowSaveHooks.h"
+#include "MainWindowShutdown.h"
+#include "MessageBoxDialogs.h"
+#include "ModeTable.h"
+#include "NewQsoPanel.h"
+#include "ProcessHelpers.h"
+#include "SubsystemHooks.h"
+#include "TAdm.h"
+#include "TFmSplash.h"
+#include "TNewLogForm.h"
+#include "TfmGrigColor.h"
+#include "TfmProgress.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QProcess>
+#include <QStatusBar>
+#include <QTabWidget>
+
+namespace {
+
+TfmEditNewQso* g_mainWindow = nullptr;
+
+const QString kWindow = QStringLiteral("TfmEditNewQso");
+
+const char* const kLanguageItems[] = {"English1", "Russian1",   "Spanish1",   "Czech1",   "Polski1",
+                                      "Ukraine",  "Hungarian1", "Portugues1", "Italian1", "China1"};
+const char* const kLanguageNames[] = {"English",   "Russian",   "Spanish",   "Czech",   "Polski",
+                                      "Ukrainian", "Hungarian", "Portugues", "Italian", "China"};
+
+void SetupAction(QAction& action, const char* name, const QString& text, bool checkable = false,
+                 bool checked = false) {
+    action.setObjectName(QString::fromLatin1(name));
+    action.setText(text);
+    action.setCheckable(checkable);
+    action.setChecked(checked);
+}
+
+} // namespace
+
+TfmEditNewQso* fmEditNewQso() {
+    return g_mainWindow;
+}
+
+TfmEditNewQso::TfmEditNewQso(MainWindowServices services, QWidget* parent)
+    : QMainWindow(parent), LanguageGroup(this), services_(std::move(services)) {
+    FormCreate();
+    if (!g_mainWindow)
+        g_mainWindow = this;
+}
+
+TfmEditNewQso::~TfmEditNewQso() {
+    FormDestroy();
+    if (g_mainWindow == this)
+        g_mainWindow = nullptr;
+}
+
+void TfmEditNewQso::FormCreate() {
+    setObjectName(kWindow);
     setWindowTitle(QStringLiteral("VORNIK Zur 3"));
-    resize(1100, 700);
+    resize(1200, 780);
+
+    if (!services_.Dialogs)
+        ownDialogs_ = std::make_unique<MessageBoxDialogs>(this);
+    dialogs_ = services_.Dialogs ? services_.Dialogs : ownDialogs_.get();
+    if (!services_.Hooks)
+        ownHooks_ = std::make_unique<SubsystemHooks>();
+    hooks_ = services_.Hooks ? services_.Hooks : ownHooks_.get();
+
+    FRunBackupOnClose = false;
+
+    SetupAction(Openlog1, "Openlog1", QStringLiteral("Open log"));
+    SetupAction(Createnewlog2, "Createnewlog2", QStringLiteral("Create new log"));
+    SetupAction(LogsConfiguration1, "LogsConfiguration1", QStringLiteral("Logs Configuration"));
+    SetupAction(Emptylog1, "Emptylog1", QStringLiteral("Clear log"));
+    SetupAction(CompactandRepairDatabase1, "CompactandRepairDatabase1",
+                QStringLiteral("Compact and Repair Database"));
+    SetupAction(Importfromtextfile1, "Importfromtextfile1", QStringLiteral("Import from text file"));
+    SetupAction(Createlogbackup1, "Createlogbackup1", QStringLiteral("Create log backup"));
+    SetupAction(Close1, "Close1", QStringLiteral("Exit"));
+    SetupAction(Standartscreensize, "Standartscreensize", QStringLiteral("Standard interface"), true, true);
+    Standartscreensize.setShortcut(QKeySequence(QStringLiteral("Ctrl+F")));
+    SetupAction(CommonsettingsforallLOGs1, "CommonsettingsforallLOGs1",
+                QStringLiteral("Common settings for all LOGs"), true, true);
+    SetupAction(AutosavelogtoADIF1, "AutosavelogtoADIF1", QStringLiteral("Save in ADIF on exit"), true, true);
+    SetupAction(VORNIKBackup31, "VORNIKBackup31", QStringLiteral("Save to VORNIK_Backup3 on exit"), true);
+    SetupAction(actSetGridColor, "actSetGridColor", QStringLiteral("QSL CFM Log Color"));
+    SetupAction(QSLjpg1, "QSLjpg1", QStringLiteral("QSL -> jpg"));
+    QSLjpg1.setVisible(false);
+    SetupAction(Fldigi2, "Fldigi2", QStringLiteral("Fldigi"));
+    Fldigi2.setVisible(false);
+    SetupAction(Onlinehelp1, "Onlinehelp1", QStringLiteral("On-line help"));
+    Onlinehelp1.setVisible(false);
+    SetupAction(AboutItem, "About", QStringLiteral("About"));
+    LanguageGroup.setExclusive(true);
+    for (int tag = 0; tag < 10; ++tag) {
+        auto item = std::make_unique<QAction>(QString::fromLatin1(kLanguageNames[tag]));
+        item->setObjectName(QString::fromLatin1(kLanguageItems[tag]));
+        item->setCheckable(true);
+        item->setData(tag);
+        LanguageGroup.addAction(item.get());
+        LanguageItems.push_back(std::move(item));
+    }
+
+    LogName = new QComboBox(this);
+    LogName->setObjectName(QStringLiteral("LogName"));
+    LogName->setEditable(false);
+    logModel_ = new LogGridModel(this);
+    DBGrid1 = new LogGridView(this);
+    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    DBGrid1->SetLogModel(logModel_);
+
+    appender_ = std::make_unique<CurrentLogAppender>(*DBGrid1);
+    saveHooks_ = std::make_unique<MainWindowSaveHooks>(*this);
+    entryHooks_ = std::make_unique<MainWindowEntryHooks>(*this);
+    panel_ = std::make_unique<NewQsoPanel>(*appender_, *saveHooks_, *entryHooks_, *dialogs_, this);
+    NewQSOPanel = panel_.get();
+    NewQSOPanel->setObjectName(QStringLiteral("NewQSOPanel"));
+    NewQSOPanel->SetTerritoryLookup(&TfmEditNewQso::FindTerritory);
+    session_.SetTerritoryLookup(&TfmEditNewQso::FindTerritory);
+
+    MainWindowLayout::BuildMenus(*this);
+    MainWindowLayout::BuildPanels(*this);
+    gridLayouts_ = std::make_unique<GridLayoutStore>(GridRegistryLayout::Attach(*DBGrid1),
+                                                     GridRegistryLayout::Attach(*DBGrid2));
+
+    StartTimer.setSingleShot(true);
+    StartTimer.setInterval(1000);
+    Timer1.setInterval(1000);
+    FinMapTimer.setSingleShot(true);
+    FinMapTimer.setInterval(100);
+
+    ConnectHandlers();
+}
+
+void TfmEditNewQso::ConnectHandlers() {
+    connect(&StartTimer, &QTimer::timeout, this, &TfmEditNewQso::StartTimerTimer);
+    connect(&Timer1, &QTimer::timeout, this, &TfmEditNewQso::Timer1Timer);
+    // Menu commands report what went wrong instead of letting it reach the event loop.
+    const auto command = [this](QAction& action, void (TfmEditNewQso::*handler)()) {
+        connect(&action, &QAction::triggered, this,
+                [this, handler] { RunReported([this, handler] { (this->*handler)(); }); });
+    };
+    command(Openlog1, &TfmEditNewQso::Openlog1Click);
+    command(Createnewlog2, &TfmEditNewQso::Createnewlog1Click);
+    command(LogsConfiguration1, &TfmEditNewQso::Logcomfigure1Click);
+    command(Emptylog1, &TfmEditNewQso::Emptylog1Click);
+    command(CompactandRepairDatabase1, &TfmEditNewQso::CompactandRepairDatabase1Click);
+    command(Importfromtextfile1, &TfmEditNewQso::Importfromtextfile1Click);
+    command(Createlogbackup1, &TfmEditNewQso::Createlogbackup1Click);
+    command(VORNIKBackup31, &TfmEditNewQso::VORNIKBackup31Click);
+    command(Close1, &TfmEditNewQso::Close1Click);
+    command(actSetGridColor, &TfmEditNewQso::actSetGridColorExecute);
+    for (const auto& item : LanguageItems) {
+        QAction* action = item.get();
+        connect(action, &QAction::triggered, this, [this, action] {
+            RunReported([this, action] { LanguageItemClick(action->data().toInt()); });
+        });
+    }
+    connect(LogName, &QComboBox::activated, this, [this](int) { RunReported([this] { LogNameCloseUp(); }); });
+    connect(DBGrid1, &LogGridView::CurrentKeyChanged, this, &TfmEditNewQso::ds_LogTableDataChange);
+}
+
+void TfmEditNewQso::RunReported(const std::function<void()>& action) {
+    try {
+        action();
+    } catch (const DatabaseError& error) {
+        dialogs_->ShowError(error.Message());
+    } catch (const std::exception& error) {
+        dialogs_->ShowError(QString::fromUtf8(error.what()));
+    }
+}
+
+double TfmEditNewQso::DxTimeDiff() const {
+    return NewQSOPanel ? NewQSOPanel->EntryState().FDxTimeDiff : MainClock::UnknownTimeDiff;
+}
+
+bool TfmEditNewQso::FindTerritory(const QString& call, const QDate& date, TFindTerritory& result) {
+    TAdm* adm = Adm();
+    if (!adm)
+        return false;
+    adm->LookupDate = date;
+    return adm->FindTerritory(call, result);
+}
+
+QDateTime TfmEditNewQso::Now() const {
+    return services_.Now ? services_.Now() : QDateTime::currentDateTimeUtc();
+}
+
+int TfmEditNewQso::RunJob(int job) const {
+    if (services_.RunJob)
+        return services_.RunJob(job);
+    TfmProgress* progress = fmProgress();
+    if (!progress || !progress->Jobs().HasRoutine(job))
+        return -1;
+    return progress->RunJob(job);
+}
+
+void TfmEditNewQso::LoadCtyFile() const {
+    if (services_.LoadCtyFile)
+        services_.LoadCtyFile();
+    else
+        ::LoadCtyFile();
+}
+
+bool TfmEditNewQso::RunAfterExit(const QString& program, const QStringList& arguments) const {
+    if (services_.RunAfterExit)
+        return services_.RunAfterExit(program, arguments);
+    return Adm() && Adm()->RunAfterExit(program, arguments);
 }
 
 void TfmEditNewQso::BringToFront() {
@@ -13,4 +234,422 @@ void TfmEditNewQso::BringToFront() {
         show();
     raise();
     activateWindow();
+}
+
+// --- Start-up ------------------------------------------------------------------------
+
+void TfmEditNewQso::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    // The deferred start-up runs once per run, not at every return of the window.
+    if (!shown_) {
+        shown_ = true;
+        FormShow();
+    }
+}
+
+void TfmEditNewQso::FormShow() {
+    if (TAdm* adm = Adm())
+        formStorage_.Store().WriteString(QStringLiteral("Software\\VORNIK_Zur3"),
+                                         QStringLiteral("InstallPath"), adm->ProgramDir);
+    FLayoutBusy = false;
+    StartTimer.start();
+}
+
+void TfmEditNewQso::StartTimerTimer() {
+    StartTimer.stop();
+    DeferredStartup(*this).Run();
+}
+
+void TfmEditNewQso::ApplyLanguage() {
+    Onlinehelp1.setVisible(false);
+    const int language = Adm() ? Adm()->Language : 0;
+    if (language >= 0 && language < int(LanguageItems.size()))
+        LanguageItems[language]->setChecked(true);
+    if (language == 1 || language == 2)
+        Onlinehelp1.setVisible(true);
+    if (Adm())
+        Adm()->TranslateForm(this);
+}
+
+void TfmEditNewQso::ReadQslColors() {
+    QslColorSettings colors;
+    const auto color = [this](const char* name, int fallback) {
+        return formStorage_.ReadValue(kWindow, QString::fromLatin1(name), fallback).toInt();
+    };
+    colors.NewScheme =
+        formStorage_.ReadValue(kWindow, QStringLiteral("QSLGridColorNewShema"), false).toBool();
+    colors.TransparentColor = color("QSLGridTransparentColor", colors.TransparentColor);
+    colors.ReceivedColumn =
+        formStorage_.ReadValue(kWindow, QStringLiteral("cbbAColumnNaleQSL"), colors.ReceivedColumn)
+            .toString();
+    colors.SentColumn =
+        formStorage_.ReadValue(kWindow, QStringLiteral("cbbAColumnNaleQSLs"), colors.SentColumn).toString();
+    colors.CardLotwEqslColor = color("QSLGridColor2", colors.CardLotwEqslColor);
+    colors.CardColor = color("QSLGridColor3", colors.CardColor);
+    colors.LotwColor = color("QSLGridColor4", colors.LotwColor);
+    colors.EqslColor = color("QSLGridColor5", colors.EqslColor);
+    colors.CardLotwColor = color("QSLGridColor6", colors.CardLotwColor);
+    colors.CardEqslColor = color("QSLGridColor7", colors.CardEqslColor);
+    colors.LotwEqslColor = color("QSLGridColor8", colors.LotwEqslColor);
+    colors.ConfirmedColor = color("QSLGridColor9", colors.ConfirmedColor);
+    colors.ConfirmedSentColor = color("QSLGridColor10", colors.ConfirmedSentColor);
+    colors.EqslCallColor = color("QSLGridColor11", colors.EqslCallColor);
+    colors.SentColor = color("QSLGridColorSent", colors.SentColor);
+    colors.QueuedColor = color("QSLGridColorQueued", colors.QueuedColor);
+    colors.DoNotSendColor = color("QSLGridColorSentDonotsend", colors.DoNotSendColor);
+    qslColors_ = colors;
+    logModel_->SetColorSettings(colors);
+}
+
+void TfmEditNewQso::StoreGridLayouts(bool save) {
+    const QString logName = session_.Current() ? session_.Current()->LogName : QString();
+    gridLayouts_->StoreGridLayouts(save, CommonsettingsforallLOGs1.isChecked(), logName);
+}
+
+// --- Logs ------------------------------------------------------------------------------
+
+void TfmEditNewQso::SetLogNameValue(const QString& value) {
+    logNameValue_ = value;
+    const int index = LogName->findText(value, Qt::MatchFixedString);
+    LogName->setCurrentIndex(index);
+}
+
+void TfmEditNewQso::FillLogSelector() {
+    LogName->clear();
+    if (!Adm())
+        return;
+    for (const LogConfig& log : session_.AllLogs())
+        LogName->addItem(log.LogName);
+    SetLogNameValue(logNameValue_);
+}
+
+void TfmEditNewQso::ShowNoLog() {
+    appender_->SetTable(nullptr, QString());
+    NewQSOPanel->SetCurrentLog(CurrentLogInfo());
+    LRecordCountLabel->clear();
+}
+
+void TfmEditNewQso::OpenCurrentLog() {
+    TAdm* adm = Adm();
+    Timer1.start();
+    FLookupSource = 9999;
+    if (adm) {
+        try {
+            FillModeList();
+        } catch (const DatabaseError&) {
+            // The mode can still be typed.
+        }
+    }
+
+    logModel_->Close();
+    FinMapTimer.stop();
+    NewQSOPanel->FindPrefixTimer.stop();
+    FRunUpdaterOnClose = false;
+    FRestartOnClose = false;
+    NewQSOPanel->WorkInRealTime.setChecked(true);
+    NewQSOPanel->CheckCallgign.setChecked(false);
+    ShowNoLog();
+    if (!adm)
+        return;
+
+    if (session_.AllLogs().isEmpty()) {
+        // First start: the language follows the keyboard, then the first log is made.
+        adm->Language = KeyboardLanguage::LanguageForLayout(
+            services_.KeyboardLayout ? services_.KeyboardLayout() : KeyboardLanguage::ActiveLayout());
+        ApplyLanguage();
+        if (dialogs_->Confirm(QStringLiteral("Create new log?"))) {
+            TNewLogForm form(adm->LogWorkQuery(), this);
+            if (dialogs_->ExecModal(form) != QDialog::Accepted || !form.CreatedLog()) {
+                adm->Language = 0;
+                return;
+            }
+            SetLogNameValue(form.CreatedLog()->LogName);
+            FillLogSelector();
+            session_.Select(form.CreatedLog()->LogName);
+        }
+    }
+
+    if (!session_.HasTable()) {
+        dialogs_->ShowMessage(QStringLiteral("I can not find the current log"));
+        return;
+    }
+    LogName->setMaxVisibleItems(CurrentLogSession::SelectorLines(LogName->count()));
+    FHomeLatitude = 0.0;
+    FHomeLongitude = 0.0;
+    const LogConfig& log = *session_.Current();
+    // "0" (or a name no log has) opened the first log: the selector names it.
+    if (LogName->findText(logNameValue_, Qt::MatchFixedString) < 0)
+        SetLogNameValue(log.LogName);
+    if (log.CallSign.isNull())
+        return;
+
+    QSLjpg1.setVisible(CurrentLogSession::QslJpgVisible(log.CallSign));
+    adm->LookupDate = QDate::currentDate();
+    const std::optional<TFindTerritory> own = session_.OwnTerritory(adm->LookupDate);
+    setWindowTitle(CurrentLogSession::Caption(GetFileVersionText(QApplication::applicationFilePath()), own));
+    const HomePosition home = session_.Home(own);
+    FHomeLatitude = home.Latitude;
+    FHomeLongitude = home.Longitude;
+
+    StoreGridLayouts(true);
+    session_.CopyServiceSettings(formStorage_, kWindow);
+    session_.OpenTable(*logModel_);
+
+    FLookupArmed = false;
+    FLookupSource = 1111;
+    appender_->SetTable(adm, log.LogFileName);
+    NewQSOPanel->SetCurrentLog(
+        CurrentLogInfo{log.LogName, log.LogFileName.trimmed(), log.QSLInfo, static_cast<int>(log.Index)});
+    DBGrid1->GoLast();
+}
+
+void TfmEditNewQso::LogNameCloseUp() {
+    const QString chosen = LogName->currentText();
+    logNameValue_ = chosen;
+    if (!session_.Select(chosen)) {
+        // A name that names no log falls back to the first log of the list.
+        const QList<LogConfig> logs = session_.AllLogs();
+        if (!logs.isEmpty() && !logs.first().LogName.isNull()) {
+            SetLogNameValue(logs.first().LogName);
+            session_.Select(logs.first().LogName);
+        }
+    }
+    const QString call = NewQSOPanel->Calling.text().trimmed();
+    if (call.isEmpty())
+        NewQSOPanel->EmptyQSOExecute();
+    OpenCurrentLog();
+    // The previous contacts and statistics of an entered call now refer to the new log.
+    NewQSOPanel->EntryState().LastAnalysedCall.clear();
+    if (!call.isEmpty())
+        NewQSOPanel->AnalyseCall(call);
+}
+
+void TfmEditNewQso::ReopenLogTable() {
+    if (!logModel_->IsTemporaryView())
+        return;
+    if (!logModel_->ReopenLogTable())
+        throw DatabaseError(logModel_->LastError());
+    DBGrid1->GoLast();
+}
+
+void TfmEditNewQso::Openlog1Click() {
+    LogName->setFocus();
+    LogName->showPopup();
+}
+
+void TfmEditNewQso::Createnewlog1Click() {
+    if (TAdm* adm = Adm()) {
+        TNewLogForm form(adm->LogWorkQuery(), this);
+        if (dialogs_->ExecModal(form) == QDialog::Accepted && form.CreatedLog()) {
+            SetLogNameValue(form.CreatedLog()->LogName);
+            FillLogSelector();
+            session_.Select(form.CreatedLog()->LogName);
+        }
+    }
+    OpenCurrentLog();
+}
+
+void TfmEditNewQso::Logcomfigure1Click() {
+    hooks_->Run(SubsystemHooks::Step::LogsConfigurationWindow);
+    FillLogSelector();
+    session_.Select(logNameValue_);
+    OpenCurrentLog();
+    NewQSOPanel->EntryState().LastAnalysedCall.clear();
+    const QString call = NewQSOPanel->Calling.text().trimmed();
+    if (!call.isEmpty())
+        NewQSOPanel->AnalyseCall(call);
+}
+
+void TfmEditNewQso::Emptylog1Click() {
+    if (!session_.HasTable()) {
+        Openlog1Click();
+        return;
+    }
+    if (!dialogs_->WarnYesNo(QStringLiteral("Clear log ") + session_.Current()->LogName +
+                             QStringLiteral(" ?")))
+        return;
+    logModel_->Close();
+    session_.ClearContacts();
+    OpenCurrentLog();
+}
+
+void TfmEditNewQso::CompactandRepairDatabase1Click() {
+    // The grid lets go of the log file before the files are replaced.
+    logModel_->Close();
+    appender_->SetTable(nullptr, QString());
+    if (RunJob(20) < 0 && Adm())
+        Adm()->CompactDatabases();
+    FRestartOnClose = true;
+    close();
+}
+
+void TfmEditNewQso::Importfromtextfile1Click() {
+    hooks_->Run(SubsystemHooks::Step::ImportFromTextFile);
+}
+
+void TfmEditNewQso::FillModeList() {
+    QList<ModeRow> rows;
+    for (const ModeTable::Row& row : ModeTable::VisibleModes(Adm()->LogWorkQuery()))
+        rows.append({row.Mode, row.Report});
+    NewQSOPanel->FillModeList(rows);
+}
+
+// --- Clock ----------------------------------------------------------------------------
+
+void TfmEditNewQso::Timer1Timer() {
+    MainClock::Inputs inputs;
+    inputs.DxTimeDiff = DxTimeDiff();
+    inputs.WorkInRealTime = NewQSOPanel->WorkInRealTime.isChecked();
+    lastReading_ = clock_.Tick(Now(), inputs);
+    if (lastReading_.QsoDateTime)
+        NewQSOPanel->ShowClockReading(*lastReading_.QsoDateTime);
+    if (TAdm* adm = Adm()) {
+        adm->DxLocalTime = lastReading_.DxLocalTime;
+        if (lastReading_.Tour) {
+            adm->TourStart = lastReading_.Tour->Start;
+            adm->TourEnd = lastReading_.Tour->End;
+        }
+    }
+    RemoteTime->setText(lastReading_.RemoteText);
+    UTC->setText(lastReading_.UtcText);
+    LocalTime->setText(lastReading_.LocalText);
+    try {
+        hooks_->Run(SubsystemHooks::Step::RigRefresh);
+    } catch (const std::exception& e) {
+        // Shown where it does not stop the clock or pile up boxes once a second.
+        statusBar()->showMessage(QString::fromUtf8(e.what()), 5000);
+    }
+}
+
+// --- Grid --------------------------------------------------------------------------------
+
+void TfmEditNewQso::ds_LogTableDataChange(qint64 key, int row) {
+    FinMapTimer.stop();
+    if (key < 0)
+        return;
+    const int count = logModel_->rowCount();
+    if (TAdm* adm = Adm())
+        adm->LogRecordCount = count;
+    if (FLookupSource == 9999)
+        return;
+    FLookupSource = 0;
+    if (PageControl1->currentIndex() == 0)
+        LRecordCountLabel->setText(LogGridModel::RecordCounterText(row + 1, count));
+    if (row + 1 == count)
+        FLastQsoLines = QStringList{logModel_->LastQsoLine(row)};
+    FinMapTimer.start();
+}
+
+void TfmEditNewQso::actSetGridColorExecute() {
+    if (!colorWindow_) {
+        colorWindow_ = new TfmGrigColor(this);
+        colorWindow_->setAttribute(Qt::WA_DeleteOnClose);
+        connect(colorWindow_, &QObject::destroyed, this, [this] { colorWindow_ = nullptr; });
+        connect(colorWindow_, &TfmGrigColor::Saved, this, [this](const QslColorSettings& colors) {
+            const std::pair<const char*, int> values[] = {
+                {"QSLGridTransparentColor", colors.TransparentColor},
+                {"QSLGridColor2", colors.CardLotwEqslColor},
+                {"QSLGridColor3", colors.CardColor},
+                {"QSLGridColor4", colors.LotwColor},
+                {"QSLGridColor5", colors.EqslColor},
+                {"QSLGridColor6", colors.CardLotwColor},
+                {"QSLGridColor7", colors.CardEqslColor},
+                {"QSLGridColor8", colors.LotwEqslColor},
+                {"QSLGridColor9", colors.ConfirmedColor},
+                {"QSLGridColor10", colors.ConfirmedSentColor},
+                {"QSLGridColor11", colors.EqslCallColor},
+                {"QSLGridColorSent", colors.SentColor},
+                {"QSLGridColorQueued", colors.QueuedColor},
+                {"QSLGridColorSentDonotsend", colors.DoNotSendColor},
+            };
+            for (const auto& [name, value] : values)
+                formStorage_.SaveValue(kWindow, QString::fromLatin1(name), value);
+            formStorage_.SaveValue(kWindow, QStringLiteral("QSLGridColorNewShema"), colors.NewScheme);
+            formStorage_.SaveValue(kWindow, QStringLiteral("cbbAColumnNaleQSL"), colors.ReceivedColumn);
+            formStorage_.SaveValue(kWindow, QStringLiteral("cbbAColumnNaleQSLs"), colors.SentColumn);
+            ReadQslColors();
+            const qint64 focused = DBGrid1->CurrentKey();
+            RunReported([this] { ReopenLogTable(); });
+            DBGrid1->GoToKey(focused);
+            DBGrid1->viewport()->update();
+        });
+    }
+    colorWindow_->SetSettings(qslColors_);
+    colorWindow_->show();
+    colorWindow_->raise();
+}
+
+// --- Shut-down ---------------------------------------------------------------------------
+
+void TfmEditNewQso::closeEvent(QCloseEvent* event) {
+    if (closing_) {
+        event->accept();
+        return;
+    }
+    if (!FormCloseQuery()) {
+        event->ignore();
+        return;
+    }
+    closing_ = true;
+    FormClose();
+    event->accept();
+}
+
+bool TfmEditNewQso::FormCloseQuery() {
+    // Asked before anything stops, so No leaves the clock and the links running.
+    if (!NewQSOPanel->Calling.text().trimmed().isEmpty() &&
+        !dialogs_->Confirm(QStringLiteral("Last QSO not saved!\rReally exit?")))
+        return false;
+    const StepSequence::Outcome outcome = MainWindowShutdown(*this).Run();
+    if (!outcome.Completed)
+        dialogs_->ShowError(outcome.Error);
+    return true;
+}
+
+void TfmEditNewQso::FormClose() {
+    TAdm* adm = Adm();
+    const QString folder = adm ? adm->ProgramDir : QString();
+    if (FRestartOnClose) {
+        RunAfterExit(QApplication::applicationFilePath(), QApplication::arguments().mid(1));
+        return;
+    }
+    if (FRunUpdaterOnClose)
+        QProcess::startDetached(folder + QStringLiteral("VORNIK_updater.exe"), {}, folder);
+    if (adm && !adm->DeveloperMode && FRunBackupOnClose)
+        RunAfterExit(folder + QStringLiteral("VORNIK_backup3.exe"), {});
+}
+
+void TfmEditNewQso::FormDestroy() {
+    if (TAdm* adm = Adm())
+        QFile::remove(adm->ProgramDir + QStringLiteral("RestoreDB.dat"));
+    try {
+        hooks_->Run(SubsystemHooks::Step::Libraries);
+    } catch (...) {
+        // Unloading what is there goes on at exit whatever one library says.
+    }
+}
+
+void TfmEditNewQso::LanguageItemClick(int language) {
+    if (TAdm* adm = Adm()) {
+        adm->Language = language;
+        formStorage_.SaveValue(kWindow, QStringLiteral("Uselanguage"), language);
+    }
+    FRestartOnClose = true;
+    close();
+}
+
+void TfmEditNewQso::Createlogbackup1Click() {
+    const QString folder = Adm() ? Adm()->ProgramDir : QString();
+    if (QFile::exists(folder + QStringLiteral("VORNIK_Backup3.exe"))) {
+        FRunBackupOnClose = true;
+        close();
+        return;
+    }
+    OpenUrlInBrowser(QStringLiteral("https://vornik.example.org/backup"));
+}
+
+void TfmEditNewQso::VORNIKBackup31Click() {
+    const QString folder = Adm() ? Adm()->ProgramDir : QString();
+    if (!QFile::exists(folder + QStringLiteral("VORNIK_Backup3.exe")))
+        OpenUrlInBrowser(QStringLiteral("https://vornik.example.org/backup"));
 }

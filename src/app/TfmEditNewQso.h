@@ -1,14 +1,198 @@
 #pragma once
 
-#include <QMainWindow>
+#include "CurrentLogSession.h"
+#include "FormStorage.h"
+#include "MainClock.h"
+#include "MainWindowServices.h"
+#include "QslColorSettings.h"
+#include "TIni.h"
 
-// The main window: the new-QSO panel, the info fields and the log grid.
+#include <QAction>
+#include <QActionGroup>
+#include <QMainWindow>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class CurrentLogAppender;
+class GridLayoutStore;
+class LogGridModel;
+class LogGridView;
+class MainWindowEntryHooks;
+class MainWindowSaveHooks;
+class MessageBoxDialogs;
+class NewQsoPanel;
+class OperatorDialogs;
+class QComboBox;
+class QLabel;
+class QTabWidget;
+class QTableView;
+class SubsystemHooks;
+class TfmGrigColor;
+
+// The main window: a coordinator over the new-QSO panel, the log grid DBGrid1,
+// the clock and the current log. Start-up, shut-down, the log opening and the
+// layout live in classes of their own; the handlers here delegate to them.
 class TfmEditNewQso : public QMainWindow {
     Q_OBJECT
 public:
-    explicit TfmEditNewQso(QWidget* parent = nullptr);
+    explicit TfmEditNewQso(MainWindowServices services = {}, QWidget* parent = nullptr);
+    ~TfmEditNewQso() override;
+
+    // --- Menu "Operations with a Logbook" -----------------------------------
+    QAction Openlog1;
+    QAction Createnewlog2;
+    QAction LogsConfiguration1;
+    QAction Emptylog1;
+    QAction CompactandRepairDatabase1;
+    QAction Importfromtextfile1;
+    QAction Createlogbackup1;
+    QAction Close1; // "Exit"
+    // --- Settings -------------------------------------------------------------
+    QAction Standartscreensize;
+    QAction CommonsettingsforallLOGs1;
+    QAction AutosavelogtoADIF1;
+    QAction VORNIKBackup31;
+    QAction actSetGridColor;
+    QAction QSLjpg1;
+    QAction Fldigi2;
+    // "Interface language": English1 .. China1, tags 0 to 9.
+    std::vector<std::unique_ptr<QAction>> LanguageItems;
+    QActionGroup LanguageGroup;
+    QAction Onlinehelp1;
+    QAction AboutItem;
+
+    // --- Controls -------------------------------------------------------------
+    NewQsoPanel* NewQSOPanel = nullptr;
+    QComboBox* LogName = nullptr; // the log selector
+    QTabWidget* PageControl1 = nullptr;
+    LogGridView* DBGrid1 = nullptr;
+    QTableView* DBGrid2 = nullptr; // previous contacts
+    QLabel* UTC = nullptr;
+    QLabel* LocalTime = nullptr;
+    QLabel* RemoteTime = nullptr;
+    QLabel* LRecordCountLabel = nullptr;
+
+    QTimer StartTimer;  // one shot, runs the deferred start-up
+    QTimer Timer1;      // the one-second clock
+    QTimer FinMapTimer; // shows the focused log row's call while no call is entered
+
+    // --- State read by other windows -------------------------------------------
+    int FLookupSource = 9999;
+    bool FLookupArmed = true;
+    bool FLayoutBusy = true;
+    double FHomeLatitude = 0.0;
+    double FHomeLongitude = 0.0;
+    bool FRunBackupOnClose = false;
+    bool FRestartOnClose = false;
+    bool FRunUpdaterOnClose = false;
+    bool FSavedStandardInterface = true;
+    QStringList FKeyboardPrefixes;
+    QStringList FRbnTerritories;
+    QStringList FLastQsoLines;
+
+    // FDxTimeDiff of the entered call, kept by the entry panel.
+    double DxTimeDiff() const;
+    LogGridModel& LogModel() { return *logModel_; }
+    CurrentLogSession& CurrentLog() { return session_; }
+    FormStorage& FormStorage1() { return formStorage_; }
+    TIni& MainIni() { return mainIni_; }
+    OperatorDialogs& Dialogs() { return *dialogs_; }
+    SubsystemHooks& Hooks() { return *hooks_; }
+    // The selector's value: a log name, or "0" for the first log.
+    QString LogNameValue() const { return logNameValue_; }
+    void SetLogNameValue(const QString& value);
+    const QslColorSettings& QslColors() const { return qslColors_; }
+    QDateTime Now() const;
+    // TAdm.FindTerritory: country, zones and position of a call on a date.
+    static bool FindTerritory(const QString& call, const QDate& date, TFindTerritory& result);
+    // Runs a numbered long job in the progress window when a routine is bound
+    // to it; -1 when none is.
+    int RunJob(int job) const;
+    void LoadCtyFile() const;
+
+    // --- Start-up -----------------------------------------------------------------
+    void FormShow();
+    void StartTimerTimer();
+    void ApplyLanguage();
+    // Reads the QSL colours of the log grids from the settings store.
+    void ReadQslColors();
+    void StoreGridLayouts(bool save);
+
+    // --- Logs -----------------------------------------------------------------------
+    void OpenCurrentLog();
+    void LogNameCloseUp();
+    void ReopenLogTable();
+    void Openlog1Click();
+    void Createnewlog1Click();
+    void Logcomfigure1Click();
+    void Emptylog1Click();
+    void CompactandRepairDatabase1Click();
+    void Importfromtextfile1Click();
+    // The entry panel's mode list from the mode table.
+    void FillModeList();
+    // Re-reads the log list into the selector.
+    void FillLogSelector();
+
+    // --- Clock ------------------------------------------------------------------------
+    void Timer1Timer();
+    const MainClock::Reading& LastClockReading() const { return lastReading_; }
+
+    // --- Grid ---------------------------------------------------------------------------
+    void ds_LogTableDataChange(qint64 key, int row);
+    void actSetGridColorExecute();
+
+    // --- Shut-down -----------------------------------------------------------------------
+    // The close query; false keeps the window open.
+    bool FormCloseQuery();
+    void FormClose();
+    void FormDestroy();
+    void Close1Click() { close(); }
+    void LanguageItemClick(int language);
+    void Createlogbackup1Click();
+    void VORNIKBackup31Click();
 
 public slots:
     // Another start of the program asked this one to come to the front.
     void BringToFront();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void FormCreate();
+    void ConnectHandlers();
+    // Runs a command; an error it throws is shown to the operator.
+    void RunReported(const std::function<void()>& action);
+    void ShowNoLog();
+    bool RunAfterExit(const QString& program, const QStringList& arguments) const;
+
+    MainWindowServices services_;
+    std::unique_ptr<MessageBoxDialogs> ownDialogs_;
+    std::unique_ptr<SubsystemHooks> ownHooks_;
+    OperatorDialogs* dialogs_ = nullptr;
+    SubsystemHooks* hooks_ = nullptr;
+    FormStorage formStorage_;
+    TIni mainIni_;
+    MainClock clock_;
+    MainClock::Reading lastReading_;
+    QslColorSettings qslColors_;
+    CurrentLogSession session_;
+    QString logNameValue_ = QStringLiteral("0");
+    bool shown_ = false;
+    bool closing_ = false;
+    LogGridModel* logModel_ = nullptr;
+    std::unique_ptr<CurrentLogAppender> appender_;
+    std::unique_ptr<MainWindowSaveHooks> saveHooks_;
+    std::unique_ptr<MainWindowEntryHooks> entryHooks_;
+    // Declared after the hooks it calls, so it goes first at destruction.
+    std::unique_ptr<NewQsoPanel> panel_;
+    TfmGrigColor* colorWindow_ = nullptr;
+    std::unique_ptr<GridLayoutStore> gridLayouts_;
 };
+
+// The one main window of the run; null before start-up creates it.
+TfmEditNewQso* fmEditNewQso();

@@ -101,6 +101,16 @@ int TfmProgress::RunJob(int job) {
     return result;
 }
 
+int TfmProgress::RunTask(const QString& caption, std::function<void()> routine) {
+    if (inRunJob_ || isVisible() || !routine)
+        return QDialog::Rejected;
+    taskCaption_ = caption;
+    task_ = std::move(routine);
+    const int result = RunJob(0);
+    task_ = nullptr;
+    return result;
+}
+
 void TfmProgress::TakeMainWindowColour() {
     if (!parentWidget())
         return;
@@ -117,9 +127,9 @@ void TfmProgress::Timer1Timer() {
     clock_.Start();
     position_ = 0;
     ProgressBar1.setValue(0);
-    if (!jobs_.Contains(job_))
+    if (!task_ && !jobs_.Contains(job_))
         return;
-    setWindowTitle(jobs_.Caption(job_));
+    setWindowTitle(task_ ? taskCaption_ : jobs_.Caption(job_));
     RunRoutine();
     QDialog::done(closeRequested_ ? requestedResult_ : int(QDialog::Rejected));
 }
@@ -127,7 +137,10 @@ void TfmProgress::Timer1Timer() {
 void TfmProgress::RunRoutine() {
     routineRunning_ = true;
     try {
-        jobs_.Run(job_);
+        if (task_)
+            task_();
+        else
+            jobs_.Run(job_);
     } catch (const std::exception& e) {
         error_ = QString::fromLocal8Bit(e.what());
     } catch (...) {

@@ -30,6 +30,9 @@ public:
     // modal result when the window has closed. A number that is no job leaves
     // an empty, idle window for the user to close. Not re-entered while shown.
     int RunJob(int job);
+    // Runs a routine that has no job number (the log export at exit) the
+    // same way, under the given caption.
+    int RunTask(const QString& caption, std::function<void()> routine);
 
     // ProgressSink: step `position` of `max`; position 1 restarts the clock;
     // 0 of 0 closes the window. Lets the window repaint and take keys.
@@ -69,6 +72,8 @@ private:
     EscAbortFilter escFilter_;
     ErrorDisplay errorDisplay_;
     int job_ = 0;
+    QString taskCaption_;
+    std::function<void()> task_;
     int max_ = 100;
     int position_ = 0;
     bool inRunJob_ = false;

@@ -15,10 +15,11 @@
 namespace {
 
 // Binds the routines of the numbered long jobs to the modules that own them.
-// Job 100 ("Open data bases") is bound here to adm.OpenDatabases("admin", "")
-// once the data module opens its databases.
-void RegisterJobRoutines(ProgressJobTable& jobs, [[maybe_unused]] TAdm& adm,
-                         [[maybe_unused]] TfmEditNewQso& mainWindow, ReferenceStartup& references) {
+void RegisterJobRoutines(ProgressJobTable& jobs, TAdm& adm, [[maybe_unused]] TfmEditNewQso& mainWindow,
+                         ReferenceStartup& references) {
+    // A failure is kept in LastDatabaseError and reported by the start-up.
+    jobs.Register(100, [&adm] { adm.OpenDatabases(QStringLiteral("admin"), QString()); });
+    jobs.Register(20, [&adm] { adm.CompactDatabases(); });
     jobs.Register(23, [&references] { references.LoadCountryTable(); });
     jobs.Register(24, [&references] { references.LoadUniqueCalls(); });
     jobs.Register(25, [&references] { references.LoadProvinceTable(); });
@@ -59,15 +60,18 @@ int main(int argc, char* argv[]) {
     // The data module's own lists; the tables follow in the deferred start-up.
     ReferenceStartup references(adm);
     references.LoadNoDstList();
-    references.LoadCtyFile();
-    TfmEditNewQso mainWindow;
+    MainWindowServices services;
+    // CTY.DAT is read by the deferred start-up in its place.
+    services.LoadCtyFile = [&references] { references.LoadCtyFile(); };
+    TfmEditNewQso mainWindow(services);
     TfmProgress progress(&mainWindow);
     SetFmProgress(&progress);
     RegisterJobRoutines(progress.Jobs(), adm, mainWindow, references);
+    adm.RunJob = [&progress](int job) { return progress.RunJob(job); };
 
     QObject::connect(&instance, &SingleInstance::RestoreRequested, &mainWindow, &TfmEditNewQso::BringToFront);
 
+    // The deferred start-up closes the splash window once it is done.
     mainWindow.show();
-    splash.close();
     return app.exec();
 }

@@ -1,9 +1,686 @@
+// The main window driven as the operator drives it: a fresh data folder, the
+// real data module and databases, the deferred start-up, the log commands,
+// the clock and the close query. Message boxes are answered from a script.
+#include "DataFolder.h"
+#include "DatabaseError.h"
+#include "DeferredStartup.h"
+#include "FormStorage.h"
+#include "IniDocument.h"
+#include "LogGridModel.h"
+#include "LogGridView.h"
+#include "LogList.h"
+#include "LogTableWriter.h"
+#include "MainWindowShutdown.h"
+#include "NewQsoPanel.h"
+#include "OperatorDialogs.h"
+#include "ReferenceStartup.h"
+#include "SecretStore.h"
+#include "SqlExecutor.h"
+#include "SubsystemHooks.h"
+#include "TAdm.h"
+#include "TFmSplash.h"
+#include "TIni.h"
+#include "TNewLogForm.h"
+#include "TestEnvironment.h"
 #include "TfmEditNewQso.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QTest>
 #include <gtest/gtest.h>
 
-TEST(MainWindow, HasTheProgramTitle) {
-    TfmEditNewQso window;
-    EXPECT_EQ(window.windowTitle(), QStringLiteral("VORNIK Zur 3"));
+#include <functional>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+
+namespace {
+
+using Step = SubsystemHooks::Step;
+
+// Answers every question from a script and records what was asked or shown.
+class ScriptedDialogs : public OperatorDialogs {
+public:
+    bool Confirm(const QString& text) override { return Answer(text); }
+    bool WarnYesNo(const QString& text) override { return Answer(text); }
+    void ShowMessage(const QString& text) override { shown << text; }
+    void ShowWarning(const QString& text) override { shown << text; }
+    void ShowError(const QString& text) override { errors << text; }
+    int ExecModal(QDialog& dialog) override { return modal ? modal(dialog) : int(QDialog::Rejected); }
+
+    bool Answer(const QString& text) {
+        asked << text;
+        return answers.contains(text) ? answers.value(text) : true;
+    }
+
+    QHash<QString, bool> answers;
+    std::function<int(QDialog&)> modal;
+    QStringList asked;
+    QStringList shown;
+    QStringList errors;
+};
+
+class RecordingHooks : public SubsystemHooks {
+public:
+    void Run(Step step) override {
+        ran << step;
+        if (failAt && *failAt == step)
+            throw std::runtime_error("hook failed");
+    }
+    QList<Step> ran;
+    std::optional<Step> failAt;
+};
+
+// Fills the new-log window as the operator does and presses Create.
+std::function<int(QDialog&)> CreateLog(const QString& name, const QString& call, const QString& grid = {}) {
+    return [=](QDialog& dialog) {
+        auto& form = dynamic_cast<TNewLogForm&>(dialog);
+        form.LogName->setText(name);
+        form.CallSign->setText(call);
+        form.Grid->setText(grid);
+        form.GridExit();
+        form.LogSet->setText(QStringLiteral("1"));
+        form.CreateButton->click();
+        return form.result();
+    };
+}
+
+class MainWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        qputenv("VORNIK_SECRET_STORE", "file");
+        ASSERT_TRUE(DataFolder::EnsureSeeded());
+        adm_ = std::make_unique<TAdm>(QStringList{QStringLiteral("vornik")});
+        SetAdm(adm_.get());
+        // Wires the data module's territory look-up to the reference lists.
+        references_ = std::make_unique<ReferenceStartup>(*adm_);
+        splash_ = std::make_unique<TFmSplash>();
+        SetFmSplash(splash_.get());
+        splash_->show();
+    }
+
+    void TearDown() override {
+        window_.reset();
+        SetFmSplash(nullptr);
+        splash_.reset();
+        references_.reset();
+        SetAdm(nullptr);
+        adm_.reset();
+    }
+
+    MainWindowServices Services() {
+        MainWindowServices services;
+        services.Dialogs = &dialogs_;
+        services.Hooks = &hooks_;
+        services.Now = [this] { return now_; };
+        services.RunJob = [this](int job) {
+            jobs_ << job;
+            // The reference tables load for real only where a test needs them.
+            if (job == 20 && compact_)
+                adm_->CompactDatabases();
+            const bool reference = job == 23 || job == 24 || job == 25;
+            return reference && loadReference_ ? -1 : 1;
+        };
+        services.RunAfterExit = [this](const QString& program, const QStringList&) {
+            startedAfterExit_ << QFileInfo(program).fileName();
+            return true;
+        };
+        services.KeyboardLayout = [this] { return keyboard_; };
+        return services;
+    }
+
+    // The window as the program shows it, with the deferred start-up run.
+    void Start() {
+        window_ = std::make_unique<TfmEditNewQso>(Services());
+        window_->show();
+        ASSERT_TRUE(window_->StartTimer.isActive());
+        window_->StartTimerTimer();
+    }
+
+    // Databases open without a window, so a test can prepare logs first.
+    void OpenDatabases() { ASSERT_TRUE(adm_->OpenDatabases(QStringLiteral("admin"), QString())); }
+
+    LogConfig AddLog(const QString& name, const QString& call, double latitude = 0, double longitude = 0,
+                     const QString& grid = {}) {
+        LogConfig config;
+        config.LogName = name;
+        config.CallSign = call;
+        config.Latitude = latitude;
+        config.Longitude = longitude;
+        config.Grid = grid;
+        config.LogSet = QStringLiteral("1");
+        return LogList(adm_->LogWorkQuery()).Add(config, QDateTime::currentDateTime().addSecs(++logs_ * 10));
+    }
+
+    void AddQsos(const LogConfig& log, int count, const QString& callPrefix = QStringLiteral("DL1")) {
+        adm_->CreateLogTable(log.LogFileName, log.LogSet);
+        LogTableWriter writer(adm_->LogWorkQuery(), log.LogFileName);
+        for (int i = 0; i < count; ++i) {
+            QsoRecord qso;
+            qso.CallSign = callPrefix + QString::number(i);
+            qso.QSODate = QDate(2024, 1, 1).addDays(i);
+            qso.QSOTime = QStringLiteral("12:00");
+            qso.QSOBand = QStringLiteral("14");
+            qso.QSOMode = QStringLiteral("SSB");
+            writer.Insert(qso);
+        }
+    }
+
+    QString MainIniValue(const QString& key) const {
+        return TIni().ReadString(QStringLiteral("EditNewQso"), key, QStringLiteral("<none>"));
+    }
+
+    TestEnvironment env_;
+    std::unique_ptr<TAdm> adm_;
+    std::unique_ptr<ReferenceStartup> references_;
+    std::unique_ptr<TFmSplash> splash_;
+    ScriptedDialogs dialogs_;
+    RecordingHooks hooks_;
+    QDateTime now_ = QDateTime(QDate(2024, 3, 1), QTime(10, 20, 0), Qt::UTC);
+    QList<int> jobs_;
+    bool loadReference_ = false;
+    bool compact_ = false;
+    QString keyboard_ = QStringLiteral("us");
+    QStringList startedAfterExit_;
+    int logs_ = 0;
+    std::unique_ptr<TfmEditNewQso> window_;
+};
+
+} // namespace
+
+TEST_F(MainWindowTest, HasTheProgramTitleAndTheLogbookMenus) {
+    window_ = std::make_unique<TfmEditNewQso>(Services());
+    EXPECT_EQ(window_->windowTitle(), QStringLiteral("VORNIK Zur 3"));
+    QStringList menus;
+    for (QAction* action : window_->menuBar()->actions())
+        menus << action->text();
+    EXPECT_TRUE(menus.contains("Operations with a Logbook"));
+    EXPECT_TRUE(menus.contains("Settings"));
+    QStringList logbookItems;
+    for (QAction* action : window_->findChild<QMenu*>("OperationswithaLogbook1")->actions())
+        logbookItems << action->text();
+    for (const char* item :
+         {"Open log", "Create new log", "Logs Configuration", "Clear log", "Compact and Repair Database"})
+        EXPECT_TRUE(logbookItems.contains(QLatin1String(item))) << item;
+    EXPECT_NE(window_->findChild<QMenu*>("AssignENTERkey1"), nullptr);
+}
+
+TEST_F(MainWindowTest, FirstStartCreatesTheFirstLogAndShowsIt) {
+    loadReference_ = true;
+    dialogs_.modal = CreateLog("Home station", "ua3aaa", "KO85");
+    Start();
+
+    EXPECT_TRUE(dialogs_.asked.contains("Create new log?"));
+    EXPECT_TRUE(dialogs_.errors.isEmpty()) << dialogs_.errors.join('\n').toStdString();
+    const QList<LogConfig> logs = LogList(adm_->LogWorkQuery()).All();
+    ASSERT_EQ(logs.size(), 1);
+    EXPECT_EQ(logs.first().LogName, "Home station");
+    EXPECT_EQ(window_->LogName->currentText(), "Home station");
+    EXPECT_TRUE(window_->CurrentLog().HasTable());
+    EXPECT_TRUE(adm_->LogTableExists(logs.first().LogFileName));
+    EXPECT_TRUE(window_->LogModel().IsOpen());
+    EXPECT_EQ(window_->LogModel().rowCount(), 0);
+    EXPECT_TRUE(window_->windowTitle().startsWith("v.")) << window_->windowTitle().toStdString();
+    EXPECT_TRUE(window_->windowTitle().contains("Russia")) << window_->windowTitle().toStdString();
+    // The locator of the new log gives the station position.
+    EXPECT_NEAR(window_->FHomeLatitude, 55.5, 1e-6);
+    EXPECT_NEAR(window_->FHomeLongitude, 37.0, 1e-6);
+    EXPECT_EQ(window_->FLookupSource, 1111);
+    // The start-up ended: the window takes input, the clock runs, the splash is gone.
+    EXPECT_TRUE(window_->isEnabled());
+    EXPECT_TRUE(window_->Timer1.isActive());
+    EXPECT_FALSE(splash_->isVisible());
+    EXPECT_EQ(adm_->Language, 0);
+    // The numbered jobs of the start-up, in their order.
+    EXPECT_EQ(jobs_, (QList<int>{38, 23, 24, 25, 27, 39, 28, 30}));
+    EXPECT_EQ(window_->FKeyboardPrefixes, (QStringList{"UA1", "UA2", "UA9", "UR", "EW"}));
+    EXPECT_TRUE(QFile::exists(adm_->ProgramDir + "KeyboardPrefixList.dat"));
+}
+
+TEST_F(MainWindowTest, FirstStartCancelledOpensNoLog) {
+    keyboard_ = QStringLiteral("pl");
+    dialogs_.modal = [](QDialog& dialog) {
+        dialog.reject();
+        return dialog.result();
+    };
+    Start();
+    EXPECT_TRUE(dialogs_.asked.contains("Create new log?"));
+    EXPECT_EQ(adm_->Language, 0);
+    EXPECT_FALSE(window_->LogModel().IsOpen());
+    EXPECT_FALSE(window_->CurrentLog().HasTable());
+    EXPECT_TRUE(window_->isEnabled());
+    EXPECT_FALSE(splash_->isVisible());
+
+    // Answering No instead says that there is no log to open.
+    window_.reset();
+    dialogs_.answers["Create new log?"] = false;
+    Start();
+    EXPECT_TRUE(dialogs_.shown.contains("I can not find the current log"));
+    EXPECT_EQ(adm_->Language, 4);
+    EXPECT_FALSE(window_->LogModel().IsOpen());
+}
+
+TEST_F(MainWindowTest, OpensTheStoredLogAndSwitchesLogs) {
+    OpenDatabases();
+    const LogConfig a = AddLog("Alpha", "DL1AAA");
+    const LogConfig b = AddLog("Bravo", "DL2BBB");
+    AddQsos(a, 3, "AA");
+    AddQsos(b, 5, "BB");
+    TIni().WriteString("EditNewQso", "LogName", "Bravo");
+    Start();
+
+    EXPECT_EQ(window_->CurrentLog().Current()->LogName, "Bravo");
+    EXPECT_EQ(window_->LogModel().rowCount(), 5);
+    EXPECT_EQ(window_->DBGrid1->CurrentKey(), window_->LogModel().KeyAt(4))
+        << "the grid stands on the last row";
+    EXPECT_EQ(window_->LogName->count(), 2);
+    EXPECT_EQ(window_->LogName->maxVisibleItems(), 3);
+
+    window_->LogName->setCurrentIndex(window_->LogName->findText("Alpha"));
+    window_->LogNameCloseUp();
+    EXPECT_EQ(window_->CurrentLog().Current()->LogName, "Alpha");
+    EXPECT_EQ(window_->LogModel().rowCount(), 3);
+    EXPECT_EQ(window_->LRecordCountLabel->text(), "QSO # 3 Total 3 ");
+
+    // The log in use survives a restart.
+    window_->close();
+    EXPECT_EQ(MainIniValue("LogName"), "Alpha");
+}
+
+TEST_F(MainWindowTest, CreatesANewLogFromTheMenuAndOpensIt) {
+    OpenDatabases();
+    AddQsos(AddLog("Alpha", "DL1AAA"), 2);
+    Start();
+    dialogs_.modal = CreateLog("Contest", "DL0XYZ");
+    window_->Createnewlog2.trigger();
+    EXPECT_EQ(window_->CurrentLog().Current()->LogName, "Contest");
+    EXPECT_EQ(window_->LogName->currentText(), "Contest");
+    EXPECT_EQ(window_->LogName->count(), 2);
+    EXPECT_TRUE(window_->LogModel().IsOpen());
+    EXPECT_EQ(window_->LogModel().rowCount(), 0);
+
+    // Cancelling the window re-opens the log in use.
+    dialogs_.modal = [](QDialog& dialog) {
+        dialog.reject();
+        return dialog.result();
+    };
+    window_->Createnewlog2.trigger();
+    EXPECT_EQ(window_->CurrentLog().Current()->LogName, "Contest");
+    EXPECT_EQ(window_->LogName->count(), 2);
+}
+
+TEST_F(MainWindowTest, ClearLogDeletesTheContactsAfterAsking) {
+    OpenDatabases();
+    const LogConfig log = AddLog("Alpha", "DL1AAA");
+    AddQsos(log, 50);
+    Start();
+    ASSERT_EQ(window_->LogModel().rowCount(), 50);
+
+    dialogs_.answers["Clear log Alpha ?"] = false;
+    window_->Emptylog1.trigger();
+    EXPECT_EQ(dialogs_.asked.last(), "Clear log Alpha ?");
+    EXPECT_EQ(window_->LogModel().rowCount(), 50);
+
+    dialogs_.answers["Clear log Alpha ?"] = true;
+    window_->Emptylog1.trigger();
+    EXPECT_EQ(window_->LogModel().rowCount(), 0);
+    EXPECT_TRUE(adm_->LogTableExists(log.LogFileName));
+    EXPECT_EQ(LogList(adm_->LogWorkQuery()).All().size(), 1);
+    EXPECT_TRUE(window_->LogModel().IsOpen());
+
+    // A log whose table went away reports the failure instead of ending the program.
+    adm_->LogWorkQuery().Exec(QStringLiteral("DROP TABLE \"%1\"").arg(log.LogFileName));
+    window_->Emptylog1.trigger();
+    EXPECT_EQ(dialogs_.errors.size(), 1);
+}
+
+TEST_F(MainWindowTest, StationPositionOfTheOpenedLog) {
+    loadReference_ = true;
+    OpenDatabases();
+    struct Case {
+        const char* name;
+        double latitude;
+        double longitude;
+        const char* grid;
+        double homeLatitude;
+        double homeLongitude;
+    };
+    const Case cases[] = {
+        {"row", 48.5, -35.0, "", 48.5, 35.0},
+        {"locator", 48.5, -35.0, "JN58", 48.5, 11.0},
+    };
+    for (const Case& c : cases)
+        AddLog(c.name, "DL1AAA", c.latitude, c.longitude, c.grid);
+    AddLog("territory", "DL1AAA");
+    Start();
+    for (const Case& c : cases) {
+        window_->LogName->setCurrentIndex(window_->LogName->findText(c.name));
+        window_->LogNameCloseUp();
+        EXPECT_NEAR(window_->FHomeLatitude, c.homeLatitude, 1e-6) << c.name;
+        EXPECT_NEAR(window_->FHomeLongitude, c.homeLongitude, 1e-6) << c.name;
+    }
+    window_->LogName->setCurrentIndex(window_->LogName->findText("territory"));
+    window_->LogNameCloseUp();
+    EXPECT_GT(window_->FHomeLatitude, 45.0) << "Germany's position from the country table";
+    EXPECT_LT(window_->FHomeLatitude, 56.0);
+    EXPECT_GT(window_->FHomeLongitude, 5.0);
+}
+
+TEST_F(MainWindowTest, ServicePasswordsOfTheLogGoToTheSecretStore) {
+    OpenDatabases();
+    LogConfig config;
+    config.LogName = "Alpha";
+    config.CallSign = "DL1AAA";
+    config.LogSet = "1";
+    config.QRZCOMUserName = "dl1aaa";
+    config.QRZCOMPassword = "s3cr3t-qrz";
+    config.EQSLPassword = "s3cr3t-eqsl";
+    config.AddeQSLlog = true;
+    LogList(adm_->LogWorkQuery()).Add(config);
+    Start();
+
+    FormStorage& store = window_->FormStorage1();
+    EXPECT_EQ(store.ReadValue("TfmEditNewQso", "QRZCOMUserName", QString()).toString(), "dl1aaa");
+    EXPECT_EQ(store.ReadValue("TfmEditNewQso", "QRZCOMPassword", QString()).toString(), "s3cr3t-qrz");
+    EXPECT_EQ(store.ReadValue("TfmEditNewQso", "EQSLPassword", QString()).toString(), "s3cr3t-eqsl");
+    EXPECT_TRUE(store.ReadValue("TfmEditNewQso", "AddeQSLlog", false).toBool());
+    // No settings file holds a password in the clear.
+    for (const QString& folder : {env_.Home(), env_.Config()}) {
+        QDirIterator files(folder, QDir::Files, QDirIterator::Subdirectories);
+        while (files.hasNext()) {
+            const QString path = files.next();
+            if (path == SecretStore::FilePath() || path.endsWith(".mdb"))
+                continue;
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            const QByteArray text = file.readAll();
+            EXPECT_FALSE(text.contains("s3cr3t")) << path.toStdString();
+        }
+    }
+}
+
+TEST_F(MainWindowTest, AFailingGuardedStartupStepLetsTheStartupGoOn) {
+    OpenDatabases();
+    AddQsos(AddLog("Alpha", "DL1AAA"), 2);
+    hooks_.failAt = Step::ToolsMenu;
+    Start();
+    EXPECT_TRUE(hooks_.ran.contains(Step::NetworkClock)) << "the last steps ran";
+    // No log named in the settings file: the first log opens and the selector names it.
+    EXPECT_EQ(window_->LogName->currentText(), "Alpha");
+    EXPECT_TRUE(dialogs_.errors.isEmpty());
+    EXPECT_TRUE(window_->LogModel().IsOpen());
+    EXPECT_TRUE(window_->Timer1.isActive());
+    EXPECT_TRUE(window_->isEnabled());
+    EXPECT_FALSE(splash_->isVisible());
+}
+
+TEST_F(MainWindowTest, AFailingUnguardedStartupStepEndsTheStartupButFreesTheWindow) {
+    OpenDatabases();
+    AddQsos(AddLog("Alpha", "DL1AAA"), 2);
+    hooks_.failAt = Step::AutoStartTools;
+    window_ = std::make_unique<TfmEditNewQso>(Services());
+    window_->show();
+    DeferredStartup startup(*window_);
+    EXPECT_FALSE(startup.Steps().IsGuarded("auto-start tools"));
+    const StepSequence::Outcome outcome = startup.Run();
+
+    EXPECT_FALSE(outcome.Completed);
+    EXPECT_EQ(outcome.FailedStep, "auto-start tools");
+    EXPECT_EQ(dialogs_.errors, QStringList{"hook failed"});
+    EXPECT_FALSE(hooks_.ran.contains(Step::LanClient)) << "nothing after the failed step runs";
+    EXPECT_FALSE(window_->LogModel().IsOpen());
+    // Even so the window takes input and the splash has gone.
+    EXPECT_TRUE(window_->isEnabled());
+    EXPECT_FALSE(splash_->isVisible());
+    EXPECT_FALSE(window_->StartTimer.isActive());
+}
+
+TEST_F(MainWindowTest, StartupStepsRunInTheirOrder) {
+    window_ = std::make_unique<TfmEditNewQso>(Services());
+    const QStringList steps = DeferredStartup(*window_).Steps().StepNames();
+    const QStringList order = {"auto-update files",
+                               "proxy",
+                               "disable window",
+                               "language",
+                               "open data bases",
+                               "log selection",
+                               "enable window and grid layouts",
+                               "country table",
+                               "unique-call table",
+                               "province table",
+                               "QSL colours",
+                               "current log",
+                               "clock",
+                               "internet update checks",
+                               "keyboard-layout prefixes",
+                               "close splash"};
+    int last = -1;
+    for (const QString& step : order) {
+        const int at = steps.indexOf(step);
+        ASSERT_GE(at, 0) << step.toStdString();
+        EXPECT_GT(at, last) << step.toStdString();
+        last = at;
+    }
+}
+
+TEST_F(MainWindowTest, ClockShowsTheDxLocalTimeOfTheEnteredCall) {
+    OpenDatabases();
+    AddLog("Alpha", "DL1AAA");
+    Start();
+    struct Case {
+        QDateTime utc;
+        double offset;
+        const char* remote;
+    };
+    const Case cases[] = {
+        {QDateTime(QDate(2024, 3, 1), QTime(10, 20, 0), Qt::UTC), 99999.0, "10:20:00"}, // no call: UTC
+        {QDateTime(QDate(2024, 3, 1), QTime(2, 10, 30), Qt::UTC), -5.0, "21:10:30"},
+        {QDateTime(QDate(2024, 3, 1), QTime(22, 0, 0), Qt::UTC), 3.0, "01:00:00"},
+        {QDateTime(QDate(2024, 3, 1), QTime(10, 20, 0), Qt::UTC), 5.5, "15:50:00"},
+        {QDateTime(QDate(2024, 3, 1), QTime(10, 20, 0), Qt::UTC), 5.75, "16:05:00"},
+        {QDateTime(QDate(2024, 3, 1), QTime(1, 0, 0), Qt::UTC), -9.5, "15:30:00"},
+    };
+    for (const Case& c : cases) {
+        now_ = c.utc;
+        window_->NewQSOPanel->EntryState().FDxTimeDiff = c.offset;
+        window_->Timer1Timer();
+        EXPECT_EQ(window_->RemoteTime->text(), c.remote) << c.offset;
+        EXPECT_EQ(window_->UTC->text(), c.utc.toString("HH:mm:ss")) << c.offset;
+        EXPECT_EQ(adm_->DxLocalTime.time().toString("HH:mm:ss"), c.remote) << c.offset;
+    }
+    // In real-time mode the QSO time follows the clock.
+    EXPECT_EQ(window_->NewQSOPanel->mTime.time(), QTime(1, 0, 0));
+}
+
+TEST_F(MainWindowTest, RefusedCloseLeavesTheClockRunning) {
+    OpenDatabases();
+    AddLog("Alpha", "DL1AAA");
+    Start();
+    window_->NewQSOPanel->Calling.setFocus();
+    QTest::keyClicks(&window_->NewQSOPanel->Calling, "dl1abc");
+    window_->NewQSOPanel->Name.setText("Hans");
+    ASSERT_TRUE(window_->Timer1.isActive());
+
+    dialogs_.answers["Last QSO not saved!\rReally exit?"] = false;
+    EXPECT_FALSE(window_->close());
+    EXPECT_TRUE(window_->isVisible());
+    EXPECT_TRUE(window_->Timer1.isActive());
+    EXPECT_TRUE(window_->LogModel().IsOpen());
+    EXPECT_TRUE(hooks_.ran.indexOf(Step::OutsideProgramLink) < 0) << "no link was stopped";
+
+    dialogs_.answers["Last QSO not saved!\rReally exit?"] = true;
+    EXPECT_TRUE(window_->close());
+    EXPECT_FALSE(window_->Timer1.isActive());
+    // The entered contact stays for the outside programs.
+    TIni vovov;
+    vovov.SetFilename("vovov");
+    EXPECT_EQ(vovov.ReadString("QSO", "Call", ""), "DL1ABC");
+    EXPECT_EQ(vovov.ReadString("QSO", "Name", ""), "Hans");
+}
+
+TEST_F(MainWindowTest, ClosingWithNoCallAsksNothingAndSavesTheLogAsAdif) {
+    OpenDatabases();
+    AddQsos(AddLog("Alpha", "DL1AAA"), 7);
+    Start();
+    window_->AutosavelogtoADIF1.setChecked(true);
+    EXPECT_TRUE(window_->close());
+    EXPECT_FALSE(dialogs_.asked.contains("Last QSO not saved!\rReally exit?"));
+    const QStringList files = QDir(adm_->ProgramDir).entryList({"all_auto_*_Alpha.adi"});
+    ASSERT_EQ(files.size(), 1);
+    QFile file(adm_->ProgramDir + files.first());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll().count("<EOR>"), 7);
+    EXPECT_TRUE(window_->FormStorage1().ReadValue("TfmEditNewQso", "AutosavetoADIF", false).toBool());
+}
+
+TEST_F(MainWindowTest, DeveloperModeSkipsTheAdifSaveAndTheBackup) {
+    OpenDatabases();
+    AddQsos(AddLog("Alpha", "DL1AAA"), 3);
+    adm_->DeveloperMode = true;
+    Start();
+    EXPECT_TRUE(window_->Fldigi2.isVisible());
+    window_->AutosavelogtoADIF1.setChecked(true);
+    window_->VORNIKBackup31.setChecked(true);
+    EXPECT_TRUE(window_->close());
+    EXPECT_TRUE(QDir(adm_->ProgramDir).entryList({"all_auto_*.adi"}).isEmpty());
+    EXPECT_TRUE(startedAfterExit_.isEmpty());
+}
+
+TEST_F(MainWindowTest, LanguageChangeRestartsAfterTheQuestion) {
+    OpenDatabases();
+    AddLog("Alpha", "DL1AAA");
+    Start();
+    QTest::keyClicks(&window_->NewQSOPanel->Calling, "dl1abc");
+    dialogs_.answers["Last QSO not saved!\rReally exit?"] = false;
+    window_->LanguageItems[2]->trigger();
+    EXPECT_TRUE(window_->isVisible());
+    EXPECT_TRUE(startedAfterExit_.isEmpty());
+
+    dialogs_.answers["Last QSO not saved!\rReally exit?"] = true;
+    window_->LanguageItems[2]->trigger();
+    EXPECT_FALSE(window_->isVisible());
+    EXPECT_EQ(startedAfterExit_.size(), 1) << "only the restart";
+    EXPECT_EQ(window_->FormStorage1().ReadValue("TfmEditNewQso", "Uselanguage", 0).toInt(), 2);
+}
+
+namespace {
+
+// The contact the save tests enter, typed into the real panel of the window.
+void TypeContact(TfmEditNewQso& window, const QString& call, const QString& name) {
+    NewQsoPanel& panel = *window.NewQSOPanel;
+    panel.Calling.setFocus();
+    QTest::keyClicks(&panel.Calling, call);
+    panel.Band.setCurrentText("14.074");
+    panel.Mode.setCurrentText("SSB");
+    panel.Reportsent.setCurrentText("59");
+    panel.Reportrcvd.setCurrentText("57");
+    panel.Name.setText(name);
+    panel.Calling.setFocus();
+}
+
+void ActivateWindow(QWidget& window) {
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+}
+
+} // namespace
+
+TEST_F(MainWindowTest, SavedContactReachesTheLogWithItsDerivedColumnsAndShowsLast) {
+    loadReference_ = true;
+    OpenDatabases();
+    const LogConfig log = AddLog("Alpha", "UA3AAA");
+    AddQsos(log, 20);
+    Start();
+    ActivateWindow(*window_);
+    const int keyReads = window_->LogModel().Query()->KeyListReads();
+
+    TypeContact(*window_, "dl1abc", "O'Brien");
+    NewQsoPanel& panel = *window_->NewQSOPanel;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !panel.Territory.text().isEmpty(); }, 3000));
+    QTest::keyClick(&panel.Calling, Qt::Key_S, Qt::AltModifier);
+
+    EXPECT_TRUE(dialogs_.shown.isEmpty()) << dialogs_.shown.join('\n').toStdString();
+    QSqlQuery row = adm_->LogWorkQuery().Query(
+        QStringLiteral("SELECT UnUsedIndex, OMName, QSOBand, DigiBand, Call, WPX, Continent, CQZone, "
+                       "QSOReportRecived FROM \"%1\" WHERE CallSign = :c")
+            .arg(log.LogFileName),
+        {{"c", "DL1ABC"}});
+    ASSERT_TRUE(row.next()) << "the contact is in the log table";
+    const qint64 key = row.value(0).toLongLong();
+    EXPECT_EQ(row.value(1).toString(), "O'brien") << "an apostrophe survives the round trip";
+    EXPECT_EQ(row.value(2).toString(), "14.074");
+    EXPECT_DOUBLE_EQ(row.value(3).toDouble(), 14.0);
+    EXPECT_EQ(row.value(4).toString(), "DL1ABC");
+    EXPECT_EQ(row.value(5).toString(), "DL1");
+    EXPECT_EQ(row.value(6).toString(), "EU");
+    EXPECT_EQ(row.value(7).toString(), "14");
+    EXPECT_EQ(row.value(8).toString(), "57");
+
+    // The grid shows the new contact as its last row, without reading the log again.
+    EXPECT_EQ(window_->LogModel().rowCount(), 21);
+    EXPECT_EQ(window_->LogModel().KeyAt(20), key);
+    EXPECT_EQ(window_->DBGrid1->CurrentKey(), key);
+    EXPECT_EQ(window_->LogModel().Query()->KeyListReads(), keyReads);
+    EXPECT_EQ(window_->LRecordCountLabel->text(), "QSO # 21 Total 21 ");
+    // The panel is ready for the next contact.
+    EXPECT_TRUE(panel.Calling.text().isEmpty());
+    EXPECT_TRUE(panel.Name.text().isEmpty());
+}
+
+TEST_F(MainWindowTest, ASaveThatFailsAtTheDatabaseKeepsThePanelFilled) {
+    OpenDatabases();
+    const LogConfig log = AddLog("Alpha", "DL1AAA");
+    AddQsos(log, 3);
+    Start();
+    ActivateWindow(*window_);
+    TypeContact(*window_, "ok1xyz", "Jan");
+    // The log table goes away behind the window's back.
+    adm_->LogWorkQuery().Exec(QStringLiteral("DROP TABLE \"%1\"").arg(log.LogFileName));
+    QTest::keyClick(&window_->NewQSOPanel->Calling, Qt::Key_S, Qt::AltModifier);
+
+    EXPECT_FALSE(dialogs_.shown.isEmpty()) << "the failure is shown";
+    EXPECT_EQ(window_->NewQSOPanel->Calling.text(), "OK1XYZ");
+    EXPECT_EQ(window_->NewQSOPanel->Name.text(), "Jan");
+}
+
+TEST_F(MainWindowTest, EnterSavesOnlyUnderTheChosenOption) {
+    OpenDatabases();
+    const LogConfig log = AddLog("Alpha", "DL1AAA");
+    Start();
+    ActivateWindow(*window_);
+    TypeContact(*window_, "ok1xyz", "Jan");
+    QTest::keyClick(&window_->NewQSOPanel->Calling, Qt::Key_Return);
+    EXPECT_EQ(window_->LogModel().rowCount(), 0) << "Enter saves nothing under \"None\"";
+
+    window_->NewQSOPanel->ForworkinthemodeofPileup1.trigger();
+    window_->NewQSOPanel->Calling.setFocus();
+    QTest::keyClick(&window_->NewQSOPanel->Calling, Qt::Key_Return);
+    EXPECT_EQ(window_->LogModel().rowCount(), 1);
+}
+
+TEST_F(MainWindowTest, CompactAndRepairRestartsTheProgramWithTheLogsKept) {
+    OpenDatabases();
+    const LogConfig log = AddLog("Alpha", "DL1AAA");
+    AddQsos(log, 10);
+    Start();
+    compact_ = true;
+    window_->CompactandRepairDatabase1.trigger();
+    EXPECT_TRUE(jobs_.contains(20));
+    EXPECT_FALSE(window_->isVisible());
+    EXPECT_EQ(startedAfterExit_, QStringList{QFileInfo(QApplication::applicationFilePath()).fileName()});
+    // The compacted files still hold the log.
+    ASSERT_TRUE(adm_->OpenDatabases(QStringLiteral("admin"), QString()));
+    EXPECT_EQ(LogList(adm_->LogWorkQuery()).All().size(), 1);
+    EXPECT_EQ(adm_->LogWorkQuery().Scalar(QStringLiteral("SELECT COUNT(*) FROM \"%1\"").arg(log.LogFileName)),
+              10);
 }

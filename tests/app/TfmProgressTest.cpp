@@ -168,3 +168,22 @@ TEST_F(ProgressWindow, TimeLabelsFollowTheClock) {
     EXPECT_EQ(elapsed, QStringLiteral("00:30"));
     EXPECT_EQ(remaining, QStringLiteral("00:30"));
 }
+
+TEST_F(ProgressWindow, RunsATaskWithoutAJobNumberUnderItsCaption) {
+    QString caption;
+    bool visible = false;
+    const int result = window_.RunTask(QStringLiteral("Save in ADIF"), [&] {
+        caption = window_.windowTitle();
+        visible = window_.isVisible();
+        window_.Progress(10, 5);
+    });
+    EXPECT_EQ(caption, QStringLiteral("Save in ADIF"));
+    EXPECT_TRUE(visible);
+    EXPECT_EQ(result, QDialog::Rejected);
+    EXPECT_FALSE(window_.isVisible());
+    // A numbered job afterwards runs its own routine again.
+    bool ran = false;
+    window_.Jobs().Register(27, [&] { ran = true; });
+    window_.RunJob(27);
+    EXPECT_TRUE(ran);
+}

@@ -1,0 +1,180 @@
+// The main window over a log of a million contacts: opening the log until its
+// last row is painted, and saving one contact from the entry panel until the
+// grid shows it on its last row.
+#include "DataFolder.h"
+#include "LogAdifExport.h"
+#include "LogGenerator.h"
+#include "LogGridModel.h"
+#include "LogGridView.h"
+#include "LogList.h"
+#include "NewQsoPanel.h"
+#include "OperatorDialogs.h"
+#include "ProgressSink.h"
+#include "SqlExecutor.h"
+#include "TAdm.h"
+#include "TIni.h"
+#include "TfmEditNewQso.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+constexpr int kLogSize = 1'000'000;
+
+// Answers every question with Yes and runs no modal window.
+class SilentDialogs : public OperatorDialogs {
+public:
+    bool Confirm(const QString&) override { return true; }
+    bool WarnYesNo(const QString&) override { return true; }
+    void ShowMessage(const QString& text) override { std::fprintf(stderr, "%s\n", qPrintable(text)); }
+    void ShowWarning(const QString& text) override { ShowMessage(text); }
+    void ShowError(const QString& text) override { ShowMessage(text); }
+    int ExecModal(QDialog&) override { return QDialog::Rejected; }
+};
+
+// A data folder with one log of a million generated contacts and the main
+// window started over it, built on first use.
+class LargeLog {
+public:
+    static LargeLog& Get() {
+        if (!Instance())
+            Instance() = std::make_unique<LargeLog>();
+        return *Instance();
+    }
+    // The window and the data module go while the application still exists.
+    static void Release() { Instance().reset(); }
+    TfmEditNewQso& Window() { return *window_; }
+    ~LargeLog() {
+        window_.reset();
+        SetAdm(nullptr);
+    }
+
+    LargeLog() {
+        qputenv("VORNIK_HOME", home_.path().toUtf8());
+        qputenv("XDG_CONFIG_HOME", config_.path().toUtf8());
+        qputenv("VORNIK_SECRET_STORE", "file");
+        DataFolder::EnsureSeeded();
+        adm_ = std::make_unique<TAdm>(QStringList{"vornik"});
+        SetAdm(adm_.get());
+        if (!adm_->OpenDatabases("admin", ""))
+            qFatal("%s", qPrintable(adm_->LastDatabaseError));
+        LogConfig config;
+        config.LogName = "Big";
+        config.CallSign = "DL1AAA";
+        config.LogSet = "1";
+        const LogConfig log = LogList(adm_->LogWorkQuery()).Add(config);
+        adm_->CreateLogTable(log.LogFileName, log.LogSet);
+        QElapsedTimer timer;
+        timer.start();
+        {
+            QSqlDatabase db = adm_->LogConnection();
+            LogGenerator::Fill(db, log.LogFileName, kLogSize);
+        }
+        std::fprintf(stderr, "Fixture: %d QSOs generated in %.1f s\n", kLogSize, timer.elapsed() / 1000.0);
+        TIni().WriteString("EditNewQso", "LogName", "Big");
+
+        MainWindowServices services;
+        services.Dialogs = &dialogs_;
+        window_ = std::make_unique<TfmEditNewQso>(services);
+        window_->resize(1200, 780);
+        window_->show();
+        timer.restart();
+        window_->StartTimerTimer();
+        std::fprintf(stderr, "Deferred start-up: %.2f s, %d rows shown\n", timer.elapsed() / 1000.0,
+                     window_->LogModel().rowCount());
+    }
+
+private:
+    static std::unique_ptr<LargeLog>& Instance() {
+        static std::unique_ptr<LargeLog> instance;
+        return instance;
+    }
+
+    QTemporaryDir home_;
+    QTemporaryDir config_;
+    SilentDialogs dialogs_;
+    std::unique_ptr<TAdm> adm_;
+    std::unique_ptr<TfmEditNewQso> window_;
+};
+
+// Paints what the grid shows, which reads those rows through the model.
+void ShowGrid(TfmEditNewQso& window) {
+    benchmark::DoNotOptimize(window.DBGrid1->viewport()->grab());
+}
+
+void BM_OpenMillionQsoLogAndShowLastRow(benchmark::State& state) {
+    TfmEditNewQso& window = LargeLog::Get().Window();
+    for (auto _ : state) {
+        window.OpenCurrentLog();
+        ShowGrid(window);
+    }
+    if (window.DBGrid1->CurrentKey() != window.LogModel().KeyAt(window.LogModel().rowCount() - 1))
+        state.SkipWithError("the grid is not on its last row");
+    state.counters["rows"] = window.LogModel().rowCount();
+}
+BENCHMARK(BM_OpenMillionQsoLogAndShowLastRow)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+void BM_SaveQsoAndReturnToLastRow(benchmark::State& state) {
+    TfmEditNewQso& window = LargeLog::Get().Window();
+    NewQsoPanel& panel = *window.NewQSOPanel;
+    window.OpenCurrentLog();
+    ShowGrid(window);
+    const int keyReads = window.LogModel().Query()->KeyListReads();
+    int saved = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        panel.Calling.setText(QStringLiteral("DL%1XYZ").arg(saved % 10));
+        panel.Band.setCurrentText("14.074");
+        panel.Mode.setCurrentText("SSB");
+        panel.Reportsent.setCurrentText("59");
+        panel.Reportrcvd.setCurrentText("59");
+        const int rows = window.LogModel().rowCount();
+        state.ResumeTiming();
+        panel.SaveQsoExecute();
+        ShowGrid(window);
+        state.PauseTiming();
+        if (window.LogModel().rowCount() != rows + 1)
+            state.SkipWithError("the contact was not saved");
+        ++saved;
+        state.ResumeTiming();
+    }
+    if (window.DBGrid1->CurrentKey() != window.LogModel().KeyAt(window.LogModel().rowCount() - 1))
+        state.SkipWithError("the grid is not on its last row");
+    state.counters["keyListReads"] = window.LogModel().Query()->KeyListReads() - keyReads;
+}
+BENCHMARK(BM_SaveQsoAndReturnToLastRow)->Unit(benchmark::kMillisecond)->Iterations(50);
+
+// The ADIF save at exit walks the whole log row by row.
+void BM_ExportMillionQsoLogAsAdif(benchmark::State& state) {
+    TfmEditNewQso& window = LargeLog::Get().Window();
+    const LogConfig& log = *window.CurrentLog().Current();
+    QTemporaryDir folder;
+    NullProgress progress;
+    for (auto _ : state) {
+        QString error;
+        if (!LogAdifExport::ExportLog(Adm()->LogWorkQuery(), log.LogFileName, folder.filePath("all.adi"),
+                                      progress, &error))
+            state.SkipWithError(error.toUtf8().constData());
+    }
+    state.SetItemsProcessed(state.iterations() * window.LogModel().rowCount());
+}
+BENCHMARK(BM_ExportMillionQsoLogAsAdif)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    LargeLog::Release();
+    return 0;
+}

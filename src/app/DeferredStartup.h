@@ -1,0 +1,29 @@
+#pragma once
+
+#include "StepSequence.h"
+
+class TfmEditNewQso;
+
+// The main window's long start-up, run once about a second after the window
+// is shown: settings, the databases, the current log, the reference lists and
+// the clock, in a fixed order since later steps rely on earlier ones. Each step
+// is guarded (its error is swallowed) or unguarded (its error ends the
+// start-up and is reported). Whatever happens, the window ends up enabled and
+// the splash window closed.
+class DeferredStartup {
+public:
+    explicit DeferredStartup(TfmEditNewQso& window);
+
+    const StepSequence& Steps() const { return steps_; }
+    StepSequence::Outcome Run();
+
+private:
+    void Build();
+    void SetSplashLine(const QString& text) const;
+    void LoadLogSelection();
+    void LoadReferenceList(int job);
+    void LoadPrefixFile(const QString& fileName, const QStringList& defaults, QStringList& target) const;
+
+    TfmEditNewQso& window_;
+    StepSequence steps_;
+};

@@ -1,0 +1,148 @@
+#include "MainWindowLayout.h"
+
+#include "LogGridView.h"
+#include "NewQsoPanel.h"
+#include "TfmEditNewQso.h"
+
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenuBar>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTableView>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace {
+
+QLabel* ClockLabel(QWidget* owner, const char* name) {
+    auto* label = new QLabel(QStringLiteral("00:00:00"), owner);
+    label->setObjectName(QString::fromLatin1(name));
+    QFont font = label->font();
+    font.setPointSizeF(font.pointSizeF() * 1.6);
+    font.setBold(true);
+    font.setStyleHint(QFont::Monospace);
+    label->setFont(font);
+    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return label;
+}
+
+} // namespace
+
+void MainWindowLayout::BuildMenus(TfmEditNewQso& window) {
+    QMenuBar* bar = window.menuBar();
+
+    QMenu* logbook = bar->addMenu(QStringLiteral("Operations with a Logbook"));
+    logbook->setObjectName(QStringLiteral("OperationswithaLogbook1"));
+    logbook->addAction(&window.Openlog1);
+    logbook->addAction(&window.Createnewlog2);
+    logbook->addAction(&window.LogsConfiguration1);
+    logbook->addSeparator();
+    logbook->addAction(&window.Emptylog1);
+    logbook->addAction(&window.CompactandRepairDatabase1);
+    logbook->addSeparator();
+    QMenu* import = logbook->addMenu(QStringLiteral("Import information in a Logbook from ........"));
+    import->addAction(&window.Importfromtextfile1);
+    logbook->addSeparator();
+    logbook->addAction(&window.Createlogbackup1);
+    logbook->addAction(&window.QSLjpg1);
+    logbook->addAction(&window.Fldigi2);
+    logbook->addSeparator();
+    logbook->addAction(&window.Close1);
+
+    QMenu* settings = bar->addMenu(QStringLiteral("Settings"));
+    settings->setObjectName(QStringLiteral("Settings1"));
+    if (window.NewQSOPanel) {
+        QMenu* enter = settings->addMenu(QStringLiteral("Assign ENTER key"));
+        enter->setObjectName(QStringLiteral("AssignENTERkey1"));
+        enter->addAction(&window.NewQSOPanel->ForworkinthemodeofPileup1);
+        enter->addAction(&window.NewQSOPanel->ForsavingofcurrentQSO1);
+        enter->addAction(&window.NewQSOPanel->NoneSaveKeyInter);
+    }
+    QMenu* interface = settings->addMenu(QStringLiteral("Adjusting interface"));
+    interface->addAction(&window.Standartscreensize);
+    interface->addAction(&window.CommonsettingsforallLOGs1);
+    settings->addAction(&window.actSetGridColor);
+    settings->addSeparator();
+    settings->addAction(&window.AutosavelogtoADIF1);
+    settings->addAction(&window.VORNIKBackup31);
+    QMenu* language = settings->addMenu(QStringLiteral("Interface language"));
+    for (const auto& item : window.LanguageItems)
+        language->addAction(item.get());
+
+    QMenu* qso = bar->addMenu(QStringLiteral("QSO"));
+    if (window.NewQSOPanel) {
+        qso->addAction(&window.NewQSOPanel->SaveQso);
+        qso->addAction(&window.NewQSOPanel->EmptyQSO);
+        qso->addAction(&window.NewQSOPanel->EmptyAll);
+    }
+
+    QMenu* help = bar->addMenu(QStringLiteral("Help"));
+    help->addAction(&window.Onlinehelp1);
+    help->addAction(&window.AboutItem);
+}
+
+void MainWindowLayout::BuildPanels(TfmEditNewQso& window) {
+    // The log selector heads the window, as the log in use decides where saves go.
+    auto* toolbar = window.addToolBar(QStringLiteral("Log"));
+    toolbar->setObjectName(QStringLiteral("LogToolBar"));
+    toolbar->setMovable(false);
+    auto* logLabel = new QLabel(QStringLiteral(" Log: "), toolbar);
+    toolbar->addWidget(logLabel);
+    toolbar->addWidget(window.LogName);
+    window.LogName->setMinimumWidth(260);
+
+    auto* central = new QWidget(&window);
+    auto* splitter = new QSplitter(Qt::Vertical, central);
+    splitter->setObjectName(QStringLiteral("Splitter3"));
+
+    // Entry panel with the clocks beside it.
+    auto* top = new QWidget(splitter);
+    top->setObjectName(QStringLiteral("NewQSOPanelArea"));
+    auto* topLayout = new QHBoxLayout(top);
+    topLayout->setContentsMargins(4, 4, 4, 4);
+    if (window.NewQSOPanel) {
+        window.NewQSOPanel->setParent(top);
+        topLayout->addWidget(window.NewQSOPanel, 1);
+    }
+    auto* clocks = new QGroupBox(QStringLiteral("Time"), top);
+    clocks->setObjectName(QStringLiteral("TimePanel"));
+    auto* clockForm = new QFormLayout(clocks);
+    window.UTC = ClockLabel(clocks, "UTC");
+    window.LocalTime = ClockLabel(clocks, "LocalTime");
+    window.RemoteTime = ClockLabel(clocks, "RemoteTime");
+    clockForm->addRow(QStringLiteral("UTC"), window.UTC);
+    clockForm->addRow(QStringLiteral("Local"), window.LocalTime);
+    clockForm->addRow(QStringLiteral("DX local"), window.RemoteTime);
+    topLayout->addWidget(clocks, 0, Qt::AlignTop);
+    splitter->addWidget(top);
+
+    // The tabbed log area: the log, then the previous contacts of the entered call.
+    window.PageControl1 = new QTabWidget(splitter);
+    window.PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    window.PageControl1->setTabPosition(QTabWidget::South);
+    window.DBGrid1->setParent(window.PageControl1);
+    window.PageControl1->addTab(window.DBGrid1, QStringLiteral("Log"));
+    window.DBGrid2 = new QTableView(window.PageControl1);
+    window.DBGrid2->setObjectName(QStringLiteral("DBGrid2"));
+    window.DBGrid2->verticalHeader()->hide();
+    window.PageControl1->addTab(window.DBGrid2, QStringLiteral("Previous_contact"));
+    splitter->addWidget(window.PageControl1);
+    splitter->setStretchFactor(0, 0);
+    splitter->setStretchFactor(1, 1);
+
+    auto* layout = new QVBoxLayout(central);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(splitter);
+    window.setCentralWidget(central);
+
+    window.LRecordCountLabel = new QLabel(&window);
+    window.LRecordCountLabel->setObjectName(QStringLiteral("LRecordCountLabel"));
+    window.statusBar()->setObjectName(QStringLiteral("StatusBar1"));
+    window.statusBar()->addPermanentWidget(window.LRecordCountLabel);
+}

@@ -1,0 +1,11 @@
+#include "MainWindowSaveHooks.h"
+
+#include "TfmEditNewQso.h"
+
+void MainWindowSaveHooks::BeforeSave() {
+    window_.FinMapTimer.stop();
+}
+
+void MainWindowSaveHooks::DigitalWindowQsoSaved(const QStringList& lastQsoLines) {
+    window_.FLastQsoLines = lastQsoLines;
+}

@@ -1,0 +1,51 @@
+#include "MessageBoxDialogs.h"
+
+#include "TFmSplash.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QMessageBox>
+
+QString MessageBoxDialogs::DisplayText(const QString& text) {
+    QString shown = text;
+    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return shown;
+}
+
+void MessageBoxDialogs::HideSplash() const {
+    if (TFmSplash* splash = FmSplash(); splash && splash->isVisible())
+        splash->hide();
+}
+
+bool MessageBoxDialogs::Confirm(const QString& text) {
+    HideSplash();
+    return QMessageBox::question(parent_, QApplication::applicationName(), DisplayText(text),
+                                 QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+}
+
+bool MessageBoxDialogs::WarnYesNo(const QString& text) {
+    HideSplash();
+    return QMessageBox::warning(parent_, QApplication::applicationName(), DisplayText(text),
+                                QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+}
+
+void MessageBoxDialogs::ShowMessage(const QString& text) {
+    HideSplash();
+    QMessageBox::information(parent_, QApplication::applicationName(), DisplayText(text));
+}
+
+void MessageBoxDialogs::ShowWarning(const QString& text) {
+    HideSplash();
+    QMessageBox::warning(parent_, QApplication::applicationName(), DisplayText(text));
+}
+
+void MessageBoxDialogs::ShowError(const QString& text) {
+    HideSplash();
+    QMessageBox::critical(parent_, QApplication::applicationName(), DisplayText(text));
+}
+
+int MessageBoxDialogs::ExecModal(QDialog& dialog) {
+    HideSplash();
+    return dialog.exec();
+}

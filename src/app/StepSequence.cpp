@@ -1,0 +1,65 @@
+#include "StepSequence.h"
+
+#include <exception>
+
+namespace {
+
+// The message of the exception in flight.
+QString CurrentErrorText() {
+    try {
+        throw;
+    } catch (const std::exception& e) {
+        return QString::fromUtf8(e.what());
+    } catch (...) {
+        return QStringLiteral("unknown error");
+    }
+}
+
+} // namespace
+
+void StepSequence::Add(const QString& name, Guard guard, Action action) {
+    steps_.push_back({name, guard, std::move(action)});
+}
+
+QStringList StepSequence::StepNames() const {
+    QStringList names;
+    for (const Step& step : steps_)
+        names << step.name;
+    return names;
+}
+
+bool StepSequence::IsGuarded(const QString& name) const {
+    for (const Step& step : steps_)
+        if (step.name == name)
+            return step.guard == Guard::Guarded;
+    return false;
+}
+
+StepSequence::Outcome StepSequence::Run() const {
+    Outcome outcome;
+    for (const Step& step : steps_) {
+        outcome.StepsRun << step.name;
+        try {
+            if (step.action)
+                step.action();
+        } catch (...) {
+            const QString error = CurrentErrorText();
+            if (step.guard == Guard::Guarded) {
+                outcome.Swallowed << step.name + QStringLiteral(": ") + error;
+                continue;
+            }
+            outcome.Completed = false;
+            outcome.FailedStep = step.name;
+            outcome.Error = error;
+            break;
+        }
+    }
+    if (finally_) {
+        try {
+            finally_();
+        } catch (...) {
+            outcome.Swallowed << QStringLiteral("final step: ") + CurrentErrorText();
+        }
+    }
+    return outcome;
+}

@@ -1,0 +1,22 @@
+#include "ModeTable.h"
+
+#include "SqlExecutor.h"
+
+#include <QSqlQuery>
+
+QList<ModeTable::Row> ModeTable::VisibleModes(const SqlExecutor& logs) {
+    QList<Row> rows;
+    QSqlQuery query = logs.Query(QStringLiteral("SELECT Mode, Report FROM Modes WHERE COALESCE(Hide, 0) = 0 "
+                                                "AND TRIM(COALESCE(Mode, '')) <> '' ORDER BY id"));
+    while (query.next())
+        rows.append({query.value(0).toString().trimmed(), query.value(1).toString().trimmed()});
+    return rows.isEmpty() ? DefaultModes() : rows;
+}
+
+QList<ModeTable::Row> ModeTable::DefaultModes() {
+    return {{QStringLiteral("SSB"), QStringLiteral("59")},   {QStringLiteral("CW"), QStringLiteral("599")},
+            {QStringLiteral("FM"), QStringLiteral("59")},    {QStringLiteral("AM"), QStringLiteral("59")},
+            {QStringLiteral("RTTY"), QStringLiteral("599")}, {QStringLiteral("PSK31"), QStringLiteral("599")},
+            {QStringLiteral("FT8"), QStringLiteral("599")},  {QStringLiteral("FT4"), QStringLiteral("599")},
+            {QStringLiteral("SSTV"), QStringLiteral("595")}};
+}

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+class SqlExecutor;
+
+// The mode list of the entry panel from the table Modes of logs.mdb: each
+// mode that is not hidden with its report pattern. A table without rows
+// gives the common modes, so a fresh log can be used at once.
+class ModeTable {
+public:
+    struct Row {
+        QString Mode;
+        QString Report;
+    };
+
+    static QList<Row> VisibleModes(const SqlExecutor& logs);
+    static QList<Row> DefaultModes();
+};
