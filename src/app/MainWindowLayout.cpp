@@ -49,6 +49,8 @@ void MainWindowLayout::BuildMenus(TfmEditNewQso& window) {
     QMenu* import = logbook->addMenu(QStringLiteral("Import information in a Logbook from ........"));
     import->addAction(&window.Importfromtextfile1);
     logbook->addSeparator();
+    logbook->addAction(&window.FilterSetup);
+    logbook->addSeparator();
     logbook->addAction(&window.Createlogbackup1);
     logbook->addAction(&window.QSLjpg1);
     logbook->addAction(&window.Fldigi2);
@@ -128,6 +130,9 @@ void MainWindowLayout::BuildPanels(TfmEditNewQso& window) {
     window.PageControl1->setTabPosition(QTabWidget::South);
     window.DBGrid1->setParent(window.PageControl1);
     window.PageControl1->addTab(window.DBGrid1, QStringLiteral("Log"));
+    window.DBGrid1->setContextMenuPolicy(Qt::ActionsContextMenu);
+    window.DBGrid1->addActions({&window.AEditQso, &window.Quickeditcontact1, &window.GlobalEditLog,
+                                &window.CopyAnotherLog});
     window.DBGrid2 = new QTableView(window.PageControl1);
     window.DBGrid2->setObjectName(QStringLiteral("DBGrid2"));
     window.DBGrid2->verticalHeader()->hide();

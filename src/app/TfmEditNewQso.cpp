@@ -8,14 +8,17 @@
 #include "FileHelpers.h"
 #include "GridLayoutStore.h"
 #include "GridRegistryLayout.h"
+#include "LogGridEditing.h"
 #include "KeyboardLanguage.h"
 #include "LogGridModel.h"
+#include "LogTableWriter.h"
 #include "LogGridView.h"
 #include "MainWindowEntryHooks.h"
 #include "MainWindowLayout.h"
 #include "MainWindowSaveHooks.h"
 #include "MainWindowShutdown.h"
 #include "MessageBoxDialogs.h"
+#include "MessageDisplay.h"
 #include "ModeTable.h"
 #include "NewQsoPanel.h"
 #include "ProcessHelpers.h"
@@ -23,6 +26,7 @@
 #include "TAdm.h"
 #include "TFmSplash.h"
 #include "TNewLogForm.h"
+#include "TfmFilterForm.h"
 #include "TfmGrigColor.h"
 #include "TfmProgress.h"
 
@@ -54,6 +58,16 @@ void SetupAction(QAction& action, const char* name, const QString& text, bool ch
     action.setCheckable(checkable);
     action.setChecked(checked);
 }
+
+// Messages of the grid editing go through the window's own dialogs.
+class DialogMessages : public MessageDisplay {
+public:
+    explicit DialogMessages(OperatorDialogs& dialogs) : dialogs_(dialogs) {}
+    void ShowMessage(const QString& message) override { dialogs_.ShowMessage(message); }
+
+private:
+    OperatorDialogs& dialogs_;
+};
 
 } // namespace
 
@@ -96,7 +110,12 @@ void TfmEditNewQso::FormCreate() {
                 QStringLiteral("Compact and Repair Database"));
     SetupAction(Importfromtextfile1, "Importfromtextfile1", QStringLiteral("Import from text file"));
     SetupAction(Createlogbackup1, "Createlogbackup1", QStringLiteral("Create log backup"));
+    SetupAction(FilterSetup, "FilterSetup", QStringLiteral("Filter setup"));
     SetupAction(Close1, "Close1", QStringLiteral("Exit"));
+    SetupAction(AEditQso, "AEditQso", QStringLiteral("Edit Qso"));
+    SetupAction(Quickeditcontact1, "Quickeditcontact1", QStringLiteral("Quick edit contact"));
+    SetupAction(GlobalEditLog, "GlobalEditLog", QStringLiteral("Global Edit"));
+    SetupAction(CopyAnotherLog, "CopyAnotherLog", QStringLiteral("Copy to another log"));
     SetupAction(Standartscreensize, "Standartscreensize", QStringLiteral("Standard interface"), true, true);
     Standartscreensize.setShortcut(QKeySequence(QStringLiteral("Ctrl+F")));
     SetupAction(CommonsettingsforallLOGs1, "CommonsettingsforallLOGs1",
@@ -138,6 +157,13 @@ void TfmEditNewQso::FormCreate() {
     NewQSOPanel->SetTerritoryLookup(&TfmEditNewQso::FindTerritory);
     session_.SetTerritoryLookup(&TfmEditNewQso::FindTerritory);
 
+    gridEditMessages_ = std::make_unique<DialogMessages>(*dialogs_);
+    if (TAdm* adm = Adm()) {
+        gridEditing_ = std::make_unique<LogGridEditing>(*adm, *DBGrid1, *NewQSOPanel, *gridEditMessages_,
+                                                        gridEditHooks_, this);
+        gridEditing_->RunDialog = [this](QDialog& dialog) { return dialogs_->ExecModal(dialog); };
+    }
+
     MainWindowLayout::BuildMenus(*this);
     MainWindowLayout::BuildPanels(*this);
     gridLayouts_ = std::make_unique<GridLayoutStore>(GridRegistryLayout::Attach(*DBGrid1),
@@ -169,6 +195,21 @@ void TfmEditNewQso::ConnectHandlers() {
     command(Createlogbackup1, &TfmEditNewQso::Createlogbackup1Click);
     command(VORNIKBackup31, &TfmEditNewQso::VORNIKBackup31Click);
     command(Close1, &TfmEditNewQso::Close1Click);
+    command(FilterSetup, &TfmEditNewQso::FilterSetupExecute);
+    connect(DBGrid1, &LogGridView::DeleteRequested, this, [this] { RunReported([this] { DeleteRecordExecute(); }); });
+    if (gridEditing_) {
+        const auto gridCommand = [this](QAction& action, void (LogGridEditing::*handler)()) {
+            connect(&action, &QAction::triggered, this, [this, handler] {
+                RunReported([this, handler] { (gridEditing_.get()->*handler)(); });
+            });
+        };
+        gridCommand(AEditQso, &LogGridEditing::AEditQsoExecute);
+        gridCommand(Quickeditcontact1, &LogGridEditing::Quickeditcontact1Click);
+        gridCommand(GlobalEditLog, &LogGridEditing::GlobalEditLogExecute);
+        gridCommand(CopyAnotherLog, &LogGridEditing::CopyAnotherLogExecute);
+        connect(DBGrid1, &LogGridView::EditRequested, &AEditQso, &QAction::trigger);
+        connect(DBGrid1, &QAbstractItemView::doubleClicked, &AEditQso, &QAction::trigger);
+    }
     command(actSetGridColor, &TfmEditNewQso::actSetGridColorExecute);
     command(AboutItem, &TfmEditNewQso::AboutClick);
     for (const auto& item : LanguageItems) {
@@ -326,6 +367,8 @@ void TfmEditNewQso::FillLogSelector() {
 }
 
 void TfmEditNewQso::ShowNoLog() {
+    if (TAdm* adm = Adm())
+        adm->CurrentLog = LogConfig();
     appender_->SetTable(nullptr, QString());
     NewQSOPanel->SetCurrentLog(CurrentLogInfo());
     LRecordCountLabel->clear();
@@ -396,6 +439,8 @@ void TfmEditNewQso::OpenCurrentLog() {
     StoreGridLayouts(true);
     session_.CopyServiceSettings(formStorage_, kWindow);
     session_.OpenTable(*logModel_);
+    // The data module's current log: what the grid's edit and delete commands write to.
+    adm->CurrentLog = log;
 
     FLookupArmed = false;
     FLookupSource = 1111;
@@ -579,6 +624,38 @@ void TfmEditNewQso::actSetGridColorExecute() {
     colorWindow_->SetSettings(qslColors_);
     colorWindow_->show();
     colorWindow_->raise();
+}
+
+void TfmEditNewQso::DeleteRecordExecute() {
+    TAdm* adm = Adm();
+    if (!adm || !logModel_->IsOpen())
+        return;
+    QList<qint64> keys = DBGrid1->SelectedKeys();
+    if (keys.isEmpty() && DBGrid1->CurrentKey() >= 0)
+        keys << DBGrid1->CurrentKey();
+    if (keys.isEmpty() || !dialogs_->Confirm(QStringLiteral("Delete record?")))
+        return;
+    LogTableWriter writer = adm->CurrentLogWriter();
+    for (qint64 key : keys) {
+        writer.Delete(key);
+        // Only the deleted rows leave the grid; the rest is not read again.
+        logModel_->RowSaved(key);
+    }
+    ds_LogTableDataChange(DBGrid1->CurrentKey(), DBGrid1->currentIndex().row());
+}
+
+void TfmEditNewQso::FilterSetupExecute() {
+    QStringList bands;
+    for (int i = 0; i < NewQSOPanel->Band.count(); ++i)
+        bands << NewQSOPanel->Band.itemText(i);
+    TfmFilterForm* filter = TfmFilterForm::FilterSetup(*DBGrid1, NewQSOPanel->Calling.text(),
+                                                       NewQSOPanel->mDxPrefix.text(),
+                                                       NewQSOPanel->mMainPrefix.text(), bands, this);
+    if (!filter)
+        return;
+    // The window outlives this call and may be shown again: one connection only.
+    disconnect(filter, &TfmFilterForm::LogPageRequested, this, nullptr);
+    connect(filter, &TfmFilterForm::LogPageRequested, this, [this] { PageControl1->setCurrentIndex(0); });
 }
 
 // --- Shut-down ---------------------------------------------------------------------------

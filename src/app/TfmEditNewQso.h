@@ -2,6 +2,7 @@
 
 #include "CurrentLogSession.h"
 #include "FormStorage.h"
+#include "GridEditHooks.h"
 #include "MainClock.h"
 #include "MainWindowServices.h"
 #include "QslColorSettings.h"
@@ -18,11 +19,13 @@
 
 class CurrentLogAppender;
 class GridLayoutStore;
+class LogGridEditing;
 class LogGridModel;
 class LogGridView;
 class MainWindowEntryHooks;
 class MainWindowSaveHooks;
 class MessageBoxDialogs;
+class MessageDisplay;
 class NewQsoPanel;
 class OperatorDialogs;
 class QComboBox;
@@ -49,7 +52,13 @@ public:
     QAction CompactandRepairDatabase1;
     QAction Importfromtextfile1;
     QAction Createlogbackup1;
+    QAction FilterSetup;
     QAction Close1; // "Exit"
+    // --- Menu of the log grid ----------------------------------------------------
+    QAction AEditQso;
+    QAction Quickeditcontact1;
+    QAction GlobalEditLog;
+    QAction CopyAnotherLog;
     // --- Settings -------------------------------------------------------------
     QAction Standartscreensize;
     QAction CommonsettingsforallLOGs1;
@@ -143,6 +152,10 @@ public:
     // --- Grid ---------------------------------------------------------------------------
     void ds_LogTableDataChange(qint64 key, int row);
     void actSetGridColorExecute();
+    // Delete key of the log grid: the selected contacts, after asking.
+    void DeleteRecordExecute();
+    void FilterSetupExecute();
+    LogGridEditing& GridEditing() { return *gridEditing_; }
 
     // --- Shut-down -----------------------------------------------------------------------
     // The close query; false keeps the window open.
@@ -193,6 +206,9 @@ private:
     std::unique_ptr<NewQsoPanel> panel_;
     TfmGrigColor* colorWindow_ = nullptr;
     std::unique_ptr<GridLayoutStore> gridLayouts_;
+    GridEditHooks gridEditHooks_;
+    std::unique_ptr<MessageDisplay> gridEditMessages_;
+    std::unique_ptr<LogGridEditing> gridEditing_;
 };
 
 // The one main window of the run; null before start-up creates it.

@@ -23,6 +23,8 @@
 #include "TNewLogForm.h"
 #include "TestEnvironment.h"
 #include "TfmEditNewQso.h"
+#include "TfmEditQso.h"
+#include "TfmFilterForm.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -683,4 +685,79 @@ TEST_F(MainWindowTest, CompactAndRepairRestartsTheProgramWithTheLogsKept) {
     EXPECT_EQ(LogList(adm_->LogWorkQuery()).All().size(), 1);
     EXPECT_EQ(adm_->LogWorkQuery().Scalar(QStringLiteral("SELECT COUNT(*) FROM \"%1\"").arg(log.LogFileName)),
               10);
+}
+
+TEST_F(MainWindowTest, GridMenuEditQsoOpensTheEditDialogOfTheFocusedContact) {
+    OpenDatabases();
+    AddQsos(AddLog("Alpha", "DL1AAA"), 3);
+    Start();
+    const qint64 second = window_->LogModel().KeyAt(1);
+    ASSERT_TRUE(window_->DBGrid1->GoToKey(second));
+
+    QAction* edit = nullptr;
+    for (QAction* action : window_->DBGrid1->actions()) {
+        if (action->text() == "Edit Qso")
+            edit = action;
+    }
+    ASSERT_NE(edit, nullptr) << "the log grid's menu offers Edit Qso";
+    QString editedCall;
+    dialogs_.modal = [&](QDialog& dialog) {
+        auto* form = dynamic_cast<TfmEditQso*>(&dialog);
+        if (form)
+            editedCall = form->DBQSOBand->currentText() + "|" + form->CallSign->text();
+        return int(QDialog::Rejected);
+    };
+    edit->trigger();
+    EXPECT_EQ(editedCall, "14|DL11");
+    EXPECT_EQ(window_->DBGrid1->CurrentKey(), second) << "the focus stays on the edited contact";
+
+    // Enter in the grid takes the same way.
+    editedCall.clear();
+    QTest::keyClick(window_->DBGrid1, Qt::Key_Return);
+    EXPECT_EQ(editedCall, "14|DL11");
+}
+
+TEST_F(MainWindowTest, DeleteKeyRemovesTheSelectedContactOnYes) {
+    OpenDatabases();
+    const LogConfig log = AddLog("Alpha", "DL1AAA");
+    AddQsos(log, 3);
+    Start();
+    const qint64 second = window_->LogModel().KeyAt(1);
+    window_->DBGrid1->setFocus();
+    window_->DBGrid1->selectRow(1);
+
+    dialogs_.answers["Delete record?"] = false;
+    QTest::keyClick(window_->DBGrid1, Qt::Key_Delete);
+    EXPECT_EQ(dialogs_.asked.last(), "Delete record?");
+    EXPECT_EQ(window_->LogModel().rowCount(), 3);
+
+    dialogs_.answers["Delete record?"] = true;
+    window_->DBGrid1->selectRow(1);
+    QTest::keyClick(window_->DBGrid1, Qt::Key_Delete);
+    EXPECT_EQ(window_->LogModel().rowCount(), 2);
+    EXPECT_EQ(window_->LogModel().RowOfKey(second), -1);
+    LogTableWriter writer(adm_->LogWorkQuery(), log.LogFileName);
+    EXPECT_EQ(writer.RecordCount(), 2);
+    EXPECT_FALSE(writer.Read(second).has_value());
+    EXPECT_TRUE(dialogs_.errors.isEmpty());
+}
+
+TEST_F(MainWindowTest, FilterSetupOpensTheFilterWindowPresetFromTheEntry) {
+    OpenDatabases();
+    AddQsos(AddLog("Alpha", "DL1AAA"), 3);
+    Start();
+    ASSERT_EQ(fmFilterForm(), nullptr);
+    window_->NewQSOPanel->Calling.setText("DL1ABC/P");
+    window_->FilterSetup.trigger();
+    TfmFilterForm* filter = fmFilterForm();
+    ASSERT_NE(filter, nullptr);
+    EXPECT_TRUE(filter->isVisible());
+    EXPECT_EQ(filter->findChild<QLineEdit*>("eCall")->text(), "DL1ABC");
+
+    // Shown again, the same window comes to the front.
+    window_->FilterSetup.trigger();
+    EXPECT_EQ(fmFilterForm(), filter);
+    filter->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(fmFilterForm(), nullptr);
 }
