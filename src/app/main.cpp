@@ -1,5 +1,7 @@
 #include "CommandLineSwitches.h"
 #include "DataFolder.h"
+#include "FormStorage.h"
+#include "LogMaintenanceJobs.h"
 #include "RegisterMmvariControl.h"
 #include "SingleInstance.h"
 #include "TAdm.h"
@@ -16,8 +18,10 @@ namespace {
 // Binds the routines of the numbered long jobs to the modules that own them.
 // Job 100 ("Open data bases") is bound here to adm.OpenDatabases("admin", "")
 // once the data module opens its databases.
-void RegisterJobRoutines([[maybe_unused]] ProgressJobTable& jobs, [[maybe_unused]] TAdm& adm,
-                         [[maybe_unused]] TfmEditNewQso& mainWindow) {}
+void RegisterJobRoutines(ProgressJobTable& jobs, [[maybe_unused]] TAdm& adm,
+                         [[maybe_unused]] TfmEditNewQso& mainWindow, LogMaintenanceJobs& maintenance) {
+    maintenance.Register(jobs);
+}
 
 } // namespace
 
@@ -54,7 +58,10 @@ int main(int argc, char* argv[]) {
     TfmEditNewQso mainWindow;
     TfmProgress progress(&mainWindow);
     SetFmProgress(&progress);
-    RegisterJobRoutines(progress.Jobs(), adm, mainWindow);
+    FormStorage formStorage;
+    // The main window's hooks (current log, re-opening it, the file dialog) are wired with its commands.
+    LogMaintenanceJobs maintenance(adm, formStorage, {});
+    RegisterJobRoutines(progress.Jobs(), adm, mainWindow, maintenance);
 
     QObject::connect(&instance, &SingleInstance::RestoreRequested, &mainWindow, &TfmEditNewQso::BringToFront);
 
