@@ -268,3 +268,79 @@ void LogGenerator::Fill(QSqlDatabase& db, const QString& table, int count, unsig
         throw;
     }
 }
+
+std::vector<QsoRecord> LogGenerator::Records(int count, unsigned seed) {
+    std::mt19937 random(seed);
+    auto territories = WeightsOf(kTerritories);
+    auto bands = WeightsOf(kBands);
+    auto modes = WeightsOf(kModes);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+    const QDate first(2000, 1, 1);
+    const int days = static_cast<int>(first.daysTo(QDate(2024, 12, 31)));
+
+    std::vector<QsoRecord> rows;
+    rows.reserve(count);
+    for (int i = 0; i < count; ++i) {
+        const Territory& territory = kTerritories[territories(random)];
+        const Band& band = kBands[bands(random)];
+        const Mode& mode = kModes[modes(random)];
+        QString call = QString::fromLatin1(territory.Prefix);
+        if (!call.back().isDigit())
+            call += QChar('0' + pick(10));
+        const int letters = 1 + pick(3);
+        for (int l = 0; l < letters; ++l)
+            call += QChar('A' + pick(26));
+        if (pick(40) == 0)
+            call += QStringLiteral("/P");
+
+        QsoRecord qso;
+        qso.CallSign = call;
+        qso.QSODate = first.addDays(pick(days + 1));
+        qso.QSOTime =
+            QStringLiteral("%1:%2").arg(pick(24), 2, 10, QChar('0')).arg(pick(60), 2, 10, QChar('0'));
+        qso.QSOBand = QString::number(band.Low + unit(random) * band.Width, 'f', 3);
+        qso.QSOMode = QString::fromLatin1(mode.Name);
+        qso.QSOReportSent = QString::fromLatin1(mode.Sent);
+        qso.QSOReportRecived = QString::fromLatin1(mode.Sent);
+        qso.OMName = QString::fromUtf8(kNames[pick(std::size(kNames))]);
+        qso.OMQTH = QString::fromUtf8(kQths[pick(std::size(kQths))]);
+        if (pick(4) == 0)
+            qso.State = QString::number(1 + pick(99));
+        if (pick(3) != 0)
+            qso.Grid = QStringLiteral("%1%2%3%4%5%6")
+                           .arg(QChar('A' + pick(18)))
+                           .arg(QChar('A' + pick(18)))
+                           .arg(pick(10))
+                           .arg(pick(10))
+                           .arg(QChar('a' + pick(24)))
+                           .arg(QChar('a' + pick(24)));
+        if (pick(30) == 0)
+            qso.IOTA = QStringLiteral("EU-%1").arg(1 + pick(190));
+        const QChar qslSent = QLatin1Char(kQslStates[pick(10)]);
+        qso.QSLSentAdv = QString(qslSent);
+        const QDate later = qso.QSODate.addDays(20 + pick(400));
+        if (qslSent == QLatin1Char('T'))
+            qso.QSLSentDate = later;
+        qso.QSLRec = unit(random) < 0.3;
+        if (qso.QSLRec)
+            qso.QSLRecDate = later;
+        qso.QSLReceQSLcc = unit(random) < 0.2;
+        qso.LoTWRec = unit(random) < 0.25;
+        if (qso.LoTWRec)
+            qso.LoTWRecDate = later;
+        qso.LoTWSent = unit(random) < 0.6;
+        if (pick(8) == 0)
+            qso.QSOAddInfo = QString::fromUtf8(kNotes[pick(std::size(kNotes))]);
+        qso.MainPrefix = QString::fromLatin1(territory.DxccPrefix);
+        qso.DXCCPrefix = QString::fromLatin1(territory.DxccPrefix);
+        qso.Continent = QString::fromLatin1(territory.Continent);
+        qso.CQZone = QString::fromLatin1(territory.CqZone);
+        qso.ITUZone = QString::fromLatin1(territory.ItuZone);
+        qso.DXCC = QString::fromLatin1(territory.Dxcc);
+        qso.ValidDX = true;
+        qso.Marker = pick(50) == 0 ? 1 : 0;
+        rows.push_back(std::move(qso));
+    }
+    return rows;
+}

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "QsoRecord.h"
+
 #include <QSqlDatabase>
 #include <QString>
+#include <vector>
 
 // Fills a log table with a realistic log for benchmarks: calls of many
 // prefixes and countries, every band and the common modes, reports, names,
@@ -14,4 +17,9 @@ public:
     // Appends count QSOs to table in one transaction through one prepared
     // statement. Throws DatabaseError when the table cannot be written.
     static void Fill(QSqlDatabase& db, const QString& table, int count = DefaultCount, unsigned seed = 1);
+
+    // The same kind of log as rows in memory, as an entry panel or an import
+    // hands them to the write path: the derived columns (ShortNote, Call, WPX,
+    // USERS, QSLSent) left for the write path to fill.
+    static std::vector<QsoRecord> Records(int count, unsigned seed = 1);
 };

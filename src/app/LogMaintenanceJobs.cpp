@@ -83,7 +83,7 @@ void LogMaintenanceJobs::StoreCallbookFields(FormStorage& storage, const Callboo
     storage.SaveValue(kMainWindow, kCallbookFieldsValue, fields.ToText());
 }
 
-TerritoryLookup LogMaintenanceJobs::DefaultTerritory() const {
+TerritoryLookupFunction LogMaintenanceJobs::DefaultTerritory() const {
     auto finder = std::make_shared<TerritoryFinder>(CountryPrefixes(), ProvincePrefixes(), UniqueCallList(),
                                                     adm_.NoDstPrefixes);
     auto cache = std::make_shared<TerritoryLookupCache>(
@@ -111,7 +111,7 @@ void LogMaintenanceJobs::UpdateLogData(int kind) {
     settings.Format = hooks_.Format ? hooks_.Format() : FrequencyFormat::None;
 
     // Everything a run reads from outside is ready before the log is touched.
-    TerritoryLookup territory;
+    TerritoryLookupFunction territory;
     switch (settings.Kind) {
     case MaintenanceKind::FromCallbook:
         settings.CallbookFields = StoredCallbookFields(storage_);

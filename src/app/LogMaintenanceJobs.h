@@ -32,7 +32,7 @@ struct LogMaintenanceHooks {
     // Shows a written file in the desktop's viewer; QDesktopServices when empty.
     std::function<void(const QString& path)> OpenFile;
     // The territory look-up; a finder over the loaded reference lists when empty.
-    TerritoryLookup Territory;
+    TerritoryLookupFunction Territory;
 };
 
 // The log maintenance commands as progress-window jobs: the run over every
@@ -64,7 +64,7 @@ public:
     QString LastErrorFile() const { return lastErrorFile_; }
 
 private:
-    TerritoryLookup DefaultTerritory() const;
+    TerritoryLookupFunction DefaultTerritory() const;
     void Finish(const DxccErrorList& errors);
 
     TAdm& adm_;

@@ -33,7 +33,7 @@ bool IsRdaTerritory(const QString& dxccPrefix) {
 } // namespace
 
 LogMaintenanceRun::LogMaintenanceRun(const SqlExecutor& logs, QList<LogSetMember> logSet,
-                                     LogMaintenanceSettings settings, TerritoryLookup territory,
+                                     LogMaintenanceSettings settings, TerritoryLookupFunction territory,
                                      ProgressSink& progress, bool& abortRequested,
                                      LogRowNormalizer::DeriveColumns derive)
     : logs_(logs), logSet_(std::move(logSet)), settings_(std::move(settings)), territory_(std::move(territory)),

@@ -49,7 +49,7 @@ struct LogMaintenanceCounts {
 class LogMaintenanceRun {
 public:
     LogMaintenanceRun(const SqlExecutor& logs, QList<LogSetMember> logSet, LogMaintenanceSettings settings,
-                      TerritoryLookup territory, ProgressSink& progress, bool& abortRequested,
+                      TerritoryLookupFunction territory, ProgressSink& progress, bool& abortRequested,
                       LogRowNormalizer::DeriveColumns derive = {});
 
     // Throws DatabaseError; Counts and Errors then hold what was done so far.
@@ -69,7 +69,7 @@ private:
     const SqlExecutor& logs_;
     QList<LogSetMember> logSet_;
     LogMaintenanceSettings settings_;
-    TerritoryLookup territory_;
+    TerritoryLookupFunction territory_;
     ProgressSink& progress_;
     bool& abortRequested_;
     LogRowNormalizer normalizer_;

@@ -1,40 +1,11 @@
 #include "LogRowNormalizer.h"
 
-#include "CallsignRules.h"
 #include "FrequencyConversion.h"
+#include "QsoDerivedColumns.h"
 #include "QsoRecord.h"
-#include "UserLists.h"
-
-#include <cmath>
-
-namespace {
-
-// ---------------------------------------------------------------------------
-// Stand-in for the write path's derived columns until that lands here; only
-// the default of the constructor below calls it.
-void DeriveColumnsStandIn(QsoRecord& qso) {
-    qso.QSLSent = qso.QSLSentAdv == QLatin1String("T");
-    if (!qso.QSOBand.trimmed().isEmpty()) {
-        bool ok = false;
-        const double band = FrequencyToDigiBand(qso.QSOBand, &ok).toDouble();
-        if (ok && band != qso.DigiBand)
-            qso.DigiBand = band;
-    }
-    qso.CallSign.remove(' ');
-    qso.USERS = GetLotwUserMark(qso.CallSign) + GetEqslUserMark(qso.CallSign);
-    QString base = qso.CallSign;
-    qso.Call = ExtractBaseCallsign(base) ? base : qso.CallSign;
-    qso.WPX = GetWpxPrefix(qso.CallSign);
-    QString note = qso.QSOAddInfo;
-    note.replace('\r', ' ').replace('\n', ' ');
-    qso.ShortNote = note.left(30);
-}
-// --------------------------------------------------------------------------- end of stand-in
-
-} // namespace
 
 LogRowNormalizer::LogRowNormalizer(FrequencyFormat format, DeriveColumns derive)
-    : format_(format), derive_(derive ? std::move(derive) : DeriveColumns(DeriveColumnsStandIn)) {}
+    : format_(format), derive_(derive ? std::move(derive) : DeriveColumns(&QsoDerivedColumns::Apply)) {}
 
 QString LogRowNormalizer::BandFieldText(const QString& bandText) const {
     if (!bandText.toUpper().contains('M'))

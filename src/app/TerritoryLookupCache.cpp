@@ -24,7 +24,7 @@ void AddBounds(std::vector<QDate>& bounds, const QDate& start, const QDate& end)
 
 } // namespace
 
-TerritoryLookupCache::TerritoryLookupCache(TerritoryLookup lookup, std::vector<QDate> bounds)
+TerritoryLookupCache::TerritoryLookupCache(TerritoryLookupFunction lookup, std::vector<QDate> bounds)
     : lookup_(std::move(lookup)), bounds_(std::move(bounds)) {
     std::sort(bounds_.begin(), bounds_.end());
     bounds_.erase(std::unique(bounds_.begin(), bounds_.end()), bounds_.end());

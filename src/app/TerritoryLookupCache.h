@@ -14,7 +14,7 @@ class TProvinceList;
 class TUniqueCallList;
 
 // A territory look-up of a call on a date: true and the record filled when found.
-using TerritoryLookup = std::function<bool(const QString& call, const QDate& date, TFindTerritory& result)>;
+using TerritoryLookupFunction = std::function<bool(const QString& call, const QDate& date, TFindTerritory& result)>;
 
 // Remembers territory answers over a run through a whole log. A look-up
 // depends on the date only through the validity dates of the reference rows,
@@ -23,7 +23,7 @@ using TerritoryLookup = std::function<bool(const QString& call, const QDate& dat
 class TerritoryLookupCache {
 public:
     // bounds: every date on which some row's validity starts or ends.
-    TerritoryLookupCache(TerritoryLookup lookup, std::vector<QDate> bounds);
+    TerritoryLookupCache(TerritoryLookupFunction lookup, std::vector<QDate> bounds);
 
     // The start and end dates of every country, province and unique-call row.
     static std::vector<QDate> ValidityBounds(const TPrefixList& countries, const TProvinceList& provinces,
@@ -37,7 +37,7 @@ public:
 private:
     int IntervalOf(const QDate& date) const;
 
-    TerritoryLookup lookup_;
+    TerritoryLookupFunction lookup_;
     std::vector<QDate> bounds_;
     QHash<QString, std::optional<TFindTerritory>> answers_;
     qint64 misses_ = 0;

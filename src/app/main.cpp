@@ -2,6 +2,7 @@
 #include "DataFolder.h"
 #include "FormStorage.h"
 #include "LogMaintenanceJobs.h"
+#include "ReferenceStartup.h"
 #include "RegisterMmvariControl.h"
 #include "SingleInstance.h"
 #include "TAdm.h"
@@ -19,7 +20,11 @@ namespace {
 // Job 100 ("Open data bases") is bound here to adm.OpenDatabases("admin", "")
 // once the data module opens its databases.
 void RegisterJobRoutines(ProgressJobTable& jobs, [[maybe_unused]] TAdm& adm,
-                         [[maybe_unused]] TfmEditNewQso& mainWindow, LogMaintenanceJobs& maintenance) {
+                         [[maybe_unused]] TfmEditNewQso& mainWindow, ReferenceStartup& references,
+                         LogMaintenanceJobs& maintenance) {
+    jobs.Register(23, [&references] { references.LoadCountryTable(); });
+    jobs.Register(24, [&references] { references.LoadUniqueCalls(); });
+    jobs.Register(25, [&references] { references.LoadProvinceTable(); });
     maintenance.Register(jobs);
 }
 
@@ -55,13 +60,17 @@ int main(int argc, char* argv[]) {
 
     TAdm adm(QApplication::arguments());
     SetAdm(&adm);
+    // The data module's own lists; the tables follow in the deferred start-up.
+    ReferenceStartup references(adm);
+    references.LoadNoDstList();
+    references.LoadCtyFile();
     TfmEditNewQso mainWindow;
     TfmProgress progress(&mainWindow);
     SetFmProgress(&progress);
     FormStorage formStorage;
     // The main window's hooks (current log, re-opening it, the file dialog) are wired with its commands.
     LogMaintenanceJobs maintenance(adm, formStorage, {});
-    RegisterJobRoutines(progress.Jobs(), adm, mainWindow, maintenance);
+    RegisterJobRoutines(progress.Jobs(), adm, mainWindow, references, maintenance);
 
     QObject::connect(&instance, &SingleInstance::RestoreRequested, &mainWindow, &TfmEditNewQso::BringToFront);
 

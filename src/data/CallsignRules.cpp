@@ -1,8 +1,10 @@
 #include "CallsignRules.h"
 
 #include <QRegularExpression>
-#include <QStringList>
+#include <QStringView>
+#include <QVarLengthArray>
 
+#include <algorithm>
 #include <optional>
 
 namespace {
@@ -26,13 +28,34 @@ QChar At(const QString& text, int position) {
     return position >= 1 && position <= text.size() ? text.at(position - 1) : QChar();
 }
 
-bool IsSuffix(const QString& part) { return SuffixList.contains(':' + part + ':'); }
+// Whole entries only: "QR" is not a suffix although "QRP" is. Searched in
+// place, since cleaning runs for every look-up of a call.
+bool IsSuffix(QStringView part) {
+    if (part.isEmpty())
+        return false;
+    for (qsizetype at = SuffixList.indexOf(part); at >= 0; at = SuffixList.indexOf(part, at + 1)) {
+        if (SuffixList.at(at - 1) == ':' && SuffixList.at(at + part.size()) == ':')
+            return true;
+    }
+    return false;
+}
 
 bool IsSingleIn(const QString& part, const QString& letters) {
     return part.size() == 1 && letters.contains(part.at(0));
 }
 
 bool StartsWithTwoDigits(const QString& part) { return IsDigit(At(part, 1)) && IsDigit(At(part, 2)); }
+
+// trimmed().toUpper(), with a plain upper-case call (nearly every call)
+// passed on as it is: the general case conversion costs more than the
+// cleaning itself.
+QString UpperTrimmed(const QString& text) {
+    const auto plain = [](QChar c) { return c.unicode() > ' ' && c.unicode() < 0x7F && !(c >= 'a' && c <= 'z'); };
+    if (!text.isEmpty() && plain(text.front()) && plain(text.back()) &&
+        std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x7F && !(c >= 'a' && c <= 'z'); }))
+        return text;
+    return text.trimmed().toUpper();
+}
 
 struct CallParts {
     QString P1;
@@ -43,28 +66,45 @@ struct CallParts {
 
 // The front both cleaning routines share; nothing when the text cannot be a call.
 std::optional<CallParts> SplitCall(const QString& callsign) {
-    QString s = callsign.trimmed().toUpper();
-    if (s.size() < 2 || s.startsWith('/') || s.contains(QLatin1String("//")))
+    QString s = UpperTrimmed(callsign);
+    if (s.size() < 2 || s.startsWith('/'))
         return std::nullopt;
+    // One pass finds "//", stray characters and whether there is a slash at all.
+    bool slashed = false;
+    QChar previous;
+    for (const QChar c : s) {
+        if (c == '/') {
+            if (previous == '/')
+                return std::nullopt;
+            slashed = true;
+        } else if (!IsLetter(c) && !IsDigit(c)) {
+            return std::nullopt;
+        }
+        previous = c;
+    }
     if (s.endsWith('/'))
         s.chop(1);
-    for (const QChar c : s) {
-        if (!IsLetter(c) && !IsDigit(c) && c != '/')
-            return std::nullopt;
-    }
-    QStringList parts = s.split('/');
-    for (qsizetype i = parts.size() - 1; i >= 1; --i) {
-        if (IsSuffix(parts.at(i)))
-            parts.removeAt(i);
-    }
-    if (parts.size() > 3)
-        return std::nullopt;
+    slashed = slashed && s.contains('/');
     CallParts call;
-    call.P1 = parts.value(0);
-    call.P2 = parts.value(1);
-    call.P3 = parts.value(2);
-    if (call.P3.size() > 1)
-        call.P3.clear();
+    if (!slashed) { // most calls: the whole text is the first part, shared, not copied
+        call.P1 = s;
+        return call;
+    }
+    QVarLengthArray<QStringView, 8> parts;
+    for (const QStringView part : QStringView(s).tokenize(u'/'))
+        parts.append(part);
+    qsizetype kept = 1;
+    for (qsizetype i = 1; i < parts.size(); ++i) {
+        if (!IsSuffix(parts.at(i)))
+            parts[kept++] = parts.at(i);
+    }
+    if (kept > 3)
+        return std::nullopt;
+    call.P1 = parts.at(0).toString();
+    if (kept > 1)
+        call.P2 = parts.at(1).toString();
+    if (kept > 2 && parts.at(2).size() <= 1)
+        call.P3 = parts.at(2).toString();
     if ((call.P1.startsWith(QLatin1String("HK")) && call.P2 == QLatin1String("0M")) ||
         (call.P1.startsWith(QLatin1String("FR")) && call.P2 == QLatin1String("G")))
         call.Kept = call.P1 + '/' + call.P2;

@@ -1,7 +1,7 @@
 #include "LogRowBatches.h"
 
 #include "LogTableName.h"
-#include "QsoRecordFields.h"
+#include "QsoRecordColumns.h"
 #include "SqlExecutor.h"
 #include "YesNo.h"
 
@@ -27,7 +27,7 @@ struct FieldReader {
 QString SelectList() {
     QStringList columns{QStringLiteral("\"UnUsedIndex\"")};
     QsoRecord names;
-    QsoRecordFields::ForEach(names, [&columns](const char* name, auto&) {
+    QsoRecordColumns::ForEach(names, [&columns](const char* name, auto&) {
         columns << '"' + QString::fromLatin1(name) + '"';
     });
     return columns.join(',');
@@ -65,7 +65,7 @@ bool LogRowBatches::NextBatch(int size, std::vector<QsoRecord>& rows) {
         QsoRecord qso;
         qso.UnUsedIndex = query.value(0).toLongLong();
         FieldReader reader{query};
-        QsoRecordFields::ForEach(qso, reader);
+        QsoRecordColumns::ForEach(qso, reader);
         read.insert(qso.UnUsedIndex, std::move(qso));
     }
     for (std::size_t i = next_; i < end; ++i) {

@@ -2,7 +2,7 @@
 
 #include "DatabaseError.h"
 #include "LogTableName.h"
-#include "QsoRecordFields.h"
+#include "QsoRecordColumns.h"
 #include "SqlExecutor.h"
 #include "YesNo.h"
 
@@ -33,7 +33,7 @@ LogRowUpdater::LogRowUpdater(const SqlExecutor& logs, const QString& table) : st
     const QString quoted = LogTableName::Checked(logs, table);
     QStringList assignments;
     const QsoRecord names;
-    QsoRecordFields::ForEach(names, [&assignments](const char* name, const auto&) {
+    QsoRecordColumns::ForEach(names, [&assignments](const char* name, const auto&) {
         assignments << '"' + QString::fromLatin1(name) + "\" = ?";
     });
     const QString sql =
@@ -44,7 +44,7 @@ LogRowUpdater::LogRowUpdater(const SqlExecutor& logs, const QString& table) : st
 
 void LogRowUpdater::Update(const QsoRecord& qso) {
     FieldBinder binder{statement_};
-    QsoRecordFields::ForEach(qso, binder);
+    QsoRecordColumns::ForEach(qso, binder);
     statement_.bindValue(binder.position, qso.UnUsedIndex);
     if (!statement_.exec())
         throw DatabaseError(statement_.lastError().text());

@@ -168,10 +168,17 @@ bool LogTableQuery::CheckOrder(const LogSortOrder& order) {
     return true;
 }
 
-QString LogTableQuery::OrderBySql(const LogSortOrder& order) const {
+QString LogTableQuery::OrderBySql(const LogSortOrder& order, bool sortSelectedRows) const {
     QStringList parts;
-    for (const LogSortKey& key : order.Keys)
-        parts << QuoteName(key.Column) + (key.Ascending ? QLatin1String(" ASC") : QLatin1String(" DESC"));
+    for (const LogSortKey& key : order.Keys) {
+        // A unary '+' keeps the planner from walking the sort column's index
+        // and fetching every row in that order only to test the condition:
+        // reading the table once and sorting what meets it is many times faster
+        // on a large log whose rows are not stored in that order.
+        const QString column =
+            (sortSelectedRows && parts.isEmpty() ? QStringLiteral("+") : QString()) + QuoteName(key.Column);
+        parts << column + (key.Ascending ? QLatin1String(" ASC") : QLatin1String(" DESC"));
+    }
     parts << QuoteName(kKey) + (order.Keys.last().Ascending ? QLatin1String(" ASC") : QLatin1String(" DESC"));
     return QStringLiteral(" ORDER BY ") + parts.join(QStringLiteral(", "));
 }
@@ -187,7 +194,7 @@ bool LogTableQuery::ReadKeys(const LogCondition& condition, const LogSortOrder& 
     QString sql = QStringLiteral("SELECT %1 FROM %2").arg(QuoteName(kKey), quotedTable_);
     if (!condition.IsEmpty())
         sql += QStringLiteral(" WHERE (") + condition.Sql + QLatin1Char(')');
-    sql += OrderBySql(order);
+    sql += OrderBySql(order, !condition.IsEmpty());
     Statement statement(db, sql);
     if (!statement.Ok())
         return Fail(statement.Error());
@@ -257,7 +264,7 @@ bool LogTableQuery::OrderKeys(const QList<qint64>& keys, const LogCondition& con
                       .arg(QuoteName(kKey), quotedTable_, Placeholders(keys.size()));
     if (!condition.IsEmpty())
         sql += QStringLiteral(" AND (") + condition.Sql + QLatin1Char(')');
-    sql += OrderBySql(order);
+    sql += OrderBySql(order, false);
     Statement statement(db, sql);
     if (!statement.Ok())
         return Fail(statement.Error());

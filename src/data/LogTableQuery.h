@@ -42,7 +42,7 @@ public:
     qint64 RowsFetched() const { return rowsFetched_; }
 
 private:
-    QString OrderBySql(const LogSortOrder& order) const;
+    QString OrderBySql(const LogSortOrder& order, bool sortSelectedRows) const;
     bool CheckOrder(const LogSortOrder& order);
     bool Fail(const QString& error);
 

@@ -38,8 +38,12 @@ bool SqlExecutor::Run(QSqlQuery& query, const QString& sql, const SqlParams& par
     } else {
         ok = query.prepare(sql);
         if (ok) {
-            for (const SqlParam& param : params)
-                query.bindValue(':' + param.Name, param.Value);
+            for (const SqlParam& param : params) {
+                if (param.Name.isEmpty())
+                    query.addBindValue(param.Value);
+                else
+                    query.bindValue(':' + param.Name, param.Value);
+            }
             ok = query.exec();
         }
     }

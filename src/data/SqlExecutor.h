@@ -32,6 +32,8 @@ public:
     // The engine handle behind the connection, for custom functions and bulk work.
     sqlite3* Handle() const;
     bool InTransaction() const;
+    // The trace the statements of this connection report to; may be null.
+    SqlTrace* Trace() const { return trace_; }
 
 private:
     bool Run(QSqlQuery& query, const QString& sql, const SqlParams& params) const;

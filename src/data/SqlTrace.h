@@ -22,6 +22,8 @@ public:
     void End();
 
     qint64 LastElapsedMs() const { return lastElapsedMs_; }
+    // Whether statements are written out (the developer mode).
+    bool Enabled() const;
 
     // True when the parameter carries a password: its own name says so, or the
     // statement compares, assigns or inserts it to a column whose name does.
@@ -31,8 +33,6 @@ public:
     static constexpr const char* Mask = "*****";
 
 private:
-    bool Enabled() const;
-
     Sink sink_;
     Switch enabled_;
     QElapsedTimer timer_;

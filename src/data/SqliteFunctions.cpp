@@ -1,7 +1,10 @@
 #include "SqliteFunctions.h"
 
+#include "LikeMask.h"
+
 #include <QString>
 #include <algorithm>
+#include <memory>
 #include <sqlite3.h>
 
 namespace {
@@ -32,6 +35,30 @@ void UCase(sqlite3_context* context, int, sqlite3_value** values) {
 }
 void LCase(sqlite3_context* context, int, sqlite3_value** values) {
     ChangeCase(context, values[0], false);
+}
+
+void DeleteMask(void* mask) {
+    std::unique_ptr<LikeMask> owned(static_cast<LikeMask*>(mask));
+}
+
+// LIKEMASK(pattern, value): 1 when the value matches the mask, 0 when not,
+// null when either is null. The compiled mask is kept with the statement.
+void LikeMaskFunction(sqlite3_context* context, int, sqlite3_value** values) {
+    if (sqlite3_value_type(values[0]) == SQLITE_NULL || sqlite3_value_type(values[1]) == SQLITE_NULL) {
+        sqlite3_result_null(context);
+        return;
+    }
+    auto* mask = static_cast<LikeMask*>(sqlite3_get_auxdata(context, 0));
+    if (!mask) {
+        const auto* pattern = reinterpret_cast<const char*>(sqlite3_value_text(values[0]));
+        auto compiled =
+            std::make_unique<LikeMask>(LikeMask::FromUtf8(pattern, sqlite3_value_bytes(values[0])));
+        mask = compiled.get();
+        // SQLite owns it from here and deletes it when the statement no longer needs it.
+        sqlite3_set_auxdata(context, 0, compiled.release(), DeleteMask);
+    }
+    const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(values[1]));
+    sqlite3_result_int(context, mask->MatchesUtf8(text, sqlite3_value_bytes(values[1])) ? 1 : 0);
 }
 
 } // namespace
@@ -68,6 +95,9 @@ bool SqliteFunctions::Register(sqlite3* db) {
         sqlite3_create_collation_v2(db, CollationName, SQLITE_UTF8, nullptr, Collate, nullptr) == SQLITE_OK;
     ok = sqlite3_create_function_v2(db, "UCASE", 1, flags, nullptr, UCase, nullptr, nullptr, nullptr) ==
              SQLITE_OK &&
+         ok;
+    ok = sqlite3_create_function_v2(db, "LIKEMASK", 2, flags, nullptr, LikeMaskFunction, nullptr, nullptr,
+                                    nullptr) == SQLITE_OK &&
          ok;
     ok = sqlite3_create_function_v2(db, "LCASE", 1, flags, nullptr, LCase, nullptr, nullptr, nullptr) ==
              SQLITE_OK &&

@@ -4,7 +4,8 @@ struct sqlite3;
 
 // What our SQL needs of the engine beyond SQLite's own: the collation NOCASEU
 // (text compared ignoring case by Unicode case folding, so Cyrillic calls and
-// names compare like Latin ones) and Unicode UCASE/LCASE.
+// names compare like Latin ones), Unicode UCASE/LCASE, and LIKEMASK(pattern,
+// value) for the log filter's masks (see LikeMask).
 // Registered on every connection right after it opens.
 class SqliteFunctions {
 public:

@@ -1,17 +1,24 @@
 #include "TAdm.h"
 
 #include "AfterExitLauncher.h"
+#include "BandPlan.h"
+#include "CurrentLogEvents.h"
 #include "DataFolder.h"
 #include "DatabaseCompactor.h"
 #include "DatabaseConnections.h"
 #include "DatabaseError.h"
+#include "FormTranslator.h"
 #include "LogTableFactory.h"
 #include "LogTableName.h"
-#include "FormTranslator.h"
+#include "LogTableWriter.h"
+#include "NewRecordDefaults.h"
 #include "ProgressSink.h"
 #include "SchemaUpgrade.h"
 #include "SqlTrace.h"
 #include "SqlTransaction.h"
+#include "TerritoryLookup.h"
+#include "StatisticDeletion.h"
+#include "WorkedMarkLookup.h"
 
 #include <QFile>
 #include <QTextStream>
@@ -33,7 +40,8 @@ void SetAdm(TAdm* adm) {
 TAdm::TAdm(const QStringList& arguments, QObject* parent)
     : QObject(parent), trace_(std::make_unique<SqlTrace>([this](const QString& line) { WriteTrace(line); },
                                                          [this] { return DeveloperMode; })),
-      connections_(std::make_unique<DatabaseConnections>(trace_.get())) {
+      connections_(std::make_unique<DatabaseConnections>(trace_.get())),
+      currentLogEvents_(std::make_unique<CurrentLogEvents>(*this)) {
     // Only the exact, case-sensitive "/wp" switches the developer mode on.
     DeveloperMode = arguments.size() > 1 && arguments.at(1) == QStringLiteral("/wp");
     ProgramDir = DataFolder::Path();
@@ -240,4 +248,59 @@ void TAdm::TranslateForm(QWidget* form, const QString& fileName) {
     const QString path = FormTranslator::LanguageFilePath(Language, ProgramDir, fileName);
     if (std::optional<FormTranslator> translator = FormTranslator::FromFile(path))
         translator->TranslateForm(form);
+}
+
+bool TAdm::FindTerritory(const QString& Callsign, TFindTerritory& Territory) const {
+    return territoryLookup_ && territoryLookup_->FindTerritory(Callsign, LookupDate, NoDstPrefixes, Territory);
+}
+
+void TAdm::SetTerritoryLookup(TerritoryLookup* lookup) {
+    territoryLookup_ = lookup;
+}
+
+LogTableWriter TAdm::CurrentLogWriter() {
+    return LogTableWriter(LogWorkQuery(), CurrentLog.LogFileName.trimmed(), currentLogEvents_.get());
+}
+
+void TAdm::LogTableAfterOpen() {
+    try {
+        LogRecordCount =
+            static_cast<int>(LogTableWriter(LogWorkQuery(), CurrentLog.LogFileName.trimmed()).RecordCount());
+    } catch (const DatabaseError&) {
+        LogRecordCount = 0;
+    }
+}
+
+void TAdm::LogTableAfterClose() {
+    LogRecordCount = 0;
+}
+
+bool TAdm::FindBandPlan(QString& Band, QString& Modes, QString& TrcvrMode, QString& MmvariMode,
+                        int& Frequency) {
+    return BandPlan(LogWorkQuery()).FindBandPlan(Band, Modes, TrcvrMode, MmvariMode, Frequency);
+}
+
+void TAdm::GetTransceiverMode(const QString& Band, const QString& MmvariMode, QString& TrcvrMode) {
+    TrcvrMode = BandPlan(LogWorkQuery()).GetTransceiverMode(Band, MmvariMode);
+}
+
+void TAdm::GetWorkedMark(const QString& Callsign, const QString& BandText, const QString& Mode, int& Status,
+                         int& Info, QString& Mark) {
+    const WorkedMarkLookup::Result result =
+        WorkedMarkLookup(LogWorkQuery(), CurrentLog.LogFileName, WorkedStatus)
+            .GetWorkedMark(Callsign, BandText, Mode, Info);
+    Status = result.Status;
+    Mark = result.Mark;
+}
+
+void TAdm::ContestTableNewRecord(QVariantMap& row) {
+    row.insert(NewRecordDefaults::Contest());
+}
+
+void TAdm::StatisticNewRecord(QVariantMap& row) {
+    row.insert(NewRecordDefaults::Statistic());
+}
+
+bool TAdm::StatisticBeforeDelete(qint64 id, const std::function<bool(const QString& question)>& askYesNo) {
+    return StatisticDeletion::MayDelete(id, askYesNo);
 }

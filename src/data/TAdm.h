@@ -1,19 +1,29 @@
 #pragma once
 
+#include "LogConfig.h"
+
 #include <QColor>
 #include <QDate>
 #include <QDateTime>
 #include <QObject>
 #include <QSqlDatabase>
 #include <QStringList>
+#include <QVariantMap>
 #include <functional>
 #include <memory>
 
+class ContestSerialNumber;
+class CurrentLogEvents;
 class DatabaseConnections;
+class DxccWorkedStatusSource;
+class LanClientLink;
+class LogTableWriter;
 class ProgressSink;
 class QWidget;
 class SqlExecutor;
 class SqlTrace;
+class TerritoryLookup;
+struct TFindTerritory;
 
 // The data module: one instance for the whole run, reached through Adm().
 // It owns the three database connections and the public state every
@@ -125,6 +135,40 @@ public:
     // Called at the end of every CreateLogTable; does nothing.
     void AfterCreateLogTable(const QString& LogSet);
 
+    // --- Territory look-up -------------------------------------------------
+    // Country, province, zones, continent, position and time offset of the
+    // call, from tables valid on LookupDate; false (record untouched) when
+    // nothing answers or no look-up is installed yet.
+    bool FindTerritory(const QString& Callsign, TFindTerritory& Territory) const;
+    // Installed by the reference tables at start-up; null removes it.
+    void SetTerritoryLookup(TerritoryLookup* lookup);
+    // --- The open log --------------------------------------------------------
+    // The current log's row of the log list; set by the log opening.
+    LogConfig CurrentLog;
+    // Neighbours the open log's bookkeeping and look-ups reach; set while they exist.
+    ContestSerialNumber* ContestWindow = nullptr;
+    LanClientLink* LanClient = nullptr;
+    DxccWorkedStatusSource* WorkedStatus = nullptr;
+
+    // The writer of the current log's table with the log's bookkeeping (log
+    // modified, record count, contest serial number, LAN delete message).
+    // Throws DatabaseError when no listed log is current.
+    LogTableWriter CurrentLogWriter();
+    void LogTableAfterOpen();
+    void LogTableAfterClose();
+
+    // --- Look-ups --------------------------------------------------------------
+    bool FindBandPlan(QString& Band, QString& Modes, QString& TrcvrMode, QString& MmvariMode, int& Frequency);
+    void GetTransceiverMode(const QString& Band, const QString& MmvariMode, QString& TrcvrMode);
+    void GetWorkedMark(const QString& Callsign, const QString& BandText, const QString& Mode, int& Status,
+                       int& Info, QString& Mark);
+
+    // --- New rows and deletes of the definition tables ------------------------
+    void ContestTableNewRecord(QVariantMap& row);
+    void StatisticNewRecord(QVariantMap& row);
+    // False when the award definition must stay; askYesNo puts the question.
+    bool StatisticBeforeDelete(qint64 id, const std::function<bool(const QString& question)>& askYesNo);
+
 signals:
     void TraceWritten(const QString& line);
     // A database error the user must see (the app shows it in a message box).
@@ -136,6 +180,8 @@ private:
     ProgressSink* progress_ = nullptr;
     std::unique_ptr<SqlTrace> trace_;
     std::unique_ptr<DatabaseConnections> connections_;
+    TerritoryLookup* territoryLookup_ = nullptr;
+    std::unique_ptr<CurrentLogEvents> currentLogEvents_;
 };
 
 // The one data module of the run; null before start-up creates it.

@@ -1,15 +1,8 @@
 #include "CtyResolver.h"
 
-#include "CtyCallCleaner.h"
+#include "CallsignRules.h"
 #include "CtyDatFile.h"
 #include "DataFolder.h"
-
-CtyResolver::CtyResolver() {
-    cleaner_ = [this](QString& call) {
-        return CtyCallCleaner::NormalizeForLookup(
-            call, [this](const QString& part) { return FindLongestPrefix(part) != nullptr; });
-    };
-}
 
 bool CtyResolver::LoadFile(const QString& path, QStringList* errors) {
     std::vector<TCtyRecord> records;
@@ -58,12 +51,12 @@ const TCtyRecord* CtyResolver::FindLongestPrefix(QStringView call) const {
     return nullptr;
 }
 
-void CtyResolver::SetCallCleaner(CallCleaner cleaner) {
-    cleaner_ = std::move(cleaner);
+bool CtyResolver::CleanCall(QString& callsign) const {
+    return NormalizeCallsignForLookup(callsign, this);
 }
 
-bool CtyResolver::CleanCall(QString& callsign) const {
-    return cleaner_ && cleaner_(callsign);
+bool CtyResolver::IsCountryCallsign(const QString& callsign) const {
+    return FindLongestPrefix(callsign) != nullptr;
 }
 
 bool CtyResolver::FindTerritoryInCty(const QString& callsign, TFindTerritory& territory) const {

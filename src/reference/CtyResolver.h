@@ -1,24 +1,22 @@
 #pragma once
 
+#include "CountryCallsignFinder.h"
 #include "SharedRecords.h"
 #include "TCtyRecord.h"
 
 #include <QString>
 #include <QStringList>
 #include <QStringView>
-#include <functional>
 #include <unordered_map>
 #include <vector>
 
 // Answers a call sign from the country file: a whole call listed with "="
 // first, then the longest listed prefix of the cleaned call. Look-ups are
 // hash probes, so a call costs a handful of them whatever the file's size.
-class CtyResolver {
+// The file is its own country table when a call is cleaned: a portable part
+// counts as a country when a listed prefix begins it.
+class CtyResolver final : public CountryCallsignFinder {
 public:
-    // Turns a call into its look-up form; false when it is no call sign.
-    using CallCleaner = std::function<bool(QString&)>;
-
-    CtyResolver();
 
     // Replaces the table with the file's aliases. A missing file leaves the
     // table as it was and returns false. `errors` gets the skipped entities.
@@ -36,10 +34,10 @@ public:
     // Returns false, changing nothing, when the call is not resolved.
     bool FindTerritoryInCty(const QString& callsign, TFindTerritory& territory) const;
 
-    // The cleaning used by look-ups; by default the stand-in cleaner that
-    // takes this table's prefixes as the known country prefixes.
-    void SetCallCleaner(CallCleaner cleaner);
+    // The look-up form of a call (NormalizeCallsignForLookup over this file);
+    // false when it is no call sign.
     bool CleanCall(QString& callsign) const;
+    bool IsCountryCallsign(const QString& callsign) const override;
 
     // The country file in the data folder.
     static QString FilePath();
@@ -63,7 +61,6 @@ private:
     Index wholeCalls_;
     Index prefixes_;
     qsizetype longestPrefix_ = 0;
-    CallCleaner cleaner_;
 };
 
 // The country-file table of the run (created empty on first use).

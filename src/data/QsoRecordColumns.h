@@ -3,9 +3,14 @@
 #include "QsoRecord.h"
 
 // The stored columns of a log row after its key, in table order, each paired
-// with its field of QsoRecord, for the maintenance reader and writer.
-class QsoRecordFields {
+// with its field of QsoRecord. One list serves writing and reading, so a column
+// cannot be written and then forgotten on the way back.
+class QsoRecordColumns {
 public:
+    static constexpr int Count = 49;
+
+    // Calls visit(name, field) for every column; field is a QString, QDate,
+    // bool, double or qint32 reference, const when the record is.
     template <typename Record, typename Visitor> static void ForEach(Record& r, Visitor&& visit) {
         visit("CallSign", r.CallSign);
         visit("QSODate", r.QSODate);

@@ -1,0 +1,190 @@
+// QSO rows written per second through the one write path (derived columns,
+// width checks, bound values) inside one transaction, beside SQLite's own rate
+// for the same rows through a bare prepared INSERT into an identical table;
+// and one saved contact on a log of a million rows with the open log's books.
+#include "LogGenerator.h"
+#include "LogTableWriter.h"
+#include "QsoDerivedColumns.h"
+#include "QsoRecordColumns.h"
+#include "SqlExecutor.h"
+#include "SqlTransaction.h"
+#include "TAdm.h"
+#include "UserLists.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <memory>
+#include <sqlite3.h>
+#include <type_traits>
+
+namespace {
+
+constexpr int kBatch = 20000;
+const QString kWritePathLog = QStringLiteral("Log_20240101000001");
+const QString kBareLog = QStringLiteral("Log_20240101000002");
+const QString kBigLog = QStringLiteral("Log_20240101000003");
+
+// A data module on its own data folder with three log tables, and service-user
+// lists of a realistic size.
+class BenchModule {
+public:
+    BenchModule() {
+        qputenv("VORNIK_HOME", QDir(home_.path()).absolutePath().toUtf8());
+        qputenv("XDG_CONFIG_HOME", QDir(config_.path()).absolutePath().toUtf8());
+        adm_ = std::make_unique<TAdm>(QStringList{QStringLiteral("vornik")});
+        SetAdm(adm_.get());
+        if (!adm_->OpenDatabases(QStringLiteral("admin"), QString()))
+            qFatal("%s", qPrintable(adm_->LastDatabaseError));
+        for (const QString& log : {kWritePathLog, kBareLog, kBigLog}) {
+            adm_->LogWorkQuery().Exec(
+                QStringLiteral("INSERT INTO Aconfig (LogName, LogFileName) VALUES (:n, :t)"),
+                {{QStringLiteral("n"), log}, {QStringLiteral("t"), log}});
+            adm_->CreateLogTable(log, QString());
+        }
+        QByteArray lotw;
+        for (int i = 0; i < 150000; ++i)
+            lotw += "K" + QByteArray::number(i % 10) + QByteArray::number(100000 + i).toUpper() + "\n";
+        LoadLotwUserList(WriteFile(QStringLiteral("Download/LoTW_Data.txt"), lotw + "DL1AB\nUA3ABC\n"));
+        LoadEqslUserList(WriteFile(QStringLiteral("Download/AGMemberList.txt"), "DL1AB\nJA1XYZ\n"));
+    }
+    ~BenchModule() { SetAdm(nullptr); }
+
+    TAdm& Adm() { return *adm_; }
+    const SqlExecutor& Logs() { return adm_->LogWorkQuery(); }
+
+private:
+    QString WriteFile(const QString& name, const QByteArray& content) const {
+        const QString path = QDir(home_.path()).filePath(name);
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile file(path);
+        file.open(QIODevice::WriteOnly);
+        file.write(content);
+        return path;
+    }
+
+    QTemporaryDir home_;
+    QTemporaryDir config_;
+    std::unique_ptr<TAdm> adm_;
+};
+
+BenchModule& Module() {
+    static BenchModule module;
+    return module;
+}
+
+std::vector<QsoRecord>& Rows() {
+    static std::vector<QsoRecord> rows = LogGenerator::Records(kBatch, 7);
+    return rows;
+}
+
+void BM_WritePathInsertMany(benchmark::State& state) {
+    LogTableWriter writer(Module().Logs(), kWritePathLog);
+    std::vector<QsoRecord>& rows = Rows();
+    for (auto _ : state)
+        writer.InsertMany(rows);
+    state.SetItemsProcessed(state.iterations() * kBatch);
+    state.counters["rows in table"] = static_cast<double>(writer.RecordCount());
+}
+BENCHMARK(BM_WritePathInsertMany)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+struct StatementCloser {
+    void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
+};
+
+// The same rows, already derived, bound straight into a prepared INSERT.
+void BM_SqliteBarePreparedInsert(benchmark::State& state) {
+    std::vector<QsoRecord> rows = Rows();
+    for (QsoRecord& qso : rows)
+        QsoDerivedColumns::Apply(qso);
+    sqlite3* db = Module().Logs().Handle();
+    QStringList columns;
+    QStringList marks;
+    QsoRecord probe;
+    QsoRecordColumns::ForEach(probe, [&](const char* name, auto&) {
+        columns << QStringLiteral("\"%1\"").arg(QLatin1String(name));
+        marks << QStringLiteral("?");
+    });
+    const QByteArray sql = QStringLiteral("INSERT INTO \"%1\" (%2) VALUES (%3)")
+                               .arg(kBareLog, columns.join(','), marks.join(','))
+                               .toUtf8();
+    sqlite3_stmt* raw = nullptr;
+    sqlite3_prepare_v2(db, sql.constData(), -1, &raw, nullptr);
+    std::unique_ptr<sqlite3_stmt, StatementCloser> statement(raw);
+    for (auto _ : state) {
+        sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+        for (const QsoRecord& qso : rows) {
+            int i = 0;
+            QsoRecordColumns::ForEach(qso, [&](const char*, const auto& field) {
+                ++i;
+                using Field = std::remove_cvref_t<decltype(field)>;
+                if constexpr (std::is_same_v<Field, QString>) {
+                    if (field.isEmpty())
+                        sqlite3_bind_null(raw, i);
+                    else
+                        sqlite3_bind_text16(raw, i, field.constData(), static_cast<int>(field.size() * 2),
+                                            SQLITE_STATIC);
+                } else if constexpr (std::is_same_v<Field, QDate>) {
+                    const QByteArray text = field.toString(Qt::ISODate).toLatin1();
+                    sqlite3_bind_text(raw, i, text.constData(), static_cast<int>(text.size()),
+                                      SQLITE_TRANSIENT);
+                } else if constexpr (std::is_same_v<Field, bool>) {
+                    sqlite3_bind_int(raw, i, field ? -1 : 0);
+                } else if constexpr (std::is_same_v<Field, double>) {
+                    sqlite3_bind_double(raw, i, field);
+                } else {
+                    sqlite3_bind_int(raw, i, field);
+                }
+            });
+            if (sqlite3_step(raw) != SQLITE_DONE)
+                state.SkipWithError(sqlite3_errmsg(db));
+            sqlite3_reset(raw);
+        }
+        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    }
+    state.SetItemsProcessed(state.iterations() * kBatch);
+}
+BENCHMARK(BM_SqliteBarePreparedInsert)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// Derivations and width checks alone, without the database.
+void BM_DerivedColumnsOnly(benchmark::State& state) {
+    std::vector<QsoRecord> rows = Rows();
+    for (auto _ : state) {
+        for (QsoRecord& qso : rows)
+            QsoDerivedColumns::Apply(qso);
+        benchmark::DoNotOptimize(rows.data());
+    }
+    state.SetItemsProcessed(state.iterations() * kBatch);
+}
+BENCHMARK(BM_DerivedColumnsOnly)->Unit(benchmark::kMillisecond);
+
+// One contact saved from the entry panel into a log of a million rows: the
+// insert, committed to disk on its own, plus the open log's bookkeeping.
+void BM_SaveOneQsoOnMillionLog(benchmark::State& state) {
+    TAdm& adm = Module().Adm();
+    QSqlDatabase db = adm.LogConnection();
+    LogGenerator::Fill(db, kBigLog, LogGenerator::DefaultCount, 3);
+    adm.CurrentLog.LogFileName = kBigLog;
+    adm.CurrentLog.LogName = QStringLiteral("Big");
+    adm.LogTableAfterOpen();
+    LogTableWriter writer = adm.CurrentLogWriter();
+    std::size_t next = 0;
+    for (auto _ : state) {
+        QsoRecord qso = Rows()[next++ % Rows().size()];
+        writer.Insert(qso);
+    }
+    state.counters["LogRecordCount"] = adm.LogRecordCount;
+}
+BENCHMARK(BM_SaveOneQsoOnMillionLog)->Unit(benchmark::kMillisecond)->Iterations(50);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

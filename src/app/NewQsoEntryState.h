@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// The main window's entry state around the new-QSO panel, in one place so the
+// panel, the save and the other windows read the same flags.
+struct NewQsoEntryState {
+    static constexpr double UnknownTimeDiff = 99999.0;
+    static constexpr int LookupSourceNone = 9999;
+    static constexpr int LookupSourceCleared = 100;
+
+    bool FSavingQso = false;    // a save runs: SaveQso and the call handler do nothing
+    bool FQsoJustSaved = false; // from the insert until the clearing after it
+    bool FEnterArmed = false;   // first Enter of the two-Enter save given
+    bool FValidDx = false;      // stored into ValidDX
+    bool FNoCalcDxcc = false;   // territory fixed by hand; stored into NoCalcDXCC
+    bool FLookupArmed = true;   // the writer of Calling already restarted FindPrefixTimer
+    int FLookupSource = LookupSourceNone;
+    double FDxTimeDiff = UnknownTimeDiff; // UTC offset of the entered call's territory, hours
+    QString FSearchCall;                  // base call of the entered call
+    QString LastAnalysedCall;             // upper case
+    QString FAwardsExText;                // extra award values: "section,key,value|..."
+    QStringList FLastQsoLines;            // last saved contact, "|"-terminated items
+    QStringList FEqslQueue;
+    QStringList FHrdLogQueue;
+};

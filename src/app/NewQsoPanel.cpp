@@ -1,0 +1,792 @@
+#include "NewQsoPanel.h"
+
+#include "CallsignRules.h"
+#include "DatabaseError.h"
+#include "EntryFieldHelpers.h"
+#include "EntryPanelHooks.h"
+#include "FrequencyConversion.h"
+#include "MessageDisplay.h"
+#include "QsoSaveHooks.h"
+#include "ReportLists.h"
+#include "TAdm.h"
+
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QStyle>
+#include <QVBoxLayout>
+
+#include <memory>
+
+namespace {
+
+bool IsEnter(int key) {
+    return key == Qt::Key_Return || key == Qt::Key_Enter;
+}
+
+// Link plug-in numbers and CW keyboard messages of the entry fields.
+enum LinkControl {
+    LinkCalling = 1,
+    LinkName = 2,
+    LinkQth = 3,
+    LinkReportsent = 4,
+    LinkReportrcvd = 5,
+    LinkBand = 6,
+    LinkMode = 7,
+    LinkState = 9,
+    LinkIota = 10,
+    LinkSqlVia = 11
+};
+
+void SetTextColor(QWidget& widget, const QColor& text, const QColor* base = nullptr) {
+    QPalette palette = widget.palette();
+    palette.setColor(QPalette::Text, text);
+    if (base)
+        palette.setColor(QPalette::Base, *base);
+    widget.setPalette(palette);
+}
+
+void MakeEditableList(QComboBox& box) {
+    box.setEditable(true);
+    box.setInsertPolicy(QComboBox::NoInsert);
+}
+
+} // namespace
+
+NewQsoPanel::NewQsoPanel(QsoAppender& appender, QsoSaveHooks& saveHooks, EntryPanelHooks& panelHooks,
+                         MessageDisplay& messages, QWidget* parent)
+    : QWidget(parent), AssignEnterKey(this),
+      bands_([](const QString& text) { return FrequencyToDigiBand(text); }),
+      saver_(state_, appender, saveHooks, messages), saveHooks_(saveHooks), hooks_(panelHooks),
+      messages_(messages) {
+    setObjectName(QStringLiteral("NewQSOPanel"));
+
+    MakeEditableList(Band);
+    MakeEditableList(Mode);
+    MakeEditableList(Reportsent);
+    MakeEditableList(Reportrcvd);
+    Reportsent.addItems(ReportLists::Initial());
+    Reportrcvd.addItems(ReportLists::Initial());
+    Reportsent.setCurrentIndex(-1);
+    Reportrcvd.setCurrentIndex(-1);
+    cbQSLSent.addItems({"Sent", "Printed", "Queued", "Wasn't sent", "Do not send"});
+    cbQSLSent.setCurrentIndex(3);
+    cbQSL_SENT_VIA.addItems({"", "B - bureau", "D - direct", "E - electronic", "M - manager"});
+    cbQSL_SENT_VIA.setCurrentIndex(0);
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    mDate.setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    mDate.setDate(now.date());
+    mTime.setDisplayFormat(QStringLiteral("HH:mm:ss"));
+    mTime.setTime(QTime(now.time().hour(), now.time().minute(), now.time().second()));
+    MarkThisQSO.setText(QStringLiteral("Mark this QSO"));
+    WorkInRealTime.setText(QStringLiteral("Real time"));
+    WorkInRealTime.setChecked(true);
+    SaveTimeUTC.setText(QStringLiteral("Save Time and Date re-counted  in UTC"));
+    SaveTimeUTC.setEnabled(false);
+    CheckCallgign.setText(QStringLiteral("Do not change the data on the correspondent"));
+    cbSWLMode.setText(QStringLiteral("SWL mode"));
+    Label7.setText(QStringLiteral("Time(UTC)"));
+    MNotesForQSO.setTabChangesFocus(true);
+    for (QLineEdit* info : {&Territory, &mContinent, &mCQ, &mITU, &mMainPrefix, &mDxPrefix}) {
+        info->setReadOnly(true);
+        info->setFocusPolicy(Qt::ClickFocus);
+    }
+
+    const std::pair<QObject*, const char*> names[] = {
+        {&Calling, "Calling"},
+        {&Band, "Band"},
+        {&Mode, "Mode"},
+        {&Reportsent, "Reportsent"},
+        {&Reportrcvd, "Reportrcvd"},
+        {&Name, "Name"},
+        {&QTH, "QTH"},
+        {&State, "State"},
+        {&State1, "State1"},
+        {&State2, "State2"},
+        {&State3, "State3"},
+        {&State4, "State4"},
+        {&IOTA, "IOTA"},
+        {&SQLVia, "SQLVia"},
+        {&mGrid, "mGrid"},
+        {&MNotesForQSO, "MNotesForQSO"},
+        {&mDate, "mDate"},
+        {&mTime, "mTime"},
+        {&cbQSLSent, "cbQSLSent"},
+        {&cbQSL_SENT_VIA, "cbQSL_SENT_VIA"},
+        {&MarkThisQSO, "MarkThisQSO"},
+        {&WorkInRealTime, "WorkInRealTime"},
+        {&SaveTimeUTC, "SaveTimeUTC"},
+        {&CheckCallgign, "CheckCallgign"},
+        {&cbSWLMode, "cbSWLMode"},
+        {&eWorked, "eWorked"},
+        {&Label7, "Label7"},
+        {&Territory, "Territory"},
+        {&mContinent, "mContinent"},
+        {&mCQ, "mCQ"},
+        {&mITU, "mITU"},
+        {&mMainPrefix, "mMainPrefix"},
+        {&mDxPrefix, "mDxPrefix"},
+        {&SaveQso, "SaveQso"},
+        {&EmptyQSO, "EmptyQSO"},
+        {&EmptyAll, "EmptyAll"},
+        {&AddMembers, "AddMembers"},
+        {&EndStartQsoTime, "EndStartQsoTime"},
+        {&ForworkinthemodeofPileup1, "ForworkinthemodeofPileup1"},
+        {&ForsavingofcurrentQSO1, "ForsavingofcurrentQSO1"},
+        {&NoneSaveKeyInter, "NoneSaveKeyInter"},
+        {&FindPrefixTimer, "FindPrefixTimer"}};
+    for (const auto& [object, name] : names)
+        object->setObjectName(QLatin1String(name));
+
+    fieldOrder_ = {&Calling,   &Band,           &Mode,        &Reportsent,     &Reportrcvd,  &Name,
+                   &QTH,       &State,          &State1,      &State2,         &State3,      &State4,
+                   &IOTA,      &SQLVia,         &mGrid,       &MNotesForQSO,   &mDate,       &mTime,
+                   &cbQSLSent, &cbQSL_SENT_VIA, &MarkThisQSO, &WorkInRealTime, &SaveTimeUTC, &eWorked};
+    for (QWidget* field : fieldOrder_)
+        ServeKeys(*field);
+    for (QWidget* info : std::initializer_list<QWidget*>{&mDxPrefix, &mCQ, &mITU, &mContinent})
+        ServeKeys(*info);
+
+    SaveQso.setText(QStringLiteral("Save Qso"));
+    SaveQso.setShortcut(QKeySequence(Qt::ALT | Qt::Key_S));
+    EmptyQSO.setText(QStringLiteral("Clear new QSO"));
+    EmptyQSO.setShortcut(QKeySequence(Qt::Key_NumLock));
+    EmptyAll.setText(QStringLiteral("Empty all"));
+    EmptyAll.setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
+    AddMembers.setText(QStringLiteral("Create waiting list"));
+    AddMembers.setShortcut(QKeySequence(Qt::ALT | Qt::Key_Space));
+    AddMembers.setEnabled(false);
+    EndStartQsoTime.setShortcut(QKeySequence(Qt::Key_Escape));
+    for (QAction* action : {&SaveQso, &EmptyQSO, &EmptyAll, &AddMembers, &EndStartQsoTime}) {
+        action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        addAction(action);
+    }
+    ForworkinthemodeofPileup1.setText(QStringLiteral("For work in pile-up"));
+    ForsavingofcurrentQSO1.setText(QStringLiteral("For saving of current QSO"));
+    NoneSaveKeyInter.setText(QStringLiteral("None"));
+    for (QAction* option : {&ForworkinthemodeofPileup1, &ForsavingofcurrentQSO1, &NoneSaveKeyInter}) {
+        option->setCheckable(true);
+        AssignEnterKey.addAction(option);
+    }
+    NoneSaveKeyInter.setChecked(true);
+
+    FindPrefixTimer.setSingleShot(true);
+    FindPrefixTimer.setInterval(200);
+
+    BuildLayout();
+    for (size_t i = 1; i < fieldOrder_.size(); ++i)
+        setTabOrder(fieldOrder_[i - 1], fieldOrder_[i]);
+    ConnectHandlers();
+    SetCallingColor();
+}
+
+void NewQsoPanel::BuildLayout() {
+    QFont callFont = Calling.font();
+    callFont.setPointSizeF(callFont.pointSizeF() * 1.8);
+    callFont.setBold(true);
+    Calling.setFont(callFont);
+    Calling.setMinimumWidth(220);
+    callingButton_ =
+        Calling.addAction(style()->standardIcon(QStyle::SP_BrowserReload), QLineEdit::TrailingPosition);
+    callingButton_->setToolTip(QStringLiteral("Analyse the call again"));
+    connect(callingButton_, &QAction::triggered, this, &NewQsoPanel::CallingButtonClick);
+
+    auto grid = std::make_unique<QGridLayout>();
+    grid->setHorizontalSpacing(6);
+    grid->setVerticalSpacing(3);
+    int row = 0;
+    auto label = [this](const QString& text, QWidget& buddy) {
+        auto caption = std::make_unique<QLabel>(text, this);
+        caption->setBuddy(&buddy);
+        return caption.release();
+    };
+    grid->addWidget(label(QStringLiteral("Call"), Calling), row, 0);
+    grid->addWidget(&Calling, row, 1, 1, 3);
+    grid->addWidget(label(QStringLiteral("Band"), Band), row, 4);
+    grid->addWidget(&Band, row, 5);
+    grid->addWidget(label(QStringLiteral("Mode"), Mode), row, 6);
+    grid->addWidget(&Mode, row, 7);
+    ++row;
+    grid->addWidget(label(QStringLiteral("RST sent"), Reportsent), row, 0);
+    grid->addWidget(&Reportsent, row, 1);
+    grid->addWidget(label(QStringLiteral("RST rcvd"), Reportrcvd), row, 2);
+    grid->addWidget(&Reportrcvd, row, 3);
+    grid->addWidget(label(QStringLiteral("Date"), mDate), row, 4);
+    grid->addWidget(&mDate, row, 5);
+    grid->addWidget(&Label7, row, 6);
+    grid->addWidget(&mTime, row, 7);
+    ++row;
+    grid->addWidget(label(QStringLiteral("Name"), Name), row, 0);
+    grid->addWidget(&Name, row, 1, 1, 3);
+    grid->addWidget(label(QStringLiteral("QTH"), QTH), row, 4);
+    grid->addWidget(&QTH, row, 5, 1, 3);
+    ++row;
+    grid->addWidget(label(QStringLiteral("State"), State), row, 0);
+    grid->addWidget(&State, row, 1);
+    auto districts = std::make_unique<QHBoxLayout>();
+    for (QLineEdit* district : {&State1, &State2, &State3, &State4}) {
+        district->setPlaceholderText(district->objectName());
+        districts->addWidget(district);
+    }
+    grid->addLayout(districts.release(), row, 2, 1, 6);
+    ++row;
+    grid->addWidget(label(QStringLiteral("IOTA"), IOTA), row, 0);
+    grid->addWidget(&IOTA, row, 1);
+    grid->addWidget(label(QStringLiteral("QSL via"), SQLVia), row, 2);
+    grid->addWidget(&SQLVia, row, 3);
+    grid->addWidget(label(QStringLiteral("Grid"), mGrid), row, 4);
+    grid->addWidget(&mGrid, row, 5);
+    grid->addWidget(&MarkThisQSO, row, 6, 1, 2);
+    ++row;
+    grid->addWidget(label(QStringLiteral("QSL sent"), cbQSLSent), row, 0);
+    grid->addWidget(&cbQSLSent, row, 1);
+    grid->addWidget(label(QStringLiteral("QSL via"), cbQSL_SENT_VIA), row, 2);
+    grid->addWidget(&cbQSL_SENT_VIA, row, 3);
+    grid->addWidget(label(QStringLiteral("Worked"), eWorked), row, 4);
+    grid->addWidget(&eWorked, row, 5);
+    grid->addWidget(&cbSWLMode, row, 6, 1, 2);
+    ++row;
+    grid->addWidget(label(QStringLiteral("Note"), MNotesForQSO), row, 0, Qt::AlignTop);
+    MNotesForQSO.setFixedHeight(QFontMetrics(MNotesForQSO.font()).lineSpacing() * 3);
+    grid->addWidget(&MNotesForQSO, row, 1, 1, 7);
+    ++row;
+    auto checks = std::make_unique<QHBoxLayout>();
+    for (QCheckBox* check : {&WorkInRealTime, &SaveTimeUTC, &CheckCallgign})
+        checks->addWidget(check);
+    checks->addStretch();
+    grid->addLayout(checks.release(), row, 0, 1, 8);
+    for (int column : {1, 3, 5, 7})
+        grid->setColumnStretch(column, 1);
+
+    auto info = std::make_unique<QGroupBox>(QStringLiteral("Info"), this);
+    auto infoGrid = std::make_unique<QGridLayout>();
+    const std::pair<QString, QLineEdit*> infoFields[] = {{QStringLiteral("Country"), &Territory},
+                                                         {QStringLiteral("Cont"), &mContinent},
+                                                         {QStringLiteral("CQ"), &mCQ},
+                                                         {QStringLiteral("ITU"), &mITU},
+                                                         {QStringLiteral("Prefix"), &mMainPrefix},
+                                                         {QStringLiteral("DXCC"), &mDxPrefix}};
+    int infoRow = 0;
+    for (const auto& [caption, field] : infoFields) {
+        infoGrid->addWidget(label(caption, *field), infoRow, 0);
+        infoGrid->addWidget(field, infoRow, 1);
+        ++infoRow;
+    }
+    info->setLayout(infoGrid.release());
+
+    auto layout = std::make_unique<QHBoxLayout>();
+    layout->setContentsMargins(4, 4, 4, 4);
+    layout->addLayout(grid.release(), 1);
+    layout->addWidget(info.release());
+    setLayout(layout.release());
+}
+
+void NewQsoPanel::ConnectHandlers() {
+    connect(&Calling, &QLineEdit::textChanged, this, &NewQsoPanel::CallingChange);
+    connect(&Name, &QLineEdit::textChanged, this, &NewQsoPanel::NameChange);
+    connect(&QTH, &QLineEdit::textChanged, this, &NewQsoPanel::QTHChange);
+    connect(&Reportsent, &QComboBox::currentTextChanged, this, &NewQsoPanel::Reportsent1Change);
+    connect(&Reportrcvd, &QComboBox::currentTextChanged, this, &NewQsoPanel::Reportrcvd1Change);
+    connect(&State, &QLineEdit::textChanged, this, &NewQsoPanel::StateChange);
+    for (QLineEdit* district : {&State1, &State2, &State3, &State4})
+        connect(district, &QLineEdit::textChanged, this, [this, district] { State4Change(*district); });
+    connect(&IOTA, &QLineEdit::textChanged, this, &NewQsoPanel::IOTAChange);
+    connect(&SQLVia, &QLineEdit::textChanged, this, &NewQsoPanel::SQLViaChange);
+    connect(&eWorked, &QLineEdit::textChanged, this, &NewQsoPanel::eWorkedChange);
+    connect(&Mode, &QComboBox::currentTextChanged, this, &NewQsoPanel::ModeChange);
+    connect(&Band, &QComboBox::currentTextChanged, this, &NewQsoPanel::BandChange);
+    connect(&WorkInRealTime, &QCheckBox::toggled, this, &NewQsoPanel::WorkInRealTimeClick);
+    connect(&SaveTimeUTC, &QCheckBox::toggled, this, &NewQsoPanel::SaveTimeUTCClick);
+    connect(&CheckCallgign, &QCheckBox::toggled, this, &NewQsoPanel::SetCallingColor);
+    connect(&SaveQso, &QAction::triggered, this, &NewQsoPanel::SaveQsoExecute);
+    connect(&EmptyQSO, &QAction::triggered, this, &NewQsoPanel::EmptyQSOExecute);
+    connect(&EmptyAll, &QAction::triggered, this, &NewQsoPanel::EmptyAllExecute);
+    connect(&AddMembers, &QAction::triggered, this, [this] { hooks_.AddMembers(); });
+    connect(&EndStartQsoTime, &QAction::triggered, this, [this] {
+        if (hooks_.SuggestionGridShown(SuggestionGrid::Name)) {
+            hooks_.HideSuggestionGrids();
+            FocusAtEnd(Name);
+        } else if (hooks_.SuggestionGridShown(SuggestionGrid::City)) {
+            hooks_.HideSuggestionGrids();
+            FocusAtEnd(QTH);
+        }
+    });
+    connect(&NoneSaveKeyInter, &QAction::triggered, this, &NewQsoPanel::NoneSaveKeyInterClick);
+    connect(&FindPrefixTimer, &QTimer::timeout, this, &NewQsoPanel::FindPrefixTimerTimer);
+}
+
+void NewQsoPanel::ServeKeys(QWidget& field) {
+    field.installEventFilter(this);
+}
+
+void NewQsoPanel::SetDxPrefix(const QString& prefix, int dxcc) {
+    mDxPrefix.setText(prefix);
+    dxcc_ = dxcc;
+}
+
+void NewQsoPanel::FillModeList(const QList<ModeRow>& rows) {
+    modes_.FillModeList(rows);
+    const QSignalBlocker blocker(Mode);
+    const QString text = Mode.currentText();
+    Mode.clear();
+    for (const ModeRow& row : rows)
+        Mode.addItem(row.Mode);
+    Mode.setCurrentIndex(-1);
+    Mode.setEditText(text);
+}
+
+EnterKeyOption NewQsoPanel::EnterKey() const {
+    if (ForworkinthemodeofPileup1.isChecked())
+        return EnterKeyOption::PileUp;
+    if (ForsavingofcurrentQSO1.isChecked())
+        return EnterKeyOption::SaveCurrentQso;
+    return EnterKeyOption::None;
+}
+
+QsoEntry NewQsoPanel::Entry() const {
+    QsoEntry e;
+    e.Calling = Calling.text();
+    e.Band = Band.currentText();
+    e.Mode = Mode.currentText();
+    e.Reportsent = Reportsent.currentText();
+    e.Reportrcvd = Reportrcvd.currentText();
+    e.Name = Name.text();
+    e.QTH = QTH.text();
+    e.State = State.text();
+    e.State1 = State1.text();
+    e.State2 = State2.text();
+    e.State3 = State3.text();
+    e.State4 = State4.text();
+    e.IOTA = IOTA.text();
+    e.SQLVia = SQLVia.text();
+    e.mGrid = mGrid.text();
+    e.MNotesForQSO = MNotesForQSO.toPlainText();
+    e.eWorked = eWorked.text();
+    e.mCQ = mCQ.text();
+    e.mITU = mITU.text();
+    e.mContinent = mContinent.text();
+    e.mMainPrefix = mMainPrefix.text();
+    e.mDxPrefix = mDxPrefix.text();
+    e.Dxcc = dxcc_;
+    e.mDate = mDate.date();
+    e.mTime = mTime.time();
+    e.SaveTimeUTC = SaveTimeUTC.isEnabled() && SaveTimeUTC.isChecked();
+    e.QslSentIndex = cbQSLSent.currentIndex();
+    e.QslSentViaIndex = cbQSL_SENT_VIA.currentIndex();
+    e.MarkThisQSO = MarkThisQSO.isChecked();
+    e.SwlMode = cbSWLMode.isChecked();
+    e.QslInfoSwl = qslInfoSwl_;
+    return e;
+}
+
+// --- Change handlers ---------------------------------------------------------------
+
+void NewQsoPanel::CallingChange() {
+    state_.FEnterArmed = false;
+    if (state_.FSavingQso || !log_.IsOpen())
+        return;
+    if (Calling.text().trimmed().isEmpty())
+        mGrid.clear();
+    FixRussianLayoutDxButtonEdit(Calling);
+    const QString call = Calling.text();
+    const QString trimmed = call.trimmed();
+    hooks_.UpdateWaitingListMember(call);
+    AddMembers.setEnabled(!trimmed.isEmpty());
+    exchange_.WriteLogInput(QStringLiteral("Call"), call);
+    hooks_.NotifyCwType(131, 4);
+    exchange_.WriteVovov(QStringLiteral("Call"), call);
+    state_.FSearchCall = call;
+    ExtractBaseCallsign(state_.FSearchCall);
+    hooks_.MirrorField(EntryField::Calling, call);
+    hooks_.NotifyLinkControlChange(LinkCalling);
+    if (!call.isEmpty())
+        hooks_.CallEntered(trimmed, mDate.date());
+    if (!state_.FLookupArmed)
+        RestartFindPrefixTimer();
+}
+
+void NewQsoPanel::NameChange() {
+    CapitalizeEdit(Name);
+    exchange_.WriteName(Name.text());
+    hooks_.MirrorField(EntryField::Name, Name.text());
+    hooks_.NotifyCwType(131, 128);
+    hooks_.NotifyLinkControlChange(LinkName);
+}
+
+void NewQsoPanel::QTHChange() {
+    CapitalizeQthEdit(QTH);
+    exchange_.WriteQth(QTH.text());
+    hooks_.NotifyCwType(256, 256);
+    hooks_.MirrorField(EntryField::QTH, QTH.text());
+    hooks_.NotifyLinkControlChange(LinkQth);
+}
+
+void NewQsoPanel::Reportsent1Change() {
+    const QString report = Reportsent.currentText();
+    exchange_.WriteBoth(QStringLiteral("RprtSent"), report);
+    hooks_.NotifyCwType(131, 32);
+    // The other windows take the report's first three characters only.
+    hooks_.MirrorField(EntryField::Reportsent, report.left(3));
+    hooks_.NotifyLinkControlChange(LinkReportsent);
+}
+
+void NewQsoPanel::Reportrcvd1Change() {
+    const QString report = Reportrcvd.currentText();
+    exchange_.WriteBoth(QStringLiteral("RprtRcvd"), report);
+    hooks_.MirrorField(EntryField::Reportrcvd, report.left(3));
+    hooks_.NotifyLinkControlChange(LinkReportrcvd);
+}
+
+void NewQsoPanel::StateChange() {
+    FixRussianLayoutEdit(State);
+    hooks_.RestartAwardStatistics();
+    hooks_.NotifyLinkControlChange(LinkState);
+}
+
+void NewQsoPanel::State4Change(QLineEdit& field) {
+    FixRussianLayoutEdit(field);
+    hooks_.RestartAwardStatistics();
+}
+
+void NewQsoPanel::IOTAChange() {
+    FixRussianLayoutEdit(IOTA);
+    hooks_.RestartAwardStatistics();
+    hooks_.NotifyLinkControlChange(LinkIota);
+}
+
+void NewQsoPanel::SQLViaChange() {
+    FixRussianLayoutDxEdit(SQLVia);
+    hooks_.NotifyLinkControlChange(LinkSqlVia);
+}
+
+void NewQsoPanel::eWorkedChange() {
+    FixRussianLayoutEdit(eWorked);
+}
+
+void NewQsoPanel::ModeChange() {
+    const QString mode = Mode.currentText();
+    if (!mode.trimmed().isEmpty())
+        exchange_.WriteVovov(QStringLiteral("Mode"), mode);
+    hooks_.MirrorField(EntryField::Mode, mode);
+    // A mode picked or typed that is in the list moves the list to its row;
+    // an unknown one keeps the reports of the row before.
+    modes_.LocateMode(mode);
+    const ReportChoice choice = modes_.ModeChange(mode);
+    if (!choice.Error.isEmpty())
+        messages_.ShowMessage(choice.Error);
+    for (QComboBox* report : {&Reportsent, &Reportrcvd}) {
+        const QSignalBlocker blocker(report);
+        report->clear();
+        report->addItems(choice.List);
+        report->setCurrentIndex(-1);
+        report->setEditText(choice.Report);
+    }
+    Reportsent1Change();
+    Reportrcvd1Change();
+    hooks_.ModeChanged(mode, choice);
+    hooks_.NotifyLinkControlChange(LinkMode);
+}
+
+void NewQsoPanel::SetMode(const QString& name) {
+    if (modes_.SetMode(name))
+        Mode.setEditText(name);
+}
+
+void NewQsoPanel::BandChange() {
+    const QString band = Band.currentText();
+    exchange_.WriteVovov(QStringLiteral("Band"), band);
+    const QString digiBand = bands_.DigiBand(band);
+    bool newBand = false;
+    if (TAdm* adm = Adm())
+        newBand = bands_.BandChange(band, *adm);
+    hooks_.BandChanged(band, digiBand, newBand);
+    hooks_.MirrorField(EntryField::Band, band);
+    hooks_.NotifyLinkControlChange(LinkBand);
+}
+
+void NewQsoPanel::WorkInRealTimeClick() {
+    SaveTimeUTC.setEnabled(!WorkInRealTime.isChecked());
+    SaveTimeUTC.setChecked(false);
+    SetCallingColor();
+}
+
+void NewQsoPanel::SaveTimeUTCClick() {
+    Label7.setText(SaveTimeUTC.isChecked() ? QStringLiteral("Time(Local)") : QStringLiteral("Time(UTC)"));
+}
+
+void NewQsoPanel::SetCallingColor() {
+    const bool normal = WorkInRealTime.isChecked() && !CheckCallgign.isChecked();
+    SetTextColor(Calling, normal ? QColor(Qt::black) : QColor(Qt::red));
+}
+
+void NewQsoPanel::NoneSaveKeyInterClick() {
+    state_.FEnterArmed = false;
+}
+
+void NewQsoPanel::ShowClockReading(const QDateTime& utc) {
+    if (!WorkInRealTime.isChecked())
+        return;
+    mDate.setDate(utc.date());
+    mTime.setTime(QTime(utc.time().hour(), utc.time().minute(), utc.time().second()));
+}
+
+// --- Call analysis ---------------------------------------------------------------------
+
+void NewQsoPanel::RestartFindPrefixTimer() {
+    FindPrefixTimer.stop();
+    FindPrefixTimer.start();
+}
+
+void NewQsoPanel::FindPrefixTimerTimer() {
+    FindPrefixTimer.stop();
+    state_.FLookupArmed = false;
+    AnalyseCall(Calling.text());
+}
+
+void NewQsoPanel::CallingButtonClick() {
+    state_.LastAnalysedCall.clear();
+    AnalyseCall(Calling.text());
+}
+
+void NewQsoPanel::AnalyseCall(const QString& text) {
+    const QString call = text.trimmed().toUpper();
+    if (call == state_.LastAnalysedCall)
+        return;
+    state_.LastAnalysedCall = call;
+    TFindTerritory territory;
+    bool found = false;
+    if (!call.isEmpty() && territoryLookup_) {
+        try {
+            found = territoryLookup_(call, mDate.date(), territory);
+        } catch (...) {
+            found = false; // a failing look-up leaves the call unknown
+        }
+    }
+    if (!found)
+        territory = TFindTerritory();
+    ShowTerritory(territory);
+    state_.FValidDx = found;
+    state_.FDxTimeDiff = found ? territory.TimeDiff : NewQsoEntryState::UnknownTimeDiff;
+    hooks_.CallAnalysed(call, territory, found);
+}
+
+void NewQsoPanel::ShowTerritory(const TFindTerritory& territory) {
+    Territory.setText(territory.Country);
+    mContinent.setText(territory.Continent);
+    mCQ.setText(territory.CQZone);
+    mITU.setText(territory.ITUZone);
+    mMainPrefix.setText(territory.Prefix);
+    SetDxPrefix(territory.ARRLPrefix, territory.DXCC);
+}
+
+// --- Saving and clearing ---------------------------------------------------------------
+
+void NewQsoPanel::SaveQsoExecute() {
+    CheckCallgign.setChecked(false);
+    if (state_.FSavingQso)
+        return;
+    Calling.setFocus();
+    saver_.SaveQso(Entry(), log_, [this] { EmptyQSOExecute(); });
+}
+
+void NewQsoPanel::EmptyQSOExecute() {
+    hooks_.BeforeEmptyQso();
+    cbQSL_SENT_VIA.setCurrentIndex(0);
+    CheckCallgign.setChecked(false);
+    const bool callWasEmpty = Calling.text().isEmpty();
+    for (QLineEdit* district : {&State, &State1, &State2, &State3, &State4})
+        district->setPalette(palette());
+    state_.FEnterArmed = false;
+
+    // Each emptying runs the field's change handler, so the exchange files
+    // and the linked windows follow.
+    for (QLineEdit* field : {&Calling, &Name, &QTH, &mGrid, &IOTA, &SQLVia})
+        field->clear();
+    MNotesForQSO.clear();
+    for (QLineEdit* field :
+         {&State, &State1, &State2, &State3, &State4, &Territory, &mContinent, &mCQ, &mITU, &mMainPrefix})
+        field->clear();
+    SetDxPrefix(QString(), 0);
+    // The info panel is empty now, so the same call typed again must be analysed again.
+    state_.LastAnalysedCall.clear();
+    state_.FSearchCall.clear();
+    MarkThisQSO.setChecked(false);
+
+    const QString report = modes_.ReportForClearing(Mode.currentText());
+    for (QComboBox* field : {&Reportsent, &Reportrcvd}) {
+        const QSignalBlocker blocker(field);
+        field->setEditText(report);
+    }
+    Reportsent1Change();
+    Reportrcvd1Change();
+    state_.FNoCalcDxcc = false;
+    QStringList reports;
+    for (int i = 0; i < Reportsent.count(); ++i)
+        reports << Reportsent.itemText(i);
+    hooks_.ResetLinkedEntryWindows(reports, report);
+
+    cbQSLSent.setCurrentIndex(3);
+    const QColor white(Qt::white);
+    SetTextColor(Calling, Qt::black, &white);
+    SetTextColor(mGrid, Qt::black);
+
+    try {
+        hooks_.ReturnLogGridToLastRow();
+    } catch (const DatabaseError& error) {
+        messages_.ShowMessage(error.Message());
+        return;
+    }
+    state_.FLookupSource = NewQsoEntryState::LookupSourceCleared;
+    hooks_.ResetPreviousContacts();
+    try {
+        if (!hooks_.TakeFocusAfterClear() && !fieldOrder_.empty())
+            fieldOrder_.front()->setFocus();
+    } catch (...) {
+        // focus is a convenience
+    }
+    hooks_.AfterEmptyQso(callWasEmpty);
+}
+
+void NewQsoPanel::EmptyAllExecute() {
+    if (!hooks_.EmptyContestEntry())
+        EmptyQSOExecute();
+}
+
+// --- Keys --------------------------------------------------------------------------------
+
+bool NewQsoPanel::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::KeyPress)
+        return QWidget::eventFilter(watched, event);
+    auto* field = qobject_cast<QWidget*>(watched);
+    const auto* key = static_cast<QKeyEvent*>(event);
+    // One Windows key stroke is a key-down and then a character for the field
+    // that had the focus when it was pressed.
+    const bool consumed = CallingKeyDown(field, key->key(), key->modifiers());
+    bool swallowed = false;
+    if (!key->text().isEmpty() || IsEnter(key->key()))
+        swallowed = CallingKeyPress(field, key->key(), key->text(), key->modifiers());
+    return consumed || swallowed;
+}
+
+bool NewQsoPanel::CallingKeyDown(QWidget* field, int key, Qt::KeyboardModifiers modifiers) {
+    const bool upDown = key == Qt::Key_Up || key == Qt::Key_Down;
+    const bool report = field == &Reportsent || field == &Reportrcvd;
+    if (upDown && field == &Band) {
+        hooks_.HideSuggestionGrids();
+        return false;
+    }
+    if (upDown) {
+        for (QLineEdit* district : {&IOTA, &State, &State1, &State2, &State3, &State4}) {
+            if (field != district)
+                continue;
+            const QString chosen = hooks_.ChooseAwardDistrict(district->objectName(), mDxPrefix.text(),
+                                                              district->text(), mMainPrefix.text());
+            if (!chosen.isEmpty())
+                district->setText(chosen);
+            return true;
+        }
+    }
+    if (upDown && field == &Calling && hooks_.WaitingListShown()) {
+        hooks_.WaitingListMove(key == Qt::Key_Up ? -1 : 1);
+        return true;
+    }
+    if (key == Qt::Key_Backspace && (modifiers & Qt::AltModifier))
+        return true;
+
+    bool consumed = false;
+    if (key == Qt::Key_Down || IsEnter(key)) {
+        if (field == &Name && hooks_.SuggestionGridShown(SuggestionGrid::Name)) {
+            hooks_.FocusSuggestionGrid(SuggestionGrid::Name);
+        } else if (field == &QTH && hooks_.SuggestionGridShown(SuggestionGrid::City)) {
+            hooks_.FocusSuggestionGrid(SuggestionGrid::City);
+        } else {
+            hooks_.HideSuggestionGrids();
+            if (!(report && key == Qt::Key_Down)) {
+                FocusNeighbour(field, 1);
+                consumed = true;
+            }
+        }
+    } else if (key == Qt::Key_Up) {
+        hooks_.HideSuggestionGrids();
+        if (!report) {
+            FocusNeighbour(field, -1);
+            consumed = true;
+        }
+    }
+    if (field == &Calling && (key == Qt::Key_Backspace || key == Qt::Key_Delete)) {
+        state_.FLookupArmed = true;
+        RestartFindPrefixTimer();
+    }
+    return consumed;
+}
+
+bool NewQsoPanel::CallingKeyPress(QWidget* field, int key, const QString& text,
+                                  Qt::KeyboardModifiers modifiers) {
+    const bool enter = IsEnter(key);
+    if (field == &Calling && !enter) {
+        if (modifiers & Qt::AltModifier)
+            return false;
+        // Without a log typing arms nothing, as the call handler then does nothing.
+        if (log_.IsOpen()) {
+            state_.FLookupArmed = true;
+            RestartFindPrefixTimer();
+        }
+        return text == QLatin1String(" "); // call signs hold no blanks
+    }
+    if (!enter)
+        return false;
+    if (field == &Calling && EnterKey() == EnterKeyOption::SaveCurrentQso) {
+        if (state_.FEnterArmed) {
+            SaveQsoExecute();
+            return true;
+        }
+        state_.FEnterArmed = true;
+    }
+    bool swallowed = false;
+    if (hooks_.SuggestionGridShown(SuggestionGrid::Name)) {
+        hooks_.HideSuggestionGrids();
+        FocusAtEnd(Name);
+        swallowed = true;
+    } else if (hooks_.SuggestionGridShown(SuggestionGrid::City)) {
+        hooks_.HideSuggestionGrids();
+        FocusAtEnd(QTH);
+        swallowed = true;
+    }
+    hooks_.HideSuggestionGrids();
+    if (EnterKey() == EnterKeyOption::PileUp) {
+        SaveQsoExecute();
+        return true;
+    }
+    if (field == &MNotesForQSO) {
+        // The note gets no line breaks from Enter.
+        FocusNeighbour(field, 1);
+        return true;
+    }
+    return swallowed;
+}
+
+void NewQsoPanel::FocusNeighbour(QWidget* field, int step) {
+    const auto count = static_cast<int>(fieldOrder_.size());
+    int at = -1;
+    for (int i = 0; i < count; ++i)
+        if (fieldOrder_[size_t(i)] == field)
+            at = i;
+    if (at < 0) {
+        fieldOrder_.front()->setFocus();
+        return;
+    }
+    for (int moved = 1; moved < count; ++moved) {
+        QWidget* next = fieldOrder_[size_t(((at + step * moved) % count + count) % count)];
+        if (next->isEnabled() && next->isVisibleTo(this)) {
+            next->setFocus(step > 0 ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            return;
+        }
+    }
+}
+
+void NewQsoPanel::FocusAtEnd(QLineEdit& field) {
+    field.setFocus();
+    field.end(false);
+}

@@ -1,0 +1,185 @@
+#pragma once
+
+#include "BandSelector.h"
+#include "CurrentLogInfo.h"
+#include "EnterKeyOption.h"
+#include "ExchangeFiles.h"
+#include "ModeRow.h"
+#include "ModeSelector.h"
+#include "NewQsoEntryState.h"
+#include "QsoEntry.h"
+#include "QsoSaveController.h"
+#include "SharedRecords.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTimeEdit>
+#include <QTimer>
+#include <QWidget>
+
+#include <functional>
+#include <vector>
+
+class EntryPanelHooks;
+class MessageDisplay;
+class QsoAppender;
+class QsoSaveHooks;
+
+// The new-QSO panel of the main window: the fields of the contact being
+// entered, their change handlers (clean-up, exchange files, mirrors), the one
+// key handler of all entry fields, and the actions SaveQso and EmptyQSO.
+// Other windows write its fields like a blackboard; the field members carry
+// the names the rest of the program knows them by.
+class NewQsoPanel : public QWidget {
+    Q_OBJECT
+public:
+    // TAdm.FindTerritory for a call on a date; false when nothing was found.
+    using TerritoryLookupFunction =
+        std::function<bool(const QString& call, const QDate& date, TFindTerritory& result)>;
+
+    NewQsoPanel(QsoAppender& appender, QsoSaveHooks& saveHooks, EntryPanelHooks& panelHooks,
+                MessageDisplay& messages, QWidget* parent = nullptr);
+
+    // --- Contact fields ---------------------------------------------------------
+    QLineEdit Calling;
+    QComboBox Band;
+    QComboBox Mode;
+    QComboBox Reportsent;
+    QComboBox Reportrcvd;
+    QLineEdit Name;
+    QLineEdit QTH;
+    QLineEdit State;
+    QLineEdit State1;
+    QLineEdit State2;
+    QLineEdit State3;
+    QLineEdit State4;
+    QLineEdit IOTA;
+    QLineEdit SQLVia;
+    QLineEdit mGrid;
+    QPlainTextEdit MNotesForQSO;
+    QDateEdit mDate;
+    QTimeEdit mTime;
+    QComboBox cbQSLSent;
+    QComboBox cbQSL_SENT_VIA;
+    QCheckBox MarkThisQSO;
+    QCheckBox WorkInRealTime;
+    QCheckBox SaveTimeUTC;
+    QCheckBox CheckCallgign;
+    QCheckBox cbSWLMode;
+    QLineEdit eWorked;
+    QLabel Label7; // time caption: "Time(UTC)" or "Time(Local)"
+
+    // --- Info panel of the entered call -----------------------------------------
+    QLineEdit Territory;
+    QLineEdit mContinent;
+    QLineEdit mCQ;
+    QLineEdit mITU;
+    QLineEdit mMainPrefix;
+    QLineEdit mDxPrefix;
+    // The DXCC number kept beside mDxPrefix.
+    int DxccNumber() const { return dxcc_; }
+    void SetDxPrefix(const QString& prefix, int dxcc);
+
+    // --- Actions ------------------------------------------------------------------
+    QAction SaveQso;         // Alt+S
+    QAction EmptyQSO;        // Num Lock
+    QAction EmptyAll;        // Ctrl+E
+    QAction AddMembers;      // Alt+Space, "Create waiting list"
+    QAction EndStartQsoTime; // Esc
+    // "Assign ENTER key" (one radio group).
+    QAction ForworkinthemodeofPileup1;
+    QAction ForsavingofcurrentQSO1;
+    QAction NoneSaveKeyInter;
+    QActionGroup AssignEnterKey;
+
+    QTimer FindPrefixTimer; // 200 ms one-shot: call analysis after typing
+
+    // --- Wiring by the main window --------------------------------------------------
+    void SetTerritoryLookup(TerritoryLookupFunction lookup) { territoryLookup_ = std::move(lookup); }
+    void SetCurrentLog(const CurrentLogInfo& log) { log_ = log; }
+    const CurrentLogInfo& CurrentLog() const { return log_; }
+    // Stored setting "QSLinfoSWL": QSLInfo of listening-mode contacts.
+    void SetQslInfoSwl(const QString& text) { qslInfoSwl_ = text; }
+    void FillModeList(const QList<ModeRow>& rows);
+    ModeSelector& Modes() { return modes_; }
+    BandSelector& Bands() { return bands_; }
+
+    NewQsoEntryState& EntryState() { return state_; }
+    const NewQsoEntryState& EntryState() const { return state_; }
+    EnterKeyOption EnterKey() const;
+    const ExchangeFiles& Exchange() const { return exchange_; }
+    // The fields as they stand, for the save.
+    QsoEntry Entry() const;
+    const QsoRecord& LastSaved() const { return saver_.LastSaved(); }
+    // Entry fields in tab order; Enter and the arrows walk it.
+    const std::vector<QWidget*>& FieldOrder() const { return fieldOrder_; }
+
+    // --- Operations other windows run ---------------------------------------------
+    void SaveQsoExecute();
+    void EmptyQSOExecute();
+    void EmptyAllExecute();
+    // TfmEditNewQso.SetMode: the mode from the rig, a spot or the digital-mode window.
+    void SetMode(const QString& name);
+    // The call analysis (territory, zones, continent, prefixes) when the call
+    // differs from the one analysed last.
+    void AnalyseCall(const QString& call);
+    void CallingButtonClick();
+    void FindPrefixTimerTimer();
+    // The clock's UTC reading, taken into mDate/mTime in real-time mode.
+    void ShowClockReading(const QDateTime& utc);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void BuildLayout();
+    void ConnectHandlers();
+    void ServeKeys(QWidget& field);
+
+    // Change handlers.
+    void CallingChange();
+    void NameChange();
+    void QTHChange();
+    void Reportsent1Change();
+    void Reportrcvd1Change();
+    void StateChange();
+    void State4Change(QLineEdit& field);
+    void IOTAChange();
+    void SQLViaChange();
+    void eWorkedChange();
+    void ModeChange();
+    void BandChange();
+    void WorkInRealTimeClick();
+    void SaveTimeUTCClick();
+    void SetCallingColor();
+    void NoneSaveKeyInterClick();
+
+    // Keys: true when the key is consumed.
+    bool CallingKeyDown(QWidget* field, int key, Qt::KeyboardModifiers modifiers);
+    bool CallingKeyPress(QWidget* field, int key, const QString& text, Qt::KeyboardModifiers modifiers);
+    void FocusNeighbour(QWidget* field, int step);
+    void FocusAtEnd(QLineEdit& field);
+    void RestartFindPrefixTimer();
+    void ShowTerritory(const TFindTerritory& territory);
+
+    NewQsoEntryState state_;
+    CurrentLogInfo log_;
+    QString qslInfoSwl_;
+    int dxcc_ = 0;
+    ExchangeFiles exchange_;
+    ModeSelector modes_;
+    BandSelector bands_;
+    QsoSaveController saver_;
+    QsoSaveHooks& saveHooks_;
+    EntryPanelHooks& hooks_;
+    MessageDisplay& messages_;
+    TerritoryLookupFunction territoryLookup_;
+    std::vector<QWidget*> fieldOrder_;
+    QAction* callingButton_ = nullptr; // owned by Calling: re-runs the analysis
+};

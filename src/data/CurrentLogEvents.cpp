@@ -1,0 +1,62 @@
+#include "CurrentLogEvents.h"
+
+#include "AdifItems.h"
+#include "CommaText.h"
+#include "ContestSerialNumber.h"
+#include "LanClientLink.h"
+#include "QsoRecord.h"
+#include "TAdm.h"
+
+#include <QSqlField>
+#include <QSqlRecord>
+
+CurrentLogEvents::CurrentLogEvents(TAdm& adm) : adm_(adm) {}
+
+void CurrentLogEvents::RenewContestSerialNumber() {
+    if (!adm_.ContestWindow)
+        return;
+    try {
+        adm_.ContestWindow->UpdateSerialNumber();
+    } catch (...) {
+        // A serial number that could not be renewed must not undo the saved QSO.
+    }
+}
+
+void CurrentLogEvents::AfterPost(const QsoRecord&, bool inserted) {
+    adm_.LogModified = true;
+    if (inserted)
+        ++adm_.LogRecordCount;
+    RenewContestSerialNumber();
+}
+
+QString CurrentLogEvents::LanDeleteLine(const QsoRecord& qso, const QString& logName) {
+    QSqlRecord row;
+    const auto add = [&row](const char* name, const QVariant& value) {
+        QSqlField field(QString::fromLatin1(name), value.metaType());
+        field.setValue(value);
+        row.append(field);
+    };
+    add("CallSign", qso.CallSign);
+    add("QSODate", qso.QSODate.isValid() ? qso.QSODate.toString(Qt::ISODate) : QString());
+    add("QSOTime", qso.QSOTime);
+    add("QSOMode", qso.QSOMode);
+    add("DigiBand", qso.DigiBand);
+    QStringList lines;
+    BuildLanDeleteMessage(row, lines, logName);
+    return CommaText(lines);
+}
+
+void CurrentLogEvents::BeforeDelete(const QsoRecord& qso) {
+    adm_.LogModified = true;
+    if (adm_.LanClient && adm_.LanClient->IsLanConnected())
+        adm_.LanClient->SendLines({LanDeleteLine(qso, adm_.CurrentLog.LogName)});
+}
+
+void CurrentLogEvents::AfterDelete(const QsoRecord&) {
+    if (adm_.LogRecordCount > 0)
+        --adm_.LogRecordCount;
+    RenewContestSerialNumber();
+    // Only the digital-mode window writes these colours; stale ones must go
+    // whether or not it is open now.
+    adm_.CallStatusCache.clear();
+}

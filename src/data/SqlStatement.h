@@ -1,0 +1,69 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <QVariant>
+#include <vector>
+
+class SqlExecutor;
+class SqlTrace;
+struct sqlite3;
+struct sqlite3_stmt;
+
+// One statement prepared once on a connection and run many times with new
+// values, for the write paths that move many rows. Placeholders are named
+// (":CallSign") and bound by their 1-based position. Each run reports to the
+// connection's trace like the executor's statements do.
+// Must not outlive the connection it was prepared on.
+class SqlStatement {
+public:
+    // Throws DatabaseError when the connection is closed or the SQL is wrong.
+    SqlStatement(const SqlExecutor& executor, const QString& sql);
+    ~SqlStatement();
+    SqlStatement(SqlStatement&& other) noexcept;
+    SqlStatement& operator=(SqlStatement&& other) noexcept;
+    SqlStatement(const SqlStatement&) = delete;
+    SqlStatement& operator=(const SqlStatement&) = delete;
+
+    // Texts are bound as given, empty ones as an empty text.
+    void BindText(int index, const QString& value);
+    // An empty text is stored as null, as Jet stored an emptied field.
+    void BindTextOrNull(int index, const QString& value);
+    // ISO "yyyy-MM-dd"; an invalid date is null.
+    void BindDate(int index, const QDate& value);
+    void BindInt(int index, qint64 value);
+    void BindDouble(int index, double value);
+    void BindNull(int index);
+
+    // Runs a statement that returns no rows; throws DatabaseError on failure.
+    // The statement is then ready for new values.
+    void Execute();
+    // Steps a query: true while a row is there; throws DatabaseError on failure.
+    bool Next();
+    // Ends a query early (or after the last row) so it can run again.
+    void Reset();
+
+    bool IsNull(int column) const;
+    QString Text(int column) const;
+    // The date part of an ISO date or date-time text; invalid for null or other text.
+    QDate Date(int column) const;
+    qint64 Int(int column) const;
+    double Double(int column) const;
+
+    // Rows changed by the last Execute, and the key of the last row inserted.
+    int Changes() const;
+    qint64 LastInsertId() const;
+
+private:
+    void Traced(int index, QVariant value);
+    void BeginRun();
+    void EndRun();
+
+    sqlite3* db_ = nullptr;
+    sqlite3_stmt* statement_ = nullptr;
+    SqlTrace* trace_ = nullptr;
+    QString sql_;
+    bool running_ = false;
+    bool tracing_ = false;               // the trace writes values: asked once per run
+    std::vector<QVariant> tracedValues_; // filled only while the trace writes
+};

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "SharedRecords.h"
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+
+// The territory look-up of the reference tables, which live in a higher
+// folder: the data module asks it through this interface, installed at
+// start-up, and passes its own look-up date and no-daylight list each time.
+class TerritoryLookup {
+public:
+    virtual ~TerritoryLookup() = default;
+    // True when a table answered; the record is then filled, else untouched.
+    virtual bool FindTerritory(const QString& callsign, const QDate& lookupDate, const QStringList& noDstPrefixes,
+                               TFindTerritory& territory) = 0;
+};

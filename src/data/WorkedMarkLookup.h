@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+
+class DxccWorkedStatusSource;
+class SqlExecutor;
+
+// The worked-before mark of a spotted call in the open log: empty when not
+// worked on that band and mode, "*" when worked, "*!" when the newest such
+// contact is less than a day old (UTC); with the worked status of the call's
+// country from the call analysis.
+class WorkedMarkLookup {
+public:
+    struct Result {
+        int Status = -1;
+        QString Mark;
+    };
+
+    // logTable: the open log's table name (checked here); status may be null.
+    WorkedMarkLookup(const SqlExecutor& logs, QString logTable, DxccWorkedStatusSource* status);
+
+    // Never throws: a failing look-up leaves the mark empty and Status -1.
+    Result GetWorkedMark(const QString& Callsign, const QString& BandText, const QString& Mode, int& Info,
+                         const QDateTime& nowUtc = QDateTime::currentDateTimeUtc()) const;
+
+    // A part after the first "/" (or blank) is exactly "MM".
+    static bool IsMaritimeMobile(const QString& call);
+
+private:
+    const SqlExecutor& logs_;
+    QString logTable_;
+    DxccWorkedStatusSource* status_;
+};

@@ -1,0 +1,14 @@
+#include "ReferenceTerritoryLookup.h"
+
+ReferenceTerritoryLookup::ReferenceTerritoryLookup(const TPrefixList& countries, const TProvinceList& provinces,
+                                                   const TUniqueCallList& uniqueCalls)
+    : finder_(countries, provinces, uniqueCalls, {}) {}
+
+bool ReferenceTerritoryLookup::FindTerritory(const QString& callsign, const QDate& lookupDate,
+                                             const QStringList& noDstPrefixes, TFindTerritory& territory) {
+    if (noDstPrefixes != noDstPrefixes_) {
+        finder_.SetNoDstPrefixes(noDstPrefixes);
+        noDstPrefixes_ = noDstPrefixes;
+    }
+    return finder_.FindTerritory(callsign, lookupDate, territory);
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "TerritoryFinder.h"
+#include "TerritoryLookup.h"
+
+#include <QStringList>
+
+// The data module's territory look-up over the country, province and
+// unique-call lists.
+class ReferenceTerritoryLookup final : public TerritoryLookup {
+public:
+    ReferenceTerritoryLookup(const TPrefixList& countries, const TProvinceList& provinces,
+                             const TUniqueCallList& uniqueCalls);
+
+    bool FindTerritory(const QString& callsign, const QDate& lookupDate, const QStringList& noDstPrefixes,
+                       TFindTerritory& territory) override;
+
+    TerritoryFinder& Finder() { return finder_; }
+
+private:
+    TerritoryFinder finder_;
+    // The no-daylight list the finder was last given; an unchanged list shares
+    // its data, so the check costs nothing on every look-up.
+    QStringList noDstPrefixes_;
+};
