@@ -19,9 +19,11 @@
 
 namespace {
 
-const QString kRoot = QStringLiteral("/tmp/vornik_bench_maintenance/");
 const QString kTable = QStringLiteral("Log_20240101120000");
-constexpr int kQsos = LogGenerator::DefaultCount;
+// VORNIK_BENCH_QSOS sets another size for a quick look; each size has its own folder.
+const int kQsos = qEnvironmentVariableIsSet("VORNIK_BENCH_QSOS") ? qEnvironmentVariableIntValue("VORNIK_BENCH_QSOS")
+                                                                  : LogGenerator::DefaultCount;
+const QString kRoot = QStringLiteral("/tmp/vornik_bench_maintenance_%1/").arg(kQsos);
 
 void UseFolder(const QString& folder) {
     QDir().mkpath(folder);

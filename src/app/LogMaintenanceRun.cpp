@@ -6,6 +6,7 @@
 #include "LogRowUpdater.h"
 #include "ProgressSink.h"
 #include "QsoRecord.h"
+#include "SqlExecutor.h"
 #include "SqlTransaction.h"
 #include "TerritoryFinder.h"
 
@@ -20,6 +21,26 @@ QString Fit(const QString& column, const QString& value) {
     const DatabaseSchema::Column* found = log.FindColumn(column);
     return found && found->Width > 0 ? value.left(found->Width) : value;
 }
+
+// A walk over a whole log touches every page of the table and of the indexes
+// it rewrites: a larger page cache for the run spares re-reading them.
+class LargerPageCache {
+public:
+    explicit LargerPageCache(const SqlExecutor& logs) : logs_(logs) {
+        saved_ = logs_.Scalar(QStringLiteral("PRAGMA main.cache_size"));
+        logs_.TryExec(QStringLiteral("PRAGMA main.cache_size = -131072")); // 128 MB
+    }
+    ~LargerPageCache() {
+        if (saved_.isValid())
+            logs_.TryExec(QStringLiteral("PRAGMA main.cache_size = %1").arg(saved_.toLongLong()));
+    }
+    LargerPageCache(const LargerPageCache&) = delete;
+    LargerPageCache& operator=(const LargerPageCache&) = delete;
+
+private:
+    const SqlExecutor& logs_;
+    QVariant saved_;
+};
 
 bool IsRdaTerritory(const QString& dxccPrefix) {
     // European Russia is "UA" in the shipped country table.
@@ -44,6 +65,7 @@ void LogMaintenanceRun::Run() {
         return;
     // An Esc left over from before this run does not stop it.
     abortRequested_ = false;
+    const LargerPageCache cache(logs_);
     for (const LogSetMember& log : logSet_) {
         RunLog(log);
         if (aborted_)
@@ -78,10 +100,8 @@ void LogMaintenanceRun::RunLog(const LogSetMember& log) {
             const QsoRecord before = qso;
             normalizer_.Apply(qso, log.QSLInfo);
             ApplyKind(qso);
-            if (!(qso == before)) {
-                updater.Update(qso);
+            if (updater.Update(before, qso))
                 ++counts_.RowsWritten;
-            }
         }
         transaction.Commit();
     }

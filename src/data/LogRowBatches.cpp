@@ -9,20 +9,12 @@
 #include <QSqlQuery>
 #include <QStringList>
 
+#include <type_traits>
+
 namespace {
 
-struct FieldReader {
-    const QSqlQuery& query;
-    int column = 1;
-
-    void operator()(const char*, QString& field) { field = query.value(column++).toString(); }
-    void operator()(const char*, QDate& field) {
-        field = QDate::fromString(query.value(column++).toString().left(10), Qt::ISODate);
-    }
-    void operator()(const char*, bool& field) { field = YesNo::FromSql(query.value(column++)); }
-    void operator()(const char*, double& field) { field = query.value(column++).toDouble(); }
-    void operator()(const char*, qint32& field) { field = query.value(column++).toInt(); }
-};
+template <typename Field, typename Type>
+constexpr bool Is = std::is_same_v<std::remove_cvref_t<Field>, Type>;
 
 QString SelectList() {
     QStringList columns{QStringLiteral("\"UnUsedIndex\"")};
@@ -31,6 +23,25 @@ QString SelectList() {
         columns << '"' + QString::fromLatin1(name) + '"';
     });
     return columns.join(',');
+}
+
+void ReadRow(const SqlStatement& statement, QsoRecord& qso) {
+    qso.UnUsedIndex = statement.Int(0);
+    int column = 0;
+    QsoRecordColumns::ForEach(qso, [&](const char*, auto& field) {
+        ++column;
+        using Field = decltype(field);
+        if constexpr (Is<Field, QString>)
+            field = statement.Text(column);
+        else if constexpr (Is<Field, QDate>)
+            field = statement.Date(column);
+        else if constexpr (Is<Field, bool>)
+            field = statement.Int(column) != 0;
+        else if constexpr (Is<Field, double>)
+            field = statement.Double(column);
+        else
+            field = static_cast<qint32>(statement.Int(column));
+    });
 }
 
 } // namespace
@@ -44,30 +55,37 @@ LogRowBatches::LogRowBatches(const SqlExecutor& logs, const QString& table)
         keys_.push_back(keys.value(0).toLongLong());
 }
 
+LogRowBatches::~LogRowBatches() = default;
+
+SqlStatement& LogRowBatches::StatementFor(int count) {
+    if (!statement_ || preparedCount_ != count) {
+        QStringList marks;
+        marks.fill(QStringLiteral("?"), count);
+        statement_.reset();
+        statement_ = std::make_unique<SqlStatement>(
+            logs_, QStringLiteral("SELECT %1 FROM %2 WHERE \"UnUsedIndex\" IN (%3)")
+                       .arg(SelectList(), quoted_, marks.join(',')));
+        preparedCount_ = count;
+    }
+    return *statement_;
+}
+
 bool LogRowBatches::NextBatch(int size, std::vector<QsoRecord>& rows) {
     rows.clear();
     if (next_ >= keys_.size())
         return false;
     const std::size_t end = std::min(keys_.size(), next_ + static_cast<std::size_t>(std::max(size, 1)));
-    QStringList marks;
-    SqlParams params;
-    for (std::size_t i = next_; i < end; ++i) {
-        const QString name = QStringLiteral("k%1").arg(i - next_);
-        marks << ':' + name;
-        params.push_back({name, keys_[i]});
-    }
-    QSqlQuery query = logs_.Query(QStringLiteral("SELECT %1 FROM %2 WHERE \"UnUsedIndex\" IN (%3)")
-                                      .arg(SelectList(), quoted_, marks.join(',')),
-                                  params);
+    SqlStatement& statement = StatementFor(static_cast<int>(end - next_));
+    for (std::size_t i = next_; i < end; ++i)
+        statement.BindInt(static_cast<int>(i - next_) + 1, keys_[i]);
     QHash<qint64, QsoRecord> read;
     read.reserve(static_cast<qsizetype>(end - next_));
-    while (query.next()) {
+    while (statement.Next()) {
         QsoRecord qso;
-        qso.UnUsedIndex = query.value(0).toLongLong();
-        FieldReader reader{query};
-        QsoRecordColumns::ForEach(qso, reader);
+        ReadRow(statement, qso);
         read.insert(qso.UnUsedIndex, std::move(qso));
     }
+    statement.Reset();
     for (std::size_t i = next_; i < end; ++i) {
         auto found = read.find(keys_[i]);
         if (found != read.end())
