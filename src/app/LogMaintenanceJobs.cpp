@@ -15,7 +15,6 @@
 #include "TPrefixList.h"
 #include "TProvinceList.h"
 #include "TUniqueCallList.h"
-#include "TerritoryFinder.h"
 #include "TextCodec.h"
 
 #include <QCoreApplication>
@@ -84,11 +83,11 @@ void LogMaintenanceJobs::StoreCallbookFields(FormStorage& storage, const Callboo
 }
 
 TerritoryLookupFunction LogMaintenanceJobs::DefaultTerritory() const {
-    auto finder = std::make_shared<TerritoryFinder>(CountryPrefixes(), ProvincePrefixes(), UniqueCallList(),
-                                                    adm_.NoDstPrefixes);
+    TAdm* adm = &adm_;
     auto cache = std::make_shared<TerritoryLookupCache>(
-        [finder](const QString& call, const QDate& date, TFindTerritory& result) {
-            return finder->FindTerritory(call, date, result);
+        [adm](const QString& call, const QDate& date, TFindTerritory& result) {
+            adm->LookupDate = date;
+            return adm->FindTerritory(call, result);
         },
         TerritoryLookupCache::ValidityBounds(CountryPrefixes(), ProvincePrefixes(), UniqueCallList()));
     return [cache](const QString& call, const QDate& date, TFindTerritory& result) {
@@ -98,7 +97,7 @@ TerritoryLookupFunction LogMaintenanceJobs::DefaultTerritory() const {
 
 void LogMaintenanceJobs::UpdateLogData(int kind) {
     lastErrorFile_.clear();
-    const QString current = hooks_.CurrentLogFileName ? hooks_.CurrentLogFileName().trimmed() : QString();
+    const QString current = CurrentLogFileName();
     if (current.isEmpty()) {
         if (hooks_.DropDownLogSelector)
             hooks_.DropDownLogSelector();
@@ -143,13 +142,21 @@ void LogMaintenanceJobs::UpdateLogData(int kind) {
     const SqlExecutor& logs = adm_.LogWorkQuery();
     LogMaintenanceRun run(logs, LogSetMembers::Of(logs, current), std::move(settings), std::move(territory),
                           adm_.Progress(), adm_.AbortRequested);
+    // The contacts' dates serve the look-ups only while the run lasts.
+    const QDate lookupDate = adm_.LookupDate;
     try {
         run.Run();
     } catch (...) {
+        adm_.LookupDate = lookupDate;
         Finish(run.Errors());
         throw;
     }
+    adm_.LookupDate = lookupDate;
     Finish(run.Errors());
+}
+
+QString LogMaintenanceJobs::CurrentLogFileName() const {
+    return (hooks_.CurrentLogFileName ? hooks_.CurrentLogFileName() : adm_.CurrentLog.LogFileName).trimmed();
 }
 
 void LogMaintenanceJobs::Finish(const DxccErrorList& errors) {
@@ -170,7 +177,7 @@ void LogMaintenanceJobs::Finish(const DxccErrorList& errors) {
 }
 
 void LogMaintenanceJobs::UpdateCallbookFromLog() {
-    const QString current = hooks_.CurrentLogFileName ? hooks_.CurrentLogFileName().trimmed() : QString();
+    const QString current = CurrentLogFileName();
     if (current.isEmpty())
         return;
     const SqlExecutor& logs = adm_.LogWorkQuery();

@@ -15,7 +15,8 @@ class TAdm;
 // What the maintenance jobs need of the main window, wired up at start-up.
 // Every hook may be left empty; it then does nothing (or gives nothing).
 struct LogMaintenanceHooks {
-    // The current log's table name; empty while no log is open.
+    // The current log's table name, empty while no log is open; the data
+    // module's current log when not set.
     std::function<QString()> CurrentLogFileName;
     // No log is open: the log selector drops down instead.
     std::function<void()> DropDownLogSelector;
@@ -31,7 +32,7 @@ struct LogMaintenanceHooks {
     std::function<QString()> ChooseStateFile;
     // Shows a written file in the desktop's viewer; QDesktopServices when empty.
     std::function<void(const QString& path)> OpenFile;
-    // The territory look-up; a finder over the loaded reference lists when empty.
+    // The territory look-up; the data module's, cached, when empty.
     TerritoryLookupFunction Territory;
 };
 
@@ -64,6 +65,7 @@ public:
     QString LastErrorFile() const { return lastErrorFile_; }
 
 private:
+    QString CurrentLogFileName() const;
     TerritoryLookupFunction DefaultTerritory() const;
     void Finish(const DxccErrorList& errors);
 

@@ -1,22 +1,23 @@
 #include "LogSetMembers.h"
 
-#include "SqlExecutor.h"
-
-#include <QSqlQuery>
+#include "LogList.h"
 
 QList<LogSetMember> LogSetMembers::Of(const SqlExecutor& logs, const QString& currentLogFileName) {
+    const QList<LogConfig> all = LogList(logs).All(LogList::Passwords::Skip);
+    const QString current = currentLogFileName.trimmed();
+    const LogConfig* currentLog = nullptr;
+    for (const LogConfig& log : all) {
+        if (log.LogFileName.trimmed() == current) {
+            currentLog = &log;
+            break;
+        }
+    }
     QList<LogSetMember> members;
-    const QVariant logSet =
-        logs.Scalar(QStringLiteral("SELECT coalesce(\"LogSet\", '') FROM \"Aconfig\" "
-                                   "WHERE trim(\"LogFileName\") = :name COLLATE BINARY ORDER BY \"Index\" LIMIT 1"),
-                    {{QStringLiteral("name"), currentLogFileName.trimmed()}});
-    if (logSet.isNull())
+    if (!currentLog)
         return members;
-    QSqlQuery rows = logs.Query(QStringLiteral("SELECT trim(\"LogFileName\"), coalesce(\"QSLInfo\", '') "
-                                               "FROM \"Aconfig\" WHERE coalesce(\"LogSet\", '') = :set COLLATE BINARY "
-                                               "AND trim(coalesce(\"LogFileName\", '')) <> '' ORDER BY \"Index\""),
-                                {{QStringLiteral("set"), logSet.toString()}});
-    while (rows.next())
-        members.append({rows.value(0).toString(), rows.value(1).toString()});
+    for (const LogConfig& log : all) {
+        if (log.LogSet == currentLog->LogSet && !log.LogFileName.trimmed().isEmpty())
+            members.append({log.LogFileName.trimmed(), log.QSLInfo});
+    }
     return members;
 }

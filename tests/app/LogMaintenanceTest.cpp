@@ -9,6 +9,7 @@
 #include "ProgressJobTable.h"
 #include "ProgressSink.h"
 #include "ReferenceLists.h"
+#include "ReferenceTerritoryLookup.h"
 #include "SqlExecutor.h"
 #include "TAdm.h"
 #include "TPrefixList.h"
@@ -66,12 +67,14 @@ protected:
     void SetUp() override {
         SetAdm(&adm);
         adm.SetProgressSink(&progress);
+        adm.SetTerritoryLookup(&territoryLookup);
         ASSERT_TRUE(adm.OpenDatabases("admin", "")) << adm.LastDatabaseError.toStdString();
         AddLog("Home", kLogA, "Set", "via bureau A");
         AddLog("Portable", kLogB, "Set", "via bureau B");
         AddLog("Club", kOtherSet, "Other", "club");
     }
     void TearDown() override {
+        adm.SetTerritoryLookup(nullptr);
         adm.SetProgressSink(nullptr);
         SetAdm(nullptr);
     }
@@ -131,6 +134,7 @@ protected:
     CallbackProgress progress;
     bool tablesLoaded = (LoadShippedTablesOnce(), true);
     TerritoryFinder finder{CountryPrefixes(), ProvincePrefixes(), UniqueCallList(), {}};
+    ReferenceTerritoryLookup territoryLookup{CountryPrefixes(), ProvincePrefixes(), UniqueCallList()};
     FormStorage storage;
     int reopened = 0;
     QStringList opened;
@@ -163,8 +167,10 @@ TEST_F(LogSetFixture, TerritoryRunCorrectsEveryLogOfTheSetAndListsUnknownCalls) 
     const qint64 ownInfo = AddQso(kLogB, "JA1XYZ", "2021-01-02", {{"QSLInfo", "direct"}});
     const qint64 otherSet = AddQso(kOtherSet, "DL1ABC", "2020-05-01", wrong);
 
+    adm.LookupDate = QDate(2024, 6, 1);
     LogMaintenanceJobs jobs(adm, storage, Hooks());
     jobs.UpdateLogData(1);
+    EXPECT_EQ(adm.LookupDate, QDate(2024, 6, 1));
 
     EXPECT_EQ(Value(kLogA, modern, "DXCCPrefix"), "DL");
     EXPECT_EQ(Value(kLogA, modern, "Continent"), "EU");
