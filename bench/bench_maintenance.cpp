@@ -7,7 +7,7 @@
 #include "LogGenerator.h"
 #include "LogMaintenanceJobs.h"
 #include "ProgressSink.h"
-#include "ReferenceLists.h"
+#include "ReferenceStartup.h"
 #include "SqlExecutor.h"
 #include "TAdm.h"
 
@@ -66,27 +66,12 @@ void CopyPristineLog() {
     }
 }
 
-void LoadTablesOnce() {
-    static const bool loaded = [] {
-        LoadCountryTable();
-        LoadProvinceTable();
-        LoadUniqueCallsTable();
-        return true;
-    }();
-    (void)loaded;
-}
-
-void RecomputeTerritories() {
-    TAdm adm({"vornik"});
-    SetAdm(&adm);
-    adm.OpenDatabases("admin", "");
+void RecomputeTerritories(TAdm& adm) {
     FormStorage storage;
     LogMaintenanceHooks hooks;
     hooks.CurrentLogFileName = [] { return kTable; };
     hooks.OpenFile = [](const QString&) {};
     LogMaintenanceJobs(adm, storage, hooks).UpdateLogData(1);
-    adm.CloseDatabases();
-    SetAdm(nullptr);
 }
 
 void RunTerritory(benchmark::State& state, bool fresh) {
@@ -95,19 +80,26 @@ void RunTerritory(benchmark::State& state, bool fresh) {
         return;
     }
     UseFolder(kRoot + "work/");
-    LoadTablesOnce();
-    if (!fresh) {
-        CopyPristineLog();
-        RecomputeTerritories();
-    }
+    TAdm adm({"vornik"});
+    SetAdm(&adm);
+    ReferenceStartup references(adm);
+    references.LoadAll();
+    CopyPristineLog();
+    adm.OpenDatabases("admin", "");
+    if (!fresh)
+        RecomputeTerritories(adm);
     for (auto _ : state) {
         if (fresh) {
             state.PauseTiming();
+            adm.CloseDatabases();
             CopyPristineLog();
+            adm.OpenDatabases("admin", "");
             state.ResumeTiming();
         }
-        RecomputeTerritories();
+        RecomputeTerritories(adm);
     }
+    adm.CloseDatabases();
+    SetAdm(nullptr);
     state.SetItemsProcessed(state.iterations() * kQsos);
 }
 
