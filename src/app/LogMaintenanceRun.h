@@ -29,7 +29,7 @@ struct LogMaintenanceSettings {
     FrequencyFormat Format = FrequencyFormat::Freqformat1;
     CallbookFillOptions CallbookFields; // FromCallbook
     CallValueList Districts;            // RdaDistricts and StatesFromFile
-    int BatchSize = 5000;               // rows per transaction
+    int BatchSize = 20000;              // rows per transaction
     int ProgressInterval = 200;         // rows between progress reports
 };
 
