@@ -21,8 +21,9 @@ namespace {
 
 const QString kTable = QStringLiteral("Log_20240101120000");
 // VORNIK_BENCH_QSOS sets another size for a quick look; each size has its own folder.
-const int kQsos = qEnvironmentVariableIsSet("VORNIK_BENCH_QSOS") ? qEnvironmentVariableIntValue("VORNIK_BENCH_QSOS")
-                                                                  : LogGenerator::DefaultCount;
+const int kQsos = qEnvironmentVariableIsSet("VORNIK_BENCH_QSOS")
+                      ? qEnvironmentVariableIntValue("VORNIK_BENCH_QSOS")
+                      : LogGenerator::DefaultCount;
 const QString kRoot = QStringLiteral("/tmp/vornik_bench_maintenance_%1/").arg(kQsos);
 
 void UseFolder(const QString& folder) {
@@ -47,8 +48,9 @@ bool EnsurePristineLog() {
         QSqlDatabase logs = adm.LogConnection();
         LogGenerator::Fill(logs, kTable, kQsos);
     }
-    ready = ready && adm.LogWorkQuery().Scalar(QStringLiteral("SELECT count(*) FROM \"%1\"").arg(kTable)).toInt() ==
-                         kQsos;
+    ready =
+        ready &&
+        adm.LogWorkQuery().Scalar(QStringLiteral("SELECT count(*) FROM \"%1\"").arg(kTable)).toInt() == kQsos;
     adm.CloseDatabases();
     SetAdm(nullptr);
     return ready;
@@ -104,11 +106,15 @@ void RunTerritory(benchmark::State& state, bool fresh) {
 }
 
 // Every contact's territory columns are written (the generated log has none of them right).
-void BM_TerritoryRecomputationFirstRun(benchmark::State& state) { RunTerritory(state, true); }
+void BM_TerritoryRecomputationFirstRun(benchmark::State& state) {
+    RunTerritory(state, true);
+}
 BENCHMARK(BM_TerritoryRecomputationFirstRun)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 
 // A second run over the same log: everything read and looked up, nothing written.
-void BM_TerritoryRecomputationNothingToWrite(benchmark::State& state) { RunTerritory(state, false); }
+void BM_TerritoryRecomputationNothingToWrite(benchmark::State& state) {
+    RunTerritory(state, false);
+}
 BENCHMARK(BM_TerritoryRecomputationNothingToWrite)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 
 } // namespace

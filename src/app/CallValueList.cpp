@@ -3,8 +3,9 @@
 #include <algorithm>
 
 CallValueList::CallValueList(QStringList lines) {
-    std::stable_sort(lines.begin(), lines.end(),
-                     [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+    std::stable_sort(lines.begin(), lines.end(), [](const QString& a, const QString& b) {
+        return a.compare(b, Qt::CaseInsensitive) < 0;
+    });
     for (const QString& line : lines) {
         const qsizetype equals = line.indexOf('=');
         if (equals <= 0)

@@ -18,8 +18,8 @@ QString DxccErrorList::FileName(const QDate& date) {
 
 QString DxccErrorList::Text(const QString& versionText) const {
     QStringList lines{QStringLiteral("VORNIK log v.") + versionText.trimmed(),
-                      QStringLiteral("Compute DXCC from callsign  error list"), QStringLiteral("<ADIF_VER:4>2.00"),
-                      QStringLiteral("<EOH>")};
+                      QStringLiteral("Compute DXCC from callsign  error list"),
+                      QStringLiteral("<ADIF_VER:4>2.00"), QStringLiteral("<EOH>")};
     lines += records_;
     return lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
 }

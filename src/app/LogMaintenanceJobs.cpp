@@ -31,7 +31,9 @@ namespace {
 const QString kMainWindow = QStringLiteral("TfmEditNewQso");
 const QString kCallbookFieldsValue = QStringLiteral("UpdateLogFromCallbook");
 
-[[noreturn]] void Fail(const QString& message) { throw std::runtime_error(message.toLocal8Bit().toStdString()); }
+[[noreturn]] void Fail(const QString& message) {
+    throw std::runtime_error(message.toLocal8Bit().toStdString());
+}
 
 MaintenanceKind KindOf(int kind) {
     switch (kind) {
@@ -59,7 +61,8 @@ CallValueList ReadStateFile(const QString& path) {
 
 } // namespace
 
-LogMaintenanceJobs::LogMaintenanceJobs(TAdm& adm, FormStorage& storage, LogMaintenanceHooks hooks, QString rdaListUrl)
+LogMaintenanceJobs::LogMaintenanceJobs(TAdm& adm, FormStorage& storage, LogMaintenanceHooks hooks,
+                                       QString rdaListUrl)
     : adm_(adm), storage_(storage), hooks_(std::move(hooks)), rdaListUrl_(std::move(rdaListUrl)) {}
 
 void LogMaintenanceJobs::Register(ProgressJobTable& jobs) {
@@ -124,7 +127,8 @@ void LogMaintenanceJobs::UpdateLogData(int kind) {
     }
     case MaintenanceKind::RdaDistricts: {
         QString error;
-        auto list = RdaListDownload::Fetch(rdaListUrl_, DataFolder::Path() + QStringLiteral("rda.txt"), &error);
+        auto list =
+            RdaListDownload::Fetch(rdaListUrl_, DataFolder::Path() + QStringLiteral("rda.txt"), &error);
         if (!list)
             Fail(error);
         settings.Districts = std::move(*list);

@@ -57,8 +57,9 @@ LogMaintenanceRun::LogMaintenanceRun(const SqlExecutor& logs, QList<LogSetMember
                                      LogMaintenanceSettings settings, TerritoryLookupFunction territory,
                                      ProgressSink& progress, bool& abortRequested,
                                      LogRowNormalizer::DeriveColumns derive)
-    : logs_(logs), logSet_(std::move(logSet)), settings_(std::move(settings)), territory_(std::move(territory)),
-      progress_(progress), abortRequested_(abortRequested), normalizer_(settings_.Format, std::move(derive)) {}
+    : logs_(logs), logSet_(std::move(logSet)), settings_(std::move(settings)),
+      territory_(std::move(territory)), progress_(progress), abortRequested_(abortRequested),
+      normalizer_(settings_.Format, std::move(derive)) {}
 
 void LogMaintenanceRun::Run() {
     if (settings_.Kind == MaintenanceKind::Nothing)
@@ -77,7 +78,8 @@ void LogMaintenanceRun::RunLog(const LogSetMember& log) {
     if (settings_.Kind == MaintenanceKind::QslManagers)
         counts_.BulkChanges += CallbookLogSync::FillManagersFromAmgr(logs_, log.LogFileName);
     if (settings_.Kind == MaintenanceKind::FromCallbook)
-        counts_.BulkChanges += CallbookLogSync::FillFromCallbook(logs_, log.LogFileName, settings_.CallbookFields);
+        counts_.BulkChanges +=
+            CallbookLogSync::FillFromCallbook(logs_, log.LogFileName, settings_.CallbookFields);
 
     LogRowBatches batches(logs_, log.LogFileName);
     LogRowUpdater updater(logs_, log.LogFileName);

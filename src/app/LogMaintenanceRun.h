@@ -16,11 +16,11 @@ struct QsoRecord;
 // What a maintenance run does besides the common normalisation of every row.
 enum class MaintenanceKind {
     Nothing = -1,
-    Territory = 1,       // territory recomputed from the call; unknown calls listed
-    FromCallbook = 2,    // empty fields from the local call book
-    RdaDistricts = 3,    // Russian districts from the RDA list
-    QslManagers = 4,     // empty QSL managers from the manager table
-    StatesFromFile = 5,  // states from a chosen file
+    Territory = 1,      // territory recomputed from the call; unknown calls listed
+    FromCallbook = 2,   // empty fields from the local call book
+    RdaDistricts = 3,   // Russian districts from the RDA list
+    QslManagers = 4,    // empty QSL managers from the manager table
+    StatesFromFile = 5, // states from a chosen file
     NormaliseOnly = 99,
 };
 

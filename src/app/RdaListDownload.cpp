@@ -35,16 +35,19 @@ bool RdaListDownload::IsDistrictList(const QString& text, QString* reason) {
                                          QRegularExpression::CaseInsensitiveOption);
     for (const QString& line : lines) {
         if (!form.match(line).hasMatch())
-            return refuse(QStringLiteral("the line \"%1\" is not of the form call=district").arg(line.left(60)));
+            return refuse(
+                QStringLiteral("the line \"%1\" is not of the form call=district").arg(line.left(60)));
     }
     return true;
 }
 
-std::optional<CallValueList> RdaListDownload::Fetch(const QString& url, const QString& savePath, QString* error) {
+std::optional<CallValueList> RdaListDownload::Fetch(const QString& url, const QString& savePath,
+                                                    QString* error) {
     const auto fail = [&](const QString& why) {
         if (error)
-            *error = QStringLiteral("The RDA district list could not be taken from %1: %2. Nothing was changed.")
-                         .arg(url, why);
+            *error =
+                QStringLiteral("The RDA district list could not be taken from %1: %2. Nothing was changed.")
+                    .arg(url, why);
         return std::nullopt;
     };
     const HttpResult reply = HttpGet(url);

@@ -30,7 +30,8 @@ TerritoryLookupCache::TerritoryLookupCache(TerritoryLookupFunction lookup, std::
     bounds_.erase(std::unique(bounds_.begin(), bounds_.end()), bounds_.end());
 }
 
-std::vector<QDate> TerritoryLookupCache::ValidityBounds(const TPrefixList& countries, const TProvinceList& provinces,
+std::vector<QDate> TerritoryLookupCache::ValidityBounds(const TPrefixList& countries,
+                                                        const TProvinceList& provinces,
                                                         const TUniqueCallList& uniqueCalls) {
     std::vector<QDate> bounds;
     for (const TPrefixEntry& entry : countries.Entries())

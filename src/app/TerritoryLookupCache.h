@@ -14,7 +14,8 @@ class TProvinceList;
 class TUniqueCallList;
 
 // A territory look-up of a call on a date: true and the record filled when found.
-using TerritoryLookupFunction = std::function<bool(const QString& call, const QDate& date, TFindTerritory& result)>;
+using TerritoryLookupFunction =
+    std::function<bool(const QString& call, const QDate& date, TFindTerritory& result)>;
 
 // Remembers territory answers over a run through a whole log. A look-up
 // depends on the date only through the validity dates of the reference rows,

@@ -11,9 +11,9 @@ TfmUpdateLogFromCallbook::TfmUpdateLogFromCallbook(FormStorage& storage, QWidget
     setObjectName(QStringLiteral("TfmUpdateLogFromCallbook"));
     setWindowTitle(QStringLiteral("Update from Callbook"));
     auto* layout = new QVBoxLayout(this);
-    for (auto [box, name] : {std::pair{&cbName, "cbName"}, std::pair{&cbQTH, "cbQTH"},
-                             std::pair{&cbState, "cbState"}, std::pair{&cbQSLVia, "cbQSLVia"},
-                             std::pair{&cbGrid, "cbGrid"}}) {
+    for (auto [box, name] :
+         {std::pair{&cbName, "cbName"}, std::pair{&cbQTH, "cbQTH"}, std::pair{&cbState, "cbState"},
+          std::pair{&cbQSLVia, "cbQSLVia"}, std::pair{&cbGrid, "cbGrid"}}) {
         box->setObjectName(QString::fromLatin1(name));
         layout->addWidget(box);
     }
@@ -27,7 +27,8 @@ TfmUpdateLogFromCallbook::TfmUpdateLogFromCallbook(FormStorage& storage, QWidget
 }
 
 CallbookFillOptions TfmUpdateLogFromCallbook::Fields() const {
-    return {cbName.isChecked(), cbQTH.isChecked(), cbState.isChecked(), cbQSLVia.isChecked(), cbGrid.isChecked()};
+    return {cbName.isChecked(), cbQTH.isChecked(), cbState.isChecked(), cbQSLVia.isChecked(),
+            cbGrid.isChecked()};
 }
 
 void TfmUpdateLogFromCallbook::SetFields(const CallbookFillOptions& fields) {

@@ -23,8 +23,9 @@ int RunCounted(const SqlExecutor& logs, const QString& sql) {
 int FillEmpty(const SqlExecutor& logs, const QString& quotedLog, const QString& logColumn,
               const QString& sourceTable, const QString& sourceColumn, const QString& joinColumn) {
     const QString sql =
-        QStringLiteral("UPDATE %1 AS L SET \"%2\" = substr(S.\"%3\", 1, %4) FROM db.\"%5\" AS S "
-                       "WHERE L.\"%6\" = S.\"Call\" AND (L.\"%2\" = '' OR L.\"%2\" IS NULL) AND S.\"%3\" <> ''")
+        QStringLiteral(
+            "UPDATE %1 AS L SET \"%2\" = substr(S.\"%3\", 1, %4) FROM db.\"%5\" AS S "
+            "WHERE L.\"%6\" = S.\"Call\" AND (L.\"%2\" = '' OR L.\"%2\" IS NULL) AND S.\"%3\" <> ''")
             .arg(quotedLog, logColumn, sourceColumn)
             .arg(QsoWidth(logColumn))
             .arg(sourceTable, joinColumn);
@@ -35,8 +36,8 @@ int FillEmpty(const SqlExecutor& logs, const QString& quotedLog, const QString& 
 
 int CallbookLogSync::FillManagersFromAmgr(const SqlExecutor& logs, const QString& table) {
     const QString quoted = LogTableName::Checked(logs, table);
-    return FillEmpty(logs, quoted, QStringLiteral("QSLManager"), QStringLiteral("Amgr"), QStringLiteral("Manager"),
-                     QStringLiteral("CallSign"));
+    return FillEmpty(logs, quoted, QStringLiteral("QSLManager"), QStringLiteral("Amgr"),
+                     QStringLiteral("Manager"), QStringLiteral("CallSign"));
 }
 
 int CallbookLogSync::FillFromCallbook(const SqlExecutor& logs, const QString& table,
@@ -53,7 +54,8 @@ int CallbookLogSync::FillFromCallbook(const SqlExecutor& logs, const QString& ta
     if (options.QTH)
         changed += FillEmpty(logs, quoted, QStringLiteral("OMQTH"), book, QStringLiteral("QTH"), byCall);
     if (options.Manager)
-        changed += FillEmpty(logs, quoted, QStringLiteral("QSLManager"), book, QStringLiteral("Manager"), byCall);
+        changed +=
+            FillEmpty(logs, quoted, QStringLiteral("QSLManager"), book, QStringLiteral("Manager"), byCall);
     if (options.Grid)
         changed += FillEmpty(logs, quoted, QStringLiteral("Grid"), book, QStringLiteral("Grid"), byCall);
     return changed;
@@ -62,10 +64,11 @@ int CallbookLogSync::FillFromCallbook(const SqlExecutor& logs, const QString& ta
 void CallbookLogSync::UpdateCallbookFromLog(const SqlExecutor& logs, const QString& table) {
     const QString quoted = LogTableName::Checked(logs, table);
     // Contacts without a call would add a blank call-book row on every run.
-    logs.Exec(QStringLiteral("INSERT INTO db.\"Callbook\" (\"Call\") SELECT DISTINCT L.\"CallSign\" FROM %1 AS L "
-                             "LEFT JOIN db.\"Callbook\" AS C ON L.\"CallSign\" = C.\"Call\" "
-                             "WHERE C.\"Call\" IS NULL AND trim(coalesce(L.\"CallSign\", '')) <> ''")
-                  .arg(quoted));
+    logs.Exec(
+        QStringLiteral("INSERT INTO db.\"Callbook\" (\"Call\") SELECT DISTINCT L.\"CallSign\" FROM %1 AS L "
+                       "LEFT JOIN db.\"Callbook\" AS C ON L.\"CallSign\" = C.\"Call\" "
+                       "WHERE C.\"Call\" IS NULL AND trim(coalesce(L.\"CallSign\", '')) <> ''")
+            .arg(quoted));
     logs.Exec(QStringLiteral("UPDATE db.\"Callbook\" AS C SET "
                              "\"QTH\" = iif(L.\"OMQTH\" <> '', L.\"OMQTH\", C.\"QTH\"), "
                              "\"Name\" = iif(L.\"OMName\" <> '', substr(L.\"OMName\", 1, 15), C.\"Name\"), "

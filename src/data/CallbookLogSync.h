@@ -17,7 +17,8 @@ public:
     static int FillManagersFromAmgr(const SqlExecutor& logs, const QString& table);
     // The chosen empty fields from Callbook: the name by the base call (Call),
     // the others by the full call. Returns rows changed over all fields.
-    static int FillFromCallbook(const SqlExecutor& logs, const QString& table, const CallbookFillOptions& options);
+    static int FillFromCallbook(const SqlExecutor& logs, const QString& table,
+                                const CallbookFillOptions& options);
     // Adds the log's calls missing from Callbook, then overwrites the call book's
     // QTH, name, state, locator and manager with the log's non-empty values
     // (one contact's values when a call was worked several times).

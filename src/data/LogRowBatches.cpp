@@ -13,15 +13,13 @@
 
 namespace {
 
-template <typename Field, typename Type>
-constexpr bool Is = std::is_same_v<std::remove_cvref_t<Field>, Type>;
+template <typename Field, typename Type> constexpr bool Is = std::is_same_v<std::remove_cvref_t<Field>, Type>;
 
 QString SelectList() {
     QStringList columns{QStringLiteral("\"UnUsedIndex\"")};
     QsoRecord names;
-    QsoRecordColumns::ForEach(names, [&columns](const char* name, auto&) {
-        columns << '"' + QString::fromLatin1(name) + '"';
-    });
+    QsoRecordColumns::ForEach(
+        names, [&columns](const char* name, auto&) { columns << '"' + QString::fromLatin1(name) + '"'; });
     return columns.join(',');
 }
 

@@ -12,8 +12,7 @@
 
 namespace {
 
-template <typename Field, typename Type>
-constexpr bool Is = std::is_same_v<std::remove_cvref_t<Field>, Type>;
+template <typename Field, typename Type> constexpr bool Is = std::is_same_v<std::remove_cvref_t<Field>, Type>;
 
 static_assert(QsoRecordColumns::Count <= 64, "the changed columns are kept as bits of a 64-bit mask");
 
@@ -54,7 +53,8 @@ SqlStatement& LogRowUpdater::StatementFor(quint64 changed) {
         ++index;
     });
     auto statement = std::make_shared<SqlStatement>(
-        logs_, QStringLiteral("UPDATE %1 SET %2 WHERE \"UnUsedIndex\" = ?").arg(quoted_, assignments.join(',')));
+        logs_,
+        QStringLiteral("UPDATE %1 SET %2 WHERE \"UnUsedIndex\" = ?").arg(quoted_, assignments.join(',')));
     statements_.insert(changed, statement);
     return *statement;
 }

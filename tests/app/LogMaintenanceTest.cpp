@@ -99,25 +99,28 @@ protected:
             marks << ':' + column;
             params.push_back({column, more.value(column)});
         }
-        logs().Exec(QStringLiteral("INSERT INTO \"%1\" (%2) VALUES (%3)").arg(table, names.join(','), marks.join(',')),
+        logs().Exec(QStringLiteral("INSERT INTO \"%1\" (%2) VALUES (%3)")
+                        .arg(table, names.join(','), marks.join(',')),
                     params);
         return logs().Scalar("SELECT last_insert_rowid()").toLongLong();
     }
 
     QVariant Value(const QString& table, qint64 key, const QString& column) const {
-        return logs().Scalar(QStringLiteral("SELECT \"%1\" FROM \"%2\" WHERE UnUsedIndex = :k").arg(column, table),
-                             {{"k", key}});
+        return logs().Scalar(
+            QStringLiteral("SELECT \"%1\" FROM \"%2\" WHERE UnUsedIndex = :k").arg(column, table),
+            {{"k", key}});
     }
 
     QList<LogSetMember> LogSet() const { return LogSetMembers::Of(logs(), kLogA); }
 
     // A run straight over the set; territory by the finder over the loaded tables.
     LogMaintenanceRun MakeRun(LogMaintenanceSettings settings) {
-        return LogMaintenanceRun(logs(), LogSet(), std::move(settings),
-                                 [this](const QString& call, const QDate& date, TFindTerritory& result) {
-                                     return finder.FindTerritory(call, date, result);
-                                 },
-                                 progress, adm.AbortRequested);
+        return LogMaintenanceRun(
+            logs(), LogSet(), std::move(settings),
+            [this](const QString& call, const QDate& date, TFindTerritory& result) {
+                return finder.FindTerritory(call, date, result);
+            },
+            progress, adm.AbortRequested);
     }
 
     LogMaintenanceHooks Hooks() {
@@ -209,7 +212,8 @@ TEST_F(LogSetFixture, TerritoryRunCorrectsEveryLogOfTheSetAndListsUnknownCalls) 
     EXPECT_EQ(lines[1], "Compute DXCC from callsign  error list");
     EXPECT_EQ(lines[2], "<ADIF_VER:4>2.00");
     EXPECT_EQ(lines[3], "<EOH>");
-    EXPECT_TRUE(lines[4].startsWith("<CALL:5>Q1ABC<QSO_DATE:8>20200701<TIME_ON:4>1200")) << lines[4].toStdString();
+    EXPECT_TRUE(lines[4].startsWith("<CALL:5>Q1ABC<QSO_DATE:8>20200701<TIME_ON:4>1200"))
+        << lines[4].toStdString();
     EXPECT_TRUE(lines[4].endsWith("<EOR>"));
     EXPECT_FALSE(lines.join('\n').contains("/MM"));
     (void)maritime;
@@ -237,8 +241,12 @@ TEST_F(LogSetFixture, WithoutACurrentLogTheSelectorDropsDownAndNothingRuns) {
 
 TEST_F(LogSetFixture, NormalisationBringsDerivedColumnsInLine) {
     const qint64 key = AddQso(kLogA, " DL1 ABC ", "2020-05-01",
-                              {{"QSOBand", "20m"}, {"QSLSentAdv", "T"}, {"QSLSent", 0}, {"CQZone", "5"},
-                               {"ITUZone", " 28 "}, {"DigiBand", 7}});
+                              {{"QSOBand", "20m"},
+                               {"QSLSentAdv", "T"},
+                               {"QSLSent", 0},
+                               {"CQZone", "5"},
+                               {"ITUZone", " 28 "},
+                               {"DigiBand", 7}});
     const qint64 noZone = AddQso(kLogA, "DL2ABC", "2020-05-02", {{"QSOBand", "14.074"}});
     LogMaintenanceSettings settings;
     settings.Format = FrequencyFormat::Freqformat1;
@@ -409,8 +417,8 @@ public:
                     if (!socket->readAll().contains("\r\n\r\n"))
                         return;
                     ++Requests;
-                    socket->write("HTTP/1.1 " + status_ + "\r\nContent-Length: " + QByteArray::number(body_.size()) +
-                                  "\r\nConnection: close\r\n\r\n" + body_);
+                    socket->write("HTTP/1.1 " + status_ + "\r\nContent-Length: " +
+                                  QByteArray::number(body_.size()) + "\r\nConnection: close\r\n\r\n" + body_);
                     socket->disconnectFromHost();
                 });
         });
@@ -518,8 +526,9 @@ TEST(TerritoryLookupCache, AsksOncePerCallAndValidityIntervalAndAnswersLikeTheFi
     const struct {
         const char* call;
         QDate date;
-    } lookups[] = {{"DL1ABC", QDate(2020, 1, 1)}, {"DL1ABC", QDate(2021, 3, 4)}, {"DL1ABC", QDate(1970, 1, 1)},
-                   {"DL1ABC", QDate(1973, 9, 16)}, {"DL1ABC", QDate(1973, 9, 17)}, {"Q1ABC", QDate(2020, 1, 1)},
+    } lookups[] = {{"DL1ABC", QDate(2020, 1, 1)},  {"DL1ABC", QDate(2021, 3, 4)},
+                   {"DL1ABC", QDate(1970, 1, 1)},  {"DL1ABC", QDate(1973, 9, 16)},
+                   {"DL1ABC", QDate(1973, 9, 17)}, {"Q1ABC", QDate(2020, 1, 1)},
                    {"Q1ABC", QDate(2020, 2, 1)},   {"DL1ABC", QDate()}};
     for (int pass = 0; pass < 2; ++pass) {
         for (const auto& lookup : lookups) {
