@@ -42,17 +42,23 @@ BandSelector::BandSelector(FrequencyToDigiBandFunction frequencyToDigiBand)
 std::optional<QString> BandSelector::BandTextForFrequency(int hz) const {
     if (hz == 0)
         return std::nullopt;
+    return BandTextForKhz(hz / 1000.0);
+}
+
+std::optional<QString> BandSelector::BandTextForKhz(double khz) const {
+    if (khz == 0.0)
+        return std::nullopt;
     switch (format_) {
     case FrequencyFormat::Freqformat1:
-        return FormatDigits(hz / 10.0, u"0 000 00");
+        return FormatDigits(khz * 100.0, u"0 000 00");
     case FrequencyFormat::Freqformat2:
-        return FormatDigits(hz / 10.0, u"0 00000");
+        return FormatDigits(khz * 100.0, u"0 00000");
     case FrequencyFormat::Freqformat5:
-        return FormatDigits(hz / 100.0, u"0000 0");
+        return FormatDigits(khz * 10.0, u"0000 0");
     case FrequencyFormat::Freqformat3:
-        return FormatDigits(hz / 1000.0, u"0 000");
+        return FormatDigits(khz, u"0 000");
     case FrequencyFormat::Freqformat4: {
-        const QString band = DigiBand(FormatDigits(hz / 1000.0, u"0 000"));
+        const QString band = DigiBand(FormatDigits(khz, u"0 000"));
         return band.isEmpty() ? std::nullopt : std::optional<QString>(band);
     }
     case FrequencyFormat::None:

@@ -36,6 +36,9 @@ public:
     // (14,074,000 Hz: "14.074.00", "14.07400", "14.074", "14", "14074.0");
     // nothing for 0 Hz or while no format is chosen.
     std::optional<QString> BandTextForFrequency(int hz) const;
+    // The same for a frequency in kHz, which may lie beyond what hertz in an
+    // int can hold (the microwave bands).
+    std::optional<QString> BandTextForKhz(double khz) const;
 
     // The band text the rig dictates while CAT runs with a known frequency;
     // nothing while the operator's band text stands.

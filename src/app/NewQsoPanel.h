@@ -40,7 +40,7 @@ class NewQsoPanel : public QWidget {
     Q_OBJECT
 public:
     // TAdm.FindTerritory for a call on a date; false when nothing was found.
-    using TerritoryLookup =
+    using TerritoryLookupFunction =
         std::function<bool(const QString& call, const QDate& date, TFindTerritory& result)>;
 
     NewQsoPanel(QsoAppender& appender, QsoSaveHooks& saveHooks, EntryPanelHooks& panelHooks,
@@ -101,7 +101,7 @@ public:
     QTimer FindPrefixTimer; // 200 ms one-shot: call analysis after typing
 
     // --- Wiring by the main window --------------------------------------------------
-    void SetTerritoryLookup(TerritoryLookup lookup) { territoryLookup_ = std::move(lookup); }
+    void SetTerritoryLookup(TerritoryLookupFunction lookup) { territoryLookup_ = std::move(lookup); }
     void SetCurrentLog(const CurrentLogInfo& log) { log_ = log; }
     const CurrentLogInfo& CurrentLog() const { return log_; }
     // Stored setting "QSLinfoSWL": QSLInfo of listening-mode contacts.
@@ -179,7 +179,7 @@ private:
     QsoSaveHooks& saveHooks_;
     EntryPanelHooks& hooks_;
     MessageDisplay& messages_;
-    TerritoryLookup territoryLookup_;
+    TerritoryLookupFunction territoryLookup_;
     std::vector<QWidget*> fieldOrder_;
     QAction* callingButton_ = nullptr; // owned by Calling: re-runs the analysis
 };
