@@ -51,6 +51,13 @@ void MainWindowLayout::BuildMenus(TfmEditNewQso& window) {
     logbook->addSeparator();
     logbook->addAction(&window.FilterSetup);
     logbook->addSeparator();
+    logbook->addAction(&window.ComputeDXCCfromcallsign1);
+    logbook->addAction(&window.UpdatingfieldStatefrominternalCallbook1);
+    logbook->addAction(&window.UpdatefieldsQSLManagerfromManagertable1);
+    logbook->addAction(&window.UpdatefieldState1);
+    logbook->addAction(&window.Updatethedatainthecurrentlog1);
+    logbook->addAction(&window.UpdateCallBookFlom1);
+    logbook->addSeparator();
     logbook->addAction(&window.Createlogbackup1);
     logbook->addAction(&window.QSLjpg1);
     logbook->addAction(&window.Fldigi2);

@@ -9,6 +9,7 @@
 #include "GridLayoutStore.h"
 #include "GridRegistryLayout.h"
 #include "LogGridEditing.h"
+#include "LogMaintenanceJobs.h"
 #include "KeyboardLanguage.h"
 #include "LogGridModel.h"
 #include "LogTableWriter.h"
@@ -28,12 +29,14 @@
 #include "TNewLogForm.h"
 #include "TfmFilterForm.h"
 #include "TfmGrigColor.h"
+#include "TfmUpdateLogFromCallbook.h"
 #include "TfmProgress.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFile>
+#include <QFileDialog>
 #include <QLabel>
 #include <QMessageBox>
 #include <QProcess>
@@ -111,6 +114,17 @@ void TfmEditNewQso::FormCreate() {
     SetupAction(Importfromtextfile1, "Importfromtextfile1", QStringLiteral("Import from text file"));
     SetupAction(Createlogbackup1, "Createlogbackup1", QStringLiteral("Create log backup"));
     SetupAction(FilterSetup, "FilterSetup", QStringLiteral("Filter setup"));
+    SetupAction(ComputeDXCCfromcallsign1, "ComputeDXCCfromcallsign1",
+                QStringLiteral("Compute DXCC from callsign "));
+    SetupAction(UpdatingfieldStatefrominternalCallbook1, "UpdatingfieldStatefrominternalCallbook1",
+                QStringLiteral("Update fields \"State\",\"Name\",\"QTH\",\"Manager\" and \"Grid\" from "
+                               "internal Callbook"));
+    SetupAction(UpdatefieldsQSLManagerfromManagertable1, "UpdatefieldsQSLManagerfromManagertable1",
+                QStringLiteral("Update fields \"QSL Manager\"  from Manager table "));
+    SetupAction(UpdatefieldState1, "UpdatefieldState1", QStringLiteral("Update the field \"State\" from \".csv\" file"));
+    SetupAction(Updatethedatainthecurrentlog1, "Updatethedatainthecurrentlog1",
+                QStringLiteral("Update the data in the log"));
+    SetupAction(UpdateCallBookFlom1, "UpdateCallBookFlom1", QStringLiteral("Update CallBook from Log"));
     SetupAction(Close1, "Close1", QStringLiteral("Exit"));
     SetupAction(AEditQso, "AEditQso", QStringLiteral("Edit Qso"));
     SetupAction(Quickeditcontact1, "Quickeditcontact1", QStringLiteral("Quick edit contact"));
@@ -162,6 +176,22 @@ void TfmEditNewQso::FormCreate() {
         gridEditing_ = std::make_unique<LogGridEditing>(*adm, *DBGrid1, *NewQSOPanel, *gridEditMessages_,
                                                         gridEditHooks_, this);
         gridEditing_->RunDialog = [this](QDialog& dialog) { return dialogs_->ExecModal(dialog); };
+
+        LogMaintenanceHooks maintenance;
+        maintenance.DropDownLogSelector = [this] { Openlog1Click(); };
+        maintenance.CloseLogReaders = [this] { logModel_->Close(); };
+        maintenance.ReopenCurrentLog = [this] {
+            OpenCurrentLog();
+            NewQSOPanel->EntryState().LastAnalysedCall.clear();
+            const QString call = NewQSOPanel->Calling.text().trimmed();
+            if (!call.isEmpty())
+                NewQSOPanel->AnalyseCall(call);
+        };
+        maintenance.Format = [this] { return NewQSOPanel->Bands().Format(); };
+        maintenance.ChooseStateFile = [this] {
+            return QFileDialog::getOpenFileName(this, QString(), QString(), QStringLiteral("*.csv (*.csv)"));
+        };
+        maintenance_ = std::make_unique<LogMaintenanceJobs>(*adm, formStorage_, std::move(maintenance));
     }
 
     MainWindowLayout::BuildMenus(*this);
@@ -196,6 +226,12 @@ void TfmEditNewQso::ConnectHandlers() {
     command(VORNIKBackup31, &TfmEditNewQso::VORNIKBackup31Click);
     command(Close1, &TfmEditNewQso::Close1Click);
     command(FilterSetup, &TfmEditNewQso::FilterSetupExecute);
+    command(ComputeDXCCfromcallsign1, &TfmEditNewQso::ComputeDXCCfromcallsign1Click);
+    command(UpdatingfieldStatefrominternalCallbook1, &TfmEditNewQso::UpdatingfieldStatefrominternalCallbook1Click);
+    command(UpdatefieldsQSLManagerfromManagertable1, &TfmEditNewQso::UpdatefieldsQSLManagerfromManagertable1Click);
+    command(UpdatefieldState1, &TfmEditNewQso::UpdatefieldState1Click);
+    command(Updatethedatainthecurrentlog1, &TfmEditNewQso::Updatethedatainthecurrentlog1Click);
+    command(UpdateCallBookFlom1, &TfmEditNewQso::UpdateCallBookFlom1Click);
     connect(DBGrid1, &LogGridView::DeleteRequested, this, [this] { RunReported([this] { DeleteRecordExecute(); }); });
     if (gridEditing_) {
         const auto gridCommand = [this](QAction& action, void (LogGridEditing::*handler)()) {
@@ -469,6 +505,11 @@ void TfmEditNewQso::LogNameCloseUp() {
     NewQSOPanel->EntryState().LastAnalysedCall.clear();
     if (!call.isEmpty())
         NewQSOPanel->AnalyseCall(call);
+}
+
+void TfmEditNewQso::UpdatingfieldStatefrominternalCallbook1Click() {
+    if (TfmUpdateLogFromCallbook::Ask(formStorage_, this))
+        RunJob(17);
 }
 
 void TfmEditNewQso::ReopenLogTable() {

@@ -20,6 +20,7 @@
 class CurrentLogAppender;
 class GridLayoutStore;
 class LogGridEditing;
+class LogMaintenanceJobs;
 class LogGridModel;
 class LogGridView;
 class MainWindowEntryHooks;
@@ -53,6 +54,12 @@ public:
     QAction Importfromtextfile1;
     QAction Createlogbackup1;
     QAction FilterSetup;
+    QAction ComputeDXCCfromcallsign1;
+    QAction UpdatingfieldStatefrominternalCallbook1;
+    QAction UpdatefieldsQSLManagerfromManagertable1;
+    QAction UpdatefieldState1;
+    QAction Updatethedatainthecurrentlog1;
+    QAction UpdateCallBookFlom1;
     QAction Close1; // "Exit"
     // --- Menu of the log grid ----------------------------------------------------
     QAction AEditQso;
@@ -145,6 +152,16 @@ public:
     // Re-reads the log list into the selector.
     void FillLogSelector();
 
+    // --- Log maintenance runs (progress jobs that re-open the log afterwards) -------
+    void ComputeDXCCfromcallsign1Click() { RunJob(16); }
+    void UpdatingfieldStatefrominternalCallbook1Click();
+    void UpdatefieldsQSLManagerfromManagertable1Click() { RunJob(29); }
+    void UpdatefieldState1Click() { RunJob(41); }
+    void Updatethedatainthecurrentlog1Click() { RunJob(22); }
+    void UpdateCallBookFlom1Click() { RunJob(2); }
+    // The routines of the maintenance jobs, bound to this window; null without a data module.
+    LogMaintenanceJobs* MaintenanceJobs() { return maintenance_.get(); }
+
     // --- Clock ------------------------------------------------------------------------
     void Timer1Timer();
     const MainClock::Reading& LastClockReading() const { return lastReading_; }
@@ -209,6 +226,7 @@ private:
     GridEditHooks gridEditHooks_;
     std::unique_ptr<MessageDisplay> gridEditMessages_;
     std::unique_ptr<LogGridEditing> gridEditing_;
+    std::unique_ptr<LogMaintenanceJobs> maintenance_;
 };
 
 // The one main window of the run; null before start-up creates it.

@@ -1,6 +1,5 @@
 #include "CommandLineSwitches.h"
 #include "DataFolder.h"
-#include "FormStorage.h"
 #include "LogMaintenanceJobs.h"
 #include "ReferenceStartup.h"
 #include "RegisterMmvariControl.h"
@@ -17,15 +16,16 @@
 namespace {
 
 // Binds the routines of the numbered long jobs to the modules that own them.
-void RegisterJobRoutines(ProgressJobTable& jobs, TAdm& adm, [[maybe_unused]] TfmEditNewQso& mainWindow,
-                         ReferenceStartup& references, LogMaintenanceJobs& maintenance) {
+void RegisterJobRoutines(ProgressJobTable& jobs, TAdm& adm, TfmEditNewQso& mainWindow,
+                         ReferenceStartup& references) {
     // A failure is kept in LastDatabaseError and reported by the start-up.
     jobs.Register(100, [&adm] { adm.OpenDatabases(QStringLiteral("admin"), QString()); });
     jobs.Register(20, [&adm] { adm.CompactDatabases(); });
     jobs.Register(23, [&references] { references.LoadCountryTable(); });
     jobs.Register(24, [&references] { references.LoadUniqueCalls(); });
     jobs.Register(25, [&references] { references.LoadProvinceTable(); });
-    maintenance.Register(jobs);
+    if (LogMaintenanceJobs* maintenance = mainWindow.MaintenanceJobs())
+        maintenance->Register(jobs);
 }
 
 } // namespace
@@ -69,9 +69,7 @@ int main(int argc, char* argv[]) {
     TfmEditNewQso mainWindow(services);
     TfmProgress progress(&mainWindow);
     SetFmProgress(&progress);
-    // The main window's hooks (current log, re-opening it, the file dialog) are wired with its commands.
-    LogMaintenanceJobs maintenance(adm, mainWindow.FormStorage1(), {});
-    RegisterJobRoutines(progress.Jobs(), adm, mainWindow, references, maintenance);
+    RegisterJobRoutines(progress.Jobs(), adm, mainWindow, references);
     adm.RunJob = [&progress](int job) { return progress.RunJob(job); };
 
     QObject::connect(&instance, &SingleInstance::RestoreRequested, &mainWindow, &TfmEditNewQso::BringToFront);

@@ -12,7 +12,9 @@
 #include "LogTableWriter.h"
 #include "MainWindowShutdown.h"
 #include "NewQsoPanel.h"
+#include "LogMaintenanceJobs.h"
 #include "OperatorDialogs.h"
+#include "ProgressJobTable.h"
 #include "ReferenceStartup.h"
 #include "SecretStore.h"
 #include "SqlExecutor.h"
@@ -127,6 +129,10 @@ protected:
         services.Now = [this] { return now_; };
         services.RunJob = [this](int job) {
             jobs_ << job;
+            if (jobTable_.HasRoutine(job)) {
+                jobTable_.Run(job);
+                return 1;
+            }
             // The reference tables load for real only where a test needs them.
             if (job == 20 && compact_)
                 adm_->CompactDatabases();
@@ -190,6 +196,8 @@ protected:
     RecordingHooks hooks_;
     QDateTime now_ = QDateTime(QDate(2024, 3, 1), QTime(10, 20, 0), Qt::UTC);
     QList<int> jobs_;
+    // Jobs whose routines a test runs for real, as the progress window would.
+    ProgressJobTable jobTable_;
     bool loadReference_ = false;
     bool compact_ = false;
     QString keyboard_ = QStringLiteral("us");
@@ -760,4 +768,36 @@ TEST_F(MainWindowTest, FilterSetupOpensTheFilterWindowPresetFromTheEntry) {
     filter->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(fmFilterForm(), nullptr);
+}
+
+TEST_F(MainWindowTest, UpdateTheDataInTheLogRunsItsJobOverTheOpenLogAndReopensIt) {
+    OpenDatabases();
+    const LogConfig log = AddLog("Alpha", "DL1AAA");
+    AddQsos(log, 3);
+    // Zones stored unpadded, as older versions left them.
+    adm_->LogWorkQuery().Exec(QStringLiteral("UPDATE \"%1\" SET CQZone = '5'").arg(log.LogFileName));
+    Start();
+    ASSERT_NE(window_->MaintenanceJobs(), nullptr);
+    window_->MaintenanceJobs()->Register(jobTable_);
+    window_->NewQSOPanel->Calling.setText("DL1ABC");
+
+    QAction* item = nullptr;
+    for (QAction* action : window_->menuBar()->findChild<QMenu*>("OperationswithaLogbook1")->actions()) {
+        if (action->text() == "Update the data in the log")
+            item = action;
+    }
+    ASSERT_NE(item, nullptr);
+    jobs_.clear();
+    item->trigger();
+
+    EXPECT_EQ(jobs_, QList<int>{22});
+    EXPECT_TRUE(dialogs_.errors.isEmpty()) << dialogs_.errors.join("\n").toStdString();
+    LogTableWriter writer(adm_->LogWorkQuery(), log.LogFileName);
+    for (int row = 0; row < 3; ++row)
+        EXPECT_EQ(writer.Read(window_->LogModel().KeyAt(row))->CQZone, "05");
+    // The log is open again in full, standing on its last row.
+    EXPECT_TRUE(window_->LogModel().IsOpen());
+    EXPECT_EQ(window_->LogModel().rowCount(), 3);
+    EXPECT_EQ(window_->DBGrid1->CurrentKey(), window_->LogModel().KeyAt(2));
+    EXPECT_EQ(window_->NewQSOPanel->EntryState().LastAnalysedCall, "DL1ABC") << "the entered call is analysed again";
 }
