@@ -138,8 +138,8 @@ void MainWindowLayout::BuildPanels(TfmEditNewQso& window) {
     window.DBGrid1->setParent(window.PageControl1);
     window.PageControl1->addTab(window.DBGrid1, QStringLiteral("Log"));
     window.DBGrid1->setContextMenuPolicy(Qt::ActionsContextMenu);
-    window.DBGrid1->addActions({&window.AEditQso, &window.Quickeditcontact1, &window.GlobalEditLog,
-                                &window.CopyAnotherLog});
+    window.DBGrid1->addActions(
+        {&window.AEditQso, &window.Quickeditcontact1, &window.GlobalEditLog, &window.CopyAnotherLog});
     window.DBGrid2 = new QTableView(window.PageControl1);
     window.DBGrid2->setObjectName(QStringLiteral("DBGrid2"));
     window.DBGrid2->verticalHeader()->hide();

@@ -8,12 +8,12 @@
 #include "FileHelpers.h"
 #include "GridLayoutStore.h"
 #include "GridRegistryLayout.h"
-#include "LogGridEditing.h"
-#include "LogMaintenanceJobs.h"
 #include "KeyboardLanguage.h"
+#include "LogGridEditing.h"
 #include "LogGridModel.h"
-#include "LogTableWriter.h"
 #include "LogGridView.h"
+#include "LogMaintenanceJobs.h"
+#include "LogTableWriter.h"
 #include "MainWindowEntryHooks.h"
 #include "MainWindowLayout.h"
 #include "MainWindowSaveHooks.h"
@@ -29,8 +29,8 @@
 #include "TNewLogForm.h"
 #include "TfmFilterForm.h"
 #include "TfmGrigColor.h"
-#include "TfmUpdateLogFromCallbook.h"
 #include "TfmProgress.h"
+#include "TfmUpdateLogFromCallbook.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -121,7 +121,8 @@ void TfmEditNewQso::FormCreate() {
                                "internal Callbook"));
     SetupAction(UpdatefieldsQSLManagerfromManagertable1, "UpdatefieldsQSLManagerfromManagertable1",
                 QStringLiteral("Update fields \"QSL Manager\"  from Manager table "));
-    SetupAction(UpdatefieldState1, "UpdatefieldState1", QStringLiteral("Update the field \"State\" from \".csv\" file"));
+    SetupAction(UpdatefieldState1, "UpdatefieldState1",
+                QStringLiteral("Update the field \"State\" from \".csv\" file"));
     SetupAction(Updatethedatainthecurrentlog1, "Updatethedatainthecurrentlog1",
                 QStringLiteral("Update the data in the log"));
     SetupAction(UpdateCallBookFlom1, "UpdateCallBookFlom1", QStringLiteral("Update CallBook from Log"));
@@ -227,17 +228,19 @@ void TfmEditNewQso::ConnectHandlers() {
     command(Close1, &TfmEditNewQso::Close1Click);
     command(FilterSetup, &TfmEditNewQso::FilterSetupExecute);
     command(ComputeDXCCfromcallsign1, &TfmEditNewQso::ComputeDXCCfromcallsign1Click);
-    command(UpdatingfieldStatefrominternalCallbook1, &TfmEditNewQso::UpdatingfieldStatefrominternalCallbook1Click);
-    command(UpdatefieldsQSLManagerfromManagertable1, &TfmEditNewQso::UpdatefieldsQSLManagerfromManagertable1Click);
+    command(UpdatingfieldStatefrominternalCallbook1,
+            &TfmEditNewQso::UpdatingfieldStatefrominternalCallbook1Click);
+    command(UpdatefieldsQSLManagerfromManagertable1,
+            &TfmEditNewQso::UpdatefieldsQSLManagerfromManagertable1Click);
     command(UpdatefieldState1, &TfmEditNewQso::UpdatefieldState1Click);
     command(Updatethedatainthecurrentlog1, &TfmEditNewQso::Updatethedatainthecurrentlog1Click);
     command(UpdateCallBookFlom1, &TfmEditNewQso::UpdateCallBookFlom1Click);
-    connect(DBGrid1, &LogGridView::DeleteRequested, this, [this] { RunReported([this] { DeleteRecordExecute(); }); });
+    connect(DBGrid1, &LogGridView::DeleteRequested, this,
+            [this] { RunReported([this] { DeleteRecordExecute(); }); });
     if (gridEditing_) {
         const auto gridCommand = [this](QAction& action, void (LogGridEditing::*handler)()) {
-            connect(&action, &QAction::triggered, this, [this, handler] {
-                RunReported([this, handler] { (gridEditing_.get()->*handler)(); });
-            });
+            connect(&action, &QAction::triggered, this,
+                    [this, handler] { RunReported([this, handler] { (gridEditing_.get()->*handler)(); }); });
         };
         gridCommand(AEditQso, &LogGridEditing::AEditQsoExecute);
         gridCommand(Quickeditcontact1, &LogGridEditing::Quickeditcontact1Click);
@@ -689,9 +692,9 @@ void TfmEditNewQso::FilterSetupExecute() {
     QStringList bands;
     for (int i = 0; i < NewQSOPanel->Band.count(); ++i)
         bands << NewQSOPanel->Band.itemText(i);
-    TfmFilterForm* filter = TfmFilterForm::FilterSetup(*DBGrid1, NewQSOPanel->Calling.text(),
-                                                       NewQSOPanel->mDxPrefix.text(),
-                                                       NewQSOPanel->mMainPrefix.text(), bands, this);
+    TfmFilterForm* filter =
+        TfmFilterForm::FilterSetup(*DBGrid1, NewQSOPanel->Calling.text(), NewQSOPanel->mDxPrefix.text(),
+                                   NewQSOPanel->mMainPrefix.text(), bands, this);
     if (!filter)
         return;
     // The window outlives this call and may be shown again: one connection only.

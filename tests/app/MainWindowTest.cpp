@@ -9,10 +9,10 @@
 #include "LogGridModel.h"
 #include "LogGridView.h"
 #include "LogList.h"
+#include "LogMaintenanceJobs.h"
 #include "LogTableWriter.h"
 #include "MainWindowShutdown.h"
 #include "NewQsoPanel.h"
-#include "LogMaintenanceJobs.h"
 #include "OperatorDialogs.h"
 #include "ProgressJobTable.h"
 #include "ReferenceStartup.h"
@@ -799,5 +799,6 @@ TEST_F(MainWindowTest, UpdateTheDataInTheLogRunsItsJobOverTheOpenLogAndReopensIt
     EXPECT_TRUE(window_->LogModel().IsOpen());
     EXPECT_EQ(window_->LogModel().rowCount(), 3);
     EXPECT_EQ(window_->DBGrid1->CurrentKey(), window_->LogModel().KeyAt(2));
-    EXPECT_EQ(window_->NewQSOPanel->EntryState().LastAnalysedCall, "DL1ABC") << "the entered call is analysed again";
+    EXPECT_EQ(window_->NewQSOPanel->EntryState().LastAnalysedCall, "DL1ABC")
+        << "the entered call is analysed again";
 }
