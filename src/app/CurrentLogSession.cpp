@@ -25,19 +25,11 @@ QList<LogConfig> CurrentLogSession::AllLogs() const {
 bool CurrentLogSession::Select(const QString& logName) {
     const QList<LogConfig> rows = LogList(Data().LogWorkQuery()).Select(logName);
     if (rows.isEmpty()) {
-        Forget();
+        current_.reset();
         return false;
     }
     current_ = rows.first();
-    // The data module's copy is what the write path, the grid editing and the
-    // maintenance runs read as the current log.
-    Data().CurrentLog = *current_;
     return true;
-}
-
-void CurrentLogSession::Forget() {
-    current_.reset();
-    Data().CurrentLog = LogConfig();
 }
 
 std::optional<TFindTerritory> CurrentLogSession::OwnTerritory(const QDate& today) const {

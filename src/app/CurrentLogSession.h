@@ -33,7 +33,7 @@ public:
     // The logs named logName, "0" for every log; the first becomes current.
     // False, and no current log, when none is named so.
     bool Select(const QString& logName);
-    void Forget();
+    void Forget() { current_.reset(); }
     const std::optional<LogConfig>& Current() const { return current_; }
     bool HasTable() const { return current_ && !current_->LogFileName.isEmpty(); }
 
