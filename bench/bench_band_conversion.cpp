@@ -36,5 +36,3 @@ void CallCleaningRate(benchmark::State& state) {
 BENCHMARK(CallCleaningRate);
 
 } // namespace
-
-BENCHMARK_MAIN();

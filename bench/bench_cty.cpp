@@ -59,5 +59,3 @@ void BM_CtyLookup(benchmark::State& state) {
 BENCHMARK(BM_CtyLookup)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-BENCHMARK_MAIN();

@@ -100,13 +100,3 @@ void BM_EmptyQso(benchmark::State& state) {
 BENCHMARK(BM_EmptyQso)->Unit(benchmark::kMillisecond)->Iterations(100);
 
 } // namespace
-
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

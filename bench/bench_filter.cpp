@@ -9,7 +9,6 @@
 #include "SqlExecutor.h"
 #include "TAdm.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <benchmark/benchmark.h>
@@ -174,14 +173,3 @@ void BM_SortByCallAfterFilter(benchmark::State& state) {
 BENCHMARK(BM_SortByCallAfterFilter)->Unit(benchmark::kMillisecond)->Iterations(4);
 
 } // namespace
-
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    FilterBenchLog::Get();
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

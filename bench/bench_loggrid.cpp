@@ -4,7 +4,6 @@
 #include "LogGridModel.h"
 #include "LogGridView.h"
 
-#include <QApplication>
 #include <benchmark/benchmark.h>
 #include <memory>
 #include <random>
@@ -104,13 +103,3 @@ void BM_JumpToRandomRow(benchmark::State& state) {
 BENCHMARK(BM_JumpToRandomRow)->Unit(benchmark::kMillisecond)->Iterations(200);
 
 } // namespace
-
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -11,7 +11,6 @@
 #include "SqlExecutor.h"
 #include "TAdm.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QSqlDatabase>
@@ -118,10 +117,3 @@ void BM_TerritoryRecomputationNothingToWrite(benchmark::State& state) {
 BENCHMARK(BM_TerritoryRecomputationNothingToWrite)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 
 } // namespace
-
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
-}

@@ -1,6 +1,7 @@
 // The main window over a log of a million contacts: opening the log until its
 // last row is painted, and saving one contact from the entry panel until the
 // grid shows it on its last row.
+#include "BenchMain.h"
 #include "DataFolder.h"
 #include "LogAdifExport.h"
 #include "LogGenerator.h"
@@ -15,7 +16,6 @@
 #include "TIni.h"
 #include "TfmEditNewQso.h"
 
-#include <QApplication>
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
@@ -43,8 +43,10 @@ public:
 class LargeLog {
 public:
     static LargeLog& Get() {
-        if (!Instance())
+        if (!Instance()) {
             Instance() = std::make_unique<LargeLog>();
+            AtBenchmarksEnd(&LargeLog::Release);
+        }
         return *Instance();
     }
     // The window and the data module go while the application still exists.
@@ -167,14 +169,3 @@ void BM_ExportMillionQsoLogAsAdif(benchmark::State& state) {
 BENCHMARK(BM_ExportMillionQsoLogAsAdif)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
-
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    LargeLog::Release();
-    return 0;
-}

@@ -5,7 +5,6 @@
 #include "SqlExecutor.h"
 #include "TAdm.h"
 
-#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -94,11 +93,3 @@ void BM_LogGeneratorIndexed(benchmark::State& state) {
 BENCHMARK(BM_LogGeneratorIndexed)->Arg(20000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
-
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -7,7 +7,6 @@
 #include "TUniqueCallList.h"
 #include "TerritoryFinder.h"
 
-#include <QCoreApplication>
 #include <QFile>
 #include <benchmark/benchmark.h>
 
@@ -113,11 +112,3 @@ void BM_LoadUniqueCallsTable(benchmark::State& state) {
 BENCHMARK(BM_LoadUniqueCallsTable)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -11,7 +11,6 @@
 #include "TAdm.h"
 #include "UserLists.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -180,11 +179,3 @@ void BM_SaveOneQsoOnMillionLog(benchmark::State& state) {
 BENCHMARK(BM_SaveOneQsoOnMillionLog)->Unit(benchmark::kMillisecond)->Iterations(50);
 
 } // namespace
-
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

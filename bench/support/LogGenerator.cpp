@@ -108,6 +108,30 @@ template <typename T, std::size_t N> std::discrete_distribution<std::size_t> Wei
     return std::discrete_distribution<std::size_t>(weights.begin(), weights.end());
 }
 
+// The random draws of a generated log: weighted territories, bands and modes,
+// dates over 25 years, all from one seed.
+class Draws {
+public:
+    explicit Draws(unsigned seed) : random_(seed) {}
+
+    const Territory& NextTerritory() { return kTerritories[territories_(random_)]; }
+    const Band& NextBand() { return kBands[bands_(random_)]; }
+    const Mode& NextMode() { return kModes[modes_(random_)]; }
+    int Pick(int n) { return static_cast<int>(random_() % static_cast<unsigned>(n)); }
+    double Unit() { return unit_(random_); }
+    QDate Date() { return kFirst.addDays(Pick(kDays + 1)); }
+
+private:
+    static inline const QDate kFirst{2000, 1, 1};
+    static inline const int kDays = static_cast<int>(kFirst.daysTo(QDate(2024, 12, 31)));
+
+    std::mt19937 random_;
+    std::discrete_distribution<std::size_t> territories_ = WeightsOf(kTerritories);
+    std::discrete_distribution<std::size_t> bands_ = WeightsOf(kBands);
+    std::discrete_distribution<std::size_t> modes_ = WeightsOf(kModes);
+    std::uniform_real_distribution<double> unit_{0.0, 1.0};
+};
+
 struct StatementCloser {
     void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
 };
@@ -171,54 +195,47 @@ void LogGenerator::Fill(QSqlDatabase& db, const QString& table, int count, unsig
     Check(handle, sqlite3_prepare_v2(handle, sql.constData(), -1, &raw, nullptr), SQLITE_OK);
     std::unique_ptr<sqlite3_stmt, StatementCloser> statement(raw);
 
-    std::mt19937 random(seed);
-    auto territories = WeightsOf(kTerritories);
-    auto bands = WeightsOf(kBands);
-    auto modes = WeightsOf(kModes);
-    std::uniform_real_distribution<double> unit(0.0, 1.0);
-    auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
-    const QDate first(2000, 1, 1);
-    const int days = static_cast<int>(first.daysTo(QDate(2024, 12, 31)));
+    Draws draw(seed);
 
     Check(handle, sqlite3_exec(handle, "BEGIN", nullptr, nullptr, nullptr), SQLITE_OK);
     try {
         for (int i = 0; i < count; ++i) {
-            const Territory& territory = kTerritories[territories(random)];
-            const Band& band = kBands[bands(random)];
-            const Mode& mode = kModes[modes(random)];
+            const Territory& territory = draw.NextTerritory();
+            const Band& band = draw.NextBand();
+            const Mode& mode = draw.NextMode();
             std::string base = territory.Prefix;
             const bool digitInPrefix = std::isdigit(static_cast<unsigned char>(base.back()));
             if (!digitInPrefix)
-                base += static_cast<char>('0' + pick(10));
+                base += static_cast<char>('0' + draw.Pick(10));
             const std::string wpx = base;
-            const int letters = 1 + pick(3);
+            const int letters = 1 + draw.Pick(3);
             for (int l = 0; l < letters; ++l)
-                base += static_cast<char>('A' + pick(26));
-            const bool portable = pick(40) == 0;
+                base += static_cast<char>('A' + draw.Pick(26));
+            const bool portable = draw.Pick(40) == 0;
             const std::string call = portable ? base + "/P" : base;
 
-            const QDate date = first.addDays(pick(days + 1));
+            const QDate date = draw.Date();
             const std::string dateText = date.toString(Qt::ISODate).toStdString();
             char time[6];
-            std::snprintf(time, sizeof time, "%02d:%02d", pick(24), pick(60));
+            std::snprintf(time, sizeof time, "%02d:%02d", draw.Pick(24), draw.Pick(60));
             char frequency[16];
-            std::snprintf(frequency, sizeof frequency, "%.3f", band.Low + unit(random) * band.Width);
+            std::snprintf(frequency, sizeof frequency, "%.3f", band.Low + draw.Unit() * band.Width);
 
-            const char qslSent = kQslStates[pick(10)];
-            const bool qslRec = unit(random) < 0.3;
-            const bool eqsl = unit(random) < 0.2;
-            const bool lotw = unit(random) < 0.25;
-            const bool lotwSent = unit(random) < 0.6;
-            const bool hasNote = pick(8) == 0;
-            const std::string note = hasNote ? kNotes[pick(std::size(kNotes))] : "";
+            const char qslSent = kQslStates[draw.Pick(10)];
+            const bool qslRec = draw.Unit() < 0.3;
+            const bool eqsl = draw.Unit() < 0.2;
+            const bool lotw = draw.Unit() < 0.25;
+            const bool lotwSent = draw.Unit() < 0.6;
+            const bool hasNote = draw.Pick(8) == 0;
+            const std::string note = hasNote ? kNotes[draw.Pick(std::size(kNotes))] : "";
             std::string shortNote = note;
             for (char& c : shortNote)
                 if (c == '\r' || c == '\n')
                     c = ' ';
-            const std::string later = date.addDays(20 + pick(400)).toString(Qt::ISODate).toStdString();
+            const std::string later = date.addDays(20 + draw.Pick(400)).toString(Qt::ISODate).toStdString();
             char grid[7];
-            std::snprintf(grid, sizeof grid, "%c%c%d%d%c%c", 'A' + pick(18), 'A' + pick(18), pick(10),
-                          pick(10), 'a' + pick(24), 'a' + pick(24));
+            std::snprintf(grid, sizeof grid, "%c%c%d%d%c%c", 'A' + draw.Pick(18), 'A' + draw.Pick(18),
+                          draw.Pick(10), draw.Pick(10), 'a' + draw.Pick(24), 'a' + draw.Pick(24));
 
             Row row(statement.get());
             row.Text(call);
@@ -228,12 +245,12 @@ void LogGenerator::Fill(QSqlDatabase& db, const QString& table, int count, unsig
             row.Text(mode.Name);
             row.Text(mode.Sent);
             row.Text(mode.Sent);
-            row.Text(kNames[pick(std::size(kNames))]);
-            row.Text(kQths[pick(std::size(kQths))]);
-            row.TextOrNull(pick(4) == 0, std::to_string(1 + pick(99)));
-            row.TextOrNull(pick(3) != 0, grid);
-            row.TextOrNull(pick(30) == 0, "EU-" + std::to_string(1 + pick(190)));
-            row.TextOrNull(pick(20) == 0, std::string("W3HNK"));
+            row.Text(kNames[draw.Pick(std::size(kNames))]);
+            row.Text(kQths[draw.Pick(std::size(kQths))]);
+            row.TextOrNull(draw.Pick(4) == 0, std::to_string(1 + draw.Pick(99)));
+            row.TextOrNull(draw.Pick(3) != 0, grid);
+            row.TextOrNull(draw.Pick(30) == 0, "EU-" + std::to_string(1 + draw.Pick(190)));
+            row.TextOrNull(draw.Pick(20) == 0, std::string("W3HNK"));
             row.Int(qslSent == 'T' ? -1 : 0);
             row.Text(std::string(1, qslSent));
             row.TextOrNull(qslSent == 'T', later);
@@ -257,7 +274,7 @@ void LogGenerator::Fill(QSqlDatabase& db, const QString& table, int count, unsig
             row.Text(territory.Dxcc);
             row.Text(lotw ? (eqsl ? "LE" : "L") : (eqsl ? "E" : ""));
             row.Int(0);
-            row.Int(pick(50) == 0 ? 1 : 0);
+            row.Int(draw.Pick(50) == 0 ? 1 : 0);
             row.Int(0);
             Check(handle, sqlite3_step(statement.get()), SQLITE_DONE);
             sqlite3_reset(statement.get());
@@ -270,68 +287,62 @@ void LogGenerator::Fill(QSqlDatabase& db, const QString& table, int count, unsig
 }
 
 std::vector<QsoRecord> LogGenerator::Records(int count, unsigned seed) {
-    std::mt19937 random(seed);
-    auto territories = WeightsOf(kTerritories);
-    auto bands = WeightsOf(kBands);
-    auto modes = WeightsOf(kModes);
-    std::uniform_real_distribution<double> unit(0.0, 1.0);
-    auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
-    const QDate first(2000, 1, 1);
-    const int days = static_cast<int>(first.daysTo(QDate(2024, 12, 31)));
+    Draws draw(seed);
 
     std::vector<QsoRecord> rows;
     rows.reserve(count);
     for (int i = 0; i < count; ++i) {
-        const Territory& territory = kTerritories[territories(random)];
-        const Band& band = kBands[bands(random)];
-        const Mode& mode = kModes[modes(random)];
+        const Territory& territory = draw.NextTerritory();
+        const Band& band = draw.NextBand();
+        const Mode& mode = draw.NextMode();
         QString call = QString::fromLatin1(territory.Prefix);
         if (!call.back().isDigit())
-            call += QChar('0' + pick(10));
-        const int letters = 1 + pick(3);
+            call += QChar('0' + draw.Pick(10));
+        const int letters = 1 + draw.Pick(3);
         for (int l = 0; l < letters; ++l)
-            call += QChar('A' + pick(26));
-        if (pick(40) == 0)
+            call += QChar('A' + draw.Pick(26));
+        if (draw.Pick(40) == 0)
             call += QStringLiteral("/P");
 
         QsoRecord qso;
         qso.CallSign = call;
-        qso.QSODate = first.addDays(pick(days + 1));
-        qso.QSOTime =
-            QStringLiteral("%1:%2").arg(pick(24), 2, 10, QChar('0')).arg(pick(60), 2, 10, QChar('0'));
-        qso.QSOBand = QString::number(band.Low + unit(random) * band.Width, 'f', 3);
+        qso.QSODate = draw.Date();
+        qso.QSOTime = QStringLiteral("%1:%2")
+                          .arg(draw.Pick(24), 2, 10, QChar('0'))
+                          .arg(draw.Pick(60), 2, 10, QChar('0'));
+        qso.QSOBand = QString::number(band.Low + draw.Unit() * band.Width, 'f', 3);
         qso.QSOMode = QString::fromLatin1(mode.Name);
         qso.QSOReportSent = QString::fromLatin1(mode.Sent);
         qso.QSOReportRecived = QString::fromLatin1(mode.Sent);
-        qso.OMName = QString::fromUtf8(kNames[pick(std::size(kNames))]);
-        qso.OMQTH = QString::fromUtf8(kQths[pick(std::size(kQths))]);
-        if (pick(4) == 0)
-            qso.State = QString::number(1 + pick(99));
-        if (pick(3) != 0)
+        qso.OMName = QString::fromUtf8(kNames[draw.Pick(std::size(kNames))]);
+        qso.OMQTH = QString::fromUtf8(kQths[draw.Pick(std::size(kQths))]);
+        if (draw.Pick(4) == 0)
+            qso.State = QString::number(1 + draw.Pick(99));
+        if (draw.Pick(3) != 0)
             qso.Grid = QStringLiteral("%1%2%3%4%5%6")
-                           .arg(QChar('A' + pick(18)))
-                           .arg(QChar('A' + pick(18)))
-                           .arg(pick(10))
-                           .arg(pick(10))
-                           .arg(QChar('a' + pick(24)))
-                           .arg(QChar('a' + pick(24)));
-        if (pick(30) == 0)
-            qso.IOTA = QStringLiteral("EU-%1").arg(1 + pick(190));
-        const QChar qslSent = QLatin1Char(kQslStates[pick(10)]);
+                           .arg(QChar('A' + draw.Pick(18)))
+                           .arg(QChar('A' + draw.Pick(18)))
+                           .arg(draw.Pick(10))
+                           .arg(draw.Pick(10))
+                           .arg(QChar('a' + draw.Pick(24)))
+                           .arg(QChar('a' + draw.Pick(24)));
+        if (draw.Pick(30) == 0)
+            qso.IOTA = QStringLiteral("EU-%1").arg(1 + draw.Pick(190));
+        const QChar qslSent = QLatin1Char(kQslStates[draw.Pick(10)]);
         qso.QSLSentAdv = QString(qslSent);
-        const QDate later = qso.QSODate.addDays(20 + pick(400));
+        const QDate later = qso.QSODate.addDays(20 + draw.Pick(400));
         if (qslSent == QLatin1Char('T'))
             qso.QSLSentDate = later;
-        qso.QSLRec = unit(random) < 0.3;
+        qso.QSLRec = draw.Unit() < 0.3;
         if (qso.QSLRec)
             qso.QSLRecDate = later;
-        qso.QSLReceQSLcc = unit(random) < 0.2;
-        qso.LoTWRec = unit(random) < 0.25;
+        qso.QSLReceQSLcc = draw.Unit() < 0.2;
+        qso.LoTWRec = draw.Unit() < 0.25;
         if (qso.LoTWRec)
             qso.LoTWRecDate = later;
-        qso.LoTWSent = unit(random) < 0.6;
-        if (pick(8) == 0)
-            qso.QSOAddInfo = QString::fromUtf8(kNotes[pick(std::size(kNotes))]);
+        qso.LoTWSent = draw.Unit() < 0.6;
+        if (draw.Pick(8) == 0)
+            qso.QSOAddInfo = QString::fromUtf8(kNotes[draw.Pick(std::size(kNotes))]);
         qso.MainPrefix = QString::fromLatin1(territory.DxccPrefix);
         qso.DXCCPrefix = QString::fromLatin1(territory.DxccPrefix);
         qso.Continent = QString::fromLatin1(territory.Continent);
@@ -339,7 +350,7 @@ std::vector<QsoRecord> LogGenerator::Records(int count, unsigned seed) {
         qso.ITUZone = QString::fromLatin1(territory.ItuZone);
         qso.DXCC = QString::fromLatin1(territory.Dxcc);
         qso.ValidDX = true;
-        qso.Marker = pick(50) == 0 ? 1 : 0;
+        qso.Marker = draw.Pick(50) == 0 ? 1 : 0;
         rows.push_back(std::move(qso));
     }
     return rows;

@@ -1,48 +1,12 @@
 #include "LogRowBatches.h"
 
 #include "LogTableName.h"
-#include "QsoRecordColumns.h"
+#include "QsoRowReader.h"
 #include "SqlExecutor.h"
-#include "YesNo.h"
 
 #include <QHash>
 #include <QSqlQuery>
 #include <QStringList>
-
-#include <type_traits>
-
-namespace {
-
-template <typename Field, typename Type> constexpr bool Is = std::is_same_v<std::remove_cvref_t<Field>, Type>;
-
-QString SelectList() {
-    QStringList columns{QStringLiteral("\"UnUsedIndex\"")};
-    QsoRecord names;
-    QsoRecordColumns::ForEach(
-        names, [&columns](const char* name, auto&) { columns << '"' + QString::fromLatin1(name) + '"'; });
-    return columns.join(',');
-}
-
-void ReadRow(const SqlStatement& statement, QsoRecord& qso) {
-    qso.UnUsedIndex = statement.Int(0);
-    int column = 0;
-    QsoRecordColumns::ForEach(qso, [&](const char*, auto& field) {
-        ++column;
-        using Field = decltype(field);
-        if constexpr (Is<Field, QString>)
-            field = statement.Text(column);
-        else if constexpr (Is<Field, QDate>)
-            field = statement.Date(column);
-        else if constexpr (Is<Field, bool>)
-            field = statement.Int(column) != 0;
-        else if constexpr (Is<Field, double>)
-            field = statement.Double(column);
-        else
-            field = static_cast<qint32>(statement.Int(column));
-    });
-}
-
-} // namespace
 
 LogRowBatches::LogRowBatches(const SqlExecutor& logs, const QString& table)
     : logs_(logs), quoted_(LogTableName::Checked(logs, table)) {
@@ -62,7 +26,7 @@ SqlStatement& LogRowBatches::StatementFor(int count) {
         statement_.reset();
         statement_ = std::make_unique<SqlStatement>(
             logs_, QStringLiteral("SELECT %1 FROM %2 WHERE \"UnUsedIndex\" IN (%3)")
-                       .arg(SelectList(), quoted_, marks.join(',')));
+                       .arg(QsoRowReader::SelectList(), quoted_, marks.join(',')));
         preparedCount_ = count;
     }
     return *statement_;
@@ -79,8 +43,7 @@ bool LogRowBatches::NextBatch(int size, std::vector<QsoRecord>& rows) {
     QHash<qint64, QsoRecord> read;
     read.reserve(static_cast<qsizetype>(end - next_));
     while (statement.Next()) {
-        QsoRecord qso;
-        ReadRow(statement, qso);
+        QsoRecord qso = QsoRowReader::Read(statement);
         read.insert(qso.UnUsedIndex, std::move(qso));
     }
     statement.Reset();

@@ -7,6 +7,7 @@
 #include "LogTableName.h"
 #include "QsoDerivedColumns.h"
 #include "QsoRecordColumns.h"
+#include "QsoRowReader.h"
 #include "SqlExecutor.h"
 #include "YesNo.h"
 
@@ -61,11 +62,8 @@ QString UpdateSql(const QString& quotedTable) {
 }
 
 QString SelectSql(const QString& quotedTable) {
-    QStringList columns{QStringLiteral("\"UnUsedIndex\"")};
-    for (const QString& name : Columns().Names)
-        columns << '"' + name + '"';
     return QStringLiteral("SELECT %1 FROM %2 WHERE \"UnUsedIndex\"=:UnUsedIndex")
-        .arg(columns.join(QLatin1Char(',')), quotedTable);
+        .arg(QsoRowReader::SelectList(), quotedTable);
 }
 
 void CheckWidths(const QsoRecord& qso) {
@@ -197,23 +195,7 @@ std::optional<QsoRecord> LogTableWriter::Read(qint64 key) const {
     statement.BindInt(1, key);
     if (!statement.Next())
         return std::nullopt;
-    QsoRecord qso;
-    qso.UnUsedIndex = statement.Int(0);
-    int column = 0;
-    QsoRecordColumns::ForEach(qso, [&](const char*, auto& field) {
-        ++column;
-        using Field = decltype(field);
-        if constexpr (Is<Field, QString>)
-            field = statement.Text(column);
-        else if constexpr (Is<Field, QDate>)
-            field = statement.Date(column);
-        else if constexpr (Is<Field, bool>)
-            field = statement.Int(column) != 0;
-        else if constexpr (Is<Field, double>)
-            field = statement.Double(column);
-        else
-            field = static_cast<qint32>(statement.Int(column));
-    });
+    QsoRecord qso = QsoRowReader::Read(statement);
     statement.Reset();
     return qso;
 }
