@@ -1,29 +1,11 @@
 #include "QslCellStyle.h"
+#include "DistinctQslColors.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
 constexpr int kGrid = 0xC0C0C0; // a grid colour other than white
-
-QslColorSettings DistinctColors(bool newScheme) {
-    QslColorSettings s;
-    s.NewScheme = newScheme;
-    s.CardLotwEqslColor = 2;
-    s.CardColor = 3;
-    s.LotwColor = 4;
-    s.EqslColor = 5;
-    s.CardLotwColor = 6;
-    s.CardEqslColor = 7;
-    s.LotwEqslColor = 8;
-    s.ConfirmedColor = 9;
-    s.ConfirmedSentColor = 10;
-    s.EqslCallColor = 11;
-    s.SentColor = 12;
-    s.QueuedColor = 13;
-    s.DoNotSendColor = 14;
-    return s;
-}
 
 QslRowFlags Row(bool card, bool lotw, bool eqsl, const char* sent) {
     QslRowFlags row;
@@ -43,7 +25,7 @@ struct Case {
 };
 
 TEST(QslCellStyle, OlderScheme) {
-    const QslCellStyle style(DistinctColors(false), kGrid);
+    const QslCellStyle style(DistinctQslColors(false), kGrid);
     const Case cases[] = {
         {"LoTW only and sent: whole row", Row(false, true, false, "T"), "QSODate", 10},
         {"LoTW only and sent: call too", Row(false, true, false, "T"), "CallSign", 10},
@@ -62,7 +44,7 @@ TEST(QslCellStyle, OlderScheme) {
 }
 
 TEST(QslCellStyle, SchemeOneReceivedColumn) {
-    const QslCellStyle style(DistinctColors(true), kGrid);
+    const QslCellStyle style(DistinctQslColors(true), kGrid);
     const Case cases[] = {
         {"card, LoTW and eQSL", Row(true, true, true, "F"), "QSL", 2},
         {"card and LoTW", Row(true, true, false, "F"), "QSL", 6},
@@ -81,7 +63,7 @@ TEST(QslCellStyle, SchemeOneReceivedColumn) {
 }
 
 TEST(QslCellStyle, SchemeOneSentColourOnEveryColumn) {
-    QslColorSettings settings = DistinctColors(true);
+    QslColorSettings settings = DistinctQslColors(true);
     settings.SentColumn = "ALL";
     const QslCellStyle style(settings, kGrid);
     const QslRowFlags row = Row(true, false, false, "N");
@@ -91,7 +73,7 @@ TEST(QslCellStyle, SchemeOneSentColourOnEveryColumn) {
 }
 
 TEST(QslCellStyle, TransparentColourPaintsTheGridColour) {
-    QslColorSettings settings = DistinctColors(false);
+    QslColorSettings settings = DistinctQslColors(false);
     settings.TransparentColor = 16777215;
     settings.SentColor = 16777215;
     const QslCellStyle style(settings, kGrid);
@@ -101,7 +83,7 @@ TEST(QslCellStyle, TransparentColourPaintsTheGridColour) {
 
 TEST(QslCellStyle, RowWithoutQslStateAndStruckOutCalls) {
     for (bool newScheme : {false, true}) {
-        const QslCellStyle style(DistinctColors(newScheme), kGrid);
+        const QslCellStyle style(DistinctQslColors(newScheme), kGrid);
         EXPECT_FALSE(style.Background(QslRowFlags{}, "CallSign").has_value());
 
         QslRowFlags invalid = Row(false, false, false, "F");

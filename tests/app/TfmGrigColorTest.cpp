@@ -1,5 +1,6 @@
 #include "TfmGrigColor.h"
 #include "ColorButton.h"
+#include "DistinctQslColors.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -9,24 +10,10 @@
 namespace {
 
 QslColorSettings Distinct() {
-    QslColorSettings s;
-    s.NewScheme = true;
+    QslColorSettings s = DistinctQslColors(true);
     s.TransparentColor = 1;
     s.ReceivedColumn = "QSOMode";
     s.SentColumn = "ALL";
-    s.CardLotwEqslColor = 2;
-    s.CardColor = 3;
-    s.LotwColor = 4;
-    s.EqslColor = 5;
-    s.CardLotwColor = 6;
-    s.CardEqslColor = 7;
-    s.LotwEqslColor = 8;
-    s.ConfirmedColor = 9;
-    s.ConfirmedSentColor = 10;
-    s.EqslCallColor = 11;
-    s.SentColor = 12;
-    s.QueuedColor = 13;
-    s.DoNotSendColor = 14;
     return s;
 }
 
