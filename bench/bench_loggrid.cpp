@@ -82,11 +82,15 @@ void BM_SortByCall(benchmark::State& state) {
 void BM_SortByDate(benchmark::State& state) {
     SortByColumn(state, "QSODate");
 }
+void BM_SortByCountry(benchmark::State& state) {
+    SortByColumn(state, "DXCCPrefix");
+}
 void BM_SortByNameWithoutIndex(benchmark::State& state) {
     SortByColumn(state, "OMName");
 }
 BENCHMARK(BM_SortByCall)->Unit(benchmark::kMillisecond)->Iterations(6);
 BENCHMARK(BM_SortByDate)->Unit(benchmark::kMillisecond)->Iterations(6);
+BENCHMARK(BM_SortByCountry)->Unit(benchmark::kMillisecond)->Iterations(6);
 BENCHMARK(BM_SortByNameWithoutIndex)->Unit(benchmark::kMillisecond)->Iterations(4);
 
 // Jumping to a far row needs one page of rows from the database.

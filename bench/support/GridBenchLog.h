@@ -3,9 +3,13 @@
 #include <QString>
 #include <QTemporaryDir>
 
-// A SQLite file holding one log table filled with generated contacts, and a
-// Qt connection to it, for the log grid benchmarks. Rows go in with one
-// prepared statement inside one transaction; the indexes follow the fill.
+#include <memory>
+
+class TAdm;
+
+// A data folder with the real databases and one log filled with generated
+// contacts, for the log grid benchmarks: the same schema, indexes and
+// collation as the program's own logs.
 class GridBenchLog {
 public:
     explicit GridBenchLog(int qsoCount);
@@ -13,15 +17,16 @@ public:
     GridBenchLog(const GridBenchLog&) = delete;
     GridBenchLog& operator=(const GridBenchLog&) = delete;
 
-    QString Connection() const { return connection_; }
+    QString Connection() const;
     QString Table() const { return table_; }
-    // Appends one contact dated after every generated one; returns its key.
+    // Appends one contact dated after every generated one through the write
+    // path; returns its key.
     qint64 AppendQso();
 
 private:
-    QTemporaryDir folder_;
-    QString path_;
-    QString connection_;
+    QTemporaryDir home_;
+    QTemporaryDir config_;
+    std::unique_ptr<TAdm> adm_;
     QString table_;
     int appended_ = 0;
 };
