@@ -8,6 +8,7 @@
 #include "FileHelpers.h"
 #include "GridLayoutStore.h"
 #include "GridRegistryLayout.h"
+#include "QslColorStore.h"
 #include "KeyboardLanguage.h"
 #include "LogGridEditing.h"
 #include "LogGridModel.h"
@@ -354,33 +355,8 @@ void TfmEditNewQso::ApplyLanguage() {
 }
 
 void TfmEditNewQso::ReadQslColors() {
-    QslColorSettings colors;
-    const auto color = [this](const char* name, int fallback) {
-        return formStorage_.ReadValue(kWindow, QString::fromLatin1(name), fallback).toInt();
-    };
-    colors.NewScheme =
-        formStorage_.ReadValue(kWindow, QStringLiteral("QSLGridColorNewShema"), false).toBool();
-    colors.TransparentColor = color("QSLGridTransparentColor", colors.TransparentColor);
-    colors.ReceivedColumn =
-        formStorage_.ReadValue(kWindow, QStringLiteral("cbbAColumnNaleQSL"), colors.ReceivedColumn)
-            .toString();
-    colors.SentColumn =
-        formStorage_.ReadValue(kWindow, QStringLiteral("cbbAColumnNaleQSLs"), colors.SentColumn).toString();
-    colors.CardLotwEqslColor = color("QSLGridColor2", colors.CardLotwEqslColor);
-    colors.CardColor = color("QSLGridColor3", colors.CardColor);
-    colors.LotwColor = color("QSLGridColor4", colors.LotwColor);
-    colors.EqslColor = color("QSLGridColor5", colors.EqslColor);
-    colors.CardLotwColor = color("QSLGridColor6", colors.CardLotwColor);
-    colors.CardEqslColor = color("QSLGridColor7", colors.CardEqslColor);
-    colors.LotwEqslColor = color("QSLGridColor8", colors.LotwEqslColor);
-    colors.ConfirmedColor = color("QSLGridColor9", colors.ConfirmedColor);
-    colors.ConfirmedSentColor = color("QSLGridColor10", colors.ConfirmedSentColor);
-    colors.EqslCallColor = color("QSLGridColor11", colors.EqslCallColor);
-    colors.SentColor = color("QSLGridColorSent", colors.SentColor);
-    colors.QueuedColor = color("QSLGridColorQueued", colors.QueuedColor);
-    colors.DoNotSendColor = color("QSLGridColorSentDonotsend", colors.DoNotSendColor);
-    qslColors_ = colors;
-    logModel_->SetColorSettings(colors);
+    qslColors_ = QslColorStore::Read(formStorage_, kWindow);
+    logModel_->SetColorSettings(qslColors_);
 }
 
 void TfmEditNewQso::StoreGridLayouts(bool save) {
@@ -637,27 +613,7 @@ void TfmEditNewQso::actSetGridColorExecute() {
         colorWindow_->setAttribute(Qt::WA_DeleteOnClose);
         connect(colorWindow_, &QObject::destroyed, this, [this] { colorWindow_ = nullptr; });
         connect(colorWindow_, &TfmGrigColor::Saved, this, [this](const QslColorSettings& colors) {
-            const std::pair<const char*, int> values[] = {
-                {"QSLGridTransparentColor", colors.TransparentColor},
-                {"QSLGridColor2", colors.CardLotwEqslColor},
-                {"QSLGridColor3", colors.CardColor},
-                {"QSLGridColor4", colors.LotwColor},
-                {"QSLGridColor5", colors.EqslColor},
-                {"QSLGridColor6", colors.CardLotwColor},
-                {"QSLGridColor7", colors.CardEqslColor},
-                {"QSLGridColor8", colors.LotwEqslColor},
-                {"QSLGridColor9", colors.ConfirmedColor},
-                {"QSLGridColor10", colors.ConfirmedSentColor},
-                {"QSLGridColor11", colors.EqslCallColor},
-                {"QSLGridColorSent", colors.SentColor},
-                {"QSLGridColorQueued", colors.QueuedColor},
-                {"QSLGridColorSentDonotsend", colors.DoNotSendColor},
-            };
-            for (const auto& [name, value] : values)
-                formStorage_.SaveValue(kWindow, QString::fromLatin1(name), value);
-            formStorage_.SaveValue(kWindow, QStringLiteral("QSLGridColorNewShema"), colors.NewScheme);
-            formStorage_.SaveValue(kWindow, QStringLiteral("cbbAColumnNaleQSL"), colors.ReceivedColumn);
-            formStorage_.SaveValue(kWindow, QStringLiteral("cbbAColumnNaleQSLs"), colors.SentColumn);
+            QslColorStore::Save(formStorage_, kWindow, colors);
             ReadQslColors();
             const qint64 focused = DBGrid1->CurrentKey();
             RunReported([this] { ReopenLogTable(); });

@@ -2,6 +2,7 @@
 
 #include "CtyResolver.h"
 #include "CtyUpdateService.h"
+#include "UpperCaseValidator.h"
 
 #include <QDesktopServices>
 #include <QFontDatabase>
@@ -12,19 +13,8 @@
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
-#include <QValidator>
 
 namespace {
-
-// Keeps a line edit in upper case as the user types.
-class UpperCaseValidator final : public QValidator {
-public:
-    using QValidator::QValidator;
-    State validate(QString& input, int&) const override {
-        input = input.toUpper();
-        return Acceptable;
-    }
-};
 
 } // namespace
 

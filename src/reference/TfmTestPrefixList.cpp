@@ -1,4 +1,5 @@
 #include "TfmTestPrefixList.h"
+#include "UpperCaseValidator.h"
 
 #include <QAction>
 #include <QHBoxLayout>
@@ -7,19 +8,9 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QVBoxLayout>
-#include <QValidator>
 #include <memory>
 
 namespace {
-
-class UpperCaseValidator final : public QValidator {
-public:
-    using QValidator::QValidator;
-    State validate(QString& input, int&) const override {
-        input = input.toUpper();
-        return Acceptable;
-    }
-};
 
 std::optional<QString> AskAlternative(QWidget* parent, const QString& initial) {
     bool ok = false;
