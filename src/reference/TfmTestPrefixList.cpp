@@ -1,4 +1,5 @@
 #include "TfmTestPrefixList.h"
+
 #include "UpperCaseValidator.h"
 
 #include <QAction>

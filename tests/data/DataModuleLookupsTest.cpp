@@ -1,3 +1,4 @@
+#include "AdmLogFixture.h"
 #include "DxccWorkedStatusSource.h"
 #include "LogTableWriter.h"
 #include "NewRecordDefaults.h"
@@ -18,11 +19,7 @@ const QString kLog = QStringLiteral("Log_20240101120000");
 class LookupTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(adm.OpenDatabases("admin", "")) << adm.LastDatabaseError.toStdString();
-        logs().Exec("INSERT INTO Aconfig (LogName, LogFileName, LogSet) VALUES ('Home', :t, 'Set')",
-                    {{"t", kLog}});
-        adm.CreateLogTable(kLog, "Set");
-        adm.CurrentLog.LogName = "Home";
+        adm.CurrentLog.LogName = "Main log";
         adm.CurrentLog.LogFileName = kLog;
     }
     const SqlExecutor& logs() const { return adm.LogWorkQuery(); }
@@ -49,8 +46,8 @@ protected:
         LogTableWriter(logs(), kLog).Insert(qso);
     }
 
-    TestEnvironment home;
-    TAdm adm{{"vornik"}};
+    AdmLogFixture fixture{kLog};
+    TAdm& adm = fixture.Module();
 };
 
 struct StatusStub : DxccWorkedStatusSource {

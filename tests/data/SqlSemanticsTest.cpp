@@ -1,3 +1,4 @@
+#include "AdmLogFixture.h"
 #include "DatabaseError.h"
 #include "LogTableName.h"
 #include "SchemaInspector.h"
@@ -18,12 +19,6 @@ const QString kLog = QStringLiteral("Log_20240101120000");
 // An open data module with one listed log whose table exists.
 class OpenLog : public ::testing::Test {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(adm.OpenDatabases("admin", "")) << adm.LastDatabaseError.toStdString();
-        logs().Exec("INSERT INTO Aconfig (LogName, LogFileName, LogSet) VALUES ('Home', :t, 'Set')",
-                    {{"t", kLog}});
-        adm.CreateLogTable(kLog, "Set");
-    }
     const SqlExecutor& logs() const { return adm.LogWorkQuery(); }
     void AddQso(const QString& call, const QVariant& qslRec) {
         logs().Exec("INSERT INTO \"Log_20240101120000\" (CallSign, Call, QSODate, QSOTime, QSLRec) "
@@ -31,8 +26,8 @@ protected:
                     {{"call", call}, {"rec", qslRec}});
     }
 
-    TestEnvironment home;
-    TAdm adm{{"vornik"}};
+    AdmLogFixture fixture{kLog};
+    TAdm& adm = fixture.Module();
 };
 
 } // namespace
