@@ -6,7 +6,6 @@
 #include "SqlExecutor.h"
 #include "StatisticDeletion.h"
 #include "TAdm.h"
-#include "TestEnvironment.h"
 #include "WorkedMarkLookup.h"
 
 #include <gtest/gtest.h>

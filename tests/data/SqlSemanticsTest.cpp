@@ -5,7 +5,6 @@
 #include "SqlExecutor.h"
 #include "SqliteFunctions.h"
 #include "TAdm.h"
-#include "TestEnvironment.h"
 #include "YesNo.h"
 
 #include <QSignalSpy>
