@@ -10,6 +10,30 @@ namespace {
 const QString kRootKey = QStringLiteral("Software\\VORNIK_Zur3\\");
 const QString kGeometry = QStringLiteral("Geometry");
 
+// How a value of a Qt type is kept in the registry store.
+enum class StoredKind { Bool, Integer, Float, Binary, Text };
+
+StoredKind KindOf(int typeId) {
+    switch (typeId) {
+    case QMetaType::Bool:
+        return StoredKind::Bool;
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+        return StoredKind::Integer;
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return StoredKind::Float;
+    case QMetaType::QByteArray:
+        return StoredKind::Binary;
+    default:
+        return StoredKind::Text;
+    }
+}
+
 struct StoredProperty {
     QObject* control = nullptr;
     QByteArray property;
@@ -83,26 +107,20 @@ void FormStorage::SaveValue(const QString& window, const QString& name, const QV
         registry_.DeleteValue(key, name);
         return;
     }
-    switch (value.typeId()) {
-    case QMetaType::Bool:
+    switch (KindOf(value.typeId())) {
+    case StoredKind::Bool:
         registry_.WriteBool(key, name, value.toBool());
         break;
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
+    case StoredKind::Integer:
         registry_.WriteInteger(key, name, value.toInt());
         break;
-    case QMetaType::Double:
-    case QMetaType::Float:
+    case StoredKind::Float:
         registry_.WriteFloat(key, name, value.toDouble());
         break;
-    case QMetaType::QByteArray:
+    case StoredKind::Binary:
         registry_.WriteBinary(key, name, value.toByteArray());
         break;
-    default:
+    case StoredKind::Text:
         registry_.WriteString(key, name, value.toString());
         break;
     }
@@ -117,26 +135,21 @@ QVariant FormStorage::ReadValue(const QString& window, const QString& name,
     }
     if (!registry_.ValueExists(key, name))
         return defaultValue;
-    switch (defaultValue.typeId()) {
-    case QMetaType::Bool:
+    switch (KindOf(defaultValue.typeId())) {
+    case StoredKind::Bool:
         return registry_.ReadBool(key, name, defaultValue.toBool());
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
+    case StoredKind::Integer:
         return registry_.ReadInteger(key, name, defaultValue.toInt());
-    case QMetaType::Double:
-    case QMetaType::Float:
+    case StoredKind::Float:
         return registry_.ReadFloat(key, name, defaultValue.toDouble());
-    case QMetaType::QByteArray: {
+    case StoredKind::Binary: {
         const std::optional<QByteArray> bytes = registry_.ReadBinary(key, name);
         return bytes ? QVariant(*bytes) : defaultValue;
     }
-    default:
-        return registry_.ReadString(key, name, defaultValue.toString());
+    case StoredKind::Text:
+        break;
     }
+    return registry_.ReadString(key, name, defaultValue.toString());
 }
 
 bool FormStorage::HasValue(const QString& window, const QString& name) const {
