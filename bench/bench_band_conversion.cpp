@@ -1,6 +1,6 @@
 // Frequency texts to bands, as every cluster spot and saved QSO does.
-#include "CallsignRules.h"
-#include "FrequencyConversion.h"
+#include "core/CallsignRules.h"
+#include "core/FrequencyConversion.h"
 
 #include <benchmark/benchmark.h>
 
@@ -9,7 +9,7 @@
 namespace {
 
 const QStringList Frequencies = {"14025", "14.025", "7.074", "3525.5", "144.300", "432.1", "28074.0",
-                                 "10136",  "1296.2", "20M",   "50.313", "18100",   "7.5",   "21.074"};
+                                 "10136", "1296.2", "20M",   "50.313", "18100",   "7.5",   "21.074"};
 
 void FrequencyToDigiBandRate(benchmark::State& state) {
     qsizetype i = 0;

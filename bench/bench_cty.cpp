@@ -1,6 +1,6 @@
 // Country-file load time and resolver look-ups per second over the calls of
 // Debian's MASTER.SCP (about 85,000 active contest calls).
-#include "CtyResolver.h"
+#include "reference/CtyResolver.h"
 
 #include <QFile>
 #include <QStringList>

@@ -1,8 +1,8 @@
-#include "EntryPanelHooks.h"
-#include "MessageDisplay.h"
-#include "NewQsoPanel.h"
-#include "QsoAppender.h"
-#include "QsoSaveHooks.h"
+#include "app/EntryPanelHooks.h"
+#include "app/NewQsoPanel.h"
+#include "logbook/entry/QsoAppender.h"
+#include "logbook/entry/QsoSaveHooks.h"
+#include "widgets/MessageDisplay.h"
 
 #include <QApplication>
 #include <QDir>

@@ -2,12 +2,12 @@
 // the first screen of the grid, for a call mask, band and mode, a Cyrillic
 // name and "worked N times", and the QSL card count and a sort after it.
 #include "LogGenerator.h"
-#include "LogGridFilter.h"
-#include "LogGridModel.h"
-#include "LogGridView.h"
-#include "ProgressSink.h"
-#include "SqlExecutor.h"
-#include "TAdm.h"
+#include "core/ProgressSink.h"
+#include "data/TAdm.h"
+#include "data/sql/SqlExecutor.h"
+#include "logbook/grid/LogGridFilter.h"
+#include "logbook/grid/LogGridModel.h"
+#include "logbook/grid/LogGridView.h"
 
 #include <QDir>
 #include <QElapsedTimer>

@@ -1,8 +1,8 @@
 // The log grid over a log of a million contacts: time to open it and show its
 // last row, to show a saved contact, and to re-sort by a column (first screen).
 #include "GridBenchLog.h"
-#include "LogGridModel.h"
-#include "LogGridView.h"
+#include "logbook/grid/LogGridModel.h"
+#include "logbook/grid/LogGridView.h"
 
 #include <benchmark/benchmark.h>
 #include <memory>

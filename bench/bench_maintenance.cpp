@@ -2,14 +2,14 @@
 // generated contacts: contacts per second on a log whose territories all need
 // writing, and on a log already recomputed (nothing to write). The generated
 // log is built once under /tmp and copied for every measured run.
-#include "DataFolder.h"
-#include "FormStorage.h"
 #include "LogGenerator.h"
-#include "LogMaintenanceJobs.h"
-#include "ProgressSink.h"
-#include "ReferenceStartup.h"
-#include "SqlExecutor.h"
-#include "TAdm.h"
+#include "core/ProgressSink.h"
+#include "data/TAdm.h"
+#include "data/sql/SqlExecutor.h"
+#include "logbook/maintenance/LogMaintenanceJobs.h"
+#include "platform/DataFolder.h"
+#include "reference/ReferenceStartup.h"
+#include "widgets/FormStorage.h"
 
 #include <QDir>
 #include <QFile>

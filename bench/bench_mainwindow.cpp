@@ -2,19 +2,19 @@
 // last row is painted, and saving one contact from the entry panel until the
 // grid shows it on its last row.
 #include "BenchMain.h"
-#include "DataFolder.h"
-#include "LogAdifExport.h"
 #include "LogGenerator.h"
-#include "LogGridModel.h"
-#include "LogGridView.h"
-#include "LogList.h"
-#include "NewQsoPanel.h"
-#include "OperatorDialogs.h"
-#include "ProgressSink.h"
-#include "SqlExecutor.h"
-#include "TAdm.h"
-#include "TIni.h"
-#include "TfmEditNewQso.h"
+#include "app/NewQsoPanel.h"
+#include "app/TfmEditNewQso.h"
+#include "core/ProgressSink.h"
+#include "data/TAdm.h"
+#include "data/log/LogList.h"
+#include "data/settings/TIni.h"
+#include "data/sql/SqlExecutor.h"
+#include "logbook/formats/adif/LogAdifExport.h"
+#include "logbook/grid/LogGridModel.h"
+#include "logbook/grid/LogGridView.h"
+#include "platform/DataFolder.h"
+#include "widgets/OperatorDialogs.h"
 
 #include <QDialog>
 #include <QElapsedTimer>

@@ -2,8 +2,8 @@
 // Measures opening the three files plus the upgrade that finds nothing to do,
 // and the rate of the log generator that builds the fixture.
 #include "LogGenerator.h"
-#include "SqlExecutor.h"
-#include "TAdm.h"
+#include "data/TAdm.h"
+#include "data/sql/SqlExecutor.h"
 
 #include <QElapsedTimer>
 #include <QTemporaryDir>

@@ -1,18 +1,20 @@
 // Territory look-ups per second over the calls of MASTER.SCP, with portable
 // prefixes and operating suffixes mixed in, and the load time of the tables.
-#include "DataFolder.h"
-#include "ProgressSink.h"
-#include "TPrefixList.h"
-#include "TProvinceList.h"
-#include "TUniqueCallList.h"
-#include "TerritoryFinder.h"
+#include "core/ProgressSink.h"
+#include "platform/DataFolder.h"
+#include "reference/TPrefixList.h"
+#include "reference/TProvinceList.h"
+#include "reference/TUniqueCallList.h"
+#include "reference/TerritoryFinder.h"
 
 #include <QFile>
 #include <benchmark/benchmark.h>
 
 namespace {
 
-QString TablePath(const char* name) { return DataFolder::SharePath() + "db/" + name; }
+QString TablePath(const char* name) {
+    return DataFolder::SharePath() + "db/" + name;
+}
 
 struct Tables {
     TPrefixList Countries;

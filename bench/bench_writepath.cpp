@@ -3,13 +3,13 @@
 // for the same rows through a bare prepared INSERT into an identical table;
 // and one saved contact on a log of a million rows with the open log's books.
 #include "LogGenerator.h"
-#include "LogTableWriter.h"
-#include "QsoDerivedColumns.h"
-#include "QsoRecordColumns.h"
-#include "SqlExecutor.h"
-#include "SqlTransaction.h"
-#include "TAdm.h"
-#include "UserLists.h"
+#include "data/TAdm.h"
+#include "data/log/LogTableWriter.h"
+#include "data/log/QsoDerivedColumns.h"
+#include "data/log/QsoRecordColumns.h"
+#include "data/log/UserLists.h"
+#include "data/sql/SqlExecutor.h"
+#include "data/sql/SqlTransaction.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,8 +1,8 @@
 // Spreadsheet export of the log grid over a log of a million contacts: every
 // row through the grid's model into an .xlsx file. Prints rows per second.
 #include "GridBenchLog.h"
-#include "LogGridModel.h"
-#include "XlsxTableWriter.h"
+#include "logbook/grid/LogGridModel.h"
+#include "widgets/XlsxTableWriter.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,11 +1,11 @@
 #include "GridBenchLog.h"
 
-#include "DataFolder.h"
 #include "LogGenerator.h"
-#include "LogList.h"
-#include "LogTableWriter.h"
-#include "QsoRecord.h"
-#include "TAdm.h"
+#include "core/QsoRecord.h"
+#include "data/TAdm.h"
+#include "data/log/LogList.h"
+#include "data/log/LogTableWriter.h"
+#include "platform/DataFolder.h"
 
 #include <QSqlDatabase>
 #include <stdexcept>
@@ -35,7 +35,9 @@ GridBenchLog::~GridBenchLog() {
     SetAdm(nullptr);
 }
 
-QString GridBenchLog::Connection() const { return adm_->LogConnection().connectionName(); }
+QString GridBenchLog::Connection() const {
+    return adm_->LogConnection().connectionName();
+}
 
 qint64 GridBenchLog::AppendQso() {
     ++appended_;

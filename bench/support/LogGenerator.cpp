@@ -1,7 +1,7 @@
 #include "LogGenerator.h"
 
-#include "DatabaseError.h"
-#include "SqlIdentifier.h"
+#include "data/sql/DatabaseError.h"
+#include "data/sql/SqlIdentifier.h"
 
 #include <QDate>
 #include <QSqlDriver>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "QsoRecord.h"
+#include "core/QsoRecord.h"
 
 #include <QSqlDatabase>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "CommandLineSwitches.h"
+#include "app/CommandLineSwitches.h"
 
 CommandLineSwitches::CommandLineSwitches(const QStringList& arguments) : arguments_(arguments.mid(1)) {}
 

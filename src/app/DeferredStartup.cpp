@@ -1,15 +1,15 @@
-#include "DeferredStartup.h"
+#include "app/DeferredStartup.h"
 
-#include "ColorRef.h"
-#include "DatabaseError.h"
-#include "FrequencyConversion.h"
-#include "NewQsoPanel.h"
-#include "OperatorDialogs.h"
-#include "ReferenceLists.h"
-#include "SubsystemHooks.h"
-#include "TAdm.h"
-#include "TFmSplash.h"
-#include "TfmEditNewQso.h"
+#include "app/NewQsoPanel.h"
+#include "app/SubsystemHooks.h"
+#include "app/TFmSplash.h"
+#include "app/TfmEditNewQso.h"
+#include "core/FrequencyConversion.h"
+#include "data/TAdm.h"
+#include "data/sql/DatabaseError.h"
+#include "reference/ReferenceLists.h"
+#include "widgets/ColorRef.h"
+#include "widgets/OperatorDialogs.h"
 
 #include <QFile>
 #include <QTextStream>

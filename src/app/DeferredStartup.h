@@ -1,6 +1,6 @@
 #pragma once
 
-#include "StepSequence.h"
+#include "app/StepSequence.h"
 
 class TfmEditNewQso;
 

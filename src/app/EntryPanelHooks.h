@@ -1,8 +1,8 @@
 #pragma once
 
-#include "EntryField.h"
-#include "ReportChoice.h"
-#include "SharedRecords.h"
+#include "core/SharedRecords.h"
+#include "logbook/entry/EntryField.h"
+#include "logbook/entry/ReportChoice.h"
 
 #include <QDate>
 #include <QString>

@@ -1,6 +1,6 @@
-#include "EscAbortFilter.h"
+#include "app/EscAbortFilter.h"
 
-#include "TAdm.h"
+#include "data/TAdm.h"
 
 #include <QKeyEvent>
 

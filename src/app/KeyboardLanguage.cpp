@@ -1,6 +1,6 @@
-#include "KeyboardLanguage.h"
+#include "app/KeyboardLanguage.h"
 
-#include "FileHelpers.h"
+#include "core/FileHelpers.h"
 
 #include <QHash>
 

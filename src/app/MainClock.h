@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ContestTimeRules.h"
-#include "ContestTour.h"
+#include "contest/ContestTimeRules.h"
+#include "contest/ContestTour.h"
 
 #include <QDateTime>
 #include <QString>

@@ -1,7 +1,7 @@
-#include "MainWindowEntryHooks.h"
+#include "app/MainWindowEntryHooks.h"
 
-#include "LogGridView.h"
-#include "TfmEditNewQso.h"
+#include "app/TfmEditNewQso.h"
+#include "logbook/grid/LogGridView.h"
 
 void MainWindowEntryHooks::BeforeEmptyQso() {
     if (!window_.Timer1.isActive())

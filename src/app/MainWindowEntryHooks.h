@@ -1,6 +1,6 @@
 #pragma once
 
-#include "EntryPanelHooks.h"
+#include "app/EntryPanelHooks.h"
 
 class TfmEditNewQso;
 

@@ -1,8 +1,8 @@
-#include "MainWindowLayout.h"
+#include "app/MainWindowLayout.h"
 
-#include "LogGridView.h"
-#include "NewQsoPanel.h"
-#include "TfmEditNewQso.h"
+#include "app/NewQsoPanel.h"
+#include "app/TfmEditNewQso.h"
+#include "logbook/grid/LogGridView.h"
 
 #include <QComboBox>
 #include <QFormLayout>

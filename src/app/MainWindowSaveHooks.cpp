@@ -1,6 +1,6 @@
-#include "MainWindowSaveHooks.h"
+#include "app/MainWindowSaveHooks.h"
 
-#include "TfmEditNewQso.h"
+#include "app/TfmEditNewQso.h"
 
 void MainWindowSaveHooks::BeforeSave() {
     window_.FinMapTimer.stop();

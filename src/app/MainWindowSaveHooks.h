@@ -1,6 +1,6 @@
 #pragma once
 
-#include "QsoSaveHooks.h"
+#include "logbook/entry/QsoSaveHooks.h"
 
 class TfmEditNewQso;
 

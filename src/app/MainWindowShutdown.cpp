@@ -1,15 +1,15 @@
-#include "MainWindowShutdown.h"
+#include "app/MainWindowShutdown.h"
 
-#include "ColorRef.h"
-#include "DatabaseError.h"
-#include "LogAdifExport.h"
-#include "LogGridModel.h"
-#include "LogGridView.h"
-#include "NewQsoPanel.h"
-#include "SubsystemHooks.h"
-#include "TAdm.h"
-#include "TfmEditNewQso.h"
-#include "TfmProgress.h"
+#include "app/NewQsoPanel.h"
+#include "app/SubsystemHooks.h"
+#include "app/TfmEditNewQso.h"
+#include "app/TfmProgress.h"
+#include "data/TAdm.h"
+#include "data/sql/DatabaseError.h"
+#include "logbook/formats/adif/LogAdifExport.h"
+#include "logbook/grid/LogGridModel.h"
+#include "logbook/grid/LogGridView.h"
+#include "widgets/ColorRef.h"
 
 #include <QDialog>
 

@@ -1,6 +1,6 @@
-#include "MessageBoxDialogs.h"
+#include "app/MessageBoxDialogs.h"
 
-#include "TFmSplash.h"
+#include "app/TFmSplash.h"
 
 #include <QApplication>
 #include <QDialog>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "OperatorDialogs.h"
+#include "widgets/OperatorDialogs.h"
 
 class QWidget;
 

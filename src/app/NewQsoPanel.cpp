@@ -1,14 +1,14 @@
-#include "NewQsoPanel.h"
+#include "app/NewQsoPanel.h"
 
-#include "CallsignRules.h"
-#include "DatabaseError.h"
-#include "EntryFieldHelpers.h"
-#include "EntryPanelHooks.h"
-#include "FrequencyConversion.h"
-#include "MessageDisplay.h"
-#include "QsoSaveHooks.h"
-#include "ReportLists.h"
-#include "TAdm.h"
+#include "app/EntryPanelHooks.h"
+#include "core/CallsignRules.h"
+#include "core/FrequencyConversion.h"
+#include "data/TAdm.h"
+#include "data/sql/DatabaseError.h"
+#include "logbook/entry/QsoSaveHooks.h"
+#include "logbook/entry/ReportLists.h"
+#include "widgets/EntryFieldHelpers.h"
+#include "widgets/MessageDisplay.h"
 
 #include <QFormLayout>
 #include <QGridLayout>
@@ -789,4 +789,38 @@ void NewQsoPanel::FocusNeighbour(QWidget* field, int step) {
 void NewQsoPanel::FocusAtEnd(QLineEdit& field) {
     field.setFocus();
     field.end(false);
+}
+
+QStringList NewQsoPanel::BandItems() const {
+    QStringList items;
+    for (int i = 0; i < Band.count(); ++i)
+        items << Band.itemText(i);
+    return items;
+}
+
+bool NewQsoPanel::HasEnteredCall() const {
+    return !Calling.text().trimmed().isEmpty();
+}
+
+void NewQsoPanel::ShowContactForQuickEdit(const QsoRecord& row, const QString& worked) {
+    cbSWLMode.setChecked(false);
+    Calling.setText(row.CallSign);
+    eWorked.clear();
+    if (!worked.isEmpty()) {
+        eWorked.setText(worked);
+        cbSWLMode.setChecked(true);
+    }
+    // The clock must not overwrite the contact's time.
+    WorkInRealTime.setChecked(false);
+    mDate.setDate(row.QSODate);
+    mTime.setTime(QTime::fromString(row.QSOTime, QStringLiteral("hh:mm")));
+    Band.setEditText(row.QSOBand);
+    Mode.setEditText(row.QSOMode);
+    Name.setText(row.OMName);
+    QTH.setText(row.OMQTH);
+    State.setText(row.State);
+    State1.setText(row.State1);
+    State2.setText(row.State2);
+    State3.setText(row.State3);
+    State4.setText(row.State4);
 }

@@ -1,15 +1,16 @@
 #pragma once
 
-#include "BandSelector.h"
-#include "CurrentLogInfo.h"
-#include "EnterKeyOption.h"
-#include "ExchangeFiles.h"
-#include "ModeRow.h"
-#include "ModeSelector.h"
-#include "NewQsoEntryState.h"
-#include "QsoEntry.h"
-#include "QsoSaveController.h"
-#include "SharedRecords.h"
+#include "core/SharedRecords.h"
+#include "logbook/edit/EditEntryPanel.h"
+#include "logbook/entry/BandSelector.h"
+#include "logbook/entry/CurrentLogInfo.h"
+#include "logbook/entry/EnterKeyOption.h"
+#include "logbook/entry/ExchangeFiles.h"
+#include "logbook/entry/ModeRow.h"
+#include "logbook/entry/ModeSelector.h"
+#include "logbook/entry/NewQsoEntryState.h"
+#include "logbook/entry/QsoEntry.h"
+#include "logbook/entry/QsoSaveController.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -36,7 +37,7 @@ class QsoSaveHooks;
 // key handler of all entry fields, and the actions SaveQso and EmptyQSO.
 // Other windows write its fields like a blackboard; the field members carry
 // the names the rest of the program knows them by.
-class NewQsoPanel : public QWidget {
+class NewQsoPanel : public QWidget, public EditEntryPanel {
     Q_OBJECT
 public:
     // TAdm.FindTerritory for a call on a date; false when nothing was found.
@@ -45,6 +46,11 @@ public:
 
     NewQsoPanel(QsoAppender& appender, QsoSaveHooks& saveHooks, EntryPanelHooks& panelHooks,
                 MessageDisplay& messages, QWidget* parent = nullptr);
+
+    // --- Editing from the log grid ---------------------------------------------
+    QStringList BandItems() const override;
+    bool HasEnteredCall() const override;
+    void ShowContactForQuickEdit(const QsoRecord& row, const QString& worked) override;
 
     // --- Contact fields ---------------------------------------------------------
     QLineEdit Calling;

@@ -1,4 +1,4 @@
-#include "ProgressClock.h"
+#include "app/ProgressClock.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "RegisterMmvariControl.h"
+#include "app/RegisterMmvariControl.h"
 
 bool RegisterMmvariControl(const QString&) {
     return false;

@@ -1,4 +1,4 @@
-#include "StepSequence.h"
+#include "app/StepSequence.h"
 
 #include <exception>
 

@@ -1,4 +1,4 @@
-#include "TFmSplash.h"
+#include "app/TFmSplash.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "CurrentLogSession.h"
-#include "FormStorage.h"
-#include "GridEditHooks.h"
-#include "MainClock.h"
-#include "MainWindowServices.h"
-#include "QslColorSettings.h"
-#include "TIni.h"
+#include "app/MainClock.h"
+#include "app/MainWindowServices.h"
+#include "data/settings/TIni.h"
+#include "logbook/CurrentLogSession.h"
+#include "logbook/edit/GridEditHooks.h"
+#include "logbook/grid/QslColorSettings.h"
+#include "widgets/FormStorage.h"
 
 #include <QAction>
 #include <QActionGroup>

@@ -1,6 +1,6 @@
-#include "TfmProgress.h"
+#include "app/TfmProgress.h"
 
-#include "TAdm.h"
+#include "data/TAdm.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -109,6 +109,13 @@ int TfmProgress::RunTask(const QString& caption, std::function<void()> routine) 
     const int result = RunJob(0);
     task_ = nullptr;
     return result;
+}
+
+bool TfmProgress::RunRoutineAsJob(int job, std::function<void()> routine) {
+    jobs_.Register(job, std::move(routine));
+    RunJob(job);
+    jobs_.Register(job, {});
+    return true;
 }
 
 void TfmProgress::TakeMainWindowColour() {

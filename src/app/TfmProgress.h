@@ -1,9 +1,9 @@
 #pragma once
 
-#include "EscAbortFilter.h"
-#include "ProgressClock.h"
-#include "ProgressJobTable.h"
-#include "ProgressSink.h"
+#include "app/EscAbortFilter.h"
+#include "app/ProgressClock.h"
+#include "core/ProgressJobTable.h"
+#include "core/ProgressSink.h"
 
 #include <QDialog>
 #include <QLabel>
@@ -38,6 +38,7 @@ public:
     // 0 of 0 closes the window. Lets the window repaint and take keys.
     bool Progress(int max, int position) override;
     void SetCaption(const QString& caption) override;
+    bool RunRoutineAsJob(int job, std::function<void()> routine) override;
 
     ProgressJobTable& Jobs() { return jobs_; }
     const ProgressJobTable& Jobs() const { return jobs_; }

@@ -1,13 +1,13 @@
-#include "CommandLineSwitches.h"
-#include "DataFolder.h"
-#include "LogMaintenanceJobs.h"
-#include "ReferenceStartup.h"
-#include "RegisterMmvariControl.h"
-#include "SingleInstance.h"
-#include "TAdm.h"
-#include "TFmSplash.h"
-#include "TfmEditNewQso.h"
-#include "TfmProgress.h"
+#include "app/CommandLineSwitches.h"
+#include "app/RegisterMmvariControl.h"
+#include "app/TFmSplash.h"
+#include "app/TfmEditNewQso.h"
+#include "app/TfmProgress.h"
+#include "data/TAdm.h"
+#include "logbook/maintenance/LogMaintenanceJobs.h"
+#include "platform/DataFolder.h"
+#include "platform/SingleInstance.h"
+#include "reference/ReferenceStartup.h"
 
 #include <QApplication>
 #include <QLocale>

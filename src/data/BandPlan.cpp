@@ -1,6 +1,6 @@
-#include "BandPlan.h"
+#include "data/BandPlan.h"
 
-#include "SqlExecutor.h"
+#include "data/sql/SqlExecutor.h"
 
 #include <QSqlQuery>
 

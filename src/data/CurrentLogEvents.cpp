@@ -1,11 +1,11 @@
-#include "CurrentLogEvents.h"
+#include "data/CurrentLogEvents.h"
 
-#include "AdifItems.h"
-#include "CommaText.h"
-#include "ContestSerialNumber.h"
-#include "LanClientLink.h"
-#include "QsoRecord.h"
-#include "TAdm.h"
+#include "core/CommaText.h"
+#include "core/QsoRecord.h"
+#include "data/TAdm.h"
+#include "data/log/ContestSerialNumber.h"
+#include "data/log/LanClientLink.h"
+#include "data/log/LanMessages.h"
 
 #include <QSqlField>
 #include <QSqlRecord>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "LogTableEvents.h"
+#include "data/log/LogTableEvents.h"
 
 #include <QString>
 

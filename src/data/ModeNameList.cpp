@@ -1,6 +1,6 @@
-#include "ModeNameList.h"
+#include "data/ModeNameList.h"
 
-#include "SqlExecutor.h"
+#include "data/sql/SqlExecutor.h"
 
 #include <QSqlQuery>
 

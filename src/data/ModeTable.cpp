@@ -1,6 +1,6 @@
-#include "ModeTable.h"
+#include "data/ModeTable.h"
 
-#include "SqlExecutor.h"
+#include "data/sql/SqlExecutor.h"
 
 #include <QSqlQuery>
 

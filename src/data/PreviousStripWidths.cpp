@@ -1,4 +1,4 @@
-#include "PreviousStripWidths.h"
+#include "data/PreviousStripWidths.h"
 
 QList<int> PreviousStripWidths::Compute(const QStringList& texts, const Measure& measure, int windowWidth) {
     QList<int> widths(ColumnCount, -1);

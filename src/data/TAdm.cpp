@@ -1,24 +1,23 @@
-#include "TAdm.h"
+#include "data/TAdm.h"
 
-#include "AfterExitLauncher.h"
-#include "BandPlan.h"
-#include "CurrentLogEvents.h"
-#include "DataFolder.h"
-#include "DatabaseCompactor.h"
-#include "DatabaseConnections.h"
-#include "DatabaseError.h"
-#include "FormTranslator.h"
-#include "LogTableFactory.h"
-#include "LogTableName.h"
-#include "LogTableWriter.h"
-#include "NewRecordDefaults.h"
-#include "ProgressSink.h"
-#include "SchemaUpgrade.h"
-#include "SqlTrace.h"
-#include "SqlTransaction.h"
-#include "TerritoryLookup.h"
-#include "StatisticDeletion.h"
-#include "WorkedMarkLookup.h"
+#include "core/ProgressSink.h"
+#include "data/BandPlan.h"
+#include "data/CurrentLogEvents.h"
+#include "data/TerritoryLookup.h"
+#include "data/log/LogTableFactory.h"
+#include "data/log/LogTableName.h"
+#include "data/log/LogTableWriter.h"
+#include "data/log/NewRecordDefaults.h"
+#include "data/log/StatisticDeletion.h"
+#include "data/log/WorkedMarkLookup.h"
+#include "data/schema/DatabaseCompactor.h"
+#include "data/schema/SchemaUpgrade.h"
+#include "data/sql/DatabaseConnections.h"
+#include "data/sql/DatabaseError.h"
+#include "data/sql/SqlTrace.h"
+#include "data/sql/SqlTransaction.h"
+#include "platform/AfterExitLauncher.h"
+#include "platform/DataFolder.h"
 
 #include <QFile>
 #include <QTextStream>
@@ -240,18 +239,9 @@ void TAdm::AfterCreateLogTable(const QString& LogSet) {
     Q_UNUSED(LogSet);
 }
 
-void TAdm::TranslateForm(QWidget* form, const QString& fileName) {
-    if (Language == 0)
-        return;
-    if (Language >= 1 && Language <= 9)
-        Translated = true;
-    const QString path = FormTranslator::LanguageFilePath(Language, ProgramDir, fileName);
-    if (std::optional<FormTranslator> translator = FormTranslator::FromFile(path))
-        translator->TranslateForm(form);
-}
-
 bool TAdm::FindTerritory(const QString& Callsign, TFindTerritory& Territory) const {
-    return territoryLookup_ && territoryLookup_->FindTerritory(Callsign, LookupDate, NoDstPrefixes, Territory);
+    return territoryLookup_ &&
+           territoryLookup_->FindTerritory(Callsign, LookupDate, NoDstPrefixes, Territory);
 }
 
 void TAdm::SetTerritoryLookup(TerritoryLookup* lookup) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "LogConfig.h"
+#include "data/log/LogConfig.h"
 
 #include <QColor>
 #include <QDate>
@@ -37,10 +37,9 @@ public:
     ~TAdm() override;
 
     // Public state, read and written on the user-interface thread.
-    QString ProgramDir;         // data folder, trailing '/'
-    bool DeveloperMode = false; // first argument is exactly "/wp"
-    int Language = 0;           // 0..9
-    bool Translated = false;
+    QString ProgramDir;          // data folder, trailing '/'
+    bool DeveloperMode = false;  // first argument is exactly "/wp"
+    int Language = 0;            // 0..9
     bool AbortRequested = false; // set by Esc in the progress window
     bool LogModified = false;
     int LogRecordCount = 0;
@@ -73,11 +72,6 @@ public:
     // at start-up. Never null: a silent sink stands in until then.
     ProgressSink& Progress() const;
     void SetProgressSink(ProgressSink* sink);
-
-    // Translates a window's texts from the language file of Language (none for 0);
-    // a language outside 1..9 takes the caller's file. Every window calls it when
-    // it is created.
-    void TranslateForm(QWidget* form, const QString& fileName = QString());
 
     // Appends a line to the main window's trace memo (through TraceWritten).
     void WriteTrace(const QString& line);

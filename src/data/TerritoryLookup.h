@@ -1,6 +1,6 @@
 #pragma once
 
-#include "SharedRecords.h"
+#include "core/SharedRecords.h"
 
 #include <QDate>
 #include <QString>
@@ -13,6 +13,6 @@ class TerritoryLookup {
 public:
     virtual ~TerritoryLookup() = default;
     // True when a table answered; the record is then filled, else untouched.
-    virtual bool FindTerritory(const QString& callsign, const QDate& lookupDate, const QStringList& noDstPrefixes,
-                               TFindTerritory& territory) = 0;
+    virtual bool FindTerritory(const QString& callsign, const QDate& lookupDate,
+                               const QStringList& noDstPrefixes, TFindTerritory& territory) = 0;
 };

@@ -1,9 +1,10 @@
-#include "TNewLogForm.h"
+#include "logbook/TNewLogForm.h"
+#include "widgets/FormTranslator.h"
 
-#include "DatabaseError.h"
-#include "LogList.h"
-#include "MaidenheadLocator.h"
-#include "TAdm.h"
+#include "core/MaidenheadLocator.h"
+#include "data/TAdm.h"
+#include "data/log/LogList.h"
+#include "data/sql/DatabaseError.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -66,7 +67,7 @@ TNewLogForm::TNewLogForm(const SqlExecutor& logs, QWidget* parent) : QDialog(par
     UpdateCreateButton();
 
     if (Adm())
-        Adm()->TranslateForm(this);
+        FormTranslator::TranslateWindow(Adm()->Language, Adm()->ProgramDir, this);
 }
 
 void TNewLogForm::UpdateCreateButton() {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "LogConfig.h"
+#include "data/log/LogConfig.h"
 
 #include <QDialog>
 

@@ -1,4 +1,4 @@
-#include "DataFolder.h"
+#include "platform/DataFolder.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -67,7 +67,8 @@ QString Resolve(const QString& name) {
         const QString& part = parts[i];
         QString chosen = part;
         if (!QFileInfo::exists(current + part)) {
-            const QStringList entries = QDir(current).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+            const QStringList entries =
+                QDir(current).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
             for (const QString& entry : entries) {
                 if (entry.compare(part, Qt::CaseInsensitive) == 0) {
                     chosen = entry;

@@ -1,6 +1,6 @@
-#include "Registry.h"
+#include "platform/Registry.h"
 
-#include "DataFolder.h"
+#include "platform/DataFolder.h"
 
 #include <QFileInfo>
 #include <QtEndian>

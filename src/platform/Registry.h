@@ -1,6 +1,6 @@
 #pragma once
 
-#include "IniDocument.h"
+#include "platform/IniDocument.h"
 
 #include <QByteArray>
 #include <QDate>

@@ -1,6 +1,6 @@
-#include "SingleInstance.h"
+#include "platform/SingleInstance.h"
 
-#include "DataFolder.h"
+#include "platform/DataFolder.h"
 
 #include <QCryptographicHash>
 #include <QDeadlineTimer>

@@ -1,4 +1,4 @@
-#include "AdoXmlTable.h"
+#include "reference/AdoXmlTable.h"
 
 #include <QFile>
 #include <QSaveFile>
@@ -14,8 +14,8 @@ const QString kRowNs = QStringLiteral("#RowsetSchema");
 
 AdoType TypeFromName(const QString& type) {
     const QString t = type.toLower();
-    if (t == "int" || t == "i1" || t == "i2" || t == "i4" || t == "i8" || t == "ui1" || t == "ui2" || t == "ui4"
-        || t == "ui8" || t == "boolean")
+    if (t == "int" || t == "i1" || t == "i2" || t == "i4" || t == "i8" || t == "ui1" || t == "ui2" ||
+        t == "ui4" || t == "ui8" || t == "boolean")
         return AdoType::Int;
     if (t == "float" || t == "r4" || t == "r8" || t == "number" || t == "fixed.14.4")
         return AdoType::Float;
@@ -106,7 +106,9 @@ int AdoXmlTable::ColumnIndex(const QString& name) const {
     return -1;
 }
 
-void AdoXmlTable::SetValue(int row, int column, const QVariant& value) { rows_[row][column] = value; }
+void AdoXmlTable::SetValue(int row, int column, const QVariant& value) {
+    rows_[row][column] = value;
+}
 
 int AdoXmlTable::AppendRow() {
     rows_.append(QList<QVariant>(columns_.size()));

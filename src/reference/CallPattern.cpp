@@ -1,4 +1,4 @@
-#include "CallPattern.h"
+#include "reference/CallPattern.h"
 
 #include <QStringList>
 
@@ -187,7 +187,8 @@ private:
                 if (!ParseEscape(escaped))
                     return false;
                 // A class inside a set cannot start a range.
-                if (escaped.Low & (escaped.Low - 1) || escaped.High & (escaped.High - 1) || (escaped.Low && escaped.High)) {
+                if (escaped.Low & (escaped.Low - 1) || escaped.High & (escaped.High - 1) ||
+                    (escaped.Low && escaped.High)) {
                     set.Unite(escaped);
                     continue;
                 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CharSet.h"
+#include "reference/CharSet.h"
 
 #include <QString>
 #include <vector>

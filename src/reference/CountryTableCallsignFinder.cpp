@@ -1,6 +1,6 @@
-#include "CountryTableCallsignFinder.h"
+#include "reference/CountryTableCallsignFinder.h"
 
-#include "TPrefixList.h"
+#include "reference/TPrefixList.h"
 
 CountryTableCallsignFinder::CountryTableCallsignFinder(const TPrefixList& countries, DateSource date)
     : countries_(countries), date_(std::move(date)) {}

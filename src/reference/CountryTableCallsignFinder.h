@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CountryCallsignFinder.h"
+#include "core/CountryCallsignFinder.h"
 
 #include <QDate>
 #include <functional>

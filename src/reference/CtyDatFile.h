@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TCtyRecord.h"
+#include "reference/TCtyRecord.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,8 +1,8 @@
-#include "CtyResolver.h"
+#include "reference/CtyResolver.h"
 
-#include "CallsignRules.h"
-#include "CtyDatFile.h"
-#include "DataFolder.h"
+#include "core/CallsignRules.h"
+#include "platform/DataFolder.h"
+#include "reference/CtyDatFile.h"
 
 bool CtyResolver::LoadFile(const QString& path, QStringList* errors) {
     std::vector<TCtyRecord> records;

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "CountryCallsignFinder.h"
-#include "SharedRecords.h"
-#include "TCtyRecord.h"
+#include "core/CountryCallsignFinder.h"
+#include "core/SharedRecords.h"
+#include "reference/TCtyRecord.h"
 
 #include <QString>
 #include <QStringList>
@@ -17,7 +17,6 @@
 // counts as a country when a listed prefix begins it.
 class CtyResolver final : public CountryCallsignFinder {
 public:
-
     // Replaces the table with the file's aliases. A missing file leaves the
     // table as it was and returns false. `errors` gets the skipped entities.
     bool LoadFile(const QString& path, QStringList* errors = nullptr);

@@ -1,4 +1,4 @@
-#include "CtyUpdateService.h"
+#include "reference/CtyUpdateService.h"
 
 namespace {
 

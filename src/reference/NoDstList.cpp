@@ -1,4 +1,4 @@
-#include "NoDstList.h"
+#include "reference/NoDstList.h"
 
 #include <QFile>
 #include <QSaveFile>

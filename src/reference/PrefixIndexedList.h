@@ -1,10 +1,10 @@
 #pragma once
 
-#include "AdoXmlTable.h"
-#include "PrefixMatcher.h"
-#include "ProgressSink.h"
-#include "ReferenceFields.h"
-#include "SharedRecords.h"
+#include "core/ProgressSink.h"
+#include "core/SharedRecords.h"
+#include "reference/AdoXmlTable.h"
+#include "reference/PrefixMatcher.h"
+#include "reference/ReferenceFields.h"
 
 #include <QDate>
 #include <QStringList>
@@ -15,14 +15,13 @@
 // file order, their compiled masks, and the rows sorted by a key for the
 // exact look-up. The country and the province table differ only in their row
 // (Entry, derived from TTerritoryFields with Id and PrefixList).
-template <typename Entry>
-class PrefixIndexedList {
+template <typename Entry> class PrefixIndexedList {
 public:
     // How a table's rows are read.
     struct Layout {
-        QString Kind;              // "Country", "Province": starts the warnings
-        QString Entry::*Key;       // the exact look-up's key, also names a row in warnings
-        QStringList Columns;       // every column read, in the order a missing one is reported
+        QString Kind;        // "Country", "Province": starts the warnings
+        QString Entry::*Key; // the exact look-up's key, also names a row in warnings
+        QStringList Columns; // every column read, in the order a missing one is reported
     };
 
     explicit PrefixIndexedList(Layout layout) : layout_(std::move(layout)) {}
@@ -66,7 +65,8 @@ public:
 
 protected:
     // The columns and fields only one kind of row has.
-    virtual void ReadOwnFields(const AdoXmlTable& table, int row, const std::vector<int>& columns, Entry& entry) = 0;
+    virtual void ReadOwnFields(const AdoXmlTable& table, int row, const std::vector<int>& columns,
+                               Entry& entry) = 0;
     // Called with each row once it is read, in file order.
     virtual void RowLoaded(const Entry&) {}
     int Column(const std::vector<int>& columns, const char* name) const {
@@ -141,10 +141,11 @@ bool PrefixIndexedList<Entry>::LoadFromTable(AdoXmlTable table, ProgressSink& pr
         // rather than at every look-up.
         const QString& name = e.*layout_.Key;
         if (!ParseCoordinate(e.Latitude, e.LatitudeValue) && !e.Latitude.trimmed().isEmpty())
-            warnings_.append(QStringLiteral("%1 %2: latitude \"%3\" is not a number").arg(layout_.Kind, name, e.Latitude));
-        if (!ParseCoordinate(e.Longitude, e.LongitudeValue) && !e.Longitude.trimmed().isEmpty())
             warnings_.append(
-                QStringLiteral("%1 %2: longitude \"%3\" is not a number").arg(layout_.Kind, name, e.Longitude));
+                QStringLiteral("%1 %2: latitude \"%3\" is not a number").arg(layout_.Kind, name, e.Latitude));
+        if (!ParseCoordinate(e.Longitude, e.LongitudeValue) && !e.Longitude.trimmed().isEmpty())
+            warnings_.append(QStringLiteral("%1 %2: longitude \"%3\" is not a number")
+                                 .arg(layout_.Kind, name, e.Longitude));
         table.SetValue(row, id, row);
         table.SetValue(row, arrl, e.ARRLPrefix);
         RowLoaded(e);
@@ -169,7 +170,8 @@ bool PrefixIndexedList<Entry>::LoadFromTable(AdoXmlTable table, ProgressSink& pr
 }
 
 template <typename Entry>
-bool PrefixIndexedList<Entry>::FindByKey(const QString& key, const QDate& date, TFindTerritory& territory) const {
+bool PrefixIndexedList<Entry>::FindByKey(const QString& key, const QDate& date,
+                                         TFindTerritory& territory) const {
     const auto member = layout_.Key;
     auto it = std::lower_bound(byKey_.begin(), byKey_.end(), key,
                                [&](int i, const QString& k) { return entries_[i].*member < k; });

@@ -1,4 +1,4 @@
-#include "PrefixListTester.h"
+#include "reference/PrefixListTester.h"
 
 #include <QRegularExpression>
 

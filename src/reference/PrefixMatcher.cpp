@@ -1,4 +1,4 @@
-#include "PrefixMatcher.h"
+#include "reference/PrefixMatcher.h"
 
 #include <algorithm>
 
@@ -88,7 +88,9 @@ void PrefixMatcher::Build(const std::vector<QString>& prefixLists) {
     // Entries were added in ascending order, so every candidate list is sorted;
     // a sequence can reach one node twice only through equal reached, drop those.
     for (Node& n : nodes_) {
-        auto same = [](const Candidate& a, const Candidate& b) { return a.Entry == b.Entry && a.Sequence == b.Sequence; };
+        auto same = [](const Candidate& a, const Candidate& b) {
+            return a.Entry == b.Entry && a.Sequence == b.Sequence;
+        };
         n.Candidates.erase(std::unique(n.Candidates.begin(), n.Candidates.end(), same), n.Candidates.end());
     }
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CallPattern.h"
+#include "reference/CallPattern.h"
 
 #include <QRegularExpression>
 #include <QString>
@@ -22,8 +22,7 @@ public:
     void Clear();
 
     // Lowest entry index matching call for which accept(index) holds; -1 when none.
-    template <typename Accept>
-    int FindFirst(const QString& call, Accept&& accept) const;
+    template <typename Accept> int FindFirst(const QString& call, Accept&& accept) const;
 
     const QStringList& Warnings() const { return warnings_; }
 
@@ -66,8 +65,7 @@ private:
     QStringList warnings_;
 };
 
-template <typename Accept>
-int PrefixMatcher::FindFirst(const QString& call, Accept&& accept) const {
+template <typename Accept> int PrefixMatcher::FindFirst(const QString& call, Accept&& accept) const {
     int best = -1;
     if (nodes_.empty() || call.isEmpty())
         return -1;

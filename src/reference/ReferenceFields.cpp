@@ -1,6 +1,6 @@
-#include "ReferenceFields.h"
+#include "reference/ReferenceFields.h"
 
-#include "AdoXmlTable.h"
+#include "reference/AdoXmlTable.h"
 
 #include <QFileInfo>
 
@@ -19,7 +19,9 @@ QString PrefixListToRegex(const QString& prefixList) {
     return '^' + result;
 }
 
-QString PadZone(const QString& zone) { return zone.size() < 2 ? zone.rightJustified(2, '0') : zone; }
+QString PadZone(const QString& zone) {
+    return zone.size() < 2 ? zone.rightJustified(2, '0') : zone;
+}
 
 bool ParseCoordinate(const QString& text, double& value) {
     value = 0.0;
@@ -35,7 +37,8 @@ bool ParseCoordinate(const QString& text, double& value) {
     return true;
 }
 
-bool FindColumns(const AdoXmlTable& table, const QStringList& names, std::vector<int>& indexes, QString* error) {
+bool FindColumns(const AdoXmlTable& table, const QStringList& names, std::vector<int>& indexes,
+                 QString* error) {
     indexes.clear();
     for (const QString& name : names) {
         const int i = table.ColumnIndex(name);

@@ -1,12 +1,12 @@
-#include "ReferenceLists.h"
+#include "reference/ReferenceLists.h"
 
-#include "DataFolder.h"
-#include "NoDstList.h"
-#include "ProgressSink.h"
-#include "TAdm.h"
-#include "TPrefixList.h"
-#include "TProvinceList.h"
-#include "TUniqueCallList.h"
+#include "core/ProgressSink.h"
+#include "data/TAdm.h"
+#include "platform/DataFolder.h"
+#include "reference/NoDstList.h"
+#include "reference/TPrefixList.h"
+#include "reference/TProvinceList.h"
+#include "reference/TUniqueCallList.h"
 
 namespace {
 
@@ -33,15 +33,18 @@ TUniqueCallList& UniqueCallList() {
 }
 
 bool LoadCountryTable(QString* error) {
-    return CountryPrefixes().Load(DataFolder::Resolve(QStringLiteral("db\\CountryDataEx.xml")), CurrentProgress(), error);
+    return CountryPrefixes().Load(DataFolder::Resolve(QStringLiteral("db\\CountryDataEx.xml")),
+                                  CurrentProgress(), error);
 }
 
 bool LoadUniqueCallsTable(QString* error) {
-    return UniqueCallList().Load(DataFolder::Resolve(QStringLiteral("db\\UniqueCalls.xml")), CurrentProgress(), error);
+    return UniqueCallList().Load(DataFolder::Resolve(QStringLiteral("db\\UniqueCalls.xml")),
+                                 CurrentProgress(), error);
 }
 
 bool LoadProvinceTable(QString* error) {
-    return ProvincePrefixes().Load(DataFolder::Resolve(QStringLiteral("db\\Province.xml")), CurrentProgress(), error);
+    return ProvincePrefixes().Load(DataFolder::Resolve(QStringLiteral("db\\Province.xml")), CurrentProgress(),
+                                   error);
 }
 
 void LoadNoDstList() {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "AdoXmlTable.h"
+#include "reference/AdoXmlTable.h"
 
 // Column sets of the three reference tables, in the order their files keep.
 namespace ReferenceSchemas {

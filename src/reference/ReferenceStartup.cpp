@@ -1,16 +1,16 @@
-#include "ReferenceStartup.h"
+#include "reference/ReferenceStartup.h"
 
-#include "BandTableFile.h"
-#include "CallsignRules.h"
-#include "CtyResolver.h"
-#include "DataFolder.h"
-#include "FrequencyConversion.h"
-#include "NoDstList.h"
-#include "ReferenceLists.h"
-#include "TAdm.h"
-#include "TPrefixList.h"
-#include "TProvinceList.h"
-#include "TUniqueCallList.h"
+#include "core/BandTableFile.h"
+#include "core/CallsignRules.h"
+#include "core/FrequencyConversion.h"
+#include "data/TAdm.h"
+#include "platform/DataFolder.h"
+#include "reference/CtyResolver.h"
+#include "reference/NoDstList.h"
+#include "reference/ReferenceLists.h"
+#include "reference/TPrefixList.h"
+#include "reference/TProvinceList.h"
+#include "reference/TUniqueCallList.h"
 
 #include <utility>
 
@@ -38,7 +38,8 @@ void ReferenceStartup::LoadAll() {
 
 void ReferenceStartup::LoadBandTable() {
     QString error;
-    if (!BandTableFile::Load(DataFolder::Resolve(QStringLiteral("BandsMapN.dat")), ProgramBandTable(), &error))
+    if (!BandTableFile::Load(DataFolder::Resolve(QStringLiteral("BandsMapN.dat")), ProgramBandTable(),
+                             &error))
         Warn(QStringLiteral("BandsMapN.dat"), error);
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "CountryTableCallsignFinder.h"
-#include "ReferenceTerritoryLookup.h"
+#include "reference/CountryTableCallsignFinder.h"
+#include "reference/ReferenceTerritoryLookup.h"
 
 #include <QStringList>
 

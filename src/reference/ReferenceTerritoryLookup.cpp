@@ -1,6 +1,7 @@
-#include "ReferenceTerritoryLookup.h"
+#include "reference/ReferenceTerritoryLookup.h"
 
-ReferenceTerritoryLookup::ReferenceTerritoryLookup(const TPrefixList& countries, const TProvinceList& provinces,
+ReferenceTerritoryLookup::ReferenceTerritoryLookup(const TPrefixList& countries,
+                                                   const TProvinceList& provinces,
                                                    const TUniqueCallList& uniqueCalls)
     : finder_(countries, provinces, uniqueCalls, {}) {}
 

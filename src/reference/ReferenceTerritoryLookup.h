@@ -1,7 +1,7 @@
 #pragma once
 
-#include "TerritoryFinder.h"
-#include "TerritoryLookup.h"
+#include "data/TerritoryLookup.h"
+#include "reference/TerritoryFinder.h"
 
 #include <QStringList>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TTerritoryFields.h"
+#include "reference/TTerritoryFields.h"
 
 // The country part of a country-table row.
 struct TPrefixData : TTerritoryFields {};

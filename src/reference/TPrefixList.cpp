@@ -1,12 +1,14 @@
-#include "TPrefixList.h"
+#include "reference/TPrefixList.h"
 
 TPrefixList::TPrefixList()
-    : PrefixIndexedList({QStringLiteral("Country"),
-                         &TPrefixEntry::ARRLPrefix,
-                         {"id", "ARRLPrefix", "DXCC", "Continent", "Country", "CQZone", "ITUZone", "Longitude",
-                          "Latitude", "Status", "StartDate", "EndDate", "TimeDiff", "PrefixList"}}) {}
+    : PrefixIndexedList(
+          {QStringLiteral("Country"),
+           &TPrefixEntry::ARRLPrefix,
+           {"id", "ARRLPrefix", "DXCC", "Continent", "Country", "CQZone", "ITUZone", "Longitude", "Latitude",
+            "Status", "StartDate", "EndDate", "TimeDiff", "PrefixList"}}) {}
 
-void TPrefixList::ReadOwnFields(const AdoXmlTable& table, int row, const std::vector<int>& columns, TPrefixEntry& e) {
+void TPrefixList::ReadOwnFields(const AdoXmlTable& table, int row, const std::vector<int>& columns,
+                                TPrefixEntry& e) {
     e.Status = table.Value(row, Column(columns, "Status")).toString();
 }
 

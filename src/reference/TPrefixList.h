@@ -1,7 +1,7 @@
 #pragma once
 
-#include "PrefixIndexedList.h"
-#include "TPrefixEntry.h"
+#include "reference/PrefixIndexedList.h"
+#include "reference/TPrefixEntry.h"
 
 #include <array>
 
@@ -17,7 +17,8 @@ public:
     const TPrefixData& DxccRow(int dxcc) const;
 
     // FindEntryByCall, filling the territory with the call as Callsign.
-    bool FindCountryByCleanedCall(const QString& cleanedCall, const QDate& date, TFindTerritory& territory) const {
+    bool FindCountryByCleanedCall(const QString& cleanedCall, const QDate& date,
+                                  TFindTerritory& territory) const {
         return FindByCall(cleanedCall, date, territory);
     }
     // Exact DXCC prefix: the first such entry valid on date, else the first such entry.
@@ -26,7 +27,8 @@ public:
     }
 
 private:
-    void ReadOwnFields(const AdoXmlTable& table, int row, const std::vector<int>& columns, TPrefixEntry& entry) override;
+    void ReadOwnFields(const AdoXmlTable& table, int row, const std::vector<int>& columns,
+                       TPrefixEntry& entry) override;
     void RowLoaded(const TPrefixEntry& entry) override;
 
     std::array<TPrefixData, kMaxDxcc + 1> dxccTable_{};

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TTerritoryFields.h"
+#include "reference/TTerritoryFields.h"
 
 // The subdivision part of a province-table row; Status is always "Active".
 struct TProvinceData : TTerritoryFields {

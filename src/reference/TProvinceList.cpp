@@ -1,4 +1,4 @@
-#include "TProvinceList.h"
+#include "reference/TProvinceList.h"
 
 TProvinceList::TProvinceList()
     : PrefixIndexedList({QStringLiteral("Province"),

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "PrefixIndexedList.h"
-#include "TProvinceEntry.h"
+#include "reference/PrefixIndexedList.h"
+#include "reference/TProvinceEntry.h"
 
 // The province table in memory: subdivisions told apart by prefix masks, with
 // their compiled masks and the rows sorted by subdivision prefix.
@@ -9,7 +9,8 @@ class TProvinceList final : public PrefixIndexedList<TProvinceEntry> {
 public:
     TProvinceList();
 
-    bool FindProvinceByCleanedCall(const QString& cleanedCall, const QDate& date, TFindTerritory& territory) const {
+    bool FindProvinceByCleanedCall(const QString& cleanedCall, const QDate& date,
+                                   TFindTerritory& territory) const {
         return FindByCall(cleanedCall, date, territory);
     }
     // Exact subdivision prefix; Callsign becomes the entry's own prefix.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "SharedRecords.h"
+#include "core/SharedRecords.h"
 
 #include <QDate>
 #include <QString>
@@ -11,13 +11,13 @@ struct TTerritoryFields {
     qint32 DXCC = 0;
     QString Continent;
     QString Country;
-    QString CQZone;     // as stored
+    QString CQZone; // as stored
     QString ITUZone;
-    QString Longitude;  // as stored, "12.34E"
+    QString Longitude; // as stored, "12.34E"
     QString Latitude;
     QString Status;
-    QDate StartDate;    // null: open
-    QDate EndDate;      // null: open
+    QDate StartDate; // null: open
+    QDate EndDate;   // null: open
     double TimeDiff = 0.0;
     // Read once at load, so a look-up copies and converts nothing.
     double LatitudeValue = 0.0;

@@ -1,8 +1,8 @@
-#include "TUniqueCallList.h"
+#include "reference/TUniqueCallList.h"
 
-#include "ProgressSink.h"
-#include "ReferenceFields.h"
-#include "TPrefixList.h"
+#include "core/ProgressSink.h"
+#include "reference/ReferenceFields.h"
+#include "reference/TPrefixList.h"
 
 #include <algorithm>
 
@@ -24,8 +24,8 @@ bool TUniqueCallList::LoadFromTable(AdoXmlTable table, ProgressSink& progress, Q
     std::vector<int> c;
     enum { Id, Call, Country, Cont, Prefix, Arrl, Lat, Lon, Itu, Cq, Qsl, Start, End, Dxcc };
     if (!FindColumns(table,
-                     {"id", "Callsign", "Country", "Continent", "Prefix", "ARRLPrefix", "Latitude", "Longitude",
-                      "ITUZone", "CQZone", "QSL", "StartDate", "EndDate", "DXCC"},
+                     {"id", "Callsign", "Country", "Continent", "Prefix", "ARRLPrefix", "Latitude",
+                      "Longitude", "ITUZone", "CQZone", "QSL", "StartDate", "EndDate", "DXCC"},
                      c, error))
         return false;
     const int rows = table.RowCount();

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "AdoXmlTable.h"
-#include "SharedRecords.h"
-#include "TUniqueCalls.h"
+#include "core/SharedRecords.h"
+#include "reference/AdoXmlTable.h"
+#include "reference/TUniqueCalls.h"
 
 #include <QDate>
 #include <QStringList>

@@ -1,22 +1,25 @@
-#include "TerritoryFinder.h"
+#include "reference/TerritoryFinder.h"
 
-#include "CallsignRules.h"
-#include "CountryTableCallsignFinder.h"
-#include "TPrefixList.h"
-#include "TProvinceList.h"
-#include "TUniqueCallList.h"
+#include "core/CallsignRules.h"
+#include "reference/CountryTableCallsignFinder.h"
+#include "reference/TPrefixList.h"
+#include "reference/TProvinceList.h"
+#include "reference/TUniqueCallList.h"
 
 #include <QDateTime>
 
 namespace {
 
-bool SystemInDaylightTime() { return QDateTime::currentDateTime().isDaylightTime(); }
+bool SystemInDaylightTime() {
+    return QDateTime::currentDateTime().isDaylightTime();
+}
 
 } // namespace
 
 TerritoryFinder::TerritoryFinder(const TPrefixList& countries, const TProvinceList& provinces,
                                  const TUniqueCallList& uniqueCalls, const QStringList& noDstPrefixes)
-    : countries_(countries), provinces_(provinces), uniqueCalls_(uniqueCalls), daylightSource_(SystemInDaylightTime) {
+    : countries_(countries), provinces_(provinces), uniqueCalls_(uniqueCalls),
+      daylightSource_(SystemInDaylightTime) {
     SetNoDstPrefixes(noDstPrefixes);
 }
 
@@ -65,7 +68,8 @@ bool TerritoryFinder::FindUniqueCall(const QString& call, const QDate& date, TFi
     return uniqueCalls_.FindUniqueCall(call, date, countries_, result);
 }
 
-bool TerritoryFinder::FindCountryByCallsign(const QString& call, const QDate& date, TFindTerritory& result) const {
+bool TerritoryFinder::FindCountryByCallsign(const QString& call, const QDate& date,
+                                            TFindTerritory& result) const {
     QString cleaned = call;
     CleanCallForLookup(cleaned, date); // on failure the call is used as given
     if (cleaned.size() < 2)
@@ -73,11 +77,13 @@ bool TerritoryFinder::FindCountryByCallsign(const QString& call, const QDate& da
     return countries_.FindCountryByCleanedCall(cleaned, date, result);
 }
 
-bool TerritoryFinder::FindCountryByPrefix(const QString& prefix, const QDate& date, TFindTerritory& result) const {
+bool TerritoryFinder::FindCountryByPrefix(const QString& prefix, const QDate& date,
+                                          TFindTerritory& result) const {
     return countries_.FindCountryByPrefix(prefix, date, result);
 }
 
-bool TerritoryFinder::FindProvinceByCallsign(const QString& call, const QDate& date, TFindTerritory& result) const {
+bool TerritoryFinder::FindProvinceByCallsign(const QString& call, const QDate& date,
+                                             TFindTerritory& result) const {
     QString cleaned = call;
     CleanCallForLookup(cleaned, date);
     if (cleaned.size() < 2)
@@ -85,7 +91,8 @@ bool TerritoryFinder::FindProvinceByCallsign(const QString& call, const QDate& d
     return provinces_.FindProvinceByCleanedCall(cleaned, date, result);
 }
 
-bool TerritoryFinder::FindProvinceByPrefix(const QString& prefix, const QDate& date, TFindTerritory& result) const {
+bool TerritoryFinder::FindProvinceByPrefix(const QString& prefix, const QDate& date,
+                                           TFindTerritory& result) const {
     return provinces_.FindProvinceByPrefix(prefix, date, result);
 }
 
@@ -98,11 +105,10 @@ bool TerritoryFinder::FindTerritory(const QString& call, const QDate& date, TFin
     if (!found) {
         CleanCallForLookup(c, date);
         // The call is clean now; the finders by call would only clean it again.
-        found = c.size() >= 2
-            && (provinces_.FindProvinceByCleanedCall(c, date, result)
-                || countries_.FindCountryByCleanedCall(c, date, result)
-                || provinces_.FindProvinceByPrefix(c, date, result)
-                || countries_.FindCountryByPrefix(c, date, result));
+        found = c.size() >= 2 && (provinces_.FindProvinceByCleanedCall(c, date, result) ||
+                                  countries_.FindCountryByCleanedCall(c, date, result) ||
+                                  provinces_.FindProvinceByPrefix(c, date, result) ||
+                                  countries_.FindCountryByPrefix(c, date, result));
     }
     if (found && InDaylightTime() && !noDst_.contains(result.ARRLPrefix.toUpper()))
         result.TimeDiff += 1.0;

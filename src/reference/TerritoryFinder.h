@@ -1,6 +1,6 @@
 #pragma once
 
-#include "SharedRecords.h"
+#include "core/SharedRecords.h"
 
 #include <QDate>
 #include <QSet>
@@ -18,8 +18,8 @@ class TUniqueCallList;
 // prefix. Maritime-mobile calls and texts that are no call sign are refused.
 class TerritoryFinder {
 public:
-    TerritoryFinder(const TPrefixList& countries, const TProvinceList& provinces, const TUniqueCallList& uniqueCalls,
-                    const QStringList& noDstPrefixes);
+    TerritoryFinder(const TPrefixList& countries, const TProvinceList& provinces,
+                    const TUniqueCallList& uniqueCalls, const QStringList& noDstPrefixes);
 
     // True when a finder answered; the record is then filled, with one hour
     // added to TimeDiff while this computer keeps daylight-saving time (except

@@ -1,8 +1,8 @@
-#include "TfmGetInfoFromCTY.h"
+#include "reference/TfmGetInfoFromCTY.h"
 
-#include "CtyResolver.h"
-#include "CtyUpdateService.h"
-#include "UpperCaseValidator.h"
+#include "reference/CtyResolver.h"
+#include "reference/CtyUpdateService.h"
+#include "reference/UpperCaseValidator.h"
 
 #include <QDesktopServices>
 #include <QFontDatabase>
@@ -14,9 +14,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-namespace {
-
-} // namespace
+namespace {} // namespace
 
 QPointer<TfmGetInfoFromCTY> TfmGetInfoFromCTY::instance_;
 

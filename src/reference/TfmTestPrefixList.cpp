@@ -1,6 +1,6 @@
-#include "TfmTestPrefixList.h"
+#include "reference/TfmTestPrefixList.h"
 
-#include "UpperCaseValidator.h"
+#include "reference/UpperCaseValidator.h"
 
 #include <QAction>
 #include <QHBoxLayout>

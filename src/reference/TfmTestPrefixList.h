@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PrefixListTester.h"
+#include "reference/PrefixListTester.h"
 
 #include <QDialog>
 #include <QStringList>

@@ -1,4 +1,4 @@
-#include "CommandLineSwitches.h"
+#include "app/CommandLineSwitches.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "SingleInstance.h"
-#include "TFmSplash.h"
 #include "TestEnvironment.h"
-#include "TfmEditNewQso.h"
+#include "app/TFmSplash.h"
+#include "app/TfmEditNewQso.h"
+#include "platform/SingleInstance.h"
 
 #include <QDeadlineTimer>
 #include <QRegularExpression>

@@ -1,5 +1,5 @@
-#include "HomePosition.h"
-#include "KeyboardLanguage.h"
+#include "logbook/HomePosition.h"
+#include "app/KeyboardLanguage.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "MainClock.h"
+#include "app/MainClock.h"
 #include "TestEnvironment.h"
 
 #include <gtest/gtest.h>

@@ -1,11 +1,11 @@
-#include "NewQsoPanel.h"
-#include "DatabaseError.h"
-#include "EntryPanelHooks.h"
-#include "IniDocument.h"
-#include "MessageDisplay.h"
-#include "QsoAppender.h"
-#include "QsoSaveHooks.h"
+#include "app/NewQsoPanel.h"
 #include "TestEnvironment.h"
+#include "app/EntryPanelHooks.h"
+#include "data/sql/DatabaseError.h"
+#include "logbook/entry/QsoAppender.h"
+#include "logbook/entry/QsoSaveHooks.h"
+#include "platform/IniDocument.h"
+#include "widgets/MessageDisplay.h"
 
 #include <QApplication>
 #include <QTest>

@@ -1,5 +1,5 @@
-#include "SingleInstance.h"
 #include "TestEnvironment.h"
+#include "platform/SingleInstance.h"
 
 #include <QDeadlineTimer>
 #include <QDir>

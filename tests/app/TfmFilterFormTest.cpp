@@ -1,8 +1,8 @@
-#include "TfmFilterForm.h"
+#include "logbook/grid/TfmFilterForm.h"
 #include "AdmLogFixture.h"
-#include "LogGridModel.h"
-#include "LogGridView.h"
-#include "TfmProgress.h"
+#include "app/TfmProgress.h"
+#include "logbook/grid/LogGridModel.h"
+#include "logbook/grid/LogGridView.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,6 +1,6 @@
-#include "TfmProgress.h"
-#include "TAdm.h"
+#include "app/TfmProgress.h"
 #include "TestEnvironment.h"
+#include "data/TAdm.h"
 
 #include <QDeadlineTimer>
 #include <QTest>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "SqlExecutor.h"
-#include "SqlIdentifier.h"
-#include "TAdm.h"
 #include "TestEnvironment.h"
+#include "data/TAdm.h"
+#include "data/sql/SqlExecutor.h"
+#include "data/sql/SqlIdentifier.h"
 
 #include <QStringList>
 #include <QVariantMap>

@@ -1,12 +1,12 @@
 #include "AdmLogFixture.h"
-#include "DxccWorkedStatusSource.h"
-#include "LogTableWriter.h"
-#include "NewRecordDefaults.h"
-#include "PreviousStripWidths.h"
-#include "SqlExecutor.h"
-#include "StatisticDeletion.h"
-#include "TAdm.h"
-#include "WorkedMarkLookup.h"
+#include "data/PreviousStripWidths.h"
+#include "data/TAdm.h"
+#include "data/log/DxccWorkedStatusSource.h"
+#include "data/log/LogTableWriter.h"
+#include "data/log/NewRecordDefaults.h"
+#include "data/log/StatisticDeletion.h"
+#include "data/log/WorkedMarkLookup.h"
+#include "data/sql/SqlExecutor.h"
 
 #include <gtest/gtest.h>
 #include <stdexcept>

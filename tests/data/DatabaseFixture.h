@@ -2,10 +2,10 @@
 
 // Shared pieces of the database tests: a schema snapshot to compare files,
 // and a scratch connection to build files the way an older version left them.
-#include "DatabaseSchema.h"
-#include "SchemaInspector.h"
-#include "SqlExecutor.h"
-#include "SqliteFunctions.h"
+#include "data/schema/DatabaseSchema.h"
+#include "data/schema/SchemaInspector.h"
+#include "data/sql/SqlExecutor.h"
+#include "data/sql/SqliteFunctions.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,4 +1,4 @@
-#include "TAdm.h"
+#include "data/TAdm.h"
 #include "TestEnvironment.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
-#include "TNewLogForm.h"
-#include "DataFolder.h"
-#include "LogList.h"
-#include "TAdm.h"
+#include "logbook/TNewLogForm.h"
 #include "TestEnvironment.h"
+#include "data/TAdm.h"
+#include "data/log/LogList.h"
+#include "platform/DataFolder.h"
 
 #include <QLineEdit>
 #include <QPushButton>

@@ -1,6 +1,6 @@
-#include "Registry.h"
-#include "IniDocument.h"
+#include "platform/Registry.h"
 #include "TestEnvironment.h"
+#include "platform/IniDocument.h"
 
 #include <gtest/gtest.h>
 

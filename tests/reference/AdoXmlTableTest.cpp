@@ -1,4 +1,4 @@
-#include "AdoXmlTable.h"
+#include "reference/AdoXmlTable.h"
 #include "ShippedTables.h"
 #include "TestEnvironment.h"
 

@@ -1,4 +1,4 @@
-#include "CtyDatFile.h"
+#include "reference/CtyDatFile.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "CtyResolver.h"
+#include "reference/CtyResolver.h"
 
 #include "TestEnvironment.h"
 

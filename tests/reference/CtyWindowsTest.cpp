@@ -1,8 +1,8 @@
-#include "CtyResolver.h"
-#include "CtyUpdateService.h"
 #include "TestEnvironment.h"
-#include "TfmGetInfoFromCTY.h"
-#include "TfmTestPrefixList.h"
+#include "reference/CtyResolver.h"
+#include "reference/CtyUpdateService.h"
+#include "reference/TfmGetInfoFromCTY.h"
+#include "reference/TfmTestPrefixList.h"
 
 #include <QLineEdit>
 #include <QListWidget>

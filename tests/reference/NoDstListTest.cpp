@@ -1,7 +1,7 @@
-#include "NoDstList.h"
-#include "ReferenceLists.h"
-#include "TAdm.h"
+#include "reference/NoDstList.h"
 #include "TestEnvironment.h"
+#include "data/TAdm.h"
+#include "reference/ReferenceLists.h"
 
 #include <QFile>
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
-#include "ProgressSink.h"
-#include "ReferenceFields.h"
-#include "ReferenceSchemas.h"
-#include "TPrefixList.h"
-#include "TUniqueCallList.h"
 #include "TestEnvironment.h"
+#include "core/ProgressSink.h"
+#include "reference/ReferenceFields.h"
+#include "reference/ReferenceSchemas.h"
+#include "reference/TPrefixList.h"
+#include "reference/TUniqueCallList.h"
 
 #include <gtest/gtest.h>
 
@@ -68,9 +68,9 @@ TEST(PrefixTables, MasksBeginningWithClassesGroupsAndSetsAreFound) {
         const char* Call;
         const char* Country;
     } cases[] = {
-        {"K1ABC", "Digit class"}, {"KA1ABC", "-"},       {"DL1ABC", "Group"},      {"DA0XX", "Group"},
-        {"BX1A", "Set"},          {"DX1A", "-"},         {"KH12QAB", "Engine only"}, {"KH1A", "-"},
-        {"V5", "One letter"},     {"VZ9ZZ", "One letter"}, {"ZS8A", "Optional"},   {"Z8A", "Optional"},
+        {"K1ABC", "Digit class"}, {"KA1ABC", "-"},         {"DL1ABC", "Group"},        {"DA0XX", "Group"},
+        {"BX1A", "Set"},          {"DX1A", "-"},           {"KH12QAB", "Engine only"}, {"KH1A", "-"},
+        {"V5", "One letter"},     {"VZ9ZZ", "One letter"}, {"ZS8A", "Optional"},       {"Z8A", "Optional"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(CountryOf(list, c.Call).toStdString(), c.Country) << c.Call;

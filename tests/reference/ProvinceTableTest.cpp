@@ -1,6 +1,6 @@
 #include "ShippedTables.h"
-#include "TerritoryFinder.h"
 #include "TestEnvironment.h"
+#include "reference/TerritoryFinder.h"
 
 #include <gtest/gtest.h>
 
@@ -64,10 +64,10 @@ TEST(ProvinceTable, NeighboursKeepTheirOwnPrefixes) {
         const char* Call;
         int DXCC;
     } cases[] = {
-        {"BV2KI", 386}, {"BU2AD", 386}, {"BX2AB", 386}, {"BW2NT", 386}, // Taiwan
-        {"R2FBQ", 126}, {"R2KMO", 126},                                 // Kaliningrad
-        {"JD1BQP", 192}, {"JD1ZZZ", 192},                               // Ogasawara
-        {"BY1AA", 318}, {"R2DA", 54}, {"JA1AA", 339},                   // and the neighbours keep theirs
+        {"BV2KI", 386},  {"BU2AD", 386},  {"BX2AB", 386}, {"BW2NT", 386}, // Taiwan
+        {"R2FBQ", 126},  {"R2KMO", 126},                                  // Kaliningrad
+        {"JD1BQP", 192}, {"JD1ZZZ", 192},                                 // Ogasawara
+        {"BY1AA", 318},  {"R2DA", 54},    {"JA1AA", 339},                 // and the neighbours keep theirs
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Call);

@@ -1,9 +1,9 @@
-#include "CallsignRules.h"
-#include "DataFolder.h"
-#include "FrequencyConversion.h"
-#include "ReferenceStartup.h"
-#include "TAdm.h"
+#include "reference/ReferenceStartup.h"
 #include "TestEnvironment.h"
+#include "core/CallsignRules.h"
+#include "core/FrequencyConversion.h"
+#include "data/TAdm.h"
+#include "platform/DataFolder.h"
 
 #include <QFile>
 #include <gtest/gtest.h>
@@ -42,8 +42,7 @@ TEST(ReferenceStartup, TAdmFindsTerritoriesOnItsLookupDateOnceTheTablesAreLoaded
             {"Y21ABC", QDate(2000, 1, 1), 230},   // then the Federal Republic
             {"OK1ABC", QDate(1992, 12, 31), 218}, // Czechoslovakia on its last day
             {"OK1ABC", QDate(1993, 1, 1), 503},   // Czech Republic the day after
-            {"W1AW/KH6", QDate(2023, 6, 1), 110},
-            {"KH6/W1AW", QDate(2023, 6, 1), 110},
+            {"W1AW/KH6", QDate(2023, 6, 1), 110}, {"KH6/W1AW", QDate(2023, 6, 1), 110},
         };
         for (const auto& c : cases) {
             SCOPED_TRACE(std::string(c.Call) + " on " + c.Date.toString(Qt::ISODate).toStdString());

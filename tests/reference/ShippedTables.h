@@ -1,10 +1,10 @@
 #pragma once
 
-#include "DataFolder.h"
-#include "ProgressSink.h"
-#include "TPrefixList.h"
-#include "TProvinceList.h"
-#include "TUniqueCallList.h"
+#include "core/ProgressSink.h"
+#include "platform/DataFolder.h"
+#include "reference/TPrefixList.h"
+#include "reference/TProvinceList.h"
+#include "reference/TUniqueCallList.h"
 
 #include <gtest/gtest.h>
 

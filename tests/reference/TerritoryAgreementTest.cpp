@@ -2,10 +2,10 @@
 // two independent paths (masks and dated rows against a prefix hash, each
 // cleaning calls against its own country table); on real calls they must
 // name the same DXCC entity.
-#include "CtyResolver.h"
 #include "ShippedTables.h"
-#include "TerritoryFinder.h"
 #include "TestEnvironment.h"
+#include "reference/CtyResolver.h"
+#include "reference/TerritoryFinder.h"
 
 #include <QFile>
 #include <QHash>
@@ -90,10 +90,12 @@ struct KnownDifference {
 const KnownDifference kKnownDifferences[] = {
     // Differences of the sources.
     {"JD1BNN/3", 339, 0, "JD3 is in no entity of CTY.DAT; Japan's province masks J[B-S]n take it"},
-    {"BS4", 318, 0, "the area table gives China all of B[A-LR-Z]n; CTY.DAT lists no BS but Scarborough's BS7"},
+    {"BS4", 318, 0,
+     "the area table gives China all of B[A-LR-Z]n; CTY.DAT lists no BS but Scarborough's BS7"},
     {"VO3", 1, 0, "the area table gives Canada VO[3-9]; CTY.DAT lists only the allocated VO1 and VO2"},
     {"VY3", 1, 0, "the area table gives Ontario V[XY]3; CTY.DAT has no VY3"},
-    {"CQ8M", 272, 149, "the unique calls place CQ8M in mainland Portugal; CTY.DAT only knows the Azores prefix CQ8"},
+    {"CQ8M", 272, 149,
+     "the unique calls place CQ8M in mainland Portugal; CTY.DAT only knows the Azores prefix CQ8"},
     // Differences of the two look-ups by design.
     {"F6GPT/3", 227, 0,
      "F takes no portable digit, so cleaning fails: the territory look-up goes on with the call as given, "
@@ -136,7 +138,8 @@ TEST_F(TerritoryAgreement, BothPathsNameTheSameEntityForEveryCallOfMasterScp) {
     }
     EXPECT_TRUE(differences.empty()) << "calls the two paths place differently:\n" << differences;
     for (const KnownDifference& d : kKnownDifferences)
-        EXPECT_GT(excused[&d], 0) << "no call needs the excuse for " << d.CallStart << " any more: " << d.Reason;
+        EXPECT_GT(excused[&d], 0) << "no call needs the excuse for " << d.CallStart
+                                  << " any more: " << d.Reason;
     // Nearly every call is placed, and placed alike.
     EXPECT_GT(agreeing, calls.size() - 100);
 }
@@ -148,13 +151,13 @@ TEST_F(TerritoryAgreement, PortableFormsResolveAlikeInBothPaths) {
         const char* Call;
         int Dxcc;
     } cases[] = {
-        {"W1AW/KH6", 110},    {"KH6/W1AW", 110},    // Hawaii, prefix after or before the home call
-        {"DL1ABC/VP2E", 12},  {"VP2E/DL1ABC", 12},  // Anguilla
-        {"K1ABC/VP9", 64},    {"VP9/K1ABC", 64},    // Bermuda
-        {"DL1ABC/F", 227},    {"F/DL1ABC", 227},    // a lone letter takes its zero
-        {"W1ABC/6", 291},     {"UA9ABC/1", 54},     // portable digits move the call area
-        {"DL1ABC/P", 230},    {"DL1ABC/QRP/M", 230}, // operating suffixes are dropped
-        {"EA8/DL1ABC", 29},   {"OH0/DL1ABC", 5},    // Canary Islands, Aland Islands
+        {"W1AW/KH6", 110},   {"KH6/W1AW", 110},     // Hawaii, prefix after or before the home call
+        {"DL1ABC/VP2E", 12}, {"VP2E/DL1ABC", 12},   // Anguilla
+        {"K1ABC/VP9", 64},   {"VP9/K1ABC", 64},     // Bermuda
+        {"DL1ABC/F", 227},   {"F/DL1ABC", 227},     // a lone letter takes its zero
+        {"W1ABC/6", 291},    {"UA9ABC/1", 54},      // portable digits move the call area
+        {"DL1ABC/P", 230},   {"DL1ABC/QRP/M", 230}, // operating suffixes are dropped
+        {"EA8/DL1ABC", 29},  {"OH0/DL1ABC", 5},     // Canary Islands, Aland Islands
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Call);

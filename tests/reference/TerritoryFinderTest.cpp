@@ -1,5 +1,5 @@
+#include "reference/TerritoryFinder.h"
 #include "ShippedTables.h"
-#include "TerritoryFinder.h"
 #include "TestEnvironment.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CallPattern.h"
+#include "reference/CallPattern.h"
 
 #include <QString>
 #include <vector>

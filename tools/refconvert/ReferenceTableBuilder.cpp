@@ -1,8 +1,8 @@
 #include "ReferenceTableBuilder.h"
 
 #include "MaskText.h"
-#include "ReferenceFields.h"
-#include "ReferenceSchemas.h"
+#include "reference/ReferenceFields.h"
+#include "reference/ReferenceSchemas.h"
 
 #include <QRegularExpression>
 #include <algorithm>
@@ -10,10 +10,16 @@
 
 namespace {
 
-QString Zone(int zone) { return QString::number(zone).rightJustified(2, '0'); }
+QString Zone(int zone) {
+    return QString::number(zone).rightJustified(2, '0');
+}
 
-QString LatitudeText(double v) { return QString::number(std::fabs(v), 'f', 2) + (v < 0 ? 'S' : 'N'); }
-QString LongitudeText(double v) { return QString::number(std::fabs(v), 'f', 2) + (v < 0 ? 'W' : 'E'); }
+QString LatitudeText(double v) {
+    return QString::number(std::fabs(v), 'f', 2) + (v < 0 ? 'S' : 'N');
+}
+QString LongitudeText(double v) {
+    return QString::number(std::fabs(v), 'f', 2) + (v < 0 ? 'W' : 'E');
+}
 
 // "3D2/c" of the country file and "7J1(O)" of the area tables are stored as
 // "3D2[C]" and "7J1[O]".
@@ -40,9 +46,10 @@ QString LeadingLiteral(const QString& mask) {
 // The area name without the parts that tell a kind of station or licence
 // ("Scotland, Full License" gives "Scotland").
 QString PlaceName(const QString& name) {
-    static const QRegularExpression kind(QStringLiteral(
-        "special|contest|club|guest|licen[cs]e|class|event|anniversary|novice|beacon|repeater|station|operator|"
-        "expedition|jubilee|olympic|award|centenary|celebrat|festival"),
+    static const QRegularExpression kind(
+        QStringLiteral("special|contest|club|guest|licen[cs]e|class|event|anniversary|novice|beacon|repeater|"
+                       "station|operator|"
+                       "expedition|jubilee|olympic|award|centenary|celebrat|festival"),
         QRegularExpression::CaseInsensitiveOption);
     QStringList kept;
     for (const QString& part : name.split(QStringLiteral(", ")))
@@ -51,7 +58,9 @@ QString PlaceName(const QString& name) {
     return kept.join(QStringLiteral(", "));
 }
 
-bool Parse(const QString& mask, std::vector<PatternSequence>& out) { return CallPattern::Parse(mask, out); }
+bool Parse(const QString& mask, std::vector<PatternSequence>& out) {
+    return CallPattern::Parse(mask, out);
+}
 
 } // namespace
 
@@ -71,8 +80,9 @@ void ReferenceTableBuilder::Build() {
                 if (!t.Exact)
                     entityPrefixes_.append({t.Text, e.DXCC});
     }
-    std::stable_sort(entityPrefixes_.begin(), entityPrefixes_.end(),
-                     [](const EntityPrefix& a, const EntityPrefix& b) { return a.Literal.size() < b.Literal.size(); });
+    std::stable_sort(
+        entityPrefixes_.begin(), entityPrefixes_.end(),
+        [](const EntityPrefix& a, const EntityPrefix& b) { return a.Literal.size() < b.Literal.size(); });
     for (const CqrlogRow& r : sources_.Deleted)
         if (!arrlByDxcc_.contains(r.DXCC) && !r.Masks.isEmpty())
             arrlByDxcc_.insert(r.DXCC, StoredPrefix(r.Masks.first()));
@@ -94,8 +104,9 @@ ReferenceTableBuilder::Place ReferenceTableBuilder::EntityPlace(const CtyEntity&
 }
 
 bool ReferenceTableBuilder::Overrides(const CtyEntity& e, const CtyToken& t) const {
-    return (t.CQZone >= 0 && t.CQZone != e.CQZone) || (t.ITUZone >= 0 && t.ITUZone != e.ITUZone)
-        || (!t.Continent.isEmpty() && t.Continent != e.Continent) || (t.HasPosition) || (t.HasTimeOffset && t.TimeDiff != e.TimeDiff);
+    return (t.CQZone >= 0 && t.CQZone != e.CQZone) || (t.ITUZone >= 0 && t.ITUZone != e.ITUZone) ||
+           (!t.Continent.isEmpty() && t.Continent != e.Continent) || (t.HasPosition) ||
+           (t.HasTimeOffset && t.TimeDiff != e.TimeDiff);
 }
 
 QList<ReferenceTableBuilder::Draft> ReferenceTableBuilder::SplitByLength(const QList<Draft>& drafts) const {
@@ -125,7 +136,9 @@ QList<ReferenceTableBuilder::Draft> ReferenceTableBuilder::SplitByLength(const Q
             rows.append(*it);
         }
     }
-    auto length = [](const Draft& d) { return d.Sequences.empty() ? 0 : static_cast<int>(d.Sequences.front().Positions.size()); };
+    auto length = [](const Draft& d) {
+        return d.Sequences.empty() ? 0 : static_cast<int>(d.Sequences.front().Positions.size());
+    };
     std::stable_sort(rows.begin(), rows.end(), [&](const Draft& a, const Draft& b) {
         if (length(a) != length(b))
             return length(a) > length(b);
@@ -143,7 +156,8 @@ void ReferenceTableBuilder::BuildCountries() {
         if (e.WaeOnly)
             continue;
         if (e.DXCC <= 0) {
-            notes_.append(QStringLiteral("Country file entity %1 (%2) has no DXCC number; skipped").arg(e.Prefix, e.Name));
+            notes_.append(QStringLiteral("Country file entity %1 (%2) has no DXCC number; skipped")
+                              .arg(e.Prefix, e.Name));
             continue;
         }
         Draft d;
@@ -200,14 +214,16 @@ void ReferenceTableBuilder::BuildCountries() {
             if (Parse(MaskText::FromAreaMask(m), seq))
                 d.Sequences.insert(d.Sequences.end(), seq.begin(), seq.end());
             else
-                notes_.append(QStringLiteral("Deleted entity %1: mask %2 not understood; skipped").arg(r.Name, m));
+                notes_.append(
+                    QStringLiteral("Deleted entity %1: mask %2 not understood; skipped").arg(r.Name, m));
         }
         drafts.append(d);
     }
     countryRows_ = SplitByLength(drafts);
     // Longest prefixes first, so carving works from the most specific.
     std::sort(currentLiterals_.begin(), currentLiterals_.end());
-    currentLiterals_.erase(std::unique(currentLiterals_.begin(), currentLiterals_.end()), currentLiterals_.end());
+    currentLiterals_.erase(std::unique(currentLiterals_.begin(), currentLiterals_.end()),
+                           currentLiterals_.end());
     country_ = AdoXmlTable(ReferenceSchemas::CountryColumns());
     WriteRows(countryRows_, country_, false);
 }
@@ -215,8 +231,8 @@ void ReferenceTableBuilder::BuildCountries() {
 // The calls of the sequences whose longest prefix in the country file is one
 // of the entity's own, or that no prefix there covers. Prefixes are taken
 // shortest first, so each one decides for its calls until a longer one does.
-std::vector<PatternSequence> ReferenceTableBuilder::NarrowToEntity(const std::vector<PatternSequence>& sequences,
-                                                                   int dxcc) const {
+std::vector<PatternSequence>
+ReferenceTableBuilder::NarrowToEntity(const std::vector<PatternSequence>& sequences, int dxcc) const {
     struct Piece {
         PatternSequence Calls;
         bool Kept;
@@ -228,8 +244,8 @@ std::vector<PatternSequence> ReferenceTableBuilder::NarrowToEntity(const std::ve
         const bool own = p.DXCC == dxcc;
         std::vector<Piece> next;
         for (Piece& piece : pieces) {
-            const auto within = piece.Kept == own ? std::vector<PatternSequence>{}
-                                                  : MaskText::Within(piece.Calls, p.Literal);
+            const auto within =
+                piece.Kept == own ? std::vector<PatternSequence>{} : MaskText::Within(piece.Calls, p.Literal);
             if (within.empty()) {
                 next.push_back(std::move(piece));
                 continue;
@@ -256,7 +272,8 @@ void ReferenceTableBuilder::BuildProvinces() {
         if (r.DXCC <= 0 || entity.isEmpty() || r.Name.contains(QStringLiteral("no DXCC credit")))
             continue;
         const QString place = PlaceName(r.Name);
-        if (place == entity || !(place.contains(',') || place.contains('(') || place.contains(QStringLiteral(" - "))))
+        if (place == entity ||
+            !(place.contains(',') || place.contains('(') || place.contains(QStringLiteral(" - "))))
             continue; // the entity itself, or only a kind of station or licence
         Draft d;
         d.Where = {place, r.Continent, r.CQZone, r.ITUZone, r.Latitude, r.Longitude, r.TimeDiff};
@@ -294,7 +311,8 @@ void ReferenceTableBuilder::BuildProvinces() {
             if (t.Exact || (!e.WaeOnly && !Overrides(e, t)))
                 continue;
             const Place p = EntityPlace(e, &t);
-            const QString key = p.Continent + p.CQZone + p.ITUZone + p.Latitude + p.Longitude + QString::number(p.TimeDiff);
+            const QString key =
+                p.Continent + p.CQZone + p.ITUZone + p.Latitude + p.Longitude + QString::number(p.TimeDiff);
             auto it = groups.find(key);
             if (it == groups.end()) {
                 Draft d;
@@ -321,8 +339,8 @@ void ReferenceTableBuilder::BuildProvinces() {
         for (const QString& literal : currentLiterals_) {
             std::vector<PatternSequence> next;
             for (const PatternSequence& s : work) {
-                if (!s.AnchoredAtEnd && literal.size() > static_cast<qsizetype>(s.Positions.size())
-                    && MaskText::MatchesStartOf(s, literal)) {
+                if (!s.AnchoredAtEnd && literal.size() > static_cast<qsizetype>(s.Positions.size()) &&
+                    MaskText::MatchesStartOf(s, literal)) {
                     ++carved;
                     const auto parts = MaskText::CarveOut(s, literal);
                     next.insert(next.end(), parts.begin(), parts.end());
@@ -335,7 +353,8 @@ void ReferenceTableBuilder::BuildProvinces() {
         d.Sequences = std::move(work);
     }
     if (carved)
-        notes_.append(QStringLiteral("%1 province masks narrowed around longer country prefixes").arg(carved));
+        notes_.append(
+            QStringLiteral("%1 province masks narrowed around longer country prefixes").arg(carved));
     // A current subdivision keeps only the calls the country file leaves to
     // its own entity (or to none); a row left without masks is dropped.
     int emptied = 0;
@@ -350,7 +369,8 @@ void ReferenceTableBuilder::BuildProvinces() {
         }
     }
     if (emptied)
-        notes_.append(QStringLiteral("%1 subdivisions left out: the country file puts all their calls in another entity")
+        notes_.append(QStringLiteral(
+                          "%1 subdivisions left out: the country file puts all their calls in another entity")
                           .arg(emptied));
     province_ = AdoXmlTable(ReferenceSchemas::ProvinceColumns());
     WriteRows(SplitByLength(drafts), province_, true);
@@ -376,10 +396,12 @@ void ReferenceTableBuilder::BuildUniqueCalls() {
         const bool dated = r.StartDate.isValid() || r.EndDate.isValid();
         for (const QString& m : r.Masks) {
             if (!m.startsWith('=') || m.size() < 3) {
-                notes_.append(QStringLiteral("Call list line %1: \"%2\" is no whole call; skipped").arg(r.Line).arg(m));
+                notes_.append(
+                    QStringLiteral("Call list line %1: \"%2\" is no whole call; skipped").arg(r.Line).arg(m));
                 continue;
             }
-            calls.append({m.mid(1), p, arrlByDxcc_.value(r.DXCC), r.DXCC, r.StartDate, r.EndDate, dated ? 0 : 2});
+            calls.append(
+                {m.mid(1), p, arrlByDxcc_.value(r.DXCC), r.DXCC, r.StartDate, r.EndDate, dated ? 0 : 2});
         }
     }
     std::stable_sort(calls.begin(), calls.end(), [](const Call& a, const Call& b) {

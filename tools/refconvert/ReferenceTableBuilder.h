@@ -1,9 +1,9 @@
 #pragma once
 
-#include "AdoXmlTable.h"
-#include "CallPattern.h"
 #include "CqrlogTableReader.h"
 #include "CtyDatReader.h"
+#include "reference/AdoXmlTable.h"
+#include "reference/CallPattern.h"
 
 #include <QDate>
 #include <QHash>
@@ -22,12 +22,12 @@
 class ReferenceTableBuilder {
 public:
     struct Sources {
-        QList<CtyEntity> Entities;        // cty.dat with DXCC numbers
-        QList<CqrlogRow> Countries;       // Country.tab: start dates by DXCC
-        QList<CqrlogRow> Deleted;         // CountryDel.tab
-        QList<CqrlogRow> Areas;           // AreaOK1RR.tbl
-        QList<CqrlogRow> CallResolution;  // CallResolution.tbl
-        QDate Today;                      // masks valid today are checked against the country file
+        QList<CtyEntity> Entities;       // cty.dat with DXCC numbers
+        QList<CqrlogRow> Countries;      // Country.tab: start dates by DXCC
+        QList<CqrlogRow> Deleted;        // CountryDel.tab
+        QList<CqrlogRow> Areas;          // AreaOK1RR.tbl
+        QList<CqrlogRow> CallResolution; // CallResolution.tbl
+        QDate Today;                     // masks valid today are checked against the country file
     };
 
     explicit ReferenceTableBuilder(Sources sources);
@@ -43,7 +43,7 @@ private:
     struct Place {
         QString Name;
         QString Continent;
-        QString CQZone;   // padded to two
+        QString CQZone; // padded to two
         QString ITUZone;
         QString Latitude; // "12.34N"
         QString Longitude;
@@ -68,16 +68,17 @@ private:
     void BuildUniqueCalls();
     void WriteRows(const QList<Draft>& drafts, AdoXmlTable& table, bool province);
     QList<Draft> SplitByLength(const QList<Draft>& drafts) const;
-    std::vector<PatternSequence> NarrowToEntity(const std::vector<PatternSequence>& sequences, int dxcc) const;
+    std::vector<PatternSequence> NarrowToEntity(const std::vector<PatternSequence>& sequences,
+                                                int dxcc) const;
     Place EntityPlace(const CtyEntity& e, const CtyToken* token) const;
     bool Overrides(const CtyEntity& e, const CtyToken& t) const;
 
     Sources sources_;
-    QHash<int, QString> arrlByDxcc_;   // stored form
-    QHash<int, QString> nameByDxcc_;   // area-table entity names
+    QHash<int, QString> arrlByDxcc_; // stored form
+    QHash<int, QString> nameByDxcc_; // area-table entity names
     QHash<int, QDate> startByDxcc_;
-    QList<Draft> countryRows_;         // written order
-    QStringList currentLiterals_;      // prefixes of current country rows
+    QList<Draft> countryRows_;    // written order
+    QStringList currentLiterals_; // prefixes of current country rows
     struct EntityPrefix {
         QString Literal;
         int DXCC = 0;

@@ -1,9 +1,9 @@
 // Builds the shipped reference tables (share/vornik/db) from Debian's country
 // files (hamradio-files) and area tables (cqrlog-data).
-#include "AdoXmlTable.h"
 #include "CqrlogTableReader.h"
 #include "CtyDatReader.h"
 #include "ReferenceTableBuilder.h"
+#include "reference/AdoXmlTable.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -14,7 +14,8 @@
 
 namespace {
 
-bool WriteTable(const AdoXmlTable& table, const QString& dir, const QString& name, const QString& schemaName) {
+bool WriteTable(const AdoXmlTable& table, const QString& dir, const QString& name,
+                const QString& schemaName) {
     QString error;
     if (!table.Write(dir + '/' + name, &error)) {
         std::fprintf(stderr, "%s\n", qPrintable(error));
@@ -49,8 +50,8 @@ int main(int argc, char** argv) {
     parser.setApplicationDescription("Builds the shipped country, unique-call and province tables.");
     parser.addHelpOption();
     parser.addOption({"cty", "Folder of cty.dat and cty.csv.", "dir", "/usr/share/hamradio-files"});
-    parser.addOption({"areas", "Folder of Country.tab, CountryDel.tab, AreaOK1RR.tbl, CallResolution.tbl.", "dir",
-                      "/usr/share/cqrlog/ctyfiles"});
+    parser.addOption({"areas", "Folder of Country.tab, CountryDel.tab, AreaOK1RR.tbl, CallResolution.tbl.",
+                      "dir", "/usr/share/cqrlog/ctyfiles"});
     parser.addOption({"out", "Output folder.", "dir", "share/vornik/db"});
     parser.process(app);
     const QString cty = parser.value("cty");
@@ -66,13 +67,15 @@ int main(int argc, char** argv) {
         return 1;
     }
     sources.Entities = ctyReader.Entities();
-    if (!ReadArea(areas + "/Country.tab", sources.Countries, notes) || !ReadArea(areas + "/CountryDel.tab", sources.Deleted, notes)
-        || !ReadArea(areas + "/AreaOK1RR.tbl", sources.Areas, notes)
-        || !ReadArea(areas + "/CallResolution.tbl", sources.CallResolution, notes))
+    if (!ReadArea(areas + "/Country.tab", sources.Countries, notes) ||
+        !ReadArea(areas + "/CountryDel.tab", sources.Deleted, notes) ||
+        !ReadArea(areas + "/AreaOK1RR.tbl", sources.Areas, notes) ||
+        !ReadArea(areas + "/CallResolution.tbl", sources.CallResolution, notes))
         return 1;
     // "Today" of the sources, so the same files always give the same tables.
     QDateTime newest;
-    for (const QString& f : {cty + "/cty.dat", cty + "/cty.csv", areas + "/AreaOK1RR.tbl", areas + "/Country.tab"}) {
+    for (const QString& f :
+         {cty + "/cty.dat", cty + "/cty.csv", areas + "/AreaOK1RR.tbl", areas + "/Country.tab"}) {
         const QDateTime m = QFileInfo(f).lastModified().toUTC();
         if (!newest.isValid() || m > newest)
             newest = m;
@@ -85,8 +88,8 @@ int main(int argc, char** argv) {
     for (const QString& n : notes)
         std::printf("note: %s\n", qPrintable(n));
     QDir().mkpath(out);
-    const bool ok = WriteTable(builder.CountryTable(), out, "CountryDataEx.xml", "CountryDataExSchema.xml")
-        && WriteTable(builder.UniqueCallsTable(), out, "UniqueCalls.xml", "UniqueCallsSchema.xml")
-        && WriteTable(builder.ProvinceTable(), out, "Province.xml", "ProvinceSchema.xml");
+    const bool ok = WriteTable(builder.CountryTable(), out, "CountryDataEx.xml", "CountryDataExSchema.xml") &&
+                    WriteTable(builder.UniqueCallsTable(), out, "UniqueCalls.xml", "UniqueCallsSchema.xml") &&
+                    WriteTable(builder.ProvinceTable(), out, "Province.xml", "ProvinceSchema.xml");
     return ok ? 0 : 1;
 }

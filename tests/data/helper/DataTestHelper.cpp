@@ -2,10 +2,10 @@
 // call-book rows in committed batches for ever, printing the number of rows
 // committed so far after every commit. "after-exit FILE": queues "touch FILE"
 // to run after this process, prints "queued" and ends when stdin closes.
-#include "AfterExitLauncher.h"
-#include "SqlExecutor.h"
-#include "SqlTransaction.h"
-#include "TAdm.h"
+#include "data/TAdm.h"
+#include "data/sql/SqlExecutor.h"
+#include "data/sql/SqlTransaction.h"
+#include "platform/AfterExitLauncher.h"
 
 #include <QCoreApplication>
 #include <QSqlQuery>

@@ -1,7 +1,7 @@
 // A stand-in program for the single-instance tests: prints "first" when it is
 // the first instance and "restore" for each hand-over it receives; a later
 // start prints "already running" and ends with status 3.
-#include "SingleInstance.h"
+#include "platform/SingleInstance.h"
 
 #include <QCoreApplication>
 #include <QTimer>

@@ -1,0 +1,163 @@
+#include "core/BandTable.h"
+
+#include <cmath>
+
+namespace {
+
+// Edges are widened by this much, so 14.44 still belongs to the 20 m band.
+constexpr double EdgeTolerance = 0.1;
+
+TBandRecord MakeRow(double low, double high, const char* mhz, const char* name, const char* khz,
+                    qint32 statistic, qint32 telnet, qint32 color) {
+    TBandRecord row;
+    row.LowMHz = low;
+    row.HighMHz = high;
+    row.MhzText = QString::fromLatin1(mhz);
+    row.BandName = QString::fromLatin1(name);
+    row.KhzText = QString::fromLatin1(khz);
+    row.Statistic = statistic;
+    row.Telnet = telnet;
+    row.Color = color;
+    return row;
+}
+
+// Rows with both edges 0 are unused slots; they only ever hold a zero frequency.
+bool IsRealBand(const TBandRecord* row) {
+    return row && row->HighMHz > 0.0;
+}
+
+QString WholePart(double value) {
+    return QString::number(std::trunc(value), 'f', 0);
+}
+
+} // namespace
+
+std::array<TBandRecord, TBandTable::RowCount> TBandTable::DefaultRows() {
+    std::array<TBandRecord, RowCount> rows{
+        MakeRow(0.136, 0.137, "0.136", "2190M", "136", 0, 1, 0),
+        MakeRow(1.8, 2.0, "1.8", "160M", "1800", 1, 1, 0),
+        MakeRow(3.5, 4.0, "3.5", "80M", "3500", 1, 1, 0),
+        MakeRow(7.0, 7.3, "7", "40M", "7000", 1, 1, 0),
+        MakeRow(10.0, 10.15, "10", "30M", "10000", 1, 1, 0),
+        MakeRow(14.0, 14.35, "14", "20M", "14000", 1, 1, 0),
+        MakeRow(18.0, 18.168, "18", "17M", "18000", 1, 1, 0),
+        MakeRow(21.0, 22.0, "21", "15M", "21000", 1, 1, 0),
+        MakeRow(24.0, 25.0, "24", "12M", "24000", 1, 1, 0),
+        MakeRow(28.0, 30.0, "28", "10M", "28000", 1, 1, 0),
+        MakeRow(50.0, 54.0, "50", "6M", "50000", 0, 1, 0),
+        MakeRow(70.0, 71.0, "70", "4M", "70000", 0, 1, 0),
+        MakeRow(144.0, 148.0, "144", "2M", "144000", 1, 1, 0),
+        MakeRow(420.0, 450.0, "432", "70CM", "432000", 1, 1, 0),
+        MakeRow(1200.0, 1400.0, "1200", "23CM", "1200000", 0, 1, 0),
+        MakeRow(2400.0, 2450.0, "2400", "13CM", "2400000", 0, 0, 1),
+        MakeRow(5650.0, 5850.0, "5650", "6CM", "5650000", 0, 0, 1),
+    };
+    for (int i = 17; i < RowCount; ++i)
+        rows[i] = MakeRow(0.0, 0.0, "0", "0M", "0", 0, 0, 1);
+    return rows;
+}
+
+TBandTable::TBandTable() : rows_(DefaultRows()) {}
+
+bool TBandTable::FindBandRecord(const QString& mhzText, TBandRecord& band) const {
+    band.Statistic = 0;
+    band.Telnet = 0;
+    for (const TBandRecord& row : rows_) {
+        if (row.Telnet == 1 && row.MhzText == mhzText) {
+            band = row;
+            return true;
+        }
+    }
+    return false;
+}
+
+QString TBandTable::BandNameToMhzText(const QString& bandName) const {
+    QString name = bandName.trimmed().toUpper();
+    name.replace(',', '.');
+    if (name.isEmpty())
+        return QStringLiteral("0");
+    for (const TBandRecord& row : rows_) {
+        if (row.BandName == name)
+            return row.MhzText;
+    }
+    return QStringLiteral("0");
+}
+
+const TBandRecord* TBandTable::RowHolding(double mhz) const {
+    for (const TBandRecord& row : rows_) {
+        if (row.LowMHz - EdgeTolerance <= mhz && mhz <= row.HighMHz + EdgeTolerance)
+            return &row;
+    }
+    return nullptr;
+}
+
+TBandTable::Reading TBandTable::Read(const QString& freqText) const {
+    Reading reading;
+    QString text = freqText.trimmed();
+    if (text.isEmpty()) {
+        reading.Empty = true;
+        return reading;
+    }
+    if (text.contains('M', Qt::CaseInsensitive))
+        text = BandNameToMhzText(text);
+    text.replace(',', '.');
+    if (text.endsWith('.'))
+        text.chop(1);
+    // Frequency formats such as "14.122.89" group digits with points: keep the
+    // first point as the decimal one.
+    const qsizetype firstPoint = text.indexOf('.');
+    if (firstPoint >= 0)
+        text = text.left(firstPoint + 1) + text.mid(firstPoint + 1).remove('.');
+    bool number = false;
+    const double value = text.toDouble(&number);
+    if (!number || !std::isfinite(value))
+        return reading;
+    reading.Number = true;
+    reading.Mhz = value;
+    reading.Band = RowHolding(value);
+    // Operators and outside programs write kHz as often as MHz ("14025",
+    // "3525.5"). A text is taken as kHz only when no band holds it as MHz,
+    // so "144.30" stays on 2 m.
+    if (!IsRealBand(reading.Band)) {
+        const TBandRecord* khzBand = RowHolding(value / 1000.0);
+        if (IsRealBand(khzBand)) {
+            reading.Mhz = value / 1000.0;
+            reading.Band = khzBand;
+        }
+    }
+    return reading;
+}
+
+QString TBandTable::FrequencyToDigiBand(const QString& freqText, bool* ok) const {
+    const Reading reading = Read(freqText);
+    if (ok)
+        *ok = reading.Empty || reading.Number;
+    if (reading.Band)
+        return reading.Band->MhzText;
+    if (reading.Number && reading.Mhz > 0.0)
+        return WholePart(reading.Mhz);
+    return QStringLiteral("0");
+}
+
+QString TBandTable::FrequencyToBandName(const QString& freqText, bool* ok) const {
+    const Reading reading = Read(freqText);
+    if (ok)
+        *ok = reading.Empty || reading.Number;
+    if (reading.Band)
+        return reading.Band->BandName;
+    if (reading.Number && reading.Mhz > 0.0)
+        return WholePart(300.0 / reading.Mhz) + QLatin1Char('M');
+    return QStringLiteral("0");
+}
+
+QString TBandTable::FrequencyToKhzText(const QString& freqText) const {
+    const Reading reading = Read(freqText);
+    return reading.Band ? reading.Band->KhzText : QStringLiteral("0");
+}
+
+QString TBandTable::NormalizeFrequencyText(const QString& freqText) const {
+    const Reading reading = Read(freqText);
+    if (!reading.Number)
+        return QStringLiteral("0");
+    return QString::number(reading.Mhz, 'g', 15);
+}

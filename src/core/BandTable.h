@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+
+#include <array>
+
+// One row of the band table: a frequency range and the three spellings of the
+// band, plus the per-band switches kept with it.
+struct TBandRecord {
+    double LowMHz = 0.0;
+    double HighMHz = 0.0;
+    QString MhzText;      // "14", "3.5": the value the log keeps in DigiBand
+    QString BandName;     // "20M", "70CM"
+    QString KhzText;      // "14000"
+    qint32 Statistic = 0; // 1: offered in the band list and the award statistics
+    qint32 Telnet = 0;    // 1: cluster spots on this band are taken
+    qint32 Color = 0;     // COLORREF of the band's spots; 0 is the grid's default
+    qint32 Antenna = 0;   // antenna-switch output, the port gets 2^Antenna
+
+    bool operator==(const TBandRecord&) const = default;
+};
+
+// The 21 rows every notion of a band comes from, and the conversions between
+// frequency texts and bands. Rows are numbered 1 to 21; every look-up scans
+// them in order and the first row that fits wins.
+class TBandTable {
+public:
+    static constexpr int RowCount = 21;
+
+    TBandTable(); // the built-in defaults
+    static std::array<TBandRecord, RowCount> DefaultRows();
+
+    const TBandRecord& Row(int number) const { return rows_.at(number - 1); }
+    TBandRecord& Row(int number) { return rows_.at(number - 1); }
+    const std::array<TBandRecord, RowCount>& Rows() const { return rows_; }
+
+    // Clears Statistic and Telnet of band, then copies into it the first row
+    // whose MhzText equals mhzText and whose Telnet is 1. Returns whether one did.
+    bool FindBandRecord(const QString& mhzText, TBandRecord& band) const;
+
+    // MhzText of the band named bandName ("20m" -> "14"); "0" when none.
+    QString BandNameToMhzText(const QString& bandName) const;
+
+    // MhzText of the band holding the frequency; "0" for an empty text. A text
+    // that is no number gives "0" with *ok false.
+    QString FrequencyToDigiBand(const QString& freqText, bool* ok = nullptr) const;
+    // BandName of that band ("0" for an empty text; *ok as above).
+    QString FrequencyToBandName(const QString& freqText, bool* ok = nullptr) const;
+    // KhzText of that band; "0" outside every band and for no number.
+    QString FrequencyToKhzText(const QString& freqText) const;
+    // The frequency itself in MHz ("14.025"); "0" for an empty text or no number.
+    QString NormalizeFrequencyText(const QString& freqText) const;
+
+private:
+    struct Reading {
+        bool Empty = false;
+        bool Number = false;
+        double Mhz = 0.0;
+        const TBandRecord* Band = nullptr; // null outside every row
+    };
+    Reading Read(const QString& freqText) const;
+    const TBandRecord* RowHolding(double mhz) const;
+
+    std::array<TBandRecord, RowCount> rows_;
+};

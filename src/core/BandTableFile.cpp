@@ -1,0 +1,133 @@
+#include "core/BandTableFile.h"
+
+#include <QFile>
+#include <QSaveFile>
+#include <QStringDecoder>
+#include <QStringEncoder>
+#include <QtEndian>
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+
+namespace BandTableFile {
+
+namespace {
+
+constexpr int LowOffset = 0;
+constexpr int HighOffset = 8;
+constexpr int MhzOffset = 16;
+constexpr int NameOffset = 27;
+constexpr int KhzOffset = 38;
+constexpr int StatisticOffset = 52;
+constexpr int TelnetOffset = 56;
+constexpr int ColorOffset = 60;
+constexpr int AntennaOffset = 64;
+constexpr char CodePage[] = "windows-1251";
+
+void PutDouble(char* at, double value) {
+    qToLittleEndian(std::bit_cast<quint64>(value), at);
+}
+
+double GetDouble(const char* at) {
+    return std::bit_cast<double>(qFromLittleEndian<quint64>(at));
+}
+
+void PutInt(char* at, qint32 value) {
+    qToLittleEndian(value, at);
+}
+
+qint32 GetInt(const char* at) {
+    return qFromLittleEndian<qint32>(at);
+}
+
+void PutText(char* at, const QString& text) {
+    QStringEncoder encoder(CodePage);
+    const QByteArray bytes = encoder(text.left(TextCapacity));
+    const int length = static_cast<int>(std::min<qsizetype>(bytes.size(), TextCapacity));
+    at[0] = static_cast<char>(length);
+    std::memcpy(at + 1, bytes.constData(), static_cast<size_t>(length));
+}
+
+QString GetText(const char* at) {
+    const int length = std::min(static_cast<int>(static_cast<unsigned char>(at[0])), TextCapacity);
+    QStringDecoder decoder(CodePage);
+    return decoder(QByteArrayView(at + 1, length));
+}
+
+} // namespace
+
+QByteArray EncodeRecord(const TBandRecord& row) {
+    QByteArray record(RecordSize, '\0');
+    char* data = record.data();
+    PutDouble(data + LowOffset, row.LowMHz);
+    PutDouble(data + HighOffset, row.HighMHz);
+    PutText(data + MhzOffset, row.MhzText);
+    PutText(data + NameOffset, row.BandName);
+    PutText(data + KhzOffset, row.KhzText);
+    PutInt(data + StatisticOffset, row.Statistic);
+    PutInt(data + TelnetOffset, row.Telnet);
+    PutInt(data + ColorOffset, row.Color);
+    PutInt(data + AntennaOffset, row.Antenna);
+    return record;
+}
+
+TBandRecord DecodeRecord(QByteArrayView record) {
+    const char* data = record.data();
+    TBandRecord row;
+    row.LowMHz = GetDouble(data + LowOffset);
+    row.HighMHz = GetDouble(data + HighOffset);
+    row.MhzText = GetText(data + MhzOffset);
+    row.BandName = GetText(data + NameOffset);
+    row.KhzText = GetText(data + KhzOffset);
+    row.Statistic = GetInt(data + StatisticOffset);
+    row.Telnet = GetInt(data + TelnetOffset);
+    row.Color = GetInt(data + ColorOffset);
+    row.Antenna = GetInt(data + AntennaOffset);
+    return row;
+}
+
+QByteArray Encode(const TBandTable& table) {
+    QByteArray bytes;
+    bytes.reserve(RecordSize * TBandTable::RowCount);
+    for (const TBandRecord& row : table.Rows())
+        bytes += EncodeRecord(row);
+    return bytes;
+}
+
+bool Read(const QString& path, TBandTable& table, QString* error) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+    const QByteArray bytes = file.read(qint64(RecordSize) * TBandTable::RowCount);
+    if (file.error() != QFileDevice::NoError) {
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+    const int records = static_cast<int>(bytes.size() / RecordSize);
+    for (int i = 0; i < records; ++i)
+        table.Row(i + 1) = DecodeRecord(QByteArrayView(bytes).sliced(qsizetype(i) * RecordSize, RecordSize));
+    return true;
+}
+
+bool Write(const QString& path, const TBandTable& table, QString* error) {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(Encode(table)) < 0 || !file.commit()) {
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+    return true;
+}
+
+bool Load(const QString& path, TBandTable& table, QString* error) {
+    if (QFile::exists(path))
+        return Read(path, table, error);
+    return Write(path, table, error);
+}
+
+} // namespace BandTableFile

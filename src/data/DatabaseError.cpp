@@ -1,4 +1,0 @@
-#include "DatabaseError.h"
-
-DatabaseError::DatabaseError(const QString& message)
-    : std::runtime_error(message.toStdString()), message_(message) {}

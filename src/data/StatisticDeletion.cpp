@@ -1,7 +1,0 @@
-#include "StatisticDeletion.h"
-
-bool StatisticDeletion::MayDelete(qint64 id, const Ask& askYesNo) {
-    if (id == 1 || id == 2)
-        return false;
-    return askYesNo && askYesNo(QString::fromLatin1(Question));
-}

@@ -1,0 +1,257 @@
+#include "data/log/LogList.h"
+
+#include "core/TextHelpers.h"
+#include "core/YesNo.h"
+#include "data/schema/ColumnWidth.h"
+#include "data/schema/DatabaseSchema.h"
+#include "data/sql/DatabaseError.h"
+#include "data/sql/SqlExecutor.h"
+#include "data/sql/SqlTransaction.h"
+
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <type_traits>
+
+namespace {
+
+template <typename Field, typename Type> constexpr bool Is = std::is_same_v<std::remove_cvref_t<Field>, Type>;
+
+// The columns after the key, each with its field.
+template <typename Config, typename Visitor> void ForEachColumn(Config& c, Visitor&& visit) {
+    visit("LogName", c.LogName);
+    visit("LogFileName", c.LogFileName);
+    visit("CallSign", c.CallSign);
+    visit("Name", c.Name);
+    visit("QTH", c.QTH);
+    visit("Latitude", c.Latitude);
+    visit("Longitude", c.Longitude);
+    visit("ITUZone", c.ITUZone);
+    visit("CQZone", c.CQZone);
+    visit("LogSet", c.LogSet);
+    visit("Grid", c.Grid);
+    visit("QSLInfo", c.QSLInfo);
+    visit("HRDUserName", c.HRDUserName);
+    visit("HRDPassword", c.HRDPassword);
+    visit("EQSLUserName", c.EQSLUserName);
+    visit("EQSLPassword", c.EQSLPassword);
+    visit("ELotWUserName", c.ELotWUserName);
+    visit("ELotWPassword", c.ELotWPassword);
+    visit("QRZCOMUserName", c.QRZCOMUserName);
+    visit("QRZCOMPassword", c.QRZCOMPassword);
+    visit("HamQTHUserName", c.HamQTHUserName);
+    visit("HamQTHPassword", c.HamQTHPassword);
+    visit("AddHRDlognet", c.AddHRDlognet);
+    visit("AddeQSLlog", c.AddeQSLlog);
+}
+
+// The password fields with their column names.
+template <typename Config, typename Visitor> void ForEachPassword(Config& c, Visitor&& visit) {
+    ForEachColumn(c, [&visit](const char* name, auto& field) {
+        if constexpr (Is<decltype(field), QString>) {
+            if (QLatin1String(name).endsWith(QLatin1String("Password")))
+                visit(QString::fromLatin1(name), field);
+        }
+    });
+}
+
+bool IsPassword(const char* name) {
+    return QLatin1String(name).endsWith(QLatin1String("Password"));
+}
+
+LogConfig FromRecord(const QSqlRecord& record) {
+    LogConfig config;
+    config.Index = record.value(QStringLiteral("Index")).toLongLong();
+    ForEachColumn(config, [&record](const char* name, auto& field) {
+        const QVariant value = record.value(QString::fromLatin1(name));
+        using Field = decltype(field);
+        if constexpr (Is<Field, QString>)
+            field = value.toString();
+        else if constexpr (Is<Field, bool>)
+            field = YesNo::FromSql(value);
+        else if constexpr (Is<Field, double>)
+            field = value.toDouble();
+        else
+            field = static_cast<qint16>(value.toInt());
+    });
+    return config;
+}
+
+const DatabaseSchema::Table& AconfigTable() {
+    static const DatabaseSchema::Table table =
+        *DatabaseSchema::Find(DatabaseSchema::LogsTables(), QStringLiteral("Aconfig"));
+    return table;
+}
+
+} // namespace
+
+LogList::LogList(const SqlExecutor& logs, SecretStore secrets) : logs_(logs), secrets_(std::move(secrets)) {}
+
+QString LogList::SecretKey(const QString& logFileName, const QString& column) {
+    return QStringLiteral("Aconfig\\") + logFileName.trimmed() + QLatin1Char('\\') + column;
+}
+
+QString LogList::LogFileNameAt(const QDateTime& localTime) {
+    return QStringLiteral("Log_") + localTime.toString(QStringLiteral("yyyyMMddHHmmss"));
+}
+
+void LogList::BeforePost(LogConfig& config) {
+    config.LogName = RemoveIllegalFileNameChars(config.LogName);
+}
+
+QList<LogConfig> LogList::ReadRows(const QString& condition, const SqlParams& params,
+                                   Passwords passwords) const {
+    QSqlQuery query =
+        logs_.Query(QStringLiteral("SELECT * FROM \"Aconfig\" %1 ORDER BY \"Index\"").arg(condition), params);
+    QList<LogConfig> rows;
+    while (query.next())
+        rows << FromRecord(query.record());
+    if (passwords == Passwords::Read) {
+        for (LogConfig& config : rows) {
+            ForEachPassword(config, [&](const QString& column, QString& field) {
+                const QString secret = secrets_.Read(SecretKey(config.LogFileName, column));
+                // A file written before passwords moved out may still hold one.
+                if (!secret.isEmpty() || field.isEmpty())
+                    field = secret;
+            });
+        }
+    }
+    return rows;
+}
+
+QList<LogConfig> LogList::All(Passwords passwords) const {
+    return ReadRows(QString(), {}, passwords);
+}
+
+QList<LogConfig> LogList::Select(const QString& logName) const {
+    return ReadRows(QStringLiteral("WHERE (\"LogName\" = :LogName) OR (:Every = '0')"),
+                    {{QStringLiteral("LogName"), logName}, {QStringLiteral("Every"), logName}},
+                    Passwords::Read);
+}
+
+std::optional<LogConfig> LogList::Find(const QString& logName) const {
+    const QList<LogConfig> rows = Select(logName);
+    if (rows.isEmpty())
+        return std::nullopt;
+    return rows.first();
+}
+
+std::optional<LogConfig> LogList::FindByIndex(qint64 index) const {
+    const QList<LogConfig> rows = ReadRows(QStringLiteral("WHERE \"Index\" = :Index"),
+                                           {{QStringLiteral("Index"), index}}, Passwords::Read);
+    if (rows.isEmpty())
+        return std::nullopt;
+    return rows.first();
+}
+
+bool LogList::NameInUse(const QString& logFileName) const {
+    const QVariant row = logs_.Scalar(
+        QStringLiteral(
+            "SELECT 1 FROM \"Aconfig\" WHERE trim(\"LogFileName\") = :name COLLATE NOCASE "
+            "UNION ALL SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = :table COLLATE NOCASE"),
+        {{QStringLiteral("name"), logFileName}, {QStringLiteral("table"), logFileName}});
+    return row.isValid() && !row.isNull();
+}
+
+void LogList::WriteRow(const LogConfig& config, bool insert) const {
+    QStringList columns;
+    SqlParams params;
+    ForEachColumn(config, [&](const char* name, const auto& field) {
+        const QString column = QString::fromLatin1(name);
+        columns << column;
+        QVariant value;
+        using Field = decltype(field);
+        if constexpr (Is<Field, QString>) {
+            if (IsPassword(name)) {
+                value = QStringLiteral(""); // the password itself is in the secret store
+            } else {
+                const DatabaseSchema::Column* definition = AconfigTable().FindColumn(column);
+                ColumnWidth::Check(column, field, definition ? definition->Width : 0);
+                value = field;
+            }
+        } else if constexpr (Is<Field, bool>) {
+            value = YesNo::ToSql(field);
+        } else {
+            value = field;
+        }
+        params.push_back({column, value});
+    });
+    if (insert) {
+        QStringList quoted;
+        QStringList marks;
+        for (const QString& column : columns) {
+            quoted << '"' + column + '"';
+            marks << ':' + column;
+        }
+        logs_.Exec(QStringLiteral("INSERT INTO \"Aconfig\" (%1) VALUES (%2)")
+                       .arg(quoted.join(QLatin1Char(',')), marks.join(QLatin1Char(','))),
+                   params);
+    } else {
+        QStringList sets;
+        for (const QString& column : columns)
+            sets << QStringLiteral("\"%1\" = :%1").arg(column);
+        params.push_back({QStringLiteral("Index"), config.Index});
+        logs_.Exec(QStringLiteral("UPDATE \"Aconfig\" SET %1 WHERE \"Index\" = :Index")
+                       .arg(sets.join(QLatin1Char(','))),
+                   params);
+    }
+}
+
+void LogList::StorePasswords(const LogConfig& config) {
+    ForEachPassword(config, [&](const QString& column, const QString& password) {
+        const QString key = SecretKey(config.LogFileName, column);
+        const bool stored = password.isEmpty() ? (secrets_.Remove(key), true) : secrets_.Write(key, password);
+        if (!stored)
+            throw DatabaseError(QStringLiteral("The password \"%1\" of the log \"%2\" could not be stored")
+                                    .arg(column, config.LogName));
+    });
+}
+
+void LogList::RemovePasswords(const QString& logFileName) {
+    LogConfig none;
+    ForEachPassword(none, [&](const QString& column, const QString&) {
+        secrets_.Remove(SecretKey(logFileName, column));
+    });
+}
+
+LogConfig LogList::Add(LogConfig config, const QDateTime& localNow) {
+    BeforePost(config);
+    QDateTime stamp = localNow;
+    while (NameInUse(LogFileNameAt(stamp)))
+        stamp = stamp.addSecs(1);
+    config.LogFileName = LogFileNameAt(stamp);
+
+    SqlTransaction transaction(logs_);
+    WriteRow(config, true);
+    config.Index = logs_.Scalar(QStringLiteral("SELECT last_insert_rowid()")).toLongLong();
+    try {
+        StorePasswords(config);
+        transaction.Commit();
+    } catch (...) {
+        RemovePasswords(config.LogFileName);
+        throw;
+    }
+    return config;
+}
+
+void LogList::Update(LogConfig& config) {
+    BeforePost(config);
+    const std::optional<LogConfig> old = FindByIndex(config.Index);
+    if (!old)
+        throw DatabaseError(
+            QStringLiteral("The log \"%1\" is no longer in the log list").arg(config.LogName));
+    SqlTransaction transaction(logs_);
+    WriteRow(config, false);
+    StorePasswords(config);
+    transaction.Commit();
+    if (old->LogFileName.trimmed() != config.LogFileName.trimmed())
+        RemovePasswords(old->LogFileName);
+}
+
+void LogList::Remove(qint64 index) {
+    const std::optional<LogConfig> old = FindByIndex(index);
+    if (!old)
+        return;
+    logs_.Exec(QStringLiteral("DELETE FROM \"Aconfig\" WHERE \"Index\" = :Index"),
+               {{QStringLiteral("Index"), index}});
+    RemovePasswords(old->LogFileName);
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "core/QsoRecord.h"
+#include "data/sql/SqlStatement.h"
+
+#include <QString>
+#include <memory>
+#include <vector>
+
+class SqlExecutor;
+
+// Reads every row of one log table in the log's own order (QSODate, QSOTime)
+// in batches. The order is fixed by reading the keys first, so the caller may
+// rewrite rows and commit between batches without a read left open.
+class LogRowBatches {
+public:
+    // The table must be a log of the log list; throws DatabaseError otherwise.
+    LogRowBatches(const SqlExecutor& logs, const QString& table);
+    ~LogRowBatches();
+
+    qint64 RowCount() const { return static_cast<qint64>(keys_.size()); }
+    // The next up to `size` rows, in order; false when none are left. A row
+    // deleted since the keys were read is left out. Throws DatabaseError.
+    bool NextBatch(int size, std::vector<QsoRecord>& rows);
+
+private:
+    SqlStatement& StatementFor(int count);
+
+    const SqlExecutor& logs_;
+    QString quoted_;
+    std::vector<qint64> keys_;
+    std::size_t next_ = 0;
+    // The read of a full batch is prepared once; a shorter last one on its own.
+    int preparedCount_ = 0;
+    std::unique_ptr<SqlStatement> statement_;
+};

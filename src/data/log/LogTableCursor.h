@@ -1,0 +1,33 @@
+#pragma once
+
+#include "core/QsoRecord.h"
+
+#include <QString>
+
+#include <memory>
+
+class SqlExecutor;
+class SqlStatement;
+
+// Every contact of a log, one at a time in date order, for the walks over a
+// whole log such as an export: only the row at hand is in memory, however
+// long the log. Must not outlive the connection of its executor.
+class LogTableCursor {
+public:
+    // The table must be a log of the log list; throws DatabaseError otherwise.
+    LogTableCursor(const SqlExecutor& logs, const QString& tableName);
+    ~LogTableCursor();
+    LogTableCursor(const LogTableCursor&) = delete;
+    LogTableCursor& operator=(const LogTableCursor&) = delete;
+
+    // Rows of the table when the walk started.
+    qint64 Count() const { return count_; }
+    // The next contact; false after the last one. Throws DatabaseError.
+    bool Next(QsoRecord& qso);
+
+private:
+    const SqlExecutor& logs_;
+    qint64 mmapSize_ = -1; // the connection's own memory-map size, put back at the end
+    qint64 count_ = 0;
+    std::unique_ptr<SqlStatement> statement_;
+};

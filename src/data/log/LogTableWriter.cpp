@@ -1,0 +1,219 @@
+#include "data/log/LogTableWriter.h"
+
+#include "core/YesNo.h"
+#include "data/log/LogTableEvents.h"
+#include "data/log/LogTableName.h"
+#include "data/log/QsoDerivedColumns.h"
+#include "data/log/QsoRecordColumns.h"
+#include "data/log/QsoRowReader.h"
+#include "data/schema/ColumnWidth.h"
+#include "data/schema/DatabaseSchema.h"
+#include "data/sql/DatabaseError.h"
+#include "data/sql/SqlExecutor.h"
+
+#include <QStringList>
+#include <array>
+#include <type_traits>
+
+namespace {
+
+template <typename Field, typename Type> constexpr bool Is = std::is_same_v<std::remove_cvref_t<Field>, Type>;
+
+struct ColumnList {
+    QStringList Names;
+    std::array<int, QsoRecordColumns::Count> Widths{};
+};
+
+// Column names and text widths in the order of QsoRecordColumns, read once.
+const ColumnList& Columns() {
+    static const ColumnList list = [] {
+        ColumnList result;
+        const DatabaseSchema::Table table = DatabaseSchema::LogTable(QStringLiteral("Log"));
+        QsoRecord probe;
+        int i = 0;
+        QsoRecordColumns::ForEach(probe, [&](const char* name, auto&) {
+            const QString column = QString::fromLatin1(name);
+            result.Names << column;
+            const DatabaseSchema::Column* definition = table.FindColumn(column);
+            result.Widths[i++] = definition ? definition->Width : 0;
+        });
+        return result;
+    }();
+    return list;
+}
+
+QString InsertSql(const QString& quotedTable) {
+    QStringList columns;
+    QStringList values;
+    for (const QString& name : Columns().Names) {
+        columns << '"' + name + '"';
+        values << ':' + name;
+    }
+    return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+        .arg(quotedTable, columns.join(QLatin1Char(',')), values.join(QLatin1Char(',')));
+}
+
+QString UpdateSql(const QString& quotedTable) {
+    QStringList sets;
+    for (const QString& name : Columns().Names)
+        sets << QStringLiteral("\"%1\"=:%1").arg(name);
+    return QStringLiteral("UPDATE %1 SET %2 WHERE \"UnUsedIndex\"=:UnUsedIndex")
+        .arg(quotedTable, sets.join(QLatin1Char(',')));
+}
+
+QString SelectSql(const QString& quotedTable) {
+    return QStringLiteral("SELECT %1 FROM %2 WHERE \"UnUsedIndex\"=:UnUsedIndex")
+        .arg(QsoRowReader::SelectList(), quotedTable);
+}
+
+void CheckWidths(const QsoRecord& qso) {
+    int i = 0;
+    const ColumnList& columns = Columns();
+    QsoRecordColumns::ForEach(qso, [&i, &columns](const char*, const auto& field) {
+        if constexpr (Is<decltype(field), QString>) {
+            if (columns.Widths[i] > 0 && field.size() > columns.Widths[i])
+                ColumnWidth::Check(columns.Names[i], field, columns.Widths[i]);
+        }
+        ++i;
+    });
+}
+
+// All rows of a bulk write or none, inside a caller's transaction as well as alone.
+class Savepoint {
+public:
+    explicit Savepoint(const SqlExecutor& logs) : logs_(logs) {
+        logs_.Exec(QStringLiteral("SAVEPOINT bulk_insert"));
+    }
+    ~Savepoint() {
+        if (released_)
+            return;
+        try {
+            logs_.TryExec(QStringLiteral("ROLLBACK TO bulk_insert"));
+            logs_.TryExec(QStringLiteral("RELEASE bulk_insert"));
+        } catch (...) {
+            // The engine already rolled the transaction back.
+        }
+    }
+    Savepoint(const Savepoint&) = delete;
+    Savepoint& operator=(const Savepoint&) = delete;
+    void Release() {
+        logs_.Exec(QStringLiteral("RELEASE bulk_insert"));
+        released_ = true;
+    }
+
+private:
+    const SqlExecutor& logs_;
+    bool released_ = false;
+};
+
+} // namespace
+
+LogTableWriter::LogTableWriter(const SqlExecutor& logs, const QString& table, LogTableEvents* events)
+    : logs_(&logs), table_(table),
+      quotedTable_(LogTableName::Checked(logs, table, LogTableName::TemplateRule::Allowed)), events_(events) {
+}
+
+LogTableWriter::~LogTableWriter() = default;
+LogTableWriter::LogTableWriter(LogTableWriter&&) noexcept = default;
+LogTableWriter& LogTableWriter::operator=(LogTableWriter&&) noexcept = default;
+
+SqlStatement& LogTableWriter::Statement(std::unique_ptr<SqlStatement>& slot, const QString& sql) const {
+    if (!slot)
+        slot = std::make_unique<SqlStatement>(*logs_, sql);
+    return *slot;
+}
+
+void LogTableWriter::Prepare(QsoRecord& qso) const {
+    QsoDerivedColumns::Apply(qso);
+    CheckWidths(qso);
+}
+
+void LogTableWriter::BindValues(SqlStatement& statement, const QsoRecord& qso) const {
+    int index = 0;
+    QsoRecordColumns::ForEach(qso, [&](const char*, const auto& field) {
+        ++index;
+        using Field = decltype(field);
+        if constexpr (Is<Field, QString>)
+            statement.BindTextOrNull(index, field);
+        else if constexpr (Is<Field, QDate>)
+            statement.BindDate(index, field);
+        else if constexpr (Is<Field, bool>)
+            statement.BindInt(index, YesNo::ToSql(field));
+        else if constexpr (Is<Field, double>)
+            statement.BindDouble(index, field);
+        else
+            statement.BindInt(index, field);
+    });
+}
+
+qint64 LogTableWriter::Insert(QsoRecord& qso) {
+    QsoRecord row = qso;
+    Prepare(row);
+    SqlStatement& statement = Statement(insert_, InsertSql(quotedTable_));
+    BindValues(statement, row);
+    statement.Execute();
+    row.UnUsedIndex = statement.LastInsertId();
+    qso = std::move(row);
+    if (events_)
+        events_->AfterPost(qso, true);
+    return qso.UnUsedIndex;
+}
+
+void LogTableWriter::InsertMany(std::span<QsoRecord> rows) {
+    Savepoint savepoint(*logs_);
+    std::vector<qint64> keys;
+    keys.reserve(rows.size());
+    SqlStatement& statement = Statement(insert_, InsertSql(quotedTable_));
+    for (QsoRecord& qso : rows) {
+        Prepare(qso);
+        BindValues(statement, qso);
+        statement.Execute();
+        keys.push_back(statement.LastInsertId());
+    }
+    savepoint.Release();
+    // Keys are handed out only once every row is stored.
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        rows[i].UnUsedIndex = keys[i];
+}
+
+void LogTableWriter::Update(QsoRecord& qso) {
+    QsoRecord row = qso;
+    Prepare(row);
+    SqlStatement& statement = Statement(update_, UpdateSql(quotedTable_));
+    BindValues(statement, row);
+    statement.BindInt(QsoRecordColumns::Count + 1, row.UnUsedIndex);
+    statement.Execute();
+    if (statement.Changes() == 0)
+        throw DatabaseError(QStringLiteral("The QSO %1 is no longer in the log").arg(row.UnUsedIndex));
+    qso = std::move(row);
+    if (events_)
+        events_->AfterPost(qso, false);
+}
+
+std::optional<QsoRecord> LogTableWriter::Read(qint64 key) const {
+    SqlStatement& statement = Statement(select_, SelectSql(quotedTable_));
+    statement.BindInt(1, key);
+    if (!statement.Next())
+        return std::nullopt;
+    QsoRecord qso = QsoRowReader::Read(statement);
+    statement.Reset();
+    return qso;
+}
+
+void LogTableWriter::Delete(qint64 key) {
+    const std::optional<QsoRecord> qso = Read(key);
+    if (!qso)
+        throw DatabaseError(QStringLiteral("The QSO %1 is no longer in the log").arg(key));
+    if (events_)
+        events_->BeforeDelete(*qso);
+    SqlStatement& statement = Statement(
+        delete_, QStringLiteral("DELETE FROM %1 WHERE \"UnUsedIndex\"=:UnUsedIndex").arg(quotedTable_));
+    statement.BindInt(1, key);
+    statement.Execute();
+    if (events_)
+        events_->AfterDelete(*qso);
+}
+
+qint64 LogTableWriter::RecordCount() const {
+    return logs_->Scalar(QStringLiteral("SELECT count(*) FROM %1").arg(quotedTable_)).toLongLong();
+}

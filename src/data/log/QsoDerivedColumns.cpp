@@ -1,0 +1,35 @@
+#include "data/log/QsoDerivedColumns.h"
+
+#include "core/CallsignRules.h"
+#include "core/FrequencyConversion.h"
+#include "core/QsoRecord.h"
+#include "data/log/UserLists.h"
+
+void QsoDerivedColumns::Apply(QsoRecord& qso) {
+    // The note on one line; a longer one keeps its start, since the grid shows the start.
+    QString note = qso.QSOAddInfo;
+    note.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    note.truncate(ShortNoteWidth);
+    qso.ShortNote = note;
+
+    // An empty band, or one that is no frequency, keeps the band number the row has.
+    if (!qso.QSOBand.trimmed().isEmpty()) {
+        bool converted = false;
+        const QString band = FrequencyToDigiBand(qso.QSOBand, &converted);
+        bool isNumber = false;
+        const double mhz = band.toDouble(&isNumber);
+        if (converted && isNumber)
+            qso.DigiBand = mhz;
+    }
+
+    qso.QSLSent = qso.QSLSentAdv == QLatin1String("T");
+
+    qso.CallSign.remove(QLatin1Char(' '));
+
+    QString base = qso.CallSign;
+    ExtractBaseCallsign(base); // a call it cannot split stays as logged
+    qso.Call = base;
+
+    qso.WPX = GetWpxPrefix(qso.CallSign);
+    qso.USERS = GetLotwUserMark(qso.CallSign) + GetEqslUserMark(qso.CallSign);
+}

@@ -1,0 +1,42 @@
+#include "data/log/QsoRowReader.h"
+
+#include "data/log/QsoRecordColumns.h"
+#include "data/sql/SqlStatement.h"
+
+#include <QStringList>
+#include <type_traits>
+
+namespace {
+
+template <typename Field, typename Type> constexpr bool Is = std::is_same_v<std::remove_cvref_t<Field>, Type>;
+
+} // namespace
+
+QString QsoRowReader::SelectList() {
+    QStringList columns{QStringLiteral("\"UnUsedIndex\"")};
+    QsoRecord names;
+    QsoRecordColumns::ForEach(
+        names, [&columns](const char* name, auto&) { columns << '"' + QString::fromLatin1(name) + '"'; });
+    return columns.join(QLatin1Char(','));
+}
+
+QsoRecord QsoRowReader::Read(const SqlStatement& statement) {
+    QsoRecord qso;
+    qso.UnUsedIndex = statement.Int(0);
+    int column = 0;
+    QsoRecordColumns::ForEach(qso, [&](const char*, auto& field) {
+        ++column;
+        using Field = decltype(field);
+        if constexpr (Is<Field, QString>)
+            field = statement.Text(column);
+        else if constexpr (Is<Field, QDate>)
+            field = statement.Date(column);
+        else if constexpr (Is<Field, bool>)
+            field = statement.Int(column) != 0;
+        else if constexpr (Is<Field, double>)
+            field = statement.Double(column);
+        else
+            field = static_cast<qint32>(statement.Int(column));
+    });
+    return qso;
+}

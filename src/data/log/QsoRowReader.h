@@ -1,0 +1,19 @@
+#pragma once
+
+#include "core/QsoRecord.h"
+
+#include <QString>
+
+class SqlStatement;
+
+// Reads log rows selected as the key "UnUsedIndex" followed by the stored
+// columns in the order of QsoRecordColumns.
+namespace QsoRowReader {
+
+// The quoted column list of such a SELECT.
+QString SelectList();
+
+// The QsoRecord of the statement's current row.
+QsoRecord Read(const SqlStatement& statement);
+
+} // namespace QsoRowReader

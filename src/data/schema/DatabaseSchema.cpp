@@ -1,0 +1,308 @@
+#include "data/schema/DatabaseSchema.h"
+
+#include "data/sql/SqlIdentifier.h"
+#include "data/sql/SqliteFunctions.h"
+
+namespace {
+
+using Column = DatabaseSchema::Column;
+using Type = DatabaseSchema::ColumnType;
+using Table = DatabaseSchema::Table;
+using Index = DatabaseSchema::Index;
+
+Column Counter(const QString& name) {
+    return {name, Type::Counter, 0, {}, {}};
+}
+Column Text(const QString& name, int width) {
+    return {name, Type::Text, width, {}, {}};
+}
+Column Memo(const QString& name) {
+    return {name, Type::Memo, 0, {}, {}};
+}
+// Yes/No keeps Jet's values: -1 true, 0 false.
+Column YesNo(const QString& name, bool defaultTrue = false) {
+    return {name, Type::YesNo, 0, defaultTrue ? QStringLiteral("-1") : QStringLiteral("0"), {}};
+}
+Column Long(const QString& name) {
+    return {name, Type::Long, 0, {}, {}};
+}
+Column Short(const QString& name) {
+    return {name, Type::Short, 0, {}, {}};
+}
+Column Double(const QString& name) {
+    return {name, Type::Double, 0, {}, {}};
+}
+Column DateTime(const QString& name) {
+    return {name, Type::DateTime, 0, {}, {}};
+}
+
+Index Single(const QString& column) {
+    return {column, {column}};
+}
+
+Table CallbookTable() {
+    return {QStringLiteral("Callbook"),
+            {Counter("UnUsedIndex"), Text("Call", 20), Text("Name", 255), Text("QTH", 25), Text("Note", 255),
+             Text("Manager", 255), Text("Mark", 255), Text("State", 255), Text("Grid", 255),
+             YesNo("Checked")},
+            {Single("Call")},
+            {}};
+}
+
+QList<Column> ManagerColumns() {
+    return {Text("Call", 15), Text("Manager", 12), Text("Years", 30), Text("Notes", 220), Text("Author", 12)};
+}
+
+Table ContestTable() {
+    return {QStringLiteral("Contest"),
+            {Counter("id"),
+             Text("CONTEST", 100),
+             Memo("CONDITION"),
+             Text("WEBSITE", 60),
+             Text("E_MAIL", 40),
+             Long("CHKNUM_TX1"),
+             Text("CHKNUM_TX2", 12),
+             Text("CHKNUM_TX3", 12),
+             Long("TIME_1"),
+             YesNo("TIME_B"),
+             YesNo("TIME_M"),
+             YesNo("TIME_R"),
+             Long("ROUNDS"),
+             YesNo("REPEAT_1"),
+             YesNo("REPEAT_2"),
+             YesNo("REPEAT_3"),
+             YesNo("TIME_R1"),
+             YesNo("TIME_R2"),
+             Memo("TIME_R2TOUR"),
+             Text("Statistic", 50),
+             Text("ContestNumberText", 50),
+             Text("SaveContestNumberText", 50),
+             YesNo("UseRST"),
+             Text("ContestNumberTextCW", 50),
+             Text("SaveContestNumberTextCW", 50),
+             YesNo("UseRSTCW")},
+            {},
+            {}};
+}
+
+Table AconfigTable() {
+    return {QStringLiteral("Aconfig"),
+            {Counter("Index"),           Text("LogName", 100),
+             Text("LogFileName", 255),   Text("CallSign", 20),
+             Text("Name", 30),           Text("QTH", 20),
+             Double("Latitude"),         Double("Longitude"),
+             Short("ITUZone"),           Short("CQZone"),
+             Text("LogSet", 20),         Text("Grid", 6),
+             Text("QSLInfo", 50),        Text("HRDUserName", 50),
+             Text("HRDPassword", 50),    Text("EQSLUserName", 50),
+             Text("EQSLPassword", 50),   Text("ELotWUserName", 50),
+             Text("ELotWPassword", 50),  Text("QRZCOMUserName", 50),
+             Text("QRZCOMPassword", 50), Text("HamQTHUserName", 50),
+             Text("HamQTHPassword", 50), YesNo("AddHRDlognet"),
+             YesNo("AddeQSLlog")},
+            {},
+            {}};
+}
+
+Table StatisticTable() {
+    Column plength = Long("PLength");
+    plength.Default = QStringLiteral("0");
+    Column useLog = Long("UseLog");
+    useLog.Default = QStringLiteral("0");
+    useLog.FillExisting = 2; // awards defined before the column existed count every log
+    return {QStringLiteral("Statistic"),
+            {Counter("Id"), Text("Description", 250), Text("Field", 10), Memo("ValidDXCC"),
+             Memo("ValidPrefix"), YesNo("NewQSO"), YesNo("All"), Text("Type", 10), Double("QSLType"), plength,
+             Text("Email", 100), Text("Website", 250), Text("Founder", 250), DateTime("DateStart"),
+             DateTime("DateEnd"), YesNo("UseeQSL", true), YesNo("UseeQSLcc", true), YesNo("UseeLotW", true),
+             useLog},
+            {},
+            {}};
+}
+
+Table AvtozachetTable() {
+    return {QStringLiteral("Avtozachet"),
+            {Counter("Id"), Long("Awards"), Text("Callsign", 20), DateTime("QSODate"), Text("QSOTime", 5),
+             Double("DigiBand"), Text("QSOMode", 7), Text("Commentary", 100)},
+            {{QStringLiteral("Call"), {QStringLiteral("Callsign")}},
+             Single("QSODate"),
+             Single("DigiBand"),
+             Single("QSOMode"),
+             Single("QSOTime"),
+             Single("Awards")},
+            {QStringLiteral(
+                "CONSTRAINT fk_PerOrders FOREIGN KEY (\"Awards\") REFERENCES \"Statistic\"(\"Id\")")}};
+}
+
+} // namespace
+
+const DatabaseSchema::Column* DatabaseSchema::Table::FindColumn(const QString& name) const {
+    for (const Column& column : Columns) {
+        if (column.Name.compare(name, Qt::CaseInsensitive) == 0)
+            return &column;
+    }
+    return nullptr;
+}
+
+QList<DatabaseSchema::Table> DatabaseSchema::DbTables() {
+    return {CallbookTable(),
+            {QStringLiteral("Amgr"), QList<Column>{Counter("UnUsedIndex")} + ManagerColumns(), {}, {}},
+            {QStringLiteral("ImportManager"), ManagerColumns(), {}, {}},
+            ContestTable(),
+            {QStringLiteral("OperatorName"), {Text("OperatorName", 255)}, {Single("OperatorName")}, {}},
+            {QStringLiteral("OperatorCity"), {Text("OperatorQTH", 255)}, {Single("OperatorQTH")}, {}}};
+}
+
+QList<DatabaseSchema::Table> DatabaseSchema::LogsTables() {
+    return {AconfigTable(),
+            LogTable(QStringLiteral("Log")),
+            {QStringLiteral("Freq_Mode"),
+             {Counter("ID"), Text("Bands", 10), Text("Modes", 10), Text("TrcvrMode", 10),
+              Text("MmvariMode", 10), Long("StartFreq"), Long("EndFreq"), Long("Preferred"), YesNo("Cyrr")},
+             {},
+             {}},
+            {QStringLiteral("Modes"),
+             {Counter("id"), Text("Mode", 10), Text("Mode_ADIF", 10), Text("Report", 5), YesNo("Hide")},
+             {},
+             {}}};
+}
+
+QList<DatabaseSchema::Table> DatabaseSchema::AwardsTables() {
+    return {StatisticTable(),
+            {QStringLiteral("Diplom"), {Text("Description", 50), Text("AKey", 25)}, {}, {}},
+            AvtozachetTable()};
+}
+
+QList<DatabaseSchema::Column> DatabaseSchema::QsoColumns() {
+    return {Counter("UnUsedIndex"),
+            Text("CallSign", 20),
+            DateTime("QSODate"),
+            Text("QSOTime", 5),
+            Text("QSOBand", 10),
+            Text("QSOMode", 7),
+            Text("QSOReportSent", 15),
+            Text("QSOReportRecived", 15),
+            Text("OMName", 20),
+            Text("OMQTH", 25),
+            Text("State", 25),
+            Text("Grid", 6),
+            Text("IOTA", 6),
+            Text("QSLManager", 9),
+            YesNo("QSLSent"),
+            Text("QSLSentAdv", 1),
+            DateTime("QSLSentDate"),
+            YesNo("QSLRec"),
+            DateTime("QSLRecDate"),
+            Text("MainPrefix", 5),
+            Text("DXCCPrefix", 5),
+            Memo("QSOAddInfo"),
+            Long("Marker"),
+            YesNo("ManualSet"),
+            Double("DigiBand"),
+            Text("Continent", 2),
+            Text("ShortNote", 30),
+            YesNo("QSLReceQSLcc"),
+            YesNo("LoTWRec"),
+            DateTime("LoTWRecDate"),
+            YesNo("LoTWSent"),
+            Text("QSLInfo", 100),
+            Text("Call", 20),
+            Text("State1", 25),
+            Text("State2", 25),
+            Text("State3", 25),
+            Text("State4", 25),
+            Text("WPX", 10),
+            Text("CQZone", 2),
+            Text("ITUZone", 2),
+            Memo("AwardsEx"),
+            YesNo("ValidDX"),
+            Text("SAT_NAME", 20),
+            Text("SAT_MODE", 20),
+            Text("PROP_MODE", 20),
+            Text("DXCC", 5),
+            Text("QSL_RCVD_VIA", 1),
+            Text("QSL_SENT_VIA", 1),
+            Text("USERS", 5),
+            YesNo("NoCalcDXCC")};
+}
+
+QList<DatabaseSchema::Index> DatabaseSchema::LogTableIndexes() {
+    QList<Index> indexes{
+        {QStringLiteral("Date_Time"), {QStringLiteral("QSODate"), QStringLiteral("QSOTime")}}};
+    for (const char* column : {"Call", "DXCCPrefix", "MainPrefix", "WPX", "State", "CallSign", "IOTA",
+                               "QSOMode", "DigiBand", "State1", "State2", "State3", "State4", "DXCC"})
+        indexes.append(Single(QString::fromLatin1(column)));
+    return indexes;
+}
+
+DatabaseSchema::Table DatabaseSchema::LogTable(const QString& name) {
+    Table table{name, QsoColumns(), {}, {}};
+    if (name.startsWith(QStringLiteral("Log_")))
+        table.Indexes = LogTableIndexes();
+    return table;
+}
+
+const DatabaseSchema::Table* DatabaseSchema::Find(const QList<Table>& tables, const QString& name) {
+    for (const Table& table : tables) {
+        if (table.Name.compare(name, Qt::CaseInsensitive) == 0)
+            return &table;
+    }
+    return nullptr;
+}
+
+QString DatabaseSchema::IndexSqlName(const QString& table, const QString& index) {
+    return table + '_' + index;
+}
+
+QString DatabaseSchema::ColumnSql(const Column& column) {
+    const QString name = SqlIdentifier::Quote(column.Name);
+    const QString collate = QStringLiteral(" COLLATE ") + QString::fromLatin1(SqliteFunctions::CollationName);
+    QString sql;
+    switch (column.Type) {
+    case ColumnType::Counter:
+        return name + QStringLiteral(" INTEGER PRIMARY KEY AUTOINCREMENT");
+    case ColumnType::Text:
+        sql = name + QStringLiteral(" VARCHAR(%1)").arg(column.Width) + collate;
+        break;
+    case ColumnType::Memo:
+        sql = name + QStringLiteral(" TEXT") + collate;
+        break;
+    case ColumnType::YesNo:
+        // Like Jet, a Yes/No value is never null: a null written becomes the default.
+        return name + QStringLiteral(" BIT NOT NULL ON CONFLICT REPLACE DEFAULT ") +
+               (column.Default.isEmpty() ? QStringLiteral("0") : column.Default);
+    case ColumnType::Long:
+        sql = name + QStringLiteral(" INTEGER");
+        break;
+    case ColumnType::Short:
+        sql = name + QStringLiteral(" SMALLINT");
+        break;
+    case ColumnType::Double:
+        sql = name + QStringLiteral(" DOUBLE");
+        break;
+    case ColumnType::DateTime:
+        sql = name + QStringLiteral(" DATETIME");
+        break;
+    }
+    if (!column.Default.isEmpty())
+        sql += QStringLiteral(" DEFAULT ") + column.Default;
+    return sql;
+}
+
+QString DatabaseSchema::CreateTableSql(const Table& table) {
+    QStringList parts;
+    for (const Column& column : table.Columns)
+        parts.append(ColumnSql(column));
+    parts += table.Constraints;
+    return QStringLiteral("CREATE TABLE %1 (%2)")
+        .arg(SqlIdentifier::Quote(table.Name), parts.join(QStringLiteral(", ")));
+}
+
+QString DatabaseSchema::CreateIndexSql(const QString& table, const Index& index) {
+    QStringList columns;
+    for (const QString& column : index.Columns)
+        columns.append(SqlIdentifier::Quote(column));
+    return QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3)")
+        .arg(SqlIdentifier::Quote(IndexSqlName(table, index.Name)), SqlIdentifier::Quote(table),
+             columns.join(QStringLiteral(", ")));
+}

@@ -1,0 +1,132 @@
+#include "data/sql/DatabaseConnections.h"
+
+#include "data/sql/DatabaseError.h"
+#include "data/sql/SqliteFunctions.h"
+#include "platform/DataFolder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlError>
+
+namespace {
+
+const QByteArray kSqliteHeader("SQLite format 3\0", 16);
+
+} // namespace
+
+DatabaseConnections::DatabaseConnections(SqlTrace* trace)
+    : executors_{SqlExecutor(ConnectionName(File::Db), trace), SqlExecutor(ConnectionName(File::Logs), trace),
+                 SqlExecutor(ConnectionName(File::Awards), trace)} {}
+
+DatabaseConnections::~DatabaseConnections() {
+    CloseAll();
+}
+
+QString DatabaseConnections::ConnectionName(File file) {
+    switch (file) {
+    case File::Db:
+        return QStringLiteral("Connection");
+    case File::Logs:
+        return QStringLiteral("LogConnection");
+    case File::Awards:
+        return QStringLiteral("AwardsConnection");
+    }
+    return {};
+}
+
+QString DatabaseConnections::RelativePath(File file) {
+    switch (file) {
+    case File::Db:
+        return QStringLiteral("DB/DB.mdb");
+    case File::Logs:
+        return QStringLiteral("DB/logs.mdb");
+    case File::Awards:
+        return QStringLiteral("DB/awards.mdb");
+    }
+    return {};
+}
+
+QString DatabaseConnections::FilePath(File file) {
+    return DataFolder::Resolve(RelativePath(file));
+}
+
+void DatabaseConnections::CheckSqliteFile(const QString& path) {
+    QFile file(path);
+    if (!file.exists() || file.size() == 0)
+        return;
+    if (!file.open(QIODevice::ReadOnly))
+        throw DatabaseError(
+            QStringLiteral("The database file \"%1\" cannot be read: %2").arg(path, file.errorString()));
+    if (file.read(kSqliteHeader.size()) != kSqliteHeader)
+        throw DatabaseError(
+            QStringLiteral("The file \"%1\" is not a database of this program (it may be a "
+                           "Windows Jet database). It was left unchanged; move it aside so that "
+                           "a new database can be created there.")
+                .arg(QDir::toNativeSeparators(path)));
+}
+
+const SqlExecutor& DatabaseConnections::Executor(File file) const {
+    return executors_[Slot(file)];
+}
+
+bool DatabaseConnections::IsOpen(File file) const {
+    return Executor(file).Database().isOpen();
+}
+
+void DatabaseConnections::Open(File file) {
+    Close(file);
+    const QString path = FilePath(file);
+    CheckSqliteFile(path);
+    if (!QDir().mkpath(QFileInfo(path).absolutePath()))
+        throw DatabaseError(QStringLiteral("Cannot create the folder of \"%1\"").arg(path));
+
+    const QString name = ConnectionName(file);
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(path);
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(BusyTimeoutMs));
+        if (!db.open()) {
+            const QString message = db.lastError().text();
+            db = QSqlDatabase();
+            QSqlDatabase::removeDatabase(name);
+            throw DatabaseError(QStringLiteral("Cannot open the database \"%1\": %2").arg(path, message));
+        }
+    }
+    const SqlExecutor& executor = Executor(file);
+    try {
+        if (!SqliteFunctions::Register(executor.Handle()))
+            throw DatabaseError(QStringLiteral("Cannot register the SQL functions on \"%1\"").arg(path));
+        executor.Exec(QStringLiteral("PRAGMA journal_mode=WAL"));
+        // A committed QSO must survive a power cut, not only a crash.
+        executor.Exec(QStringLiteral("PRAGMA synchronous=FULL"));
+        executor.Exec(QStringLiteral("PRAGMA foreign_keys=ON"));
+    } catch (const DatabaseError& error) {
+        Close(file);
+        throw DatabaseError(QStringLiteral("Cannot open the database \"%1\": %2").arg(path, error.Message()));
+    }
+}
+
+void DatabaseConnections::AttachToLogs() {
+    const SqlExecutor& logs = Executor(File::Logs);
+    logs.Exec(QStringLiteral("ATTACH DATABASE :path AS db"), {{QStringLiteral("path"), FilePath(File::Db)}});
+    logs.Exec(QStringLiteral("ATTACH DATABASE :path AS awards"),
+              {{QStringLiteral("path"), FilePath(File::Awards)}});
+}
+
+void DatabaseConnections::Close(File file) {
+    const QString name = ConnectionName(file);
+    if (!QSqlDatabase::contains(name))
+        return;
+    {
+        QSqlDatabase db = QSqlDatabase::database(name, false);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+}
+
+void DatabaseConnections::CloseAll() {
+    Close(File::Awards);
+    Close(File::Logs);
+    Close(File::Db);
+}

@@ -1,0 +1,226 @@
+#include "logbook/edit/LogGridEditing.h"
+
+#include "core/CallsignRules.h"
+#include "data/ModeNameList.h"
+#include "data/TAdm.h"
+#include "data/log/LogList.h"
+#include "data/log/LogTableWriter.h"
+#include "data/sql/DatabaseError.h"
+#include "logbook/edit/EditEntryPanel.h"
+#include "logbook/edit/TfmCopyAnotherLog.h"
+#include "logbook/edit/TfmEditQso.h"
+#include "logbook/edit/TfmGlobalEdit.h"
+#include "logbook/grid/LogGridModel.h"
+#include "logbook/grid/LogGridView.h"
+#include "widgets/MessageDisplay.h"
+
+#include <QComboBox>
+#include <QDialog>
+#include <QScopeGuard>
+
+namespace {
+
+constexpr int LogGrid = 1;
+constexpr int PreviousContactsGrid = 2;
+
+void Fill(QComboBox& box, const QStringList& items) {
+    box.addItems(items);
+    box.setCurrentIndex(-1);
+}
+
+// The first word of QSLInfo that is a call: the station a listener heard working.
+QString WorkedCall(const QString& qslInfo) {
+    for (const QString& word : qslInfo.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        if (IsValidCallsign(word))
+            return word;
+    }
+    return QString();
+}
+
+} // namespace
+
+LogGridEditing::LogGridEditing(TAdm& adm, LogGridView& grid, EditEntryPanel& panel, MessageDisplay& messages,
+                               GridEditHooks& hooks, QWidget* dialogParent)
+    : adm_(adm), grid_(grid), panel_(panel), messages_(messages), hooks_(hooks), dialogParent_(dialogParent) {
+    RunDialog = [](QDialog& dialog) { return dialog.exec(); };
+}
+
+bool LogGridEditing::HasCurrentLog() const {
+    return !adm_.CurrentLog.LogFileName.trimmed().isEmpty() && grid_.LogModel() && grid_.LogModel()->IsOpen();
+}
+
+void LogGridEditing::AEditQsoExecute() {
+    bool callbookWasOpen = false;
+    try {
+        callbookWasOpen = hooks_.CloseInternetCallbook();
+    } catch (...) {
+        // The call-book window's troubles must not stop the edit.
+    }
+    // No award statistics run against a contact in edit.
+    adm_.StatisticsEnabled = false;
+    const auto statistics = qScopeGuard([this] { adm_.StatisticsEnabled = true; });
+
+    const qint64 key = grid_.CurrentKey();
+    QString call;
+    if (HasCurrentLog() && key >= 0) {
+        hooks_.CloseAwardValuesWindow();
+        try {
+            TfmEditQso dialog(adm_.CurrentLogWriter(), key, dialogParent_);
+            Fill(*dialog.DBQSOBand, panel_.BandItems());
+            dialog.DBQSOBand->setEditText(dialog.Record().QSOBand);
+            call = dialog.Record().CallSign;
+            if (dialog.Loaded()) {
+                hooks_.ShowLogQsoAwards(dialog);
+                const int result = RunDialog(dialog);
+                hooks_.RestoreAwardsPanel();
+                if (result == QDialog::Accepted) {
+                    call = dialog.Record().CallSign;
+                    RowsChanged({key});
+                }
+            }
+        } catch (const DatabaseError& error) {
+            messages_.ShowMessage(error.Message());
+        }
+    }
+
+    if (panel_.HasEnteredCall())
+        hooks_.AnalyseEnteredCall();
+    else if (key >= 0)
+        hooks_.FindPreviousQsos(call, {key, adm_.CurrentLog.Index});
+
+    try {
+        if (callbookWasOpen)
+            hooks_.ReopenInternetCallbook();
+    } catch (...) {
+    }
+    FocusContact(key);
+}
+
+void LogGridEditing::EditpreviouscontactExecute() {
+    const std::optional<GridEditHooks::PreviousContact> contact = hooks_.FocusedPreviousContact();
+    // Contacts of the other logs of the set are not opened.
+    if (contact && contact->LogIndex == adm_.CurrentLog.Index && contact->UnUsedIndex > 0 &&
+        grid_.GoToKey(contact->UnUsedIndex))
+        AEditQsoExecute();
+    hooks_.StopFinMapTimer();
+}
+
+void LogGridEditing::Quickeditcontact1Click() {
+    const qint64 key = grid_.CurrentKey();
+    if (!HasCurrentLog() || key < 0)
+        return;
+    std::optional<QsoRecord> row;
+    try {
+        row = adm_.CurrentLogWriter().Read(key);
+    } catch (const DatabaseError& error) {
+        messages_.ShowMessage(error.Message());
+        return;
+    }
+    if (!row)
+        return;
+
+    panel_.ShowContactForQuickEdit(*row, WorkedCall(row->QSLInfo));
+}
+
+void LogGridEditing::GlobalEditLogExecute() {
+    if (!HasCurrentLog())
+        return;
+    const QList<qint64> keys = grid_.SelectedKeys();
+    if (keys.size() < 2)
+        return;
+    GlobalEdit(keys, LogGrid);
+}
+
+void LogGridEditing::GlobalEditRepeatExecute() {
+    if (!HasCurrentLog() || hooks_.SelectedPreviousContacts().size() < 2)
+        return;
+    GlobalEdit(PreviousContactKeys(), PreviousContactsGrid);
+    const qint64 key = grid_.CurrentKey();
+    if (key < 0)
+        return;
+    try {
+        if (const std::optional<QsoRecord> row = adm_.CurrentLogWriter().Read(key))
+            hooks_.FindPreviousQsos(row->CallSign, {key, adm_.CurrentLog.Index});
+    } catch (const DatabaseError& error) {
+        messages_.ShowMessage(error.Message());
+    }
+}
+
+void LogGridEditing::CopyAnotherLogExecute() {
+    CopyAnotherLog(grid_.SelectedKeys(), LogGrid);
+}
+
+void LogGridEditing::CopyAnotherLog1Execute() {
+    CopyAnotherLog(PreviousContactKeys(), PreviousContactsGrid);
+}
+
+QList<LogConfig> LogGridEditing::OtherLogs() const {
+    QList<LogConfig> others;
+    try {
+        for (const LogConfig& log : LogList(adm_.LogWorkQuery()).All(LogList::Passwords::Skip)) {
+            if (log.Index != adm_.CurrentLog.Index)
+                others << log;
+        }
+    } catch (const DatabaseError& error) {
+        messages_.ShowMessage(error.Message());
+    }
+    return others;
+}
+
+// The windows work on the current log; contacts of other logs of the set are left out.
+QList<qint64> LogGridEditing::PreviousContactKeys() const {
+    QList<qint64> keys;
+    for (const GridEditHooks::PreviousContact& contact : hooks_.SelectedPreviousContacts()) {
+        if (contact.LogIndex == adm_.CurrentLog.Index && contact.UnUsedIndex > 0)
+            keys << contact.UnUsedIndex;
+    }
+    return keys;
+}
+
+void LogGridEditing::GlobalEdit(const QList<qint64>& keys, int sourceGrid) {
+    if (globalEditOpen_)
+        return;
+    globalEditOpen_ = true;
+    const auto open = qScopeGuard([this] { globalEditOpen_ = false; });
+    const qint64 focused = grid_.CurrentKey();
+    QStringList modes;
+    try {
+        modes = ModeNameList::Read(adm_.LogWorkQuery());
+    } catch (const DatabaseError&) {
+        // An unreadable mode table leaves the list empty; the mode can still be typed.
+    }
+    try {
+        TfmGlobalEdit dialog(adm_.LogWorkQuery(), adm_.CurrentLogWriter(), keys, sourceGrid, dialogParent_);
+        Fill(*dialog.cboxBand, panel_.BandItems());
+        Fill(*dialog.cboxMode, modes);
+        if (RunDialog(dialog) == QDialog::Accepted)
+            RowsChanged(dialog.Changed());
+    } catch (const DatabaseError& error) {
+        messages_.ShowMessage(error.Message());
+    }
+    if (focused >= 0)
+        grid_.GoToKey(focused);
+}
+
+void LogGridEditing::CopyAnotherLog(const QList<qint64>& keys, int sourceGrid) {
+    if (copyOpen_ || !HasCurrentLog())
+        return;
+    copyOpen_ = true;
+    const auto open = qScopeGuard([this] { copyOpen_ = false; });
+    TfmCopyAnotherLog dialog(adm_, adm_.CurrentLog, keys, OtherLogs(), sourceGrid, dialogParent_);
+    RunDialog(dialog);
+}
+
+// Only the changed rows are read again, however long the log.
+void LogGridEditing::RowsChanged(const QList<qint64>& keys) {
+    if (!grid_.LogModel())
+        return;
+    for (qint64 key : keys)
+        grid_.LogModel()->RowSaved(key);
+}
+
+void LogGridEditing::FocusContact(qint64 key) {
+    grid_.setFocus();
+    if (key >= 0 && grid_.GoToKey(key))
+        hooks_.LogRowChanged(key);
+}

@@ -1,0 +1,93 @@
+#include "logbook/entry/BandSelector.h"
+
+#include "data/TAdm.h"
+
+#include <QStringView>
+
+#include <cmath>
+#include <utility>
+
+namespace {
+
+// Places the digits of a whole number on the '0' placeholders of a pattern
+// such as "0 000 00": right to left, the leftmost placeholder taking every
+// higher digit, missing digits written as 0. Each blank then becomes ".".
+QString FormatDigits(double value, QStringView pattern) {
+    const qint64 number = static_cast<qint64>(std::nearbyint(value));
+    QString digits = QString::number(number < 0 ? -number : number);
+    const qsizetype placeholders = pattern.count(u'0');
+    if (digits.size() < placeholders)
+        digits = QString(placeholders - digits.size(), '0') + digits;
+    QString result;
+    qsizetype next = digits.size();
+    qsizetype left = placeholders;
+    for (qsizetype i = pattern.size() - 1; i >= 0; --i) {
+        if (pattern[i] != u'0') {
+            result.prepend('.');
+            continue;
+        }
+        --left;
+        const qsizetype take = left == 0 ? next : 1;
+        next -= take;
+        result.prepend(digits.mid(next, take));
+    }
+    return number < 0 ? '-' + result : result;
+}
+
+} // namespace
+
+BandSelector::BandSelector(FrequencyToDigiBandFunction frequencyToDigiBand)
+    : frequencyToDigiBand_(std::move(frequencyToDigiBand)) {}
+
+std::optional<QString> BandSelector::BandTextForFrequency(int hz) const {
+    if (hz == 0)
+        return std::nullopt;
+    return BandTextForKhz(hz / 1000.0);
+}
+
+std::optional<QString> BandSelector::BandTextForKhz(double khz) const {
+    if (khz == 0.0)
+        return std::nullopt;
+    switch (format_) {
+    case FrequencyFormat::Freqformat1:
+        return FormatDigits(khz * 100.0, u"0 000 00");
+    case FrequencyFormat::Freqformat2:
+        return FormatDigits(khz * 100.0, u"0 00000");
+    case FrequencyFormat::Freqformat5:
+        return FormatDigits(khz * 10.0, u"0000 0");
+    case FrequencyFormat::Freqformat3:
+        return FormatDigits(khz, u"0 000");
+    case FrequencyFormat::Freqformat4: {
+        const QString band = DigiBand(FormatDigits(khz, u"0 000"));
+        return band.isEmpty() ? std::nullopt : std::optional<QString>(band);
+    }
+    case FrequencyFormat::None:
+        break;
+    }
+    return std::nullopt;
+}
+
+std::optional<QString> BandSelector::RigBandText(const TAdm& adm) const {
+    if (!adm.CatActive)
+        return std::nullopt;
+    return BandTextForFrequency(adm.RigFrequency);
+}
+
+QString BandSelector::DigiBand(const QString& bandText) const {
+    if (!frequencyToDigiBand_)
+        return {};
+    try {
+        return frequencyToDigiBand_(bandText.trimmed());
+    } catch (...) {
+        // A text that is no frequency has no band.
+        return {};
+    }
+}
+
+bool BandSelector::BandChange(const QString& bandText, TAdm& adm) const {
+    const QString band = DigiBand(bandText);
+    if (band.isEmpty() || band == adm.LastBandText)
+        return false;
+    adm.LastBandText = band;
+    return true;
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "data/settings/TIni.h"
+
+#include <QString>
+
+#include <initializer_list>
+#include <utility>
+
+// The two settings files in the data folder through which outside programs
+// follow the contact being entered: vovov.ini and loginput.ini, section "QSO".
+// Each change of a field is written at once, so the files always hold the
+// panel as it stands. Files and names follow the TIni rules.
+class ExchangeFiles {
+public:
+    using Values = std::initializer_list<std::pair<QString, QString>>;
+
+    ExchangeFiles();
+
+    void WriteVovov(const QString& key, const QString& value) const;
+    void WriteLogInput(const QString& key, const QString& value) const;
+    // Both files.
+    void WriteBoth(const QString& key, const QString& value) const;
+    // "Name"/"TName" into vovov.ini and "Name" into loginput.ini; the same for QTH.
+    void WriteName(const QString& name) const;
+    void WriteQth(const QString& qth) const;
+
+    const TIni& Vovov() const { return vovov_.ini; }
+    const TIni& LogInput() const { return loginput_.ini; }
+
+    static constexpr const char* Section = "QSO";
+
+private:
+    // The file is read again each time, since outside programs write it too,
+    // and replaced in one step so a reader never sees half of it. It is not
+    // synced to disk: it is rewritten at every key, and waiting for the disk
+    // there would make typing lag.
+    struct Target {
+        TIni ini;
+        // Resolved once: a case-insensitive search of the data folder per key
+        // would grow with the folder.
+        mutable QString path;
+    };
+    static void Write(const Target& target, Values values);
+
+    Target vovov_;
+    Target loginput_;
+};

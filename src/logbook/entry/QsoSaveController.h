@@ -1,0 +1,69 @@
+#pragma once
+
+#include "core/QsoRecord.h"
+#include "logbook/entry/CurrentLogInfo.h"
+#include "logbook/entry/NewQsoEntryState.h"
+#include "logbook/entry/QsoEntry.h"
+#include "logbook/entry/SatelliteFields.h"
+
+#include <QDateTime>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+class MessageDisplay;
+class QsoAppender;
+class QsoSaveHooks;
+
+// SaveQso without widgets: the checks, the log row built from the entry, the
+// write, the steps that tell the rest of the program, and the finishing steps
+// that clear the panel. A contact that could not be stored is never cleared.
+class QsoSaveController {
+public:
+    enum class Outcome {
+        NothingToSave, // the call field is blank
+        Busy,          // another save runs
+        Rejected,      // a check failed; nothing changed
+        Failed,        // not stored; the panel keeps the contact
+        Saved,
+    };
+
+    QsoSaveController(NewQsoEntryState& state, QsoAppender& appender, QsoSaveHooks& hooks,
+                      MessageDisplay& messages);
+
+    // The first failing check's message, or empty.
+    static QString CheckEntry(const QsoEntry& entry, const CurrentLogInfo& log);
+    // The log row of the entry at the contact's moment.
+    static QsoRecord BuildRecord(const QsoEntry& entry, const CurrentLogInfo& log,
+                                 const NewQsoEntryState& state, const QDateTime& moment,
+                                 const std::optional<SatelliteFields>& satellite);
+    // The contact's date and time: the contest window's when given, or the
+    // panel's; with SaveTimeUTC the panel's local time re-counted into UTC by
+    // the computer's present offset (seconds east of UTC).
+    static QDateTime QsoMoment(const QsoEntry& entry, const std::optional<QDateTime>& contest,
+                               int utcOffsetSeconds);
+    // The stored contact as one line for the digital-mode window's log grid.
+    static QString LastQsoLine(const QsoRecord& record);
+    // QSLInfo in listening mode: "<CALL>" in the template replaced by the worked call.
+    static QString SwlQslInfo(const QString& templateText, const QString& worked);
+
+    // Runs the whole save. emptyQso clears the panel after a stored contact
+    // outside listening mode.
+    Outcome SaveQso(const QsoEntry& entry, const CurrentLogInfo& log, const std::function<void()>& emptyQso);
+
+    const QsoRecord& LastSaved() const { return lastSaved_; }
+
+    // Shown when no log table is open, so the contact is not silently dropped.
+    static QString NoLogMessage();
+
+private:
+    void DropCallStatus(const QsoEntry& entry) const;
+    void AfterStore(const QsoRecord& record, const QsoEntry& entry, const CurrentLogInfo& log);
+
+    NewQsoEntryState& state_;
+    QsoAppender& appender_;
+    QsoSaveHooks& hooks_;
+    MessageDisplay& messages_;
+    QsoRecord lastSaved_;
+};

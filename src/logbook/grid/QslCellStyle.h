@@ -1,0 +1,29 @@
+#pragma once
+
+#include "logbook/grid/QslColorSettings.h"
+#include "logbook/grid/QslRowFlags.h"
+
+#include <optional>
+
+// How a cell of a log grid is coloured by the QSL state of its row. Works on
+// column field names ("CallSign", "QSL", ...) and COLORREF colours, so the
+// rules can be checked without a widget.
+class QslCellStyle {
+public:
+    QslCellStyle(const QslColorSettings& settings, int gridColor);
+
+    // The background of a cell that is not selected; nothing when the row is not coloured.
+    std::optional<int> Background(const QslRowFlags& row, const QString& column) const;
+    // The call sign of a contact whose country is no longer valid is struck out.
+    bool StrikeOut(const QslRowFlags& row, const QString& column) const;
+    // The colour to paint for a configured colour: the grid colour stands in for the transparent one.
+    int QslCellColor(int color) const;
+
+private:
+    int NewSchemeColor(const QslRowFlags& row, const QString& column) const;
+    int OlderSchemeColor(const QslRowFlags& row, const QString& column) const;
+    int SentStateColor(const QString& qslSentAdv, int color) const;
+
+    QslColorSettings settings_;
+    int gridColor_;
+};

@@ -1,0 +1,195 @@
+#include "logbook/maintenance/LogMaintenanceJobs.h"
+
+#include "core/FileHelpers.h"
+#include "core/ProgressJobTable.h"
+#include "core/ProgressSink.h"
+#include "data/TAdm.h"
+#include "data/log/CallbookLogSync.h"
+#include "data/log/LogSetMembers.h"
+#include "data/sql/SqlTransaction.h"
+#include "logbook/maintenance/LogMaintenanceRun.h"
+#include "logbook/maintenance/RdaListDownload.h"
+#include "platform/DataFolder.h"
+#include "platform/TextCodec.h"
+#include "reference/ReferenceLists.h"
+#include "reference/TPrefixList.h"
+#include "reference/TProvinceList.h"
+#include "reference/TUniqueCallList.h"
+#include "widgets/FormStorage.h"
+
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QFile>
+#include <QRegularExpression>
+#include <QUrl>
+
+#include <memory>
+#include <stdexcept>
+
+namespace {
+
+const QString kMainWindow = QStringLiteral("TfmEditNewQso");
+const QString kCallbookFieldsValue = QStringLiteral("UpdateLogFromCallbook");
+
+[[noreturn]] void Fail(const QString& message) {
+    throw std::runtime_error(message.toLocal8Bit().toStdString());
+}
+
+MaintenanceKind KindOf(int kind) {
+    switch (kind) {
+    case -1:
+    case 1:
+    case 2:
+    case 3:
+    case 4:
+    case 5:
+        return static_cast<MaintenanceKind>(kind);
+    default:
+        return MaintenanceKind::NormaliseOnly;
+    }
+}
+
+// The state file: lines of call ";" state (or call "=" state).
+CallValueList ReadStateFile(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        Fail(QStringLiteral("Cannot read %1: %2").arg(path, file.errorString()));
+    QString text = TextCodec::Decode(file.readAll()).text;
+    text.replace(';', '=');
+    return CallValueList(text.split(QRegularExpression(QStringLiteral("\r\n|\n|\r")), Qt::SkipEmptyParts));
+}
+
+} // namespace
+
+LogMaintenanceJobs::LogMaintenanceJobs(TAdm& adm, FormStorage& storage, LogMaintenanceHooks hooks,
+                                       QString rdaListUrl)
+    : adm_(adm), storage_(storage), hooks_(std::move(hooks)), rdaListUrl_(std::move(rdaListUrl)) {}
+
+void LogMaintenanceJobs::Register(ProgressJobTable& jobs) {
+    jobs.SetRdaListUrl(rdaListUrl_);
+    jobs.Register(2, [this] { UpdateCallbookFromLog(); });
+    jobs.Register(16, [this] { UpdateLogData(1); });
+    jobs.Register(17, [this] { UpdateLogData(2); });
+    jobs.Register(21, [this] { UpdateLogData(3); });
+    jobs.Register(22, [this] { UpdateLogData(99); });
+    jobs.Register(29, [this] { UpdateLogData(4); });
+    jobs.Register(41, [this] { UpdateLogData(5); });
+}
+
+CallbookFillOptions LogMaintenanceJobs::StoredCallbookFields(const FormStorage& storage) {
+    return CallbookFillOptions::FromText(
+        storage.ReadValue(kMainWindow, kCallbookFieldsValue, QStringLiteral("00000")).toString());
+}
+
+void LogMaintenanceJobs::StoreCallbookFields(FormStorage& storage, const CallbookFillOptions& fields) {
+    storage.SaveValue(kMainWindow, kCallbookFieldsValue, fields.ToText());
+}
+
+TerritoryLookupFunction LogMaintenanceJobs::DefaultTerritory() const {
+    TAdm* adm = &adm_;
+    auto cache = std::make_shared<TerritoryLookupCache>(
+        [adm](const QString& call, const QDate& date, TFindTerritory& result) {
+            adm->LookupDate = date;
+            return adm->FindTerritory(call, result);
+        },
+        TerritoryLookupCache::ValidityBounds(CountryPrefixes(), ProvincePrefixes(), UniqueCallList()));
+    return [cache](const QString& call, const QDate& date, TFindTerritory& result) {
+        return cache->Find(call, date, result);
+    };
+}
+
+void LogMaintenanceJobs::UpdateLogData(int kind) {
+    lastErrorFile_.clear();
+    const QString current = CurrentLogFileName();
+    if (current.isEmpty()) {
+        if (hooks_.DropDownLogSelector)
+            hooks_.DropDownLogSelector();
+        return;
+    }
+    LogMaintenanceSettings settings;
+    settings.Kind = KindOf(kind);
+    if (settings.Kind == MaintenanceKind::Nothing)
+        return;
+    settings.Format = hooks_.Format ? hooks_.Format() : FrequencyFormat::None;
+
+    // Everything a run reads from outside is ready before the log is touched.
+    TerritoryLookupFunction territory;
+    switch (settings.Kind) {
+    case MaintenanceKind::FromCallbook:
+        settings.CallbookFields = StoredCallbookFields(storage_);
+        break;
+    case MaintenanceKind::StatesFromFile: {
+        const QString path = hooks_.ChooseStateFile ? hooks_.ChooseStateFile() : QString();
+        if (path.isEmpty())
+            return;
+        settings.Districts = ReadStateFile(path);
+        break;
+    }
+    case MaintenanceKind::RdaDistricts: {
+        QString error;
+        auto list =
+            RdaListDownload::Fetch(rdaListUrl_, DataFolder::Path() + QStringLiteral("rda.txt"), &error);
+        if (!list)
+            Fail(error);
+        settings.Districts = std::move(*list);
+        break;
+    }
+    case MaintenanceKind::Territory:
+        territory = hooks_.Territory ? hooks_.Territory : DefaultTerritory();
+        break;
+    default:
+        break;
+    }
+
+    if (hooks_.CloseLogReaders)
+        hooks_.CloseLogReaders();
+    const SqlExecutor& logs = adm_.LogWorkQuery();
+    LogMaintenanceRun run(logs, LogSetMembers::Of(logs, current), std::move(settings), std::move(territory),
+                          adm_.Progress(), adm_.AbortRequested);
+    // The contacts' dates serve the look-ups only while the run lasts.
+    const QDate lookupDate = adm_.LookupDate;
+    try {
+        run.Run();
+    } catch (...) {
+        adm_.LookupDate = lookupDate;
+        Finish(run.Errors());
+        throw;
+    }
+    adm_.LookupDate = lookupDate;
+    Finish(run.Errors());
+}
+
+QString LogMaintenanceJobs::CurrentLogFileName() const {
+    return (hooks_.CurrentLogFileName ? hooks_.CurrentLogFileName() : adm_.CurrentLog.LogFileName).trimmed();
+}
+
+void LogMaintenanceJobs::Finish(const DxccErrorList& errors) {
+    if (hooks_.ReopenCurrentLog)
+        hooks_.ReopenCurrentLog();
+    adm_.Progress().Progress(0, 0);
+    if (errors.IsEmpty())
+        return;
+    QString error;
+    lastErrorFile_ = errors.Write(DataFolder::Path(), QDate::currentDate(),
+                                  GetFileVersionText(QCoreApplication::applicationFilePath()), &error);
+    if (lastErrorFile_.isEmpty())
+        Fail(error);
+    if (hooks_.OpenFile)
+        hooks_.OpenFile(lastErrorFile_);
+    else
+        QDesktopServices::openUrl(QUrl::fromLocalFile(lastErrorFile_));
+}
+
+void LogMaintenanceJobs::UpdateCallbookFromLog() {
+    const QString current = CurrentLogFileName();
+    if (current.isEmpty())
+        return;
+    const SqlExecutor& logs = adm_.LogWorkQuery();
+    ProgressSink& progress = adm_.Progress();
+    progress.Progress(3, 1);
+    SqlTransaction transaction(logs);
+    CallbookLogSync::UpdateCallbookFromLog(logs, current);
+    progress.Progress(3, 2);
+    transaction.Commit();
+    progress.Progress(3, 3);
+}

@@ -1,0 +1,36 @@
+#include "logbook/maintenance/LogRowNormalizer.h"
+
+#include "core/FrequencyConversion.h"
+#include "core/QsoRecord.h"
+#include "data/log/QsoDerivedColumns.h"
+
+LogRowNormalizer::LogRowNormalizer(FrequencyFormat format, DeriveColumns derive)
+    : format_(format), derive_(derive ? std::move(derive) : DeriveColumns(&QsoDerivedColumns::Apply)) {}
+
+QString LogRowNormalizer::BandFieldText(const QString& bandText) const {
+    if (!bandText.toUpper().contains('M'))
+        return bandText;
+    const QString mhzText = BandNameToMhzText(bandText);
+    bool number = false;
+    const double mhz = mhzText.toDouble(&number);
+    if (mhzText == QLatin1String("0") || !number || !(mhz > 0.0))
+        return bandText;
+    // With no format chosen the band field takes the band's MHz text.
+    BandSelector selector([](const QString& text) { return FrequencyToDigiBand(text); });
+    selector.SetFormat(format_ == FrequencyFormat::None ? FrequencyFormat::Freqformat4 : format_);
+    return selector.BandTextForKhz(mhz * 1000.0).value_or(bandText);
+}
+
+QString LogRowNormalizer::PadZone(const QString& zone) {
+    const QString trimmed = zone.trimmed();
+    return trimmed.isEmpty() ? trimmed : trimmed.rightJustified(2, '0');
+}
+
+void LogRowNormalizer::Apply(QsoRecord& qso, const QString& logQslInfo) const {
+    qso.QSOBand = BandFieldText(qso.QSOBand);
+    derive_(qso);
+    qso.CQZone = PadZone(qso.CQZone);
+    qso.ITUZone = PadZone(qso.ITUZone);
+    if (qso.QSLInfo.trimmed().isEmpty())
+        qso.QSLInfo = logQslInfo;
+}

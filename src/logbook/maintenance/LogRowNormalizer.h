@@ -1,0 +1,33 @@
+#pragma once
+
+#include "logbook/entry/BandSelector.h"
+
+#include <QString>
+#include <functional>
+
+struct QsoRecord;
+
+// The common part of every maintenance run over a stored contact: a band name
+// in the band field becomes the band's lower edge in the chosen frequency
+// format, the derived columns are computed again, the zones are padded to two
+// digits, and an empty QSL information takes the log's own.
+class LogRowNormalizer {
+public:
+    // The derived columns of the one write path (ShortNote, DigiBand, QSLSent,
+    // CallSign without blanks, Call, WPX, USERS).
+    using DeriveColumns = std::function<void(QsoRecord&)>;
+
+    LogRowNormalizer(FrequencyFormat format, DeriveColumns derive);
+
+    void Apply(QsoRecord& qso, const QString& logQslInfo) const;
+
+    // The band field after the band-name step: unchanged unless it names a band
+    // ("20M") of the band table.
+    QString BandFieldText(const QString& bandText) const;
+    // "5" -> "05"; an empty zone stays empty.
+    static QString PadZone(const QString& zone);
+
+private:
+    FrequencyFormat format_;
+    DeriveColumns derive_;
+};

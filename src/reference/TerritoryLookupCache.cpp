@@ -1,0 +1,72 @@
+#include "reference/TerritoryLookupCache.h"
+
+#include "reference/TPrefixList.h"
+#include "reference/TProvinceList.h"
+#include "reference/TUniqueCallList.h"
+
+#include <algorithm>
+
+namespace {
+
+// Beyond this many answers the cache starts again, so a log of a million
+// different calls cannot grow it without end.
+constexpr qsizetype kMaxAnswers = 250000;
+
+void AddBounds(std::vector<QDate>& bounds, const QDate& start, const QDate& end) {
+    // Both the day and the day after, whichever way a row's last day is counted.
+    for (const QDate& date : {start, end}) {
+        if (date.isValid()) {
+            bounds.push_back(date);
+            bounds.push_back(date.addDays(1));
+        }
+    }
+}
+
+} // namespace
+
+TerritoryLookupCache::TerritoryLookupCache(TerritoryLookupFunction lookup, std::vector<QDate> bounds)
+    : lookup_(std::move(lookup)), bounds_(std::move(bounds)) {
+    std::sort(bounds_.begin(), bounds_.end());
+    bounds_.erase(std::unique(bounds_.begin(), bounds_.end()), bounds_.end());
+}
+
+std::vector<QDate> TerritoryLookupCache::ValidityBounds(const TPrefixList& countries,
+                                                        const TProvinceList& provinces,
+                                                        const TUniqueCallList& uniqueCalls) {
+    std::vector<QDate> bounds;
+    for (const TPrefixEntry& entry : countries.Entries())
+        AddBounds(bounds, entry.StartDate, entry.EndDate);
+    for (const TProvinceEntry& entry : provinces.Entries())
+        AddBounds(bounds, entry.StartDate, entry.EndDate);
+    for (const TUniqueCalls& entry : uniqueCalls.Calls())
+        AddBounds(bounds, entry.StartDate, entry.EndDate);
+    return bounds;
+}
+
+int TerritoryLookupCache::IntervalOf(const QDate& date) const {
+    if (!date.isValid())
+        return -1;
+    return static_cast<int>(std::upper_bound(bounds_.begin(), bounds_.end(), date) - bounds_.begin());
+}
+
+bool TerritoryLookupCache::Find(const QString& call, const QDate& date, TFindTerritory& result) {
+    const QString key = call + QLatin1Char('\x1f') + QString::number(IntervalOf(date));
+    const auto known = answers_.constFind(key);
+    if (known != answers_.constEnd()) {
+        if (!known->has_value())
+            return false;
+        result = **known;
+        return true;
+    }
+    ++misses_;
+    if (answers_.size() >= kMaxAnswers)
+        answers_.clear();
+    TFindTerritory found = result;
+    if (!lookup_(call, date, found)) {
+        answers_.insert(key, std::nullopt);
+        return false;
+    }
+    answers_.insert(key, found);
+    result = found;
+    return true;
+}

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "core/SharedRecords.h"
+
+#include <QDate>
+#include <QHash>
+#include <QString>
+#include <functional>
+#include <optional>
+#include <vector>
+
+class TPrefixList;
+class TProvinceList;
+class TUniqueCallList;
+
+// A territory look-up of a call on a date: true and the record filled when found.
+using TerritoryLookupFunction =
+    std::function<bool(const QString& call, const QDate& date, TFindTerritory& result)>;
+
+// Remembers territory answers over a run through a whole log. A look-up
+// depends on the date only through the validity dates of the reference rows,
+// so the answer for a call is the same on every date between two neighbouring
+// validity dates: the cache is keyed by call and that interval.
+class TerritoryLookupCache {
+public:
+    // bounds: every date on which some row's validity starts or ends.
+    TerritoryLookupCache(TerritoryLookupFunction lookup, std::vector<QDate> bounds);
+
+    // The start and end dates of every country, province and unique-call row.
+    static std::vector<QDate> ValidityBounds(const TPrefixList& countries, const TProvinceList& provinces,
+                                             const TUniqueCallList& uniqueCalls);
+
+    bool Find(const QString& call, const QDate& date, TFindTerritory& result);
+
+    // Look-ups that reached the underlying function.
+    qint64 Misses() const { return misses_; }
+
+private:
+    int IntervalOf(const QDate& date) const;
+
+    TerritoryLookupFunction lookup_;
+    std::vector<QDate> bounds_;
+    QHash<QString, std::optional<TFindTerritory>> answers_;
+    qint64 misses_ = 0;
+};

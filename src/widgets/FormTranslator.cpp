@@ -1,0 +1,175 @@
+#include "widgets/FormTranslator.h"
+
+#include "platform/DataFolder.h"
+#include "platform/TextCodec.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAction>
+#include <QFile>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QRegularExpression>
+#include <QSet>
+#include <QTabWidget>
+#include <QToolButton>
+#include <algorithm>
+
+namespace {
+
+const char* const kLanguageFiles[] = {
+    "LanguageFile",         "LanguageFile_spanish",   "LanguageFile_czech",      "LanguageFile_polski",
+    "LanguageFile_ukraine", "LanguageFile_hungarian", "LanguageFile_portuguese", "LanguageFile_italian",
+    "LanguageFile_china",
+};
+
+// The tool tip an action shows when none was set: its text without access keys
+// and a trailing ellipsis.
+QString ImplicitToolTip(QString text) {
+    if (text.endsWith(QLatin1String("...")))
+        text.chop(3);
+    QString out;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == '&') {
+            if (i + 1 < text.size() && text[i + 1] == '&')
+                out += text[++i];
+            continue;
+        }
+        out += text[i];
+    }
+    return out.trimmed();
+}
+
+} // namespace
+
+FormTranslator::FormTranslator(QStringList lines) : lines_(std::move(lines)) {
+    std::stable_sort(lines_.begin(), lines_.end(), [](const QString& a, const QString& b) {
+        return a.compare(b, Qt::CaseInsensitive) < 0;
+    });
+    for (const QString& line : std::as_const(lines_)) {
+        const qsizetype eq = line.indexOf('=');
+        if (eq < 0)
+            continue;
+        const QString key = line.left(eq).toCaseFolded();
+        if (!index_.contains(key))
+            index_.insert(key, line.mid(eq + 1));
+    }
+}
+
+std::optional<FormTranslator> FormTranslator::FromFile(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QString text = TextCodec::Decode(file.readAll()).text;
+    QStringList lines = text.split(QRegularExpression(QStringLiteral("\r\n|\n|\r")));
+    if (!lines.isEmpty() && lines.back().isEmpty())
+        lines.removeLast();
+    return FormTranslator(std::move(lines));
+}
+
+QString FormTranslator::LanguageFileName(int language) {
+    if (language < 1 || language > int(std::size(kLanguageFiles)))
+        return {};
+    return QString::fromLatin1(kLanguageFiles[language - 1]);
+}
+
+QString FormTranslator::LanguageFilePath(int language, const QString& programDir, const QString& callerFile) {
+    const QString name = LanguageFileName(language);
+    return name.isEmpty() ? callerFile : DataFolder::Resolve(programDir + name);
+}
+
+QString FormTranslator::TranslateText(const QString& text) {
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty())
+        return {};
+    const QString key = trimmed.toCaseFolded();
+    const auto found = index_.constFind(key);
+    if (found != index_.constEnd())
+        return found.value();
+    lines_ << trimmed + '=' + trimmed;
+    index_.insert(key, trimmed);
+    return trimmed;
+}
+
+void FormTranslator::TranslateForm(QWidget* form) {
+    if (!form)
+        return;
+    QList<QWidget*> widgets{form};
+    widgets += form->findChildren<QWidget*>();
+
+    QSet<QAction*> actions;
+    for (QAction* action : form->findChildren<QAction*>())
+        actions.insert(action);
+    QSet<QAbstractItemModel*> models;
+    for (QWidget* widget : std::as_const(widgets)) {
+        TranslateWidget(*widget);
+        for (QAction* action : widget->actions())
+            actions.insert(action);
+        if (auto* view = qobject_cast<QAbstractItemView*>(widget); view && view->model())
+            models.insert(view->model());
+    }
+    // Each action and model once, however many widgets show it: a translated
+    // text looked up again would be taken for a new unknown text.
+    for (QAction* action : std::as_const(actions))
+        TranslateAction(*action);
+    for (QAbstractItemModel* model : std::as_const(models))
+        TranslateHeaders(*model);
+}
+
+void FormTranslator::TranslateWidget(QWidget& widget) {
+    if (!widget.windowTitle().isEmpty())
+        widget.setWindowTitle(TranslateText(widget.windowTitle()));
+    if (!widget.toolTip().isEmpty())
+        widget.setToolTip(TranslateText(widget.toolTip()));
+
+    if (auto* label = qobject_cast<QLabel*>(&widget)) {
+        if (!label->text().isEmpty())
+            label->setText(TranslateText(label->text()));
+    } else if (auto* button = qobject_cast<QAbstractButton*>(&widget)) {
+        // A tool button showing an action takes its text from the action.
+        auto* tool = qobject_cast<QToolButton*>(button);
+        if (!(tool && tool->defaultAction()) && !button->text().isEmpty())
+            button->setText(TranslateText(button->text()));
+    } else if (auto* group = qobject_cast<QGroupBox*>(&widget)) {
+        if (!group->title().isEmpty())
+            group->setTitle(TranslateText(group->title()));
+    } else if (auto* tabs = qobject_cast<QTabWidget*>(&widget)) {
+        for (int i = 0; i < tabs->count(); ++i) {
+            if (!tabs->tabText(i).isEmpty())
+                tabs->setTabText(i, TranslateText(tabs->tabText(i)));
+            if (!tabs->tabToolTip(i).isEmpty())
+                tabs->setTabToolTip(i, TranslateText(tabs->tabToolTip(i)));
+        }
+    }
+}
+
+void FormTranslator::TranslateAction(QAction& action) {
+    const QString text = action.text();
+    const QString tip = action.toolTip();
+    const bool ownTip = !tip.isEmpty() && tip != ImplicitToolTip(text);
+    if (!text.isEmpty())
+        action.setText(TranslateText(text));
+    if (ownTip)
+        action.setToolTip(TranslateText(tip));
+}
+
+void FormTranslator::TranslateHeaders(QAbstractItemModel& model) {
+    for (int column = 0; column < model.columnCount(); ++column) {
+        const QVariant title = model.headerData(column, Qt::Horizontal, Qt::DisplayRole);
+        // Models without titles answer with the column number: nothing to translate.
+        if (title.typeId() != QMetaType::QString || title.toString().isEmpty())
+            continue;
+        model.setHeaderData(column, Qt::Horizontal, TranslateText(title.toString()), Qt::DisplayRole);
+    }
+}
+
+bool FormTranslator::TranslateWindow(int language, const QString& programDir, QWidget* form,
+                                     const QString& callerFile) {
+    if (language == 0)
+        return false;
+    const QString path = LanguageFilePath(language, programDir, callerFile);
+    if (std::optional<FormTranslator> translator = FromFile(path))
+        translator->TranslateForm(form);
+    return language >= 1 && language <= 9;
+}

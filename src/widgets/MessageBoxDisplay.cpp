@@ -1,0 +1,8 @@
+#include "widgets/MessageBoxDisplay.h"
+
+#include <QApplication>
+#include <QMessageBox>
+
+void MessageBoxDisplay::ShowMessage(const QString& message) {
+    QMessageBox::information(parent_, QApplication::applicationName(), message);
+}

@@ -1,0 +1,80 @@
+#include "platform/ProcessHelpers.h"
+#include "TestEnvironment.h"
+#include "platform/ClockSync.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QNetworkDatagram>
+#include <QThread>
+#include <QUdpSocket>
+#include <QtEndian>
+
+#include <gtest/gtest.h>
+
+TEST(ProcessHelpers, RunProgramStartsWithoutShell) {
+    TestEnvironment env;
+    const QString marker = env.Home() + "ran; touch injected $(touch injected2)";
+    QString error;
+    ASSERT_TRUE(RunProgram("touch \"" + marker + "\"", true, &error)) << error.toStdString();
+    EXPECT_TRUE(QFile::exists(marker));
+    EXPECT_FALSE(QFile::exists("injected"));
+    EXPECT_FALSE(QFile::exists("injected2"));
+
+    EXPECT_FALSE(RunProgram(env.Home() + "no-such-program", true, &error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_FALSE(RunProgram("   ", false, &error));
+}
+
+TEST(ProcessHelpers, ShellExecuteAndWaitGivesTheExitCode) {
+    int exitCode = -1;
+    EXPECT_TRUE(ShellExecuteAndWait("sh", "-c \"exit 3\"", exitCode));
+    EXPECT_EQ(exitCode, 3);
+    EXPECT_FALSE(ShellExecuteAndWait("/no/such/program", "", exitCode));
+    EXPECT_EQ(exitCode, 1);
+}
+
+TEST(ProcessHelpers, OwnProcessIsListed) {
+    const QString ownName = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
+    bool found = false;
+    for (const RunningProcess& process : ListRunningProcesses()) {
+        if (process.Pid == QCoreApplication::applicationPid()) {
+            found = true;
+            EXPECT_EQ(process.ExeName, ownName);
+        }
+    }
+    EXPECT_TRUE(found);
+    EXPECT_TRUE(IsProgramRunning(ownName.toUpper()));
+    EXPECT_FALSE(IsProgramRunning("no-such-program.exe"));
+}
+
+TEST(ClockSync, SntpAnswerFromALocalServer) {
+    QUdpSocket server;
+    ASSERT_TRUE(server.bind(QHostAddress::LocalHost, 0));
+    const QDateTime serverTime(QDate(2026, 3, 1), QTime(12, 30, 15, 500), Qt::UTC);
+    QObject::connect(&server, &QUdpSocket::readyRead, [&] {
+        while (server.hasPendingDatagrams()) {
+            const QNetworkDatagram request = server.receiveDatagram();
+            QByteArray answer(48, '\0');
+            answer[0] = 0x1C; // version 3, server mode
+            const qint64 ms = serverTime.toMSecsSinceEpoch();
+            qToBigEndian<quint32>(quint32(ms / 1000 + 2208988800LL), answer.data() + 40);
+            qToBigEndian<quint32>(quint32((ms % 1000) * 4294967296LL / 1000), answer.data() + 44);
+            server.writeDatagram(request.makeReply(answer));
+        }
+    });
+    // The answer is handled while the client waits, so serve from a second thread's loop.
+    QThread thread;
+    server.moveToThread(&thread);
+    thread.start();
+    const std::optional<QDateTime> time = QuerySntpTime("127.0.0.1", server.localPort(), 2000);
+    thread.quit();
+    thread.wait();
+    ASSERT_TRUE(time.has_value());
+    EXPECT_LE(std::abs(time->msecsTo(serverTime)), 50);
+
+    QUdpSocket silent;
+    ASSERT_TRUE(silent.bind(QHostAddress::LocalHost, 0));
+    EXPECT_FALSE(QuerySntpTime("127.0.0.1", silent.localPort(), 200).has_value());
+    EXPECT_FALSE(QuerySntpTime("", 123, 200).has_value());
+}

@@ -1,0 +1,143 @@
+#include "widgets/FormTranslator.h"
+#include "TestEnvironment.h"
+#include "data/TAdm.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDialog>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QStandardItemModel>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTreeView>
+#include <gtest/gtest.h>
+
+namespace {
+
+QString Utf8(const char* text) {
+    return QString::fromUtf8(text);
+}
+
+// A window with one of each kind of text the translation must reach or leave.
+struct ProbeWindow {
+    ProbeWindow() {
+        dialog.setWindowTitle("Proxy");
+        userName = new QLabel("User name", &dialog);
+        remain = new QLabel("Time remain: ", &dialog);
+        erase = new QLabel("Erase", &dialog);
+        save = new QPushButton("&SAVE", &dialog);
+        save->setToolTip("Save settings");
+        map = new QAction("Show world map", &dialog);
+        map->setToolTip("Show the map in its own window");
+        plain = new QAction("Mode", &dialog);
+        menu = new QMenu("Band", &dialog);
+        group = new QGroupBox("Download:", &dialog);
+        tabs = new QTabWidget(&dialog);
+        tabs->addTab(new QWidget, "Log");
+        table = new QTableWidget(1, 2, &dialog);
+        table->setHorizontalHeaderLabels({"Call", "Band"});
+        model.setHorizontalHeaderLabels({"Mode", "Unknown column"});
+        tree = new QTreeView(&dialog);
+        tree->setModel(&model);
+        combo = new QComboBox(&dialog);
+        combo->addItem("Call");
+        edit = new QLineEdit("Call", &dialog);
+    }
+    QDialog dialog;
+    QStandardItemModel model;
+    QLabel* userName;
+    QLabel* remain;
+    QLabel* erase;
+    QPushButton* save;
+    QAction* map;
+    QAction* plain;
+    QMenu* menu;
+    QGroupBox* group;
+    QTabWidget* tabs;
+    QTableWidget* table;
+    QTreeView* tree;
+    QComboBox* combo;
+    QLineEdit* edit;
+};
+
+void InstallLanguageFile(const TestEnvironment& env) {
+    ASSERT_TRUE(QFile::copy(VORNIK_TEST_DATA "/LanguageFile", env.Home() + "LanguageFile"));
+}
+
+} // namespace
+
+TEST(FormTranslator, TranslatesCaptionsHintsAndColumnTitles) {
+    TestEnvironment env;
+    InstallLanguageFile(env);
+    TAdm adm({"vornik"});
+    adm.Language = 1;
+    ProbeWindow w;
+    EXPECT_TRUE(FormTranslator::TranslateWindow(adm.Language, adm.ProgramDir, &w.dialog));
+
+    // Captions, from a file in the Windows code page, matched ignoring case.
+    EXPECT_EQ(w.dialog.windowTitle(), Utf8("Прокси"));
+    EXPECT_EQ(w.userName->text(), Utf8("Имя пользователя"));
+    EXPECT_EQ(w.save->text(), Utf8("&Сохранить"));
+    EXPECT_EQ(w.map->text(), Utf8("Показать карту мира"));
+    EXPECT_EQ(w.plain->text(), Utf8("Вид"));
+    EXPECT_EQ(w.menu->title(), Utf8("Диапазон"));
+    EXPECT_EQ(w.group->title(), Utf8("Загрузка:"));
+    EXPECT_EQ(w.tabs->tabText(0), Utf8("Журнал"));
+    // Hints.
+    EXPECT_EQ(w.save->toolTip(), Utf8("Сохранить настройки"));
+    EXPECT_EQ(w.map->toolTip(), Utf8("Показать карту в отдельном окне"));
+    // Grid column titles, of table widgets and of models behind views.
+    EXPECT_EQ(w.table->horizontalHeaderItem(0)->text(), Utf8("Позывной"));
+    EXPECT_EQ(w.table->horizontalHeaderItem(1)->text(), Utf8("Диапазон"));
+    EXPECT_EQ(w.model.headerData(0, Qt::Horizontal).toString(), Utf8("Вид"));
+    // An empty translation blanks the caption; an unknown one only loses its blanks.
+    EXPECT_EQ(w.erase->text(), QString());
+    EXPECT_EQ(w.remain->text(), "Time remain:");
+    EXPECT_EQ(w.model.headerData(1, Qt::Horizontal).toString(), "Unknown column");
+    // List items and edit texts are not captions.
+    EXPECT_EQ(w.combo->itemText(0), "Call");
+    EXPECT_EQ(w.edit->text(), "Call");
+}
+
+TEST(FormTranslator, UnknownTextsAreAddedToTheList) {
+    const auto translator = FormTranslator::FromFile(VORNIK_TEST_DATA "/LanguageFile");
+    ASSERT_TRUE(translator.has_value());
+    FormTranslator t = *translator;
+    ProbeWindow w;
+    t.TranslateForm(&w.dialog);
+
+    EXPECT_TRUE(t.Lines().contains("Unknown column=Unknown column"));
+    EXPECT_TRUE(t.Lines().contains("Time remain:=Time remain:"));
+    // Known texts and their translations are not taken for unknown ones.
+    EXPECT_FALSE(t.Lines().contains("Proxy=Proxy"));
+    EXPECT_FALSE(t.Lines().contains(Utf8("Вид=Вид")));
+    EXPECT_EQ(t.TranslateText("  unknown COLUMN "), "Unknown column");
+    EXPECT_EQ(t.TranslateText("This line has no equals sign"), "This line has no equals sign");
+}
+
+TEST(FormTranslator, LanguageChoosesTheFile) {
+    TestEnvironment env;
+    InstallLanguageFile(env);
+    ProbeWindow w;
+    TAdm adm({"vornik"});
+
+    adm.Language = 0; // English: the file is not read even though it exists
+    EXPECT_FALSE(FormTranslator::TranslateWindow(adm.Language, adm.ProgramDir, &w.dialog));
+    EXPECT_EQ(w.dialog.windowTitle(), "Proxy");
+
+    adm.Language = 2; // the Spanish file is missing: nothing changes, nothing is shown
+    EXPECT_TRUE(FormTranslator::TranslateWindow(adm.Language, adm.ProgramDir, &w.dialog));
+    EXPECT_EQ(w.dialog.windowTitle(), "Proxy");
+
+    adm.Language = 10; // beyond the table the caller's file is used
+    FormTranslator::TranslateWindow(adm.Language, adm.ProgramDir, &w.dialog, adm.ProgramDir + "LanguageFile");
+    EXPECT_EQ(w.dialog.windowTitle(), Utf8("Прокси"));
+
+    EXPECT_EQ(FormTranslator::LanguageFileName(9), "LanguageFile_china");
+    EXPECT_EQ(FormTranslator::LanguageFileName(5), "LanguageFile_ukraine");
+}
