@@ -1,10 +1,11 @@
 #include "app/DeferredStartup.h"
 
 #include "app/NewQsoPanel.h"
-#include "app/SubsystemHooks.h"
 #include "app/TFmSplash.h"
 #include "app/TfmEditNewQso.h"
 #include "core/FrequencyConversion.h"
+#include "core/StepPlaces.h"
+#include "core/StepRegistry.h"
 #include "data/TAdm.h"
 #include "data/sql/DatabaseError.h"
 #include "reference/ReferenceLists.h"
@@ -16,8 +17,6 @@
 #include <QUrl>
 
 namespace {
-
-using Step = SubsystemHooks::Step;
 
 const QString kWindow = QStringLiteral("TfmEditNewQso");
 
@@ -40,14 +39,14 @@ void DeferredStartup::SetSplashLine(const QString& text) const {
 }
 
 void DeferredStartup::Build() {
+    // The modules' steps, with the window's own added at their places.
+    StepRegistry steps = window_.ModuleSteps();
     // Captured as pointers: the steps outlive this function, the window outlives the steps.
     TfmEditNewQso* w = &window_;
-    SubsystemHooks* hooks = &window_.Hooks();
     FormStorage* store = &window_.FormStorage1();
-    const auto hook = [hooks](Step step) { return [hooks, step] { hooks->Run(step); }; };
 
-    steps_.Guarded("auto-update files", [w] { w->RunJob(38); });
-    steps_.Unguarded("proxy", [store] {
+    steps.Add(StartupPlace::AutoUpdateFiles, [w] { w->RunJob(38); });
+    steps.Add(StartupPlace::Proxy, [store] {
         // The stored proxy follows the system's setting at every start.
         const QUrl proxy(qEnvironmentVariable("http_proxy"));
         const bool set = proxy.isValid() && !proxy.host().isEmpty();
@@ -55,118 +54,88 @@ void DeferredStartup::Build() {
         store->SaveValue(kWindow, QStringLiteral("ProxyPortEd"),
                          set && proxy.port() > 0 ? QString::number(proxy.port()) : QString());
     });
-    steps_.Guarded("port objects", hook(Step::PortObjects));
-    steps_.Guarded("band table", hook(Step::BandTable));
-    steps_.Unguarded("splash line", [this] { SetSplashLine(QString()); });
-    steps_.Guarded("window colour", hook(Step::WindowColor));
-    steps_.Unguarded("suggestion grids", hook(Step::SuggestionGrids));
-    steps_.Unguarded("disable window", [w] {
+    steps.Add(StartupPlace::SplashLine, [this] { SetSplashLine(QString()); });
+    steps.Add(StartupPlace::DisableWindow, [w] {
         w->StartTimer.stop();
         w->setEnabled(false);
     });
-    steps_.Guarded("EmptyQSO hot key", hook(Step::EmptyQsoHotKey));
-    steps_.Unguarded("splash line again", [this] { SetSplashLine(QString()); });
-    steps_.Guarded("clipboard watcher", hook(Step::ClipboardWatcher));
-    steps_.Guarded("distance class", hook(Step::DistanceClass));
-    steps_.Unguarded("cluster lists and QSL sent", [w, hooks] {
-        hooks->Run(Step::ClusterLists);
+    steps.Add(StartupPlace::SplashLineAgain, [this] { SetSplashLine(QString()); });
+    // After the cluster lists a module adds at this place.
+    steps.Add(StartupPlace::ClusterLists, [w] {
         w->NewQSOPanel->cbQSLSent.setCurrentIndex(3); // "Wasn't sent"
     });
-    steps_.Guarded("mode table and tools menu", hook(Step::ToolsMenu));
-    steps_.Guarded("band list", hook(Step::BandList));
-    steps_.Guarded("node list", hook(Step::NodeList));
-    steps_.Guarded("field order", hook(Step::FieldOrder));
-    steps_.Guarded("antenna switch", hook(Step::AntennaSwitch));
-    steps_.Guarded("last band", [w] {
+    steps.Add(StartupPlace::LastBand, [w] {
         const QString band = w->NewQSOPanel->Exchange().Vovov().ReadString(
             QStringLiteral("QSO"), QStringLiteral("Band"), QStringLiteral("14"));
         w->NewQSOPanel->Band.setCurrentText(FrequencyToDigiBand(band));
     });
-    steps_.Guarded("band antenna", hook(Step::BandAntenna));
-    steps_.Unguarded("award label colour", [store] {
+    steps.Add(StartupPlace::AwardLabelColor, [store] {
         RequireAdm().AwardLabelColor =
             ColorFromColorRef(store->ReadValue(kWindow, QStringLiteral("DiplomFonColor"), 0).toInt());
     });
-    steps_.Guarded("outside program", hook(Step::ExternalProgram));
-    steps_.Unguarded("ADIF at exit", [w, store] {
+    steps.Add(StartupPlace::AdifAtExit, [w, store] {
         w->AutosavelogtoADIF1.setChecked(
             store->ReadValue(kWindow, QStringLiteral("AutosavetoADIF"), w->AutosavelogtoADIF1.isChecked())
                 .toBool());
     });
-    steps_.Unguarded("language", [w, store] {
+    steps.Add(StartupPlace::Language, [w, store] {
         RequireAdm().Language = store->ReadValue(kWindow, QStringLiteral("Uselanguage"), 0).toInt();
         w->ApplyLanguage();
     });
-    // No outside audio recorder exists here, so nothing is told of the start.
-    steps_.Unguarded("audio recorder", [] {});
-    steps_.Guarded("map shading", hook(Step::GlobeShadow));
-    steps_.Unguarded("auto-start tools", hook(Step::AutoStartTools));
-    steps_.Unguarded("LAN client", hook(Step::LanClient));
-    steps_.Unguarded("interface mode",
-                     [w] { w->FSavedStandardInterface = w->Standartscreensize.isChecked(); });
-    steps_.Guarded("CTY.DAT", [w] { w->LoadCtyFile(); });
-    steps_.Guarded("cluster call information", hook(Step::ClusterCallsignInfo));
-    steps_.Unguarded("open data bases", [] {
+    steps.Add(StartupPlace::InterfaceMode,
+              [w] { w->FSavedStandardInterface = w->Standartscreensize.isChecked(); });
+    steps.Add(StartupPlace::OpenDatabases, [] {
         TAdm& adm = RequireAdm();
         adm.LastDatabaseError.clear();
         adm.StartOpenDatabases();
         if (!adm.LastDatabaseError.isEmpty())
             throw DatabaseError(adm.LastDatabaseError);
     });
-    steps_.Guarded("log selection", [this] { LoadLogSelection(); });
-    steps_.Guarded("rig link", hook(Step::RigLink));
-    steps_.Guarded("enable window and grid layouts", [w] {
+    steps.Add(StartupPlace::LogSelection, [this] { LoadLogSelection(); });
+    steps.Add(StartupPlace::EnableWindow, [w] {
         w->setEnabled(true);
         w->StoreGridLayouts(false);
     });
-    steps_.Guarded("country table", [this] { LoadReferenceList(23); });
-    steps_.Guarded("unique-call table", [this] { LoadReferenceList(24); });
-    steps_.Guarded("province table", [this] { LoadReferenceList(25); });
-    steps_.Guarded("friend list", [w] { w->RunJob(27); });
-    steps_.Guarded("PZK user list", [w] { w->RunJob(39); });
-    steps_.Guarded("LoTW user list", [w] { w->RunJob(28); });
-    steps_.Guarded("QSL colours", [w] { w->ReadQslColors(); });
-    steps_.Guarded("eQSL user list", [w] {
+    steps.Add(StartupPlace::CountryTable, [this] { LoadReferenceList(23); });
+    steps.Add(StartupPlace::UniqueCallTable, [this] { LoadReferenceList(24); });
+    steps.Add(StartupPlace::ProvinceTable, [this] { LoadReferenceList(25); });
+    steps.Add(StartupPlace::FriendList, [w] { w->RunJob(27); });
+    steps.Add(StartupPlace::PzkUserList, [w] { w->RunJob(39); });
+    steps.Add(StartupPlace::LotwUserList, [w] { w->RunJob(28); });
+    steps.Add(StartupPlace::QslColors, [w] { w->ReadQslColors(); });
+    steps.Add(StartupPlace::EqslUserList, [w] {
         try {
             w->RunJob(30);
         } catch (...) {
             // The list is loaded again at the next start; the log still opens.
         }
     });
-    steps_.Guarded("current log", [w] { w->OpenCurrentLog(); });
-    steps_.Guarded("start-up windows", hook(Step::StartupWindows));
-    steps_.Unguarded("clock", [w] {
+    steps.Add(StartupPlace::CurrentLog, [w] { w->OpenCurrentLog(); });
+    steps.Add(StartupPlace::Clock, [w] {
         w->Timer1.start();
         w->Timer1Timer();
     });
-    steps_.Guarded("spot band", hook(Step::SpotBand));
-    steps_.Guarded("rig refresh", hook(Step::RigRefresh));
-    steps_.Unguarded("internet update checks", [this, hooks] {
-        SetSplashLine(QStringLiteral("Find in the Internet"));
-        try {
-            hooks->Run(Step::InternetUpdateChecks);
-        } catch (...) {
-            // Each check swallows its own failure.
-        }
-    });
-    steps_.Guarded("keyboard-layout prefixes", [this, w] {
+    // The checks themselves follow at InternetUpdateCheck, each guarded on its own.
+    steps.Add(StartupPlace::InternetUpdateChecks,
+              [this] { SetSplashLine(QStringLiteral("Find in the Internet")); });
+    steps.Add(StartupPlace::KeyboardPrefixes, [this, w] {
         LoadPrefixFile(QStringLiteral("KeyboardPrefixList.dat"),
                        {QStringLiteral("UA1"), QStringLiteral("UA2"), QStringLiteral("UA9"),
                         QStringLiteral("UR"), QStringLiteral("EW")},
                        w->FKeyboardPrefixes);
     });
-    steps_.Guarded("reverse-beacon territories", [this, w] {
+    steps.Add(StartupPlace::RbnTerritories, [this, w] {
         LoadPrefixFile(
             QStringLiteral("RBNClasterTerritoryList.dat"),
             {QStringLiteral("UA1"), QStringLiteral("UA2"), QStringLiteral("UA9"), QStringLiteral("UR")},
             w->FRbnTerritories);
     });
-    steps_.Guarded("network clock", hook(Step::NetworkClock));
-    steps_.Guarded("close splash", [] {
+    steps.Add(StartupPlace::CloseSplash, [] {
         if (TFmSplash* splash = FmSplash())
             splash->close();
     });
-    steps_.Unguarded("developer items", [w] { w->Fldigi2.setVisible(RequireAdm().DeveloperMode); });
+    steps.Add(StartupPlace::DeveloperItems, [w] { w->Fldigi2.setVisible(RequireAdm().DeveloperMode); });
+    steps_.AddFlow(steps, StepFlow::Startup);
 
     // A start-up that stopped early still leaves a usable window.
     steps_.SetFinally([w] {

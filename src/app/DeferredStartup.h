@@ -6,10 +6,11 @@ class TfmEditNewQso;
 
 // The main window's long start-up, run once about a second after the window
 // is shown: settings, the databases, the current log, the reference lists and
-// the clock, in a fixed order since later steps rely on earlier ones. Each step
-// is guarded (its error is swallowed) or unguarded (its error ends the
-// start-up and is reported). Whatever happens, the window ends up enabled and
-// the splash window closed.
+// the clock, in a fixed order since later steps rely on earlier ones. The
+// window's own steps and those the modules added run together by their places
+// (core/StepPlaces.h). Each step is guarded (its error is swallowed) or
+// unguarded (its error ends the start-up and is reported). Whatever happens,
+// the window ends up enabled and the splash window closed.
 class DeferredStartup {
 public:
     explicit DeferredStartup(TfmEditNewQso& window);

@@ -4,13 +4,12 @@
 
 class TfmEditNewQso;
 
-// What the main window does for the entry panel: the clock, the log grid and
-// the map's home position around a clearing of the entry.
+// What the main window answers for the entry panel: the log grid back on its
+// last row when the entry is cleared.
 class MainWindowEntryHooks : public EntryPanelHooks {
 public:
     explicit MainWindowEntryHooks(TfmEditNewQso& window) : window_(window) {}
 
-    void BeforeEmptyQso() override;
     void ReturnLogGridToLastRow() override;
 
 private:

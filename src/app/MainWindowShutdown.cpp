@@ -1,9 +1,10 @@
 #include "app/MainWindowShutdown.h"
 
 #include "app/NewQsoPanel.h"
-#include "app/SubsystemHooks.h"
 #include "app/TfmEditNewQso.h"
 #include "app/TfmProgress.h"
+#include "core/StepPlaces.h"
+#include "core/StepRegistry.h"
 #include "data/TAdm.h"
 #include "data/sql/DatabaseError.h"
 #include "logbook/formats/adif/LogAdifExport.h"
@@ -15,8 +16,6 @@
 
 namespace {
 
-using Step = SubsystemHooks::Step;
-
 const QString kWindow = QStringLiteral("TfmEditNewQso");
 
 } // namespace
@@ -26,39 +25,36 @@ MainWindowShutdown::MainWindowShutdown(TfmEditNewQso& window) : window_(window) 
 }
 
 void MainWindowShutdown::Build() {
+    // The modules' steps, with the window's own added at their places.
+    StepRegistry steps = window_.ModuleSteps();
     // Captured as pointers: the steps outlive this function, the window outlives the steps.
     TfmEditNewQso* w = &window_;
-    SubsystemHooks* hooks = &window_.Hooks();
     FormStorage* store = &window_.FormStorage1();
-    const auto hook = [hooks](Step step) { return [hooks, step] { hooks->Run(step); }; };
 
-    steps_.Unguarded("stop clock", [w] { w->Timer1.stop(); });
-    steps_.Unguarded("backup choice", [w] {
+    steps.Add(ShutdownPlace::StopClock, [w] { w->Timer1.stop(); });
+    steps.Add(ShutdownPlace::BackupChoice, [w] {
         if (!w->FRunBackupOnClose)
             w->FRunBackupOnClose = w->VORNIKBackup31.isChecked();
     });
-    steps_.Unguarded("outside-program link", hook(Step::OutsideProgramLink));
-    steps_.Unguarded("window colour", [w, store] {
+    steps.Add(ShutdownPlace::WindowColor, [w, store] {
         store->SaveValue(kWindow, QStringLiteral("WindowColor"),
                          ColorRefFromColor(w->DBGrid1->palette().color(QPalette::Base)));
     });
-    steps_.Guarded("cluster connections", hook(Step::ClusterConnections));
-    steps_.Guarded("language", [store] {
+    steps.Add(ShutdownPlace::Language, [store] {
         if (TAdm* adm = Adm())
             store->SaveValue(kWindow, QStringLiteral("Uselanguage"), adm->Language);
     });
-    steps_.Guarded("outside servers", hook(Step::OutsideServers));
     // No LAN client window exists here.
-    steps_.Guarded("LAN client",
-                   [store] { store->SaveValue(kWindow, QStringLiteral("ifshowSocketClient"), false); });
-    steps_.Guarded("child windows", [w, hooks] {
-        hooks->Run(Step::ChildWindows);
+    steps.Add(ShutdownPlace::LanClient,
+              [store] { store->SaveValue(kWindow, QStringLiteral("ifshowSocketClient"), false); });
+    // After the modules closed their windows at this place.
+    steps.Add(ShutdownPlace::ChildWindows, [w] {
         for (QDialog* dialog : w->findChildren<QDialog*>(QString(), Qt::FindDirectChildrenOnly))
             if (dialog->isVisible() && dialog != fmProgress())
                 dialog->close();
     });
-    steps_.Guarded("close log", [w] { w->LogModel().Close(); });
-    steps_.Guarded("settings files", [w] {
+    steps.Add(ShutdownPlace::CloseLog, [w] { w->LogModel().Close(); });
+    steps.Add(ShutdownPlace::SettingsFiles, [w] {
         w->MainIni().WriteString(QStringLiteral("EditNewQso"), QStringLiteral("LogName"), w->LogNameValue());
         const NewQsoPanel& panel = *w->NewQSOPanel;
         const ExchangeFiles& files = panel.Exchange();
@@ -72,14 +68,13 @@ void MainWindowShutdown::Build() {
         if (!panel.Mode.currentText().trimmed().isEmpty())
             files.WriteVovov(QStringLiteral("Mode"), panel.Mode.currentText());
     });
-    steps_.Guarded("award label colour", [store] {
+    steps.Add(ShutdownPlace::AwardLabelColor, [store] {
         if (TAdm* adm = Adm())
             store->SaveValue(kWindow, QStringLiteral("DiplomFonColor"),
                              ColorRefFromColor(adm->AwardLabelColor));
     });
-    steps_.Unguarded("hot keys", hook(Step::HotKeys));
-    steps_.Unguarded("grid layouts", [w] { w->StoreGridLayouts(true); });
-    steps_.Guarded("ADIF at exit", [w, store] {
+    steps.Add(ShutdownPlace::GridLayouts, [w] { w->StoreGridLayouts(true); });
+    steps.Add(ShutdownPlace::AdifAtExit, [w, store] {
         store->SaveValue(kWindow, QStringLiteral("AutosavetoADIF"), w->AutosavelogtoADIF1.isChecked());
         TAdm* adm = Adm();
         if (!adm || adm->DeveloperMode)
@@ -87,6 +82,7 @@ void MainWindowShutdown::Build() {
         if (store->ReadValue(kWindow, QStringLiteral("AutosavetoADIF"), false).toBool())
             ExportLogAtExit(*w);
     });
+    steps_.AddFlow(steps, StepFlow::Shutdown);
 }
 
 void MainWindowShutdown::ExportLogAtExit(TfmEditNewQso& window) {

@@ -7,7 +7,8 @@ class TfmEditNewQso;
 // The main window's close query once the operator has agreed to close: stop
 // the clock and the links, store the settings, close the other windows and the
 // log, write the entry fields for outside programs, store the grid layouts and
-// save the log as ADIF when so chosen. Guarded steps swallow their errors.
+// save the log as ADIF when so chosen. The window's own steps and those the
+// modules added run by their places. Guarded steps swallow their errors.
 class MainWindowShutdown {
 public:
     explicit MainWindowShutdown(TfmEditNewQso& window);

@@ -5,7 +5,6 @@
 #include "core/FrequencyConversion.h"
 #include "data/TAdm.h"
 #include "data/sql/DatabaseError.h"
-#include "logbook/entry/QsoSaveHooks.h"
 #include "logbook/entry/ReportLists.h"
 #include "widgets/EntryFieldHelpers.h"
 #include "widgets/MessageDisplay.h"
@@ -26,7 +25,18 @@ bool IsEnter(int key) {
     return key == Qt::Key_Return || key == Qt::Key_Enter;
 }
 
-// Link plug-in numbers and CW keyboard messages of the entry fields.
+// The outside CW keyboard program's message for a changed field: a command
+// and the field's code.
+enum CwKeyboardCode {
+    CwFieldChanged = 131,
+    CwQthChanged = 256,
+    CwFieldCall = 4,
+    CwFieldReportSent = 32,
+    CwFieldName = 128,
+    CwFieldQth = 256
+};
+
+// Link plug-in numbers of the entry fields.
 enum LinkControl {
     LinkCalling = 1,
     LinkName = 2,
@@ -59,8 +69,7 @@ NewQsoPanel::NewQsoPanel(QsoAppender& appender, QsoSaveHooks& saveHooks, EntryPa
                          MessageDisplay& messages, QWidget* parent)
     : QWidget(parent), AssignEnterKey(this),
       bands_([](const QString& text) { return FrequencyToDigiBand(text); }),
-      saver_(state_, appender, saveHooks, messages), saveHooks_(saveHooks), hooks_(panelHooks),
-      messages_(messages) {
+      saver_(state_, appender, saveHooks, messages), hooks_(panelHooks), messages_(messages) {
     setObjectName(QStringLiteral("NewQSOPanel"));
 
     MakeEditableList(Band);
@@ -303,7 +312,7 @@ void NewQsoPanel::ConnectHandlers() {
     connect(&SaveQso, &QAction::triggered, this, &NewQsoPanel::SaveQsoExecute);
     connect(&EmptyQSO, &QAction::triggered, this, &NewQsoPanel::EmptyQSOExecute);
     connect(&EmptyAll, &QAction::triggered, this, &NewQsoPanel::EmptyAllExecute);
-    connect(&AddMembers, &QAction::triggered, this, [this] { hooks_.AddMembers(); });
+    connect(&AddMembers, &QAction::triggered, &events_, &EntryPanelEvents::AddMembersRequested);
     connect(&EndStartQsoTime, &QAction::triggered, this, [this] {
         if (hooks_.SuggestionGridShown(SuggestionGrid::Name)) {
             hooks_.HideSuggestionGrids();
@@ -392,17 +401,17 @@ void NewQsoPanel::CallingChange() {
     FixRussianLayoutDxButtonEdit(Calling);
     const QString call = Calling.text();
     const QString trimmed = call.trimmed();
-    hooks_.UpdateWaitingListMember(call);
+    emit events_.CallChanged(call);
     AddMembers.setEnabled(!trimmed.isEmpty());
     exchange_.WriteLogInput(QStringLiteral("Call"), call);
-    hooks_.NotifyCwType(131, 4);
+    emit events_.CwKeyboardNotice(CwFieldChanged, CwFieldCall);
     exchange_.WriteVovov(QStringLiteral("Call"), call);
     state_.FSearchCall = call;
     ExtractBaseCallsign(state_.FSearchCall);
-    hooks_.MirrorField(EntryField::Calling, call);
-    hooks_.NotifyLinkControlChange(LinkCalling);
+    emit events_.FieldChanged(EntryField::Calling, call);
+    emit events_.LinkControlChanged(LinkCalling);
     if (!call.isEmpty())
-        hooks_.CallEntered(trimmed, mDate.date());
+        emit events_.CallEntered(trimmed, mDate.date());
     if (!state_.FLookupArmed)
         RestartFindPrefixTimer();
 }
@@ -410,55 +419,55 @@ void NewQsoPanel::CallingChange() {
 void NewQsoPanel::NameChange() {
     CapitalizeEdit(Name);
     exchange_.WriteName(Name.text());
-    hooks_.MirrorField(EntryField::Name, Name.text());
-    hooks_.NotifyCwType(131, 128);
-    hooks_.NotifyLinkControlChange(LinkName);
+    emit events_.FieldChanged(EntryField::Name, Name.text());
+    emit events_.CwKeyboardNotice(CwFieldChanged, CwFieldName);
+    emit events_.LinkControlChanged(LinkName);
 }
 
 void NewQsoPanel::QTHChange() {
     CapitalizeQthEdit(QTH);
     exchange_.WriteQth(QTH.text());
-    hooks_.NotifyCwType(256, 256);
-    hooks_.MirrorField(EntryField::QTH, QTH.text());
-    hooks_.NotifyLinkControlChange(LinkQth);
+    emit events_.CwKeyboardNotice(CwQthChanged, CwFieldQth);
+    emit events_.FieldChanged(EntryField::QTH, QTH.text());
+    emit events_.LinkControlChanged(LinkQth);
 }
 
 void NewQsoPanel::Reportsent1Change() {
     const QString report = Reportsent.currentText();
     exchange_.WriteBoth(QStringLiteral("RprtSent"), report);
-    hooks_.NotifyCwType(131, 32);
+    emit events_.CwKeyboardNotice(CwFieldChanged, CwFieldReportSent);
     // The other windows take the report's first three characters only.
-    hooks_.MirrorField(EntryField::Reportsent, report.left(3));
-    hooks_.NotifyLinkControlChange(LinkReportsent);
+    emit events_.FieldChanged(EntryField::Reportsent, report.left(3));
+    emit events_.LinkControlChanged(LinkReportsent);
 }
 
 void NewQsoPanel::Reportrcvd1Change() {
     const QString report = Reportrcvd.currentText();
     exchange_.WriteBoth(QStringLiteral("RprtRcvd"), report);
-    hooks_.MirrorField(EntryField::Reportrcvd, report.left(3));
-    hooks_.NotifyLinkControlChange(LinkReportrcvd);
+    emit events_.FieldChanged(EntryField::Reportrcvd, report.left(3));
+    emit events_.LinkControlChanged(LinkReportrcvd);
 }
 
 void NewQsoPanel::StateChange() {
     FixRussianLayoutEdit(State);
-    hooks_.RestartAwardStatistics();
-    hooks_.NotifyLinkControlChange(LinkState);
+    emit events_.AwardFieldChanged();
+    emit events_.LinkControlChanged(LinkState);
 }
 
 void NewQsoPanel::State4Change(QLineEdit& field) {
     FixRussianLayoutEdit(field);
-    hooks_.RestartAwardStatistics();
+    emit events_.AwardFieldChanged();
 }
 
 void NewQsoPanel::IOTAChange() {
     FixRussianLayoutEdit(IOTA);
-    hooks_.RestartAwardStatistics();
-    hooks_.NotifyLinkControlChange(LinkIota);
+    emit events_.AwardFieldChanged();
+    emit events_.LinkControlChanged(LinkIota);
 }
 
 void NewQsoPanel::SQLViaChange() {
     FixRussianLayoutDxEdit(SQLVia);
-    hooks_.NotifyLinkControlChange(LinkSqlVia);
+    emit events_.LinkControlChanged(LinkSqlVia);
 }
 
 void NewQsoPanel::eWorkedChange() {
@@ -469,7 +478,7 @@ void NewQsoPanel::ModeChange() {
     const QString mode = Mode.currentText();
     if (!mode.trimmed().isEmpty())
         exchange_.WriteVovov(QStringLiteral("Mode"), mode);
-    hooks_.MirrorField(EntryField::Mode, mode);
+    emit events_.FieldChanged(EntryField::Mode, mode);
     // A mode picked or typed that is in the list moves the list to its row;
     // an unknown one keeps the reports of the row before.
     modes_.LocateMode(mode);
@@ -485,8 +494,8 @@ void NewQsoPanel::ModeChange() {
     }
     Reportsent1Change();
     Reportrcvd1Change();
-    hooks_.ModeChanged(mode, choice);
-    hooks_.NotifyLinkControlChange(LinkMode);
+    emit events_.ModeChanged(mode, choice);
+    emit events_.LinkControlChanged(LinkMode);
 }
 
 void NewQsoPanel::SetMode(const QString& name) {
@@ -501,9 +510,9 @@ void NewQsoPanel::BandChange() {
     bool newBand = false;
     if (TAdm* adm = Adm())
         newBand = bands_.BandChange(band, *adm);
-    hooks_.BandChanged(band, digiBand, newBand);
-    hooks_.MirrorField(EntryField::Band, band);
-    hooks_.NotifyLinkControlChange(LinkBand);
+    emit events_.BandChanged(band, digiBand, newBand);
+    emit events_.FieldChanged(EntryField::Band, band);
+    emit events_.LinkControlChanged(LinkBand);
 }
 
 void NewQsoPanel::WorkInRealTimeClick() {
@@ -569,7 +578,7 @@ void NewQsoPanel::AnalyseCall(const QString& text) {
     ShowTerritory(territory);
     state_.FValidDx = found;
     state_.FDxTimeDiff = found ? territory.TimeDiff : NewQsoEntryState::UnknownTimeDiff;
-    hooks_.CallAnalysed(call, territory, found);
+    emit events_.CallAnalysed(call, territory, found);
 }
 
 void NewQsoPanel::ShowTerritory(const TFindTerritory& territory) {
@@ -592,7 +601,7 @@ void NewQsoPanel::SaveQsoExecute() {
 }
 
 void NewQsoPanel::EmptyQSOExecute() {
-    hooks_.BeforeEmptyQso();
+    emit events_.EmptyQsoStarted();
     cbQSL_SENT_VIA.setCurrentIndex(0);
     CheckCallgign.setChecked(false);
     const bool callWasEmpty = Calling.text().isEmpty();
@@ -625,7 +634,7 @@ void NewQsoPanel::EmptyQSOExecute() {
     QStringList reports;
     for (int i = 0; i < Reportsent.count(); ++i)
         reports << Reportsent.itemText(i);
-    hooks_.ResetLinkedEntryWindows(reports, report);
+    emit events_.EntryReset(reports, report);
 
     cbQSLSent.setCurrentIndex(3);
     const QColor white(Qt::white);
@@ -639,14 +648,14 @@ void NewQsoPanel::EmptyQSOExecute() {
         return;
     }
     state_.FLookupSource = NewQsoEntryState::LookupSourceCleared;
-    hooks_.ResetPreviousContacts();
+    emit events_.PreviousContactsReset();
     try {
         if (!hooks_.TakeFocusAfterClear() && !fieldOrder_.empty())
             fieldOrder_.front()->setFocus();
     } catch (...) {
         // focus is a convenience
     }
-    hooks_.AfterEmptyQso(callWasEmpty);
+    emit events_.QsoEmptied(callWasEmpty);
 }
 
 void NewQsoPanel::EmptyAllExecute() {
@@ -661,8 +670,9 @@ bool NewQsoPanel::eventFilter(QObject* watched, QEvent* event) {
         return QWidget::eventFilter(watched, event);
     auto* field = qobject_cast<QWidget*>(watched);
     const auto* key = static_cast<QKeyEvent*>(event);
-    // One Windows key stroke is a key-down and then a character for the field
-    // that had the focus when it was pressed.
+    // A key press runs two steps: the key-down handling (navigation, shortcuts),
+    // then the character handling, both for the field that had the focus when
+    // the key was pressed, even if the first step moved the focus.
     const bool consumed = CallingKeyDown(field, key->key(), key->modifiers());
     bool swallowed = false;
     if (!key->text().isEmpty() || IsEnter(key->key()))

@@ -5,6 +5,7 @@
 #include "logbook/entry/BandSelector.h"
 #include "logbook/entry/CurrentLogInfo.h"
 #include "logbook/entry/EnterKeyOption.h"
+#include "logbook/entry/EntryPanelEvents.h"
 #include "logbook/entry/ExchangeFiles.h"
 #include "logbook/entry/ModeRow.h"
 #include "logbook/entry/ModeSelector.h"
@@ -36,7 +37,9 @@ class QsoSaveHooks;
 // entered, their change handlers (clean-up, exchange files, mirrors), the one
 // key handler of all entry fields, and the actions SaveQso and EmptyQSO.
 // Other windows write its fields like a blackboard; the field members carry
-// the names the rest of the program knows them by.
+// the names the rest of the program knows them by. What happens in the panel
+// goes out through Events() and the save pipeline's signals; the hooks are
+// only asked what the panel needs answered.
 class NewQsoPanel : public QWidget, public EditEntryPanel {
     Q_OBJECT
 public:
@@ -123,6 +126,10 @@ public:
     // The fields as they stand, for the save.
     QsoEntry Entry() const;
     const QsoRecord& LastSaved() const { return saver_.LastSaved(); }
+    // The save pipeline of the entry state; its signals announce every saved contact.
+    QsoSaveController& Saver() { return saver_; }
+    // What the panel announces: field changes, the call analysis, the clearing.
+    EntryPanelEvents& Events() { return events_; }
     // Entry fields in tab order; Enter and the arrows walk it.
     const std::vector<QWidget*>& FieldOrder() const { return fieldOrder_; }
 
@@ -182,7 +189,7 @@ private:
     ModeSelector modes_;
     BandSelector bands_;
     QsoSaveController saver_;
-    QsoSaveHooks& saveHooks_;
+    EntryPanelEvents events_;
     EntryPanelHooks& hooks_;
     MessageDisplay& messages_;
     TerritoryLookupFunction territoryLookup_;

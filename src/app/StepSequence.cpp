@@ -1,5 +1,7 @@
 #include "app/StepSequence.h"
 
+#include "core/StepRegistry.h"
+
 #include <exception>
 
 namespace {
@@ -19,6 +21,11 @@ QString CurrentErrorText() {
 
 void StepSequence::Add(const QString& name, Guard guard, Action action) {
     steps_.push_back({name, guard, std::move(action)});
+}
+
+void StepSequence::AddFlow(const StepRegistry& registry, StepFlow flow) {
+    for (const StepRegistry::Step& step : registry.Flow(flow))
+        Add(QString::fromUtf8(step.Place.Name), step.Place.Guard, step.Run);
 }
 
 QStringList StepSequence::StepNames() const {

@@ -1,10 +1,14 @@
 #pragma once
 
+#include "core/StepPlace.h"
+
 #include <QString>
 #include <QStringList>
 
 #include <functional>
 #include <vector>
+
+class StepRegistry;
 
 // A fixed sequence of named steps such as the deferred start-up and the
 // shut-down. A guarded step swallows its error and the next step runs; an
@@ -12,7 +16,7 @@
 // case, so a failed sequence never leaves its owner half done.
 class StepSequence {
 public:
-    enum class Guard { Guarded, Unguarded };
+    using Guard = StepGuard;
     using Action = std::function<void()>;
 
     struct Outcome {
@@ -26,6 +30,9 @@ public:
     void Add(const QString& name, Guard guard, Action action);
     void Guarded(const QString& name, Action action) { Add(name, Guard::Guarded, std::move(action)); }
     void Unguarded(const QString& name, Action action) { Add(name, Guard::Unguarded, std::move(action)); }
+    // Every step the modules added to the flow, each named after its place and
+    // with the place's error policy, in the flow's order.
+    void AddFlow(const StepRegistry& registry, StepFlow flow);
     // Runs after the last step, or after the step that ended the sequence.
     void SetFinally(Action action) { finally_ = std::move(action); }
 

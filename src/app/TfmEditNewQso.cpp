@@ -5,14 +5,13 @@
 #include "app/KeyboardLanguage.h"
 #include "app/MainWindowEntryHooks.h"
 #include "app/MainWindowLayout.h"
-#include "app/MainWindowSaveHooks.h"
 #include "app/MainWindowShutdown.h"
 #include "app/MessageBoxDialogs.h"
 #include "app/NewQsoPanel.h"
-#include "app/SubsystemHooks.h"
 #include "app/TFmSplash.h"
 #include "app/TfmProgress.h"
 #include "core/FileHelpers.h"
+#include "core/StepPlaces.h"
 #include "data/ModeTable.h"
 #include "data/TAdm.h"
 #include "data/log/LogTableWriter.h"
@@ -28,7 +27,6 @@
 #include "logbook/maintenance/LogMaintenanceJobs.h"
 #include "logbook/maintenance/TfmUpdateLogFromCallbook.h"
 #include "platform/ProcessHelpers.h"
-#include "reference/CtyResolver.h"
 #include "widgets/ColorRef.h"
 #include "widgets/GridLayoutStore.h"
 #include "widgets/GridRegistryLayout.h"
@@ -50,6 +48,10 @@ namespace {
 TfmEditNewQso* g_mainWindow = nullptr;
 
 const QString kWindow = QStringLiteral("TfmEditNewQso");
+
+// Helper programs of the program's own family, looked for in the data folder.
+const QString kUpdaterProgram = QStringLiteral("vornik-updater");
+const QString kBackupProgram = QStringLiteral("vornik-backup");
 
 const char* const kLanguageItems[] = {"English1", "Russian1",   "Spanish1",   "Czech1",   "Polski1",
                                       "Ukraine",  "Hungarian1", "Portugues1", "Italian1", "China1"};
@@ -101,9 +103,7 @@ void TfmEditNewQso::FormCreate() {
     if (!services_.Dialogs)
         ownDialogs_ = std::make_unique<MessageBoxDialogs>(this);
     dialogs_ = services_.Dialogs ? services_.Dialogs : ownDialogs_.get();
-    if (!services_.Hooks)
-        ownHooks_ = std::make_unique<SubsystemHooks>();
-    hooks_ = services_.Hooks ? services_.Hooks : ownHooks_.get();
+    steps_ = services_.Steps ? services_.Steps : &noSteps_;
 
     FRunBackupOnClose = false;
 
@@ -166,9 +166,8 @@ void TfmEditNewQso::FormCreate() {
     DBGrid1->SetLogModel(logModel_);
 
     appender_ = std::make_unique<CurrentLogAppender>(*DBGrid1);
-    saveHooks_ = std::make_unique<MainWindowSaveHooks>(*this);
     entryHooks_ = std::make_unique<MainWindowEntryHooks>(*this);
-    panel_ = std::make_unique<NewQsoPanel>(*appender_, *saveHooks_, *entryHooks_, *dialogs_, this);
+    panel_ = std::make_unique<NewQsoPanel>(*appender_, saveHooks_, *entryHooks_, *dialogs_, this);
     NewQSOPanel = panel_.get();
     NewQSOPanel->setObjectName(QStringLiteral("NewQSOPanel"));
     NewQSOPanel->SetTerritoryLookup(&TfmEditNewQso::FindTerritory);
@@ -261,6 +260,14 @@ void TfmEditNewQso::ConnectHandlers() {
     }
     connect(LogName, &QComboBox::activated, this, [this](int) { RunReported([this] { LogNameCloseUp(); }); });
     connect(DBGrid1, &LogGridView::CurrentKeyChanged, this, &TfmEditNewQso::ds_LogTableDataChange);
+    // The window's part in a save and a clearing of the entry.
+    connect(&NewQSOPanel->Saver(), &QsoSaveController::QsoSaveStarted, &FinMapTimer, &QTimer::stop);
+    connect(&NewQSOPanel->Saver(), &QsoSaveController::QsoSaved, this,
+            [this] { FLastQsoLines = NewQSOPanel->EntryState().FLastQsoLines; });
+    connect(&NewQSOPanel->Events(), &EntryPanelEvents::EmptyQsoStarted, this, [this] {
+        if (!Timer1.isActive())
+            Timer1.start();
+    });
 }
 
 void TfmEditNewQso::RunReported(const std::function<void()>& action) {
@@ -296,13 +303,6 @@ int TfmEditNewQso::RunJob(int job) const {
     if (!progress || !progress->Jobs().HasRoutine(job))
         return -1;
     return progress->RunJob(job);
-}
-
-void TfmEditNewQso::LoadCtyFile() const {
-    if (services_.LoadCtyFile)
-        services_.LoadCtyFile();
-    else
-        ::LoadCtyFile();
 }
 
 bool TfmEditNewQso::RunAfterExit(const QString& program, const QStringList& arguments) const {
@@ -518,7 +518,7 @@ void TfmEditNewQso::Createnewlog1Click() {
 }
 
 void TfmEditNewQso::Logcomfigure1Click() {
-    hooks_->Run(SubsystemHooks::Step::LogsConfigurationWindow);
+    // The log list may have changed: the selector and the log are read again.
     FillLogSelector();
     session_.Select(logNameValue_);
     OpenCurrentLog();
@@ -552,7 +552,7 @@ void TfmEditNewQso::CompactandRepairDatabase1Click() {
 }
 
 void TfmEditNewQso::Importfromtextfile1Click() {
-    hooks_->Run(SubsystemHooks::Step::ImportFromTextFile);
+    // The fixed-column text import window is not built yet.
 }
 
 void TfmEditNewQso::FillModeList() {
@@ -582,7 +582,7 @@ void TfmEditNewQso::Timer1Timer() {
     UTC->setText(lastReading_.UtcText);
     LocalTime->setText(lastReading_.LocalText);
     try {
-        hooks_->Run(SubsystemHooks::Step::RigRefresh);
+        steps_->Run(StartupPlace::RigRefresh);
     } catch (const std::exception& e) {
         // Shown where it does not stop the clock or pile up boxes once a second.
         statusBar()->showMessage(QString::fromUtf8(e.what()), 5000);
@@ -694,19 +694,15 @@ void TfmEditNewQso::FormClose() {
         return;
     }
     if (FRunUpdaterOnClose)
-        QProcess::startDetached(folder + QStringLiteral("VORNIK_updater.exe"), {}, folder);
+        QProcess::startDetached(folder + kUpdaterProgram, {}, folder);
     if (adm && !adm->DeveloperMode && FRunBackupOnClose)
-        RunAfterExit(folder + QStringLiteral("VORNIK_backup3.exe"), {});
+        RunAfterExit(folder + kBackupProgram, {});
 }
 
 void TfmEditNewQso::FormDestroy() {
+    // The libraries of the modules are released by their AboutToShutdown.
     if (TAdm* adm = Adm())
         QFile::remove(adm->ProgramDir + QStringLiteral("RestoreDB.dat"));
-    try {
-        hooks_->Run(SubsystemHooks::Step::Libraries);
-    } catch (...) {
-        // Unloading what is there goes on at exit whatever one library says.
-    }
 }
 
 void TfmEditNewQso::LanguageItemClick(int language) {
@@ -720,7 +716,7 @@ void TfmEditNewQso::LanguageItemClick(int language) {
 
 void TfmEditNewQso::Createlogbackup1Click() {
     const QString folder = Adm() ? Adm()->ProgramDir : QString();
-    if (QFile::exists(folder + QStringLiteral("VORNIK_Backup3.exe"))) {
+    if (QFile::exists(folder + kBackupProgram)) {
         FRunBackupOnClose = true;
         close();
         return;
@@ -736,6 +732,6 @@ void TfmEditNewQso::AboutClick() {
 
 void TfmEditNewQso::VORNIKBackup31Click() {
     const QString folder = Adm() ? Adm()->ProgramDir : QString();
-    if (!QFile::exists(folder + QStringLiteral("VORNIK_Backup3.exe")))
+    if (!QFile::exists(folder + kBackupProgram))
         OpenUrlInBrowser(QStringLiteral("https://vornik.example.org/backup"));
 }

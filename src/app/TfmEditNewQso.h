@@ -2,9 +2,11 @@
 
 #include "app/MainClock.h"
 #include "app/MainWindowServices.h"
+#include "core/StepRegistry.h"
 #include "data/settings/TIni.h"
 #include "logbook/CurrentLogSession.h"
 #include "logbook/edit/GridEditHooks.h"
+#include "logbook/entry/QsoSaveHooks.h"
 #include "logbook/grid/QslColorSettings.h"
 #include "widgets/FormStorage.h"
 
@@ -24,7 +26,6 @@ class LogMaintenanceJobs;
 class LogGridModel;
 class LogGridView;
 class MainWindowEntryHooks;
-class MainWindowSaveHooks;
 class MessageBoxDialogs;
 class MessageDisplay;
 class NewQsoPanel;
@@ -33,7 +34,6 @@ class QComboBox;
 class QLabel;
 class QTabWidget;
 class QTableView;
-class SubsystemHooks;
 class TfmGrigColor;
 
 // The main window: a coordinator over the new-QSO panel, the log grid DBGrid1,
@@ -116,7 +116,8 @@ public:
     FormStorage& FormStorage1() { return formStorage_; }
     TIni& MainIni() { return mainIni_; }
     OperatorDialogs& Dialogs() { return *dialogs_; }
-    SubsystemHooks& Hooks() { return *hooks_; }
+    // The start-up and shut-down steps of the modules, by their places.
+    const StepRegistry& ModuleSteps() const { return *steps_; }
     // The selector's value: a log name, or "0" for the first log.
     QString LogNameValue() const { return logNameValue_; }
     void SetLogNameValue(const QString& value);
@@ -127,7 +128,6 @@ public:
     // Runs a numbered long job in the progress window when a routine is bound
     // to it; -1 when none is.
     int RunJob(int job) const;
-    void LoadCtyFile() const;
 
     // --- Start-up -----------------------------------------------------------------
     void FormShow();
@@ -203,9 +203,9 @@ private:
 
     MainWindowServices services_;
     std::unique_ptr<MessageBoxDialogs> ownDialogs_;
-    std::unique_ptr<SubsystemHooks> ownHooks_;
+    StepRegistry noSteps_;
     OperatorDialogs* dialogs_ = nullptr;
-    SubsystemHooks* hooks_ = nullptr;
+    const StepRegistry* steps_ = nullptr;
     FormStorage formStorage_;
     TIni mainIni_;
     MainClock clock_;
@@ -217,7 +217,7 @@ private:
     bool closing_ = false;
     LogGridModel* logModel_ = nullptr;
     std::unique_ptr<CurrentLogAppender> appender_;
-    std::unique_ptr<MainWindowSaveHooks> saveHooks_;
+    QsoSaveHooks saveHooks_;
     std::unique_ptr<MainWindowEntryHooks> entryHooks_;
     // Declared after the hooks it calls, so it goes first at destruction.
     std::unique_ptr<NewQsoPanel> panel_;

@@ -3,11 +3,13 @@
 #include "app/TFmSplash.h"
 #include "app/TfmEditNewQso.h"
 #include "app/TfmProgress.h"
+#include "core/ModuleManager.h"
+#include "core/StepRegistry.h"
 #include "data/TAdm.h"
 #include "logbook/maintenance/LogMaintenanceJobs.h"
 #include "platform/DataFolder.h"
 #include "platform/SingleInstance.h"
-#include "reference/ReferenceStartup.h"
+#include "reference/ReferenceModule.h"
 
 #include <QApplication>
 #include <QLocale>
@@ -40,7 +42,7 @@ int main(int argc, char* argv[]) {
     if (instance.CheckSingleInstance())
         return 0;
 
-    RegisterMmvariControl(QStringLiteral("mmvari.ocx"));
+    RegisterMmvariControl(QStringLiteral("mmvari"));
 
     TFmSplash splash;
     SetFmSplash(&splash);
@@ -60,21 +62,34 @@ int main(int argc, char* argv[]) {
 
     TAdm adm(QApplication::arguments());
     SetAdm(&adm);
-    // The data module's own lists; the tables follow in the deferred start-up.
-    ReferenceStartup references(adm);
-    references.LoadNoDstList();
+
+    // The start-up and shut-down steps the modules add; the main window runs
+    // them from its deferred start-up and its close query.
+    StepRegistry steps;
+    ReferenceModule reference(adm);
     MainWindowServices services;
-    // CTY.DAT is read by the deferred start-up in its place.
-    services.LoadCtyFile = [&references] { references.LoadCtyFile(); };
+    services.Steps = &steps;
     TfmEditNewQso mainWindow(services);
     TfmProgress progress(&mainWindow);
     SetFmProgress(&progress);
+    ReferenceStartup& references = reference.Startup();
     RegisterJobRoutines(progress.Jobs(), adm, mainWindow, references);
     adm.RunJob = [&progress](int job) { return progress.RunJob(job); };
+
+    // The modules from the lowest folder up. A module of a higher folder is
+    // given the objects it listens to: the main window's log session
+    // (LogOpened, LogCleared), its entry panel's Events() (CallAnalysed, ...)
+    // and the save pipeline NewQSOPanel->Saver() (QsoSaved).
+    ModuleManager modules;
+    modules.Add(reference);
+    modules.Initialize(steps);
+    modules.ExtensionsInitialized();
 
     QObject::connect(&instance, &SingleInstance::RestoreRequested, &mainWindow, &TfmEditNewQso::BringToFront);
 
     // The deferred start-up closes the splash window once it is done.
     mainWindow.show();
-    return app.exec();
+    const int result = app.exec();
+    modules.AboutToShutdown();
+    return result;
 }

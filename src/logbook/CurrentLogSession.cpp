@@ -67,7 +67,7 @@ void CurrentLogSession::CopyServiceSettings(FormStorage& storage, const QString&
     storage.SaveValue(window, QStringLiteral("AddeQSLlog"), log.AddeQSLlog);
 }
 
-void CurrentLogSession::OpenTable(LogGridModel& grid) const {
+void CurrentLogSession::OpenTable(LogGridModel& grid) {
     if (!HasTable())
         throw DatabaseError(QStringLiteral("I can not find the current log"));
     const QString table = current_->LogFileName.trimmed();
@@ -76,11 +76,17 @@ void CurrentLogSession::OpenTable(LogGridModel& grid) const {
     LogTableName::Checked(Data().LogWorkQuery(), table);
     if (!grid.Open(Data().LogWorkQuery().ConnectionName(), table))
         throw DatabaseError(grid.LastError());
+    // A copy: a subscriber may select another log.
+    const LogConfig opened = *current_;
+    emit LogOpened(opened);
 }
 
-void CurrentLogSession::ClearContacts() const {
-    if (HasTable())
-        LogTableCleaner::DeleteAllRows(Data().LogWorkQuery(), current_->LogFileName);
+void CurrentLogSession::ClearContacts() {
+    if (!HasTable())
+        return;
+    const LogConfig cleared = *current_;
+    LogTableCleaner::DeleteAllRows(Data().LogWorkQuery(), cleared.LogFileName);
+    emit LogCleared(cleared);
 }
 
 QString CurrentLogSession::Caption(const QString& version, const std::optional<TFindTerritory>& own) {

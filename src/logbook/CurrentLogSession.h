@@ -6,6 +6,7 @@
 
 #include <QDate>
 #include <QList>
+#include <QObject>
 #include <QString>
 
 #include <functional>
@@ -19,9 +20,12 @@ class TAdm;
 // row (station position, caption, service settings) and its table in the log
 // grid. Works without widgets; the main window applies the results.
 // The data module is reached through Adm() at each call, so the window can
-// exist before it.
-class CurrentLogSession {
+// exist before it. Opening and clearing the log are announced as signals.
+class CurrentLogSession : public QObject {
+    Q_OBJECT
 public:
+    using QObject::QObject;
+
     // TAdm.FindTerritory for a call on a date; false when nothing was found.
     using TerritoryLookup =
         std::function<bool(const QString& call, const QDate& date, TFindTerritory& result)>;
@@ -47,10 +51,11 @@ public:
     void CopyServiceSettings(FormStorage& storage, const QString& window) const;
 
     // Creates the log's table when missing, then opens it in the grid in date
-    // order. Throws DatabaseError when the table cannot be opened.
-    void OpenTable(LogGridModel& grid) const;
-    // Deletes every contact of the current log.
-    void ClearContacts() const;
+    // order and announces LogOpened. Throws DatabaseError when the table
+    // cannot be opened.
+    void OpenTable(LogGridModel& grid);
+    // Deletes every contact of the current log and announces LogCleared.
+    void ClearContacts();
 
     // "v." + version, and " " + the country of the own call when it is known.
     static QString Caption(const QString& version, const std::optional<TFindTerritory>& own);
@@ -58,6 +63,12 @@ public:
     static bool QslJpgVisible(const QString& callSign);
     // Lines of the log selector's drop-down list.
     static int SelectorLines(int logCount);
+
+signals:
+    // The log's table is open in the grid.
+    void LogOpened(const LogConfig& log);
+    // Every contact of the log was deleted.
+    void LogCleared(const LogConfig& log);
 
 private:
     // Throws DatabaseError when there is no data module.

@@ -5,10 +5,11 @@
 #include "app/DeferredStartup.h"
 #include "app/MainWindowShutdown.h"
 #include "app/NewQsoPanel.h"
-#include "app/SubsystemHooks.h"
 #include "app/TFmSplash.h"
 #include "app/TfmEditNewQso.h"
 #include "core/ProgressJobTable.h"
+#include "core/StepPlaces.h"
+#include "core/StepRegistry.h"
 #include "data/TAdm.h"
 #include "data/log/LogList.h"
 #include "data/log/LogTableWriter.h"
@@ -24,7 +25,7 @@
 #include "logbook/maintenance/LogMaintenanceJobs.h"
 #include "platform/DataFolder.h"
 #include "platform/IniDocument.h"
-#include "reference/ReferenceStartup.h"
+#include "reference/ReferenceModule.h"
 #include "widgets/FormStorage.h"
 #include "widgets/OperatorDialogs.h"
 
@@ -50,8 +51,6 @@
 
 namespace {
 
-using Step = SubsystemHooks::Step;
-
 // Answers every question from a script and records what was asked or shown.
 class ScriptedDialogs : public OperatorDialogs {
 public:
@@ -74,15 +73,22 @@ public:
     QStringList errors;
 };
 
-class RecordingHooks : public SubsystemHooks {
+// Stands in for the modules of later subsystems: a step at each place the
+// tests watch, recording that it ran and failing where a test asks.
+class RecordingSteps {
 public:
-    void Run(Step step) override {
-        ran << step;
-        if (failAt && *failAt == step)
-            throw std::runtime_error("hook failed");
+    void AddTo(StepRegistry& registry) {
+        for (const StepPlace& place :
+             {StartupPlace::ToolsMenu, StartupPlace::AutoStartTools, StartupPlace::LanClient,
+              StartupPlace::NetworkClock, ShutdownPlace::OutsideProgramLink})
+            registry.Add(place, [this, place] {
+                ran << place;
+                if (failAt && *failAt == place)
+                    throw std::runtime_error("hook failed");
+            });
     }
-    QList<Step> ran;
-    std::optional<Step> failAt;
+    QList<StepPlace> ran;
+    std::optional<StepPlace> failAt;
 };
 
 // Fills the new-log window as the operator does and presses Create.
@@ -107,7 +113,9 @@ protected:
         adm_ = std::make_unique<TAdm>(QStringList{QStringLiteral("vornik")});
         SetAdm(adm_.get());
         // Wires the data module's territory look-up to the reference lists.
-        references_ = std::make_unique<ReferenceStartup>(*adm_);
+        references_ = std::make_unique<ReferenceModule>(*adm_);
+        references_->Initialize(moduleSteps_);
+        laterModules_.AddTo(moduleSteps_);
         splash_ = std::make_unique<TFmSplash>();
         SetFmSplash(splash_.get());
         splash_->show();
@@ -125,7 +133,7 @@ protected:
     MainWindowServices Services() {
         MainWindowServices services;
         services.Dialogs = &dialogs_;
-        services.Hooks = &hooks_;
+        services.Steps = &moduleSteps_;
         services.Now = [this] { return now_; };
         services.RunJob = [this](int job) {
             jobs_ << job;
@@ -190,10 +198,11 @@ protected:
 
     TestEnvironment env_;
     std::unique_ptr<TAdm> adm_;
-    std::unique_ptr<ReferenceStartup> references_;
+    StepRegistry moduleSteps_;
+    std::unique_ptr<ReferenceModule> references_;
     std::unique_ptr<TFmSplash> splash_;
     ScriptedDialogs dialogs_;
-    RecordingHooks hooks_;
+    RecordingSteps laterModules_;
     QDateTime now_ = QDateTime(QDate(2024, 3, 1), QTime(10, 20, 0), Qt::UTC);
     QList<int> jobs_;
     // Jobs whose routines a test runs for real, as the progress window would.
@@ -335,15 +344,22 @@ TEST_F(MainWindowTest, ClearLogDeletesTheContactsAfterAsking) {
     AddQsos(log, 50);
     Start();
     ASSERT_EQ(window_->LogModel().rowCount(), 50);
+    QStringList announced;
+    QObject::connect(&window_->CurrentLog(), &CurrentLogSession::LogCleared,
+                     [&](const LogConfig& cleared) { announced << "cleared " + cleared.LogName; });
+    QObject::connect(&window_->CurrentLog(), &CurrentLogSession::LogOpened,
+                     [&](const LogConfig& opened) { announced << "opened " + opened.LogName; });
 
     dialogs_.answers["Clear log Alpha ?"] = false;
     window_->Emptylog1.trigger();
     EXPECT_EQ(dialogs_.asked.last(), "Clear log Alpha ?");
     EXPECT_EQ(window_->LogModel().rowCount(), 50);
+    EXPECT_TRUE(announced.isEmpty());
 
     dialogs_.answers["Clear log Alpha ?"] = true;
     window_->Emptylog1.trigger();
     EXPECT_EQ(window_->LogModel().rowCount(), 0);
+    EXPECT_EQ(announced, (QStringList{"cleared Alpha", "opened Alpha"})) << "the log is opened again, empty";
     EXPECT_TRUE(adm_->LogTableExists(log.LogFileName));
     EXPECT_EQ(LogList(adm_->LogWorkQuery()).All().size(), 1);
     EXPECT_TRUE(window_->LogModel().IsOpen());
@@ -422,9 +438,9 @@ TEST_F(MainWindowTest, ServicePasswordsOfTheLogGoToTheSecretStore) {
 TEST_F(MainWindowTest, AFailingGuardedStartupStepLetsTheStartupGoOn) {
     OpenDatabases();
     AddQsos(AddLog("Alpha", "DL1AAA"), 2);
-    hooks_.failAt = Step::ToolsMenu;
+    laterModules_.failAt = StartupPlace::ToolsMenu;
     Start();
-    EXPECT_TRUE(hooks_.ran.contains(Step::NetworkClock)) << "the last steps ran";
+    EXPECT_TRUE(laterModules_.ran.contains(StartupPlace::NetworkClock)) << "the last steps ran";
     // No log named in the settings file: the first log opens and the selector names it.
     EXPECT_EQ(window_->LogName->currentText(), "Alpha");
     EXPECT_TRUE(dialogs_.errors.isEmpty());
@@ -437,7 +453,7 @@ TEST_F(MainWindowTest, AFailingGuardedStartupStepLetsTheStartupGoOn) {
 TEST_F(MainWindowTest, AFailingUnguardedStartupStepEndsTheStartupButFreesTheWindow) {
     OpenDatabases();
     AddQsos(AddLog("Alpha", "DL1AAA"), 2);
-    hooks_.failAt = Step::AutoStartTools;
+    laterModules_.failAt = StartupPlace::AutoStartTools;
     window_ = std::make_unique<TfmEditNewQso>(Services());
     window_->show();
     DeferredStartup startup(*window_);
@@ -447,7 +463,7 @@ TEST_F(MainWindowTest, AFailingUnguardedStartupStepEndsTheStartupButFreesTheWind
     EXPECT_FALSE(outcome.Completed);
     EXPECT_EQ(outcome.FailedStep, "auto-start tools");
     EXPECT_EQ(dialogs_.errors, QStringList{"hook failed"});
-    EXPECT_FALSE(hooks_.ran.contains(Step::LanClient)) << "nothing after the failed step runs";
+    EXPECT_FALSE(laterModules_.ran.contains(StartupPlace::LanClient)) << "nothing after the failed step runs";
     EXPECT_FALSE(window_->LogModel().IsOpen());
     // Even so the window takes input and the splash has gone.
     EXPECT_TRUE(window_->isEnabled());
@@ -526,7 +542,7 @@ TEST_F(MainWindowTest, RefusedCloseLeavesTheClockRunning) {
     EXPECT_TRUE(window_->isVisible());
     EXPECT_TRUE(window_->Timer1.isActive());
     EXPECT_TRUE(window_->LogModel().IsOpen());
-    EXPECT_TRUE(hooks_.ran.indexOf(Step::OutsideProgramLink) < 0) << "no link was stopped";
+    EXPECT_TRUE(laterModules_.ran.indexOf(ShutdownPlace::OutsideProgramLink) < 0) << "no link was stopped";
 
     dialogs_.answers["Last QSO not saved!\rReally exit?"] = true;
     EXPECT_TRUE(window_->close());

@@ -45,14 +45,20 @@ public:
     QStringList shown;
 };
 
-class RecordingSaveHooks : public QsoSaveHooks {
+class FailingSaveHooks : public QsoSaveHooks {
 public:
-    void WaitingListNextMember() override { ++nextMember; }
-    void LearnCallbook(const QsoRecord&, const QsoEntry&) override {
-        throw DatabaseError("call book locked");
+    void StoreAwards(const QsoRecord&, const CurrentLogInfo&, QString&) override {
+        throw DatabaseError("awards locked");
     }
-    void SetSpotWorked(const QString& call, const QString& digiBand) override {
-        spotWorked << call + '@' + digiBand;
+};
+
+// Stands in for the waiting list and the spot lists, which follow every save.
+struct SaveSubscriber {
+    void ConnectTo(QsoSaveController& saver) {
+        QObject::connect(&saver, &QsoSaveController::QsoSaveFinished, [this] { ++nextMember; });
+        QObject::connect(&saver, &QsoSaveController::QsoSaved, [this](const QsoRecord& record) {
+            spotWorked << record.CallSign + '@' + QString::number(record.DigiBand);
+        });
     }
     int nextMember = 0;
     QStringList spotWorked;
@@ -61,7 +67,8 @@ public:
 class NewQsoPanelTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        panel_ = std::make_unique<NewQsoPanel>(appender_, saveHooks_, panelHooks_, messages_);
+        panel_ = std::make_unique<NewQsoPanel>(appender_, failingHooks_, panelHooks_, messages_);
+        subscriber_.ConnectTo(panel_->Saver());
         panel_->SetCurrentLog({"Main", "Log_20240101120000", "TNX QSO", 1});
         panel_->FillModeList({{"SSB", "59"}, {"CW", "599"}, {"FT8", "-10"}});
         panel_->SetTerritoryLookup([this](const QString& call, const QDate&, TFindTerritory& t) {
@@ -96,7 +103,8 @@ protected:
 
     TestEnvironment env_;
     FakeAppender appender_;
-    RecordingSaveHooks saveHooks_;
+    FailingSaveHooks failingHooks_;
+    SaveSubscriber subscriber_;
     EntryPanelHooks panelHooks_;
     RecordedMessages messages_;
     std::unique_ptr<NewQsoPanel> panel_;
@@ -172,8 +180,8 @@ TEST_F(NewQsoPanelTest, AltSSavesTheEntryAsALogRow) {
     EXPECT_TRUE(r.ValidDX);
     EXPECT_EQ(r.QSODate, panel_->mDate.date());
     EXPECT_EQ(r.QSOTime, panel_->mTime.time().toString("hh:mm"));
-    // A failing call-book hook does not stop the later steps.
-    EXPECT_EQ(saveHooks_.spotWorked, QStringList{"DL1ABC@14"});
+    // A failing award store does not stop the later steps.
+    EXPECT_EQ(subscriber_.spotWorked, QStringList{"DL1ABC@14"});
     EXPECT_TRUE(messages_.shown.isEmpty());
     EXPECT_EQ(panel_->EntryState().FLastQsoLines.size(), 1);
     EXPECT_TRUE(panel_->EntryState().FLastQsoLines.front().startsWith("DL1ABC|14.074|SSB|"));
@@ -184,7 +192,7 @@ TEST_F(NewQsoPanelTest, AltSSavesTheEntryAsALogRow) {
     EXPECT_EQ(panel_->cbQSLSent.currentIndex(), 3);
     EXPECT_FALSE(panel_->EntryState().FSavingQso);
     EXPECT_FALSE(panel_->EntryState().FQsoJustSaved);
-    EXPECT_EQ(saveHooks_.nextMember, 1);
+    EXPECT_EQ(subscriber_.nextMember, 1);
 }
 
 TEST_F(NewQsoPanelTest, ChecksStopTheSaveWithTheirMessageInOrder) {
@@ -306,7 +314,7 @@ TEST_F(NewQsoPanelTest, ContactThatWasNotStoredStaysInThePanel) {
         EXPECT_EQ(panel_->Name.text(), "Hans") << c.failure;
         EXPECT_FALSE(panel_->EntryState().FSavingQso) << c.failure;
         EXPECT_FALSE(panel_->EntryState().FQsoJustSaved) << c.failure;
-        EXPECT_EQ(saveHooks_.nextMember, 0) << c.failure;
+        EXPECT_EQ(subscriber_.nextMember, 0) << c.failure;
     }
     // Once the database answers again the same contact is saved.
     appender_.failWith.clear();
@@ -340,7 +348,7 @@ TEST_F(NewQsoPanelTest, ListeningModeKeepsThePanelAfterTheSave) {
     EXPECT_EQ(appender_.rows.front().QSLInfo, "via  QQ1QQ ");
     EXPECT_EQ(panel_->Calling.text(), "DL1ABC");
     EXPECT_FALSE(panel_->Name.text().isEmpty());
-    EXPECT_EQ(saveHooks_.nextMember, 1); // the waiting list still moves on
+    EXPECT_EQ(subscriber_.nextMember, 1); // the waiting list still moves on
 }
 
 TEST_F(NewQsoPanelTest, EmptyQsoClearsToTheDefaultReportsOfTheMode) {

@@ -1,4 +1,6 @@
 #include "app/StepSequence.h"
+#include "core/StepPlaces.h"
+#include "core/StepRegistry.h"
 
 #include <gtest/gtest.h>
 
@@ -75,4 +77,66 @@ TEST(StepSequence, AFailingFinalActionIsSwallowed) {
     const StepSequence::Outcome outcome = steps.Run();
     EXPECT_TRUE(outcome.Completed);
     EXPECT_EQ(outcome.Swallowed.size(), 1);
+}
+
+namespace {
+
+// Two modules' steps, each added in an order of its own, and the window's.
+StepRegistry TwoModulesSteps(QStringList& ran, const QString& failing) {
+    const auto step = [&ran, failing](const QString& what) {
+        return [&ran, failing, what] {
+            ran << what;
+            if (what == failing)
+                throw std::runtime_error((what + " broke").toStdString());
+        };
+    };
+    StepRegistry registry;
+    // The lower module (reference, say).
+    registry.Add(StartupPlace::NetworkClock, step("lower: network clock"));
+    registry.Add(StartupPlace::ClusterLists, step("lower: cluster lists"));
+    // The higher module (cluster, say).
+    registry.Add(StartupPlace::AutoStartTools, step("higher: auto-start tools"));
+    registry.Add(StartupPlace::ClusterLists, step("higher: cluster lists"));
+    registry.Add(StartupPlace::PortObjects, step("higher: port objects"));
+    // A shut-down step goes to its own flow.
+    registry.Add(ShutdownPlace::HotKeys, step("higher: hot keys"));
+    // The window's own, added last at a place a module also filled.
+    registry.Add(StartupPlace::ClusterLists, step("window: QSL sent"));
+    return registry;
+}
+
+} // namespace
+
+TEST(StepSequence, ModulesStepsRunByTheirPlacesWithThePlacesErrorPolicy) {
+    struct Case {
+        const char* failing;
+        QStringList ran;
+        const char* failedStep;
+        QStringList swallowed;
+    };
+    const QStringList all = {"higher: port objects", "lower: cluster lists",     "higher: cluster lists",
+                             "window: QSL sent",     "higher: auto-start tools", "lower: network clock"};
+    const Case cases[] = {
+        {"", all, "", {}},
+        // Port objects and the network clock are guarded places: the next step runs.
+        {"higher: port objects", all, "", {"port objects: higher: port objects broke"}},
+        {"lower: network clock", all, "", {"network clock: lower: network clock broke"}},
+        // The cluster lists' place is unguarded: its failure ends the start-up,
+        // with what was added after it at the same place.
+        {"lower: cluster lists", all.mid(0, 2), "cluster lists and QSL sent", {}},
+        {"higher: auto-start tools", all.mid(0, 5), "auto-start tools", {}},
+    };
+    for (const Case& c : cases) {
+        QStringList ran;
+        StepSequence steps;
+        steps.AddFlow(TwoModulesSteps(ran, QString::fromLatin1(c.failing)), StepFlow::Startup);
+        const StepSequence::Outcome outcome = steps.Run();
+        EXPECT_EQ(ran, c.ran) << c.failing;
+        EXPECT_EQ(outcome.FailedStep, QString::fromLatin1(c.failedStep)) << c.failing;
+        EXPECT_EQ(outcome.Swallowed, c.swallowed) << c.failing;
+    }
+    // One place run on its own, as the clock runs the rig refresh, runs its actions in the order added.
+    QStringList ran;
+    TwoModulesSteps(ran, {}).Run(StartupPlace::ClusterLists);
+    EXPECT_EQ(ran, all.mid(1, 3));
 }

@@ -56,8 +56,8 @@ private:
 } // namespace
 
 QsoSaveController::QsoSaveController(NewQsoEntryState& state, QsoAppender& appender, QsoSaveHooks& hooks,
-                                     MessageDisplay& messages)
-    : state_(state), appender_(appender), hooks_(hooks), messages_(messages) {}
+                                     MessageDisplay& messages, QObject* parent)
+    : QObject(parent), state_(state), appender_(appender), hooks_(hooks), messages_(messages) {}
 
 QString QsoSaveController::NoLogMessage() {
     return QStringLiteral("No log is open: the QSO was not saved");
@@ -188,7 +188,7 @@ QsoSaveController::Outcome QsoSaveController::SaveQso(const QsoEntry& entry, con
         messages_.ShowMessage(problem);
         return Outcome::Rejected;
     }
-    Guarded([this] { hooks_.BeforeSave(); });
+    Guarded([this] { emit QsoSaveStarted(); });
     state_.FEnterArmed = false;
     Guarded([&] { DropCallStatus(entry); });
 
@@ -215,27 +215,19 @@ QsoSaveController::Outcome QsoSaveController::SaveQso(const QsoEntry& entry, con
         return Outcome::Failed;
     }
     lastSaved_ = record;
-    AfterStore(record, entry, log);
+    AfterStore(record, log);
 
     state_.FSavingQso = false;
     state_.FQsoJustSaved = true;
     if (!entry.SwlMode && emptyQso)
         Guarded(emptyQso);
-    Guarded([this] { hooks_.WaitingListNextMember(); });
-    Guarded([this] { hooks_.ClearMmsstvCall(); });
+    Guarded([this] { emit QsoSaveFinished(); });
     return Outcome::Saved;
 }
 
-void QsoSaveController::AfterStore(const QsoRecord& record, const QsoEntry& entry,
-                                   const CurrentLogInfo& log) {
+void QsoSaveController::AfterStore(const QsoRecord& record, const CurrentLogInfo& log) {
     state_.FLastQsoLines = QStringList{LastQsoLine(record)};
     Guarded([&] { hooks_.StoreAwards(record, log, state_.FAwardsExText); });
-    Guarded([&] { hooks_.LearnCallbook(record, entry); });
-    Guarded([&] { hooks_.LearnNameAndCity(record); });
-    Guarded([&] { hooks_.DigitalWindowQsoSaved(state_.FLastQsoLines); });
-    Guarded([&] { hooks_.SetSpotWorked(record.CallSign, DigiBandText(record.QSOBand)); });
-    Guarded([&] { hooks_.SendToLan(record, log); });
-    Guarded([&] { hooks_.ContestPluginAddQso(record); });
-    Guarded([&] { hooks_.ClearOwnSpot(record.CallSign); });
+    Guarded([&] { emit QsoSaved(record, log); });
     Guarded([&] { hooks_.QueueOnlineUploads(record, state_.FEqslQueue, state_.FHrdLogQueue); });
 }

@@ -7,6 +7,7 @@
 #include "logbook/entry/SatelliteFields.h"
 
 #include <QDateTime>
+#include <QObject>
 #include <QString>
 
 #include <functional>
@@ -17,9 +18,20 @@ class QsoAppender;
 class QsoSaveHooks;
 
 // SaveQso without widgets: the checks, the log row built from the entry, the
-// write, the steps that tell the rest of the program, and the finishing steps
-// that clear the panel. A contact that could not be stored is never cleared.
-class QsoSaveController {
+// write, the signals that tell the rest of the program, and the finishing
+// steps that clear the panel. A contact that could not be stored is never
+// cleared. The entry and the log are parameters, so any window can save its
+// contact through the one controller of the entry state: a second save while
+// one runs does nothing, whichever window starts it.
+//
+// After a stored contact, in this order: StoreAwards (an answer the row's
+// copies need), QsoSaved to every subscriber in the order they connected (the
+// modules connect in module order; what they do with the contact does not
+// depend on each other), QueueOnlineUploads, the clearing of the panel, and
+// QsoSaveFinished. Signals are delivered at once; a subscriber handles its own
+// errors, since an error thrown into the save would skip the subscribers after it.
+class QsoSaveController : public QObject {
+    Q_OBJECT
 public:
     enum class Outcome {
         NothingToSave, // the call field is blank
@@ -30,7 +42,7 @@ public:
     };
 
     QsoSaveController(NewQsoEntryState& state, QsoAppender& appender, QsoSaveHooks& hooks,
-                      MessageDisplay& messages);
+                      MessageDisplay& messages, QObject* parent = nullptr);
 
     // The first failing check's message, or empty.
     static QString CheckEntry(const QsoEntry& entry, const CurrentLogInfo& log);
@@ -57,9 +69,20 @@ public:
     // Shown when no log table is open, so the contact is not silently dropped.
     static QString NoLogMessage();
 
+signals:
+    // The checks passed and the save begins (the main window stops FinMapTimer).
+    void QsoSaveStarted();
+    // The contact is stored in the log: the call book and the suggestion
+    // lists learn it, the spot lists flag the call, the LAN server, the
+    // contest plug-in and the digital-mode window take it.
+    void QsoSaved(const QsoRecord& record, const CurrentLogInfo& log);
+    // After a stored contact the panel was cleared (or kept in listening
+    // mode): the waiting list moves on, the outside SSTV program's call box empties.
+    void QsoSaveFinished();
+
 private:
     void DropCallStatus(const QsoEntry& entry) const;
-    void AfterStore(const QsoRecord& record, const QsoEntry& entry, const CurrentLogInfo& log);
+    void AfterStore(const QsoRecord& record, const CurrentLogInfo& log);
 
     NewQsoEntryState& state_;
     QsoAppender& appender_;

@@ -2,7 +2,6 @@
 
 #include "core/QsoRecord.h"
 #include "logbook/entry/CurrentLogInfo.h"
-#include "logbook/entry/QsoEntry.h"
 #include "logbook/entry/SatelliteFields.h"
 
 #include <QDateTime>
@@ -10,33 +9,27 @@
 
 #include <optional>
 
-// What a save tells the rest of the program. Every step does nothing until
-// the subsystem that owns it plugs in; a step that throws is ignored and the
-// later steps still run.
+// What a save asks of the windows around it and uses the answer of: the
+// contact's moment and satellite boxes, the award values it stores with the
+// contact, the upload copies it queues. Everything the save only announces
+// goes out as QsoSaveController's signals instead. Every call does nothing
+// until its owner plugs in; a call that throws is ignored and the save goes on.
 class QsoSaveHooks {
 public:
     virtual ~QsoSaveHooks() = default;
 
-    // Before the row is built: the main window stops FinMapTimer.
-    virtual void BeforeSave() {}
     // Date and time of the contest window while it is open.
     virtual std::optional<QDateTime> ContestWindowDateTime() { return std::nullopt; }
     // The satellite and propagation panel's boxes while it is open.
     virtual std::optional<SatelliteFields> SatellitePanel() { return std::nullopt; }
-
-    // After the row is stored, in this order.
+    // Right after the row is stored, before QsoSaved: the contact's award
+    // values go into the row, and the extra ones given in awardsExText
+    // ("section,key,value|...") into awardsEx.ini, after which the text is
+    // emptied. Before QsoSaved, so the copies of the row sent to the LAN
+    // server and the on-line logs carry its award values.
     virtual void StoreAwards(const QsoRecord&, const CurrentLogInfo&, QString& /*awardsExText*/) {}
-    virtual void LearnCallbook(const QsoRecord&, const QsoEntry&) {}
-    virtual void LearnNameAndCity(const QsoRecord&) {}
-    virtual void DigitalWindowQsoSaved(const QStringList& /*lastQsoLines*/) {}
-    virtual void SetSpotWorked(const QString& /*call*/, const QString& /*digiBand*/) {}
-    virtual void SendToLan(const QsoRecord&, const CurrentLogInfo&) {}
-    virtual void ContestPluginAddQso(const QsoRecord&) {}
-    virtual void ClearOwnSpot(const QString& /*call*/) {}
+    // Last, after QsoSaved: the upload copies of the row replace what the
+    // eQSL and HRDLog queues held.
     virtual void QueueOnlineUploads(const QsoRecord&, QStringList& /*eqslQueue*/,
                                     QStringList& /*hrdLogQueue*/) {}
-
-    // After the panel was cleared (or kept in listening mode).
-    virtual void WaitingListNextMember() {}
-    virtual void ClearMmsstvCall() {}
 };
