@@ -8,16 +8,21 @@
 
 namespace {
 
-// A sequence of five steps where the named one fails.
-StepSequence MakeSequence(QStringList& ran, const QString& failing, bool& finallyRan) {
-    StepSequence steps;
-    const auto step = [&ran, failing](const QString& name) {
+// Steps that record their name in ran, and the named one fails.
+auto StepMaker(QStringList& ran, const QString& failing) {
+    return [&ran, failing](const QString& name) -> StepSequence::Action {
         return [&ran, failing, name] {
             ran << name;
             if (name == failing)
                 throw std::runtime_error((name + " broke").toStdString());
         };
     };
+}
+
+// A sequence of five steps where the named one fails.
+StepSequence MakeSequence(QStringList& ran, const QString& failing, bool& finallyRan) {
+    StepSequence steps;
+    const auto step = StepMaker(ran, failing);
     steps.Guarded("a", step("a"));
     steps.Unguarded("b", step("b"));
     steps.Guarded("c", step("c"));
@@ -83,13 +88,7 @@ namespace {
 
 // Two modules' steps, each added in an order of its own, and the window's.
 StepRegistry TwoModulesSteps(QStringList& ran, const QString& failing) {
-    const auto step = [&ran, failing](const QString& what) {
-        return [&ran, failing, what] {
-            ran << what;
-            if (what == failing)
-                throw std::runtime_error((what + " broke").toStdString());
-        };
-    };
+    const auto step = StepMaker(ran, failing);
     StepRegistry registry;
     // The lower module (reference, say).
     registry.Add(StartupPlace::NetworkClock, step("lower: network clock"));
