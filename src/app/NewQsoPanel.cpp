@@ -661,8 +661,9 @@ bool NewQsoPanel::eventFilter(QObject* watched, QEvent* event) {
         return QWidget::eventFilter(watched, event);
     auto* field = qobject_cast<QWidget*>(watched);
     const auto* key = static_cast<QKeyEvent*>(event);
-    // One Windows key stroke is a key-down and then a character for the field
-    // that had the focus when it was pressed.
+    // A key press runs two steps: the key-down handling (navigation, shortcuts),
+    // then the character handling, both for the field that had the focus when
+    // the key was pressed, even if the first step moved the focus.
     const bool consumed = CallingKeyDown(field, key->key(), key->modifiers());
     bool swallowed = false;
     if (!key->text().isEmpty() || IsEnter(key->key()))
