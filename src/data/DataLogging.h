@@ -2,7 +2,7 @@
 
 #include <QLoggingCategory>
 
-// Diagnostics of the data library; switched with QT_LOGGING_RULES="vornik.data*=false".
+// Diagnostics of the data library; QT_LOGGING_RULES="vornik.data*=false" silences them.
 Q_DECLARE_LOGGING_CATEGORY(lcData)
-// The SQL statements' own troubles (the trace, rollbacks), apart from the rest.
+// Failures around the SQL statements themselves (the trace, rollbacks), filtered on their own.
 Q_DECLARE_LOGGING_CATEGORY(lcDataSql)
