@@ -1,5 +1,6 @@
 #include "app/DeferredStartup.h"
 
+#include "app/AppLogging.h"
 #include "app/NewQsoPanel.h"
 #include "app/SubsystemHooks.h"
 #include "app/TFmSplash.h"
@@ -7,6 +8,7 @@
 #include "core/FrequencyConversion.h"
 #include "data/TAdm.h"
 #include "data/sql/DatabaseError.h"
+#include "platform/CurrentExceptionText.h"
 #include "reference/ReferenceLists.h"
 #include "widgets/ColorRef.h"
 #include "widgets/OperatorDialogs.h"
@@ -131,6 +133,7 @@ void DeferredStartup::Build() {
             w->RunJob(30);
         } catch (...) {
             // The list is loaded again at the next start; the log still opens.
+            qCWarning(lcApp, "Loading the eQSL user list failed: %s", qUtf8Printable(CurrentExceptionText()));
         }
     });
     steps_.Guarded("current log", [w] { w->OpenCurrentLog(); });
@@ -147,6 +150,7 @@ void DeferredStartup::Build() {
             hooks->Run(Step::InternetUpdateChecks);
         } catch (...) {
             // Each check swallows its own failure.
+            qCWarning(lcApp, "The Internet update checks failed: %s", qUtf8Printable(CurrentExceptionText()));
         }
     });
     steps_.Guarded("keyboard-layout prefixes", [this, w] {
@@ -191,6 +195,7 @@ void DeferredStartup::LoadLogSelection() {
         window_.FillLogSelector();
         window_.CurrentLog().Select(window_.LogNameValue());
     } catch (...) {
+        qCWarning(lcApp, "Selecting the log at start failed: %s", qUtf8Printable(CurrentExceptionText()));
         window_.Dialogs().ShowWarning(QStringLiteral("Not installing Data base."));
     }
 }

@@ -1,5 +1,6 @@
 #include "app/NewQsoPanel.h"
 
+#include "app/AppLogging.h"
 #include "app/EntryPanelHooks.h"
 #include "core/CallsignRules.h"
 #include "core/FrequencyConversion.h"
@@ -7,6 +8,7 @@
 #include "data/sql/DatabaseError.h"
 #include "logbook/entry/QsoSaveHooks.h"
 #include "logbook/entry/ReportLists.h"
+#include "platform/CurrentExceptionText.h"
 #include "widgets/EntryFieldHelpers.h"
 #include "widgets/MessageDisplay.h"
 
@@ -561,6 +563,8 @@ void NewQsoPanel::AnalyseCall(const QString& text) {
         try {
             found = territoryLookup_(call, mDate.date(), territory);
         } catch (...) {
+            qCWarning(lcApp, "Looking up the territory of %s failed: %s", qUtf8Printable(call),
+                      qUtf8Printable(CurrentExceptionText()));
             found = false; // a failing look-up leaves the call unknown
         }
     }
@@ -645,6 +649,8 @@ void NewQsoPanel::EmptyQSOExecute() {
             fieldOrder_.front()->setFocus();
     } catch (...) {
         // focus is a convenience
+        qCWarning(lcApp, "Placing the focus after clearing the entry failed: %s",
+                  qUtf8Printable(CurrentExceptionText()));
     }
     hooks_.AfterEmptyQso(callWasEmpty);
 }

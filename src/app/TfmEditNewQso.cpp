@@ -1,6 +1,7 @@
 #include "app/TfmEditNewQso.h"
 #include "widgets/FormTranslator.h"
 
+#include "app/AppLogging.h"
 #include "app/DeferredStartup.h"
 #include "app/KeyboardLanguage.h"
 #include "app/MainWindowEntryHooks.h"
@@ -27,6 +28,7 @@
 #include "logbook/grid/TfmGrigColor.h"
 #include "logbook/maintenance/LogMaintenanceJobs.h"
 #include "logbook/maintenance/TfmUpdateLogFromCallbook.h"
+#include "platform/CurrentExceptionText.h"
 #include "platform/ProcessHelpers.h"
 #include "reference/CtyResolver.h"
 #include "widgets/ColorRef.h"
@@ -397,8 +399,9 @@ void TfmEditNewQso::OpenCurrentLog() {
     if (adm) {
         try {
             FillModeList();
-        } catch (const DatabaseError&) {
+        } catch (const DatabaseError& error) {
             // The mode can still be typed.
+            qCWarning(lcApp, "Reading the mode list failed: %s", qUtf8Printable(error.Message()));
         }
     }
 
@@ -706,6 +709,8 @@ void TfmEditNewQso::FormDestroy() {
         hooks_->Run(SubsystemHooks::Step::Libraries);
     } catch (...) {
         // Unloading what is there goes on at exit whatever one library says.
+        qCWarning(lcApp, "Unloading the libraries at exit failed: %s",
+                  qUtf8Printable(CurrentExceptionText()));
     }
 }
 

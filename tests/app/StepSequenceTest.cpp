@@ -1,4 +1,5 @@
 #include "app/StepSequence.h"
+#include "LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -75,4 +76,14 @@ TEST(StepSequence, AFailingFinalActionIsSwallowed) {
     const StepSequence::Outcome outcome = steps.Run();
     EXPECT_TRUE(outcome.Completed);
     EXPECT_EQ(outcome.Swallowed.size(), 1);
+}
+
+TEST(StepSequence, AGuardedFailureIsLoggedWithItsStep) {
+    LogCapture log("vornik.app");
+    QStringList ran;
+    bool finallyRan = false;
+    MakeSequence(ran, "c", finallyRan).Run();
+    ASSERT_EQ(log.Warnings().size(), 1);
+    EXPECT_TRUE(log.Warnings()[0].contains("\"c\"")) << log.Warnings()[0].toStdString();
+    EXPECT_TRUE(log.Warnings()[0].contains("c broke")) << log.Warnings()[0].toStdString();
 }
