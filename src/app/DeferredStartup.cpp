@@ -1,5 +1,6 @@
 #include "app/DeferredStartup.h"
 
+#include "app/AppLogging.h"
 #include "app/NewQsoPanel.h"
 #include "app/TFmSplash.h"
 #include "app/TfmEditNewQso.h"
@@ -8,6 +9,7 @@
 #include "core/StepRegistry.h"
 #include "data/TAdm.h"
 #include "data/sql/DatabaseError.h"
+#include "platform/CurrentExceptionText.h"
 #include "reference/ReferenceLists.h"
 #include "widgets/ColorRef.h"
 #include "widgets/OperatorDialogs.h"
@@ -108,6 +110,7 @@ void DeferredStartup::Build() {
             w->RunJob(30);
         } catch (...) {
             // The list is loaded again at the next start; the log still opens.
+            qCWarning(lcApp, "Loading the eQSL user list failed: %s", qUtf8Printable(CurrentExceptionText()));
         }
     });
     steps.Add(StartupPlace::CurrentLog, [w] { w->OpenCurrentLog(); });
@@ -160,6 +163,7 @@ void DeferredStartup::LoadLogSelection() {
         window_.FillLogSelector();
         window_.CurrentLog().Select(window_.LogNameValue());
     } catch (...) {
+        qCWarning(lcApp, "Selecting the log at start failed: %s", qUtf8Printable(CurrentExceptionText()));
         window_.Dialogs().ShowWarning(QStringLiteral("Not installing Data base."));
     }
 }

@@ -1,11 +1,13 @@
 #include "app/NewQsoPanel.h"
 
+#include "app/AppLogging.h"
 #include "app/EntryPanelHooks.h"
 #include "core/CallsignRules.h"
 #include "core/FrequencyConversion.h"
 #include "data/TAdm.h"
 #include "data/sql/DatabaseError.h"
 #include "logbook/entry/ReportLists.h"
+#include "platform/CurrentExceptionText.h"
 #include "widgets/EntryFieldHelpers.h"
 #include "widgets/MessageDisplay.h"
 
@@ -570,6 +572,8 @@ void NewQsoPanel::AnalyseCall(const QString& text) {
         try {
             found = territoryLookup_(call, mDate.date(), territory);
         } catch (...) {
+            qCWarning(lcApp, "Looking up the territory of %s failed: %s", qUtf8Printable(call),
+                      qUtf8Printable(CurrentExceptionText()));
             found = false; // a failing look-up leaves the call unknown
         }
     }
@@ -654,6 +658,8 @@ void NewQsoPanel::EmptyQSOExecute() {
             fieldOrder_.front()->setFocus();
     } catch (...) {
         // focus is a convenience
+        qCWarning(lcApp, "Placing the focus after clearing the entry failed: %s",
+                  qUtf8Printable(CurrentExceptionText()));
     }
     emit events_.QsoEmptied(callWasEmpty);
 }

@@ -1,23 +1,8 @@
 #include "app/StepSequence.h"
 
+#include "app/AppLogging.h"
 #include "core/StepRegistry.h"
-
-#include <exception>
-
-namespace {
-
-// The message of the exception in flight.
-QString CurrentErrorText() {
-    try {
-        throw;
-    } catch (const std::exception& e) {
-        return QString::fromUtf8(e.what());
-    } catch (...) {
-        return QStringLiteral("unknown error");
-    }
-}
-
-} // namespace
+#include "platform/CurrentExceptionText.h"
 
 void StepSequence::Add(const QString& name, Guard guard, Action action) {
     steps_.push_back({name, guard, std::move(action)});
@@ -50,8 +35,10 @@ StepSequence::Outcome StepSequence::Run() const {
             if (step.action)
                 step.action();
         } catch (...) {
-            const QString error = CurrentErrorText();
+            const QString error = CurrentExceptionText();
             if (step.guard == Guard::Guarded) {
+                qCWarning(lcApp, "Step \"%s\" failed, the next step runs: %s", qUtf8Printable(step.name),
+                          qUtf8Printable(error));
                 outcome.Swallowed << step.name + QStringLiteral(": ") + error;
                 continue;
             }
@@ -65,7 +52,9 @@ StepSequence::Outcome StepSequence::Run() const {
         try {
             finally_();
         } catch (...) {
-            outcome.Swallowed << QStringLiteral("final step: ") + CurrentErrorText();
+            const QString error = CurrentExceptionText();
+            qCWarning(lcApp, "The final step failed: %s", qUtf8Printable(error));
+            outcome.Swallowed << QStringLiteral("final step: ") + error;
         }
     }
     return outcome;

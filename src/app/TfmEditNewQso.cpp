@@ -1,6 +1,7 @@
 #include "app/TfmEditNewQso.h"
 #include "widgets/FormTranslator.h"
 
+#include "app/AppLogging.h"
 #include "app/DeferredStartup.h"
 #include "app/KeyboardLanguage.h"
 #include "app/MainWindowEntryHooks.h"
@@ -397,8 +398,9 @@ void TfmEditNewQso::OpenCurrentLog() {
     if (adm) {
         try {
             FillModeList();
-        } catch (const DatabaseError&) {
+        } catch (const DatabaseError& error) {
             // The mode can still be typed.
+            qCWarning(lcApp, "Reading the mode list failed: %s", qUtf8Printable(error.Message()));
         }
     }
 

@@ -10,5 +10,5 @@ struct ContestTimeRules {
     bool TimeR1 = false; // "TIME_R1": a rolling tour that ends now
     bool TimeR2 = false; // "TIME_R2": the explicit tour list
     int Time1 = 0;       // "TIME_1": tour length in minutes
-    QString TimeR2Tour;  // "TIME_R2TOUR": per line "start,end" as OLE automation dates
+    QString TimeR2Tour;  // "TIME_R2TOUR": per line "start,end" as day numbers
 };

@@ -30,7 +30,7 @@ ContestTour FromTourList(const QString& tourLines, const QDateTime& now) {
             continue;
         if (start <= 0 || end <= 0)
             continue;
-        ContestTour tour{ContestTour::FromOleDate(start), ContestTour::FromOleDate(end)};
+        ContestTour tour{ContestTour::FromDayNumber(start), ContestTour::FromDayNumber(end)};
         if (tour.Start <= moment && moment <= tour.End)
             return tour;
     }
@@ -70,7 +70,7 @@ QString ContestTour::CountdownLabel(const ContestTimeRules& rules, const QDateTi
         .arg(left % 60, 2, 10, QChar('0'));
 }
 
-QDateTime ContestTour::FromOleDate(double days) {
+QDateTime ContestTour::FromDayNumber(double days) {
     static const QDateTime epoch(QDate(1899, 12, 30), QTime(0, 0), Qt::UTC);
     return epoch.addMSecs(static_cast<qint64>(std::nearbyint(days * 86400000.0)));
 }

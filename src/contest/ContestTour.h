@@ -23,7 +23,7 @@ public:
     // seconds followed by " - New tour", or empty when no countdown is shown.
     QString CountdownLabel(const ContestTimeRules& rules, const QDateTime& now) const;
 
-    // An OLE automation date (days since 30 December 1899, the fraction being
-    // the time of day) as a UTC date-time, to the nearest millisecond.
-    static QDateTime FromOleDate(double days);
+    // A day number (days since 30 December 1899, the fraction being the time
+    // of day) as a UTC date-time, to the nearest millisecond.
+    static QDateTime FromDayNumber(double days);
 };

@@ -17,6 +17,8 @@ namespace {
 
 constexpr int MaxKeyboardLayouts = 40;
 constexpr qint64 TailBlockSize = 2000;
+// The file name the build gives the program, whatever the running file is called.
+constexpr QLatin1String ProgramFileName("vornik");
 
 QString LanguageOfLayout(const QString& layout) {
     // XKB layouts are named by country ("us", "ua") or by language ("ru");
@@ -68,8 +70,8 @@ QString ShortVersionText(const QString& version) {
 QString GetFileVersionText(const QString& fileName) {
     const QString name = QFileInfo(fileName).fileName();
     const QString ownName = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
-    const bool own = name.compare(QLatin1String("VORNIK_Zur3.exe"), Qt::CaseInsensitive) == 0 ||
-                     (!ownName.isEmpty() && name == ownName);
+    const bool own =
+        name.compare(ProgramFileName, Qt::CaseInsensitive) == 0 || (!ownName.isEmpty() && name == ownName);
     const QString version = own ? QCoreApplication::applicationVersion() : QString();
     return ShortVersionText(version.isEmpty() ? QStringLiteral("0.0.0.0") : version);
 }

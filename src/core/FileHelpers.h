@@ -16,8 +16,9 @@ void AppendToRxLog(const QString& text, const QString& namePrefix,
 // "a.b.c.d" as "a.bc-d" ("3.1.2.45" -> "3.12-45"); missing parts count as 0.
 QString ShortVersionText(const QString& version);
 
-// The short version text of a program file: the program's own version for its
-// own executable (or the name "VORNIK_Zur3.exe"), "0.00-0" for any other file.
+// The short version text of a program file: the program's own version for the
+// running executable and for the program's file name "vornik" in any folder,
+// "0.00-0" for any other file.
 QString GetFileVersionText(const QString& fileName);
 
 // Adds the last lines of a text file to lines, newest first, until lines holds

@@ -2,8 +2,9 @@
 
 #include <QVariant>
 
-// Yes/No columns keep Jet's values, so SQL that sums flags ("a sum below 0",
-// "multiplied by -1") holds: true is -1, false 0. Read any non-zero as true.
+// Yes/No columns hold -1 for true and 0 for false, so the sum of a flag column
+// is minus the number of rows where it is true: "a sum below 0" means at least
+// one, and the sum multiplied by -1 is the count. Read any non-zero as true.
 namespace YesNo {
 
 constexpr int True = -1;

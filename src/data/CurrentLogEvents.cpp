@@ -2,10 +2,12 @@
 
 #include "core/CommaText.h"
 #include "core/QsoRecord.h"
+#include "data/DataLogging.h"
 #include "data/TAdm.h"
 #include "data/log/ContestSerialNumber.h"
 #include "data/log/LanClientLink.h"
 #include "data/log/LanMessages.h"
+#include "platform/CurrentExceptionText.h"
 
 #include <QSqlField>
 #include <QSqlRecord>
@@ -19,6 +21,8 @@ void CurrentLogEvents::RenewContestSerialNumber() {
         adm_.ContestWindow->UpdateSerialNumber();
     } catch (...) {
         // A serial number that could not be renewed must not undo the saved QSO.
+        qCWarning(lcData, "Renewing the contest serial number failed: %s",
+                  qUtf8Printable(CurrentExceptionText()));
     }
 }
 

@@ -3,6 +3,7 @@
 #include "core/ProgressSink.h"
 #include "data/BandPlan.h"
 #include "data/CurrentLogEvents.h"
+#include "data/DataLogging.h"
 #include "data/TerritoryLookup.h"
 #include "data/log/LogTableFactory.h"
 #include "data/log/LogTableName.h"
@@ -210,8 +211,10 @@ void TAdm::CreateIndex(const QString& IndexName, const QString& TableName, const
     try {
         LogTableName::Checked(LogWorkQuery(), TableName, LogTableName::TemplateRule::Allowed);
         SchemaUpgrade::CreateIndex(LogWorkQuery(), IndexName, TableName, Columns);
-    } catch (const DatabaseError&) {
+    } catch (const DatabaseError& error) {
         // Like every index statement, a failure here is harmless.
+        qCWarning(lcData, "Creating the index %s on %s failed: %s", qUtf8Printable(IndexName),
+                  qUtf8Printable(TableName), qUtf8Printable(error.Message()));
     }
 }
 
@@ -220,6 +223,8 @@ bool TAdm::CreateLogTable(const QString& TableName, const QString& LogSet) {
         LogTableFactory(LogWorkQuery()).Create(TableName);
     } catch (const DatabaseError& error) {
         // The log then fails when it is opened, with its own message.
+        qCWarning(lcData, "Creating the log table %s failed: %s", qUtf8Printable(TableName),
+                  qUtf8Printable(error.Message()));
         if (DeveloperMode)
             WriteTrace(error.Message());
     }
@@ -230,7 +235,9 @@ bool TAdm::CreateLogTable(const QString& TableName, const QString& LogSet) {
 bool TAdm::LogTableExists(const QString& TableName) const {
     try {
         return LogTableFactory(LogWorkQuery()).Exists(TableName);
-    } catch (const DatabaseError&) {
+    } catch (const DatabaseError& error) {
+        qCWarning(lcData, "Looking for the log table %s failed: %s", qUtf8Printable(TableName),
+                  qUtf8Printable(error.Message()));
         return false;
     }
 }
@@ -256,7 +263,9 @@ void TAdm::LogTableAfterOpen() {
     try {
         LogRecordCount =
             static_cast<int>(LogTableWriter(LogWorkQuery(), CurrentLog.LogFileName.trimmed()).RecordCount());
-    } catch (const DatabaseError&) {
+    } catch (const DatabaseError& error) {
+        qCWarning(lcData, "Counting the QSOs of the log table %s failed: %s",
+                  qUtf8Printable(CurrentLog.LogFileName.trimmed()), qUtf8Printable(error.Message()));
         LogRecordCount = 0;
     }
 }

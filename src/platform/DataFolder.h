@@ -2,9 +2,9 @@
 
 #include <QString>
 
-// The data folder stands where the original program kept its files beside the
-// executable: $VORNIK_HOME, else $XDG_DATA_HOME/vornik (~/.local/share/vornik).
-// Every data file name of the program is relative to it.
+// The data folder, where the program keeps its databases and data files:
+// $VORNIK_HOME, else $XDG_DATA_HOME/vornik (~/.local/share/vornik). Every data
+// file name of the program is relative to it.
 namespace DataFolder {
 
 // Absolute path of the data folder, with a trailing '/'.
@@ -16,9 +16,10 @@ QString ConfigPath();
 // Folder of the shipped defaults (share/vornik) the data folder is seeded from.
 QString SharePath();
 
-// Turns a file name of the original form ("DB\\DB.mdb", "db\\Province.xml") into an
-// absolute path in the data folder: backslashes become '/', and each existing
-// component is matched case-insensitively. An absolute name is only normalised.
+// Turns a file name as settings and data files hold it, with backslashes and in
+// any case ("DB\\DB.mdb", "db\\Province.xml"), into an absolute path in the data
+// folder: backslashes become '/', and each existing component is matched
+// case-insensitively. An absolute name is only normalised.
 QString Resolve(const QString& name);
 
 // Creates the data folder when it is missing and copies every shipped file that

@@ -8,11 +8,11 @@
 #include <optional>
 #include <vector>
 
-// One text settings file in the Windows private-profile format: "[Section]" lines
-// and "Key=Value" lines, sections and keys compared without case. Everything the
-// program does not change (comments, unknown lines, order, spacing, line ends,
-// code page) is written back as it was read, because other programs share the
-// files. The first section and the first key of a name win, as on Windows.
+// One INI settings file: "[Section]" lines and "Key=Value" lines, sections and
+// keys compared without case. Everything the program does not change (comments,
+// unknown lines, order, spacing, line ends, code page) is written back as it was
+// read, because other programs share the files. The first section and the first
+// key of a name win; later repeats of it are never read.
 class IniDocument {
 public:
     IniDocument() = default;

@@ -8,13 +8,13 @@
 #include <QString>
 #include <optional>
 
-// The program's registry under HKEY_CURRENT_USER, kept as one INI file
+// The program's settings store (the registry), kept as one INI file
 // ($XDG_CONFIG_HOME/vornik/registry.ini) with a section per key path such as
 // "Software\VORNIK_Zur3\TfmEditNewQso". Key paths and value names are compared
-// without case like the registry's; any characters in them and in values survive,
-// since what the INI syntax cannot hold is written as %XX. Every write reaches the
-// file at once; reads use a copy that is reloaded when the file changes, writes start
-// from the file itself.
+// without case ("software\vornik_zur3" is the same key); any characters in them
+// and in values survive, since what the INI syntax cannot hold is written as %XX.
+// Every write reaches the file at once; reads use a copy that is reloaded when the
+// file changes, writes start from the file itself.
 class Registry {
 public:
     // The default file is registry.ini in DataFolder::ConfigPath().

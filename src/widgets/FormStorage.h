@@ -40,9 +40,10 @@ public:
 
     // Stored properties in the form "Control.Property" ("Internalreferencebooks2.Checked");
     // the control is the window's child of that object name (actions included).
-    // Delphi-style names map to Qt properties: Checked, Text, ItemIndex, Value,
-    // Position, Down; others by their lower-case first letter. A missing value
-    // leaves the property as it is.
+    // The stored names Checked and Down are Qt's "checked", ItemIndex is
+    // "currentIndex", Position is "value", Text is "text" ("currentText" of a
+    // combo box); any other name is the Qt property with a lower-case first
+    // letter (Value is "value"). A missing value leaves the property as it is.
     void SaveProperties(const QObject& window, const QStringList& stored);
     void RestoreProperties(QObject& window, const QStringList& stored) const;
 

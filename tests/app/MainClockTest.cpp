@@ -95,7 +95,7 @@ ContestTimeRules Rules(bool r, bool r1, bool r2, int minutes, const char* tours 
 }
 
 TEST_F(MainClockTest, ContestTourRules) {
-    // 2 March 2024 is day 45353 of the OLE calendar; 45353.5 is noon.
+    // 2 March 2024 is day 45353 after 30 December 1899; 45353.5 is noon.
     const char* tours = "abc,45353.6\r\n45353.1,0\r\n45353.5,45353.75\r\n45353.25,45353.9";
     const TourCase cases[] = {
         {"hourly tour running", Rules(true, false, false, 30), Utc(14, 10, 0), Utc(14, 0, 0), Utc(14, 30, 0),

@@ -1,4 +1,5 @@
 #include "app/StepSequence.h"
+#include "LogCapture.h"
 #include "core/StepPlaces.h"
 #include "core/StepRegistry.h"
 
@@ -138,4 +139,14 @@ TEST(StepSequence, ModulesStepsRunByTheirPlacesWithThePlacesErrorPolicy) {
     QStringList ran;
     TwoModulesSteps(ran, {}).Run(StartupPlace::ClusterLists);
     EXPECT_EQ(ran, all.mid(1, 3));
+}
+
+TEST(StepSequence, AGuardedFailureIsLoggedWithItsStep) {
+    LogCapture log("vornik.app");
+    QStringList ran;
+    bool finallyRan = false;
+    MakeSequence(ran, "c", finallyRan).Run();
+    ASSERT_EQ(log.Warnings().size(), 1);
+    EXPECT_TRUE(log.Warnings()[0].contains("\"c\"")) << log.Warnings()[0].toStdString();
+    EXPECT_TRUE(log.Warnings()[0].contains("c broke")) << log.Warnings()[0].toStdString();
 }

@@ -40,7 +40,7 @@ TEST(FileHelpers, VersionTexts) {
     EXPECT_EQ(ShortVersionText("0.1.0"), "0.10-0");
     EXPECT_EQ(GetFileVersionText("/usr/bin/env"), "0.00-0");
     QCoreApplication::setApplicationVersion("1.2.3.4");
-    EXPECT_EQ(GetFileVersionText("/some/where/VORNIK_Zur3.exe"), "1.23-4");
+    EXPECT_EQ(GetFileVersionText("/some/where/vornik"), "1.23-4");
     EXPECT_EQ(GetFileVersionText(QCoreApplication::applicationFilePath()), "1.23-4");
     QCoreApplication::setApplicationVersion(QString());
 }

@@ -5,7 +5,7 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
-TEST(DataFolder, ResolvesWindowsNamesCaseInsensitively) {
+TEST(DataFolder, ResolvesBackslashNamesInAnyCase) {
     TestEnvironment env;
     QDir().mkpath(env.Home() + "DB");
     QFile f(env.Home() + "DB/Province.xml");

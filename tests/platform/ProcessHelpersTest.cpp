@@ -45,7 +45,7 @@ TEST(ProcessHelpers, OwnProcessIsListed) {
     }
     EXPECT_TRUE(found);
     EXPECT_TRUE(IsProgramRunning(ownName.toUpper()));
-    EXPECT_FALSE(IsProgramRunning("no-such-program.exe"));
+    EXPECT_FALSE(IsProgramRunning("no-such-program"));
 }
 
 TEST(ClockSync, SntpAnswerFromALocalServer) {

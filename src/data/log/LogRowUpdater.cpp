@@ -12,8 +12,6 @@
 
 namespace {
 
-template <typename Field, typename Type> constexpr bool Is = std::is_same_v<std::remove_cvref_t<Field>, Type>;
-
 static_assert(QsoRecordColumns::Count <= 64, "the changed columns are kept as bits of a 64-bit mask");
 
 // Bit i set: column i of the record's column list differs. Both records are
@@ -72,13 +70,13 @@ bool LogRowUpdater::Update(const QsoRecord& before, const QsoRecord& after) {
             return;
         ++position;
         using Field = decltype(field);
-        if constexpr (Is<Field, QString>)
+        if constexpr (QsoRecordColumns::Is<Field, QString>)
             statement.BindTextOrNull(position, field);
-        else if constexpr (Is<Field, QDate>)
+        else if constexpr (QsoRecordColumns::Is<Field, QDate>)
             statement.BindDate(position, field);
-        else if constexpr (Is<Field, bool>)
+        else if constexpr (QsoRecordColumns::Is<Field, bool>)
             statement.BindInt(position, YesNo::ToSql(field));
-        else if constexpr (Is<Field, double>)
+        else if constexpr (QsoRecordColumns::Is<Field, double>)
             statement.BindDouble(position, field);
         else
             statement.BindInt(position, field);

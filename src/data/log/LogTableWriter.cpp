@@ -1,6 +1,7 @@
 #include "data/log/LogTableWriter.h"
 
 #include "core/YesNo.h"
+#include "data/DataLogging.h"
 #include "data/log/LogTableEvents.h"
 #include "data/log/LogTableName.h"
 #include "data/log/QsoDerivedColumns.h"
@@ -10,6 +11,7 @@
 #include "data/schema/DatabaseSchema.h"
 #include "data/sql/DatabaseError.h"
 #include "data/sql/SqlExecutor.h"
+#include "platform/CurrentExceptionText.h"
 
 #include <QStringList>
 #include <array>
@@ -92,6 +94,8 @@ public:
             logs_.TryExec(QStringLiteral("RELEASE bulk_insert"));
         } catch (...) {
             // The engine already rolled the transaction back.
+            qCWarning(lcDataSql, "Rolling back a bulk write on %s failed: %s",
+                      qUtf8Printable(logs_.ConnectionName()), qUtf8Printable(CurrentExceptionText()));
         }
     }
     Savepoint(const Savepoint&) = delete;

@@ -2,12 +2,18 @@
 
 #include "core/QsoRecord.h"
 
+#include <type_traits>
+
 // The stored columns of a log row after its key, in table order, each paired
 // with its field of QsoRecord. One list serves writing and reading, so a column
 // cannot be written and then forgotten on the way back.
 class QsoRecordColumns {
 public:
     static constexpr int Count = 49;
+
+    // Whether a visited field is of the given type, for the visitor's `if constexpr`.
+    template <typename Field, typename Type>
+    static constexpr bool Is = std::is_same_v<std::remove_cvref_t<Field>, Type>;
 
     // Calls visit(name, field) for every column; field is a QString, QDate,
     // bool, double or qint32 reference, const when the record is.

@@ -4,13 +4,6 @@
 #include "data/sql/SqlStatement.h"
 
 #include <QStringList>
-#include <type_traits>
-
-namespace {
-
-template <typename Field, typename Type> constexpr bool Is = std::is_same_v<std::remove_cvref_t<Field>, Type>;
-
-} // namespace
 
 QString QsoRowReader::SelectList() {
     QStringList columns{QStringLiteral("\"UnUsedIndex\"")};
@@ -27,13 +20,13 @@ QsoRecord QsoRowReader::Read(const SqlStatement& statement) {
     QsoRecordColumns::ForEach(qso, [&](const char*, auto& field) {
         ++column;
         using Field = decltype(field);
-        if constexpr (Is<Field, QString>)
+        if constexpr (QsoRecordColumns::Is<Field, QString>)
             field = statement.Text(column);
-        else if constexpr (Is<Field, QDate>)
+        else if constexpr (QsoRecordColumns::Is<Field, QDate>)
             field = statement.Date(column);
-        else if constexpr (Is<Field, bool>)
+        else if constexpr (QsoRecordColumns::Is<Field, bool>)
             field = statement.Int(column) != 0;
-        else if constexpr (Is<Field, double>)
+        else if constexpr (QsoRecordColumns::Is<Field, double>)
             field = statement.Double(column);
         else
             field = static_cast<qint32>(statement.Int(column));

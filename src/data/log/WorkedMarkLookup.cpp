@@ -1,10 +1,12 @@
 #include "data/log/WorkedMarkLookup.h"
 
 #include "core/FrequencyConversion.h"
+#include "data/DataLogging.h"
 #include "data/log/DxccWorkedStatusSource.h"
 #include "data/log/LogTableName.h"
 #include "data/sql/DatabaseError.h"
 #include "data/sql/SqlExecutor.h"
+#include "platform/CurrentExceptionText.h"
 
 #include <QRegularExpression>
 
@@ -39,6 +41,9 @@ WorkedMarkLookup::Result WorkedMarkLookup::GetWorkedMark(const QString& Callsign
         try {
             result.Status = status_->GetDxccWorkedStatus(band, Mode, Info, Callsign);
         } catch (...) {
+            qCWarning(lcData, "The worked status of %s on %s %s could not be found: %s",
+                      qUtf8Printable(Callsign), qUtf8Printable(band), qUtf8Printable(Mode),
+                      qUtf8Printable(CurrentExceptionText()));
             result.Status = -1;
         }
     }
@@ -62,8 +67,10 @@ WorkedMarkLookup::Result WorkedMarkLookup::GetWorkedMark(const QString& Callsign
         worked.setTimeSpec(Qt::UTC);
         if (worked.isValid() && worked.msecsTo(now) < qint64(24) * 60 * 60 * 1000)
             result.Mark = QStringLiteral("*!");
-    } catch (const DatabaseError&) {
+    } catch (const DatabaseError& error) {
         // The mark stays as far as it got.
+        qCWarning(lcData, "The last QSO with %s in the log table %s could not be read: %s",
+                  qUtf8Printable(Callsign), qUtf8Printable(logTable_), qUtf8Printable(error.Message()));
     }
     return result;
 }

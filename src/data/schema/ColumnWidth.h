@@ -2,8 +2,9 @@
 
 #include <QString>
 
-// Jet refused a row whose text was longer than its column; SQLite would keep
-// it, so the write paths check the widths themselves.
+// A text longer than its column's width is refused: a field never holds more
+// than the width the schema declares. SQLite itself would store it, so the
+// write paths check the widths.
 class ColumnWidth {
 public:
     // Throws DatabaseError naming the column when text has more than width

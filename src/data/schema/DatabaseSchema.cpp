@@ -19,7 +19,7 @@ Column Text(const QString& name, int width) {
 Column Memo(const QString& name) {
     return {name, Type::Memo, 0, {}, {}};
 }
-// Yes/No keeps Jet's values: -1 true, 0 false.
+// Yes/No columns hold -1 for true and 0 for false (see core/YesNo.h).
 Column YesNo(const QString& name, bool defaultTrue = false) {
     return {name, Type::YesNo, 0, defaultTrue ? QStringLiteral("-1") : QStringLiteral("0"), {}};
 }
@@ -268,7 +268,8 @@ QString DatabaseSchema::ColumnSql(const Column& column) {
         sql = name + QStringLiteral(" TEXT") + collate;
         break;
     case ColumnType::YesNo:
-        // Like Jet, a Yes/No value is never null: a null written becomes the default.
+        // A Yes/No value is never null, so a flag is always true or false: a null
+        // written becomes the default.
         return name + QStringLiteral(" BIT NOT NULL ON CONFLICT REPLACE DEFAULT ") +
                (column.Default.isEmpty() ? QStringLiteral("0") : column.Default);
     case ColumnType::Long:

@@ -1,8 +1,10 @@
 #include "data/schema/SchemaUpgrade.h"
 
+#include "data/DataLogging.h"
 #include "data/schema/SchemaInspector.h"
 #include "data/sql/SqlExecutor.h"
 #include "data/sql/SqlIdentifier.h"
+#include "platform/CurrentExceptionText.h"
 
 #include <QRegularExpression>
 
@@ -55,6 +57,8 @@ bool SchemaUpgrade::CreateIndex(const SqlExecutor& file, const QString& indexNam
         return SchemaInspector::Contains(SchemaInspector::IndexNames(file, tableName),
                                          DatabaseSchema::IndexSqlName(tableName, indexName));
     } catch (...) {
+        qCWarning(lcData, "Creating the index %s on %s failed: %s", qUtf8Printable(indexName),
+                  qUtf8Printable(tableName), qUtf8Printable(CurrentExceptionText()));
         return false;
     }
 }

@@ -21,7 +21,7 @@ std::optional<int> ParseInteger(const QString& text) {
     }
     bool ok = false;
     qlonglong value = 0;
-    // Hexadecimal forms are integers to the original's conversion as well.
+    // Settings files may hold integers in hexadecimal, "$1F" or "0x1F".
     if (body.startsWith('$'))
         value = body.mid(1).toLongLong(&ok, 16);
     else if (body.startsWith(QLatin1String("0x"), Qt::CaseInsensitive))

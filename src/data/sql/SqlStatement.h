@@ -27,7 +27,8 @@ public:
 
     // Texts are bound as given, empty ones as an empty text.
     void BindText(int index, const QString& value);
-    // An empty text is stored as null, as Jet stored an emptied field.
+    // An empty text is stored as null: a field emptied by the operator holds no
+    // value, the same as a field never filled.
     void BindTextOrNull(int index, const QString& value);
     // ISO "yyyy-MM-dd"; an invalid date is null.
     void BindDate(int index, const QDate& value);

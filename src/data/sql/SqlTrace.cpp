@@ -1,5 +1,8 @@
 #include "data/sql/SqlTrace.h"
 
+#include "data/DataLogging.h"
+#include "platform/CurrentExceptionText.h"
+
 #include <QRegularExpression>
 
 namespace {
@@ -77,6 +80,8 @@ void SqlTrace::Begin(const QString& sql, const SqlParams& params) {
         sink_(QString());
     } catch (...) {
         // The trace never disturbs the statement it describes.
+        qCWarning(lcDataSql, "Writing the trace of \"%s\" failed: %s", qUtf8Printable(sql),
+                  qUtf8Printable(CurrentExceptionText()));
     }
 }
 
@@ -87,5 +92,7 @@ void SqlTrace::End() {
     try {
         sink_(QStringLiteral("Execute time: %1 s.").arg(QString::number(lastElapsedMs_ / 1000.0, 'g', 15)));
     } catch (...) {
+        qCWarning(lcDataSql, "Writing the execute time to the trace failed: %s",
+                  qUtf8Printable(CurrentExceptionText()));
     }
 }

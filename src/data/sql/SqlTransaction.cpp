@@ -1,6 +1,8 @@
 #include "data/sql/SqlTransaction.h"
 
+#include "data/DataLogging.h"
 #include "data/sql/SqlExecutor.h"
+#include "platform/CurrentExceptionText.h"
 
 SqlTransaction::SqlTransaction(const SqlExecutor& executor) : executor_(executor) {
     // Deferred: a connection with attached files takes a write lock only on the
@@ -14,6 +16,8 @@ SqlTransaction::~SqlTransaction() {
         try {
             executor_.TryExec(QStringLiteral("ROLLBACK"));
         } catch (...) {
+            qCWarning(lcDataSql, "Rolling back an unfinished transaction on %s failed: %s",
+                      qUtf8Printable(executor_.ConnectionName()), qUtf8Printable(CurrentExceptionText()));
         }
     }
 }

@@ -6,12 +6,14 @@
 #include "data/log/LogList.h"
 #include "data/log/LogTableWriter.h"
 #include "data/sql/DatabaseError.h"
+#include "logbook/LogbookLogging.h"
 #include "logbook/edit/EditEntryPanel.h"
 #include "logbook/edit/TfmCopyAnotherLog.h"
 #include "logbook/edit/TfmEditQso.h"
 #include "logbook/edit/TfmGlobalEdit.h"
 #include "logbook/grid/LogGridModel.h"
 #include "logbook/grid/LogGridView.h"
+#include "platform/CurrentExceptionText.h"
 #include "widgets/MessageDisplay.h"
 
 #include <QComboBox>
@@ -55,6 +57,8 @@ void LogGridEditing::AEditQsoExecute() {
         callbookWasOpen = hooks_.CloseInternetCallbook();
     } catch (...) {
         // The call-book window's troubles must not stop the edit.
+        qCWarning(lcLogbook, "Closing the call-book window before editing a QSO failed: %s",
+                  qUtf8Printable(CurrentExceptionText()));
     }
     // No award statistics run against a contact in edit.
     adm_.StatisticsEnabled = false;
@@ -92,6 +96,8 @@ void LogGridEditing::AEditQsoExecute() {
         if (callbookWasOpen)
             hooks_.ReopenInternetCallbook();
     } catch (...) {
+        qCWarning(lcLogbook, "Reopening the call-book window after editing a QSO failed: %s",
+                  qUtf8Printable(CurrentExceptionText()));
     }
     FocusContact(key);
 }
@@ -186,8 +192,10 @@ void LogGridEditing::GlobalEdit(const QList<qint64>& keys, int sourceGrid) {
     QStringList modes;
     try {
         modes = ModeNameList::Read(adm_.LogWorkQuery());
-    } catch (const DatabaseError&) {
+    } catch (const DatabaseError& error) {
         // An unreadable mode table leaves the list empty; the mode can still be typed.
+        qCWarning(lcLogbook, "Reading the mode list for the global edit failed: %s",
+                  qUtf8Printable(error.Message()));
     }
     try {
         TfmGlobalEdit dialog(adm_.LogWorkQuery(), adm_.CurrentLogWriter(), keys, sourceGrid, dialogParent_);

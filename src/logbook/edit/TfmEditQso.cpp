@@ -3,6 +3,7 @@
 
 #include "data/TAdm.h"
 #include "data/sql/DatabaseError.h"
+#include "logbook/LogbookLogging.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -70,7 +71,9 @@ TfmEditQso::TfmEditQso(LogTableWriter writer, qint64 key, QWidget* parent)
             record_ = std::move(*row);
             loaded_ = true;
         }
-    } catch (const DatabaseError&) {
+    } catch (const DatabaseError& error) {
+        qCWarning(lcLogbook, "Reading the QSO %lld for editing failed: %s", key,
+                  qUtf8Printable(error.Message()));
         loaded_ = false;
     }
     SaveButton->setEnabled(loaded_);

@@ -1,6 +1,8 @@
 #include "logbook/entry/BandSelector.h"
 
 #include "data/TAdm.h"
+#include "logbook/LogbookLogging.h"
+#include "platform/CurrentExceptionText.h"
 
 #include <QStringView>
 
@@ -80,6 +82,8 @@ QString BandSelector::DigiBand(const QString& bandText) const {
         return frequencyToDigiBand_(bandText.trimmed());
     } catch (...) {
         // A text that is no frequency has no band.
+        qCWarning(lcLogbook, "Finding the band of \"%s\" failed: %s", qUtf8Printable(bandText),
+                  qUtf8Printable(CurrentExceptionText()));
         return {};
     }
 }

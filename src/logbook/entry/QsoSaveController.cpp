@@ -4,19 +4,27 @@
 #include "core/FrequencyConversion.h"
 #include "data/TAdm.h"
 #include "data/sql/DatabaseError.h"
+#include "logbook/LogbookLogging.h"
 #include "logbook/entry/QsoAppender.h"
 #include "logbook/entry/QsoSaveHooks.h"
+#include "platform/CurrentExceptionText.h"
 #include "widgets/MessageDisplay.h"
 
 #include <exception>
+#include <source_location>
 
 namespace {
 
-// A step after the write must not stop the steps after it.
-template <typename Step> void Guarded(Step&& step) {
+// A step after the write must not stop the steps after it; the log names
+// the step by the line that guards it.
+template <typename Step>
+void Guarded(Step&& step, const std::source_location where = std::source_location::current()) {
     try {
         step();
     } catch (...) {
+        qCWarning(lcLogbook, "A step of saving a QSO failed (%s:%u), the save goes on: %s",
+                  qUtf8Printable(QString::fromUtf8(where.file_name()).section('/', -1)), where.line(),
+                  qUtf8Printable(CurrentExceptionText()));
     }
 }
 
@@ -24,6 +32,8 @@ QString DigiBandText(const QString& bandText) {
     try {
         return FrequencyToDigiBand(bandText.trimmed());
     } catch (...) {
+        qCWarning(lcLogbook, "Finding the band of \"%s\" failed: %s", qUtf8Printable(bandText),
+                  qUtf8Printable(CurrentExceptionText()));
         return {};
     }
 }

@@ -142,7 +142,7 @@ bool LogGridView::StartsQuickSearch(QChar character) {
         return true;
     if ((code >= u'A' && code <= u'Z') || (code >= u'a' && code <= u'z'))
         return true;
-    // Codes 192 to 255 of Windows-1251 are the Cyrillic letters А to я.
+    // А to я are one block, U+0410 to U+044F; Ё and ё lie outside it.
     return code >= 0x0410 && code <= 0x044F;
 }
 

@@ -38,7 +38,7 @@ public:
     bool RestoreLayout(const QByteArray& layout) override;
 
     // Characters that start or continue a quick search: '/', digits, Latin
-    // letters and the Cyrillic letters of the Windows code page.
+    // letters and the Cyrillic letters А to я (Ё and ё not among them).
     static bool StartsQuickSearch(QChar character);
 
 signals:

@@ -6,6 +6,7 @@
 #include "data/ModeNameList.h"
 #include "data/TAdm.h"
 #include "data/sql/DatabaseError.h"
+#include "logbook/LogbookLogging.h"
 #include "logbook/grid/LogGridModel.h"
 #include "logbook/grid/LogGridView.h"
 #include "widgets/EntryFieldHelpers.h"
@@ -118,8 +119,10 @@ TfmFilterForm* TfmFilterForm::FilterSetup(LogGridView& grid, const QString& call
         window->ePrefix_->setText(mainPrefix);
         try {
             window->SetModeItems(ModeNameList::Read(Adm()->LogWorkQuery()));
-        } catch (const DatabaseError&) {
+        } catch (const DatabaseError& error) {
             // A mode table that cannot be read leaves the mode list empty.
+            qCWarning(lcLogbook, "Reading the mode list for the filter failed: %s",
+                      qUtf8Printable(error.Message()));
         }
         window->SetBandItems(bands);
         // The parent deletes it; so does closing it.

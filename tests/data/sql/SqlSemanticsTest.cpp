@@ -31,7 +31,7 @@ protected:
 
 } // namespace
 
-TEST_F(OpenLog, YesNoFlagsKeepJetValuesSoASumBelowZeroMeansConfirmed) {
+TEST_F(OpenLog, YesNoFlagsHoldMinusOneForTrueSoASumBelowZeroMeansConfirmed) {
     AddQso("K1ABC", YesNo::ToSql(false));
     AddQso("K1ABC", YesNo::ToSql(true)); // one card received
     AddQso("DL1XYZ", 0);

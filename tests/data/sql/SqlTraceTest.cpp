@@ -1,4 +1,5 @@
 #include "data/sql/SqlTrace.h"
+#include "LogCapture.h"
 #include "TestEnvironment.h"
 #include "data/TAdm.h"
 #include "data/sql/SqlExecutor.h"
@@ -6,6 +7,8 @@
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
+
+#include <stdexcept>
 
 namespace {
 
@@ -65,4 +68,18 @@ TEST(SqlTrace, OutsideDeveloperModeNothingIsWrittenButTimeIsKept) {
         "SELECT count(*) FROM n");
     EXPECT_EQ(trace.count(), 0);
     EXPECT_GE(adm.LastExecuteSeconds(), 0.0);
+}
+
+TEST(SqlTrace, AFailingSinkIsLoggedWithoutValuesAndNeverStopsTheStatement) {
+    LogCapture log("vornik.data.sql");
+    SqlTrace trace([](const QString&) { throw std::runtime_error("trace memo gone"); }, [] { return true; });
+    const QString sql = "UPDATE Aconfig SET EQSLPassword = :p WHERE LogName = :n";
+    EXPECT_NO_THROW(trace.Begin(sql, {{"p", "s3cret"}, {"n", "Home"}}));
+    EXPECT_NO_THROW(trace.End());
+    ASSERT_EQ(log.Warnings().size(), 2) << log.Warnings().join('|').toStdString();
+    EXPECT_TRUE(log.Warnings()[0].contains(sql)) << log.Warnings()[0].toStdString();
+    for (const QString& line : log.Warnings()) {
+        EXPECT_TRUE(line.contains("trace memo gone")) << line.toStdString();
+        EXPECT_FALSE(line.contains("s3cret")) << line.toStdString();
+    }
 }

@@ -30,7 +30,7 @@ protected:
         fx.Module().CurrentLog = *LogList(fx.Logs()).Find("Main log");
     }
 
-    // A contact as an older program left it: no derived columns.
+    // A contact stored without derived columns, as older versions left them.
     qint64 InsertRaw(const QString& call, const QString& band, const QString& name) {
         return fx.Insert({{"CallSign", call},
                           {"QSODate", "2024-03-01"},

@@ -1,0 +1,3 @@
+#include "contest/ContestLogging.h"
+
+Q_LOGGING_CATEGORY(lcContest, "vornik.contest")

@@ -1,0 +1,3 @@
+#include "logbook/LogbookLogging.h"
+
+Q_LOGGING_CATEGORY(lcLogbook, "vornik.logbook")

@@ -1,0 +1,3 @@
+#include "reference/ReferenceLogging.h"
+
+Q_LOGGING_CATEGORY(lcReference, "vornik.reference")

@@ -1,0 +1,3 @@
+#include "widgets/WidgetsLogging.h"
+
+Q_LOGGING_CATEGORY(lcWidgets, "vornik.widgets")
