@@ -3,6 +3,7 @@
 #include "data/TAdm.h"
 
 #include <QApplication>
+#include <QFutureWatcher>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QMessageBox>
@@ -169,6 +170,14 @@ bool TfmProgress::Progress(int max, int position) {
     if (max_ == 0 && position_ == 0)
         done(QDialog::Rejected);
     return wasVisible;
+}
+
+void TfmProgress::WaitFor(const QFuture<void>& work) {
+    // The watcher's signal wakes the loop when the work ends.
+    QFutureWatcher<void> watcher;
+    watcher.setFuture(work);
+    while (!work.isFinished())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
 
 void TfmProgress::SetCaption(const QString& caption) {

@@ -39,6 +39,9 @@ public:
     bool Progress(int max, int position) override;
     void SetCaption(const QString& caption) override;
     bool RunRoutineAsJob(int job, std::function<void()> routine) override;
+    // Runs the window's own loop until the work is done, so the window
+    // repaints and Esc reaches the job while it waits.
+    void WaitFor(const QFuture<void>& work) override;
 
     ProgressJobTable& Jobs() { return jobs_; }
     const ProgressJobTable& Jobs() const { return jobs_; }

@@ -4,6 +4,8 @@
 
 #include <functional>
 
+template <typename T> class QFuture;
+
 // What a long job reports to, implemented by the progress window above this
 // library. Routines also run without a window: then they get NullProgress.
 class ProgressSink {
@@ -18,6 +20,10 @@ public:
     // until it ends; false when there is no window and the caller must run it
     // itself.
     virtual bool RunRoutineAsJob(int /*job*/, std::function<void()> /*routine*/) { return false; }
+    // Returns once work the routine handed to another thread has finished.
+    // The window keeps repainting and taking Esc meanwhile; without a window
+    // the thread simply blocks.
+    virtual void WaitFor(const QFuture<void>& work);
 };
 
 class NullProgress final : public ProgressSink {

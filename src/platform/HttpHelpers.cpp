@@ -1,80 +1,36 @@
 #include "platform/HttpHelpers.h"
 
 #include <QEventLoop>
-#include <QHostAddress>
-#include <QNetworkAccessManager>
 #include <QNetworkInformation>
 #include <QNetworkInterface>
-#include <QNetworkProxyFactory>
-#include <QNetworkReply>
-#include <QNetworkRequest>
-#include <QTimer>
-#include <QUrl>
+#include <QPromise>
+#include <QThreadPool>
 
 #include <memory>
 
 namespace {
 
-// The desktop's proxy configuration; loopback never goes through a proxy.
-class SystemProxyFactory : public QNetworkProxyFactory {
-public:
-    QList<QNetworkProxy> queryProxy(const QNetworkProxyQuery& query) override {
-        const QString host = query.peerHostName();
-        if (host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0 ||
-            QHostAddress(host).isLoopback())
-            return {QNetworkProxy(QNetworkProxy::NoProxy)};
-        return systemProxyForQuery(query);
-    }
-};
+using Request = std::function<void(HttpClient& client, HttpClient::Finished finished)>;
 
-QUrl RequestUrl(const QString& url) {
-    const QString trimmed = url.trimmed();
-    return QUrl(trimmed.contains(QLatin1String("://")) ? trimmed : QStringLiteral("http://") + trimmed);
-}
-
-HttpResult Send(const QString& url, const QByteArray* postData, int timeoutMs) {
-    HttpResult result;
-    const QUrl address = RequestUrl(url);
-    if (!address.isValid() || address.host().isEmpty()) {
-        result.Error = QStringLiteral("Invalid address: %1").arg(url);
-        return result;
-    }
-    QNetworkAccessManager manager;
-    manager.setProxyFactory(std::make_unique<SystemProxyFactory>().release()); // the manager owns it
-    QNetworkRequest request(address);
-    request.setHeader(QNetworkRequest::UserAgentHeader, QStringLiteral("RUZA"));
-    request.setHeader(QNetworkRequest::ContentTypeHeader,
-                      QStringLiteral("application/x-www-form-urlencoded"));
-    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
-
-    std::unique_ptr<QNetworkReply> reply(postData ? manager.post(request, *postData) : manager.get(request));
-    QEventLoop loop;
-    QTimer deadline;
-    deadline.setSingleShot(true);
-    bool timedOut = false;
-    QObject::connect(reply.get(), &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    QObject::connect(&deadline, &QTimer::timeout, &loop, [&] {
-        timedOut = true;
-        reply->abort();
+// The loop runs on the pool thread, which nothing else waits on meanwhile.
+QFuture<HttpResult> OnPoolThread(Request request) {
+    auto promise = std::make_shared<QPromise<HttpResult>>();
+    QFuture<HttpResult> future = promise->future();
+    promise->start();
+    QThreadPool::globalInstance()->start([promise, request = std::move(request)] {
+        HttpClient client;
+        QEventLoop loop;
+        bool done = false;
+        request(client, [&](const HttpResult& result) {
+            promise->addResult(result);
+            done = true;
+            loop.quit();
+        });
+        if (!done)
+            loop.exec();
+        promise->finish();
     });
-    deadline.start(timeoutMs);
-    if (!reply->isFinished())
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
-    deadline.stop();
-
-    result.Status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (reply->isOpen())
-        result.Body = reply->readAll();
-    if (timedOut) {
-        result.Error = QStringLiteral("No answer from %1 within %2 ms").arg(address.host()).arg(timeoutMs);
-    } else if (reply->error() != QNetworkReply::NoError) {
-        result.Error = reply->errorString();
-    } else if (result.Status < 200 || result.Status > 299) {
-        result.Error = QStringLiteral("HTTP status %1 from %2").arg(result.Status).arg(address.host());
-    } else {
-        result.Ok = true;
-    }
-    return result;
+    return future;
 }
 
 bool AnyInterfaceOnline() {
@@ -94,12 +50,16 @@ bool AnyInterfaceOnline() {
 
 } // namespace
 
-HttpResult HttpGet(const QString& url, int timeoutMs) {
-    return Send(url, nullptr, timeoutMs);
+QFuture<HttpResult> HttpGet(const QString& url, int timeoutMs) {
+    return OnPoolThread([url, timeoutMs](HttpClient& client, HttpClient::Finished finished) {
+        client.Get(url, std::move(finished), timeoutMs);
+    });
 }
 
-HttpResult HttpPost(const QString& url, const QByteArray& data, int timeoutMs) {
-    return Send(url, &data, timeoutMs);
+QFuture<HttpResult> HttpPost(const QString& url, const QByteArray& data, int timeoutMs) {
+    return OnPoolThread([url, data, timeoutMs](HttpClient& client, HttpClient::Finished finished) {
+        client.Post(url, data, std::move(finished), timeoutMs);
+    });
 }
 
 bool IsInternetConnected() {

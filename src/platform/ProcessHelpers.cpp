@@ -2,22 +2,36 @@
 
 #include <QDesktopServices>
 #include <QDir>
-#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QUrl>
 
+#include <memory>
+
 namespace {
 
-// Waits for the process while the windows keep painting; user input waits.
-void WaitForEnd(QProcess& process) {
-    if (process.state() == QProcess::NotRunning)
-        return;
-    QEventLoop loop;
-    QObject::connect(&process, &QProcess::finished, &loop, &QEventLoop::quit);
-    loop.exec(QEventLoop::ExcludeUserInputEvents);
+// Starts the program watched; the process object deletes itself once the
+// program has ended and `finished` has been told.
+bool StartWatched(const QString& program, const QStringList& arguments, ProgramFinished finished,
+                  QString* error) {
+    auto process = std::make_unique<QProcess>();
+    process->setProcessChannelMode(QProcess::ForwardedChannels);
+    process->start(program, arguments);
+    if (!process->waitForStarted()) {
+        if (error)
+            *error = process->errorString();
+        return false;
+    }
+    QProcess* running = process.release();
+    QObject::connect(running, &QProcess::finished, running,
+                     [running, finished = std::move(finished)](int exitCode, QProcess::ExitStatus status) {
+                         running->deleteLater();
+                         if (finished)
+                             finished(status == QProcess::NormalExit ? exitCode : 1);
+                     });
+    return true;
 }
 
 QString ExeNameOf(const QString& processFolder) {
@@ -36,7 +50,7 @@ QString ExeNameOf(const QString& processFolder) {
 
 } // namespace
 
-bool RunProgram(const QString& commandLine, bool wait, QString* error) {
+bool RunProgram(const QString& commandLine, QString* error, ProgramFinished finished) {
     QStringList arguments = QProcess::splitCommand(commandLine);
     if (arguments.isEmpty()) {
         if (error)
@@ -44,36 +58,17 @@ bool RunProgram(const QString& commandLine, bool wait, QString* error) {
         return false;
     }
     const QString program = arguments.takeFirst();
-    if (!wait) {
-        if (QProcess::startDetached(program, arguments))
-            return true;
-        if (error)
-            *error = QStringLiteral("Cannot start %1").arg(program);
-        return false;
-    }
-    QProcess process;
-    process.setProcessChannelMode(QProcess::ForwardedChannels);
-    process.start(program, arguments);
-    if (!process.waitForStarted()) {
-        if (error)
-            *error = process.errorString();
-        return false;
-    }
-    WaitForEnd(process);
-    return true;
+    if (finished)
+        return StartWatched(program, arguments, std::move(finished), error);
+    if (QProcess::startDetached(program, arguments))
+        return true;
+    if (error)
+        *error = QStringLiteral("Cannot start %1").arg(program);
+    return false;
 }
 
-bool ShellExecuteAndWait(const QString& fileName, const QString& parameters, int& exitCode) {
-    QProcess process;
-    process.setProcessChannelMode(QProcess::ForwardedChannels);
-    process.start(fileName, QProcess::splitCommand(parameters));
-    if (!process.waitForStarted()) {
-        exitCode = 1;
-        return false;
-    }
-    WaitForEnd(process);
-    exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : 1;
-    return true;
+bool ShellExecuteAndWait(const QString& fileName, const QString& parameters, ProgramFinished finished) {
+    return StartWatched(fileName, QProcess::splitCommand(parameters), std::move(finished), nullptr);
 }
 
 QList<RunningProcess> ListRunningProcesses(const QString& procRoot) {

@@ -3,17 +3,26 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+
 // Starting programs, the list of running programs, the browser and the
 // standard folders. Programs are started directly, never through a shell.
 
-// Starts commandLine (program and arguments, quoted as on a command line).
-// With wait, returns once the program has ended; windows keep painting
-// meanwhile but take no user input. False with *error when it cannot start.
-bool RunProgram(const QString& commandLine, bool wait, QString* error = nullptr);
+// Gets the exit code of a program started with a watch (1 after a crash),
+// from the event loop of the thread that started it, once it has ended.
+using ProgramFinished = std::function<void(int exitCode)>;
 
-// Runs fileName with the arguments in parameters, waits for it and gives its
-// exit code; false with exitCode 1 when it cannot start.
-bool ShellExecuteAndWait(const QString& fileName, const QString& parameters, int& exitCode);
+// Starts commandLine (program and arguments, quoted as on a command line).
+// Without `finished` the program runs on its own and may outlive this one;
+// with it, the program is watched and `finished` called when it ends, while
+// the calling thread goes on. False with *error when it cannot start;
+// `finished` is then never called.
+bool RunProgram(const QString& commandLine, QString* error = nullptr, ProgramFinished finished = {});
+
+// Runs fileName with the arguments in parameters and waits for it without
+// holding the thread: `finished` gets its exit code once it has ended. False
+// when it cannot start; `finished` is then never called.
+bool ShellExecuteAndWait(const QString& fileName, const QString& parameters, ProgramFinished finished);
 
 struct RunningProcess {
     QString ExeName; // executable file name without folder

@@ -3,6 +3,8 @@
 #include "data/TAdm.h"
 
 #include <QDeadlineTimer>
+#include <QFuture>
+#include <QPromise>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
@@ -67,6 +69,26 @@ TEST_F(ProgressWindow, EscInAnyWindowStopsAStoppableJob) {
         EXPECT_FALSE(Adm()->AbortRequested);
         EXPECT_FALSE(window_.isVisible());
     }
+}
+
+TEST_F(ProgressWindow, AJobWaitingForOtherWorkKeepsTheWindowTakingEvents) {
+    QPromise<void> work;
+    work.start();
+    bool escReachedTheJob = false;
+    window_.Jobs().Register(21, [&] {
+        Adm()->AbortRequested = false;
+        // The work ends only once the window has taken a timer event and a key.
+        QTimer::singleShot(50, &window_, [&] {
+            QTest::keyClick(&window_, Qt::Key_Escape);
+            work.finish();
+        });
+        window_.WaitFor(QFuture<void>(work.future()));
+        escReachedTheJob = Adm()->AbortRequested;
+        Adm()->AbortRequested = false;
+    });
+    window_.RunJob(21);
+    EXPECT_TRUE(escReachedTheJob);
+    EXPECT_FALSE(window_.isVisible());
 }
 
 TEST_F(ProgressWindow, ShowsTheCaptionWhileTheRoutineRuns) {

@@ -1,8 +1,11 @@
 #include "platform/HttpHelpers.h"
 #include "TestEnvironment.h"
+#include "platform/HttpClient.h"
 
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -60,12 +63,23 @@ private:
     QHash<QTcpSocket*, QByteArray> buffers_;
 };
 
+// Sends one request through the client and runs the test's loop until the
+// callback has the result.
+HttpResult Await(const std::function<void(HttpClient::Finished)>& send) {
+    std::optional<HttpResult> result;
+    send([&](const HttpResult& reply) { result = reply; });
+    EXPECT_FALSE(result.has_value()) << "the callback comes from the event loop";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return result.has_value(); }, 10000));
+    return result.value_or(HttpResult());
+}
+
 } // namespace
 
 TEST(HttpHelpers, GetReturnsTheBodyAndSendsTheAgent) {
     TestEnvironment env;
     LocalHttpServer server;
-    const HttpResult result = HttpGet(server.Url("/ok?x=1"));
+    HttpClient client;
+    const HttpResult result = Await([&](auto done) { client.Get(server.Url("/ok?x=1"), done); });
     EXPECT_TRUE(result.Ok) << result.Error.toStdString();
     EXPECT_EQ(result.Status, 200);
     EXPECT_EQ(result.Body, "hello");
@@ -78,7 +92,9 @@ TEST(HttpHelpers, GetReturnsTheBodyAndSendsTheAgent) {
 TEST(HttpHelpers, PostSendsTheData) {
     TestEnvironment env;
     LocalHttpServer server;
-    const HttpResult result = HttpPost(server.Url("/upload"), "call=DL1AB&band=20m");
+    HttpClient client;
+    const HttpResult result =
+        Await([&](auto done) { client.Post(server.Url("/upload"), "call=DL1AB&band=20m", done); });
     EXPECT_TRUE(result.Ok) << result.Error.toStdString();
     EXPECT_EQ(result.BodyText(), "posted:call=DL1AB&band=20m");
     EXPECT_TRUE(server.LastRequest.startsWith("POST /upload HTTP/1."));
@@ -87,14 +103,15 @@ TEST(HttpHelpers, PostSendsTheData) {
 TEST(HttpHelpers, FailuresAreReportedNotReturnedAsBody) {
     TestEnvironment env;
     LocalHttpServer server;
+    HttpClient client;
 
-    const HttpResult missing = HttpGet(server.Url("/missing"));
+    const HttpResult missing = Await([&](auto done) { client.Get(server.Url("/missing"), done); });
     EXPECT_FALSE(missing.Ok);
     EXPECT_EQ(missing.Status, 404);
     EXPECT_EQ(missing.Body, "nope");
     EXPECT_FALSE(missing.Error.isEmpty());
 
-    const HttpResult silent = HttpPost(server.Url("/silent"), "x", 300);
+    const HttpResult silent = Await([&](auto done) { client.Post(server.Url("/silent"), "x", done, 300); });
     EXPECT_FALSE(silent.Ok);
     EXPECT_EQ(silent.Status, 0);
     EXPECT_TRUE(silent.Error.contains("300 ms"));
@@ -105,12 +122,53 @@ TEST(HttpHelpers, FailuresAreReportedNotReturnedAsBody) {
         ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));
         closedPort = closed.serverPort();
     }
-    const HttpResult refused = HttpGet(QStringLiteral("127.0.0.1:%1/ok").arg(closedPort), 2000);
+    const HttpResult refused =
+        Await([&](auto done) { client.Get(QStringLiteral("127.0.0.1:%1/ok").arg(closedPort), done, 2000); });
     EXPECT_FALSE(refused.Ok);
     EXPECT_EQ(refused.Status, 0);
     EXPECT_FALSE(refused.Error.isEmpty());
 
-    const HttpResult invalid = HttpGet("http:///nohost");
+    const HttpResult invalid = Await([&](auto done) { client.Get("http:///nohost", done); });
     EXPECT_FALSE(invalid.Ok);
     EXPECT_FALSE(invalid.Error.isEmpty());
+}
+
+TEST(HttpHelpers, TheThreadKeepsHandlingEventsWhileARequestIsPending) {
+    TestEnvironment env;
+    LocalHttpServer server;
+    HttpClient client;
+    std::optional<HttpResult> result;
+    bool timerFired = false;
+    client.Get(
+        server.Url("/silent"), [&](const HttpResult& reply) { result = reply; }, 1000);
+    QTimer::singleShot(10, [&] { timerFired = true; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return timerFired; }, 5000));
+    EXPECT_FALSE(result.has_value());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return result.has_value(); }, 5000));
+    EXPECT_TRUE(result->Error.contains("1000 ms"));
+}
+
+TEST(HttpHelpers, AClientEndedFirstCallsNobodyBack) {
+    TestEnvironment env;
+    LocalHttpServer server;
+    int calls = 0;
+    {
+        HttpClient client;
+        client.Get(
+            server.Url("/silent"), [&](const HttpResult&) { ++calls; }, 100);
+        client.Get("http:///nohost", [&](const HttpResult&) { ++calls; });
+    }
+    QTest::qWait(300);
+    EXPECT_EQ(calls, 0);
+}
+
+TEST(HttpHelpers, TheWorkerFormHandsTheResultToAFuture) {
+    TestEnvironment env;
+    LocalHttpServer server;
+    const QFuture<HttpResult> ok = HttpGet(server.Url("/ok"));
+    const QFuture<HttpResult> posted = HttpPost(server.Url("/upload"), "call=DL1AB");
+    // The server answers from this thread's loop; the requests wait on theirs.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ok.isFinished() && posted.isFinished(); }, 10000));
+    EXPECT_EQ(ok.result().Body, "hello");
+    EXPECT_EQ(posted.result().BodyText(), "posted:call=DL1AB");
 }

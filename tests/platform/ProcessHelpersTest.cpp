@@ -6,32 +6,44 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QNetworkDatagram>
+#include <QTest>
 #include <QThread>
 #include <QUdpSocket>
 #include <QtEndian>
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 TEST(ProcessHelpers, RunProgramStartsWithoutShell) {
     TestEnvironment env;
     const QString marker = env.Home() + "ran; touch injected $(touch injected2)";
     QString error;
-    ASSERT_TRUE(RunProgram("touch \"" + marker + "\"", true, &error)) << error.toStdString();
+    std::optional<int> exitCode;
+    ASSERT_TRUE(RunProgram("touch \"" + marker + "\"", &error, [&](int code) { exitCode = code; }))
+        << error.toStdString();
+    EXPECT_FALSE(exitCode.has_value()) << "the caller goes on while the program runs";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return exitCode.has_value(); }, 10000));
+    EXPECT_EQ(*exitCode, 0);
     EXPECT_TRUE(QFile::exists(marker));
     EXPECT_FALSE(QFile::exists("injected"));
     EXPECT_FALSE(QFile::exists("injected2"));
 
-    EXPECT_FALSE(RunProgram(env.Home() + "no-such-program", true, &error));
+    EXPECT_FALSE(RunProgram(env.Home() + "no-such-program", &error, [](int) {}));
     EXPECT_FALSE(error.isEmpty());
-    EXPECT_FALSE(RunProgram("   ", false, &error));
+    EXPECT_FALSE(RunProgram("   ", &error));
 }
 
 TEST(ProcessHelpers, ShellExecuteAndWaitGivesTheExitCode) {
     int exitCode = -1;
-    EXPECT_TRUE(ShellExecuteAndWait("sh", "-c \"exit 3\"", exitCode));
+    EXPECT_TRUE(ShellExecuteAndWait("sh", "-c \"exit 3\"", [&](int code) { exitCode = code; }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return exitCode != -1; }, 10000));
     EXPECT_EQ(exitCode, 3);
-    EXPECT_FALSE(ShellExecuteAndWait("/no/such/program", "", exitCode));
-    EXPECT_EQ(exitCode, 1);
+    // A program that cannot start gives false and never an exit code.
+    exitCode = -1;
+    EXPECT_FALSE(ShellExecuteAndWait("/no/such/program", "", [&](int code) { exitCode = code; }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(exitCode, -1);
 }
 
 TEST(ProcessHelpers, OwnProcessIsListed) {

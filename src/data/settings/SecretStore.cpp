@@ -1,73 +1,21 @@
 #include "data/settings/SecretStore.h"
 
+#include "data/settings/KeyringWorker.h"
 #include "platform/DataFolder.h"
 #include "platform/IniDocument.h"
 
-#include <QEventLoop>
 #include <QFile>
-#include <QTimer>
-#include <memory>
 #include <optional>
-#include <qt6keychain/keychain.h>
-#include <type_traits>
 
 namespace {
 
 const QString kService = QStringLiteral("vornik");
 const QString kSection = QStringLiteral("Secrets");
-constexpr int kKeyringTimeoutMs = 5000;
 constexpr QFileDevice::Permissions kOwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
 
 // Keys go into the file as INI key names: keep them to characters it can hold.
 QString FileKey(const QString& key) {
     return QString::fromLatin1(key.toUtf8().toPercentEncoding());
-}
-
-enum class Outcome { Done, NotFound, Unavailable };
-
-struct KeyringAnswer {
-    Outcome outcome = Outcome::Unavailable;
-    QString text;
-};
-
-// Runs one keyring job to its end or the time-out. A job that outlives the wait
-// deletes itself when it finally finishes.
-template <typename JobType, typename Setup> KeyringAnswer RunJob(const QString& key, Setup setup) {
-    auto job = std::make_unique<JobType>(kService);
-    job->setAutoDelete(false);
-    job->setKey(key);
-    setup(*job);
-    QEventLoop loop;
-    bool finished = false;
-    QObject::connect(job.get(), &QKeychain::Job::finished, &loop, [&] {
-        finished = true;
-        loop.quit();
-    });
-    QTimer::singleShot(kKeyringTimeoutMs, &loop, &QEventLoop::quit);
-    job->start();
-    if (!finished)
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
-    if (!finished) {
-        QObject::disconnect(job.get(), nullptr, &loop, nullptr);
-        JobType* orphan = job.release();
-        QObject::connect(orphan, &QKeychain::Job::finished, orphan, &QObject::deleteLater);
-        return {};
-    }
-    KeyringAnswer answer;
-    switch (job->error()) {
-    case QKeychain::NoError:
-        answer.outcome = Outcome::Done;
-        if constexpr (std::is_same_v<JobType, QKeychain::ReadPasswordJob>)
-            answer.text = job->textData();
-        break;
-    case QKeychain::EntryNotFound:
-        answer.outcome = Outcome::NotFound;
-        break;
-    default:
-        answer.outcome = Outcome::Unavailable;
-        break;
-    }
-    return answer;
 }
 
 std::optional<QString> FileRead(const QString& key) {
@@ -125,9 +73,7 @@ bool SecretStore::KeyringUsable() const {
 
 bool SecretStore::Write(const QString& key, const QString& secret) {
     if (KeyringUsable()) {
-        const KeyringAnswer answer = RunJob<QKeychain::WritePasswordJob>(
-            key, [&](QKeychain::WritePasswordJob& job) { job.setTextData(secret); });
-        if (answer.outcome == Outcome::Done) {
+        if (KeyringWorker::Instance().Write(kService, key, secret).outcome == KeyringWorker::Outcome::Done) {
             // No clear copy may stay behind from a time without a keyring.
             FileRemove(key);
             return true;
@@ -139,11 +85,10 @@ bool SecretStore::Write(const QString& key, const QString& secret) {
 
 QString SecretStore::Read(const QString& key) const {
     if (KeyringUsable()) {
-        const KeyringAnswer answer =
-            RunJob<QKeychain::ReadPasswordJob>(key, [](QKeychain::ReadPasswordJob&) {});
-        if (answer.outcome == Outcome::Done)
+        const KeyringWorker::Answer answer = KeyringWorker::Instance().Read(kService, key);
+        if (answer.outcome == KeyringWorker::Outcome::Done)
             return answer.text;
-        if (answer.outcome == Outcome::Unavailable)
+        if (answer.outcome == KeyringWorker::Outcome::Unavailable)
             keyringDown_ = true;
     }
     const std::optional<QString> stored = FileRead(key);
@@ -152,9 +97,7 @@ QString SecretStore::Read(const QString& key) const {
 
 bool SecretStore::Remove(const QString& key) {
     if (KeyringUsable()) {
-        const KeyringAnswer answer =
-            RunJob<QKeychain::DeletePasswordJob>(key, [](QKeychain::DeletePasswordJob&) {});
-        if (answer.outcome == Outcome::Unavailable)
+        if (KeyringWorker::Instance().Remove(kService, key).outcome == KeyringWorker::Outcome::Unavailable)
             keyringDown_ = true;
     }
     return FileRemove(key);

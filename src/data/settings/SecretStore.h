@@ -5,9 +5,9 @@
 // Service passwords, never kept in the clear in a settings file. They go to the
 // desktop keyring (Secret Service, service "vornik") when one answers, else to a
 // file only the user can read ($XDG_CONFIG_HOME/vornik/secrets.ini, mode 0600).
-// The calls are synchronous: a keyring job runs in a local event loop that
-// ignores user input and gives up after a time-out, after which this store
-// keeps to the file.
+// The calls return the answer: a keyring job runs on the keyring worker's
+// thread while the caller waits without an event loop of its own; after a
+// time-out or failure of the keyring this store keeps to the file.
 class SecretStore {
 public:
     enum class Backend {

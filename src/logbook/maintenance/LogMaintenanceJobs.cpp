@@ -127,8 +127,8 @@ void LogMaintenanceJobs::UpdateLogData(int kind) {
     }
     case MaintenanceKind::RdaDistricts: {
         QString error;
-        auto list =
-            RdaListDownload::Fetch(rdaListUrl_, DataFolder::Path() + QStringLiteral("rda.txt"), &error);
+        auto list = RdaListDownload::Fetch(rdaListUrl_, DataFolder::Path() + QStringLiteral("rda.txt"),
+                                           adm_.Progress(), &error);
         if (!list)
             Fail(error);
         settings.Districts = std::move(*list);

@@ -1,5 +1,6 @@
 #include "logbook/maintenance/RdaListDownload.h"
 
+#include "core/ProgressSink.h"
 #include "platform/HttpHelpers.h"
 #include "platform/TextCodec.h"
 
@@ -42,7 +43,7 @@ bool RdaListDownload::IsDistrictList(const QString& text, QString* reason) {
 }
 
 std::optional<CallValueList> RdaListDownload::Fetch(const QString& url, const QString& savePath,
-                                                    QString* error) {
+                                                    ProgressSink& progress, QString* error) {
     const auto fail = [&](const QString& why) {
         if (error)
             *error =
@@ -50,7 +51,9 @@ std::optional<CallValueList> RdaListDownload::Fetch(const QString& url, const QS
                     .arg(url, why);
         return std::nullopt;
     };
-    const HttpResult reply = HttpGet(url);
+    const QFuture<HttpResult> download = HttpGet(url);
+    progress.WaitFor(QFuture<void>(download));
+    const HttpResult reply = download.result();
     if (!reply.Ok)
         return fail(reply.Error.isEmpty() ? QStringLiteral("HTTP status %1").arg(reply.Status) : reply.Error);
     const QString text = TextCodec::Decode(reply.Body).text;

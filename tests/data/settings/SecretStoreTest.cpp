@@ -2,6 +2,8 @@
 #include "SecretFileProbes.h"
 #include "TestEnvironment.h"
 
+#include <QCoreApplication>
+#include <QTimer>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -27,4 +29,20 @@ TEST(SecretStore, EnvironmentChoosesTheFile) {
     EXPECT_EQ(SecretStore::DefaultBackend(), SecretStore::Backend::FileOnly);
     qunsetenv("VORNIK_SECRET_STORE");
     EXPECT_EQ(SecretStore::DefaultBackend(), SecretStore::Backend::Automatic);
+}
+
+TEST(SecretStore, WithoutAKeyringTheFileServesAndTheCallerRunsNoEvents) {
+    TestEnvironment env;
+    // A bus that does not exist: no keyring answers, and none of the user's is touched.
+    qputenv("DBUS_SESSION_BUS_ADDRESS", ("unix:path=" + env.Home() + "no-bus").toUtf8());
+    SecretStore store(SecretStore::Backend::Automatic);
+    bool handled = false;
+    QTimer::singleShot(0, [&] { handled = true; });
+    EXPECT_TRUE(store.Write("TfmEditNewQso\\EQSLPassword", "s3cr3t"));
+    EXPECT_FALSE(handled) << "the wait for the keyring ran an event loop";
+    EXPECT_EQ(ModeOf(SecretStore::FilePath()), mode_t(0600));
+    EXPECT_EQ(SecretStore(SecretStore::Backend::Automatic).Read("TfmEditNewQso\\EQSLPassword"), "s3cr3t");
+    EXPECT_FALSE(handled);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(handled);
 }

@@ -21,12 +21,15 @@
 #include "widgets/FormStorage.h"
 
 #include <QFile>
+#include <QSemaphore>
 #include <QSqlQuery>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QThread>
 #include <QVariantMap>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
 
 namespace {
@@ -406,30 +409,47 @@ TEST_F(LogSetFixture, StatesFromAFileReplaceTheStateOfListedCalls) {
 
 namespace {
 
-// Serves one fixed reply to every GET on 127.0.0.1.
-class FixedHttpServer : public QObject {
+// Serves one fixed reply to every GET on 127.0.0.1 from a thread of its own:
+// the job waits for its download without running this thread's loop.
+class FixedHttpServer : public QThread {
 public:
     FixedHttpServer(QByteArray status, QByteArray body) : status_(std::move(status)), body_(std::move(body)) {
-        server_.listen(QHostAddress::LocalHost);
-        connect(&server_, &QTcpServer::newConnection, this, [this] {
-            while (QTcpSocket* socket = server_.nextPendingConnection())
-                connect(socket, &QTcpSocket::readyRead, this, [this, socket] {
+        start();
+        listening_.acquire();
+    }
+    ~FixedHttpServer() override {
+        quit();
+        wait();
+    }
+    QString Url() const { return QStringLiteral("http://127.0.0.1:%1/rda.txt").arg(port_); }
+    int Requests() const { return requests_; }
+
+protected:
+    void run() override {
+        QTcpServer server;
+        server.listen(QHostAddress::LocalHost);
+        port_ = server.serverPort();
+        listening_.release();
+        connect(&server, &QTcpServer::newConnection, &server, [this, &server] {
+            while (QTcpSocket* socket = server.nextPendingConnection())
+                connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
                     if (!socket->readAll().contains("\r\n\r\n"))
                         return;
-                    ++Requests;
+                    ++requests_;
                     socket->write("HTTP/1.1 " + status_ + "\r\nContent-Length: " +
                                   QByteArray::number(body_.size()) + "\r\nConnection: close\r\n\r\n" + body_);
                     socket->disconnectFromHost();
                 });
         });
+        exec();
     }
-    QString Url() const { return QStringLiteral("http://127.0.0.1:%1/rda.txt").arg(server_.serverPort()); }
-    int Requests = 0;
 
 private:
-    QTcpServer server_;
-    QByteArray status_;
-    QByteArray body_;
+    const QByteArray status_;
+    const QByteArray body_;
+    QSemaphore listening_;
+    quint16 port_ = 0;
+    std::atomic<int> requests_ = 0;
 };
 
 } // namespace
@@ -442,7 +462,7 @@ TEST_F(LogSetFixture, RdaDistrictsComeFromTheListFetchedOncePerRun) {
     const qint64 abroad = AddQso(kLogB, "UA9ABC", "2020-05-01", {{"DXCCPrefix", "DL"}});
     LogMaintenanceJobs jobs(adm, storage, Hooks(), server.Url());
     jobs.UpdateLogData(3);
-    EXPECT_EQ(server.Requests, 1);
+    EXPECT_EQ(server.Requests(), 1);
     EXPECT_EQ(Value(kLogA, empty, "State"), "NS-01");
     EXPECT_EQ(Value(kLogA, full, "State"), "TO-01");
     EXPECT_EQ(Value(kLogB, european, "State"), "LO-05");

@@ -1,0 +1,7 @@
+#include "core/ProgressSink.h"
+
+#include <QFuture>
+
+void ProgressSink::WaitFor(const QFuture<void>& work) {
+    QFuture<void>(work).waitForFinished();
+}
