@@ -5,6 +5,7 @@
 #include "app/TFmSplash.h"
 #include "app/TfmEditNewQso.h"
 #include "core/FrequencyConversion.h"
+#include "core/ProgressJob.h"
 #include "data/TAdm.h"
 #include "data/sql/DatabaseError.h"
 #include "reference/ReferenceLists.h"
@@ -46,7 +47,7 @@ void DeferredStartup::Build() {
     FormStorage* store = &window_.FormStorage1();
     const auto hook = [hooks](Step step) { return [hooks, step] { hooks->Run(step); }; };
 
-    steps_.Guarded("auto-update files", [w] { w->RunJob(38); });
+    steps_.Guarded("auto-update files", [w] { w->RunJob(ProgressJob::AutoUpdateFiles); });
     steps_.Unguarded("proxy", [store] {
         // The stored proxy follows the system's setting at every start.
         const QUrl proxy(qEnvironmentVariable("http_proxy"));
@@ -119,16 +120,16 @@ void DeferredStartup::Build() {
         w->setEnabled(true);
         w->StoreGridLayouts(false);
     });
-    steps_.Guarded("country table", [this] { LoadReferenceList(23); });
-    steps_.Guarded("unique-call table", [this] { LoadReferenceList(24); });
-    steps_.Guarded("province table", [this] { LoadReferenceList(25); });
-    steps_.Guarded("friend list", [w] { w->RunJob(27); });
-    steps_.Guarded("PZK user list", [w] { w->RunJob(39); });
-    steps_.Guarded("LoTW user list", [w] { w->RunJob(28); });
+    steps_.Guarded("country table", [this] { LoadReferenceList(ProgressJob::LoadCountryTable); });
+    steps_.Guarded("unique-call table", [this] { LoadReferenceList(ProgressJob::LoadUniqueCalls); });
+    steps_.Guarded("province table", [this] { LoadReferenceList(ProgressJob::LoadProvinceTable); });
+    steps_.Guarded("friend list", [w] { w->RunJob(ProgressJob::LoadFriends); });
+    steps_.Guarded("PZK user list", [w] { w->RunJob(ProgressJob::LoadPzkUsers); });
+    steps_.Guarded("LoTW user list", [w] { w->RunJob(ProgressJob::LoadLotwUsers); });
     steps_.Guarded("QSL colours", [w] { w->ReadQslColors(); });
     steps_.Guarded("eQSL user list", [w] {
         try {
-            w->RunJob(30);
+            w->RunJob(ProgressJob::LoadEqslUsers);
         } catch (...) {
             // The list is loaded again at the next start; the log still opens.
         }
@@ -202,11 +203,11 @@ void DeferredStartup::LoadReferenceList(int job) {
         return;
     QString error;
     bool ok = true;
-    if (job == 23)
+    if (job == ProgressJob::LoadCountryTable)
         ok = LoadCountryTable(&error);
-    else if (job == 24)
+    else if (job == ProgressJob::LoadUniqueCalls)
         ok = LoadUniqueCallsTable(&error);
-    else if (job == 25)
+    else if (job == ProgressJob::LoadProvinceTable)
         ok = LoadProvinceTable(&error);
     if (!ok)
         throw DatabaseError(error);

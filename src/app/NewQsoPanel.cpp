@@ -26,7 +26,7 @@ bool IsEnter(int key) {
     return key == Qt::Key_Return || key == Qt::Key_Enter;
 }
 
-// Link plug-in numbers and CW keyboard messages of the entry fields.
+// Link plug-in numbers of the entry fields.
 enum LinkControl {
     LinkCalling = 1,
     LinkName = 2,
@@ -38,6 +38,16 @@ enum LinkControl {
     LinkState = 9,
     LinkIota = 10,
     LinkSqlVia = 11
+};
+
+// The two numbers of the CW keyboard program's message for a changed entry
+// field: a field-changed code with the field's bit, or the QTH's code twice.
+enum CwTypeMessage {
+    CwTypeFieldChanged = 131,
+    CwTypeCall = 4,
+    CwTypeReportSent = 32,
+    CwTypeName = 128,
+    CwTypeQthChanged = 256,
 };
 
 void SetTextColor(QWidget& widget, const QColor& text, const QColor* base = nullptr) {
@@ -395,7 +405,7 @@ void NewQsoPanel::CallingChange() {
     hooks_.UpdateWaitingListMember(call);
     AddMembers.setEnabled(!trimmed.isEmpty());
     exchange_.WriteLogInput(QStringLiteral("Call"), call);
-    hooks_.NotifyCwType(131, 4);
+    hooks_.NotifyCwType(CwTypeFieldChanged, CwTypeCall);
     exchange_.WriteVovov(QStringLiteral("Call"), call);
     state_.FSearchCall = call;
     ExtractBaseCallsign(state_.FSearchCall);
@@ -411,14 +421,14 @@ void NewQsoPanel::NameChange() {
     CapitalizeEdit(Name);
     exchange_.WriteName(Name.text());
     hooks_.MirrorField(EntryField::Name, Name.text());
-    hooks_.NotifyCwType(131, 128);
+    hooks_.NotifyCwType(CwTypeFieldChanged, CwTypeName);
     hooks_.NotifyLinkControlChange(LinkName);
 }
 
 void NewQsoPanel::QTHChange() {
     CapitalizeQthEdit(QTH);
     exchange_.WriteQth(QTH.text());
-    hooks_.NotifyCwType(256, 256);
+    hooks_.NotifyCwType(CwTypeQthChanged, CwTypeQthChanged);
     hooks_.MirrorField(EntryField::QTH, QTH.text());
     hooks_.NotifyLinkControlChange(LinkQth);
 }
@@ -426,7 +436,7 @@ void NewQsoPanel::QTHChange() {
 void NewQsoPanel::Reportsent1Change() {
     const QString report = Reportsent.currentText();
     exchange_.WriteBoth(QStringLiteral("RprtSent"), report);
-    hooks_.NotifyCwType(131, 32);
+    hooks_.NotifyCwType(CwTypeFieldChanged, CwTypeReportSent);
     // The other windows take the report's first three characters only.
     hooks_.MirrorField(EntryField::Reportsent, report.left(3));
     hooks_.NotifyLinkControlChange(LinkReportsent);

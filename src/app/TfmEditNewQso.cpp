@@ -393,7 +393,7 @@ void TfmEditNewQso::ShowNoLog() {
 void TfmEditNewQso::OpenCurrentLog() {
     TAdm* adm = Adm();
     Timer1.start();
-    FLookupSource = 9999;
+    FLookupSource = NewQsoEntryState::LookupSourceNone;
     if (adm) {
         try {
             FillModeList();
@@ -459,7 +459,7 @@ void TfmEditNewQso::OpenCurrentLog() {
     adm->CurrentLog = log;
 
     FLookupArmed = false;
-    FLookupSource = 1111;
+    FLookupSource = NewQsoEntryState::LookupSourceLogOpened;
     appender_->SetTable(adm, log.LogFileName);
     NewQSOPanel->SetCurrentLog(
         CurrentLogInfo{log.LogName, log.LogFileName.trimmed(), log.QSLInfo, static_cast<int>(log.Index)});
@@ -489,7 +489,7 @@ void TfmEditNewQso::LogNameCloseUp() {
 
 void TfmEditNewQso::UpdatingfieldStatefrominternalCallbook1Click() {
     if (TfmUpdateLogFromCallbook::Ask(formStorage_, this))
-        RunJob(17);
+        RunJob(ProgressJob::UpdateLogFromCallbook);
 }
 
 void TfmEditNewQso::ReopenLogTable() {
@@ -545,7 +545,7 @@ void TfmEditNewQso::CompactandRepairDatabase1Click() {
     // The grid lets go of the log file before the files are replaced.
     logModel_->Close();
     appender_->SetTable(nullptr, QString());
-    if (RunJob(20) < 0 && Adm())
+    if (RunJob(ProgressJob::CompactDatabases) < 0 && Adm())
         Adm()->CompactDatabases();
     FRestartOnClose = true;
     close();
@@ -598,9 +598,9 @@ void TfmEditNewQso::ds_LogTableDataChange(qint64 key, int row) {
     const int count = logModel_->rowCount();
     if (TAdm* adm = Adm())
         adm->LogRecordCount = count;
-    if (FLookupSource == 9999)
+    if (FLookupSource == NewQsoEntryState::LookupSourceNone)
         return;
-    FLookupSource = 0;
+    FLookupSource = NewQsoEntryState::LookupSourceGridRow;
     if (PageControl1->currentIndex() == 0)
         LRecordCountLabel->setText(LogGridModel::RecordCounterText(row + 1, count));
     if (row + 1 == count)

@@ -3,6 +3,7 @@
 #include "app/TFmSplash.h"
 #include "app/TfmEditNewQso.h"
 #include "app/TfmProgress.h"
+#include "core/ProgressJob.h"
 #include "data/TAdm.h"
 #include "logbook/maintenance/LogMaintenanceJobs.h"
 #include "platform/DataFolder.h"
@@ -19,11 +20,12 @@ namespace {
 void RegisterJobRoutines(ProgressJobTable& jobs, TAdm& adm, TfmEditNewQso& mainWindow,
                          ReferenceStartup& references) {
     // A failure is kept in LastDatabaseError and reported by the start-up.
-    jobs.Register(100, [&adm] { adm.OpenDatabases(QStringLiteral("admin"), QString()); });
-    jobs.Register(20, [&adm] { adm.CompactDatabases(); });
-    jobs.Register(23, [&references] { references.LoadCountryTable(); });
-    jobs.Register(24, [&references] { references.LoadUniqueCalls(); });
-    jobs.Register(25, [&references] { references.LoadProvinceTable(); });
+    jobs.Register(ProgressJob::OpenDatabases,
+                  [&adm] { adm.OpenDatabases(QStringLiteral("admin"), QString()); });
+    jobs.Register(ProgressJob::CompactDatabases, [&adm] { adm.CompactDatabases(); });
+    jobs.Register(ProgressJob::LoadCountryTable, [&references] { references.LoadCountryTable(); });
+    jobs.Register(ProgressJob::LoadUniqueCalls, [&references] { references.LoadUniqueCalls(); });
+    jobs.Register(ProgressJob::LoadProvinceTable, [&references] { references.LoadProvinceTable(); });
     if (LogMaintenanceJobs* maintenance = mainWindow.MaintenanceJobs())
         maintenance->Register(jobs);
 }

@@ -1,5 +1,6 @@
 #include "data/TAdm.h"
 
+#include "core/ProgressJob.h"
 #include "core/ProgressSink.h"
 #include "data/BandPlan.h"
 #include "data/CurrentLogEvents.h"
@@ -103,7 +104,7 @@ void TAdm::ReportDatabaseError(const QString& message) {
 
 int TAdm::StartOpenDatabases() {
     if (RunJob)
-        return RunJob(100);
+        return RunJob(ProgressJob::OpenDatabases);
     OpenDatabases(QStringLiteral("admin"), QString());
     return 1;
 }

@@ -87,21 +87,23 @@ public:
     const SqlExecutor& LogWorkQuery() const;
     const SqlExecutor& AwardsWorkQuery() const;
 
-    // Runs progress job 100 through RunJob when the progress window has set
-    // it, else OpenDatabases directly. Returns the job's modal result (1 = OK).
+    // Runs the job OpenDatabases through RunJob when the progress window has
+    // set it, else OpenDatabases directly. Returns the job's modal result (1 = OK).
     int StartOpenDatabases();
     std::function<int(int job)> RunJob;
 
-    // Job 100: opens the three files, creating missing ones with the full
-    // schema, and upgrades them (each file in one transaction). On failure
-    // keeps the message in LastDatabaseError, emits DatabaseErrorReported and
-    // returns false; the connections opened so far stay open.
+    // The job OpenDatabases: opens the three files, creating missing ones
+    // with the full schema, and upgrades them (each file in one transaction).
+    // On failure keeps the message in LastDatabaseError, emits
+    // DatabaseErrorReported and returns false; the connections opened so far
+    // stay open.
     bool OpenDatabases(const QString& UserName, const QString& Password);
     void CloseDatabases();
     QString LastDatabaseError;
 
-    // Job 20: closes the connections and compacts the three files; a file that
-    // fails is reported and the next one compacted. Returns false on any failure.
+    // The job CompactDatabases: closes the connections and compacts the three
+    // files; a file that fails is reported and the next one compacted.
+    // Returns false on any failure.
     bool CompactDatabases();
 
     // Starts Program with Arguments once this process has ended.
@@ -112,7 +114,7 @@ public:
     // Seconds the last SQL statement took, kept in every mode.
     double LastExecuteSeconds() const;
 
-    // --- Schema upgrade steps of job 100 -----------------------------------
+    // --- Schema upgrade steps of OpenDatabases ------------------------------
     void UpgradeLogTables();
     bool DropTable(const QString& TableName);
     void CreateIndex(const QString& IndexName, const QString& TableName, const QString& Columns);

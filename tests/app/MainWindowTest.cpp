@@ -245,7 +245,7 @@ TEST_F(MainWindowTest, FirstStartCreatesTheFirstLogAndShowsIt) {
     // The locator of the new log gives the station position.
     EXPECT_NEAR(window_->FHomeLatitude, 55.5, 1e-6);
     EXPECT_NEAR(window_->FHomeLongitude, 37.0, 1e-6);
-    EXPECT_EQ(window_->FLookupSource, 1111);
+    EXPECT_EQ(window_->FLookupSource, NewQsoEntryState::LookupSourceLogOpened);
     // The start-up ended: the window takes input, the clock runs, the splash is gone.
     EXPECT_TRUE(window_->isEnabled());
     EXPECT_TRUE(window_->Timer1.isActive());
