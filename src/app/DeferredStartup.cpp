@@ -84,8 +84,8 @@ void DeferredStartup::Build() {
         w->NewQSOPanel->Band.setCurrentText(FrequencyToDigiBand(band));
     });
     steps_.Guarded("band antenna", hook(Step::BandAntenna));
-    steps_.Unguarded("award label colour", [store] {
-        RequireAdm().AwardLabelColor =
+    steps_.Unguarded("award label colour", [w, store] {
+        w->AwardLabelColor =
             ColorFromColorRef(store->ReadValue(kWindow, QStringLiteral("DiplomFonColor"), 0).toInt());
     });
     steps_.Guarded("outside program", hook(Step::ExternalProgram));

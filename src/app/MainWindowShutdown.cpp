@@ -72,10 +72,8 @@ void MainWindowShutdown::Build() {
         if (!panel.Mode.currentText().trimmed().isEmpty())
             files.WriteVovov(QStringLiteral("Mode"), panel.Mode.currentText());
     });
-    steps_.Guarded("award label colour", [store] {
-        if (TAdm* adm = Adm())
-            store->SaveValue(kWindow, QStringLiteral("DiplomFonColor"),
-                             ColorRefFromColor(adm->AwardLabelColor));
+    steps_.Guarded("award label colour", [w, store] {
+        store->SaveValue(kWindow, QStringLiteral("DiplomFonColor"), ColorRefFromColor(w->AwardLabelColor));
     });
     steps_.Unguarded("hot keys", hook(Step::HotKeys));
     steps_.Unguarded("grid layouts", [w] { w->StoreGridLayouts(true); });

@@ -3,7 +3,6 @@
 #include "app/EntryPanelHooks.h"
 #include "core/CallsignRules.h"
 #include "core/FrequencyConversion.h"
-#include "data/TAdm.h"
 #include "data/sql/DatabaseError.h"
 #include "logbook/entry/QsoSaveHooks.h"
 #include "logbook/entry/ReportLists.h"
@@ -508,9 +507,7 @@ void NewQsoPanel::BandChange() {
     const QString band = Band.currentText();
     exchange_.WriteVovov(QStringLiteral("Band"), band);
     const QString digiBand = bands_.DigiBand(band);
-    bool newBand = false;
-    if (TAdm* adm = Adm())
-        newBand = bands_.BandChange(band, *adm);
+    const bool newBand = bands_.BandChange(band);
     hooks_.BandChanged(band, digiBand, newBand);
     hooks_.MirrorField(EntryField::Band, band);
     hooks_.NotifyLinkControlChange(LinkBand);

@@ -281,8 +281,7 @@ bool TfmEditNewQso::FindTerritory(const QString& call, const QDate& date, TFindT
     TAdm* adm = Adm();
     if (!adm)
         return false;
-    adm->LookupDate = date;
-    return adm->FindTerritory(call, result);
+    return adm->FindTerritory(call, date, result);
 }
 
 QDateTime TfmEditNewQso::Now() const {
@@ -445,8 +444,7 @@ void TfmEditNewQso::OpenCurrentLog() {
         return;
 
     QSLjpg1.setVisible(CurrentLogSession::QslJpgVisible(log.CallSign));
-    adm->LookupDate = QDate::currentDate();
-    const std::optional<TFindTerritory> own = session_.OwnTerritory(adm->LookupDate);
+    const std::optional<TFindTerritory> own = session_.OwnTerritory(QDate::currentDate());
     setWindowTitle(CurrentLogSession::Caption(GetFileVersionText(QApplication::applicationFilePath()), own));
     const HomePosition home = session_.Home(own);
     FHomeLatitude = home.Latitude;
@@ -571,13 +569,6 @@ void TfmEditNewQso::Timer1Timer() {
     lastReading_ = clock_.Tick(Now(), inputs);
     if (lastReading_.QsoDateTime)
         NewQSOPanel->ShowClockReading(*lastReading_.QsoDateTime);
-    if (TAdm* adm = Adm()) {
-        adm->DxLocalTime = lastReading_.DxLocalTime;
-        if (lastReading_.Tour) {
-            adm->TourStart = lastReading_.Tour->Start;
-            adm->TourEnd = lastReading_.Tour->End;
-        }
-    }
     RemoteTime->setText(lastReading_.RemoteText);
     UTC->setText(lastReading_.UtcText);
     LocalTime->setText(lastReading_.LocalText);

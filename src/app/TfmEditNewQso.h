@@ -12,6 +12,7 @@
 
 #include <QAction>
 #include <QActionGroup>
+#include <QColor>
 #include <QMainWindow>
 #include <QTimer>
 
@@ -107,6 +108,7 @@ public:
     bool FRestartOnClose = false;
     bool FRunUpdaterOnClose = false;
     bool FSavedStandardInterface = true;
+    QColor AwardLabelColor; // the award label's background, kept in "DiplomFonColor"
     QStringList FKeyboardPrefixes;
     QStringList FRbnTerritories;
     QStringList FLastQsoLines;

@@ -20,9 +20,6 @@
 #include "platform/AfterExitLauncher.h"
 #include "platform/DataFolder.h"
 
-#include <QFile>
-#include <QTextStream>
-
 namespace {
 TAdm* g_adm = nullptr;
 NullProgress g_nullProgress;
@@ -45,14 +42,6 @@ TAdm::TAdm(const QStringList& arguments, QObject* parent)
     // Only the exact, case-sensitive "/wp" switches the developer mode on.
     DeveloperMode = arguments.size() > 1 && arguments.at(1) == QStringLiteral("/wp");
     ProgramDir = DataFolder::Path();
-    GridFontColor = QColor(Qt::black);
-
-    QFile dxccLines(DataFolder::Resolve(QStringLiteral("maps/DXCC.txt")));
-    if (dxccLines.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        QTextStream in(&dxccLines);
-        while (!in.atEnd())
-            DXCCLines.append(in.readLine());
-    }
 }
 
 TAdm::~TAdm() {
@@ -240,9 +229,8 @@ void TAdm::AfterCreateLogTable(const QString& LogSet) {
     Q_UNUSED(LogSet);
 }
 
-bool TAdm::FindTerritory(const QString& Callsign, TFindTerritory& Territory) const {
-    return territoryLookup_ &&
-           territoryLookup_->FindTerritory(Callsign, LookupDate, NoDstPrefixes, Territory);
+bool TAdm::FindTerritory(const QString& Callsign, const QDate& Date, TFindTerritory& Territory) const {
+    return territoryLookup_ && territoryLookup_->FindTerritory(Callsign, Date, NoDstPrefixes, Territory);
 }
 
 void TAdm::SetTerritoryLookup(TerritoryLookup* lookup) {

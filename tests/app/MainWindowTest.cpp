@@ -506,7 +506,7 @@ TEST_F(MainWindowTest, ClockShowsTheDxLocalTimeOfTheEnteredCall) {
         window_->Timer1Timer();
         EXPECT_EQ(window_->RemoteTime->text(), c.remote) << c.offset;
         EXPECT_EQ(window_->UTC->text(), c.utc.toString("HH:mm:ss")) << c.offset;
-        EXPECT_EQ(adm_->DxLocalTime.time().toString("HH:mm:ss"), c.remote) << c.offset;
+        EXPECT_EQ(window_->LastClockReading().DxLocalTime.time().toString("HH:mm:ss"), c.remote) << c.offset;
     }
     // In real-time mode the QSO time follows the clock.
     EXPECT_EQ(window_->NewQSOPanel->mTime.time(), QTime(1, 0, 0));

@@ -57,8 +57,8 @@ void LogGridEditing::AEditQsoExecute() {
         // The call-book window's troubles must not stop the edit.
     }
     // No award statistics run against a contact in edit.
-    adm_.StatisticsEnabled = false;
-    const auto statistics = qScopeGuard([this] { adm_.StatisticsEnabled = true; });
+    statisticsEnabled_ = false;
+    const auto statistics = qScopeGuard([this] { statisticsEnabled_ = true; });
 
     const qint64 key = grid_.CurrentKey();
     QString call;

@@ -1,7 +1,5 @@
 #include "logbook/entry/BandSelector.h"
 
-#include "data/TAdm.h"
-
 #include <QStringView>
 
 #include <cmath>
@@ -67,10 +65,10 @@ std::optional<QString> BandSelector::BandTextForKhz(double khz) const {
     return std::nullopt;
 }
 
-std::optional<QString> BandSelector::RigBandText(const TAdm& adm) const {
-    if (!adm.CatActive)
+std::optional<QString> BandSelector::RigBandText(bool catActive, int rigHz) const {
+    if (!catActive)
         return std::nullopt;
-    return BandTextForFrequency(adm.RigFrequency);
+    return BandTextForFrequency(rigHz);
 }
 
 QString BandSelector::DigiBand(const QString& bandText) const {
@@ -84,10 +82,10 @@ QString BandSelector::DigiBand(const QString& bandText) const {
     }
 }
 
-bool BandSelector::BandChange(const QString& bandText, TAdm& adm) const {
+bool BandSelector::BandChange(const QString& bandText) {
     const QString band = DigiBand(bandText);
-    if (band.isEmpty() || band == adm.LastBandText)
+    if (band.isEmpty() || band == lastBandText_)
         return false;
-    adm.LastBandText = band;
+    lastBandText_ = band;
     return true;
 }

@@ -78,8 +78,7 @@ TerritoryLookupFunction LogMaintenanceJobs::DefaultTerritory() const {
     TAdm* adm = &adm_;
     auto cache = std::make_shared<TerritoryLookupCache>(
         [adm](const QString& call, const QDate& date, TFindTerritory& result) {
-            adm->LookupDate = date;
-            return adm->FindTerritory(call, result);
+            return adm->FindTerritory(call, date, result);
         },
         TerritoryLookupCache::ValidityBounds(CountryPrefixes(), ProvincePrefixes(), UniqueCallList()));
     return [cache](const QString& call, const QDate& date, TFindTerritory& result) {
@@ -135,16 +134,12 @@ void LogMaintenanceJobs::UpdateLogData(MaintenanceKind kind) {
     const SqlExecutor& logs = adm_.LogWorkQuery();
     LogMaintenanceRun run(logs, LogSetMembers::Of(logs, current), std::move(settings), std::move(territory),
                           adm_.Progress(), adm_.AbortRequested);
-    // The contacts' dates serve the look-ups only while the run lasts.
-    const QDate lookupDate = adm_.LookupDate;
     try {
         run.Run();
     } catch (...) {
-        adm_.LookupDate = lookupDate;
         Finish(run.Errors());
         throw;
     }
-    adm_.LookupDate = lookupDate;
     Finish(run.Errors());
 }
 

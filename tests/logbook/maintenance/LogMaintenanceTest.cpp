@@ -171,10 +171,18 @@ TEST_F(LogSetFixture, TerritoryRunCorrectsEveryLogOfTheSetAndListsUnknownCalls) 
     const qint64 ownInfo = AddQso(kLogB, "JA1XYZ", "2021-01-02", {{"QSLInfo", "direct"}});
     const qint64 otherSet = AddQso(kOtherSet, "DL1ABC", "2020-05-01", wrong);
 
-    adm.LookupDate = QDate(2024, 6, 1);
-    LogMaintenanceJobs jobs(adm, storage, Hooks());
+    // Each contact is looked up on its own date; the re-opening after the run
+    // looks the log's own call up on today's date, so that date is the last
+    // one the call-sign rules see.
+    LogMaintenanceHooks hooks = Hooks();
+    hooks.ReopenCurrentLog = [this] {
+        ++reopened;
+        TFindTerritory own;
+        adm.FindTerritory("DL1ABC", QDate(2024, 6, 1), own);
+    };
+    LogMaintenanceJobs jobs(adm, storage, hooks);
     jobs.UpdateLogData(MaintenanceKind::Territory);
-    EXPECT_EQ(adm.LookupDate, QDate(2024, 6, 1));
+    EXPECT_EQ(territoryLookup.LastLookupDate(), QDate(2024, 6, 1));
 
     EXPECT_EQ(Value(kLogA, modern, "DXCCPrefix"), "DL");
     EXPECT_EQ(Value(kLogA, modern, "Continent"), "EU");
