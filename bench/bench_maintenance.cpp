@@ -1,4 +1,4 @@
-// Territory recomputation (maintenance run of kind 1) over a log of a million
+// Territory recomputation (the territory maintenance run) over a log of a million
 // generated contacts: contacts per second on a log whose territories all need
 // writing, and on a log already recomputed (nothing to write). The generated
 // log is built once under /tmp and copied for every measured run.
@@ -72,7 +72,7 @@ void RecomputeTerritories(TAdm& adm) {
     LogMaintenanceHooks hooks;
     hooks.CurrentLogFileName = [] { return kTable; };
     hooks.OpenFile = [](const QString&) {};
-    LogMaintenanceJobs(adm, storage, hooks).UpdateLogData(1);
+    LogMaintenanceJobs(adm, storage, hooks).UpdateLogData(MaintenanceKind::Territory);
 }
 
 void RunTerritory(benchmark::State& state, bool fresh) {

@@ -5,6 +5,7 @@
 #include "app/TFmSplash.h"
 #include "app/TfmEditNewQso.h"
 #include "core/FrequencyConversion.h"
+#include "core/ProgressJob.h"
 #include "core/StepPlaces.h"
 #include "core/StepRegistry.h"
 #include "data/TAdm.h"
@@ -47,7 +48,7 @@ void DeferredStartup::Build() {
     TfmEditNewQso* w = &window_;
     FormStorage* store = &window_.FormStorage1();
 
-    steps.Add(StartupPlace::AutoUpdateFiles, [w] { w->RunJob(38); });
+    steps.Add(StartupPlace::AutoUpdateFiles, [w] { w->RunJob(ProgressJob::AutoUpdateFiles); });
     steps.Add(StartupPlace::Proxy, [store] {
         // The stored proxy follows the system's setting at every start.
         const QUrl proxy(qEnvironmentVariable("http_proxy"));
@@ -71,8 +72,8 @@ void DeferredStartup::Build() {
             QStringLiteral("QSO"), QStringLiteral("Band"), QStringLiteral("14"));
         w->NewQSOPanel->Band.setCurrentText(FrequencyToDigiBand(band));
     });
-    steps.Add(StartupPlace::AwardLabelColor, [store] {
-        RequireAdm().AwardLabelColor =
+    steps.Add(StartupPlace::AwardLabelColor, [w, store] {
+        w->AwardLabelColor =
             ColorFromColorRef(store->ReadValue(kWindow, QStringLiteral("DiplomFonColor"), 0).toInt());
     });
     steps.Add(StartupPlace::AdifAtExit, [w, store] {
@@ -98,16 +99,16 @@ void DeferredStartup::Build() {
         w->setEnabled(true);
         w->StoreGridLayouts(false);
     });
-    steps.Add(StartupPlace::CountryTable, [this] { LoadReferenceList(23); });
-    steps.Add(StartupPlace::UniqueCallTable, [this] { LoadReferenceList(24); });
-    steps.Add(StartupPlace::ProvinceTable, [this] { LoadReferenceList(25); });
-    steps.Add(StartupPlace::FriendList, [w] { w->RunJob(27); });
-    steps.Add(StartupPlace::PzkUserList, [w] { w->RunJob(39); });
-    steps.Add(StartupPlace::LotwUserList, [w] { w->RunJob(28); });
+    steps.Add(StartupPlace::CountryTable, [this] { LoadReferenceList(ProgressJob::LoadCountryTable); });
+    steps.Add(StartupPlace::UniqueCallTable, [this] { LoadReferenceList(ProgressJob::LoadUniqueCalls); });
+    steps.Add(StartupPlace::ProvinceTable, [this] { LoadReferenceList(ProgressJob::LoadProvinceTable); });
+    steps.Add(StartupPlace::FriendList, [w] { w->RunJob(ProgressJob::LoadFriends); });
+    steps.Add(StartupPlace::PzkUserList, [w] { w->RunJob(ProgressJob::LoadPzkUsers); });
+    steps.Add(StartupPlace::LotwUserList, [w] { w->RunJob(ProgressJob::LoadLotwUsers); });
     steps.Add(StartupPlace::QslColors, [w] { w->ReadQslColors(); });
     steps.Add(StartupPlace::EqslUserList, [w] {
         try {
-            w->RunJob(30);
+            w->RunJob(ProgressJob::LoadEqslUsers);
         } catch (...) {
             // The list is loaded again at the next start; the log still opens.
             qCWarning(lcApp, "Loading the eQSL user list failed: %s", qUtf8Printable(CurrentExceptionText()));
@@ -175,11 +176,11 @@ void DeferredStartup::LoadReferenceList(int job) {
         return;
     QString error;
     bool ok = true;
-    if (job == 23)
+    if (job == ProgressJob::LoadCountryTable)
         ok = LoadCountryTable(&error);
-    else if (job == 24)
+    else if (job == ProgressJob::LoadUniqueCalls)
         ok = LoadUniqueCallsTable(&error);
-    else if (job == 25)
+    else if (job == ProgressJob::LoadProvinceTable)
         ok = LoadProvinceTable(&error);
     if (!ok)
         throw DatabaseError(error);

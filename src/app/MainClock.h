@@ -32,12 +32,13 @@ public:
         QString UtcText;
         QString LocalText;
         QString RemoteText;
-        // TAdm.DxLocalTime: a time of day on 30 December 1899 (a day fraction);
-        // invalid, the 0 of "cannot be computed", for offsets of a day or more.
+        // The entered call's local time: a time of day on 30 December 1899 (a
+        // day fraction); invalid, the 0 of "cannot be computed", for offsets
+        // of a day or more.
         QDateTime DxLocalTime;
         // mDate and mTime, set only in real-time mode.
         std::optional<QDateTime> QsoDateTime;
-        // TAdm.TourStart/TourEnd and the countdown label, only while the
+        // The contest tour and the countdown label, only while the
         // digital-mode window counts down a contest tour.
         std::optional<ContestTour> Tour;
         std::optional<QString> TourLabel;

@@ -68,10 +68,8 @@ void MainWindowShutdown::Build() {
         if (!panel.Mode.currentText().trimmed().isEmpty())
             files.WriteVovov(QStringLiteral("Mode"), panel.Mode.currentText());
     });
-    steps.Add(ShutdownPlace::AwardLabelColor, [store] {
-        if (TAdm* adm = Adm())
-            store->SaveValue(kWindow, QStringLiteral("DiplomFonColor"),
-                             ColorRefFromColor(adm->AwardLabelColor));
+    steps.Add(ShutdownPlace::AwardLabelColor, [w, store] {
+        store->SaveValue(kWindow, QStringLiteral("DiplomFonColor"), ColorRefFromColor(w->AwardLabelColor));
     });
     steps.Add(ShutdownPlace::GridLayouts, [w] { w->StoreGridLayouts(true); });
     steps.Add(ShutdownPlace::AdifAtExit, [w, store] {

@@ -4,7 +4,6 @@
 #include "app/EntryPanelHooks.h"
 #include "core/CallsignRules.h"
 #include "core/FrequencyConversion.h"
-#include "data/TAdm.h"
 #include "data/sql/DatabaseError.h"
 #include "logbook/entry/ReportLists.h"
 #include "platform/CurrentExceptionText.h"
@@ -509,9 +508,7 @@ void NewQsoPanel::BandChange() {
     const QString band = Band.currentText();
     exchange_.WriteVovov(QStringLiteral("Band"), band);
     const QString digiBand = bands_.DigiBand(band);
-    bool newBand = false;
-    if (TAdm* adm = Adm())
-        newBand = bands_.BandChange(band, *adm);
+    const bool newBand = bands_.BandChange(band);
     emit events_.BandChanged(band, digiBand, newBand);
     emit events_.FieldChanged(EntryField::Band, band);
     emit events_.LinkControlChanged(LinkBand);

@@ -289,8 +289,7 @@ bool TfmEditNewQso::FindTerritory(const QString& call, const QDate& date, TFindT
     TAdm* adm = Adm();
     if (!adm)
         return false;
-    adm->LookupDate = date;
-    return adm->FindTerritory(call, result);
+    return adm->FindTerritory(call, date, result);
 }
 
 QDateTime TfmEditNewQso::Now() const {
@@ -394,7 +393,7 @@ void TfmEditNewQso::ShowNoLog() {
 void TfmEditNewQso::OpenCurrentLog() {
     TAdm* adm = Adm();
     Timer1.start();
-    FLookupSource = 9999;
+    FLookupSource = NewQsoEntryState::LookupSourceNone;
     if (adm) {
         try {
             FillModeList();
@@ -447,8 +446,7 @@ void TfmEditNewQso::OpenCurrentLog() {
         return;
 
     QSLjpg1.setVisible(CurrentLogSession::QslJpgVisible(log.CallSign));
-    adm->LookupDate = QDate::currentDate();
-    const std::optional<TFindTerritory> own = session_.OwnTerritory(adm->LookupDate);
+    const std::optional<TFindTerritory> own = session_.OwnTerritory(QDate::currentDate());
     setWindowTitle(CurrentLogSession::Caption(GetFileVersionText(QApplication::applicationFilePath()), own));
     const HomePosition home = session_.Home(own);
     FHomeLatitude = home.Latitude;
@@ -461,7 +459,7 @@ void TfmEditNewQso::OpenCurrentLog() {
     adm->CurrentLog = log;
 
     FLookupArmed = false;
-    FLookupSource = 1111;
+    FLookupSource = NewQsoEntryState::LookupSourceLogOpened;
     appender_->SetTable(adm, log.LogFileName);
     NewQSOPanel->SetCurrentLog(
         CurrentLogInfo{log.LogName, log.LogFileName.trimmed(), log.QSLInfo, static_cast<int>(log.Index)});
@@ -491,7 +489,7 @@ void TfmEditNewQso::LogNameCloseUp() {
 
 void TfmEditNewQso::UpdatingfieldStatefrominternalCallbook1Click() {
     if (TfmUpdateLogFromCallbook::Ask(formStorage_, this))
-        RunJob(17);
+        RunJob(ProgressJob::UpdateLogFromCallbook);
 }
 
 void TfmEditNewQso::ReopenLogTable() {
@@ -547,7 +545,7 @@ void TfmEditNewQso::CompactandRepairDatabase1Click() {
     // The grid lets go of the log file before the files are replaced.
     logModel_->Close();
     appender_->SetTable(nullptr, QString());
-    if (RunJob(20) < 0 && Adm())
+    if (RunJob(ProgressJob::CompactDatabases) < 0 && Adm())
         Adm()->CompactDatabases();
     FRestartOnClose = true;
     close();
@@ -573,13 +571,6 @@ void TfmEditNewQso::Timer1Timer() {
     lastReading_ = clock_.Tick(Now(), inputs);
     if (lastReading_.QsoDateTime)
         NewQSOPanel->ShowClockReading(*lastReading_.QsoDateTime);
-    if (TAdm* adm = Adm()) {
-        adm->DxLocalTime = lastReading_.DxLocalTime;
-        if (lastReading_.Tour) {
-            adm->TourStart = lastReading_.Tour->Start;
-            adm->TourEnd = lastReading_.Tour->End;
-        }
-    }
     RemoteTime->setText(lastReading_.RemoteText);
     UTC->setText(lastReading_.UtcText);
     LocalTime->setText(lastReading_.LocalText);
@@ -600,9 +591,9 @@ void TfmEditNewQso::ds_LogTableDataChange(qint64 key, int row) {
     const int count = logModel_->rowCount();
     if (TAdm* adm = Adm())
         adm->LogRecordCount = count;
-    if (FLookupSource == 9999)
+    if (FLookupSource == NewQsoEntryState::LookupSourceNone)
         return;
-    FLookupSource = 0;
+    FLookupSource = NewQsoEntryState::LookupSourceGridRow;
     if (PageControl1->currentIndex() == 0)
         LRecordCountLabel->setText(LogGridModel::RecordCounterText(row + 1, count));
     if (row + 1 == count)

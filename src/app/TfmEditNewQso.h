@@ -2,16 +2,19 @@
 
 #include "app/MainClock.h"
 #include "app/MainWindowServices.h"
+#include "core/ProgressJob.h"
 #include "core/StepRegistry.h"
 #include "data/settings/TIni.h"
 #include "logbook/CurrentLogSession.h"
 #include "logbook/edit/GridEditHooks.h"
+#include "logbook/entry/NewQsoEntryState.h"
 #include "logbook/entry/QsoSaveHooks.h"
 #include "logbook/grid/QslColorSettings.h"
 #include "widgets/FormStorage.h"
 
 #include <QAction>
 #include <QActionGroup>
+#include <QColor>
 #include <QMainWindow>
 #include <QTimer>
 
@@ -96,7 +99,7 @@ public:
     QTimer FinMapTimer; // shows the focused log row's call while no call is entered
 
     // --- State read by other windows -------------------------------------------
-    int FLookupSource = 9999;
+    int FLookupSource = NewQsoEntryState::LookupSourceNone;
     bool FLookupArmed = true;
     bool FLayoutBusy = true;
     double FHomeLatitude = 0.0;
@@ -105,6 +108,7 @@ public:
     bool FRestartOnClose = false;
     bool FRunUpdaterOnClose = false;
     bool FSavedStandardInterface = true;
+    QColor AwardLabelColor; // the award label's background, kept in "DiplomFonColor"
     QStringList FKeyboardPrefixes;
     QStringList FRbnTerritories;
     QStringList FLastQsoLines;
@@ -153,12 +157,12 @@ public:
     void FillLogSelector();
 
     // --- Log maintenance runs (progress jobs that re-open the log afterwards) -------
-    void ComputeDXCCfromcallsign1Click() { RunJob(16); }
+    void ComputeDXCCfromcallsign1Click() { RunJob(ProgressJob::UpdateLogTerritory); }
     void UpdatingfieldStatefrominternalCallbook1Click();
-    void UpdatefieldsQSLManagerfromManagertable1Click() { RunJob(29); }
-    void UpdatefieldState1Click() { RunJob(41); }
-    void Updatethedatainthecurrentlog1Click() { RunJob(22); }
-    void UpdateCallBookFlom1Click() { RunJob(2); }
+    void UpdatefieldsQSLManagerfromManagertable1Click() { RunJob(ProgressJob::UpdateLogQslManagers); }
+    void UpdatefieldState1Click() { RunJob(ProgressJob::UpdateLogStates); }
+    void Updatethedatainthecurrentlog1Click() { RunJob(ProgressJob::NormaliseLog); }
+    void UpdateCallBookFlom1Click() { RunJob(ProgressJob::UpdateCallbookFromLog); }
     // The routines of the maintenance jobs, bound to this window; null without a data module.
     LogMaintenanceJobs* MaintenanceJobs() { return maintenance_.get(); }
 

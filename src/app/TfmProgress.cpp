@@ -1,5 +1,6 @@
 #include "app/TfmProgress.h"
 
+#include "core/ProgressJob.h"
 #include "data/TAdm.h"
 
 #include <QApplication>
@@ -107,7 +108,7 @@ int TfmProgress::RunTask(const QString& caption, std::function<void()> routine) 
         return QDialog::Rejected;
     taskCaption_ = caption;
     task_ = std::move(routine);
-    const int result = RunJob(0);
+    const int result = RunJob(ProgressJob::Task);
     task_ = nullptr;
     return result;
 }

@@ -4,6 +4,7 @@
 #include "app/TfmEditNewQso.h"
 #include "app/TfmProgress.h"
 #include "core/ModuleManager.h"
+#include "core/ProgressJob.h"
 #include "core/StepRegistry.h"
 #include "data/TAdm.h"
 #include "logbook/maintenance/LogMaintenanceJobs.h"
@@ -21,11 +22,12 @@ namespace {
 void RegisterJobRoutines(ProgressJobTable& jobs, TAdm& adm, TfmEditNewQso& mainWindow,
                          ReferenceStartup& references) {
     // A failure is kept in LastDatabaseError and reported by the start-up.
-    jobs.Register(100, [&adm] { adm.OpenDatabases(QStringLiteral("admin"), QString()); });
-    jobs.Register(20, [&adm] { adm.CompactDatabases(); });
-    jobs.Register(23, [&references] { references.LoadCountryTable(); });
-    jobs.Register(24, [&references] { references.LoadUniqueCalls(); });
-    jobs.Register(25, [&references] { references.LoadProvinceTable(); });
+    jobs.Register(ProgressJob::OpenDatabases,
+                  [&adm] { adm.OpenDatabases(QStringLiteral("admin"), QString()); });
+    jobs.Register(ProgressJob::CompactDatabases, [&adm] { adm.CompactDatabases(); });
+    jobs.Register(ProgressJob::LoadCountryTable, [&references] { references.LoadCountryTable(); });
+    jobs.Register(ProgressJob::LoadUniqueCalls, [&references] { references.LoadUniqueCalls(); });
+    jobs.Register(ProgressJob::LoadProvinceTable, [&references] { references.LoadProvinceTable(); });
     if (LogMaintenanceJobs* maintenance = mainWindow.MaintenanceJobs())
         maintenance->Register(jobs);
 }

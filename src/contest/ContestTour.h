@@ -5,8 +5,8 @@
 #include <QDateTime>
 #include <QString>
 
-// The contest tour in force at a moment (TAdm.TourStart, TAdm.TourEnd) and the
-// countdown the digital-mode window shows for it.
+// The contest tour in force at a moment and the countdown the digital-mode
+// window shows for it.
 class ContestTour {
 public:
     // Invalid date-times stand for the 0 of "no tour".

@@ -1,5 +1,7 @@
 #include "core/ProgressJobTable.h"
 
+#include "core/ProgressJob.h"
+
 namespace {
 
 QString RdaCaption(const QString& url) {
@@ -10,34 +12,34 @@ QString RdaCaption(const QString& url) {
 
 ProgressJobTable::ProgressJobTable() {
     const std::pair<int, QString> captions[] = {
-        {2, QStringLiteral("Update CallBook \"Esc-Abort\"")},
-        {4, QStringLiteral("Update RIC \"Esc-Abort\"")},
-        {5, QStringLiteral("Import from adif \"Esc-Abort\"")},
-        {6, QStringLiteral("Confirm the receipt of QSL from LotW")},
-        {7, QStringLiteral("Confirm the receipt of QSL from eQSL.cc")},
-        {8, QStringLiteral("Update Manager \"Esc-Abort\"")},
-        {13, QStringLiteral("Filter On")},
-        {14, QStringLiteral("SendToLAN \"Esc-Abort\"")},
-        {15, QStringLiteral("Update filter\"")},
-        {16, QStringLiteral("Find Territory\"Esc-Abort\"")},
-        {17, QStringLiteral("Update field \"State....... \"Esc-Abort\"")},
-        {19, QStringLiteral("Import.......")},
-        {20, QStringLiteral("Compact and Repair Database")},
-        {21, RdaCaption(QString())},
-        {22, QStringLiteral("Update the data in the current log \"Esc-Abort\"")},
-        {23, QStringLiteral("Waiting, Add Country List")},
-        {24, QStringLiteral("Waiting, Add UniqueCall List")},
-        {25, QStringLiteral("Waiting, Add Province List")},
-        {26, QStringLiteral("Update Manager")},
-        {27, QStringLiteral("Update Friends list")},
-        {28, QStringLiteral("Update LotW User list")},
-        {29, QStringLiteral("Update field QSLManager \"Esc-Abort\"")},
-        {30, QStringLiteral("Update eQSL User list")},
-        {38, QStringLiteral("Get information from internet")},
-        {39, QStringLiteral("Update PZK User list")},
-        {40, QStringLiteral("Application for Diploma")},
-        {41, QStringLiteral("Updating DOK from  \"Esc-Abort\"")},
-        {100, QStringLiteral("Open data bases")},
+        {ProgressJob::UpdateCallbookFromLog, QStringLiteral("Update CallBook \"Esc-Abort\"")},
+        {ProgressJob::ImportRicCallbook, QStringLiteral("Update RIC \"Esc-Abort\"")},
+        {ProgressJob::ImportAdifFile, QStringLiteral("Import from adif \"Esc-Abort\"")},
+        {ProgressJob::ImportLotwConfirmations, QStringLiteral("Confirm the receipt of QSL from LotW")},
+        {ProgressJob::ImportEqslConfirmations, QStringLiteral("Confirm the receipt of QSL from eQSL.cc")},
+        {ProgressJob::ImportManagersDbf, QStringLiteral("Update Manager \"Esc-Abort\"")},
+        {ProgressJob::ApplyFilter, QStringLiteral("Filter On")},
+        {ProgressJob::SendSelectedToLan, QStringLiteral("SendToLAN \"Esc-Abort\"")},
+        {ProgressJob::UpdateAwardFilter, QStringLiteral("Update filter\"")},
+        {ProgressJob::UpdateLogTerritory, QStringLiteral("Find Territory\"Esc-Abort\"")},
+        {ProgressJob::UpdateLogFromCallbook, QStringLiteral("Update field \"State....... \"Esc-Abort\"")},
+        {ProgressJob::ImportAwardFile, QStringLiteral("Import.......")},
+        {ProgressJob::CompactDatabases, QStringLiteral("Compact and Repair Database")},
+        {ProgressJob::UpdateLogRdaDistricts, RdaCaption(QString())},
+        {ProgressJob::NormaliseLog, QStringLiteral("Update the data in the current log \"Esc-Abort\"")},
+        {ProgressJob::LoadCountryTable, QStringLiteral("Waiting, Add Country List")},
+        {ProgressJob::LoadUniqueCalls, QStringLiteral("Waiting, Add UniqueCall List")},
+        {ProgressJob::LoadProvinceTable, QStringLiteral("Waiting, Add Province List")},
+        {ProgressJob::ImportManagerList, QStringLiteral("Update Manager")},
+        {ProgressJob::LoadFriends, QStringLiteral("Update Friends list")},
+        {ProgressJob::LoadLotwUsers, QStringLiteral("Update LotW User list")},
+        {ProgressJob::UpdateLogQslManagers, QStringLiteral("Update field QSLManager \"Esc-Abort\"")},
+        {ProgressJob::LoadEqslUsers, QStringLiteral("Update eQSL User list")},
+        {ProgressJob::AutoUpdateFiles, QStringLiteral("Get information from internet")},
+        {ProgressJob::LoadPzkUsers, QStringLiteral("Update PZK User list")},
+        {ProgressJob::ExportAwardApplication, QStringLiteral("Application for Diploma")},
+        {ProgressJob::UpdateLogStates, QStringLiteral("Updating DOK from  \"Esc-Abort\"")},
+        {ProgressJob::OpenDatabases, QStringLiteral("Open data bases")},
     };
     for (const auto& [job, caption] : captions)
         jobs_[job].caption = caption;
@@ -72,5 +74,5 @@ void ProgressJobTable::Run(int job) const {
 }
 
 void ProgressJobTable::SetRdaListUrl(const QString& url) {
-    jobs_[21].caption = RdaCaption(url);
+    jobs_[ProgressJob::UpdateLogRdaDistricts].caption = RdaCaption(url);
 }

@@ -5,9 +5,9 @@
 #include <functional>
 #include <map>
 
-// The numbered long jobs of the progress window: each number has a fixed
-// caption, and the module that owns the work registers the routine at
-// start-up. Numbers outside the table are not jobs.
+// The numbered long jobs of the progress window (named in ProgressJob): each
+// number has a fixed caption, and the module that owns the work registers the
+// routine at start-up. Numbers outside the table are not jobs.
 class ProgressJobTable {
 public:
     using Routine = std::function<void()>;
@@ -24,7 +24,7 @@ public:
     // Runs the routine, when one is bound; exceptions pass through.
     void Run(int job) const;
 
-    // Job 21 names the address it downloads the district list from.
+    // The RDA district run names the address it downloads the list from.
     void SetRdaListUrl(const QString& url);
 
 private:

@@ -1,5 +1,6 @@
 #include "data/TAdm.h"
 
+#include "core/ProgressJob.h"
 #include "core/ProgressSink.h"
 #include "data/BandPlan.h"
 #include "data/CurrentLogEvents.h"
@@ -19,9 +20,6 @@
 #include "data/sql/SqlTransaction.h"
 #include "platform/AfterExitLauncher.h"
 #include "platform/DataFolder.h"
-
-#include <QFile>
-#include <QTextStream>
 
 namespace {
 TAdm* g_adm = nullptr;
@@ -45,14 +43,6 @@ TAdm::TAdm(const QStringList& arguments, QObject* parent)
     // Only the exact, case-sensitive "/wp" switches the developer mode on.
     DeveloperMode = arguments.size() > 1 && arguments.at(1) == QStringLiteral("/wp");
     ProgramDir = DataFolder::Path();
-    GridFontColor = QColor(Qt::black);
-
-    QFile dxccLines(DataFolder::Resolve(QStringLiteral("maps/DXCC.txt")));
-    if (dxccLines.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        QTextStream in(&dxccLines);
-        while (!in.atEnd())
-            DXCCLines.append(in.readLine());
-    }
 }
 
 TAdm::~TAdm() {
@@ -104,7 +94,7 @@ void TAdm::ReportDatabaseError(const QString& message) {
 
 int TAdm::StartOpenDatabases() {
     if (RunJob)
-        return RunJob(100);
+        return RunJob(ProgressJob::OpenDatabases);
     OpenDatabases(QStringLiteral("admin"), QString());
     return 1;
 }
@@ -246,9 +236,8 @@ void TAdm::AfterCreateLogTable(const QString& LogSet) {
     Q_UNUSED(LogSet);
 }
 
-bool TAdm::FindTerritory(const QString& Callsign, TFindTerritory& Territory) const {
-    return territoryLookup_ &&
-           territoryLookup_->FindTerritory(Callsign, LookupDate, NoDstPrefixes, Territory);
+bool TAdm::FindTerritory(const QString& Callsign, const QDate& Date, TFindTerritory& Territory) const {
+    return territoryLookup_ && territoryLookup_->FindTerritory(Callsign, Date, NoDstPrefixes, Territory);
 }
 
 void TAdm::SetTerritoryLookup(TerritoryLookup* lookup) {

@@ -2,9 +2,6 @@
 
 #include "data/log/LogConfig.h"
 
-#include <QColor>
-#include <QDate>
-#include <QDateTime>
 #include <QObject>
 #include <QSqlDatabase>
 #include <QStringList>
@@ -19,54 +16,31 @@ class DxccWorkedStatusSource;
 class LanClientLink;
 class LogTableWriter;
 class ProgressSink;
-class QWidget;
+class QDate;
 class SqlExecutor;
 class SqlTrace;
 class TerritoryLookup;
 struct TFindTerritory;
 
 // The data module: one instance for the whole run, reached through Adm().
-// It owns the three database connections and the public state every
-// subsystem reads. Work that lives in higher folders (territory look-up,
-// progress jobs, the main window's trace memo) is reached through small
-// interfaces wired up at start-up.
+// It owns the three database connections, the current log and the few
+// run-wide values several folders read; windows and the rig keep their own
+// state. Work that lives in higher folders (territory look-up, progress jobs,
+// the main window's trace memo) is reached through small interfaces wired up
+// at start-up.
 class TAdm : public QObject {
     Q_OBJECT
 public:
     explicit TAdm(const QStringList& arguments, QObject* parent = nullptr);
     ~TAdm() override;
 
-    // Public state, read and written on the user-interface thread.
+    // Run-wide state, read and written on the user-interface thread.
     QString ProgramDir;          // data folder, trailing '/'
     bool DeveloperMode = false;  // first argument is exactly "/wp"
     int Language = 0;            // 0..9
     bool AbortRequested = false; // set by Esc in the progress window
-    bool LogModified = false;
-    int LogRecordCount = 0;
-    QDate LookupDate; // validity date of territory look-ups
-    QColor GridFontColor;
-    bool UseCwType = true;
-    bool StatisticsEnabled = true;
+    // The no-daylight list every territory look-up passes on.
     QStringList NoDstPrefixes;
-    QStringList DXCCLines;
-    QStringList CallStatusCache;
-    QStringList InternetSearchList;
-    QStringList ClusterAlertCalls;
-    int RigFrequency = 0; // Hz
-    int RigMode = 0;      // rig mode bit
-    bool CatActive = false;
-    int LogFrequency = 0;      // 100 Hz units
-    int LogFrequencyTenHz = 0; // 10 Hz units
-    QString CurrentModeText;
-    QString LastBandText;
-    QString LogsDir;
-    QDateTime DxLocalTime;
-    QDateTime TourStart;
-    QDateTime TourEnd;
-    bool CwSending = false;
-    bool HamCapActive = false;
-    bool MMvariVisible = false;
-    QColor AwardLabelColor;
 
     // Where long jobs report progress; the progress window installs itself
     // at start-up. Never null: a silent sink stands in until then.
@@ -87,21 +61,23 @@ public:
     const SqlExecutor& LogWorkQuery() const;
     const SqlExecutor& AwardsWorkQuery() const;
 
-    // Runs progress job 100 through RunJob when the progress window has set
-    // it, else OpenDatabases directly. Returns the job's modal result (1 = OK).
+    // Runs the job OpenDatabases through RunJob when the progress window has
+    // set it, else OpenDatabases directly. Returns the job's modal result (1 = OK).
     int StartOpenDatabases();
     std::function<int(int job)> RunJob;
 
-    // Job 100: opens the three files, creating missing ones with the full
-    // schema, and upgrades them (each file in one transaction). On failure
-    // keeps the message in LastDatabaseError, emits DatabaseErrorReported and
-    // returns false; the connections opened so far stay open.
+    // The job OpenDatabases: opens the three files, creating missing ones
+    // with the full schema, and upgrades them (each file in one transaction).
+    // On failure keeps the message in LastDatabaseError, emits
+    // DatabaseErrorReported and returns false; the connections opened so far
+    // stay open.
     bool OpenDatabases(const QString& UserName, const QString& Password);
     void CloseDatabases();
     QString LastDatabaseError;
 
-    // Job 20: closes the connections and compacts the three files; a file that
-    // fails is reported and the next one compacted. Returns false on any failure.
+    // The job CompactDatabases: closes the connections and compacts the three
+    // files; a file that fails is reported and the next one compacted.
+    // Returns false on any failure.
     bool CompactDatabases();
 
     // Starts Program with Arguments once this process has ended.
@@ -112,7 +88,7 @@ public:
     // Seconds the last SQL statement took, kept in every mode.
     double LastExecuteSeconds() const;
 
-    // --- Schema upgrade steps of job 100 -----------------------------------
+    // --- Schema upgrade steps of OpenDatabases ------------------------------
     void UpgradeLogTables();
     bool DropTable(const QString& TableName);
     void CreateIndex(const QString& IndexName, const QString& TableName, const QString& Columns);
@@ -131,14 +107,20 @@ public:
 
     // --- Territory look-up -------------------------------------------------
     // Country, province, zones, continent, position and time offset of the
-    // call, from tables valid on LookupDate; false (record untouched) when
+    // call, from tables valid on the date; false (record untouched) when
     // nothing answers or no look-up is installed yet.
-    bool FindTerritory(const QString& Callsign, TFindTerritory& Territory) const;
+    bool FindTerritory(const QString& Callsign, const QDate& Date, TFindTerritory& Territory) const;
     // Installed by the reference tables at start-up; null removes it.
     void SetTerritoryLookup(TerritoryLookup* lookup);
     // --- The open log --------------------------------------------------------
     // The current log's row of the log list; set by the log opening.
     LogConfig CurrentLog;
+    // The open log's bookkeeping: set by its writes (the record count also by
+    // the log grid); the call-status cache is emptied by the log's events and
+    // thinned by the save.
+    bool LogModified = false;
+    int LogRecordCount = 0;
+    QStringList CallStatusCache;
     // Neighbours the open log's bookkeeping and look-ups reach; set while they exist.
     ContestSerialNumber* ContestWindow = nullptr;
     LanClientLink* LanClient = nullptr;

@@ -8,7 +8,7 @@
 
 // The territory look-up of the reference tables, which live in a higher
 // folder: the data module asks it through this interface, installed at
-// start-up, and passes its own look-up date and no-daylight list each time.
+// start-up, and passes the caller's date and its no-daylight list each time.
 class TerritoryLookup {
 public:
     virtual ~TerritoryLookup() = default;

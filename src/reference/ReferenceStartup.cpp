@@ -15,7 +15,7 @@
 #include <utility>
 
 ReferenceStartup::ReferenceStartup(TAdm& adm)
-    : adm_(adm), countryFinder_(CountryPrefixes(), [&adm] { return adm.LookupDate; }),
+    : adm_(adm), countryFinder_(CountryPrefixes(), [this] { return territoryLookup_.LastLookupDate(); }),
       territoryLookup_(CountryPrefixes(), ProvincePrefixes(), UniqueCallList()) {
     SetCountryCallsignFinder(&countryFinder_);
     adm_.SetTerritoryLookup(&territoryLookup_);

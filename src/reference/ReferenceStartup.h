@@ -9,7 +9,8 @@ class TAdm;
 
 // Loads the reference data calls are looked up in and wires the look-ups:
 // while it lives, the call-sign rules ask the country table about portable
-// parts and the data module answers FindTerritory from the lists. Each load
+// parts (as on the date of the last territory look-up, which is the entered
+// contact's) and the data module answers FindTerritory from the lists. Each load
 // keeps what went wrong (unreadable files, masks that do not compile) for
 // the caller to show once.
 class ReferenceStartup {

@@ -11,5 +11,6 @@ bool ReferenceTerritoryLookup::FindTerritory(const QString& callsign, const QDat
         finder_.SetNoDstPrefixes(noDstPrefixes);
         noDstPrefixes_ = noDstPrefixes;
     }
+    lastLookupDate_ = lookupDate;
     return finder_.FindTerritory(callsign, lookupDate, territory);
 }

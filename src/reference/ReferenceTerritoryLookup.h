@@ -3,6 +3,7 @@
 #include "data/TerritoryLookup.h"
 #include "reference/TerritoryFinder.h"
 
+#include <QDate>
 #include <QStringList>
 
 // The data module's territory look-up over the country, province and
@@ -16,9 +17,12 @@ public:
                        TFindTerritory& territory) override;
 
     TerritoryFinder& Finder() { return finder_; }
+    // The date of the last look-up; invalid before the first.
+    QDate LastLookupDate() const { return lastLookupDate_; }
 
 private:
     TerritoryFinder finder_;
+    QDate lastLookupDate_;
     // The no-daylight list the finder was last given; an unchanged list shares
     // its data, so the check costs nothing on every look-up.
     QStringList noDstPrefixes_;

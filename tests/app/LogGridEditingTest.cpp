@@ -110,7 +110,7 @@ TEST_F(LogGridEditingTest, EditOfTheFocusedContactShowsTheChangeAndKeepsTheFocus
     bool statisticsHeldOff = false;
     answer = [&](QDialog& dialog) {
         auto& edit = dynamic_cast<TfmEditQso&>(dialog);
-        statisticsHeldOff = !fx.Module().StatisticsEnabled;
+        statisticsHeldOff = !editing.StatisticsEnabled();
         EXPECT_EQ(edit.DBQSOBand->count(), 3); // the entry panel's bands
         EXPECT_EQ(edit.DBQSOBand->currentText(), "14.025");
         edit.OMName->clear();
@@ -124,7 +124,7 @@ TEST_F(LogGridEditingTest, EditOfTheFocusedContactShowsTheChangeAndKeepsTheFocus
 
     EXPECT_EQ(dialogs, 1);
     EXPECT_TRUE(statisticsHeldOff);
-    EXPECT_TRUE(fx.Module().StatisticsEnabled);
+    EXPECT_TRUE(editing.StatisticsEnabled());
     EXPECT_EQ(Stored(keys[1])->OMName, QString::fromUtf8("D'Artagnan Иван"));
     EXPECT_EQ(Stored(keys[1])->Call, "UA3XYZ");
     EXPECT_EQ(Shown(keys[1], "OMName"), QString::fromUtf8("D'Artagnan Иван"));
@@ -151,7 +151,7 @@ TEST_F(LogGridEditingTest, EditWithoutACurrentLogOpensNothing) {
     ASSERT_TRUE(view.GoToKey(keys[0]));
     editing.AEditQsoExecute();
     EXPECT_EQ(dialogs, 0);
-    EXPECT_TRUE(fx.Module().StatisticsEnabled);
+    EXPECT_TRUE(editing.StatisticsEnabled());
 }
 
 TEST_F(LogGridEditingTest, QuickEditFillsTheEntryPanel) {

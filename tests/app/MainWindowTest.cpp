@@ -254,7 +254,7 @@ TEST_F(MainWindowTest, FirstStartCreatesTheFirstLogAndShowsIt) {
     // The locator of the new log gives the station position.
     EXPECT_NEAR(window_->FHomeLatitude, 55.5, 1e-6);
     EXPECT_NEAR(window_->FHomeLongitude, 37.0, 1e-6);
-    EXPECT_EQ(window_->FLookupSource, 1111);
+    EXPECT_EQ(window_->FLookupSource, NewQsoEntryState::LookupSourceLogOpened);
     // The start-up ended: the window takes input, the clock runs, the splash is gone.
     EXPECT_TRUE(window_->isEnabled());
     EXPECT_TRUE(window_->Timer1.isActive());
@@ -522,7 +522,7 @@ TEST_F(MainWindowTest, ClockShowsTheDxLocalTimeOfTheEnteredCall) {
         window_->Timer1Timer();
         EXPECT_EQ(window_->RemoteTime->text(), c.remote) << c.offset;
         EXPECT_EQ(window_->UTC->text(), c.utc.toString("HH:mm:ss")) << c.offset;
-        EXPECT_EQ(adm_->DxLocalTime.time().toString("HH:mm:ss"), c.remote) << c.offset;
+        EXPECT_EQ(window_->LastClockReading().DxLocalTime.time().toString("HH:mm:ss"), c.remote) << c.offset;
     }
     // In real-time mode the QSO time follows the clock.
     EXPECT_EQ(window_->NewQSOPanel->mTime.time(), QTime(1, 0, 0));

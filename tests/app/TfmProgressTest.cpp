@@ -1,5 +1,6 @@
 #include "app/TfmProgress.h"
 #include "TestEnvironment.h"
+#include "core/ProgressJob.h"
 #include "data/TAdm.h"
 
 #include <QDeadlineTimer>
@@ -58,12 +59,12 @@ TEST_F(ProgressWindow, EscInAnyWindowStopsAStoppableJob) {
     for (QWidget* target : {static_cast<QWidget*>(&window_), &other}) {
         bool aborted = false;
         bool visibleAfterEsc = false;
-        window_.Jobs().Register(16, [&] {
+        window_.Jobs().Register(ProgressJob::UpdateLogTerritory, [&] {
             QTimer::singleShot(50, target, [target] { QTest::keyClick(target, Qt::Key_Escape); });
             aborted = RunUntilAborted(window_);
             visibleAfterEsc = window_.isVisible();
         });
-        window_.RunJob(16);
+        window_.RunJob(ProgressJob::UpdateLogTerritory);
         EXPECT_TRUE(aborted) << target->metaObject()->className();
         EXPECT_TRUE(visibleAfterEsc) << "Esc must not close the window";
         EXPECT_FALSE(Adm()->AbortRequested);
@@ -94,11 +95,11 @@ TEST_F(ProgressWindow, AJobWaitingForOtherWorkKeepsTheWindowTakingEvents) {
 TEST_F(ProgressWindow, ShowsTheCaptionWhileTheRoutineRuns) {
     QString caption;
     bool visible = false;
-    window_.Jobs().Register(23, [&] {
+    window_.Jobs().Register(ProgressJob::LoadCountryTable, [&] {
         caption = window_.windowTitle();
         visible = window_.isVisible();
     });
-    window_.RunJob(23);
+    window_.RunJob(ProgressJob::LoadCountryTable);
     EXPECT_EQ(caption, QStringLiteral("Waiting, Add Country List"));
     EXPECT_TRUE(visible);
     EXPECT_FALSE(window_.isVisible());
@@ -106,15 +107,16 @@ TEST_F(ProgressWindow, ShowsTheCaptionWhileTheRoutineRuns) {
 }
 
 TEST_F(ProgressWindow, AFailingJobClosesTheWindowAndReportsTheError) {
-    window_.Jobs().Register(100, [] { throw std::runtime_error("DB/DB.mdb is not a database"); });
-    window_.RunJob(100);
+    window_.Jobs().Register(ProgressJob::OpenDatabases,
+                            [] { throw std::runtime_error("DB/DB.mdb is not a database"); });
+    window_.RunJob(ProgressJob::OpenDatabases);
     EXPECT_FALSE(window_.isVisible());
     EXPECT_EQ(errors_, QStringList{QStringLiteral("DB/DB.mdb is not a database")});
 
     // The window is usable again afterwards.
     bool ran = false;
-    window_.Jobs().Register(100, [&ran] { ran = true; });
-    window_.RunJob(100);
+    window_.Jobs().Register(ProgressJob::OpenDatabases, [&ran] { ran = true; });
+    window_.RunJob(ProgressJob::OpenDatabases);
     EXPECT_TRUE(ran);
     EXPECT_EQ(errors_.size(), 1);
 }
@@ -122,12 +124,12 @@ TEST_F(ProgressWindow, AFailingJobClosesTheWindowAndReportsTheError) {
 TEST_F(ProgressWindow, ZeroOfZeroEndsTheWindowWhenTheRoutineReturns) {
     bool visibleAfterClose = false;
     bool reportedVisible = false;
-    window_.Jobs().Register(27, [&] {
+    window_.Jobs().Register(ProgressJob::LoadFriends, [&] {
         window_.Progress(10, 1);
         reportedVisible = window_.Progress(0, 0);
         visibleAfterClose = window_.isVisible();
     });
-    window_.RunJob(27);
+    window_.RunJob(ProgressJob::LoadFriends);
     EXPECT_TRUE(reportedVisible);
     EXPECT_TRUE(visibleAfterClose);
     EXPECT_FALSE(window_.isVisible());
@@ -135,7 +137,7 @@ TEST_F(ProgressWindow, ZeroOfZeroEndsTheWindowWhenTheRoutineReturns) {
 
 TEST_F(ProgressWindow, UserCloseLetsTheRoutineFinish) {
     int stepsDone = 0;
-    window_.Jobs().Register(22, [&] {
+    window_.Jobs().Register(ProgressJob::NormaliseLog, [&] {
         for (int step = 1; step <= 20; ++step) {
             window_.Progress(20, step);
             if (step == 5)
@@ -143,13 +145,13 @@ TEST_F(ProgressWindow, UserCloseLetsTheRoutineFinish) {
             ++stepsDone;
         }
     });
-    window_.RunJob(22);
+    window_.RunJob(ProgressJob::NormaliseLog);
     EXPECT_EQ(stepsDone, 20);
     EXPECT_FALSE(window_.isVisible());
 }
 
 TEST_F(ProgressWindow, AJobWithoutARoutineClosesAtOnce) {
-    window_.RunJob(2);
+    window_.RunJob(ProgressJob::UpdateCallbookFromLog);
     EXPECT_FALSE(window_.isVisible());
 }
 
@@ -164,7 +166,7 @@ TEST_F(ProgressWindow, UnknownJobLeavesAnIdleWindowUntilTheUserClosesIt) {
         QTest::keyClick(&window_, Qt::Key_Escape); // Esc alone does not close it
         window_.close();
     });
-    window_.RunJob(3);
+    window_.RunJob(3); // no job has this number
     EXPECT_TRUE(visible);
     EXPECT_TRUE(caption.isEmpty());
     EXPECT_TRUE(elapsed.isEmpty());
@@ -176,7 +178,7 @@ TEST_F(ProgressWindow, TimeLabelsFollowTheClock) {
     TfmProgress window(nullptr, [&now] { return now; });
     QString elapsed;
     QString remaining;
-    window.Jobs().Register(25, [&] {
+    window.Jobs().Register(ProgressJob::LoadProvinceTable, [&] {
         window.Progress(100, 1);
         now += std::chrono::seconds(30);
         window.Progress(100, 50);
@@ -186,7 +188,7 @@ TEST_F(ProgressWindow, TimeLabelsFollowTheClock) {
         elapsed = window.ElapsedText();
         remaining = window.RemainingText();
     });
-    window.RunJob(25);
+    window.RunJob(ProgressJob::LoadProvinceTable);
     EXPECT_EQ(elapsed, QStringLiteral("00:30"));
     EXPECT_EQ(remaining, QStringLiteral("00:30"));
 }
@@ -205,7 +207,7 @@ TEST_F(ProgressWindow, RunsATaskWithoutAJobNumberUnderItsCaption) {
     EXPECT_FALSE(window_.isVisible());
     // A numbered job afterwards runs its own routine again.
     bool ran = false;
-    window_.Jobs().Register(27, [&] { ran = true; });
-    window_.RunJob(27);
+    window_.Jobs().Register(ProgressJob::LoadFriends, [&] { ran = true; });
+    window_.RunJob(ProgressJob::LoadFriends);
     EXPECT_TRUE(ran);
 }

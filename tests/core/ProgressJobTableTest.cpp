@@ -1,17 +1,18 @@
 #include "core/ProgressJobTable.h"
+#include "core/ProgressJob.h"
 
 #include <gtest/gtest.h>
 
 TEST(ProgressJobTable, CaptionsOfTheJobs) {
     const ProgressJobTable table;
     const std::pair<int, const char*> cases[] = {
-        {2, "Update CallBook \"Esc-Abort\""},
-        {15, "Update filter\""},
-        {16, "Find Territory\"Esc-Abort\""},
-        {17, "Update field \"State....... \"Esc-Abort\""},
-        {21, "Updating RDA from  \"Esc-Abort\""},
-        {41, "Updating DOK from  \"Esc-Abort\""},
-        {100, "Open data bases"},
+        {ProgressJob::UpdateCallbookFromLog, "Update CallBook \"Esc-Abort\""},
+        {ProgressJob::UpdateAwardFilter, "Update filter\""},
+        {ProgressJob::UpdateLogTerritory, "Find Territory\"Esc-Abort\""},
+        {ProgressJob::UpdateLogFromCallbook, "Update field \"State....... \"Esc-Abort\""},
+        {ProgressJob::UpdateLogRdaDistricts, "Updating RDA from  \"Esc-Abort\""},
+        {ProgressJob::UpdateLogStates, "Updating DOK from  \"Esc-Abort\""},
+        {ProgressJob::OpenDatabases, "Open data bases"},
     };
     for (const auto& [job, caption] : cases)
         EXPECT_EQ(table.Caption(job), QString::fromLatin1(caption)) << job;
@@ -22,7 +23,7 @@ TEST(ProgressJobTable, CaptionsOfTheJobs) {
 TEST(ProgressJobTable, RdaCaptionNamesItsAddress) {
     ProgressJobTable table;
     table.SetRdaListUrl(QStringLiteral("http://lists.example.org/rda.txt"));
-    EXPECT_EQ(table.Caption(21),
+    EXPECT_EQ(table.Caption(ProgressJob::UpdateLogRdaDistricts),
               QStringLiteral("Updating RDA from http://lists.example.org/rda.txt \"Esc-Abort\""));
 }
 
@@ -30,11 +31,11 @@ TEST(ProgressJobTable, RoutinesBindOnlyToJobsOfTheTable) {
     ProgressJobTable table;
     int runs = 0;
     EXPECT_FALSE(table.Register(3, [&runs] { ++runs; }));
-    EXPECT_FALSE(table.HasRoutine(100));
-    table.Run(100); // no routine bound yet: nothing happens
+    EXPECT_FALSE(table.HasRoutine(ProgressJob::OpenDatabases));
+    table.Run(ProgressJob::OpenDatabases); // no routine bound yet: nothing happens
 
-    EXPECT_TRUE(table.Register(100, [&runs] { ++runs; }));
-    table.Run(100);
+    EXPECT_TRUE(table.Register(ProgressJob::OpenDatabases, [&runs] { ++runs; }));
+    table.Run(ProgressJob::OpenDatabases);
     table.Run(3);
     EXPECT_EQ(runs, 1);
 }

@@ -18,11 +18,11 @@ struct SeededStartup {
 
 } // namespace
 
-TEST(ReferenceStartup, TAdmFindsTerritoriesOnItsLookupDateOnceTheTablesAreLoaded) {
+TEST(ReferenceStartup, TAdmFindsTerritoriesOnTheGivenDateOnceTheTablesAreLoaded) {
     SeededStartup s;
     ASSERT_TRUE(s.Seeded);
     TFindTerritory none;
-    EXPECT_FALSE(s.Adm.FindTerritory("DL1ABC", none)); // nothing installed yet
+    EXPECT_FALSE(s.Adm.FindTerritory("DL1ABC", QDate(2023, 6, 1), none)); // nothing installed yet
 
     {
         ReferenceStartup references(s.Adm);
@@ -46,23 +46,35 @@ TEST(ReferenceStartup, TAdmFindsTerritoriesOnItsLookupDateOnceTheTablesAreLoaded
         };
         for (const auto& c : cases) {
             SCOPED_TRACE(std::string(c.Call) + " on " + c.Date.toString(Qt::ISODate).toStdString());
-            s.Adm.LookupDate = c.Date;
             TFindTerritory t;
-            ASSERT_TRUE(s.Adm.FindTerritory(c.Call, t));
+            ASSERT_TRUE(s.Adm.FindTerritory(c.Call, c.Date, t));
             EXPECT_EQ(t.DXCC, c.Dxcc);
         }
         TFindTerritory maritime;
-        EXPECT_FALSE(s.Adm.FindTerritory("DL1ABC/MM", maritime));
+        EXPECT_FALSE(s.Adm.FindTerritory("DL1ABC/MM", QDate(2023, 6, 1), maritime));
 
-        // The call-sign rules ask the installed country table about portable parts.
+        // The call-sign rules ask the installed country table about portable
+        // parts, as on the date of the last look-up.
         QString call = QStringLiteral("DL1ABC/VP2E");
         ASSERT_TRUE(NormalizeCallsignForLookup(call));
         EXPECT_EQ(call, "VP2E");
         EXPECT_EQ(GetWpxPrefix("DL1ABC/VP2E"), "VP2");
+        // South Sudan's prefix names a country only from 2011.
+        const struct {
+            QDate LookedUpOn;
+            const char* Normalised;
+        } dated[] = {{QDate(2010, 1, 1), "DL1ABC"}, {QDate(2023, 6, 1), "Z8"}};
+        for (const auto& d : dated) {
+            TFindTerritory t;
+            ASSERT_TRUE(s.Adm.FindTerritory("DL1ABC", d.LookedUpOn, t));
+            call = QStringLiteral("DL1ABC/Z8");
+            NormalizeCallsignForLookup(call);
+            EXPECT_EQ(call, d.Normalised) << d.LookedUpOn.year();
+        }
     }
     // Gone with the start-up object: nothing answers, nothing dangles.
     TFindTerritory after;
-    EXPECT_FALSE(s.Adm.FindTerritory("DL1ABC", after));
+    EXPECT_FALSE(s.Adm.FindTerritory("DL1ABC", QDate(2023, 6, 1), after));
     EXPECT_EQ(InstalledCountryCallsignFinder(), nullptr);
 }
 
@@ -71,19 +83,19 @@ TEST(ReferenceStartup, TheDataModulesNoDaylightListDecidesTheExtraHour) {
     ASSERT_TRUE(s.Seeded);
     ReferenceStartup references(s.Adm);
     references.LoadAll();
-    s.Adm.LookupDate = QDate(2023, 6, 1);
+    const QDate date(2023, 6, 1);
 
     TFindTerritory german, japanese;
-    ASSERT_TRUE(s.Adm.FindTerritory("DL1ABC", german));
-    ASSERT_TRUE(s.Adm.FindTerritory("JA1ABC", japanese));
+    ASSERT_TRUE(s.Adm.FindTerritory("DL1ABC", date, german));
+    ASSERT_TRUE(s.Adm.FindTerritory("JA1ABC", date, japanese));
     const double germanHours = german.TimeDiff;
     const double japaneseHours = japanese.TimeDiff;
 
     // A list edited while running is taken at the next look-up.
     s.Adm.NoDstPrefixes = QStringList{"DL", "JA"};
     TFindTerritory germanAgain, japaneseAgain;
-    ASSERT_TRUE(s.Adm.FindTerritory("DL1ABC", germanAgain));
-    ASSERT_TRUE(s.Adm.FindTerritory("JA1ABC", japaneseAgain));
+    ASSERT_TRUE(s.Adm.FindTerritory("DL1ABC", date, germanAgain));
+    ASSERT_TRUE(s.Adm.FindTerritory("JA1ABC", date, japaneseAgain));
     EXPECT_EQ(japaneseAgain.TimeDiff, japaneseHours); // JA was in the list before too
     const bool summer = QDateTime::currentDateTime().isDaylightTime();
     EXPECT_EQ(germanHours - germanAgain.TimeDiff, summer ? 1.0 : 0.0);

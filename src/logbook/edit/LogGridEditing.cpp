@@ -61,8 +61,8 @@ void LogGridEditing::AEditQsoExecute() {
                   qUtf8Printable(CurrentExceptionText()));
     }
     // No award statistics run against a contact in edit.
-    adm_.StatisticsEnabled = false;
-    const auto statistics = qScopeGuard([this] { adm_.StatisticsEnabled = true; });
+    statisticsEnabled_ = false;
+    const auto statistics = qScopeGuard([this] { statisticsEnabled_ = true; });
 
     const qint64 key = grid_.CurrentKey();
     QString call;

@@ -43,6 +43,9 @@ public:
     // The logs a copy may go to: every listed log but the current one.
     QList<LogConfig> OtherLogs() const;
 
+    // False while a contact is in edit: no award statistics run against it.
+    bool StatisticsEnabled() const { return statisticsEnabled_; }
+
 private:
     bool HasCurrentLog() const;
     QList<qint64> PreviousContactKeys() const;
@@ -59,4 +62,5 @@ private:
     QWidget* dialogParent_;
     bool globalEditOpen_ = false;
     bool copyOpen_ = false;
+    bool statisticsEnabled_ = true;
 };

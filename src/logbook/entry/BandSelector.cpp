@@ -1,6 +1,5 @@
 #include "logbook/entry/BandSelector.h"
 
-#include "data/TAdm.h"
 #include "logbook/LogbookLogging.h"
 #include "platform/CurrentExceptionText.h"
 
@@ -69,10 +68,10 @@ std::optional<QString> BandSelector::BandTextForKhz(double khz) const {
     return std::nullopt;
 }
 
-std::optional<QString> BandSelector::RigBandText(const TAdm& adm) const {
-    if (!adm.CatActive)
+std::optional<QString> BandSelector::RigBandText(bool catActive, int rigHz) const {
+    if (!catActive)
         return std::nullopt;
-    return BandTextForFrequency(adm.RigFrequency);
+    return BandTextForFrequency(rigHz);
 }
 
 QString BandSelector::DigiBand(const QString& bandText) const {
@@ -88,10 +87,10 @@ QString BandSelector::DigiBand(const QString& bandText) const {
     }
 }
 
-bool BandSelector::BandChange(const QString& bandText, TAdm& adm) const {
+bool BandSelector::BandChange(const QString& bandText) {
     const QString band = DigiBand(bandText);
-    if (band.isEmpty() || band == adm.LastBandText)
+    if (band.isEmpty() || band == lastBandText_)
         return false;
-    adm.LastBandText = band;
+    lastBandText_ = band;
     return true;
 }

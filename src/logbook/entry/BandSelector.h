@@ -5,8 +5,6 @@
 #include <functional>
 #include <optional>
 
-class TAdm;
-
 // The band table's FrequencyToDigiBand: a band or frequency text ("14.074",
 // "14074.0", "20M") to the MHz text of its band ("14"). Plugged in at start-up;
 // it may throw on a text that is no number.
@@ -40,19 +38,21 @@ public:
     // int can hold (the microwave bands).
     std::optional<QString> BandTextForKhz(double khz) const;
 
-    // The band text the rig dictates while CAT runs with a known frequency;
-    // nothing while the operator's band text stands.
-    std::optional<QString> RigBandText(const TAdm& adm) const;
+    // The band text the rig dictates while CAT runs with a known frequency
+    // (in Hz); nothing while the operator's band text stands.
+    std::optional<QString> RigBandText(bool catActive, int rigHz) const;
 
     // The MHz text of a band field's text; empty when it is no frequency.
     QString DigiBand(const QString& bandText) const;
 
     // The band field changed: true when its band differs from the band last
-    // handled (adm.LastBandText), which then takes the new band. Replacing
+    // handled (LastBandText), which then takes the new band. Replacing
     // "14.025" by "14.074" is no band change.
-    bool BandChange(const QString& bandText, TAdm& adm) const;
+    bool BandChange(const QString& bandText);
+    QString LastBandText() const { return lastBandText_; }
 
 private:
     FrequencyToDigiBandFunction frequencyToDigiBand_;
     FrequencyFormat format_ = FrequencyFormat::Freqformat1;
+    QString lastBandText_;
 };

@@ -7,7 +7,11 @@
 // panel, the save and the other windows read the same flags.
 struct NewQsoEntryState {
     static constexpr double UnknownTimeDiff = 99999.0;
+    // Who last moved the contact the look-ups show: nobody (a log is being
+    // opened), the log grid's row, the opened log, the cleared entry.
     static constexpr int LookupSourceNone = 9999;
+    static constexpr int LookupSourceGridRow = 0;
+    static constexpr int LookupSourceLogOpened = 1111;
     static constexpr int LookupSourceCleared = 100;
 
     bool FSavingQso = false;    // a save runs: SaveQso and the call handler do nothing

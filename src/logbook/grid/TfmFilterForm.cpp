@@ -3,6 +3,7 @@
 #include "widgets/FormTranslator.h"
 
 #include "core/CallsignRules.h"
+#include "core/ProgressJob.h"
 #include "data/ModeNameList.h"
 #include "data/TAdm.h"
 #include "data/sql/DatabaseError.h"
@@ -30,7 +31,6 @@
 
 namespace {
 
-constexpr int kFilterJob = 13;
 // The spin value is kept under the key this setting always had.
 const QString kSpinKey = QStringLiteral("fmCallbookDialog");
 const QString kSpinValue = QStringLiteral("RxSpinEdit1_Value");
@@ -384,7 +384,7 @@ LogFilterCriteria TfmFilterForm::Criteria() const {
 void TfmFilterForm::BitBtn1Click() {
     BitBtn1_->setEnabled(false);
     BitBtn2_->setEnabled(false);
-    if (!Adm()->Progress().RunRoutineAsJob(kFilterJob, [this] { ApplyFilter(); })) {
+    if (!Adm()->Progress().RunRoutineAsJob(ProgressJob::ApplyFilter, [this] { ApplyFilter(); })) {
         try {
             ApplyFilter();
         } catch (const std::exception& error) {

@@ -1,6 +1,7 @@
 #include "logbook/maintenance/LogMaintenanceJobs.h"
 
 #include "core/FileHelpers.h"
+#include "core/ProgressJob.h"
 #include "core/ProgressJobTable.h"
 #include "core/ProgressSink.h"
 #include "data/TAdm.h"
@@ -35,20 +36,6 @@ const QString kCallbookFieldsValue = QStringLiteral("UpdateLogFromCallbook");
     throw std::runtime_error(message.toLocal8Bit().toStdString());
 }
 
-MaintenanceKind KindOf(int kind) {
-    switch (kind) {
-    case -1:
-    case 1:
-    case 2:
-    case 3:
-    case 4:
-    case 5:
-        return static_cast<MaintenanceKind>(kind);
-    default:
-        return MaintenanceKind::NormaliseOnly;
-    }
-}
-
 // The state file: lines of call ";" state (or call "=" state).
 CallValueList ReadStateFile(const QString& path) {
     QFile file(path);
@@ -67,13 +54,15 @@ LogMaintenanceJobs::LogMaintenanceJobs(TAdm& adm, FormStorage& storage, LogMaint
 
 void LogMaintenanceJobs::Register(ProgressJobTable& jobs) {
     jobs.SetRdaListUrl(rdaListUrl_);
-    jobs.Register(2, [this] { UpdateCallbookFromLog(); });
-    jobs.Register(16, [this] { UpdateLogData(1); });
-    jobs.Register(17, [this] { UpdateLogData(2); });
-    jobs.Register(21, [this] { UpdateLogData(3); });
-    jobs.Register(22, [this] { UpdateLogData(99); });
-    jobs.Register(29, [this] { UpdateLogData(4); });
-    jobs.Register(41, [this] { UpdateLogData(5); });
+    jobs.Register(ProgressJob::UpdateCallbookFromLog, [this] { UpdateCallbookFromLog(); });
+    jobs.Register(ProgressJob::UpdateLogTerritory, [this] { UpdateLogData(MaintenanceKind::Territory); });
+    jobs.Register(ProgressJob::UpdateLogFromCallbook,
+                  [this] { UpdateLogData(MaintenanceKind::FromCallbook); });
+    jobs.Register(ProgressJob::UpdateLogRdaDistricts,
+                  [this] { UpdateLogData(MaintenanceKind::RdaDistricts); });
+    jobs.Register(ProgressJob::NormaliseLog, [this] { UpdateLogData(MaintenanceKind::NormaliseOnly); });
+    jobs.Register(ProgressJob::UpdateLogQslManagers, [this] { UpdateLogData(MaintenanceKind::QslManagers); });
+    jobs.Register(ProgressJob::UpdateLogStates, [this] { UpdateLogData(MaintenanceKind::StatesFromFile); });
 }
 
 CallbookFillOptions LogMaintenanceJobs::StoredCallbookFields(const FormStorage& storage) {
@@ -89,8 +78,7 @@ TerritoryLookupFunction LogMaintenanceJobs::DefaultTerritory() const {
     TAdm* adm = &adm_;
     auto cache = std::make_shared<TerritoryLookupCache>(
         [adm](const QString& call, const QDate& date, TFindTerritory& result) {
-            adm->LookupDate = date;
-            return adm->FindTerritory(call, result);
+            return adm->FindTerritory(call, date, result);
         },
         TerritoryLookupCache::ValidityBounds(CountryPrefixes(), ProvincePrefixes(), UniqueCallList()));
     return [cache](const QString& call, const QDate& date, TFindTerritory& result) {
@@ -98,7 +86,7 @@ TerritoryLookupFunction LogMaintenanceJobs::DefaultTerritory() const {
     };
 }
 
-void LogMaintenanceJobs::UpdateLogData(int kind) {
+void LogMaintenanceJobs::UpdateLogData(MaintenanceKind kind) {
     lastErrorFile_.clear();
     const QString current = CurrentLogFileName();
     if (current.isEmpty()) {
@@ -107,7 +95,7 @@ void LogMaintenanceJobs::UpdateLogData(int kind) {
         return;
     }
     LogMaintenanceSettings settings;
-    settings.Kind = KindOf(kind);
+    settings.Kind = kind;
     if (settings.Kind == MaintenanceKind::Nothing)
         return;
     settings.Format = hooks_.Format ? hooks_.Format() : FrequencyFormat::None;
@@ -146,16 +134,12 @@ void LogMaintenanceJobs::UpdateLogData(int kind) {
     const SqlExecutor& logs = adm_.LogWorkQuery();
     LogMaintenanceRun run(logs, LogSetMembers::Of(logs, current), std::move(settings), std::move(territory),
                           adm_.Progress(), adm_.AbortRequested);
-    // The contacts' dates serve the look-ups only while the run lasts.
-    const QDate lookupDate = adm_.LookupDate;
     try {
         run.Run();
     } catch (...) {
-        adm_.LookupDate = lookupDate;
         Finish(run.Errors());
         throw;
     }
-    adm_.LookupDate = lookupDate;
     Finish(run.Errors());
 }
 

@@ -3,6 +3,7 @@
 #include "core/CallbookFillOptions.h"
 #include "logbook/entry/BandSelector.h"
 #include "logbook/maintenance/DxccErrorList.h"
+#include "logbook/maintenance/LogMaintenanceRun.h"
 #include "reference/TerritoryLookupCache.h"
 
 #include <QString>
@@ -28,7 +29,7 @@ struct LogMaintenanceHooks {
     std::function<void()> ReopenCurrentLog;
     // The frequency format chosen in the main window's menu.
     std::function<FrequencyFormat()> Format;
-    // The state file of kind 5 ("*.csv"); empty when the operator cancels.
+    // The state file of the states run ("*.csv"); empty when the operator cancels.
     std::function<QString()> ChooseStateFile;
     // Shows a written file in the desktop's viewer; QDesktopServices when empty.
     std::function<void(const QString& path)> OpenFile;
@@ -37,8 +38,8 @@ struct LogMaintenanceHooks {
 };
 
 // The log maintenance commands as progress-window jobs: the run over every
-// log of the current log set by kind (jobs 16, 17, 21, 22, 29, 41) and the
-// call-book update from the current log (job 2).
+// log of the current log set, one job per kind, and the call-book update from
+// the current log.
 class LogMaintenanceJobs {
 public:
     static constexpr const char* DefaultRdaListUrl = "http://rdaward.org/rda.txt";
@@ -49,11 +50,10 @@ public:
     // Binds the routines to their job numbers.
     void Register(ProgressJobTable& jobs);
 
-    // The run of one kind (1 territory, 2 call book, 3 RDA list, 4 QSL
-    // managers, 5 states from a file, 99 normalisation only; -1 nothing).
-    // Errors are thrown after the finishing steps, for the progress window to show.
-    void UpdateLogData(int kind);
-    // Job 2: the local call book learns from the current log.
+    // The run of one kind; Nothing runs nothing. Errors are thrown after the
+    // finishing steps, for the progress window to show.
+    void UpdateLogData(MaintenanceKind kind);
+    // The local call book learns from the current log.
     void UpdateCallbookFromLog();
 
     // The stored choice of the call-book dialog ("UpdateLogFromCallbook").

@@ -1,5 +1,4 @@
 #include "TestEnvironment.h"
-#include "data/TAdm.h"
 #include "logbook/entry/BandSelector.h"
 #include "logbook/entry/ModeSelector.h"
 #include "logbook/entry/ReportLists.h"
@@ -130,8 +129,6 @@ QString StubDigiBand(const QString& text) {
 
 class BandSelectorTest : public ::testing::Test {
 protected:
-    TestEnvironment env_;
-    TAdm adm_{QStringList{"vornik"}};
     BandSelector selector_{&StubDigiBand};
 };
 
@@ -164,13 +161,9 @@ TEST_F(BandSelectorTest, RigFrequencyInEveryFormat) {
 }
 
 TEST_F(BandSelectorTest, RigDecidesTheBandOnlyWhileCatRuns) {
-    adm_.RigFrequency = 7074000;
-    adm_.CatActive = false;
-    EXPECT_FALSE(selector_.RigBandText(adm_).has_value());
-    adm_.CatActive = true;
-    EXPECT_EQ(selector_.RigBandText(adm_), QString("7.074.00"));
-    adm_.RigFrequency = 0;
-    EXPECT_FALSE(selector_.RigBandText(adm_).has_value());
+    EXPECT_FALSE(selector_.RigBandText(false, 7074000).has_value());
+    EXPECT_EQ(selector_.RigBandText(true, 7074000), QString("7.074.00"));
+    EXPECT_FALSE(selector_.RigBandText(true, 0).has_value());
 }
 
 TEST_F(BandSelectorTest, BandChangesOnlyWhenTheBandDiffers) {
@@ -179,8 +172,8 @@ TEST_F(BandSelectorTest, BandChangesOnlyWhenTheBandDiffers) {
         {"abc", false},   {"20M", true},     {"14,2", false},
     };
     for (const auto& [text, changed] : steps)
-        EXPECT_EQ(selector_.BandChange(text, adm_), changed) << text;
-    EXPECT_EQ(adm_.LastBandText, "14");
+        EXPECT_EQ(selector_.BandChange(text), changed) << text;
+    EXPECT_EQ(selector_.LastBandText(), "14");
 }
 
 } // namespace

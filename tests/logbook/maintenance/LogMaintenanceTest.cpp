@@ -1,4 +1,5 @@
 #include "TestEnvironment.h"
+#include "core/ProgressJob.h"
 #include "core/ProgressJobTable.h"
 #include "core/ProgressSink.h"
 #include "data/TAdm.h"
@@ -173,10 +174,18 @@ TEST_F(LogSetFixture, TerritoryRunCorrectsEveryLogOfTheSetAndListsUnknownCalls) 
     const qint64 ownInfo = AddQso(kLogB, "JA1XYZ", "2021-01-02", {{"QSLInfo", "direct"}});
     const qint64 otherSet = AddQso(kOtherSet, "DL1ABC", "2020-05-01", wrong);
 
-    adm.LookupDate = QDate(2024, 6, 1);
-    LogMaintenanceJobs jobs(adm, storage, Hooks());
-    jobs.UpdateLogData(1);
-    EXPECT_EQ(adm.LookupDate, QDate(2024, 6, 1));
+    // Each contact is looked up on its own date; the re-opening after the run
+    // looks the log's own call up on today's date, so that date is the last
+    // one the call-sign rules see.
+    LogMaintenanceHooks hooks = Hooks();
+    hooks.ReopenCurrentLog = [this] {
+        ++reopened;
+        TFindTerritory own;
+        adm.FindTerritory("DL1ABC", QDate(2024, 6, 1), own);
+    };
+    LogMaintenanceJobs jobs(adm, storage, hooks);
+    jobs.UpdateLogData(MaintenanceKind::Territory);
+    EXPECT_EQ(territoryLookup.LastLookupDate(), QDate(2024, 6, 1));
 
     EXPECT_EQ(Value(kLogA, modern, "DXCCPrefix"), "DL");
     EXPECT_EQ(Value(kLogA, modern, "Continent"), "EU");
@@ -225,7 +234,7 @@ TEST_F(LogSetFixture, TerritoryRunCorrectsEveryLogOfTheSetAndListsUnknownCalls) 
 TEST_F(LogSetFixture, ARunWithoutUnknownCallsWritesNoErrorList) {
     AddQso(kLogA, "DL1ABC", "2020-05-01");
     LogMaintenanceJobs jobs(adm, storage, Hooks());
-    jobs.UpdateLogData(1);
+    jobs.UpdateLogData(MaintenanceKind::Territory);
     EXPECT_TRUE(opened.isEmpty());
     EXPECT_TRUE(jobs.LastErrorFile().isEmpty());
 }
@@ -236,7 +245,7 @@ TEST_F(LogSetFixture, WithoutACurrentLogTheSelectorDropsDownAndNothingRuns) {
     int dropped = 0;
     hooks.CurrentLogFileName = [] { return QString(); };
     hooks.DropDownLogSelector = [&dropped] { ++dropped; };
-    LogMaintenanceJobs(adm, storage, hooks).UpdateLogData(99);
+    LogMaintenanceJobs(adm, storage, hooks).UpdateLogData(MaintenanceKind::NormaliseOnly);
     EXPECT_EQ(dropped, 1);
     EXPECT_EQ(reopened, 0);
     EXPECT_EQ(Value(kLogA, key, "CQZone"), "5");
@@ -338,7 +347,7 @@ TEST_F(LogSetFixture, QslManagersFillOnlyEmptyOnesFromTheManagerTable) {
     const qint64 own = AddQso(kLogA, "JA1XYZ", "2020-05-01", {{"QSLManager", "W1OWN"}});
     const qint64 noManager = AddQso(kLogA, "K1ABC", "2020-05-01");
     const qint64 inB = AddQso(kLogB, "JA1XYZ", "2020-05-01", {{"QSLManager", ""}});
-    LogMaintenanceJobs(adm, storage, Hooks()).UpdateLogData(4);
+    LogMaintenanceJobs(adm, storage, Hooks()).UpdateLogData(MaintenanceKind::QslManagers);
     EXPECT_EQ(Value(kLogA, empty, "QSLManager"), "DL1MGRLON");
     EXPECT_EQ(Value(kLogA, own, "QSLManager"), "W1OWN");
     EXPECT_TRUE(Value(kLogA, noManager, "QSLManager").toString().isEmpty());
@@ -353,7 +362,7 @@ TEST_F(LogSetFixture, CallbookFillTakesOnlyTheChosenEmptyFields) {
     const qint64 home = AddQso(kLogA, "DL1ABC", "2020-05-01", {{"Call", "DL1ABC"}});
     const qint64 named = AddQso(kLogB, "DL2ABC", "2020-05-01", {{"Call", "DL2ABC"}, {"OMName", "Fred"}});
     LogMaintenanceJobs::StoreCallbookFields(storage, CallbookFillOptions::FromText("10100"));
-    LogMaintenanceJobs(adm, storage, Hooks()).UpdateLogData(2);
+    LogMaintenanceJobs(adm, storage, Hooks()).UpdateLogData(MaintenanceKind::FromCallbook);
     // The name through the base call, the state through the full call.
     EXPECT_EQ(Value(kLogA, portable, "OMName"), "Hans");
     EXPECT_TRUE(Value(kLogA, portable, "State").toString().isEmpty());
@@ -396,12 +405,12 @@ TEST_F(LogSetFixture, StatesFromAFileReplaceTheStateOfListedCalls) {
 
     LogMaintenanceHooks hooks = Hooks();
     hooks.ChooseStateFile = [] { return QString(); };
-    LogMaintenanceJobs(adm, storage, hooks).UpdateLogData(5);
+    LogMaintenanceJobs(adm, storage, hooks).UpdateLogData(MaintenanceKind::StatesFromFile);
     EXPECT_EQ(Value(kLogA, dl, "State"), "OLD"); // cancelled: nothing changed
     EXPECT_EQ(reopened, 0);
 
     hooks.ChooseStateFile = [path] { return path; };
-    LogMaintenanceJobs(adm, storage, hooks).UpdateLogData(5);
+    LogMaintenanceJobs(adm, storage, hooks).UpdateLogData(MaintenanceKind::StatesFromFile);
     EXPECT_EQ(Value(kLogA, dl, "State"), "A");
     EXPECT_EQ(Value(kLogB, ja, "State"), "TK");
     EXPECT_EQ(Value(kLogA, other, "State"), "MA");
@@ -461,7 +470,7 @@ TEST_F(LogSetFixture, RdaDistrictsComeFromTheListFetchedOncePerRun) {
     const qint64 european = AddQso(kLogB, "RA1ABC", "2020-05-01", {{"DXCCPrefix", "UA"}});
     const qint64 abroad = AddQso(kLogB, "UA9ABC", "2020-05-01", {{"DXCCPrefix", "DL"}});
     LogMaintenanceJobs jobs(adm, storage, Hooks(), server.Url());
-    jobs.UpdateLogData(3);
+    jobs.UpdateLogData(MaintenanceKind::RdaDistricts);
     EXPECT_EQ(server.Requests(), 1);
     EXPECT_EQ(Value(kLogA, empty, "State"), "NS-01");
     EXPECT_EQ(Value(kLogA, full, "State"), "TO-01");
@@ -483,7 +492,7 @@ TEST_F(LogSetFixture, AFailedOrWrongRdaDownloadStopsTheRunChangingNothing) {
         FixedHttpServer server(reply.status, reply.body);
         LogMaintenanceJobs jobs(adm, storage, Hooks(), server.Url());
         try {
-            jobs.UpdateLogData(3);
+            jobs.UpdateLogData(MaintenanceKind::RdaDistricts);
             ADD_FAILURE() << "accepted " << reply.body.toStdString();
         } catch (const std::exception& e) {
             EXPECT_TRUE(QString::fromLocal8Bit(e.what()).contains("RDA district list")) << e.what();
@@ -500,10 +509,14 @@ TEST_F(LogSetFixture, TheJobTableRunsTheRoutines) {
     ProgressJobTable table;
     LogMaintenanceJobs jobs(adm, storage, Hooks());
     jobs.Register(table);
-    for (int job : {2, 16, 17, 21, 22, 29, 41})
+    for (int job :
+         {ProgressJob::UpdateCallbookFromLog, ProgressJob::UpdateLogTerritory,
+          ProgressJob::UpdateLogFromCallbook, ProgressJob::UpdateLogRdaDistricts, ProgressJob::NormaliseLog,
+          ProgressJob::UpdateLogQslManagers, ProgressJob::UpdateLogStates})
         EXPECT_TRUE(table.HasRoutine(job)) << job;
-    EXPECT_EQ(table.Caption(21), "Updating RDA from " + jobs.RdaListUrl() + " \"Esc-Abort\"");
-    table.Run(22);
+    EXPECT_EQ(table.Caption(ProgressJob::UpdateLogRdaDistricts),
+              "Updating RDA from " + jobs.RdaListUrl() + " \"Esc-Abort\"");
+    table.Run(ProgressJob::NormaliseLog);
     EXPECT_EQ(Value(kLogA, key, "CQZone"), "05");
 }
 
