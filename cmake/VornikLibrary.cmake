@@ -38,6 +38,10 @@ function(vornik_test name)
   target_compile_definitions(${name} PRIVATE VORNIK_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/common/data"
                                              VORNIK_BINARY_DIR="${CMAKE_BINARY_DIR}")
   vornik_precompile(${name})
+  if(VORNIK_PRECOMPILED_HEADERS)
+    # GoogleTest's headers weigh as much as Qt's in every test file.
+    target_precompile_headers(${name} PRIVATE <gtest/gtest.h> <gmock/gmock.h> <QTest> <QSignalSpy>)
+  endif()
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 600)
 endfunction()
