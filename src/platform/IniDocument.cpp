@@ -77,6 +77,9 @@ QByteArray IniDocument::ToBytes() const {
 
 bool IniDocument::Save(const QString& path, std::optional<QFileDevice::Permissions> permissions) const {
     QDir().mkpath(QFileInfo(path).absolutePath());
+    // A new file is the user's alone; an existing one keeps the mode it has.
+    if (!permissions && !QFileInfo::exists(path))
+        permissions = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;

@@ -23,7 +23,9 @@ public:
 
     // Writes through a temporary file that replaces the old one only when complete,
     // so a reader never sees half a file. With permissions given, the file gets
-    // them before any content is written. Creates the folder when missing.
+    // them before any content is written; without, a new file is readable by
+    // the user only and an existing one keeps its mode. Creates the folder when
+    // missing.
     bool Save(const QString& path, std::optional<QFileDevice::Permissions> permissions = {}) const;
     QByteArray ToBytes() const;
 

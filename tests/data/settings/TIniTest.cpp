@@ -1,4 +1,5 @@
 #include "data/settings/TIni.h"
+#include "SecretFileProbes.h"
 #include "TestEnvironment.h"
 
 #include <QFile>
@@ -150,4 +151,20 @@ TEST(TIni, SeesChangesOfOtherProgramsAtOnce) {
     ini.WriteString("QSO", "Call", "A1");
     WriteAll(ini.ProfilePath(), "[QSO]\nCall=B2\n");
     EXPECT_EQ(ini.ReadString("QSO", "Call", "x"), "B2");
+}
+
+TEST(TIni, ANewFileIsTheUsersAloneAnExistingOneKeepsItsMode) {
+    TestEnvironment env;
+    const mode_t previous = ::umask(022);
+    TIni ini;
+    ini.WriteString("QSO", "Call", "UA3ABC");
+    EXPECT_EQ(ModeOf(ini.ProfilePath()), mode_t(0600));
+
+    TIni shared;
+    shared.SetFilename("loginput.ini");
+    WriteAll(shared.ProfilePath(), "[QSO]\r\nCall=OLD\r\n");
+    ASSERT_EQ(::chmod(QFile::encodeName(shared.ProfilePath()).constData(), 0644), 0);
+    shared.WriteString("QSO", "Call", "UA3ABC");
+    EXPECT_EQ(ModeOf(shared.ProfilePath()), mode_t(0644)); // other programs read it
+    ::umask(previous);
 }
