@@ -41,6 +41,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QStatusBar>
 #include <QTabWidget>
 
@@ -560,6 +561,16 @@ void TfmEditNewQso::Importfromtextfile1Click() {
 }
 
 void TfmEditNewQso::FillModeList() {
+    const ExchangeFiles& files = NewQSOPanel->Exchange();
+    const QString shown = NewQSOPanel->Mode.currentText().trimmed();
+    if (!shown.isEmpty())
+        files.WriteVovov(QStringLiteral("Mode"), shown);
+    // The mode shown before comes back, also when the table cannot be read;
+    // a first start shows SSB.
+    const auto restoreMode = qScopeGuard([this, &files] {
+        NewQSOPanel->SetMode(
+            files.Vovov().ReadString(QStringLiteral("QSO"), QStringLiteral("Mode"), QStringLiteral("SSB")));
+    });
     QList<ModeRow> rows;
     for (const ModeTable::Row& row : ModeTable::VisibleModes(Adm()->LogWorkQuery()))
         rows.append({row.Mode, row.Report});

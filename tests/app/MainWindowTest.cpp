@@ -1,6 +1,7 @@
 // The main window driven as the operator drives it: a fresh data folder, the
 // real data module and databases, the deferred start-up, the log commands,
 // the clock and the close query. Message boxes are answered from a script.
+#include "ScriptedDialogs.h"
 #include "TestEnvironment.h"
 #include "app/DeferredStartup.h"
 #include "app/MainWindowShutdown.h"
@@ -57,28 +58,6 @@
 
 namespace {
 
-// Answers every question from a script and records what was asked or shown.
-class ScriptedDialogs : public OperatorDialogs {
-public:
-    bool Confirm(const QString& text) override { return Answer(text); }
-    bool WarnYesNo(const QString& text) override { return Answer(text); }
-    void ShowMessage(const QString& text) override { shown << text; }
-    void ShowWarning(const QString& text) override { shown << text; }
-    void ShowError(const QString& text) override { errors << text; }
-    int ExecModal(QDialog& dialog) override { return modal ? modal(dialog) : int(QDialog::Rejected); }
-
-    bool Answer(const QString& text) {
-        asked << text;
-        return answers.contains(text) ? answers.value(text) : true;
-    }
-
-    QHash<QString, bool> answers;
-    std::function<int(QDialog&)> modal;
-    QStringList asked;
-    QStringList shown;
-    QStringList errors;
-};
-
 // Stands in for the modules of later subsystems: a step at each place the
 // tests watch, recording that it ran and failing where a test asks.
 class RecordingSteps {
@@ -96,20 +75,6 @@ public:
     QList<StepPlace> ran;
     std::optional<StepPlace> failAt;
 };
-
-// Fills the new-log window as the operator does and presses Create.
-std::function<int(QDialog&)> CreateLog(const QString& name, const QString& call, const QString& grid = {}) {
-    return [=](QDialog& dialog) {
-        auto& form = dynamic_cast<TNewLogForm&>(dialog);
-        form.LogName->setText(name);
-        form.CallSign->setText(call);
-        form.Grid->setText(grid);
-        form.GridExit();
-        form.LogSet->setText(QStringLiteral("1"));
-        form.CreateButton->click();
-        return form.result();
-    };
-}
 
 class MainWindowTest : public ::testing::Test {
 protected:
