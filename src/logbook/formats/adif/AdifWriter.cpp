@@ -40,13 +40,13 @@ QString Frequency(const QsoRecord& qso) {
     return frequency == QLatin1String("0") ? QString() : frequency;
 }
 
-// "20m" from the QSO's frequency, or from its band when the frequency is missing.
+// "20m" from the QSO's frequency, or from its band when the frequency is
+// missing. Only a band of the band table: a name made up for a frequency
+// outside every band ("27m" for 11 MHz) is no ADIF band.
 QString Band(const QsoRecord& qso) {
     for (const QString& text : {qso.QSOBand, qso.DigiBand > 0 ? QString::number(qso.DigiBand) : QString()}) {
-        bool isFrequency = false;
-        const QString band = FrequencyToBandName(text, &isFrequency);
-        if (isFrequency && band != QLatin1String("0"))
-            return band.toLower();
+        if (FrequencyToKhzText(text) != QLatin1String("0"))
+            return FrequencyToBandName(text).toLower();
     }
     return QString();
 }

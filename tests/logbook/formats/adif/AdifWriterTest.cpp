@@ -62,6 +62,9 @@ TEST(AdifWriter, FreqIsTheFrequencyOfTheContactInMhz) {
         {"20M", 14, "<FREQ:2>14<BAND:3>20m"},
         {"144.30", 144, "<FREQ:5>144.3<BAND:2>2m"},
         {"1296.2", 1200, "<FREQ:6>1296.2<BAND:4>23cm"},
+        // Outside every band of the table: the frequency alone.
+        {"11.2", 11, "<FREQ:4>11.2"},
+        {"3456", 3456, "<FREQ:4>3456"},
         // No frequency: the band alone, from the stored band.
         {"", 7, "<BAND:3>40m"},
         {"abc", 3.5, "<BAND:3>80m"},
