@@ -572,7 +572,7 @@ TEST_F(MainWindowTest, ClosingWithNoCallAsksNothingAndSavesTheLogAsAdif) {
 
 TEST_F(MainWindowTest, AFullDiskAtExitKeepsTheSettingsFileAndSaysSo) {
     OpenDatabases();
-    AddLog("Alpha", "DL1AAA");
+    AddQsos(AddLog("Alpha", "DL1AAA"), 3);
     const QString path = TIni().ProfilePath();
     {
         QFile file(path);
@@ -584,7 +584,7 @@ TEST_F(MainWindowTest, AFullDiskAtExitKeepsTheSettingsFileAndSaysSo) {
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray before = file.readAll();
     file.close();
-    window_->AutosavelogtoADIF1.setChecked(false);
+    window_->AutosavelogtoADIF1.setChecked(true);
     {
         FileSizeLimit full(0);
         EXPECT_TRUE(window_->close());
@@ -592,8 +592,11 @@ TEST_F(MainWindowTest, AFullDiskAtExitKeepsTheSettingsFileAndSaysSo) {
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), before);
     EXPECT_EQ(MainIniValue("LogName"), "Alpha");
-    ASSERT_EQ(dialogs_.errors.size(), 1) << dialogs_.errors.join('\n').toStdString();
-    EXPECT_TRUE(dialogs_.errors.first().contains(path)) << dialogs_.errors.first().toStdString();
+    ASSERT_EQ(dialogs_.errors.size(), 2) << dialogs_.errors.join('\n').toStdString();
+    EXPECT_TRUE(dialogs_.errors[0].contains(path)) << dialogs_.errors[0].toStdString();
+    EXPECT_TRUE(dialogs_.errors[1].startsWith("The log was not saved in ADIF."))
+        << dialogs_.errors[1].toStdString();
+    EXPECT_TRUE(QDir(adm_->ProgramDir).entryList({"all_auto_*"}).isEmpty());
 }
 
 TEST_F(MainWindowTest, DeveloperModeSkipsTheAdifSaveAndTheBackup) {
