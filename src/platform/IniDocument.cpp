@@ -83,12 +83,12 @@ bool IniDocument::Save(const QString& path, std::optional<QFileDevice::Permissio
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
         if (error)
-            *error = QStringLiteral("Cannot write %1: %2").arg(path, file.errorString());
+            *error = CannotWriteText(path, file.errorString());
         return false;
     }
     if (permissions && !file.setPermissions(*permissions)) {
         if (error)
-            *error = QStringLiteral("Cannot write %1: %2").arg(path, file.errorString());
+            *error = CannotWriteText(path, file.errorString());
         file.cancelWriting();
         return false;
     }

@@ -6,10 +6,14 @@
 
 #include <unistd.h>
 
+QString CannotWriteText(const QString& path, const QString& reason) {
+    return QStringLiteral("Cannot write %1: %2").arg(path, reason);
+}
+
 bool CommitSaveFile(QSaveFile& file, QString* error) {
     const auto failed = [&](const QString& reason) {
         if (error)
-            *error = QStringLiteral("Cannot write %1: %2").arg(file.fileName(), reason);
+            *error = CannotWriteText(file.fileName(), reason);
         return false;
     };
     const auto drop = [&](const QString& reason) {

@@ -10,3 +10,6 @@ class QSaveFile;
 // *error names the file and the reason. QSaveFile::commit alone would put a
 // cut file in place when its last buffered bytes cannot be written.
 bool CommitSaveFile(QSaveFile& file, QString* error = nullptr);
+
+// "Cannot write <path>: <reason>", the message of every failed save.
+QString CannotWriteText(const QString& path, const QString& reason);

@@ -17,7 +17,7 @@ QString DxccErrorList::Write(const QString& folder, const QDate& date, const QSt
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
         if (error)
-            *error = QStringLiteral("Cannot write %1: %2").arg(path, file.errorString());
+            *error = CannotWriteText(path, file.errorString());
         return {};
     }
     AdifWriter adif(file);
@@ -28,7 +28,7 @@ QString DxccErrorList::Write(const QString& folder, const QDate& date, const QSt
         written = written && adif.Record(qso);
     if (!written || !adif.End()) {
         if (error)
-            *error = QStringLiteral("Cannot write %1: %2").arg(path, adif.ErrorString());
+            *error = CannotWriteText(path, adif.ErrorString());
         file.cancelWriting();
         return {};
     }

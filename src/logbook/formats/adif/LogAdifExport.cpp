@@ -31,9 +31,7 @@ bool LogAdifExport::ExportLog(const SqlExecutor& logs, const QString& table, con
             *error = message;
         return false;
     };
-    const auto cannotWrite = [&](const QString& reason) {
-        return fail(QStringLiteral("Cannot write %1: %2").arg(path, reason));
-    };
+    const auto cannotWrite = [&](const QString& reason) { return fail(CannotWriteText(path, reason)); };
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return cannotWrite(file.errorString());
