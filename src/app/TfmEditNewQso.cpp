@@ -106,6 +106,8 @@ void TfmEditNewQso::FormCreate() {
         ownDialogs_ = std::make_unique<MessageBoxDialogs>(this);
     dialogs_ = services_.Dialogs ? services_.Dialogs : ownDialogs_.get();
     steps_ = services_.Steps ? services_.Steps : &noSteps_;
+    connect(&mainIni_, &TIni::WriteFailed, this,
+            [this](const QString& message) { dialogs_->ShowError(message); });
 
     FRunBackupOnClose = false;
 

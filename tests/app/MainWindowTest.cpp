@@ -1,6 +1,7 @@
 // The main window driven as the operator drives it: a fresh data folder, the
 // real data module and databases, the deferred start-up, the log commands,
 // the clock and the close query. Message boxes are answered from a script.
+#include "FileSizeLimit.h"
 #include "ScriptedDialogs.h"
 #include "TestEnvironment.h"
 #include "app/DeferredStartup.h"
@@ -538,6 +539,35 @@ TEST_F(MainWindowTest, ClosingWithNoCallAsksNothingAndSavesTheLogAsAdif) {
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll().count("<EOR>"), 7);
     EXPECT_TRUE(window_->FormStorage1().ReadValue("TfmEditNewQso", "AutosavetoADIF", false).toBool());
+}
+
+TEST_F(MainWindowTest, AFullDiskAtExitKeepsTheSettingsFileAndSaysSo) {
+    OpenDatabases();
+    AddQsos(AddLog("Alpha", "DL1AAA"), 3);
+    const QString path = TIni().ProfilePath();
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("[EditNewQso]\r\nLogName=Alpha\r\n");
+    }
+    Start();
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray before = file.readAll();
+    file.close();
+    window_->AutosavelogtoADIF1.setChecked(true);
+    {
+        FileSizeLimit full(0);
+        EXPECT_TRUE(window_->close());
+    }
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), before);
+    EXPECT_EQ(MainIniValue("LogName"), "Alpha");
+    ASSERT_EQ(dialogs_.errors.size(), 2) << dialogs_.errors.join('\n').toStdString();
+    EXPECT_TRUE(dialogs_.errors[0].contains(path)) << dialogs_.errors[0].toStdString();
+    EXPECT_TRUE(dialogs_.errors[1].startsWith("The log was not saved in ADIF."))
+        << dialogs_.errors[1].toStdString();
+    EXPECT_TRUE(QDir(adm_->ProgramDir).entryList({"all_auto_*"}).isEmpty());
 }
 
 TEST_F(MainWindowTest, DeveloperModeSkipsTheAdifSaveAndTheBackup) {
