@@ -90,6 +90,14 @@ void MainWindowLayout::BuildMenus(TfmEditNewQso& window) {
     for (const auto& item : window.LanguageItems)
         language->addAction(item.get());
 
+    QMenu* view = bar->addMenu(QStringLiteral("View"));
+    view->setObjectName(QStringLiteral("View1"));
+    QMenu* books = view->addMenu(QStringLiteral("Internal reference books"));
+    books->setObjectName(QStringLiteral("Internalreferencebooks1"));
+    QMenu* offer = books->addMenu(QStringLiteral("Offer from the list...."));
+    offer->setObjectName(QStringLiteral("Offerfromthelist1"));
+    offer->addAction(&window.Internalreferencebooks2);
+
     QMenu* qso = bar->addMenu(QStringLiteral("QSO"));
     if (window.NewQSOPanel) {
         qso->addAction(&window.NewQSOPanel->SaveQso);

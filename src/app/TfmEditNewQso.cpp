@@ -11,6 +11,7 @@
 #include "app/NewQsoPanel.h"
 #include "app/TFmSplash.h"
 #include "app/TfmProgress.h"
+#include "app/WindowShortcutKeys.h"
 #include "core/FileHelpers.h"
 #include "core/StepPlaces.h"
 #include "data/ModeTable.h"
@@ -19,6 +20,7 @@
 #include "data/sql/DatabaseError.h"
 #include "logbook/TNewLogForm.h"
 #include "logbook/edit/LogGridEditing.h"
+#include "logbook/entry/SaveLearning.h"
 #include "logbook/grid/CurrentLogAppender.h"
 #include "logbook/grid/LogGridModel.h"
 #include "logbook/grid/LogGridView.h"
@@ -216,6 +218,39 @@ void TfmEditNewQso::FormCreate() {
     FinMapTimer.setInterval(100);
 
     ConnectHandlers();
+    InstallEntryShortcuts();
+    SetupInternalReferenceBooks();
+    ReadQslInfoSwl();
+}
+
+void TfmEditNewQso::InstallEntryShortcuts() {
+    NewQsoPanel& panel = *NewQSOPanel;
+    addActions({&panel.SaveQso, &panel.EmptyQSO, &panel.EmptyAll, &panel.AddMembers, &panel.EndStartQsoTime});
+    shortcutKeys_ = std::make_unique<WindowShortcutKeys>(*this);
+}
+
+void TfmEditNewQso::SetupInternalReferenceBooks() {
+    // Kept as the stored property "Internalreferencebooks2.Checked".
+    const QString stored = QStringLiteral("Internalreferencebooks2_Checked");
+    SetupAction(Internalreferencebooks2, "Internalreferencebooks2",
+                QStringLiteral("Internal reference books"), true,
+                formStorage_.ReadValue(kWindow, stored, true).toBool());
+    learning_ = std::make_unique<SaveLearning>(NewQSOPanel->Saver(), [] {
+        TAdm* adm = Adm();
+        return adm ? &adm->WorkConnection() : nullptr;
+    });
+    learning_->SetEnabled(Internalreferencebooks2.isChecked());
+    connect(&Internalreferencebooks2, &QAction::toggled, this, [this, stored](bool on) {
+        learning_->SetEnabled(on);
+        formStorage_.SaveValue(kWindow, stored, on);
+    });
+}
+
+void TfmEditNewQso::ReadQslInfoSwl() {
+    NewQSOPanel->SetQslInfoSwl(formStorage_
+                                   .ReadValue(kWindow, QStringLiteral("QSLinfoSWL"),
+                                              QStringLiteral("You WKD with <CALL> . PSE QSL TU 73!."))
+                                   .toString());
 }
 
 void TfmEditNewQso::ConnectHandlers() {

@@ -37,6 +37,8 @@ class MessageDisplay;
 class NewQsoPanel;
 class OperatorDialogs;
 class QComboBox;
+class SaveLearning;
+class WindowShortcutKeys;
 class QLabel;
 class QTabWidget;
 class QTableView;
@@ -89,6 +91,10 @@ public:
     QActionGroup LanguageGroup;
     QAction Onlinehelp1;
     QAction AboutItem;
+    // --- View -------------------------------------------------------------------
+    // "Internal reference books": while checked, saves teach the local call
+    // book and the name and city lists.
+    QAction Internalreferencebooks2;
 
     // --- Controls -------------------------------------------------------------
     NewQsoPanel* NewQSOPanel = nullptr;
@@ -225,6 +231,12 @@ private:
     // Runs a command; an error it throws is shown to the operator.
     void RunReported(const std::function<void()>& action);
     void ShowNoLog();
+    // The entry panel's shortcuts as the window's own, working from any control.
+    void InstallEntryShortcuts();
+    // The stored "Internal reference books" choice and the learning it governs.
+    void SetupInternalReferenceBooks();
+    // The stored QSL text of listening reports, for the save.
+    void ReadQslInfoSwl();
     bool RunAfterExit(const QString& program, const QStringList& arguments) const;
 
     MainWindowServices services_;
@@ -254,6 +266,8 @@ private:
     std::unique_ptr<LogGridEditing> gridEditing_;
     std::unique_ptr<LogMaintenanceJobs> maintenance_;
     QPointer<GridColumnsDialog> logColumnsDialog_;
+    std::unique_ptr<SaveLearning> learning_;
+    std::unique_ptr<WindowShortcutKeys> shortcutKeys_;
 };
 
 // The one main window of the run; null before start-up creates it.

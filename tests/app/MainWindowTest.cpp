@@ -47,6 +47,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTableView>
 #include <QTest>
 #include <QUrl>
@@ -1034,6 +1035,177 @@ TEST_F(MainWindowTest, BackupItemsWorkWhenTheBackupProgramIsThere) {
     EXPECT_FALSE(window_->isVisible());
     EXPECT_EQ(startedAfterExit_, QStringList{"vornik-backup"});
     EXPECT_TRUE(browser.opened.isEmpty());
+}
+
+namespace {
+
+// The contact row of a call in the log table: the named columns joined by '|'.
+QString SavedRow(const SqlExecutor& logs, const QString& table, const QString& call, const QString& columns) {
+    QSqlQuery row = logs.Query(
+        QStringLiteral("SELECT %1 FROM \"%2\" WHERE CallSign = :c").arg(columns, table), {{"c", call}});
+    if (!row.next())
+        return QStringLiteral("<no row>");
+    QStringList values;
+    for (int i = 0; i < row.record().count(); ++i)
+        values << row.value(i).toString();
+    return values.join('|');
+}
+
+} // namespace
+
+TEST_F(MainWindowTest, EntryShortcutsWorkWhereverTheFocusIsInTheWindow) {
+    OpenDatabases();
+    const LogConfig log = AddLog("Alpha", "DL1AAA");
+    AddQsos(log, 5);
+    Start();
+    ActivateWindow(*window_);
+    NewQsoPanel& panel = *window_->NewQSOPanel;
+
+    // Alt+S after clicking a row of the log saves the entered contact.
+    TypeContact(*window_, "ok1xyz", "Jan");
+    const QModelIndex second = window_->DBGrid1->model()->index(1, window_->DBGrid1->columnAt(5));
+    QTest::mouseClick(window_->DBGrid1->viewport(), Qt::LeftButton, {},
+                      window_->DBGrid1->visualRect(second).center());
+    ASSERT_EQ(QApplication::focusWidget(), window_->DBGrid1);
+    QTest::keyClick(window_->DBGrid1, Qt::Key_S, Qt::AltModifier);
+    EXPECT_EQ(window_->LogModel().rowCount(), 6);
+    EXPECT_EQ(SavedRow(adm_->LogWorkQuery(), log.LogFileName, "OK1XYZ", "OMName"), "Jan");
+    EXPECT_TRUE(panel.Calling.text().isEmpty());
+
+    // Ctrl+E and Num Lock clear the entry from any control, line edits included.
+    struct Case {
+        const char* where;
+        QWidget* focus;
+        QKeyCombination key;
+    };
+    const Case cases[] = {
+        {"name", &panel.Name, Qt::CTRL | Qt::Key_E},
+        {"call", &panel.Calling, Qt::CTRL | Qt::Key_E},
+        {"band", &panel.Band, Qt::CTRL | Qt::Key_E},
+        {"note", &panel.MNotesForQSO, Qt::CTRL | Qt::Key_E},
+        {"time", &panel.mTime, Qt::CTRL | Qt::Key_E},
+        {"log grid", window_->DBGrid1, Qt::CTRL | Qt::Key_E},
+        {"name", &panel.Name, QKeyCombination(Qt::Key_NumLock)},
+        {"call", &panel.Calling, QKeyCombination(Qt::Key_NumLock)},
+        {"note", &panel.MNotesForQSO, QKeyCombination(Qt::Key_NumLock)},
+        {"log grid", window_->DBGrid1, QKeyCombination(Qt::Key_NumLock)},
+    };
+    for (const Case& c : cases) {
+        const std::string name = std::string(c.where) + " " + QKeySequence(c.key).toString().toStdString();
+        TypeContact(*window_, "dl1abc", "Hans");
+        c.focus->setFocus();
+        // Keys go where the keyboard sends them: to the focused control (a
+        // time field's inner line edit).
+        QWidget* target = QApplication::focusWidget();
+        ASSERT_TRUE(target == c.focus || c.focus->isAncestorOf(target)) << name;
+        QTest::keyClick(target, c.key.key(), c.key.keyboardModifiers());
+        EXPECT_TRUE(panel.Calling.text().isEmpty()) << name;
+        EXPECT_TRUE(panel.Name.text().isEmpty()) << name;
+    }
+    EXPECT_EQ(window_->LogModel().rowCount(), 6) << "clearing saved nothing";
+}
+
+TEST_F(MainWindowTest, ACallSavedAtOnceAfterTypingHasItsTerritory) {
+    loadReference_ = true;
+    OpenDatabases();
+    const LogConfig log = AddLog("Alpha", "UA3AAA");
+    Start();
+    ActivateWindow(*window_);
+    NewQsoPanel& panel = *window_->NewQSOPanel;
+    TypeContact(*window_, "dl1abc", "Hans");
+    ASSERT_TRUE(panel.Territory.text().isEmpty()) << "the analysis is still pending";
+    QTest::keyClick(&panel.Calling, Qt::Key_S, Qt::AltModifier);
+
+    EXPECT_EQ(SavedRow(adm_->LogWorkQuery(), log.LogFileName, "DL1ABC",
+                       "DXCCPrefix, DXCC, Continent, CQZone, ITUZone, ValidDX"),
+              "DL|230|EU|14|28|-1");
+}
+
+TEST_F(MainWindowTest, AListeningSaveKeepsTheStationTheHeardOneWorked) {
+    OpenDatabases();
+    const LogConfig log = AddLog("Alpha", "DL1AAA");
+    struct Case {
+        std::optional<QString> stored; // "QSLinfoSWL" of the window's settings
+        QString qslInfo;
+    };
+    const Case cases[] = {
+        {std::nullopt, "You WKD with  QQ1QQ  . PSE QSL TU 73!."},
+        {QString("via <CALL>"), "via  QQ1QQ "},
+    };
+    adm_->CreateLogTable(log.LogFileName, log.LogSet);
+    for (const Case& c : cases) {
+        window_.reset();
+        adm_->LogWorkQuery().Exec(QStringLiteral("DELETE FROM \"%1\"").arg(log.LogFileName));
+        if (c.stored)
+            FormStorage().SaveValue("TfmEditNewQso", "QSLinfoSWL", *c.stored);
+        Start();
+        ActivateWindow(*window_);
+        NewQsoPanel& panel = *window_->NewQSOPanel;
+        panel.cbSWLMode.setChecked(true);
+        TypeContact(*window_, "dl1abc", "Hans");
+        panel.eWorked.setText("qq1qq");
+        QTest::keyClick(&panel.Calling, Qt::Key_S, Qt::AltModifier);
+        EXPECT_EQ(SavedRow(adm_->LogWorkQuery(), log.LogFileName, "DL1ABC", "QSLInfo"), c.qslInfo);
+        EXPECT_EQ(panel.Calling.text(), "DL1ABC") << "listening mode keeps the panel";
+    }
+}
+
+TEST_F(MainWindowTest, SavesTeachTheInternalReferenceBooksWhileTheirItemIsChecked) {
+    OpenDatabases();
+    AddLog("Alpha", "DL1AAA");
+    Start();
+    ActivateWindow(*window_);
+    QMenu* offer = window_->menuBar()->findChild<QMenu*>("Offerfromthelist1");
+    ASSERT_NE(offer, nullptr);
+    EXPECT_EQ(offer->title(), "Offer from the list....");
+    EXPECT_TRUE(offer->actions().contains(&window_->Internalreferencebooks2));
+    EXPECT_EQ(window_->Internalreferencebooks2.text(), "Internal reference books");
+    EXPECT_TRUE(window_->Internalreferencebooks2.isChecked()) << "checked at first";
+
+    NewQsoPanel& panel = *window_->NewQSOPanel;
+    const SqlExecutor& db = adm_->WorkConnection();
+    const auto callbook = [&](const QString& call) {
+        QSqlQuery row =
+            db.Query("SELECT Call, Name, QTH, Manager, State, Grid, Note FROM Callbook WHERE Call = :c",
+                     {{"c", call}});
+        QStringList values;
+        if (row.next())
+            for (int i = 0; i < 7; ++i)
+                values << row.value(i).toString();
+        return values.join('|');
+    };
+    const auto list = [&](const char* sql) { return db.Scalar(QString::fromLatin1(sql)).toString(); };
+
+    TypeContact(*window_, "qq1qq", "Ivan Petrovich");
+    panel.QTH.setText("Moscow");
+    panel.SQLVia.setText("UA3XYZ");
+    panel.State.setText("MO");
+    panel.mGrid.setText("KO85");
+    panel.MNotesForQSO.setPlainText("tnx");
+    QTest::keyClick(&panel.Calling, Qt::Key_S, Qt::AltModifier);
+    EXPECT_EQ(callbook("QQ1QQ"), QString("QQ1QQ|Ivan Petrovich|Moscow|UA3XYZ|MO|KO85|tnx"));
+    EXPECT_EQ(list("SELECT group_concat(OperatorName) FROM OperatorName"), "Ivan");
+    EXPECT_EQ(list("SELECT group_concat(OperatorQTH) FROM OperatorCity"), "Moscow");
+
+    // The same station worked portable: its row is found by the base call and
+    // keeps what this contact leaves blank.
+    TypeContact(*window_, "f/qq1qq/p", "");
+    panel.QTH.setText("Nice");
+    QTest::keyClick(&panel.Calling, Qt::Key_S, Qt::AltModifier);
+    EXPECT_EQ(callbook("F/QQ1QQ/P"), QString("F/QQ1QQ/P|Ivan Petrovich|Nice|UA3XYZ|MO|KO85|tnx"));
+    EXPECT_EQ(list("SELECT group_concat(OperatorQTH) FROM OperatorCity"), "Moscow,Nice");
+
+    // Unchecked, the books learn nothing, and the choice is kept for the next start.
+    window_->Internalreferencebooks2.trigger();
+    TypeContact(*window_, "dl1abc", "Hans");
+    panel.QTH.setText("Bonn");
+    QTest::keyClick(&panel.Calling, Qt::Key_S, Qt::AltModifier);
+    EXPECT_TRUE(panel.Calling.text().isEmpty()) << "the contact was saved";
+    EXPECT_EQ(callbook("DL1ABC"), QString());
+    EXPECT_EQ(list("SELECT count(*) FROM OperatorName"), "1");
+    window_.reset();
+    Start();
+    EXPECT_FALSE(window_->Internalreferencebooks2.isChecked());
 }
 
 #include "MainWindowTest.moc"
