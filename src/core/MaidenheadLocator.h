@@ -17,6 +17,9 @@ public:
     // square 0-9, letters in any case); a trailing odd character is ignored.
     // Nothing when not even the field is valid.
     static std::optional<Position> Centre(const QString& locator);
+    // How many leading characters (blanks around ignored) form whole valid
+    // pairs: 0, 2, 4, 6 or 8.
+    static int ValidLength(const QString& locator);
 
     // The locator of the square holding the position, 2, 4, 6 or 8 characters
     // long (an odd length is rounded down, others clamped to 2..8), letters in

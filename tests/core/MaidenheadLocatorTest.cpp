@@ -77,3 +77,12 @@ TEST(MaidenheadLocator, CentreAndLocatorRoundTrip) {
         EXPECT_EQ(MaidenheadLocator::FromPosition(*centre, static_cast<int>(text.size())), text) << locator;
     }
 }
+
+TEST(MaidenheadLocator, LengthOfTheValidStart) {
+    const std::pair<const char*, int> cases[] = {
+        {"JN58td", 6}, {" JN58TD42 ", 8}, {"JN58TD4", 6}, {"JN58", 4},   {"ABCDEF", 2},
+        {"JN5", 2},    {"SS00", 0},       {"", 0},        {"JN58YY", 4}, {"JN58TD42AB", 8},
+    };
+    for (const auto& [text, length] : cases)
+        EXPECT_EQ(MaidenheadLocator::ValidLength(QString::fromLatin1(text)), length) << text;
+}
