@@ -8,6 +8,7 @@
 #include "core/StepRegistry.h"
 #include "data/TAdm.h"
 #include "logbook/maintenance/LogMaintenanceJobs.h"
+#include "lookup/LookupModule.h"
 #include "platform/DataFolder.h"
 #include "platform/SingleInstance.h"
 #include "reference/ReferenceModule.h"
@@ -82,8 +83,10 @@ int main(int argc, char* argv[]) {
     // given the objects it listens to: the main window's log session
     // (LogOpened, LogCleared), its entry panel's Events() (CallAnalysed, ...)
     // and the save pipeline NewQSOPanel->Saver() (QsoSaved).
+    LookupModule lookup(adm, mainWindow.CurrentLog(), mainWindow.FormStorage1());
     ModuleManager modules;
     modules.Add(reference);
+    modules.Add(lookup);
     modules.Initialize(steps);
     modules.ExtensionsInitialized();
 
