@@ -43,16 +43,18 @@ void LogSetWorkedIndex::Build(const LogConfig& log) {
         qCWarning(lcLookup, "The logs of the log set %s could not be listed: %s", qUtf8Printable(log.LogSet),
                   qUtf8Printable(error.Message()));
     }
+    WorkedIndex::Loader loader(index_);
     for (const QString& table : std::as_const(tables_)) {
         if (!adm_.LogTableExists(table))
             continue;
         try {
-            WorkedRowReader::ReadAll(logs, table, [this](const WorkedRow& row) { index_.Add(row); });
+            WorkedRowReader::ReadAll(logs, table, [&loader](const WorkedRow& row) { loader.Add(row); });
         } catch (const std::exception& error) {
             qCWarning(lcLookup, "The log table %s could not be counted for the worked status: %s",
                       qUtf8Printable(table), error.what());
         }
     }
+    loader.Finish();
     qCInfo(lcLookup, "Worked index of the log set %s: %d logs, %lld contacts in %lld ms",
            qUtf8Printable(log.LogSet), static_cast<int>(tables_.size()), index_.Size(), timer.elapsed());
     emit Built(log, index_.Size());

@@ -4,6 +4,7 @@
 #include "data/log/WorkedRowReader.h"
 
 #include <bit>
+#include <optional>
 #include <stdexcept>
 
 namespace {
@@ -33,6 +34,16 @@ std::string Folded(QByteArrayView utf8) {
     return text;
 }
 
+// Up to seven bytes and their count in one number; nothing for longer texts.
+std::optional<std::uint64_t> Packed(QByteArrayView utf8) {
+    if (utf8.size() > 7)
+        return std::nullopt;
+    std::uint64_t packed = static_cast<std::uint64_t>(utf8.size()) << 56;
+    for (qsizetype i = 0; i < utf8.size(); ++i)
+        packed |= static_cast<std::uint64_t>(static_cast<unsigned char>(utf8[i])) << (8 * i);
+    return packed;
+}
+
 std::uint64_t BandBits(double band) {
     // -0.0 and 0.0 are one band.
     return std::bit_cast<std::uint64_t>(band == 0.0 ? 0.0 : band);
@@ -41,12 +52,16 @@ std::uint64_t BandBits(double band) {
 } // namespace
 
 std::uint32_t WorkedIndex::TextIds::Intern(QByteArrayView utf8) {
+    const std::optional<std::uint64_t> packed = Packed(utf8);
+    if (packed) {
+        if (const auto it = raw_.find(*packed); it != raw_.end())
+            return it->second;
+    }
     std::string text = Folded(utf8);
-    if (const auto it = ids_.find(text); it != ids_.end())
-        return it->second;
-    const auto id = static_cast<std::uint32_t>(ids_.size());
-    ids_.emplace(std::move(text), id);
-    return id;
+    const auto [it, added] = ids_.try_emplace(std::move(text), static_cast<std::uint32_t>(ids_.size()));
+    if (packed)
+        raw_.emplace(*packed, it->second);
+    return it->second;
 }
 
 bool WorkedIndex::TextIds::Find(QByteArrayView utf8, std::uint32_t& id) const {
@@ -105,9 +120,55 @@ void WorkedIndex::Count(const Contact& contact, const Counts& delta) {
     size_ += delta.Worked;
 }
 
-void WorkedIndex::Add(const WorkedRow& row) {
-    Count(Intern(row.DxccPrefix, row.DigiBand, row.Mode, row.ValidDx),
-          {1, row.QslRec ? 1 : 0, row.LotwRec ? 1 : 0, row.EqslRec ? 1 : 0});
+WorkedIndex::Counts& WorkedIndex::Loader::CellOf(std::uint64_t key) {
+    if (2 * (used_ + 1) > cells_.size())
+        Grow();
+    const std::size_t mask = cells_.size() - 1;
+    // Fibonacci hashing spreads the packed keys over the table.
+    for (std::size_t at = (key * 0x9E3779B97F4A7C15ull) >> 32 & mask;; at = (at + 1) & mask) {
+        auto& [slotKey, counts] = cells_[at];
+        if (slotKey == key + 1)
+            return counts;
+        if (slotKey == 0) {
+            slotKey = key + 1;
+            ++used_;
+            return counts;
+        }
+    }
+}
+
+void WorkedIndex::Loader::Grow() {
+    std::vector<std::pair<std::uint64_t, Counts>> old(cells_.size() * 2);
+    old.swap(cells_);
+    used_ = 0;
+    for (const auto& [slotKey, counts] : old) {
+        if (slotKey != 0)
+            CellOf(slotKey - 1) = counts;
+    }
+}
+
+void WorkedIndex::Loader::Add(const WorkedRow& row) {
+    const Contact contact = index_.Intern(row.DxccPrefix, row.DigiBand, row.Mode, row.ValidDx);
+    Counts& counts = CellOf(Key(contact.Territory, contact.Band, contact.Mode, contact.ValidDx));
+    ++counts.Worked;
+    counts.Qsl += row.QslRec ? 1 : 0;
+    counts.Lotw += row.LotwRec ? 1 : 0;
+    counts.Eqsl += row.EqslRec ? 1 : 0;
+}
+
+void WorkedIndex::Loader::Finish() {
+    for (auto& [slotKey, counts] : cells_) {
+        if (slotKey == 0)
+            continue;
+        const std::uint64_t key = slotKey - 1;
+        const Contact contact{static_cast<std::uint32_t>(key >> 40),
+                              static_cast<std::uint32_t>(key >> 24) & AnyBand,
+                              static_cast<std::uint32_t>(key >> 1) & AnyMode, (key & 1) != 0};
+        index_.Count(contact, counts);
+        slotKey = 0;
+        counts = {};
+    }
+    used_ = 0;
 }
 
 void WorkedIndex::Add(const QsoRecord& qso) {

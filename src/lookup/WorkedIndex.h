@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <string>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 struct QsoRecord;
 struct WorkedRow;
@@ -35,9 +37,41 @@ struct ConfirmationRules {
 // known territory. Every key is a small number, so a million contacts take a
 // few thousand counters.
 class WorkedIndex {
+    struct Counts {
+        qint64 Worked = 0;
+        qint64 Qsl = 0;
+        qint64 Lotw = 0;
+        qint64 Eqsl = 0;
+    };
+
 public:
+    // Counts the rows of a whole log set: each row touches one counter, and
+    // the counters for any band and any mode are summed once, when the
+    // loader finishes (at the latest when it ends).
+    class Loader {
+    public:
+        explicit Loader(WorkedIndex& index) : index_(index) {}
+        ~Loader() { Finish(); }
+        Loader(const Loader&) = delete;
+        Loader& operator=(const Loader&) = delete;
+
+        void Add(const WorkedRow& row);
+        void Finish();
+
+    private:
+        Counts& CellOf(std::uint64_t key);
+        void Grow();
+
+        WorkedIndex& index_;
+        // The counters by key, an open-addressed table (a slot's key is the
+        // counter's key plus one, 0 when free): a row costs one multiplication
+        // and mostly one probe.
+        std::vector<std::pair<std::uint64_t, Counts>> cells_ =
+            std::vector<std::pair<std::uint64_t, Counts>>(1024);
+        std::size_t used_ = 0;
+    };
+
     void Clear();
-    void Add(const WorkedRow& row);
     void Add(const QsoRecord& qso);
     void Remove(const QsoRecord& qso);
 
@@ -54,22 +88,21 @@ public:
                    const ConfirmationRules& rules) const;
 
 private:
-    struct Counts {
-        qint64 Worked = 0;
-        qint64 Qsl = 0;
-        qint64 Lotw = 0;
-        qint64 Eqsl = 0;
-    };
-
     // Small numbers for texts, folded to one case.
     class TextIds {
     public:
         std::uint32_t Intern(QByteArrayView utf8);
         // Not known: no contact has it.
         bool Find(QByteArrayView utf8, std::uint32_t& id) const;
-        void Clear() { ids_.clear(); }
+        void Clear() {
+            ids_.clear();
+            raw_.clear();
+        }
 
     private:
+        // Texts of up to seven bytes (every stored country and mode) as they
+        // were read, packed into one number: the build folds each once.
+        std::unordered_map<std::uint64_t, std::uint32_t> raw_;
         struct Hash {
             using is_transparent = void;
             std::size_t operator()(std::string_view text) const {
