@@ -57,10 +57,18 @@ public:
         SetAdm(nullptr);
     }
 
+    // The index of the look-up benchmarks, built once.
+    const LogSetWorkedIndex& BuiltIndex() {
+        if (index.Index().Size() == 0)
+            index.Build(log);
+        return index;
+    }
+
     TAdm adm{{"vornik"}};
     ReferenceStartup references{adm};
     bool ready = false;
     LogConfig log;
+    LogSetWorkedIndex index{adm, [] { return 0; }};
 };
 
 std::unique_ptr<BenchLogSet>& Holder() {
@@ -68,25 +76,27 @@ std::unique_ptr<BenchLogSet>& Holder() {
     return set;
 }
 
-// Opened by the first benchmark, closed once all have run.
-BenchLogSet& LogSet() {
+// Opened by the first benchmark, closed once all have run; null, and the
+// benchmark skipped, when the generated logs cannot be opened.
+BenchLogSet* LogSet(benchmark::State& state) {
     std::unique_ptr<BenchLogSet>& set = Holder();
     if (!set) {
         set = std::make_unique<BenchLogSet>();
         AtBenchmarksEnd([] { Holder().reset(); });
     }
-    return *set;
+    if (set->ready)
+        return set.get();
+    state.SkipWithError("the generated logs could not be opened");
+    return nullptr;
 }
 
 void BM_BuildWorkedIndex(benchmark::State& state) {
-    BenchLogSet& set = LogSet();
-    if (!set.ready) {
-        state.SkipWithError("the generated logs could not be opened");
+    BenchLogSet* set = LogSet(state);
+    if (!set)
         return;
-    }
-    LogSetWorkedIndex index(set.adm, [] { return 0; });
+    LogSetWorkedIndex index(set->adm, [] { return 0; });
     for (auto _ : state)
-        index.Build(set.log);
+        index.Build(set->log);
     state.counters["contacts"] = static_cast<double>(index.Index().Size());
     state.SetItemsProcessed(state.iterations() * index.Index().Size());
 }
@@ -94,16 +104,14 @@ BENCHMARK(BM_BuildWorkedIndex)->Unit(benchmark::kMillisecond)->Iterations(5)->Us
 
 // The floor under the build: the one read of the columns the index needs, nothing counted.
 void BM_ReadWorkedColumns(benchmark::State& state) {
-    BenchLogSet& set = LogSet();
-    if (!set.ready) {
-        state.SkipWithError("the generated logs could not be opened");
+    BenchLogSet* set = LogSet(state);
+    if (!set)
         return;
-    }
     qint64 rows = 0;
     for (auto _ : state) {
         rows = 0;
         for (const QString& table : kTables)
-            rows += WorkedRowReader::ReadAll(set.adm.LogWorkQuery(), table,
+            rows += WorkedRowReader::ReadAll(set->adm.LogWorkQuery(), table,
                                              [](const WorkedRow& row) { benchmark::DoNotOptimize(row); });
     }
     state.SetItemsProcessed(state.iterations() * rows);
@@ -126,13 +134,12 @@ constexpr Question kQuestions[] = {
 
 // The data module's question: the call's territory today, then the index.
 void BM_WorkedStatusOfACall(benchmark::State& state) {
-    BenchLogSet& set = LogSet();
-    if (!set.ready) {
-        state.SkipWithError("the generated logs could not be opened");
+    BenchLogSet* set = LogSet(state);
+    if (!set)
         return;
-    }
-    LogSetWorkedIndex index(set.adm, [] { return 0; });
-    index.Build(set.log);
+    // The question is not const: it may write the developer-mode trace.
+    LogSetWorkedIndex& index = set->index;
+    set->BuiltIndex();
     std::size_t next = 0;
     int worked = 0;
     for (auto _ : state) {
@@ -145,13 +152,10 @@ BENCHMARK(BM_WorkedStatusOfACall);
 
 // The index alone, for a country already known.
 void BM_WorkedStatusOfACountry(benchmark::State& state) {
-    BenchLogSet& set = LogSet();
-    if (!set.ready) {
-        state.SkipWithError("the generated logs could not be opened");
+    BenchLogSet* set = LogSet(state);
+    if (!set)
         return;
-    }
-    LogSetWorkedIndex index(set.adm, [] { return 0; });
-    index.Build(set.log);
+    const WorkedIndex& index = set->BuiltIndex().Index();
     const QString prefixes[] = {"DL", "UA", "JA", "3B8", "VP8", "K", "ZL", "", "D2", "9A", "KH6", "EA8"};
     const double bands[] = {14, 7, 28, 1.8, 50, 14, 432, 14, 10, 3.5, 21, 24};
     const QString modes[] = {"CW", "SSB", "FT8", "RTTY", "FT4", "PSK31",
@@ -159,7 +163,7 @@ void BM_WorkedStatusOfACountry(benchmark::State& state) {
     std::size_t next = 0;
     for (auto _ : state) {
         const std::size_t i = next++ % std::size(prefixes);
-        benchmark::DoNotOptimize(index.Index().Status(prefixes[i], bands[i], modes[i], ValidDxFilter::All));
+        benchmark::DoNotOptimize(index.Status(prefixes[i], bands[i], modes[i], ValidDxFilter::All));
     }
     state.SetItemsProcessed(state.iterations());
 }

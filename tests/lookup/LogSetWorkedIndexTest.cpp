@@ -1,3 +1,5 @@
+#include "AdmLogFixture.h"
+#include "ReferenceListsLoaded.h"
 #include "TestEnvironment.h"
 #include "core/QsoRecord.h"
 #include "core/StepRegistry.h"
@@ -9,8 +11,6 @@
 #include "logbook/grid/LogGridModel.h"
 #include "logbook/maintenance/LogMaintenanceJobs.h"
 #include "lookup/LookupModule.h"
-#include "platform/DataFolder.h"
-#include "reference/ReferenceLists.h"
 #include "reference/ReferenceTerritoryLookup.h"
 #include "widgets/FormStorage.h"
 
@@ -24,18 +24,6 @@ namespace {
 const QString kHome = QStringLiteral("Log_20240101120000");
 const QString kPortable = QStringLiteral("Log_20240202120000");
 const QString kClub = QStringLiteral("Log_20240303120000");
-
-void LoadShippedTablesOnce() {
-    static const bool loaded = [] {
-        QString error;
-        EXPECT_TRUE(DataFolder::EnsureSeeded(&error)) << error.toStdString();
-        EXPECT_TRUE(LoadCountryTable(&error)) << error.toStdString();
-        EXPECT_TRUE(LoadProvinceTable(&error)) << error.toStdString();
-        EXPECT_TRUE(LoadUniqueCallsTable(&error)) << error.toStdString();
-        return true;
-    }();
-    (void)loaded;
-}
 
 // The real databases with a log set of two logs ("Home" and "Portable") and a
 // third log of another set, the worked index wired up as the program does it,
@@ -91,16 +79,7 @@ protected:
             {"LoTWRec", pick({0, 0, -1})},
             {"QSLReceQSLcc", pick({0, 0, -1})},
         };
-        QStringList names = row.keys();
-        QStringList marks;
-        SqlParams params;
-        for (const QString& column : names) {
-            marks << ':' + column;
-            params.push_back({column, row.value(column)});
-        }
-        logs().Exec(QStringLiteral("INSERT INTO \"%1\" (%2) VALUES (%3)")
-                        .arg(table, names.join(','), marks.join(',')),
-                    params);
+        AdmLogFixture::InsertInto(logs(), table, row);
     }
 
     struct Counted {
