@@ -27,8 +27,8 @@
 #include "logbook/grid/TfmGrigColor.h"
 #include "logbook/maintenance/LogMaintenanceJobs.h"
 #include "logbook/maintenance/TfmUpdateLogFromCallbook.h"
-#include "platform/ProcessHelpers.h"
 #include "widgets/ColorRef.h"
+#include "widgets/GridColumnsDialog.h"
 #include "widgets/GridLayoutStore.h"
 #include "widgets/GridRegistryLayout.h"
 #include "widgets/MessageDisplay.h"
@@ -41,6 +41,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QStatusBar>
 #include <QTabWidget>
 
@@ -199,6 +200,10 @@ void TfmEditNewQso::FormCreate() {
 
     MainWindowLayout::BuildMenus(*this);
     MainWindowLayout::BuildPanels(*this);
+    SetupGridMenuItems();
+    SetupGridLayoutItem();
+    SetupFreqFormatItems();
+    HideUnfinishedItems();
     gridLayouts_ = std::make_unique<GridLayoutStore>(GridRegistryLayout::Attach(*DBGrid1),
                                                      GridRegistryLayout::Attach(*DBGrid2));
 
@@ -349,7 +354,7 @@ void TfmEditNewQso::ApplyLanguage() {
     const int language = Adm() ? Adm()->Language : 0;
     if (language >= 0 && language < int(LanguageItems.size()))
         LanguageItems[language]->setChecked(true);
-    if (language == 1 || language == 2)
+    if (Onlinehelp1.isEnabled() && (language == 1 || language == 2))
         Onlinehelp1.setVisible(true);
     if (Adm())
         FormTranslator::TranslateWindow(Adm()->Language, Adm()->ProgramDir, this);
@@ -445,7 +450,7 @@ void TfmEditNewQso::OpenCurrentLog() {
     if (log.CallSign.isNull())
         return;
 
-    QSLjpg1.setVisible(CurrentLogSession::QslJpgVisible(log.CallSign));
+    QSLjpg1.setVisible(QSLjpg1.isEnabled() && CurrentLogSession::QslJpgVisible(log.CallSign));
     const std::optional<TFindTerritory> own = session_.OwnTerritory(QDate::currentDate());
     setWindowTitle(CurrentLogSession::Caption(GetFileVersionText(QApplication::applicationFilePath()), own));
     const HomePosition home = session_.Home(own);
@@ -556,6 +561,16 @@ void TfmEditNewQso::Importfromtextfile1Click() {
 }
 
 void TfmEditNewQso::FillModeList() {
+    const ExchangeFiles& files = NewQSOPanel->Exchange();
+    const QString shown = NewQSOPanel->Mode.currentText().trimmed();
+    if (!shown.isEmpty())
+        files.WriteVovov(QStringLiteral("Mode"), shown);
+    // The mode shown before comes back, also when the table cannot be read;
+    // a first start shows SSB.
+    const auto restoreMode = qScopeGuard([this, &files] {
+        NewQSOPanel->SetMode(
+            files.Vovov().ReadString(QStringLiteral("QSO"), QStringLiteral("Mode"), QStringLiteral("SSB")));
+    });
     QList<ModeRow> rows;
     for (const ModeTable::Row& row : ModeTable::VisibleModes(Adm()->LogWorkQuery()))
         rows.append({row.Mode, row.Report});
@@ -652,6 +667,75 @@ void TfmEditNewQso::FilterSetupExecute() {
     connect(filter, &TfmFilterForm::LogPageRequested, this, [this] { PageControl1->setCurrentIndex(0); });
 }
 
+void TfmEditNewQso::SetupGridMenuItems() {
+    SetupAction(Selectall1, "Selectall1", QStringLiteral("Select all"));
+    Selectall1.setShortcut(QKeySequence::SelectAll);
+    Selectall1.setShortcutContext(Qt::WidgetShortcut);
+    SetupAction(ColumnsCustomizing, "ColumnsCustomizing", QStringLiteral("Columns Customizing"));
+    MainWindowLayout::BuildGridMenus(*this);
+    connect(&Selectall1, &QAction::triggered, this, &TfmEditNewQso::Selectall1Click);
+    connect(&ColumnsCustomizing, &QAction::triggered, this, &TfmEditNewQso::ColumnsCustomizingExecute);
+}
+
+void TfmEditNewQso::Selectall1Click() {
+    DBGrid1->selectAll();
+}
+
+void TfmEditNewQso::ColumnsCustomizingExecute() {
+    // A column hidden here comes back through the same window.
+    DBGrid1->horizontalHeader()->show();
+    GridColumnsDialog::Open(*DBGrid1, logColumnsDialog_, ColumnsCustomizing.text());
+}
+
+void TfmEditNewQso::SetupGridLayoutItem() {
+    const QString stored = QStringLiteral("CommonsettingsforallLOGs1_Checked");
+    CommonsettingsforallLOGs1.setChecked(
+        formStorage_.ReadValue(kWindow, stored, CommonsettingsforallLOGs1.isChecked()).toBool());
+    // The grids take the layouts of the new choice at once.
+    connect(&CommonsettingsforallLOGs1, &QAction::triggered, this, [this, stored](bool checked) {
+        formStorage_.SaveValue(kWindow, stored, checked);
+        RunReported([this] { StoreGridLayouts(false); });
+    });
+}
+
+// --- Rig frequency -------------------------------------------------------------------------
+
+void TfmEditNewQso::SetupFreqFormatItems() {
+    FreqFormats.Restore(formStorage_, kWindow);
+    NewQSOPanel->Bands().SetFormat(FreqFormats.Checked());
+    connect(&FreqFormats, &FrequencyFormatItems::FormatChosen, this,
+            [this](FrequencyFormat format) { RunReported([this, format] { FreqformatClick(format); }); });
+}
+
+void TfmEditNewQso::FreqformatClick(FrequencyFormat format) {
+    FreqFormats.Check(format);
+    FreqFormats.Save(formStorage_, kWindow);
+    NewQSOPanel->Bands().SetFormat(format);
+}
+
+void TfmEditNewQso::FrequencyChanged(int hz) {
+    if (const std::optional<QString> text = NewQSOPanel->Bands().BandTextForFrequency(hz))
+        NewQSOPanel->Band.setCurrentText(*text);
+}
+
+// --- Menu items not built yet --------------------------------------------------------------
+
+void TfmEditNewQso::HideUnfinishedItems() {
+    // Their windows are not built yet: an item that opens nothing is not offered.
+    for (QAction* item :
+         {&LogsConfiguration1, &Importfromtextfile1, &Standartscreensize, &QSLjpg1, &Fldigi2, &Onlinehelp1}) {
+        item->setEnabled(false);
+        item->setVisible(false);
+    }
+    // The backup items hand over to the backup program after exit; without it they do nothing.
+    const bool backup = HasBackupProgram();
+    for (QAction* item : {&Createlogbackup1, &VORNIKBackup31}) {
+        item->setEnabled(backup);
+        item->setVisible(backup);
+    }
+    MainWindowLayout::HideEmptyMenus(*this);
+}
+
 // --- Shut-down ---------------------------------------------------------------------------
 
 void TfmEditNewQso::closeEvent(QCloseEvent* event) {
@@ -708,13 +792,14 @@ void TfmEditNewQso::LanguageItemClick(int language) {
 }
 
 void TfmEditNewQso::Createlogbackup1Click() {
-    const QString folder = Adm() ? Adm()->ProgramDir : QString();
-    if (QFile::exists(folder + kBackupProgram)) {
-        FRunBackupOnClose = true;
-        close();
+    if (!HasBackupProgram())
         return;
-    }
-    OpenUrlInBrowser(QStringLiteral("https://vornik.example.org/backup"));
+    FRunBackupOnClose = true;
+    close();
+}
+
+bool TfmEditNewQso::HasBackupProgram() const {
+    return Adm() && QFile::exists(Adm()->ProgramDir + kBackupProgram);
 }
 
 void TfmEditNewQso::AboutClick() {
@@ -724,7 +809,5 @@ void TfmEditNewQso::AboutClick() {
 }
 
 void TfmEditNewQso::VORNIKBackup31Click() {
-    const QString folder = Adm() ? Adm()->ProgramDir : QString();
-    if (!QFile::exists(folder + kBackupProgram))
-        OpenUrlInBrowser(QStringLiteral("https://vornik.example.org/backup"));
+    // The check mark is the whole command: the backup runs after exit.
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/FrequencyFormatItems.h"
 #include "app/MainClock.h"
 #include "app/MainWindowServices.h"
 #include "core/ProgressJob.h"
@@ -16,6 +17,7 @@
 #include <QActionGroup>
 #include <QColor>
 #include <QMainWindow>
+#include <QPointer>
 #include <QTimer>
 
 #include <functional>
@@ -23,6 +25,7 @@
 #include <vector>
 
 class CurrentLogAppender;
+class GridColumnsDialog;
 class GridLayoutStore;
 class LogGridEditing;
 class LogMaintenanceJobs;
@@ -69,12 +72,16 @@ public:
     QAction Quickeditcontact1;
     QAction GlobalEditLog;
     QAction CopyAnotherLog;
+    QAction Selectall1;         // "Select all", Ctrl+A
+    QAction ColumnsCustomizing; // "Columns Customizing" of the log grid
     // --- Settings -------------------------------------------------------------
     QAction Standartscreensize;
     QAction CommonsettingsforallLOGs1;
     QAction AutosavelogtoADIF1;
     QAction VORNIKBackup31;
     QAction actSetGridColor;
+    // "Adjusting Logbook", "Freq format": Freqformat1 .. Freqformat5.
+    FrequencyFormatItems FreqFormats;
     QAction QSLjpg1;
     QAction Fldigi2;
     // "Interface language": English1 .. China1, tags 0 to 9.
@@ -166,6 +173,12 @@ public:
     // The routines of the maintenance jobs, bound to this window; null without a data module.
     LogMaintenanceJobs* MaintenanceJobs() { return maintenance_.get(); }
 
+    // --- Rig frequency -------------------------------------------------------------------
+    // A frequency item was clicked: the choice is stored and used from now on.
+    void FreqformatClick(FrequencyFormat format);
+    // Writes a rig frequency (Hz) into the band field in the chosen format.
+    void FrequencyChanged(int hz);
+
     // --- Clock ------------------------------------------------------------------------
     void Timer1Timer();
     const MainClock::Reading& LastClockReading() const { return lastReading_; }
@@ -176,6 +189,8 @@ public:
     // Delete key of the log grid: the selected contacts, after asking.
     void DeleteRecordExecute();
     void FilterSetupExecute();
+    void Selectall1Click();
+    void ColumnsCustomizingExecute();
     LogGridEditing& GridEditing() { return *gridEditing_; }
 
     // --- Shut-down -----------------------------------------------------------------------
@@ -200,6 +215,13 @@ protected:
 private:
     void FormCreate();
     void ConnectHandlers();
+    void SetupGridMenuItems();
+    // "Common settings for all LOGs": kept in the settings store, applied when toggled.
+    void SetupGridLayoutItem();
+    void SetupFreqFormatItems();
+    // Items whose windows or helpers are not there yet stay out of the menus.
+    void HideUnfinishedItems();
+    bool HasBackupProgram() const;
     // Runs a command; an error it throws is shown to the operator.
     void RunReported(const std::function<void()>& action);
     void ShowNoLog();
@@ -231,6 +253,7 @@ private:
     std::unique_ptr<MessageDisplay> gridEditMessages_;
     std::unique_ptr<LogGridEditing> gridEditing_;
     std::unique_ptr<LogMaintenanceJobs> maintenance_;
+    QPointer<GridColumnsDialog> logColumnsDialog_;
 };
 
 // The one main window of the run; null before start-up creates it.

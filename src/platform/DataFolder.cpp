@@ -1,5 +1,7 @@
 #include "platform/DataFolder.h"
 
+#include "platform/PlatformLogging.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -83,7 +85,7 @@ QString Resolve(const QString& name) {
     return current;
 }
 
-bool EnsureSeeded(QString* error) {
+bool EnsureSeeded(QString* error, QStringList* missing) {
     const QString target = Path();
     if (!QDir().mkpath(target)) {
         if (error)
@@ -98,9 +100,19 @@ bool EnsureSeeded(QString* error) {
         const QString to = target + relative;
         if (QFileInfo::exists(to))
             continue;
-        QDir().mkpath(QFileInfo(to).absolutePath());
-        if (QFile::copy(from, to))
+        const QString folder = QFileInfo(to).absolutePath();
+        QFile copy(from);
+        if (QDir().mkpath(folder) && copy.copy(to)) {
             QFile::setPermissions(to, QFile::permissions(to) | QFile::WriteOwner);
+            continue;
+        }
+        const QString reason = QFileInfo(folder).isDir()
+                                   ? copy.errorString()
+                                   : QStringLiteral("cannot create the folder ") + folder;
+        qCWarning(lcPlatform, "Cannot copy %s into the data folder: %s", qUtf8Printable(relative),
+                  qUtf8Printable(reason));
+        if (missing)
+            missing->append(relative);
     }
     return true;
 }

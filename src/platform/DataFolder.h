@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // The data folder, where the program keeps its databases and data files:
 // $VORNIK_HOME, else $XDG_DATA_HOME/vornik (~/.local/share/vornik). Every data
@@ -24,7 +25,9 @@ QString Resolve(const QString& name);
 
 // Creates the data folder when it is missing and copies every shipped file that
 // it does not have yet. Never overwrites a file of the user. Returns false when
-// the folder cannot be created.
-bool EnsureSeeded(QString* error = nullptr);
+// the folder cannot be created. A file that cannot be copied (a full disk, a
+// folder in the way) is left out and named in `missing`, relative to the data
+// folder, so the caller can tell the user.
+bool EnsureSeeded(QString* error = nullptr, QStringList* missing = nullptr);
 
 } // namespace DataFolder
