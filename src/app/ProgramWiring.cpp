@@ -10,6 +10,7 @@
 #include "data/log/UserLists.h"
 #include "logbook/grid/LogGridView.h"
 #include "logbook/maintenance/LogMaintenanceJobs.h"
+#include "lookup/LookupModule.h"
 #include "platform/DataFolder.h"
 #include "widgets/OperatorDialogs.h"
 
@@ -53,6 +54,8 @@ bool ProgramWiring::IsItemChecked(const QString& item) const {
 
 void ProgramWiring::Connect(TfmEditNewQso& window, TfmProgress& progress) {
     window_ = &window;
+    lookup_ = std::make_unique<LookupModule>(adm_, window.CurrentLog(), window.FormStorage1());
+    modules_.Add(*lookup_);
     RegisterJobs(progress);
     ConnectSignals(progress);
     AddReportSteps();

@@ -13,6 +13,7 @@
 
 class DeveloperTrace;
 class GridQuickSearch;
+class LookupModule;
 class TAdm;
 class TfmEditNewQso;
 class TfmProgress;
@@ -32,6 +33,8 @@ public:
     // The steps the main window's deferred start-up and close query run.
     const StepRegistry& Steps() const { return steps_; }
     ReferenceModule& Reference() { return reference_; }
+    // Null until Connect: it follows the main window's current log.
+    LookupModule* Lookup() const { return lookup_.get(); }
 
     // Files the seeding of the data folder could not copy.
     void SetSeedingGaps(const QStringList& missing);
@@ -59,6 +62,7 @@ private:
     TAdm& adm_;
     StepRegistry steps_;
     ReferenceModule reference_;
+    std::unique_ptr<LookupModule> lookup_;
     ModuleManager modules_;
     UserListJobs userLists_;
     LoadProblems seedingGaps_;

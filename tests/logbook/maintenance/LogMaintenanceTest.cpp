@@ -1,3 +1,4 @@
+#include "ReferenceListsLoaded.h"
 #include "TestEnvironment.h"
 #include "core/ProgressJob.h"
 #include "core/ProgressJobTable.h"
@@ -50,19 +51,6 @@ public:
     }
     void SetCaption(const QString&) override {}
 };
-
-// A data folder seeded with the shipped tables, loaded once per program.
-void LoadShippedTablesOnce() {
-    static const bool loaded = [] {
-        QString error;
-        EXPECT_TRUE(DataFolder::EnsureSeeded(&error)) << error.toStdString();
-        EXPECT_TRUE(LoadCountryTable(&error)) << error.toStdString();
-        EXPECT_TRUE(LoadProvinceTable(&error)) << error.toStdString();
-        EXPECT_TRUE(LoadUniqueCallsTable(&error)) << error.toStdString();
-        return true;
-    }();
-    (void)loaded;
-}
 
 // An open data module with a log set of two logs (each with its own QSL
 // information) and a third log of another set.
