@@ -1,5 +1,9 @@
 #include "MaskText.h"
 
+#include <QByteArray>
+#include <QHash>
+#include <algorithm>
+
 namespace MaskText {
 
 namespace {
@@ -161,6 +165,50 @@ std::vector<PatternSequence> Without(const PatternSequence& sequence, const QStr
         walk.Positions[at] = own;
     }
     return result;
+}
+
+std::vector<PatternSequence> Merged(std::vector<PatternSequence> sequences) {
+    // The sequence without position i, as a key; position i itself unites.
+    auto keyWithout = [](const PatternSequence& s, size_t i) {
+        QByteArray key;
+        key.append(s.AnchoredAtEnd ? '$' : '.');
+        for (size_t p = 0; p < s.Positions.size(); ++p) {
+            if (p == i) {
+                key.append('*');
+                continue;
+            }
+            key.append(reinterpret_cast<const char*>(&s.Positions[p].Low), sizeof(s.Positions[p].Low));
+            key.append(reinterpret_cast<const char*>(&s.Positions[p].High), sizeof(s.Positions[p].High));
+        }
+        return key;
+    };
+    for (bool merged = true; merged;) {
+        merged = false;
+        size_t longest = 0;
+        for (const PatternSequence& s : sequences)
+            longest = std::max(longest, s.Positions.size());
+        for (size_t i = 0; i < longest; ++i) {
+            QHash<QByteArray, size_t> first; // key -> index of the sequence kept
+            std::vector<PatternSequence> next;
+            for (PatternSequence& s : sequences) {
+                if (i >= s.Positions.size()) {
+                    next.push_back(std::move(s));
+                    continue;
+                }
+                const QByteArray key = keyWithout(s, i);
+                const auto it = first.constFind(key);
+                if (it == first.constEnd()) {
+                    first.insert(key, next.size());
+                    next.push_back(std::move(s));
+                } else {
+                    next[*it].Positions[i].Unite(s.Positions[i]);
+                    merged = true;
+                }
+            }
+            sequences = std::move(next);
+        }
+    }
+    return sequences;
 }
 
 } // namespace MaskText
