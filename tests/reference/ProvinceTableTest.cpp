@@ -4,6 +4,20 @@
 
 #include <gtest/gtest.h>
 
+namespace {
+
+const QDate kToday(2023, 6, 1);
+
+// The territory look-up over the shipped tables, without daylight saving.
+TerritoryFinder ShippedFinder() {
+    const auto& t = ShippedTables::Get();
+    TerritoryFinder finder(t.Countries, t.Provinces, t.UniqueCalls, {});
+    finder.SetDaylightSource([] { return false; });
+    return finder;
+}
+
+} // namespace
+
 TEST(ProvinceTable, RealSubdivisionsWithTheirDates) {
     TestEnvironment env;
     const auto& t = ShippedTables::Get();
@@ -57,9 +71,7 @@ TEST(ProvinceTable, ExactPrefixAnswersWithTheEntryPrefix) {
 // next to Kaliningrad, Japan's J[B-S] next to Ogasawara.
 TEST(ProvinceTable, NeighboursKeepTheirOwnPrefixes) {
     TestEnvironment env;
-    const auto& t = ShippedTables::Get();
-    const TerritoryFinder finder(t.Countries, t.Provinces, t.UniqueCalls, {});
-    const QDate date(2023, 6, 1);
+    const TerritoryFinder finder = ShippedFinder();
     const struct {
         const char* Call;
         int DXCC;
@@ -72,10 +84,10 @@ TEST(ProvinceTable, NeighboursKeepTheirOwnPrefixes) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Call);
         TFindTerritory r;
-        ASSERT_TRUE(finder.FindTerritory(c.Call, date, r));
+        ASSERT_TRUE(finder.FindTerritory(c.Call, kToday, r));
         EXPECT_EQ(r.DXCC, c.DXCC);
         TFindTerritory province;
-        if (finder.FindProvinceByCallsign(c.Call, date, province)) {
+        if (finder.FindProvinceByCallsign(c.Call, kToday, province)) {
             EXPECT_EQ(province.DXCC, c.DXCC);
         }
     }
@@ -87,9 +99,7 @@ TEST(ProvinceTable, NeighboursKeepTheirOwnPrefixes) {
 // a prefix of its own win (Nunavut, Sulawesi, Heilongjiang).
 TEST(ProvinceTable, NarrowerMasksAndTheCountryFilesZonesDecide) {
     TestEnvironment env;
-    const auto& t = ShippedTables::Get();
-    const TerritoryFinder finder(t.Countries, t.Provinces, t.UniqueCalls, {});
-    const QDate date(2023, 6, 1);
+    const TerritoryFinder finder = ShippedFinder();
     const struct {
         const char* Call;
         const char* Province;
@@ -112,7 +122,7 @@ TEST(ProvinceTable, NarrowerMasksAndTheCountryFilesZonesDecide) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Call);
         TFindTerritory r;
-        ASSERT_TRUE(finder.FindTerritory(c.Call, date, r));
+        ASSERT_TRUE(finder.FindTerritory(c.Call, kToday, r));
         EXPECT_EQ(r.Country.toStdString(), c.Province);
         EXPECT_EQ(r.CQZone.toStdString(), c.CQ);
         EXPECT_EQ(r.ITUZone.toStdString(), c.ITU);

@@ -8,7 +8,9 @@ namespace MaskText {
 
 namespace {
 
-bool IsAlnum(QChar c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z'); }
+bool IsAlnum(QChar c) {
+    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z');
+}
 
 CharSet CallCharacters() {
     CharSet s;
@@ -31,8 +33,8 @@ QString SetText(const CharSet& set) {
     QString text = QStringLiteral("[");
     for (qsizetype i = 0; i < members.size();) {
         qsizetype j = i;
-        while (j + 1 < members.size() && members[j + 1].unicode() == members[j].unicode() + 1 && IsAlnum(members[j + 1])
-               && IsAlnum(members[i]))
+        while (j + 1 < members.size() && members[j + 1].unicode() == members[j].unicode() + 1 &&
+               IsAlnum(members[j + 1]) && IsAlnum(members[i]))
             ++j;
         auto put = [&](QChar c) { text += IsAlnum(c) ? QString(c) : QStringLiteral("\\") + c; };
         if (j - i >= 2) {
@@ -92,8 +94,8 @@ bool MatchesStartOf(const PatternSequence& sequence, const QString& literal) {
 
 std::vector<PatternSequence> CarveOut(const PatternSequence& sequence, const QString& longer) {
     std::vector<PatternSequence> result;
-    if (sequence.AnchoredAtEnd || !MatchesStartOf(sequence, longer)
-        || longer.size() <= static_cast<qsizetype>(sequence.Positions.size())) {
+    if (sequence.AnchoredAtEnd || !MatchesStartOf(sequence, longer) ||
+        longer.size() <= static_cast<qsizetype>(sequence.Positions.size())) {
         result.push_back(sequence);
         return result;
     }

@@ -95,7 +95,7 @@ private:
         QString CQZone;        // padded, when it has
         QString ITUZone;
     };
-    QList<EntityPrefix> entityPrefixes_; // every prefix of the country file, shortest first
+    QList<EntityPrefix> entityPrefixes_;    // every prefix of the country file, shortest first
     QHash<QString, int> countryPrefixDxcc_; // prefixes of the current entities and their DXCC
     AdoXmlTable country_;
     AdoXmlTable unique_;
