@@ -15,10 +15,6 @@ constexpr qsizetype kLookahead = 4096;
 constexpr qsizetype kSniffSize = 1 << 16;
 constexpr int kNameCacheSize = 4096;
 
-bool IsBlank(char c) {
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v';
-}
-
 bool IsContinuation(char c) {
     return (uchar(c) & 0xC0) == 0x80;
 }
@@ -54,7 +50,7 @@ qsizetype NextTag(QByteArrayView ahead, qsizetype from, qsizetype limit) {
 bool TagFollows(QByteArrayView ahead, qsizetype end, bool dataEnds) {
     const qsizetype limit = std::min(ahead.size(), end + kLookahead - AdifTag::MaxSize);
     qsizetype at = end;
-    while (at < limit && IsBlank(ahead[at]))
+    while (at < limit && AdifTag::IsBlank(ahead[at]))
         ++at;
     if (at == ahead.size())
         return dataEnds;
@@ -68,11 +64,11 @@ bool LooseFit(QByteArrayView ahead, qsizetype end, qsizetype nextTag, bool dataE
         return false;
     if (end == ahead.size())
         return dataEnds;
-    return IsBlank(ahead[end]) || ahead[end] == '<';
+    return AdifTag::IsBlank(ahead[end]) || ahead[end] == '<';
 }
 
 QByteArrayView WithoutTrailingBlanks(QByteArrayView bytes) {
-    while (!bytes.isEmpty() && IsBlank(bytes.back()))
+    while (!bytes.isEmpty() && AdifTag::IsBlank(bytes.back()))
         bytes.chop(1);
     return bytes;
 }
@@ -133,6 +129,8 @@ void AdifReader::Start(QIODevice& device) {
     decoder_ = AdifTextDecoder();
     header_ = AdifHeader();
     recordNumber_ = 1;
+    bytesDone_ = 0;
+    totalDone_ = 0;
     preamble_.clear();
     preambleTooLong_ = false;
     input_ = std::make_unique<AdifInputBuffer>(
@@ -147,31 +145,29 @@ void AdifReader::Start(QIODevice& device) {
 
 void AdifReader::FinishHeader(Mark mark) {
     capturePreamble_ = false;
-    if (!decoder_.Decided() && !AdifTextDecoder::IsAscii(preamble_))
-        decoder_.DecideFrom(preamble_, true);
-    header_.text = decoder_.Decode(preamble_);
-    preamble_.clear();
     if (mark == Mark::EndOfHeader) {
-        header_.fields = std::exchange(pending_, {});
-        pendingBytes_ = 0;
-        pendingOffset_ = -1;
-        pendingTooLarge_ = false;
+        header_.fields.swap(pending_);
+        ClearPending();
+        inHeader_ = false;
     } else if (mark == Mark::EndOfRecord) {
         if (inHeader_)
-            Report(AdifProblem::Kind::NoEndOfHeader, pendingOffset_ < 0 ? 0 : pendingOffset_);
+            Report(AdifProblem::Kind::NoEndOfHeader, std::max<qint64>(pendingOffset_, 0));
+        inHeader_ = false;
         AdifRecord record;
         if (TakeRecord(record))
             firstRecord_ = std::move(record);
     } else {
         inHeader_ = false;
-        if (!pending_.isEmpty() || pendingTooLarge_)
-            Report(AdifProblem::Kind::NoEndOfRecord, pendingOffset_);
-        pending_.clear();
-        pendingBytes_ = 0;
-        pendingOffset_ = -1;
-        pendingTooLarge_ = false;
+        DropUnfinishedRecord();
     }
-    inHeader_ = false;
+    if (!decoder_.Decided() && !AdifTextDecoder::IsAscii(preamble_)) {
+        if (DeclaresUtf8(header_.fields))
+            decoder_.Decide(TextCodec::Form::Utf8);
+        else
+            decoder_.DecideFrom(preamble_, true);
+    }
+    header_.text = decoder_.Decode(preamble_);
+    preamble_.clear();
 }
 
 bool AdifReader::Next(AdifRecord& record) {
@@ -192,10 +188,9 @@ bool AdifReader::Next(AdifRecord& record) {
             Report(AdifProblem::Kind::StrayEndOfHeader, markOffset_);
             break;
         case Mark::EndOfData:
-            if (!pending_.isEmpty() || pendingTooLarge_)
-                Report(AdifProblem::Kind::NoEndOfRecord, pendingOffset_);
-            pending_.clear();
-            pendingTooLarge_ = false;
+            DropUnfinishedRecord();
+            bytesDone_ = input_->Offset();
+            totalDone_ = input_->Total();
             input_.reset();
             return false;
         }
@@ -205,20 +200,31 @@ bool AdifReader::Next(AdifRecord& record) {
 void AdifReader::End() {
     input_.reset();
     firstRecord_.reset();
-    pending_.clear();
-    pendingBytes_ = 0;
-    pendingOffset_ = -1;
-    pendingTooLarge_ = false;
+    ClearPending();
     inHeader_ = false;
     capturePreamble_ = false;
 }
 
+void AdifReader::ClearPending() {
+    pending_.clear();
+    pendingBytes_ = 0;
+    pendingOffset_ = -1;
+    pendingTooLarge_ = false;
+}
+
+// The data ended inside a record: it is reported and never handed on.
+void AdifReader::DropUnfinishedRecord() {
+    if (!pending_.isEmpty() || pendingTooLarge_)
+        Report(AdifProblem::Kind::NoEndOfRecord, pendingOffset_);
+    ClearPending();
+}
+
 qint64 AdifReader::BytesRead() const {
-    return input_ ? input_->Offset() : 0;
+    return input_ ? input_->Offset() : bytesDone_;
 }
 
 qint64 AdifReader::TotalBytes() const {
-    return input_ ? input_->Total() : 0;
+    return input_ ? input_->Total() : totalDone_;
 }
 
 AdifReader::Mark AdifReader::ReadItems() {
@@ -281,7 +287,7 @@ bool AdifReader::SkipToTag() {
         if (open >= 0) {
             if (capturePreamble_) {
                 capturePreamble_ = false;
-                inHeader_ = !WithoutTrailingBlanks(preamble_).trimmed().isEmpty();
+                inHeader_ = !preamble_.trimmed().isEmpty();
             }
             return true;
         }
@@ -385,9 +391,7 @@ bool AdifReader::TakeRecord(AdifRecord& record) {
     record.fields.swap(pending_);
     record.number = recordNumber_;
     record.offset = pendingOffset_;
-    pendingBytes_ = 0;
-    pendingOffset_ = -1;
-    pendingTooLarge_ = false;
+    ClearPending();
     if (empty && !tooLarge)
         return false;
     ++recordNumber_;

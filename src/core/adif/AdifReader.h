@@ -49,7 +49,8 @@ public:
     // UTF-8 (with or without byte-order mark) or the Windows code page; a
     // file that is plain ASCII counts as UTF-8.
     TextCodec::Form Encoding() const { return decoder_.Form(); }
-    // Bytes taken from the start of the data, of TotalBytes.
+    // Bytes taken from the start of the data, of TotalBytes; after the end
+    // both give the data's size.
     qint64 BytesRead() const;
     qint64 TotalBytes() const;
 
@@ -67,6 +68,8 @@ private:
     void ReadOverlongValue(const QString& name, const QString& type, qint64 length);
     void AddField(const QString& name, const QString& type, QByteArrayView bytes);
     bool TakeRecord(AdifRecord& record);
+    void ClearPending();
+    void DropUnfinishedRecord();
     void FinishHeader(Mark mark);
     void DecideEncoding();
     QString FieldName(QByteArrayView bytes);
@@ -82,6 +85,8 @@ private:
     bool pendingTooLarge_ = false;
     qint64 recordNumber_ = 1;
     qint64 markOffset_ = 0;
+    qint64 bytesDone_ = 0;
+    qint64 totalDone_ = 0;
     bool inHeader_ = false;
     bool capturePreamble_ = false;
     bool preambleTooLong_ = false;

@@ -4,14 +4,10 @@
 
 namespace {
 
-bool IsBlank(char c) {
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
-}
-
 QByteArrayView Trimmed(QByteArrayView text) {
-    while (!text.isEmpty() && IsBlank(text.front()))
+    while (!text.isEmpty() && AdifTag::IsBlank(text.front()))
         text = text.sliced(1);
-    while (!text.isEmpty() && IsBlank(text.back()))
+    while (!text.isEmpty() && AdifTag::IsBlank(text.back()))
         text.chop(1);
     return text;
 }

@@ -28,6 +28,11 @@ struct AdifTag {
     // The tag at the start of bytes, which begin with "<".
     static AdifTag Read(QByteArrayView bytes);
 
+    // The blanks that may stand around tags and between fields.
+    static bool IsBlank(char c) {
+        return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v';
+    }
+
     // A field with a length or an end mark: what may follow a value.
     bool IsWellFormed() const {
         return kind == Kind::Field || kind == Kind::EndOfRecord || kind == Kind::EndOfHeader;

@@ -335,6 +335,7 @@ TEST(AdifReader, ReportsProgressOfAFile) {
     AdifRecord record;
     while (reader.Next(record)) {
     }
+    EXPECT_EQ(reader.BytesRead(), bytes.size());
     ASSERT_EQ(progress.size(), 4);
     EXPECT_EQ(progress.first(), std::make_pair(qint64(AdifInputBuffer::BlockSize), qint64(bytes.size())));
     EXPECT_EQ(progress.last(), std::make_pair(qint64(bytes.size()), qint64(bytes.size())));
