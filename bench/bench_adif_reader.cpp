@@ -34,13 +34,12 @@ bool WriteLog(const QString& path, bool codePage) {
         return false;
     file.write("Vornik log bench\r\n<ADIF_VER:5>3.1.4\r\n<EOH>\r\n");
     for (int chunk = 0; chunk < kLogSize / kChunk; ++chunk) {
-        QByteArray block;
         for (const QsoRecord& qso : LogGenerator::Records(kChunk, 1 + chunk)) {
             const QString line = LogAdifExport::AdifRecord(qso) + QStringLiteral("\r\n");
-            block += codePage ? CodePageLine(line) : line.toUtf8();
+            const QByteArray bytes = codePage ? CodePageLine(line) : line.toUtf8();
+            if (file.write(bytes) != bytes.size())
+                return false;
         }
-        if (file.write(block) != block.size())
-            return false;
     }
     return true;
 }

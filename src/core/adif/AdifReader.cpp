@@ -14,6 +14,7 @@ constexpr qsizetype kLookahead = 4096;
 // How much of the file decides its text form once a byte beyond ASCII shows.
 constexpr qsizetype kSniffSize = 1 << 16;
 constexpr int kNameCacheSize = 4096;
+constexpr qsizetype kRecentNames = 256;
 
 bool IsContinuation(char c) {
     return (uchar(c) & 0xC0) == 0x80;
@@ -408,14 +409,25 @@ void AdifReader::DecideEncoding() {
                         input_->AtEnd() && available <= kSniffSize);
 }
 
+// Records of one file mostly repeat their fields in one order, so the name
+// at the same place in the last record usually matches; names are shared,
+// not made anew for every field.
 QString AdifReader::FieldName(QByteArrayView bytes) {
+    const qsizetype place = pending_.size();
+    if (place < recentNames_.size() && QByteArrayView(recentNames_.at(place).first) == bytes)
+        return recentNames_.at(place).second;
     const QByteArray key = QByteArray::fromRawData(bytes.data(), bytes.size());
-    const auto found = names_.constFind(key);
-    if (found != names_.constEnd())
-        return found.value();
-    const QString name = QString::fromLatin1(bytes);
-    if (names_.size() < kNameCacheSize)
-        names_.insert(bytes.toByteArray(), name);
+    QString name = names_.value(key);
+    if (name.isNull()) {
+        name = QString::fromLatin1(bytes);
+        if (names_.size() < kNameCacheSize)
+            names_.insert(bytes.toByteArray(), name);
+    }
+    if (place < kRecentNames) {
+        if (place >= recentNames_.size())
+            recentNames_.resize(place + 1);
+        recentNames_[place] = {bytes.toByteArray(), name};
+    }
     return name;
 }
 

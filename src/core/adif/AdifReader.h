@@ -92,4 +92,5 @@ private:
     bool preambleTooLong_ = false;
     QByteArray preamble_;
     QHash<QByteArray, QString> names_;
+    QList<std::pair<QByteArray, QString>> recentNames_;
 };
