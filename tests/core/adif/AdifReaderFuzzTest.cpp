@@ -38,28 +38,6 @@ qsizetype EndMarks(const QByteArray& data) {
     return count;
 }
 
-// Runs the reader over data like an importer, stopping a run that would not end.
-AdifReadResult ReadGuarded(const QByteArray& data) {
-    AdifReadResult result;
-    QBuffer buffer;
-    buffer.setData(data);
-    buffer.open(QIODevice::ReadOnly);
-    AdifReader reader;
-    QObject::connect(&reader, &AdifReader::ProblemFound,
-                     [&result](const AdifProblem& problem) { result.problems << problem; });
-    reader.Start(buffer);
-    result.header = reader.Header();
-    AdifRecord record;
-    for (qsizetype calls = 0; reader.Next(record); ++calls) {
-        if (calls > data.size()) {
-            ADD_FAILURE() << "the reader does not end";
-            break;
-        }
-        result.records << record;
-    }
-    return result;
-}
-
 bool IsFieldName(const QString& name) {
     if (name.isEmpty())
         return false;
@@ -189,10 +167,10 @@ long PeakMemoryKb() {
 // exactly as the whole file gives them, and never a part of the next one.
 TEST(AdifReaderFuzz, CutFilesGiveWholeRecordsOnly) {
     for (const QByteArray& sample : Samples()) {
-        const AdifReadResult whole = ReadGuarded(sample);
+        const AdifReadResult whole = ReadAdif(sample);
         for (qsizetype cut = 0; cut <= sample.size(); ++cut) {
             const QByteArray part = sample.left(cut);
-            const AdifReadResult result = ReadGuarded(part);
+            const AdifReadResult result = ReadAdif(part);
             ASSERT_EQ(result.records.size(), EndMarks(part)) << "cut at " << cut;
             for (qsizetype i = 0; i < result.records.size(); ++i)
                 ASSERT_EQ(FieldLines(result.records.at(i).fields), FieldLines(whole.records.at(i).fields));
@@ -202,10 +180,10 @@ TEST(AdifReaderFuzz, CutFilesGiveWholeRecordsOnly) {
 
 TEST(AdifReaderFuzz, ALostLastEorLosesOnlyThatRecord) {
     for (const QByteArray& sample : Samples()) {
-        const AdifReadResult whole = ReadGuarded(sample);
+        const AdifReadResult whole = ReadAdif(sample);
         QByteArray cut = sample;
         cut.remove(cut.toLower().lastIndexOf("<eor>"), 5);
-        const AdifReadResult result = ReadGuarded(cut);
+        const AdifReadResult result = ReadAdif(cut);
         EXPECT_EQ(result.records.size(), whole.records.size() - 1);
         EXPECT_EQ(result.Kinds(), QList<Kind>{Kind::NoEndOfRecord});
     }
@@ -215,7 +193,7 @@ TEST(AdifReaderFuzz, ALostLastEorLosesOnlyThatRecord) {
 TEST(AdifReaderFuzz, ALengthOffByOneKeepsEveryRecord) {
     static const QRegularExpression length(QStringLiteral(":(\\d+)>"));
     for (const QByteArray& sample : Samples()) {
-        const qsizetype records = ReadGuarded(sample).records.size();
+        const qsizetype records = ReadAdif(sample).records.size();
         const QString text = QString::fromLatin1(sample);
         for (auto it = length.globalMatch(text); it.hasNext();) {
             const QRegularExpressionMatch match = it.next();
@@ -225,7 +203,7 @@ TEST(AdifReaderFuzz, ALengthOffByOneKeepsEveryRecord) {
                     continue;
                 QByteArray data = sample;
                 data.replace(match.capturedStart(1), match.capturedLength(1), QByteArray::number(changed));
-                const AdifReadResult result = ReadGuarded(data);
+                const AdifReadResult result = ReadAdif(data);
                 EXPECT_EQ(result.records.size(), records) << data.toStdString();
                 if (step < 0 && changed > 0) {
                     EXPECT_FALSE(result.problems.isEmpty()) << "a short length goes unreported";
@@ -248,7 +226,7 @@ TEST(AdifReaderFuzz, SeededMutations) {
                 mutator.Mutate(data, samples);
         }
         SCOPED_TRACE(run);
-        ExpectSound(data, ReadGuarded(data));
+        ExpectSound(data, ReadAdif(data));
         if (HasFailure())
             FAIL() << "input: " << data.toBase64().toStdString();
     }

@@ -2,6 +2,8 @@
 
 #include "core/adif/AdifReader.h"
 
+#include <gtest/gtest.h>
+
 #include <QBuffer>
 #include <QFile>
 #include <QIODevice>
@@ -38,8 +40,15 @@ inline AdifReadResult ReadAdif(QIODevice& device) {
     reader.Start(device);
     result.header = reader.Header();
     AdifRecord record;
-    while (reader.Next(record))
+    while (reader.Next(record)) {
         result.records << record;
+        // Every record takes at least "<A:0><EOR>" of the data: more would
+        // mean the reader goes round without end.
+        if (result.records.size() * 10 > reader.BytesRead() + 10) {
+            ADD_FAILURE() << "the reader hands on records it did not read";
+            break;
+        }
+    }
     result.form = reader.Encoding();
     return result;
 }
