@@ -1,13 +1,12 @@
 // Reading a large ADIF file with the reader every import shares: a log of a
 // million contacts from the shared generator, written by this program's
-// exporter in UTF-8, and the same log in the Windows code page. Prints
-// records per second and megabytes per second.
+// ADIF writer in UTF-8 and in the Windows code page. Prints records per
+// second and megabytes per second.
 #include "LogGenerator.h"
 #include "core/adif/AdifReader.h"
-#include "logbook/formats/adif/LogAdifExport.h"
+#include "logbook/formats/adif/AdifWriter.h"
 
 #include <QFile>
-#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
@@ -17,31 +16,19 @@ constexpr int kLogSize = 1'000'000;
 // The generator makes rows in memory; a chunk at a time keeps that small.
 constexpr int kChunk = 50'000;
 
-// One record line in the code page; letters it lacks (ü, é) lose their marks.
-QByteArray CodePageLine(const QString& line) {
-    QStringEncoder encoder("windows-1251");
-    QByteArray bytes = encoder.encode(line);
-    if (!encoder.hasError())
-        return bytes;
-    QString plain = line.normalized(QString::NormalizationForm_D);
-    plain.removeIf([](QChar c) { return c.category() == QChar::Mark_NonSpacing; });
-    return QStringEncoder("windows-1251").encode(plain);
-}
-
-bool WriteLog(const QString& path, bool codePage) {
+bool WriteLog(const QString& path, TextCodec::Form encoding) {
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
-    file.write("Vornik log bench\r\n<ADIF_VER:5>3.1.4\r\n<EOH>\r\n");
-    for (int chunk = 0; chunk < kLogSize / kChunk; ++chunk) {
-        for (const QsoRecord& qso : LogGenerator::Records(kChunk, 1 + chunk)) {
-            const QString line = LogAdifExport::AdifRecord(qso) + QStringLiteral("\r\n");
-            const QByteArray bytes = codePage ? CodePageLine(line) : line.toUtf8();
-            if (file.write(bytes) != bytes.size())
+    AdifWriter writer(file, encoding);
+    if (!writer.Start({QStringLiteral("Vornik log bench")},
+                      {{QStringLiteral("ADIF_VER"), QStringLiteral("3.1.4")}}))
+        return false;
+    for (int chunk = 0; chunk < kLogSize / kChunk; ++chunk)
+        for (const QsoRecord& qso : LogGenerator::Records(kChunk, 1 + chunk))
+            if (!writer.Record(qso))
                 return false;
-        }
-    }
-    return true;
+    return writer.End();
 }
 
 // The two files, written once per run of the program.
@@ -49,7 +36,8 @@ const QString& BenchFile(bool codePage) {
     static QTemporaryDir folder;
     static const QString utf8 = folder.filePath("utf8.adi");
     static const QString cp1251 = folder.filePath("cp1251.adi");
-    static const bool written = WriteLog(utf8, false) && WriteLog(cp1251, true);
+    static const bool written =
+        WriteLog(utf8, TextCodec::Form::Utf8) && WriteLog(cp1251, TextCodec::Form::CodePage);
     static const QString none;
     return written ? (codePage ? cp1251 : utf8) : none;
 }
