@@ -4,6 +4,7 @@
 #include "app/NewQsoPanel.h"
 #include "app/TFmSplash.h"
 #include "app/TfmEditNewQso.h"
+#include "core/BandTable.h"
 #include "core/FrequencyConversion.h"
 #include "core/ProgressJob.h"
 #include "core/StepPlaces.h"
@@ -15,7 +16,10 @@
 #include "widgets/ColorRef.h"
 #include "widgets/OperatorDialogs.h"
 
+#include <QComboBox>
 #include <QFile>
+#include <QLabel>
+#include <QStatusBar>
 #include <QTextStream>
 #include <QUrl>
 
@@ -67,6 +71,7 @@ void DeferredStartup::Build() {
     steps.Add(StartupPlace::ClusterLists, [w] {
         w->NewQSOPanel->cbQSLSent.setCurrentIndex(3); // "Wasn't sent"
     });
+    steps.Add(StartupPlace::BandList, [w] { FillBandList(w->NewQSOPanel->Band); });
     steps.Add(StartupPlace::LastBand, [w] {
         const QString band = w->NewQSOPanel->Exchange().Vovov().ReadString(
             QStringLiteral("QSO"), QStringLiteral("Band"), QStringLiteral("14"));
@@ -152,9 +157,41 @@ void DeferredStartup::Build() {
 
 StepSequence::Outcome DeferredStartup::Run() {
     const StepSequence::Outcome outcome = steps_.Run();
-    if (!outcome.Completed)
+    if (outcome.Completed)
+        return outcome;
+    // The data module has shown why the databases did not open.
+    if (outcome.FailedStep == QString::fromUtf8(StartupPlace::OpenDatabases.Name))
+        ShowNoLogOpen(outcome.Error);
+    else
         window_.Dialogs().ShowError(outcome.Error);
     return outcome;
+}
+
+void DeferredStartup::ShowNoLogOpen(const QString& reason) {
+    const QString text = QStringLiteral("No log is open: the databases could not be opened");
+    window_.setWindowTitle(window_.windowTitle() + QStringLiteral(" - ") + text);
+    auto* notice = new QLabel(text, &window_);
+    notice->setObjectName(QString::fromLatin1(NoLogNoticeName));
+    notice->setToolTip(reason);
+    notice->setStyleSheet(QStringLiteral("QLabel { color: white; background: #b00020; padding: 2px 6px; }"));
+    window_.statusBar()->addWidget(notice, 1);
+    // Nothing can be saved or opened: the entry and the log chooser take no input.
+    window_.NewQSOPanel->setEnabled(false);
+    window_.LogName->setEnabled(false);
+    window_.Timer1.start();
+    window_.Timer1Timer();
+}
+
+void DeferredStartup::FillBandList(QComboBox& band) {
+    const QString shown = band.currentText();
+    const QSignalBlocker blocker(band);
+    band.clear();
+    for (const TBandRecord& row : ProgramBandTable().Rows())
+        if (row.Statistic == 1)
+            band.addItem(row.MhzText);
+    band.setMaxVisibleItems(22);
+    band.setCurrentIndex(-1);
+    band.setEditText(shown);
 }
 
 void DeferredStartup::LoadLogSelection() {

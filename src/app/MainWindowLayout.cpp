@@ -18,6 +18,8 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 QLabel* ClockLabel(QWidget* owner, const char* name) {
@@ -47,6 +49,7 @@ void MainWindowLayout::BuildMenus(TfmEditNewQso& window) {
     logbook->addAction(&window.CompactandRepairDatabase1);
     logbook->addSeparator();
     QMenu* import = logbook->addMenu(QStringLiteral("Import information in a Logbook from ........"));
+    import->setObjectName(QStringLiteral("ImportinformationinaLogbookfrom1"));
     import->addAction(&window.Importfromtextfile1);
     logbook->addSeparator();
     logbook->addAction(&window.FilterSetup);
@@ -76,6 +79,9 @@ void MainWindowLayout::BuildMenus(TfmEditNewQso& window) {
     QMenu* interface = settings->addMenu(QStringLiteral("Adjusting interface"));
     interface->addAction(&window.Standartscreensize);
     interface->addAction(&window.CommonsettingsforallLOGs1);
+    QMenu* logbookSettings = settings->addMenu(QStringLiteral("Adjusting Logbook"));
+    logbookSettings->setObjectName(QStringLiteral("AdjustingLogbook1"));
+    window.FreqFormats.AddMenu(*logbookSettings);
     settings->addAction(&window.actSetGridColor);
     settings->addSeparator();
     settings->addAction(&window.AutosavelogtoADIF1);
@@ -83,6 +89,14 @@ void MainWindowLayout::BuildMenus(TfmEditNewQso& window) {
     QMenu* language = settings->addMenu(QStringLiteral("Interface language"));
     for (const auto& item : window.LanguageItems)
         language->addAction(item.get());
+
+    QMenu* view = bar->addMenu(QStringLiteral("View"));
+    view->setObjectName(QStringLiteral("View1"));
+    QMenu* books = view->addMenu(QStringLiteral("Internal reference books"));
+    books->setObjectName(QStringLiteral("Internalreferencebooks1"));
+    QMenu* offer = books->addMenu(QStringLiteral("Offer from the list...."));
+    offer->setObjectName(QStringLiteral("Offerfromthelist1"));
+    offer->addAction(&window.Internalreferencebooks2);
 
     QMenu* qso = bar->addMenu(QStringLiteral("QSO"));
     if (window.NewQSOPanel) {
@@ -94,6 +108,27 @@ void MainWindowLayout::BuildMenus(TfmEditNewQso& window) {
     QMenu* help = bar->addMenu(QStringLiteral("Help"));
     help->addAction(&window.Onlinehelp1);
     help->addAction(&window.AboutItem);
+}
+
+void MainWindowLayout::BuildGridMenus(TfmEditNewQso& window) {
+    window.DBGrid1->setContextMenuPolicy(Qt::ActionsContextMenu);
+    auto* separator = new QAction(window.DBGrid1);
+    separator->setSeparator(true);
+    window.DBGrid1->addActions({&window.AEditQso, &window.Quickeditcontact1, &window.GlobalEditLog,
+                                &window.CopyAnotherLog, separator, &window.Selectall1,
+                                &window.ColumnsCustomizing});
+}
+
+void MainWindowLayout::HideEmptyMenus(TfmEditNewQso& window) {
+    // Backwards, so a submenu is settled before the menu that holds it.
+    const QList<QMenu*> menus = window.menuBar()->findChildren<QMenu*>();
+    for (auto menu = menus.rbegin(); menu != menus.rend(); ++menu) {
+        const QList<QAction*> items = (*menu)->actions();
+        const bool empty = std::none_of(items.begin(), items.end(), [](const QAction* item) {
+            return item->isVisible() && !item->isSeparator();
+        });
+        (*menu)->menuAction()->setVisible(!empty);
+    }
 }
 
 void MainWindowLayout::BuildPanels(TfmEditNewQso& window) {
@@ -137,9 +172,6 @@ void MainWindowLayout::BuildPanels(TfmEditNewQso& window) {
     window.PageControl1->setTabPosition(QTabWidget::South);
     window.DBGrid1->setParent(window.PageControl1);
     window.PageControl1->addTab(window.DBGrid1, QStringLiteral("Log"));
-    window.DBGrid1->setContextMenuPolicy(Qt::ActionsContextMenu);
-    window.DBGrid1->addActions(
-        {&window.AEditQso, &window.Quickeditcontact1, &window.GlobalEditLog, &window.CopyAnotherLog});
     window.DBGrid2 = new QTableView(window.PageControl1);
     window.DBGrid2->setObjectName(QStringLiteral("DBGrid2"));
     window.DBGrid2->verticalHeader()->hide();

@@ -9,4 +9,8 @@ class MainWindowLayout {
 public:
     static void BuildMenus(TfmEditNewQso& window);
     static void BuildPanels(TfmEditNewQso& window);
+    // The pop-up menu of the log grid.
+    static void BuildGridMenus(TfmEditNewQso& window);
+    // Hides the submenus of the menu bar whose items are all hidden.
+    static void HideEmptyMenus(TfmEditNewQso& window);
 };

@@ -11,6 +11,7 @@
 #include "logbook/grid/LogGridModel.h"
 #include "logbook/grid/LogGridView.h"
 #include "widgets/ColorRef.h"
+#include "widgets/OperatorDialogs.h"
 
 #include <QDialog>
 
@@ -99,6 +100,9 @@ void MainWindowShutdown::ExportLogAtExit(TfmEditNewQso& window) {
         progress->RunTask(QStringLiteral("Save in ADIF"), routine);
     else
         routine();
-    if (!ok)
+    if (!ok) {
+        // The operator counts on this copy; an earlier one is left as it was.
+        window.Dialogs().ShowError(QStringLiteral("The log was not saved in ADIF. ") + error);
         throw DatabaseError(error);
+    }
 }

@@ -17,7 +17,7 @@ public:
     StepSequence::Outcome Run() const { return steps_.Run(); }
 
     // The automatic ADIF save of the whole current log, run in the progress
-    // window; the file goes to the data folder.
+    // window; the file goes to the data folder. A failure is shown and raised.
     static void ExportLogAtExit(TfmEditNewQso& window);
 
 private:

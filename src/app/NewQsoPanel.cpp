@@ -169,8 +169,9 @@ NewQsoPanel::NewQsoPanel(QsoAppender& appender, QsoSaveHooks& saveHooks, EntryPa
     AddMembers.setShortcut(QKeySequence(Qt::ALT | Qt::Key_Space));
     AddMembers.setEnabled(false);
     EndStartQsoTime.setShortcut(QKeySequence(Qt::Key_Escape));
+    // Shortcuts of the whole window the panel sits in, wherever the focus is.
     for (QAction* action : {&SaveQso, &EmptyQSO, &EmptyAll, &AddMembers, &EndStartQsoTime}) {
-        action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        action->setShortcutContext(Qt::WindowShortcut);
         addAction(action);
     }
     ForworkinthemodeofPileup1.setText(QStringLiteral("For work in pile-up"));
@@ -598,6 +599,10 @@ void NewQsoPanel::SaveQsoExecute() {
     if (state_.FSavingQso)
         return;
     Calling.setFocus();
+    // A call typed just before the save has not been analysed yet: its
+    // territory and zones must be in the row.
+    if (FindPrefixTimer.isActive())
+        FindPrefixTimerTimer();
     saver_.SaveQso(Entry(), log_, [this] { EmptyQSOExecute(); });
 }
 

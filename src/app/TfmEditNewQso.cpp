@@ -11,6 +11,7 @@
 #include "app/NewQsoPanel.h"
 #include "app/TFmSplash.h"
 #include "app/TfmProgress.h"
+#include "app/WindowShortcutKeys.h"
 #include "core/FileHelpers.h"
 #include "core/StepPlaces.h"
 #include "data/ModeTable.h"
@@ -19,6 +20,7 @@
 #include "data/sql/DatabaseError.h"
 #include "logbook/TNewLogForm.h"
 #include "logbook/edit/LogGridEditing.h"
+#include "logbook/entry/SaveLearning.h"
 #include "logbook/grid/CurrentLogAppender.h"
 #include "logbook/grid/LogGridModel.h"
 #include "logbook/grid/LogGridView.h"
@@ -27,8 +29,8 @@
 #include "logbook/grid/TfmGrigColor.h"
 #include "logbook/maintenance/LogMaintenanceJobs.h"
 #include "logbook/maintenance/TfmUpdateLogFromCallbook.h"
-#include "platform/ProcessHelpers.h"
 #include "widgets/ColorRef.h"
+#include "widgets/GridColumnsDialog.h"
 #include "widgets/GridLayoutStore.h"
 #include "widgets/GridRegistryLayout.h"
 #include "widgets/MessageDisplay.h"
@@ -41,6 +43,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QStatusBar>
 #include <QTabWidget>
 
@@ -105,6 +108,8 @@ void TfmEditNewQso::FormCreate() {
         ownDialogs_ = std::make_unique<MessageBoxDialogs>(this);
     dialogs_ = services_.Dialogs ? services_.Dialogs : ownDialogs_.get();
     steps_ = services_.Steps ? services_.Steps : &noSteps_;
+    connect(&mainIni_, &TIni::WriteFailed, this,
+            [this](const QString& message) { dialogs_->ShowError(message); });
 
     FRunBackupOnClose = false;
 
@@ -199,6 +204,10 @@ void TfmEditNewQso::FormCreate() {
 
     MainWindowLayout::BuildMenus(*this);
     MainWindowLayout::BuildPanels(*this);
+    SetupGridMenuItems();
+    SetupGridLayoutItem();
+    SetupFreqFormatItems();
+    HideUnfinishedItems();
     gridLayouts_ = std::make_unique<GridLayoutStore>(GridRegistryLayout::Attach(*DBGrid1),
                                                      GridRegistryLayout::Attach(*DBGrid2));
 
@@ -209,6 +218,39 @@ void TfmEditNewQso::FormCreate() {
     FinMapTimer.setInterval(100);
 
     ConnectHandlers();
+    InstallEntryShortcuts();
+    SetupInternalReferenceBooks();
+    ReadQslInfoSwl();
+}
+
+void TfmEditNewQso::InstallEntryShortcuts() {
+    NewQsoPanel& panel = *NewQSOPanel;
+    addActions({&panel.SaveQso, &panel.EmptyQSO, &panel.EmptyAll, &panel.AddMembers, &panel.EndStartQsoTime});
+    shortcutKeys_ = std::make_unique<WindowShortcutKeys>(*this);
+}
+
+void TfmEditNewQso::SetupInternalReferenceBooks() {
+    // Kept as the stored property "Internalreferencebooks2.Checked".
+    const QString stored = QStringLiteral("Internalreferencebooks2_Checked");
+    SetupAction(Internalreferencebooks2, "Internalreferencebooks2",
+                QStringLiteral("Internal reference books"), true,
+                formStorage_.ReadValue(kWindow, stored, true).toBool());
+    learning_ = std::make_unique<SaveLearning>(NewQSOPanel->Saver(), [] {
+        TAdm* adm = Adm();
+        return adm ? &adm->WorkConnection() : nullptr;
+    });
+    learning_->SetEnabled(Internalreferencebooks2.isChecked());
+    connect(&Internalreferencebooks2, &QAction::toggled, this, [this, stored](bool on) {
+        learning_->SetEnabled(on);
+        formStorage_.SaveValue(kWindow, stored, on);
+    });
+}
+
+void TfmEditNewQso::ReadQslInfoSwl() {
+    NewQSOPanel->SetQslInfoSwl(formStorage_
+                                   .ReadValue(kWindow, QStringLiteral("QSLinfoSWL"),
+                                              QStringLiteral("You WKD with <CALL> . PSE QSL TU 73!."))
+                                   .toString());
 }
 
 void TfmEditNewQso::ConnectHandlers() {
@@ -349,7 +391,7 @@ void TfmEditNewQso::ApplyLanguage() {
     const int language = Adm() ? Adm()->Language : 0;
     if (language >= 0 && language < int(LanguageItems.size()))
         LanguageItems[language]->setChecked(true);
-    if (language == 1 || language == 2)
+    if (Onlinehelp1.isEnabled() && (language == 1 || language == 2))
         Onlinehelp1.setVisible(true);
     if (Adm())
         FormTranslator::TranslateWindow(Adm()->Language, Adm()->ProgramDir, this);
@@ -445,7 +487,7 @@ void TfmEditNewQso::OpenCurrentLog() {
     if (log.CallSign.isNull())
         return;
 
-    QSLjpg1.setVisible(CurrentLogSession::QslJpgVisible(log.CallSign));
+    QSLjpg1.setVisible(QSLjpg1.isEnabled() && CurrentLogSession::QslJpgVisible(log.CallSign));
     const std::optional<TFindTerritory> own = session_.OwnTerritory(QDate::currentDate());
     setWindowTitle(CurrentLogSession::Caption(GetFileVersionText(QApplication::applicationFilePath()), own));
     const HomePosition home = session_.Home(own);
@@ -556,6 +598,16 @@ void TfmEditNewQso::Importfromtextfile1Click() {
 }
 
 void TfmEditNewQso::FillModeList() {
+    const ExchangeFiles& files = NewQSOPanel->Exchange();
+    const QString shown = NewQSOPanel->Mode.currentText().trimmed();
+    if (!shown.isEmpty())
+        files.WriteVovov(QStringLiteral("Mode"), shown);
+    // The mode shown before comes back, also when the table cannot be read;
+    // a first start shows SSB.
+    const auto restoreMode = qScopeGuard([this, &files] {
+        NewQSOPanel->SetMode(
+            files.Vovov().ReadString(QStringLiteral("QSO"), QStringLiteral("Mode"), QStringLiteral("SSB")));
+    });
     QList<ModeRow> rows;
     for (const ModeTable::Row& row : ModeTable::VisibleModes(Adm()->LogWorkQuery()))
         rows.append({row.Mode, row.Report});
@@ -652,6 +704,75 @@ void TfmEditNewQso::FilterSetupExecute() {
     connect(filter, &TfmFilterForm::LogPageRequested, this, [this] { PageControl1->setCurrentIndex(0); });
 }
 
+void TfmEditNewQso::SetupGridMenuItems() {
+    SetupAction(Selectall1, "Selectall1", QStringLiteral("Select all"));
+    Selectall1.setShortcut(QKeySequence::SelectAll);
+    Selectall1.setShortcutContext(Qt::WidgetShortcut);
+    SetupAction(ColumnsCustomizing, "ColumnsCustomizing", QStringLiteral("Columns Customizing"));
+    MainWindowLayout::BuildGridMenus(*this);
+    connect(&Selectall1, &QAction::triggered, this, &TfmEditNewQso::Selectall1Click);
+    connect(&ColumnsCustomizing, &QAction::triggered, this, &TfmEditNewQso::ColumnsCustomizingExecute);
+}
+
+void TfmEditNewQso::Selectall1Click() {
+    DBGrid1->selectAll();
+}
+
+void TfmEditNewQso::ColumnsCustomizingExecute() {
+    // A column hidden here comes back through the same window.
+    DBGrid1->horizontalHeader()->show();
+    GridColumnsDialog::Open(*DBGrid1, logColumnsDialog_, ColumnsCustomizing.text());
+}
+
+void TfmEditNewQso::SetupGridLayoutItem() {
+    const QString stored = QStringLiteral("CommonsettingsforallLOGs1_Checked");
+    CommonsettingsforallLOGs1.setChecked(
+        formStorage_.ReadValue(kWindow, stored, CommonsettingsforallLOGs1.isChecked()).toBool());
+    // The grids take the layouts of the new choice at once.
+    connect(&CommonsettingsforallLOGs1, &QAction::triggered, this, [this, stored](bool checked) {
+        formStorage_.SaveValue(kWindow, stored, checked);
+        RunReported([this] { StoreGridLayouts(false); });
+    });
+}
+
+// --- Rig frequency -------------------------------------------------------------------------
+
+void TfmEditNewQso::SetupFreqFormatItems() {
+    FreqFormats.Restore(formStorage_, kWindow);
+    NewQSOPanel->Bands().SetFormat(FreqFormats.Checked());
+    connect(&FreqFormats, &FrequencyFormatItems::FormatChosen, this,
+            [this](FrequencyFormat format) { RunReported([this, format] { FreqformatClick(format); }); });
+}
+
+void TfmEditNewQso::FreqformatClick(FrequencyFormat format) {
+    FreqFormats.Check(format);
+    FreqFormats.Save(formStorage_, kWindow);
+    NewQSOPanel->Bands().SetFormat(format);
+}
+
+void TfmEditNewQso::FrequencyChanged(int hz) {
+    if (const std::optional<QString> text = NewQSOPanel->Bands().BandTextForFrequency(hz))
+        NewQSOPanel->Band.setCurrentText(*text);
+}
+
+// --- Menu items not built yet --------------------------------------------------------------
+
+void TfmEditNewQso::HideUnfinishedItems() {
+    // Their windows are not built yet: an item that opens nothing is not offered.
+    for (QAction* item :
+         {&LogsConfiguration1, &Importfromtextfile1, &Standartscreensize, &QSLjpg1, &Fldigi2, &Onlinehelp1}) {
+        item->setEnabled(false);
+        item->setVisible(false);
+    }
+    // The backup items hand over to the backup program after exit; without it they do nothing.
+    const bool backup = HasBackupProgram();
+    for (QAction* item : {&Createlogbackup1, &VORNIKBackup31}) {
+        item->setEnabled(backup);
+        item->setVisible(backup);
+    }
+    MainWindowLayout::HideEmptyMenus(*this);
+}
+
 // --- Shut-down ---------------------------------------------------------------------------
 
 void TfmEditNewQso::closeEvent(QCloseEvent* event) {
@@ -708,13 +829,14 @@ void TfmEditNewQso::LanguageItemClick(int language) {
 }
 
 void TfmEditNewQso::Createlogbackup1Click() {
-    const QString folder = Adm() ? Adm()->ProgramDir : QString();
-    if (QFile::exists(folder + kBackupProgram)) {
-        FRunBackupOnClose = true;
-        close();
+    if (!HasBackupProgram())
         return;
-    }
-    OpenUrlInBrowser(QStringLiteral("https://vornik.example.org/backup"));
+    FRunBackupOnClose = true;
+    close();
+}
+
+bool TfmEditNewQso::HasBackupProgram() const {
+    return Adm() && QFile::exists(Adm()->ProgramDir + kBackupProgram);
 }
 
 void TfmEditNewQso::AboutClick() {
@@ -724,7 +846,5 @@ void TfmEditNewQso::AboutClick() {
 }
 
 void TfmEditNewQso::VORNIKBackup31Click() {
-    const QString folder = Adm() ? Adm()->ProgramDir : QString();
-    if (!QFile::exists(folder + kBackupProgram))
-        OpenUrlInBrowser(QStringLiteral("https://vornik.example.org/backup"));
+    // The check mark is the whole command: the backup runs after exit.
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/FrequencyFormatItems.h"
 #include "app/MainClock.h"
 #include "app/MainWindowServices.h"
 #include "core/ProgressJob.h"
@@ -16,6 +17,7 @@
 #include <QActionGroup>
 #include <QColor>
 #include <QMainWindow>
+#include <QPointer>
 #include <QTimer>
 
 #include <functional>
@@ -23,6 +25,7 @@
 #include <vector>
 
 class CurrentLogAppender;
+class GridColumnsDialog;
 class GridLayoutStore;
 class LogGridEditing;
 class LogMaintenanceJobs;
@@ -34,6 +37,8 @@ class MessageDisplay;
 class NewQsoPanel;
 class OperatorDialogs;
 class QComboBox;
+class SaveLearning;
+class WindowShortcutKeys;
 class QLabel;
 class QTabWidget;
 class QTableView;
@@ -69,12 +74,16 @@ public:
     QAction Quickeditcontact1;
     QAction GlobalEditLog;
     QAction CopyAnotherLog;
+    QAction Selectall1;         // "Select all", Ctrl+A
+    QAction ColumnsCustomizing; // "Columns Customizing" of the log grid
     // --- Settings -------------------------------------------------------------
     QAction Standartscreensize;
     QAction CommonsettingsforallLOGs1;
     QAction AutosavelogtoADIF1;
     QAction VORNIKBackup31;
     QAction actSetGridColor;
+    // "Adjusting Logbook", "Freq format": Freqformat1 .. Freqformat5.
+    FrequencyFormatItems FreqFormats;
     QAction QSLjpg1;
     QAction Fldigi2;
     // "Interface language": English1 .. China1, tags 0 to 9.
@@ -82,6 +91,10 @@ public:
     QActionGroup LanguageGroup;
     QAction Onlinehelp1;
     QAction AboutItem;
+    // --- View -------------------------------------------------------------------
+    // "Internal reference books": while checked, saves teach the local call
+    // book and the name and city lists.
+    QAction Internalreferencebooks2;
 
     // --- Controls -------------------------------------------------------------
     NewQsoPanel* NewQSOPanel = nullptr;
@@ -166,6 +179,12 @@ public:
     // The routines of the maintenance jobs, bound to this window; null without a data module.
     LogMaintenanceJobs* MaintenanceJobs() { return maintenance_.get(); }
 
+    // --- Rig frequency -------------------------------------------------------------------
+    // A frequency item was clicked: the choice is stored and used from now on.
+    void FreqformatClick(FrequencyFormat format);
+    // Writes a rig frequency (Hz) into the band field in the chosen format.
+    void FrequencyChanged(int hz);
+
     // --- Clock ------------------------------------------------------------------------
     void Timer1Timer();
     const MainClock::Reading& LastClockReading() const { return lastReading_; }
@@ -176,6 +195,8 @@ public:
     // Delete key of the log grid: the selected contacts, after asking.
     void DeleteRecordExecute();
     void FilterSetupExecute();
+    void Selectall1Click();
+    void ColumnsCustomizingExecute();
     LogGridEditing& GridEditing() { return *gridEditing_; }
 
     // --- Shut-down -----------------------------------------------------------------------
@@ -200,9 +221,22 @@ protected:
 private:
     void FormCreate();
     void ConnectHandlers();
+    void SetupGridMenuItems();
+    // "Common settings for all LOGs": kept in the settings store, applied when toggled.
+    void SetupGridLayoutItem();
+    void SetupFreqFormatItems();
+    // Items whose windows or helpers are not there yet stay out of the menus.
+    void HideUnfinishedItems();
+    bool HasBackupProgram() const;
     // Runs a command; an error it throws is shown to the operator.
     void RunReported(const std::function<void()>& action);
     void ShowNoLog();
+    // The entry panel's shortcuts as the window's own, working from any control.
+    void InstallEntryShortcuts();
+    // The stored "Internal reference books" choice and the learning it governs.
+    void SetupInternalReferenceBooks();
+    // The stored QSL text of listening reports, for the save.
+    void ReadQslInfoSwl();
     bool RunAfterExit(const QString& program, const QStringList& arguments) const;
 
     MainWindowServices services_;
@@ -231,6 +265,9 @@ private:
     std::unique_ptr<MessageDisplay> gridEditMessages_;
     std::unique_ptr<LogGridEditing> gridEditing_;
     std::unique_ptr<LogMaintenanceJobs> maintenance_;
+    QPointer<GridColumnsDialog> logColumnsDialog_;
+    std::unique_ptr<SaveLearning> learning_;
+    std::unique_ptr<WindowShortcutKeys> shortcutKeys_;
 };
 
 // The one main window of the run; null before start-up creates it.

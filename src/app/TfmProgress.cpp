@@ -91,8 +91,10 @@ int TfmProgress::RunJob(int job) {
         return QDialog::Rejected;
     inRunJob_ = true;
     TakeMainWindowColour();
-    setWindowTitle(QString());
     job_ = job;
+    // The caption is there when the window appears: a routine that reports
+    // nothing lets the window repaint only before it starts.
+    setWindowTitle(task_ ? taskCaption_ : jobs_.Caption(job_));
     error_.clear();
     closeRequested_ = false;
     Timer1.start();
@@ -138,7 +140,6 @@ void TfmProgress::Timer1Timer() {
     ProgressBar1.setValue(0);
     if (!task_ && !jobs_.Contains(job_))
         return;
-    setWindowTitle(task_ ? taskCaption_ : jobs_.Caption(job_));
     RunRoutine();
     QDialog::done(closeRequested_ ? requestedResult_ : int(QDialog::Rejected));
 }

@@ -1,38 +1,16 @@
 #include "app/CommandLineSwitches.h"
+#include "app/ProgramWiring.h"
 #include "app/RegisterMmvariControl.h"
 #include "app/TFmSplash.h"
 #include "app/TfmEditNewQso.h"
 #include "app/TfmProgress.h"
-#include "core/ModuleManager.h"
-#include "core/ProgressJob.h"
-#include "core/StepRegistry.h"
 #include "data/TAdm.h"
-#include "logbook/maintenance/LogMaintenanceJobs.h"
 #include "platform/DataFolder.h"
 #include "platform/SingleInstance.h"
-#include "reference/ReferenceModule.h"
 
 #include <QApplication>
 #include <QLocale>
 #include <QMessageBox>
-
-namespace {
-
-// Binds the routines of the numbered long jobs to the modules that own them.
-void RegisterJobRoutines(ProgressJobTable& jobs, TAdm& adm, TfmEditNewQso& mainWindow,
-                         ReferenceStartup& references) {
-    // A failure is kept in LastDatabaseError and reported by the start-up.
-    jobs.Register(ProgressJob::OpenDatabases,
-                  [&adm] { adm.OpenDatabases(QStringLiteral("admin"), QString()); });
-    jobs.Register(ProgressJob::CompactDatabases, [&adm] { adm.CompactDatabases(); });
-    jobs.Register(ProgressJob::LoadCountryTable, [&references] { references.LoadCountryTable(); });
-    jobs.Register(ProgressJob::LoadUniqueCalls, [&references] { references.LoadUniqueCalls(); });
-    jobs.Register(ProgressJob::LoadProvinceTable, [&references] { references.LoadProvinceTable(); });
-    if (LogMaintenanceJobs* maintenance = mainWindow.MaintenanceJobs())
-        maintenance->Register(jobs);
-}
-
-} // namespace
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
@@ -57,7 +35,8 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationName(QStringLiteral("VORNIK Zur 3"));
 
     QString error;
-    if (!DataFolder::EnsureSeeded(&error)) {
+    QStringList missing;
+    if (!DataFolder::EnsureSeeded(&error, &missing)) {
         QMessageBox::critical(nullptr, QApplication::applicationName(), error);
         return 1;
     }
@@ -65,33 +44,23 @@ int main(int argc, char* argv[]) {
     TAdm adm(QApplication::arguments());
     SetAdm(&adm);
 
-    // The start-up and shut-down steps the modules add; the main window runs
-    // them from its deferred start-up and its close query.
-    StepRegistry steps;
-    ReferenceModule reference(adm);
+    // The modules, their start-up and shut-down steps, the job routines and
+    // the connections; the main window runs the steps from its deferred
+    // start-up and its close query.
+    ProgramWiring program(adm);
+    program.SetSeedingGaps(missing);
     MainWindowServices services;
-    services.Steps = &steps;
+    services.Steps = &program.Steps();
     TfmEditNewQso mainWindow(services);
     TfmProgress progress(&mainWindow);
     SetFmProgress(&progress);
-    ReferenceStartup& references = reference.Startup();
-    RegisterJobRoutines(progress.Jobs(), adm, mainWindow, references);
-    adm.RunJob = [&progress](int job) { return progress.RunJob(job); };
-
-    // The modules from the lowest folder up. A module of a higher folder is
-    // given the objects it listens to: the main window's log session
-    // (LogOpened, LogCleared), its entry panel's Events() (CallAnalysed, ...)
-    // and the save pipeline NewQSOPanel->Saver() (QsoSaved).
-    ModuleManager modules;
-    modules.Add(reference);
-    modules.Initialize(steps);
-    modules.ExtensionsInitialized();
+    program.Connect(mainWindow, progress);
 
     QObject::connect(&instance, &SingleInstance::RestoreRequested, &mainWindow, &TfmEditNewQso::BringToFront);
 
     // The deferred start-up closes the splash window once it is done.
     mainWindow.show();
     const int result = app.exec();
-    modules.AboutToShutdown();
+    program.AboutToShutdown();
     return result;
 }

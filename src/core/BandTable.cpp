@@ -4,7 +4,9 @@
 
 namespace {
 
-// Edges are widened by this much, so 14.44 still belongs to the 20 m band.
+// Edges are widened by this much for a reading in MHz, so 14.44 still belongs
+// to the 20 m band. A reading in kHz must fall inside a band: widened, "3400"
+// (9 cm in MHz) would land on 80 m.
 constexpr double EdgeTolerance = 0.1;
 
 TBandRecord MakeRow(double low, double high, const char* mhz, const char* name, const char* khz,
@@ -26,8 +28,30 @@ bool IsRealBand(const TBandRecord* row) {
     return row && row->HighMHz > 0.0;
 }
 
+// How much of the spectrum around it a band takes: a number lands in a narrow
+// band by chance less often than in a wide one.
+double RelativeWidth(const TBandRecord& row) {
+    return (row.HighMHz - row.LowMHz) / row.HighMHz;
+}
+
 QString WholePart(double value) {
     return QString::number(std::trunc(value), 'f', 0);
+}
+
+// The unit a frequency text is read in first, from its spelling alone.
+enum class Spelling {
+    Mhz,       // at most three digits before the point: "144.30", "14", "0.136"
+    Khz,       // four or more digits and one or two decimals: "14025.5", "3525.55"
+    Ambiguous, // four or more digits otherwise: "14025", "3400", "10368.100"
+};
+
+Spelling SpellingOf(const QString& number) {
+    const qsizetype point = number.indexOf('.');
+    const qsizetype whole = point < 0 ? number.size() : point;
+    if (whole <= 3)
+        return Spelling::Mhz;
+    const qsizetype decimals = point < 0 ? 0 : number.size() - point - 1;
+    return decimals == 1 || decimals == 2 ? Spelling::Khz : Spelling::Ambiguous;
 }
 
 } // namespace
@@ -91,6 +115,14 @@ const TBandRecord* TBandTable::RowHolding(double mhz) const {
     return nullptr;
 }
 
+const TBandRecord* TBandTable::BandInside(double mhz) const {
+    for (const TBandRecord& row : rows_) {
+        if (IsRealBand(&row) && row.LowMHz <= mhz && mhz <= row.HighMHz)
+            return &row;
+    }
+    return nullptr;
+}
+
 TBandTable::Reading TBandTable::Read(const QString& freqText) const {
     Reading reading;
     QString text = freqText.trimmed();
@@ -113,17 +145,26 @@ TBandTable::Reading TBandTable::Read(const QString& freqText) const {
     if (!number || !std::isfinite(value))
         return reading;
     reading.Number = true;
-    reading.Mhz = value;
-    reading.Band = RowHolding(value);
-    // Operators and outside programs write kHz as often as MHz ("14025",
-    // "3525.5"). A text is taken as kHz only when no band holds it as MHz,
-    // so "144.30" stays on 2 m.
-    if (!IsRealBand(reading.Band)) {
-        const TBandRecord* khzBand = RowHolding(value / 1000.0);
-        if (IsRealBand(khzBand)) {
-            reading.Mhz = value / 1000.0;
-            reading.Band = khzBand;
-        }
+
+    // Operators and outside programs write MHz and kHz alike. The spelling
+    // says which reading comes first; the band table decides between them.
+    const TBandRecord* mhzRow = RowHolding(value);
+    const TBandRecord* mhzBand = IsRealBand(mhzRow) ? mhzRow : nullptr;
+    const TBandRecord* khzBand = BandInside(value / 1000.0);
+    const auto take = [&](bool khz) {
+        reading.Mhz = khz ? value / 1000.0 : value;
+        reading.Band = khz ? khzBand : mhzRow;
+        return reading;
+    };
+    switch (SpellingOf(text)) {
+    case Spelling::Mhz:
+        return take(!mhzBand && khzBand);
+    case Spelling::Khz:
+        return take(khzBand || !mhzBand);
+    case Spelling::Ambiguous:
+        if (mhzBand && khzBand)
+            return take(RelativeWidth(*khzBand) < RelativeWidth(*mhzBand));
+        return take(khzBand != nullptr);
     }
     return reading;
 }

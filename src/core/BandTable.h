@@ -42,6 +42,18 @@ public:
     // MhzText of the band named bandName ("20m" -> "14"); "0" when none.
     QString BandNameToMhzText(const QString& bandName) const;
 
+    // A frequency text is read in MHz or in kHz. Its spelling says which comes
+    // first: at most three digits before the point is MHz ("144.30" is 2 m), four
+    // or more with one or two decimals is kHz ("14025.5", as cluster spots write
+    // it). The first reading holds when a band holds it, else the other one
+    // when a band holds that. A text of four or more digits spelt otherwise
+    // ("14025", "3400", "10368.100") takes whichever reading a band holds; when
+    // both do, the narrower band for its frequency wins ("144300" is 2 m rather
+    // than 2 mm, "24048" 1.25 cm rather than a 24-25 MHz 12 m row). MHz readings
+    // may pass a band edge by 0.1 MHz; kHz readings must fall inside a band.
+    // When no band holds either reading, a kHz spelling counts as kHz and any
+    // other as MHz ("3400" stays 3400 MHz).
+
     // MhzText of the band holding the frequency; "0" for an empty text. A text
     // that is no number gives "0" with *ok false.
     QString FrequencyToDigiBand(const QString& freqText, bool* ok = nullptr) const;
@@ -60,7 +72,10 @@ private:
         const TBandRecord* Band = nullptr; // null outside every row
     };
     Reading Read(const QString& freqText) const;
+    // The first row holding mhz with its edges widened (unused rows included).
     const TBandRecord* RowHolding(double mhz) const;
+    // The first real band holding mhz within its edges.
+    const TBandRecord* BandInside(double mhz) const;
 
     std::array<TBandRecord, RowCount> rows_;
 };

@@ -1,5 +1,7 @@
 #include "core/BandTableFile.h"
 
+#include "platform/SaveFileCommit.h"
+
 #include <QFile>
 #include <QSaveFile>
 #include <QStringDecoder>
@@ -116,12 +118,13 @@ bool Read(const QString& path, TBandTable& table, QString* error) {
 
 bool Write(const QString& path, const TBandTable& table, QString* error) {
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(Encode(table)) < 0 || !file.commit()) {
+    if (!file.open(QIODevice::WriteOnly)) {
         if (error)
             *error = file.errorString();
         return false;
     }
-    return true;
+    file.write(Encode(table));
+    return CommitSaveFile(file, error);
 }
 
 bool Load(const QString& path, TBandTable& table, QString* error) {

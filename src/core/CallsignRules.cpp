@@ -5,19 +5,23 @@
 #include <QVarLengthArray>
 
 #include <algorithm>
+#include <array>
 #include <optional>
+#include <string_view>
 
 namespace {
 
 const CountryCallsignFinder* g_countryFinder = nullptr;
 
-// Parts that never describe a location; each entry stands between colons so
-// that only whole entries match.
-const QString SuffixList = QStringLiteral(
-    ":AM:MM:QRP:QRPP:A:BCN:R:P:M:LH:BWL:B:B1:B2:B3:B4:B5:FF:ANT:MCS:CC:N:D:W:V:L:LGT:MSW:ND:MILL:GA:JZK:WLK:"
-    "AAW:GRA:F1:LV:NLD:WAP:EURO:YL:");
-const QString OneLetterPrefixes = QStringLiteral("GIKNRUW");
-const QString FirstPartZeroLetters = QStringLiteral("BFGIKMNRUW");
+// Parts that never describe a location, sorted for the search.
+constexpr std::array<std::u16string_view, 41> Suffixes = {
+    u"A",   u"AAW",  u"AM", u"ANT",  u"B",    u"B1",  u"B2",  u"B3",  u"B4",  u"B5",  u"BCN",
+    u"BWL", u"CC",   u"D",  u"EURO", u"F1",   u"FF",  u"GA",  u"GRA", u"JZK", u"L",   u"LGT",
+    u"LH",  u"LV",   u"M",  u"MCS",  u"MILL", u"MM",  u"MSW", u"N",   u"ND",  u"NLD", u"P",
+    u"QRP", u"QRPP", u"R",  u"V",    u"W",    u"WAP", u"WLK", u"YL"};
+static_assert(std::is_sorted(Suffixes.begin(), Suffixes.end()));
+// Blocks of one letter (China, France, UK, Italy, USA, Russia).
+const QString OneLetterPrefixes = QStringLiteral("BFGIKMNRUW");
 const QString SecondPartZeroLetters = QStringLiteral("FGIKNUW");
 
 bool IsLetter(QChar c) {
@@ -32,16 +36,10 @@ QChar At(const QString& text, int position) {
     return position >= 1 && position <= text.size() ? text.at(position - 1) : QChar();
 }
 
-// Whole entries only: "QR" is not a suffix although "QRP" is. Searched in
-// place, since cleaning runs for every look-up of a call.
+// Whole entries only: "QR" is not a suffix although "QRP" is.
 bool IsSuffix(QStringView part) {
-    if (part.isEmpty())
-        return false;
-    for (qsizetype at = SuffixList.indexOf(part); at >= 0; at = SuffixList.indexOf(part, at + 1)) {
-        if (SuffixList.at(at - 1) == ':' && SuffixList.at(at + part.size()) == ':')
-            return true;
-    }
-    return false;
+    const std::u16string_view text(part.utf16(), static_cast<size_t>(part.size()));
+    return std::binary_search(Suffixes.begin(), Suffixes.end(), text);
 }
 
 bool IsSingleIn(const QString& part, const QString& letters) {
@@ -120,18 +118,65 @@ std::optional<CallParts> SplitCall(const QString& callsign) {
     return call;
 }
 
-// A lone letter that names a country only with a zero: "K/DL1ABC", "DL1ABC/F".
-void ApplyZeroRules(CallParts& call) {
-    if (IsSingleIn(call.P1, FirstPartZeroLetters))
-        call.P1 += '0';
-    else if (call.P2.size() == 1 && call.P3.size() == 1 && FirstPartZeroLetters.contains(At(call.P1, 1)))
-        call.P2 += '0';
-    else if (IsSingleIn(call.P2, SecondPartZeroLetters))
-        call.P2 += '0';
+// Which of the zero rules applies to a call; the first that fits.
+enum class LoneLetter { None, First, SecondBesideThird, Second };
+
+LoneLetter FindLoneLetter(const CallParts& call) {
+    if (IsSingleIn(call.P1, OneLetterPrefixes))
+        return LoneLetter::First;
+    if (call.P2.size() == 1 && call.P3.size() == 1 && OneLetterPrefixes.contains(At(call.P1, 1)))
+        return LoneLetter::SecondBesideThird;
+    if (IsSingleIn(call.P2, SecondPartZeroLetters))
+        return LoneLetter::Second;
+    return LoneLetter::None;
 }
 
-// "DL1ABC" -> "DL", "W1ABC" -> "W", "UA9ABC" -> "UA"; nothing without a digit
-// in the first four places.
+// For the home call a lone letter takes a zero, so that it is never the
+// longer part: "K/DL1ABC", "DL1ABC/F".
+void ApplyZeroRules(CallParts& call) {
+    switch (FindLoneLetter(call)) {
+    case LoneLetter::First:
+        call.P1 += '0';
+        break;
+    case LoneLetter::SecondBesideThird:
+    case LoneLetter::Second:
+        call.P2 += '0';
+        break;
+    case LoneLetter::None:
+        break;
+    }
+}
+
+// A lone letter of a one-letter block names its whole country as it stands
+// where the table knows it so ("K/DL1ABC" -> "K", "9A5J/U" -> "U"): a zero
+// would make it call area 0, another place in the USA and in Russia.
+// Otherwise it takes the zero ("B/DL1ABC" -> "B0").
+QString LoneLetterForm(const QString& letter, const CountryCallsignFinder* countries) {
+    return countries && countries->IsCountryCallsign(letter) ? letter : letter + '0';
+}
+
+// Two-letter prefixes of the US possessions (Hawaii, Alaska, Guam, Puerto
+// Rico, ...).
+bool IsUsPossessionPrefix(const QString& prefix) {
+    if (prefix.size() != 2)
+        return false;
+    const QChar second = prefix.at(1);
+    if (prefix.at(0) == 'A')
+        return second == 'H' || second == 'L';
+    return QStringLiteral("KNW").contains(prefix.at(0)) && QStringLiteral("HLP").contains(second);
+}
+
+// The call area a portable digit names: "DL" and 3 give "DL3". A station of a
+// US possession signing a call area is on the mainland: "KH6" and 4 give "K4".
+QString AreaPrefix(const QString& prefix, QChar digit) {
+    if (IsUsPossessionPrefix(prefix))
+        return (prefix.at(0) == 'A' ? QStringLiteral("K") : prefix.left(1)) + digit;
+    return prefix + digit;
+}
+
+// "DL1ABC" -> "DL", "W1ABC" -> "W", "UA9ABC" -> "UA"; a prefix that ends in
+// a digit and has no call area after it stays whole ("S5OG" -> "S5");
+// nothing without a digit in the first four places.
 std::optional<QString> PrefixBeforeDigit(const QString& call) {
     if (IsDigit(At(call, 2)) && OneLetterPrefixes.contains(At(call, 1)))
         return call.left(1);
@@ -139,6 +184,8 @@ std::optional<QString> PrefixBeforeDigit(const QString& call) {
         return call.left(2);
     if (IsDigit(At(call, 4)))
         return call.left(3);
+    if (IsDigit(At(call, 2)))
+        return call.left(2);
     return std::nullopt;
 }
 
@@ -167,17 +214,10 @@ bool IsSixCharacterLocator(const QString& text) {
     return locator.match(text).hasMatch();
 }
 
-} // namespace
-
-void SetCountryCallsignFinder(const CountryCallsignFinder* finder) {
-    g_countryFinder = finder;
-}
-
-const CountryCallsignFinder* InstalledCountryCallsignFinder() {
-    return g_countryFinder;
-}
-
-bool NormalizeCallsignForLookup(QString& callsign, const CountryCallsignFinder* countries) {
+// The look-up form; the country look-up moves stations of the US
+// possessions that sign a call area to the mainland, the WPX prefix keeps
+// their own letters ("KH6ABC/4" is in the USA and counts as KH4).
+bool NormalizeCall(QString& callsign, const CountryCallsignFinder* countries, bool possessionsToMainland) {
     std::optional<CallParts> split = SplitCall(callsign);
     if (!split)
         return false;
@@ -193,17 +233,25 @@ bool NormalizeCallsignForLookup(QString& callsign, const CountryCallsignFinder* 
         const std::optional<QString> prefix = PrefixBeforeDigit(call.P1);
         if (!prefix)
             return false;
-        call.P1 = *prefix + call.P2;
+        call.P1 = possessionsToMainland ? AreaPrefix(*prefix, call.P2.at(0)) : *prefix + call.P2;
         call.P2.clear();
     }
-    ApplyZeroRules(call);
-    const bool secondIsCountry = call.P2.size() >= 2 && call.P2.size() < call.P1.size() && countries &&
-                                 countries->IsCountryCallsign(call.P2);
+    const LoneLetter lone = FindLoneLetter(call);
+    if (lone == LoneLetter::First)
+        call.P1 = LoneLetterForm(call.P1, countries);
+    else if (lone == LoneLetter::SecondBesideThird)
+        call.P2 += '0';
+    else if (lone == LoneLetter::Second)
+        call.P2 = LoneLetterForm(call.P2, countries);
+    const bool loneSecond = lone == LoneLetter::Second;
+    const bool secondIsCountry = (call.P2.size() >= 2 || loneSecond) && call.P2.size() < call.P1.size() &&
+                                 countries && countries->IsCountryCallsign(call.P2);
     const QString base = secondIsCountry ? call.P2 : call.P1;
-    if (base.size() < 2)
+    const bool baseIsLoneLetter = secondIsCountry ? loneSecond : lone == LoneLetter::First;
+    if (base.size() < 2 && !baseIsLoneLetter)
         return false;
     QString suffix;
-    if (call.P2.size() == 1) {
+    if (call.P2.size() == 1 && !loneSecond) {
         if (!call.P3.isEmpty())
             return false;
         suffix = call.P2;
@@ -215,6 +263,20 @@ bool NormalizeCallsignForLookup(QString& callsign, const CountryCallsignFinder* 
         result = call.P1;
     callsign = result;
     return true;
+}
+
+} // namespace
+
+void SetCountryCallsignFinder(const CountryCallsignFinder* finder) {
+    g_countryFinder = finder;
+}
+
+const CountryCallsignFinder* InstalledCountryCallsignFinder() {
+    return g_countryFinder;
+}
+
+bool NormalizeCallsignForLookup(QString& callsign, const CountryCallsignFinder* countries) {
+    return NormalizeCall(callsign, countries, true);
 }
 
 bool ExtractBaseCallsign(QString& callsign) {
@@ -251,7 +313,7 @@ QString GetWpxPrefix(const QString& callsign, const CountryCallsignFinder* count
     if (callsign.size() < 3 || callsign.contains(QLatin1String("//")))
         return QString();
     QString c = callsign;
-    NormalizeCallsignForLookup(c, countries);
+    NormalizeCall(c, countries, false);
     if (c.size() >= 4 && BeginsWith(c, "DLLD"))
         return CutFrom(c, 4);
     if (c.size() >= 3 && BeginsWith(c, "LLD"))
@@ -265,6 +327,48 @@ QString GetWpxPrefix(const QString& callsign, const CountryCallsignFinder* count
             return c;
     }
     return c.left(2) + '0';
+}
+
+QString WithoutOperatingSuffixes(const QString& callsign) {
+    const QString s = UpperTrimmed(callsign);
+    const auto parts = QStringView(s).tokenize(u'/', Qt::SkipEmptyParts);
+    // Most calls carry none: they come back without a copy.
+    bool first = true;
+    bool suffixed = false;
+    for (const QStringView part : parts) {
+        suffixed = suffixed || (!first && IsSuffix(part));
+        first = false;
+    }
+    if (!suffixed)
+        return s;
+    QString kept;
+    kept.reserve(s.size());
+    for (const QStringView part : parts) {
+        if (!kept.isEmpty()) {
+            if (IsSuffix(part))
+                continue;
+            kept += u'/';
+        }
+        kept += part;
+    }
+    return kept;
+}
+
+bool HasPartAfterFirst(const QString& callsign, QStringView part) {
+    // Parts are separated by "/" or blanks; the first part never counts.
+    qsizetype start = -1;
+    for (qsizetype i = 0; i <= callsign.size(); ++i) {
+        if (i < callsign.size() && callsign[i] != '/' && callsign[i] != ' ')
+            continue;
+        if (start >= 0 && QStringView(callsign).sliced(start, i - start) == part)
+            return true;
+        start = i + 1;
+    }
+    return false;
+}
+
+bool IsMobileOutsideAnyCountry(const QString& callsign) {
+    return HasPartAfterFirst(callsign, u"MM") || HasPartAfterFirst(callsign, u"AM");
 }
 
 bool IsValidCallsign(const QString& text) {

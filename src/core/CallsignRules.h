@@ -3,6 +3,7 @@
 #include "core/CountryCallsignFinder.h"
 
 #include <QString>
+#include <QStringView>
 
 // Cleaning and tests of call signs and grid locators. Pure functions over
 // strings; only NormalizeCallsignForLookup consults the country table.
@@ -26,6 +27,18 @@ bool ExtractBaseCallsign(QString& callsign);
 // The WPX prefix ("DL1ABC/P" -> "DL1", "RAEM" -> "RA0"); empty when none.
 QString GetWpxPrefix(const QString& callsign,
                      const CountryCallsignFinder* countries = InstalledCountryCallsignFinder());
+
+// The call in upper case without its operating suffixes ("K4AB/M" ->
+// "K4AB", "KH2TJ/6/P" -> "KH2TJ/6"), so a listed station is found when it
+// signs /P, /M, /QRP or /A. Other texts come back trimmed and upper-cased.
+QString WithoutOperatingSuffixes(const QString& callsign);
+
+// Whether a part after the first ("/" or blank separated) is exactly part;
+// the first part never counts ("MM/DL1ABC" is no maritime mobile).
+bool HasPartAfterFirst(const QString& callsign, QStringView part);
+
+// Stations at sea (/MM) or in the air (/AM) count for no country.
+bool IsMobileOutsideAnyCountry(const QString& callsign);
 
 // Whether the text can be a call sign at all (a six-character locator cannot).
 bool IsValidCallsign(const QString& text);

@@ -1,6 +1,7 @@
 #include "data/BandPlan.h"
 
 #include "data/sql/SqlExecutor.h"
+#include "data/sql/SqlTransaction.h"
 
 #include <QSqlQuery>
 
@@ -36,4 +37,25 @@ QString BandPlan::GetTransceiverMode(const QString& Band, const QString& MmvariM
             return found.toString();
     }
     return QString();
+}
+
+bool BandPlan::IsEmpty() const {
+    return logs_.Scalar(QStringLiteral("SELECT COUNT(*) FROM \"Freq_Mode\"")).toLongLong() == 0;
+}
+
+void BandPlan::Add(const QList<Segment>& segments) const {
+    SqlTransaction transaction(logs_);
+    for (const Segment& s : segments)
+        logs_.Exec(
+            QStringLiteral("INSERT INTO \"Freq_Mode\" (\"Bands\", \"Modes\", \"TrcvrMode\", \"MmvariMode\", "
+                           "\"StartFreq\", \"EndFreq\", \"Preferred\", \"Cyrr\") VALUES (:bands, :modes, "
+                           ":trcvr, :mmvari, :start, :end, :preferred, 0)"),
+            {{QStringLiteral("bands"), s.Bands},
+             {QStringLiteral("modes"), s.Modes},
+             {QStringLiteral("trcvr"), s.TrcvrMode},
+             {QStringLiteral("mmvari"), s.MmvariMode},
+             {QStringLiteral("start"), s.StartFreq},
+             {QStringLiteral("end"), s.EndFreq},
+             {QStringLiteral("preferred"), s.Preferred}});
+    transaction.Commit();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 
 class SqlExecutor;
@@ -8,7 +9,23 @@ class SqlExecutor;
 // a frequency belongs to, and the rig mode for a band and digital mode.
 class BandPlan {
 public:
+    // One segment of the plan; frequencies in kHz.
+    struct Segment {
+        QString Bands;
+        QString Modes;
+        QString TrcvrMode;
+        QString MmvariMode;
+        int StartFreq = 0;
+        int EndFreq = 0;
+        int Preferred = 0;
+    };
+
     explicit BandPlan(const SqlExecutor& logs);
+
+    bool IsEmpty() const;
+    // Appends the segments in one transaction; an error throws DatabaseError
+    // and adds none.
+    void Add(const QList<Segment>& segments) const;
 
     // The segment holding frequency (kHz; StartFreq inclusive, EndFreq
     // exclusive). Band, Modes and TrcvrMode are emptied first; when a segment

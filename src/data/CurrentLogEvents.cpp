@@ -26,11 +26,12 @@ void CurrentLogEvents::RenewContestSerialNumber() {
     }
 }
 
-void CurrentLogEvents::AfterPost(const QsoRecord&, bool inserted) {
+void CurrentLogEvents::AfterPost(const QsoRecord& qso, const std::optional<QsoRecord>& before) {
     adm_.LogModified = true;
-    if (inserted)
+    if (!before)
         ++adm_.LogRecordCount;
     RenewContestSerialNumber();
+    adm_.AnnounceLogRowChanged(adm_.CurrentLog.LogFileName.trimmed(), before, qso);
 }
 
 QString CurrentLogEvents::LanDeleteLine(const QsoRecord& qso, const QString& logName) {
@@ -56,11 +57,12 @@ void CurrentLogEvents::BeforeDelete(const QsoRecord& qso) {
         adm_.LanClient->SendLines({LanDeleteLine(qso, adm_.CurrentLog.LogName)});
 }
 
-void CurrentLogEvents::AfterDelete(const QsoRecord&) {
+void CurrentLogEvents::AfterDelete(const QsoRecord& qso) {
     if (adm_.LogRecordCount > 0)
         --adm_.LogRecordCount;
     RenewContestSerialNumber();
     // Only the digital-mode window writes these colours; stale ones must go
     // whether or not it is open now.
     adm_.CallStatusCache.clear();
+    adm_.AnnounceLogRowChanged(adm_.CurrentLog.LogFileName.trimmed(), qso, std::nullopt);
 }

@@ -12,12 +12,13 @@ class TAdm;
 // (counting a log of a million rows on every save would cost more than the
 // save), since every bulk change re-opens the log;
 // a delete in multi-user mode first tells the LAN server, and afterwards the
-// digital-mode window's call colours are forgotten.
+// digital-mode window's call colours are forgotten. Every written row is
+// announced (TAdm::LogRowChanged) with the current log's table.
 class CurrentLogEvents : public LogTableEvents {
 public:
     explicit CurrentLogEvents(TAdm& adm);
 
-    void AfterPost(const QsoRecord& qso, bool inserted) override;
+    void AfterPost(const QsoRecord& qso, const std::optional<QsoRecord>& before) override;
     // A failure to send the LAN message throws and so cancels the delete.
     void BeforeDelete(const QsoRecord& qso) override;
     void AfterDelete(const QsoRecord& qso) override;

@@ -1,6 +1,7 @@
 #include "data/ModeTable.h"
 
 #include "data/sql/SqlExecutor.h"
+#include "data/sql/SqlTransaction.h"
 
 #include <QSqlQuery>
 
@@ -19,4 +20,19 @@ QList<ModeTable::Row> ModeTable::DefaultModes() {
             {QStringLiteral("RTTY"), QStringLiteral("599")}, {QStringLiteral("PSK31"), QStringLiteral("599")},
             {QStringLiteral("FT8"), QStringLiteral("599")},  {QStringLiteral("FT4"), QStringLiteral("599")},
             {QStringLiteral("SSTV"), QStringLiteral("595")}};
+}
+
+bool ModeTable::IsEmpty(const SqlExecutor& logs) {
+    return logs.Scalar(QStringLiteral("SELECT COUNT(*) FROM Modes")).toLongLong() == 0;
+}
+
+void ModeTable::Add(const SqlExecutor& logs, const QList<Entry>& modes) {
+    SqlTransaction transaction(logs);
+    for (const Entry& mode : modes)
+        logs.Exec(QStringLiteral(
+                      "INSERT INTO Modes (Mode, Mode_ADIF, Report, Hide) VALUES (:mode, :adif, :report, 0)"),
+                  {{QStringLiteral("mode"), mode.Mode},
+                   {QStringLiteral("adif"), mode.ModeAdif},
+                   {QStringLiteral("report"), mode.Report}});
+    transaction.Commit();
 }

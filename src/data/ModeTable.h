@@ -15,6 +15,18 @@ public:
         QString Report;
     };
 
+    // A mode as a mode list file gives it.
+    struct Entry {
+        QString Mode;
+        QString ModeAdif;
+        QString Report;
+    };
+
     static QList<Row> VisibleModes(const SqlExecutor& logs);
     static QList<Row> DefaultModes();
+
+    static bool IsEmpty(const SqlExecutor& logs);
+    // Appends the modes, not hidden, in one transaction; an error throws
+    // DatabaseError and adds none.
+    static void Add(const SqlExecutor& logs, const QList<Entry>& modes);
 };

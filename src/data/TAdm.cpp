@@ -5,6 +5,7 @@
 #include "data/BandPlan.h"
 #include "data/CurrentLogEvents.h"
 #include "data/DataLogging.h"
+#include "data/LogChangeEvents.h"
 #include "data/TerritoryLookup.h"
 #include "data/log/LogList.h"
 #include "data/log/LogTableFactory.h"
@@ -286,6 +287,21 @@ void TAdm::SetTerritoryLookup(TerritoryLookup* lookup) {
 
 LogTableWriter TAdm::CurrentLogWriter() {
     return LogTableWriter(LogWorkQuery(), CurrentLog.LogFileName.trimmed(), currentLogEvents_.get());
+}
+
+LogTableWriter TAdm::LogWriter(const QString& table) {
+    const QString name = table.trimmed();
+    // Only a listed log gets events kept for it.
+    LogTableName::Checked(LogWorkQuery(), name);
+    std::unique_ptr<LogChangeEvents>& events = otherLogEvents_[name];
+    if (!events)
+        events = std::make_unique<LogChangeEvents>(*this, name);
+    return LogTableWriter(LogWorkQuery(), name, events.get());
+}
+
+void TAdm::AnnounceLogRowChanged(const QString& table, const std::optional<QsoRecord>& before,
+                                 const std::optional<QsoRecord>& after) {
+    emit LogRowChanged(table, before, after);
 }
 
 void TAdm::LogTableAfterOpen() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/QsoRecord.h"
 #include "data/log/LogConfig.h"
 
 #include <QObject>
@@ -7,13 +8,16 @@
 #include <QStringList>
 #include <QVariantMap>
 #include <functional>
+#include <map>
 #include <memory>
+#include <optional>
 
 class ContestSerialNumber;
 class CurrentLogEvents;
 class DatabaseConnections;
 class DxccWorkedStatusSource;
 class LanClientLink;
+class LogChangeEvents;
 class LogTableWriter;
 class ProgressSink;
 class QDate;
@@ -134,6 +138,10 @@ public:
     // modified, record count, contest serial number, LAN delete message).
     // Throws DatabaseError when no listed log is current.
     LogTableWriter CurrentLogWriter();
+    // The writer of another listed log (a copy's target): its changes are
+    // announced with LogRowChanged, the current log's books are left alone.
+    // Throws DatabaseError for a table the log list does not name.
+    LogTableWriter LogWriter(const QString& table);
     void LogTableAfterOpen();
     void LogTableAfterClose();
 
@@ -149,8 +157,17 @@ public:
     // False when the award definition must stay; askYesNo puts the question.
     bool StatisticBeforeDelete(qint64 id, const std::function<bool(const QString& question)>& askYesNo);
 
+    // Announces a row change of a log table (the writers' events call it).
+    void AnnounceLogRowChanged(const QString& table, const std::optional<QsoRecord>& before,
+                               const std::optional<QsoRecord>& after);
+
 signals:
     void TraceWritten(const QString& line);
+    // A row of a log table was written through the write path with events:
+    // inserted (before empty), updated, or deleted (after empty). Bulk runs
+    // that change rows otherwise re-open the log, which announces LogOpened.
+    void LogRowChanged(const QString& table, const std::optional<QsoRecord>& before,
+                       const std::optional<QsoRecord>& after);
     // A database error the user must see (the app shows it in a message box).
     void DatabaseErrorReported(const QString& message);
 
@@ -162,6 +179,8 @@ private:
     std::unique_ptr<DatabaseConnections> connections_;
     TerritoryLookup* territoryLookup_ = nullptr;
     std::unique_ptr<CurrentLogEvents> currentLogEvents_;
+    // One per other log written to, by table name.
+    std::map<QString, std::unique_ptr<LogChangeEvents>> otherLogEvents_;
 };
 
 // The one data module of the run; null before start-up creates it.

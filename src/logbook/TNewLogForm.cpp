@@ -8,6 +8,7 @@
 
 #include <QDialogButtonBox>
 #include <QFormLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -15,12 +16,28 @@
 
 namespace {
 
+const QString kDescriptionLabel = QStringLiteral("Log description");
+const QString kLogSetLabel = QStringLiteral("Log set");
+// Marks the labels of the fields a log cannot be made without.
+const QString kRequiredMark = QStringLiteral(" *");
+
 QLineEdit* AddField(QFormLayout& form, QWidget* owner, const char* name, const QString& label,
                     int maxLength) {
     auto* edit = new QLineEdit(owner);
     edit->setObjectName(QString::fromLatin1(name));
     edit->setMaxLength(maxLength);
     form.addRow(label, edit);
+    return edit;
+}
+
+QLineEdit* AddRequiredField(QFormLayout& form, QWidget* owner, const char* name, const QString& label,
+                            int maxLength) {
+    QLineEdit* edit = AddField(form, owner, name, label + kRequiredMark, maxLength);
+    if (QWidget* caption = form.labelForField(edit)) {
+        QFont font = caption->font();
+        font.setBold(true);
+        caption->setFont(font);
+    }
     return edit;
 }
 
@@ -37,7 +54,7 @@ TNewLogForm::TNewLogForm(const SqlExecutor& logs, QWidget* parent) : QDialog(par
     setWindowTitle(QStringLiteral("New log"));
 
     auto* form = new QFormLayout;
-    LogName = AddField(*form, this, "LogName", QStringLiteral("Log description"), 100);
+    LogName = AddRequiredField(*form, this, "LogName", kDescriptionLabel, 100);
     CallSign = AddField(*form, this, "CallSign", QStringLiteral("Own callsign"), 20);
     OMName = AddField(*form, this, "Name", QStringLiteral("Name"), 30);
     QTH = AddField(*form, this, "QTH", QStringLiteral("QTH"), 20);
@@ -47,7 +64,16 @@ TNewLogForm::TNewLogForm(const SqlExecutor& logs, QWidget* parent) : QDialog(par
     ITUZone = AddField(*form, this, "ITUZone", QStringLiteral("ITU zone"), 3);
     CQZone = AddField(*form, this, "CQZone", QStringLiteral("CQ zone"), 3);
     QSLInfo = AddField(*form, this, "QSLInfo", QStringLiteral("QSL info"), 50);
-    LogSet = AddField(*form, this, "LogSet", QStringLiteral("Log set"), 20);
+    LogSet = AddRequiredField(*form, this, "LogSet", kLogSetLabel, 20);
+    LogSet->setToolTip(
+        QStringLiteral("Logs with the same log set share their statistics and previous contacts"));
+    auto* requiredNote = new QLabel(QStringLiteral("Fields marked * must be filled"), this);
+    requiredNote->setObjectName(QStringLiteral("RequiredNote"));
+    RequiredHint = new QLabel(this);
+    RequiredHint->setObjectName(QStringLiteral("RequiredHint"));
+    QPalette hintColours = RequiredHint->palette();
+    hintColours.setColor(QPalette::WindowText, Qt::darkRed);
+    RequiredHint->setPalette(hintColours);
 
     auto* buttons = new QDialogButtonBox(this);
     CreateButton = buttons->addButton(QStringLiteral("Create"), QDialogButtonBox::AcceptRole);
@@ -59,6 +85,8 @@ TNewLogForm::TNewLogForm(const SqlExecutor& logs, QWidget* parent) : QDialog(par
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
+    layout->addWidget(requiredNote);
+    layout->addWidget(RequiredHint);
     layout->addWidget(buttons);
 
     connect(Grid, &QLineEdit::editingFinished, this, &TNewLogForm::GridExit);
@@ -70,8 +98,20 @@ TNewLogForm::TNewLogForm(const SqlExecutor& logs, QWidget* parent) : QDialog(par
         FormTranslator::TranslateWindow(Adm()->Language, Adm()->ProgramDir, this);
 }
 
+QLineEdit* TNewLogForm::FirstMissingField() const {
+    for (QLineEdit* field : {LogName, LogSet})
+        if (field->text().trimmed().isEmpty())
+            return field;
+    return nullptr;
+}
+
 void TNewLogForm::UpdateCreateButton() {
-    CreateButton->setEnabled(!LogName->text().trimmed().isEmpty() && !LogSet->text().trimmed().isEmpty());
+    const QLineEdit* missing = FirstMissingField();
+    CreateButton->setEnabled(!missing);
+    if (missing)
+        RequiredHint->setText(QStringLiteral("Field \"%1\" must be filled")
+                                  .arg(missing == LogName ? kDescriptionLabel : kLogSetLabel));
+    RequiredHint->setVisible(missing != nullptr);
 }
 
 void TNewLogForm::GridExit() {
@@ -99,8 +139,11 @@ LogConfig TNewLogForm::FieldsConfig() const {
 }
 
 void TNewLogForm::CreateClick() {
-    if (!CreateButton->isEnabled())
+    UpdateCreateButton();
+    if (QLineEdit* missing = FirstMissingField()) {
+        missing->setFocus();
         return;
+    }
     try {
         created_ = LogList(logs_).Add(FieldsConfig());
     } catch (const DatabaseError& error) {

@@ -6,6 +6,7 @@
 
 #include <optional>
 
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class SqlExecutor;
@@ -31,10 +32,14 @@ public:
     QLineEdit* LogSet;
     QPushButton* CreateButton;
     QPushButton* CancelButton;
+    // "Field "Log description" must be filled" for the first required field
+    // still blank; hidden once all are filled.
+    QLabel* RequiredHint;
 
     // Leaving the locator field fills the position from the locator.
     void GridExit();
     // Stores the log and ends with OK; offered only with a name and a log set.
+    // Without them nothing is stored and the missing field takes the focus.
     void CreateClick();
 
     // The stored row after Create, with its table name.
@@ -45,6 +50,7 @@ public:
 
 private:
     void UpdateCreateButton();
+    QLineEdit* FirstMissingField() const;
 
     const SqlExecutor& logs_;
     std::optional<LogConfig> created_;

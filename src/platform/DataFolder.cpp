@@ -120,7 +120,7 @@ bool CreatePrivateFile(const QString& path) {
     return true;
 }
 
-bool EnsureSeeded(QString* error) {
+bool EnsureSeeded(QString* error, QStringList* missing) {
     const QString target = Path();
     const bool existed = QFileInfo(target).isDir();
     if (!MakePrivatePath(target)) {
@@ -138,9 +138,19 @@ bool EnsureSeeded(QString* error) {
         const QString to = target + relative;
         if (QFileInfo::exists(to))
             continue;
-        MakePrivatePath(QFileInfo(to).absolutePath());
-        if (QFile::copy(from, to))
+        const QString folder = QFileInfo(to).absolutePath();
+        QFile copy(from);
+        if (MakePrivatePath(folder) && copy.copy(to)) {
             QFile::setPermissions(to, kOwnerReadWrite);
+            continue;
+        }
+        const QString reason = QFileInfo(folder).isDir()
+                                   ? copy.errorString()
+                                   : QStringLiteral("cannot create the folder ") + folder;
+        qCWarning(lcPlatform, "Cannot copy %s into the data folder: %s", qUtf8Printable(relative),
+                  qUtf8Printable(reason));
+        if (missing)
+            missing->append(relative);
     }
     return true;
 }

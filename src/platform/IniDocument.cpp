@@ -1,5 +1,7 @@
 #include "platform/IniDocument.h"
 
+#include "platform/SaveFileCommit.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -75,20 +77,26 @@ QByteArray IniDocument::ToBytes() const {
     return TextCodec::Encode(text, form_);
 }
 
-bool IniDocument::Save(const QString& path, std::optional<QFileDevice::Permissions> permissions) const {
+bool IniDocument::Save(const QString& path, std::optional<QFileDevice::Permissions> permissions,
+                       QString* error) const {
     QDir().mkpath(QFileInfo(path).absolutePath());
     // A new file is the user's alone; an existing one keeps the mode it has.
     if (!permissions && !QFileInfo::exists(path))
         permissions = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    if (!file.open(QIODevice::WriteOnly)) {
+        if (error)
+            *error = CannotWriteText(path, file.errorString());
         return false;
+    }
     if (permissions && !file.setPermissions(*permissions)) {
+        if (error)
+            *error = CannotWriteText(path, file.errorString());
         file.cancelWriting();
         return false;
     }
     file.write(ToBytes());
-    return file.commit();
+    return CommitSaveFile(file, error);
 }
 
 int IniDocument::FindSection(const QString& section) const {

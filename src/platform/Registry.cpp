@@ -1,6 +1,7 @@
 #include "platform/Registry.h"
 
 #include "platform/DataFolder.h"
+#include "platform/PlatformLogging.h"
 
 #include <QFileInfo>
 #include <QtEndian>
@@ -105,7 +106,10 @@ std::optional<QString> Registry::Raw(const QString& key, const QString& name) co
 }
 
 bool Registry::Commit() {
-    const bool saved = doc_.Save(path_);
+    QString error;
+    const bool saved = doc_.Save(path_, {}, &error);
+    if (!saved)
+        qCWarning(lcPlatform).noquote() << error;
     const QFileInfo info(path_);
     loadedSize_ = info.exists() ? info.size() : -1;
     loadedStamp_ = info.exists() ? info.lastModified() : QDateTime();

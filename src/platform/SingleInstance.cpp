@@ -1,19 +1,42 @@
 #include "platform/SingleInstance.h"
 
 #include "platform/DataFolder.h"
+#include "platform/PlatformLogging.h"
 
 #include <QCryptographicHash>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QLocalSocket>
 #include <QLockFile>
+#include <QTimer>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
 const QByteArray RestoreMessage = QByteArrayLiteral("VORNIK_LOG\n");
 const QByteArray RestoreReply = QByteArrayLiteral("OK\n");
+
+// $XDG_RUNTIME_DIR, else <temp>/vornik-<uid>, made 0700 and checked to be
+// this user's own and closed to others, since anyone may create folders in
+// the temporary folder. Empty when no such folder can be had.
+QString SocketFolder() {
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (!runtime.isEmpty() && QDir(runtime).exists())
+        return runtime;
+    const QString folder = QDir::tempPath() + QStringLiteral("/vornik-%1").arg(::getuid());
+    const QByteArray path = QFile::encodeName(folder);
+    ::mkdir(path.constData(), S_IRWXU);
+    struct stat info {};
+    const bool own =
+        ::lstat(path.constData(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == ::getuid();
+    if (!own || ((info.st_mode & (S_IRWXG | S_IRWXO)) != 0 && ::chmod(path.constData(), S_IRWXU) != 0)) {
+        qCWarning(lcPlatform).noquote() << "No private folder for the single-instance socket:" << folder;
+        return {};
+    }
+    return folder;
+}
 
 } // namespace
 
@@ -32,7 +55,10 @@ QString SingleInstance::ServerName() const {
         QCryptographicHash::hash(DataFolder::ConfigPath().toUtf8(), QCryptographicHash::Sha1)
             .toHex()
             .left(12);
-    return QStringLiteral("%1-%2-%3").arg(key_).arg(::getuid()).arg(QString::fromLatin1(folderHash));
+    const QString folder = SocketFolder();
+    if (folder.isEmpty())
+        return {};
+    return QStringLiteral("%1/%2-%3").arg(folder, key_, QString::fromLatin1(folderHash));
 }
 
 bool SingleInstance::CheckSingleInstance(int replyTimeoutMs) {
@@ -41,31 +67,42 @@ bool SingleInstance::CheckSingleInstance(int replyTimeoutMs) {
     // Only a dead holder makes the lock stale, never its age: a program may run for weeks.
     lock_->setStaleLockTime(0);
     if (lock_->tryLock(0)) {
+        // No instance runs, so a socket left by a killed run is dead and may go.
+        QLocalServer::removeServer(ServerName());
         Listen();
         return false;
     }
-    if (lock_->error() != QLockFile::LockFailedError) {
-        // The lock cannot be made at all (read-only folder): run rather than refuse to start.
-        lock_.reset();
-        Listen();
-        return false;
-    }
+    const bool otherHoldsLock = lock_->error() == QLockFile::LockFailedError;
     lock_.reset();
-    HandOver(ServerName(), replyTimeoutMs);
-    return true;
+    if (otherHoldsLock) {
+        HandOver(ServerName(), replyTimeoutMs);
+        return true;
+    }
+    // The lock cannot be made at all (read-only folder): a running instance
+    // still answers on its socket; without one, run rather than refuse to start.
+    if (HandOver(ServerName(), replyTimeoutMs))
+        return true;
+    Listen();
+    return false;
 }
 
 void SingleInstance::Listen() {
-    // We hold the lock, so a socket left by a crashed run is dead and may go.
-    QLocalServer::removeServer(ServerName());
+    const QString name = ServerName();
+    if (name.isEmpty())
+        return;
     server_.setSocketOptions(QLocalServer::UserAccessOption);
-    server_.listen(ServerName());
+    if (!server_.listen(name))
+        qCWarning(lcPlatform).noquote() << "Single-instance socket" << name << ":" << server_.errorString();
 }
 
 void SingleInstance::AcceptConnection() {
     while (QLocalSocket* socket = server_.nextPendingConnection()) {
         connect(socket, &QLocalSocket::readyRead, this, [this, socket] { ReadRequest(socket); });
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+        QTimer::singleShot(connectionTimeoutMs_, socket, [socket] {
+            socket->abort();
+            socket->deleteLater();
+        });
         if (socket->bytesAvailable() > 0)
             ReadRequest(socket);
     }
@@ -83,18 +120,21 @@ void SingleInstance::ReadRequest(QLocalSocket* socket) {
     socket->disconnectFromServer();
 }
 
-void SingleInstance::HandOver(const QString& serverName, int replyTimeoutMs) {
+bool SingleInstance::HandOver(const QString& serverName, int replyTimeoutMs) {
     // Any failure here is silent: the other instance may still be starting up.
+    if (serverName.isEmpty())
+        return false;
     const QDeadlineTimer deadline(replyTimeoutMs);
     QLocalSocket socket;
     socket.connectToServer(serverName);
     if (!socket.waitForConnected(int(deadline.remainingTime())))
-        return;
+        return false;
     socket.write(RestoreMessage);
     if (!socket.waitForBytesWritten(int(deadline.remainingTime())))
-        return;
+        return false;
     while (socket.bytesAvailable() < RestoreReply.size() && !deadline.hasExpired()) {
         if (!socket.waitForReadyRead(int(deadline.remainingTime())))
             break;
     }
+    return socket.bytesAvailable() >= RestoreReply.size();
 }

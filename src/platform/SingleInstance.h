@@ -17,6 +17,9 @@ class SingleInstance : public QObject {
     Q_OBJECT
 public:
     static constexpr int DefaultReplyTimeoutMs = 3000;
+    // A later start sends its few bytes at once; a connection that has not
+    // sent them by then is closed.
+    static constexpr int DefaultConnectionTimeoutMs = 2000;
 
     // `key` names the lock file and the socket; the program uses "VORNIK_Zur3".
     explicit SingleInstance(const QString& key = QStringLiteral("VORNIK_Zur3"), QObject* parent = nullptr);
@@ -28,8 +31,12 @@ public:
     // instance, which from now on listens for later starts.
     bool CheckSingleInstance(int replyTimeoutMs = DefaultReplyTimeoutMs);
 
+    void SetConnectionTimeout(int milliseconds) { connectionTimeoutMs_ = milliseconds; }
+
     QString LockFilePath() const;
-    // Per user and per settings folder, so separate profiles never meet.
+    // The socket's path: in $XDG_RUNTIME_DIR, which the system empties at
+    // logout, else in a folder of this user's own under the temporary folder.
+    // Per settings folder, so separate profiles never meet.
     QString ServerName() const;
 
 signals:
@@ -40,9 +47,10 @@ private:
     void Listen();
     void AcceptConnection();
     void ReadRequest(QLocalSocket* socket);
-    static void HandOver(const QString& serverName, int replyTimeoutMs);
+    static bool HandOver(const QString& serverName, int replyTimeoutMs);
 
     QString key_;
+    int connectionTimeoutMs_ = DefaultConnectionTimeoutMs;
     std::unique_ptr<QLockFile> lock_;
     QLocalServer server_;
 };

@@ -3,6 +3,8 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 
+#include <array>
+
 namespace TextCodec {
 
 namespace {
@@ -10,14 +12,35 @@ namespace {
 const char* const kCodePage = "windows-1251";
 const QByteArray kBom("\xEF\xBB\xBF");
 
-QString DecodeCodePage(const QByteArray& bytes) {
-    QStringDecoder decoder(kCodePage);
-    if (!decoder.isValid())
-        return QString::fromLatin1(bytes);
-    return decoder.decode(bytes);
+// The code page is one byte per character, so one table built once decodes
+// any text without opening a converter per call.
+using CodePageTable = std::array<char16_t, 256>;
+
+CodePageTable MakeCodePageTable() {
+    CodePageTable table{};
+    QStringDecoder decoder(kCodePage, QStringDecoder::Flag::Stateless);
+    for (int byte = 0; byte < 256; ++byte) {
+        table[byte] = char16_t(byte);
+        if (byte < 0x80 || !decoder.isValid())
+            continue;
+        const char single = char(byte);
+        const QString decoded = decoder.decode(QByteArrayView(&single, 1));
+        if (decoded.size() == 1)
+            table[byte] = decoded.at(0).unicode();
+    }
+    return table;
 }
 
 } // namespace
+
+QString DecodeCodePage(QByteArrayView bytes) {
+    static const CodePageTable table = MakeCodePageTable();
+    QString text(bytes.size(), Qt::Uninitialized);
+    QChar* out = text.data();
+    for (const char byte : bytes)
+        *out++ = QChar(table[uchar(byte)]);
+    return text;
+}
 
 Decoded Decode(const QByteArray& bytes) {
     const bool bom = bytes.startsWith(kBom);

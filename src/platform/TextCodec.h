@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 
 // Text files shared with programs from Windows may be in the Windows code page of
@@ -21,6 +22,10 @@ struct Decoded {
 };
 
 Decoded Decode(const QByteArray& bytes);
+
+// Bytes read in the code page whatever they hold, for readers that have
+// already decided a file's form.
+QString DecodeCodePage(QByteArrayView bytes);
 
 // Encodes in the given form. Text the code page cannot hold is written as UTF-8,
 // so nothing is ever replaced by '?'.

@@ -65,9 +65,16 @@ bool CtyResolver::FindTerritoryInCty(const QString& callsign, TFindTerritory& te
         return false;
     const QString given = callsign.trimmed().toUpper();
     const TCtyRecord* record = FindWholeCall(given);
-    // A listed station keeps its entity when it signs /P or /M.
-    if (!record && given != cleaned)
-        record = FindWholeCall(cleaned);
+    if (!record && given.contains('/')) {
+        // At sea or in the air a station counts for no country, unless the
+        // whole call is listed.
+        if (IsMobileOutsideAnyCountry(given))
+            return false;
+        // A listed station keeps its entity when it signs /P, /M or /QRP.
+        const QString listed = WithoutOperatingSuffixes(given);
+        if (listed != given)
+            record = FindWholeCall(listed);
+    }
     if (!record)
         record = FindLongestPrefix(cleaned);
     if (!record)

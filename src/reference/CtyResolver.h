@@ -30,7 +30,8 @@ public:
     // Fills Callsign (as given), Country, zones, Continent, position
     // (east positive), TimeDiff (local minus UTC), Prefix, ARRLPrefix and
     // Status "Active"; Id, QSL and DXCC stay as the caller set them.
-    // Returns false, changing nothing, when the call is not resolved.
+    // Returns false, changing nothing, when the call is not resolved; a call
+    // at sea or in the air (/MM, /AM) is resolved only when listed whole.
     bool FindTerritoryInCty(const QString& callsign, TFindTerritory& territory) const;
 
     // The look-up form of a call (NormalizeCallsignForLookup over this file);

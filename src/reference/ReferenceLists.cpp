@@ -4,6 +4,7 @@
 #include "data/TAdm.h"
 #include "platform/DataFolder.h"
 #include "reference/NoDstList.h"
+#include "reference/ShippedTable.h"
 #include "reference/TPrefixList.h"
 #include "reference/TProvinceList.h"
 #include "reference/TUniqueCallList.h"
@@ -13,6 +14,22 @@ namespace {
 ProgressSink& CurrentProgress() {
     static NullProgress silent;
     return Adm() ? Adm()->Progress() : silent;
+}
+
+// A table without rows would leave every look-up empty: it counts as unreadable.
+template <typename List> bool LoadList(List& list, const QString& name, QString* error) {
+    return ShippedTable::Load(
+        name,
+        [&list](const QString& path, QString* problem) {
+            if (!list.Load(path, CurrentProgress(), problem))
+                return false;
+            if (list.Count() > 0)
+                return true;
+            if (problem)
+                *problem = QStringLiteral("the table holds no rows");
+            return false;
+        },
+        error);
 }
 
 } // namespace
@@ -33,18 +50,15 @@ TUniqueCallList& UniqueCallList() {
 }
 
 bool LoadCountryTable(QString* error) {
-    return CountryPrefixes().Load(DataFolder::Resolve(QStringLiteral("db\\CountryDataEx.xml")),
-                                  CurrentProgress(), error);
+    return LoadList(CountryPrefixes(), QStringLiteral("db\\CountryDataEx.xml"), error);
 }
 
 bool LoadUniqueCallsTable(QString* error) {
-    return UniqueCallList().Load(DataFolder::Resolve(QStringLiteral("db\\UniqueCalls.xml")),
-                                 CurrentProgress(), error);
+    return LoadList(UniqueCallList(), QStringLiteral("db\\UniqueCalls.xml"), error);
 }
 
 bool LoadProvinceTable(QString* error) {
-    return ProvincePrefixes().Load(DataFolder::Resolve(QStringLiteral("db\\Province.xml")), CurrentProgress(),
-                                   error);
+    return LoadList(ProvincePrefixes(), QStringLiteral("db\\Province.xml"), error);
 }
 
 void LoadNoDstList() {

@@ -13,10 +13,11 @@ TProvinceList& ProvincePrefixes();
 TUniqueCallList& UniqueCallList();
 
 // Loaders of the shipped or edited tables in the data folder ("db/..."). They
-// report progress through Adm()->Progress() when a data module exists. A
-// missing file leaves its list empty; false means the file could not be read
-// (error tells why). Masks that do not compile are listed in the list's
-// LoadWarnings().
+// report progress through Adm()->Progress() when a data module exists. The
+// shipped copy stands in for a file that is missing or cannot be read
+// (ShippedTable); false means the data folder's file could not be read, or
+// nothing could (error tells why). Masks that do not compile and coordinates
+// that do not read are listed in the list's LoadWarnings().
 bool LoadCountryTable(QString* error = nullptr);
 bool LoadUniqueCallsTable(QString* error = nullptr);
 bool LoadProvinceTable(QString* error = nullptr);

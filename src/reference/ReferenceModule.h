@@ -7,8 +7,10 @@ class TAdm;
 
 // The reference folder's module: while it lives the look-ups answer from the
 // reference lists (ReferenceStartup). It reads the no-daylight-saving list at
-// once and CTY.DAT at its place in the start-up; the country, unique-call and
-// province tables load as the start-up's progress jobs through Startup().
+// once, the band table and CTY.DAT at their places in the start-up, and fills
+// an empty mode table and band plan once the databases are open; the country,
+// unique-call and province tables load as the start-up's progress jobs
+// through Startup(). What went wrong is collected there for the app to show.
 class ReferenceModule : public Module {
 public:
     explicit ReferenceModule(TAdm& adm) : startup_(adm) {}

@@ -3,16 +3,99 @@
 #include "core/BandTableFile.h"
 #include "core/CallsignRules.h"
 #include "core/FrequencyConversion.h"
+#include "data/BandPlan.h"
+#include "data/ModeTable.h"
 #include "data/TAdm.h"
+#include "data/sql/DatabaseError.h"
 #include "platform/DataFolder.h"
+#include "reference/AdoXmlTable.h"
 #include "reference/CtyResolver.h"
 #include "reference/NoDstList.h"
+#include "reference/ReferenceFields.h"
 #include "reference/ReferenceLists.h"
+#include "reference/ShippedTable.h"
 #include "reference/TPrefixList.h"
 #include "reference/TProvinceList.h"
 #include "reference/TUniqueCallList.h"
 
+#include <QFile>
+#include <QFileInfo>
+#include <QtEndian>
+
+#include <bit>
+#include <cmath>
 #include <utility>
+
+namespace {
+
+// Byte offsets of a band record that tell a written record from damage: the
+// two edges and the length bytes of the three texts.
+constexpr int kEdgeOffsets[] = {0, 8};
+constexpr int kTextOffsets[] = {16, 27, 38};
+// Above the highest amateur band in MHz, with room to spare.
+constexpr double kHighestMhz = 1.0e7;
+
+// Why the bytes are no band file, or empty. The program writes whole records
+// of texts within their capacity and edges that are frequencies; anything else
+// was cut short or overwritten.
+QString BandFileProblem(const QByteArray& bytes) {
+    if (bytes.isEmpty())
+        return QStringLiteral("the file is empty");
+    if (bytes.size() % BandTableFile::RecordSize != 0)
+        return QStringLiteral("the file is cut short (%1 bytes, records are %2)")
+            .arg(bytes.size())
+            .arg(BandTableFile::RecordSize);
+    for (qsizetype at = 0; at < bytes.size(); at += BandTableFile::RecordSize) {
+        const int record = int(at / BandTableFile::RecordSize) + 1;
+        for (int offset : kTextOffsets)
+            if (static_cast<unsigned char>(bytes[at + offset]) > BandTableFile::TextCapacity)
+                return QStringLiteral("record %1 is damaged").arg(record);
+        for (int offset : kEdgeOffsets) {
+            const double mhz =
+                std::bit_cast<double>(qFromLittleEndian<quint64>(bytes.constData() + at + offset));
+            if (!std::isfinite(mhz) || mhz < 0 || mhz > kHighestMhz)
+                return QStringLiteral("record %1 is damaged").arg(record);
+        }
+    }
+    return {};
+}
+
+bool ReadBandFile(const QString& path, QString* problem) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        *problem = file.errorString();
+        return false;
+    }
+    const QByteArray bytes = file.readAll();
+    *problem = BandFileProblem(bytes);
+    if (!problem->isEmpty())
+        return false;
+    // Rows the file does not reach keep what they held; records after the 21st are not read.
+    TBandTable& table = ProgramBandTable();
+    const int records = std::min<int>(int(bytes.size() / BandTableFile::RecordSize), TBandTable::RowCount);
+    for (int i = 0; i < records; ++i)
+        table.Row(i + 1) = BandTableFile::DecodeRecord(QByteArrayView(bytes).sliced(
+            qsizetype(i) * BandTableFile::RecordSize, BandTableFile::RecordSize));
+    return true;
+}
+
+// A shipped table file with the given columns, read into `table`.
+bool ReadColumns(const QString& path, const QStringList& columns, AdoXmlTable& table,
+                 std::vector<int>& indexes, QString* problem) {
+    AdoXmlTable read;
+    if (!read.Read(path, problem) || !ReferenceFields::FindColumns(read, columns, indexes, problem))
+        return false;
+    table = std::move(read);
+    return true;
+}
+
+QString DataFolderName(const char* file) {
+    QString name = QString::fromLatin1(file);
+    name.replace('/', '\\');
+    return name;
+}
+
+} // namespace
 
 ReferenceStartup::ReferenceStartup(TAdm& adm)
     : adm_(adm), countryFinder_(CountryPrefixes(), [this] { return territoryLookup_.LastLookupDate(); }),
@@ -38,9 +121,14 @@ void ReferenceStartup::LoadAll() {
 
 void ReferenceStartup::LoadBandTable() {
     QString error;
-    if (!BandTableFile::Load(DataFolder::Resolve(QStringLiteral("BandsMapN.dat")), ProgramBandTable(),
-                             &error))
-        Warn(QStringLiteral("BandsMapN.dat"), error);
+    const QString path = DataFolder::Resolve(QString::fromLatin1(BandFile));
+    if (!QFileInfo::exists(path)) {
+        if (!BandTableFile::Load(path, ProgramBandTable(), &error))
+            Warn(BandFile, error);
+        return;
+    }
+    if (!ShippedTable::Load(QString::fromLatin1(BandFile), ReadBandFile, &error))
+        Warn(BandFile, error);
 }
 
 void ReferenceStartup::LoadNoDstList() {
@@ -48,38 +136,118 @@ void ReferenceStartup::LoadNoDstList() {
 }
 
 void ReferenceStartup::LoadCtyFile() {
-    QStringList errors;
-    CtyRecords().LoadFile(CtyResolver::FilePath(), &errors);
-    for (const QString& e : errors)
-        Warn(QStringLiteral("cty.dat"), e);
+    const auto load = [this](const QString& path, QString* problem) {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly)) {
+            *problem = file.errorString();
+            return false;
+        }
+        // Every entity ends with ';': a file that does not was cut short.
+        if (!file.readAll().trimmed().endsWith(';')) {
+            *problem = QStringLiteral("the file is cut short or is no country file");
+            return false;
+        }
+        QStringList errors;
+        const bool read = CtyRecords().LoadFile(path, &errors);
+        Warn(CtyFile, errors);
+        if (read && CtyRecords().CtyRecordCount() > 0)
+            return true;
+        *problem = QStringLiteral("the file holds no country entries");
+        return false;
+    };
+    QString error;
+    if (!ShippedTable::Load(QString::fromLatin1(CtyFile), load, &error))
+        Warn(CtyFile, error);
 }
 
 void ReferenceStartup::LoadCountryTable() {
     QString error;
     if (!::LoadCountryTable(&error))
-        Warn(QStringLiteral("CountryDataEx.xml"), error);
-    for (const QString& w : CountryPrefixes().LoadWarnings())
-        Warn(QStringLiteral("CountryDataEx.xml"), w);
+        Warn(CountryFile, error);
+    Warn(CountryFile, CountryPrefixes().LoadWarnings());
 }
 
 void ReferenceStartup::LoadUniqueCalls() {
     QString error;
     if (!::LoadUniqueCallsTable(&error))
-        Warn(QStringLiteral("UniqueCalls.xml"), error);
+        Warn(UniqueCallFile, error);
+    Warn(UniqueCallFile, UniqueCallList().LoadWarnings());
 }
 
 void ReferenceStartup::LoadProvinceTable() {
     QString error;
     if (!::LoadProvinceTable(&error))
-        Warn(QStringLiteral("Province.xml"), error);
-    for (const QString& w : ProvincePrefixes().LoadWarnings())
-        Warn(QStringLiteral("Province.xml"), w);
+        Warn(ProvinceFile, error);
+    Warn(ProvinceFile, ProvincePrefixes().LoadWarnings());
 }
 
-QStringList ReferenceStartup::TakeLoadWarnings() {
-    return std::exchange(warnings_, {});
+void ReferenceStartup::SeedModeTables() {
+    try {
+        SeedModes();
+        SeedBandPlan();
+    } catch (const DatabaseError& error) {
+        Warn(ModeFile, error.Message());
+    }
 }
 
-void ReferenceStartup::Warn(const QString& source, const QString& text) {
-    warnings_.append(source + QStringLiteral(": ") + text);
+void ReferenceStartup::SeedModes() {
+    const SqlExecutor& logs = adm_.LogWorkQuery();
+    if (!ModeTable::IsEmpty(logs))
+        return;
+    AdoXmlTable table;
+    std::vector<int> c;
+    const auto read = [&](const QString& path, QString* problem) {
+        return ReadColumns(path,
+                           {QStringLiteral("Mode"), QStringLiteral("Mode_ADIF"), QStringLiteral("Report")},
+                           table, c, problem);
+    };
+    QString error;
+    if (!ShippedTable::Load(DataFolderName(ModeFile), read, &error))
+        Warn(ModeFile, error);
+    QList<ModeTable::Entry> modes;
+    for (int row = 0; row < table.RowCount(); ++row) {
+        const QString mode = table.Value(row, c[0]).toString().trimmed();
+        if (!mode.isEmpty())
+            modes.append({mode, table.Value(row, c[1]).toString().trimmed(),
+                          table.Value(row, c[2]).toString().trimmed()});
+    }
+    ModeTable::Add(logs, modes);
+}
+
+void ReferenceStartup::SeedBandPlan() {
+    const BandPlan plan(adm_.LogWorkQuery());
+    if (!plan.IsEmpty())
+        return;
+    AdoXmlTable table;
+    std::vector<int> c;
+    const auto read = [&](const QString& path, QString* problem) {
+        return ReadColumns(path,
+                           {QStringLiteral("Bands"), QStringLiteral("Modes"), QStringLiteral("TrcvrMode"),
+                            QStringLiteral("MmvariMode"), QStringLiteral("StartFreq"),
+                            QStringLiteral("EndFreq"), QStringLiteral("Preferred")},
+                           table, c, problem);
+    };
+    QString error;
+    if (!ShippedTable::Load(DataFolderName(BandPlanFile), read, &error))
+        Warn(BandPlanFile, error);
+    QList<BandPlan::Segment> segments;
+    for (int row = 0; row < table.RowCount(); ++row) {
+        const auto text = [&](int column) { return table.Value(row, c[column]).toString().trimmed(); };
+        const auto number = [&](int column) { return table.Value(row, c[column]).toInt(); };
+        segments.append({text(0), text(1), text(2), text(3), number(4), number(5), number(6)});
+    }
+    plan.Add(segments);
+}
+
+LoadProblems ReferenceStartup::TakeLoadProblems() {
+    return std::exchange(problems_, {});
+}
+
+void ReferenceStartup::Warn(const char* file, const QString& text) {
+    problems_.Add(QString::fromLatin1(file), text);
+}
+
+void ReferenceStartup::Warn(const char* file, const QStringList& texts) {
+    for (const QString& text : texts)
+        Warn(file, text);
 }

@@ -17,6 +17,7 @@ bool TUniqueCallList::Load(const QString& path, ProgressSink& progress, QString*
 void TUniqueCallList::Clear() {
     calls_.clear();
     table_ = AdoXmlTable();
+    warnings_.clear();
 }
 
 bool TUniqueCallList::LoadFromTable(AdoXmlTable table, ProgressSink& progress, QString* error) {
@@ -46,9 +47,14 @@ bool TUniqueCallList::LoadFromTable(AdoXmlTable table, ProgressSink& progress, Q
         u.StartDate = table.Value(row, c[Start]).toDate();
         u.EndDate = table.Value(row, c[End]).toDate();
         u.DXCC = table.Value(row, c[Dxcc]).toInt();
-        // A coordinate that is not a number stays 0.
-        ParseCoordinate(u.Latitude, u.LatitudeValue);
-        ParseCoordinate(u.Longitude, u.LongitudeValue);
+        // A coordinate that is not a number stays 0, reported once here
+        // rather than at every look-up.
+        if (!ParseCoordinate(u.Latitude, u.LatitudeValue) && !u.Latitude.trimmed().isEmpty())
+            warnings_.append(QStringLiteral("Unique call %1: latitude \"%2\" is not a number")
+                                 .arg(u.Callsign, u.Latitude));
+        if (!ParseCoordinate(u.Longitude, u.LongitudeValue) && !u.Longitude.trimmed().isEmpty())
+            warnings_.append(QStringLiteral("Unique call %1: longitude \"%2\" is not a number")
+                                 .arg(u.Callsign, u.Longitude));
         table.SetValue(row, c[Id], u.Id);
         calls_.push_back(std::move(u));
         progress.Progress(rows, row + 1);

@@ -22,6 +22,8 @@ public:
     int Count() const { return static_cast<int>(calls_.size()); }
     const std::vector<TUniqueCalls>& Calls() const { return calls_; }
     const AdoXmlTable& Table() const { return table_; }
+    // Coordinates that did not read (they count as 0), one line each.
+    const QStringList& LoadWarnings() const { return warnings_; }
 
     // The first row of exactly that call valid on date. TimeDiff, Status and
     // DXCC come from the country table's row of the call's DXCC number.
@@ -31,4 +33,5 @@ public:
 private:
     std::vector<TUniqueCalls> calls_;
     AdoXmlTable table_;
+    QStringList warnings_;
 };

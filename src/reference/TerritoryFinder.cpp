@@ -51,17 +51,7 @@ bool TerritoryFinder::CleanCallForLookup(QString& call, const QDate& date) const
 }
 
 bool TerritoryFinder::IsMaritimeMobile(const QString& call) {
-    // Parts are separated by "/" or blanks; the first part never counts.
-    qsizetype start = -1;
-    for (qsizetype i = 0; i <= call.size(); ++i) {
-        const bool separator = i == call.size() || call[i] == '/' || call[i] == ' ';
-        if (!separator)
-            continue;
-        if (start >= 0 && i - start == 2 && call[start] == 'M' && call[start + 1] == 'M')
-            return true;
-        start = i + 1;
-    }
-    return false;
+    return HasPartAfterFirst(call, u"MM");
 }
 
 bool TerritoryFinder::FindUniqueCall(const QString& call, const QDate& date, TFindTerritory& result) const {
@@ -72,7 +62,7 @@ bool TerritoryFinder::FindCountryByCallsign(const QString& call, const QDate& da
                                             TFindTerritory& result) const {
     QString cleaned = call;
     CleanCallForLookup(cleaned, date); // on failure the call is used as given
-    if (cleaned.size() < 2)
+    if (cleaned.isEmpty())
         return false;
     return countries_.FindCountryByCleanedCall(cleaned, date, result);
 }
@@ -86,7 +76,7 @@ bool TerritoryFinder::FindProvinceByCallsign(const QString& call, const QDate& d
                                              TFindTerritory& result) const {
     QString cleaned = call;
     CleanCallForLookup(cleaned, date);
-    if (cleaned.size() < 2)
+    if (cleaned.isEmpty())
         return false;
     return provinces_.FindProvinceByCleanedCall(cleaned, date, result);
 }
@@ -99,16 +89,26 @@ bool TerritoryFinder::FindProvinceByPrefix(const QString& prefix, const QDate& d
 bool TerritoryFinder::FindTerritory(const QString& call, const QDate& date, TFindTerritory& result) const {
     QString c = call.size() < 2 ? call.leftJustified(2, '0') : call;
     QString home = c;
-    if (IsMaritimeMobile(c) || !ExtractBaseCallsign(home))
+    if (!ExtractBaseCallsign(home))
         return false;
     bool found = FindUniqueCall(c, date, result);
+    if (!found && c.contains('/')) {
+        // At sea or in the air a station counts for no country, unless the
+        // whole call is listed.
+        if (IsMobileOutsideAnyCountry(c))
+            return false;
+        // A listed station keeps its place when it signs /P, /M or /QRP.
+        const QString listed = WithoutOperatingSuffixes(c);
+        found = listed != c && FindUniqueCall(listed, date, result);
+    }
     if (!found) {
         CleanCallForLookup(c, date);
         // The call is clean now; the finders by call would only clean it again.
-        found = c.size() >= 2 && (provinces_.FindProvinceByCleanedCall(c, date, result) ||
-                                  countries_.FindCountryByCleanedCall(c, date, result) ||
-                                  provinces_.FindProvinceByPrefix(c, date, result) ||
-                                  countries_.FindCountryByPrefix(c, date, result));
+        // A lone letter ("R" of "R/DL1ABC") names its country as it stands.
+        found = !c.isEmpty() && (provinces_.FindProvinceByCleanedCall(c, date, result) ||
+                                 countries_.FindCountryByCleanedCall(c, date, result) ||
+                                 provinces_.FindProvinceByPrefix(c, date, result) ||
+                                 countries_.FindCountryByPrefix(c, date, result));
     }
     if (found && InDaylightTime() && !noDst_.contains(result.ARRLPrefix.toUpper()))
         result.TimeDiff += 1.0;

@@ -15,7 +15,8 @@ class TUniqueCallList;
 // Country, province, zones, continent, position and time offset of a call
 // sign on a date: unique calls first, then on the cleaned call the province
 // masks, the country masks, the exact province prefix and the exact country
-// prefix. Maritime-mobile calls and texts that are no call sign are refused.
+// prefix. Calls at sea or in the air (/MM, /AM) that are not listed whole,
+// and texts that are no call sign, are refused.
 class TerritoryFinder {
 public:
     TerritoryFinder(const TPrefixList& countries, const TProvinceList& provinces,

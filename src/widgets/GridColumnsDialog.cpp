@@ -1,6 +1,9 @@
 #include "widgets/GridColumnsDialog.h"
 
+#include "widgets/GridViewHeader.h"
+
 #include <QAbstractItemModel>
+#include <QAbstractItemView>
 #include <QHeaderView>
 #include <QListWidget>
 #include <QVBoxLayout>
@@ -12,6 +15,24 @@ GridColumnsDialog::GridColumnsDialog(QHeaderView& header, QWidget* parent)
     layout->addWidget(list_);
     connect(list_, &QListWidget::itemChanged, this, &GridColumnsDialog::OnItemChanged);
     Reload();
+}
+
+GridColumnsDialog* GridColumnsDialog::Open(QAbstractItemView& grid, QPointer<GridColumnsDialog>& dialog,
+                                           const QString& caption) {
+    QHeaderView* header = GridViewHeader::Of(&grid);
+    if (!header)
+        return nullptr;
+    if (!dialog) {
+        dialog = new GridColumnsDialog(*header, grid.window());
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        if (!caption.isEmpty())
+            dialog->setWindowTitle(caption);
+    } else {
+        dialog->Reload();
+    }
+    dialog->show();
+    dialog->raise();
+    return dialog;
 }
 
 void GridColumnsDialog::Reload() {

@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <QPointer>
 
+class QAbstractItemView;
 class QHeaderView;
 class QListWidget;
 class QListWidgetItem;
@@ -14,6 +15,12 @@ class GridColumnsDialog : public QDialog {
     Q_OBJECT
 public:
     GridColumnsDialog(QHeaderView& header, QWidget* parent = nullptr);
+
+    // Shows the grid's column customising window: `dialog` when it is
+    // still open (read again from the header), otherwise a new one with the
+    // caption, deleted when closed. Null for a view without a column header.
+    static GridColumnsDialog* Open(QAbstractItemView& grid, QPointer<GridColumnsDialog>& dialog,
+                                   const QString& caption = {});
 
     // Rebuilds the list from the header.
     void Reload();

@@ -233,17 +233,7 @@ void TDXGridActionList::Execute(int index) {
 }
 
 void TDXGridActionList::Columns() {
-    QHeaderView* header = GridViewHeader::Of(grid_);
-    if (!header)
-        return;
-    if (!columnsDialog_) {
-        columnsDialog_ = new GridColumnsDialog(*header, DialogParent());
-        columnsDialog_->setAttribute(Qt::WA_DeleteOnClose);
-    } else {
-        columnsDialog_->Reload();
-    }
-    columnsDialog_->show();
-    columnsDialog_->raise();
+    GridColumnsDialog::Open(*grid_, columnsDialog_);
 }
 
 void TDXGridActionList::Expand(bool expand) {

@@ -1,6 +1,8 @@
 // The main window driven as the operator drives it: a fresh data folder, the
 // real data module and databases, the deferred start-up, the log commands,
 // the clock and the close query. Message boxes are answered from a script.
+#include "FileSizeLimit.h"
+#include "ScriptedDialogs.h"
 #include "TestEnvironment.h"
 #include "app/DeferredStartup.h"
 #include "app/MainWindowShutdown.h"
@@ -27,21 +29,28 @@
 #include "platform/IniDocument.h"
 #include "reference/ReferenceModule.h"
 #include "widgets/FormStorage.h"
+#include "widgets/GridColumnsDialog.h"
 #include "widgets/OperatorDialogs.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDesktopServices>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTableView>
 #include <QTest>
+#include <QUrl>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -50,28 +59,6 @@
 #include <stdexcept>
 
 namespace {
-
-// Answers every question from a script and records what was asked or shown.
-class ScriptedDialogs : public OperatorDialogs {
-public:
-    bool Confirm(const QString& text) override { return Answer(text); }
-    bool WarnYesNo(const QString& text) override { return Answer(text); }
-    void ShowMessage(const QString& text) override { shown << text; }
-    void ShowWarning(const QString& text) override { shown << text; }
-    void ShowError(const QString& text) override { errors << text; }
-    int ExecModal(QDialog& dialog) override { return modal ? modal(dialog) : int(QDialog::Rejected); }
-
-    bool Answer(const QString& text) {
-        asked << text;
-        return answers.contains(text) ? answers.value(text) : true;
-    }
-
-    QHash<QString, bool> answers;
-    std::function<int(QDialog&)> modal;
-    QStringList asked;
-    QStringList shown;
-    QStringList errors;
-};
 
 // Stands in for the modules of later subsystems: a step at each place the
 // tests watch, recording that it ran and failing where a test asks.
@@ -90,20 +77,6 @@ public:
     QList<StepPlace> ran;
     std::optional<StepPlace> failAt;
 };
-
-// Fills the new-log window as the operator does and presses Create.
-std::function<int(QDialog&)> CreateLog(const QString& name, const QString& call, const QString& grid = {}) {
-    return [=](QDialog& dialog) {
-        auto& form = dynamic_cast<TNewLogForm&>(dialog);
-        form.LogName->setText(name);
-        form.CallSign->setText(call);
-        form.Grid->setText(grid);
-        form.GridExit();
-        form.LogSet->setText(QStringLiteral("1"));
-        form.CreateButton->click();
-        return form.result();
-    };
-}
 
 class MainWindowTest : public ::testing::Test {
 protected:
@@ -569,6 +542,35 @@ TEST_F(MainWindowTest, ClosingWithNoCallAsksNothingAndSavesTheLogAsAdif) {
     EXPECT_TRUE(window_->FormStorage1().ReadValue("TfmEditNewQso", "AutosavetoADIF", false).toBool());
 }
 
+TEST_F(MainWindowTest, AFullDiskAtExitKeepsTheSettingsFileAndSaysSo) {
+    OpenDatabases();
+    AddQsos(AddLog("Alpha", "DL1AAA"), 3);
+    const QString path = TIni().ProfilePath();
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("[EditNewQso]\r\nLogName=Alpha\r\n");
+    }
+    Start();
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray before = file.readAll();
+    file.close();
+    window_->AutosavelogtoADIF1.setChecked(true);
+    {
+        FileSizeLimit full(0);
+        EXPECT_TRUE(window_->close());
+    }
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), before);
+    EXPECT_EQ(MainIniValue("LogName"), "Alpha");
+    ASSERT_EQ(dialogs_.errors.size(), 2) << dialogs_.errors.join('\n').toStdString();
+    EXPECT_TRUE(dialogs_.errors[0].contains(path)) << dialogs_.errors[0].toStdString();
+    EXPECT_TRUE(dialogs_.errors[1].startsWith("The log was not saved in ADIF."))
+        << dialogs_.errors[1].toStdString();
+    EXPECT_TRUE(QDir(adm_->ProgramDir).entryList({"all_auto_*"}).isEmpty());
+}
+
 TEST_F(MainWindowTest, DeveloperModeSkipsTheAdifSaveAndTheBackup) {
     OpenDatabases();
     AddQsos(AddLog("Alpha", "DL1AAA"), 3);
@@ -818,3 +820,392 @@ TEST_F(MainWindowTest, UpdateTheDataInTheLogRunsItsJobOverTheOpenLogAndReopensIt
     EXPECT_EQ(window_->NewQSOPanel->EntryState().LastAnalysedCall, "DL1ABC")
         << "the entered call is analysed again";
 }
+
+namespace {
+
+QStringList Captions(const QList<QAction*>& actions) {
+    QStringList captions;
+    for (const QAction* action : actions)
+        if (!action->isSeparator())
+            captions << action->text();
+    return captions;
+}
+
+QAction* ItemCaptioned(const QList<QAction*>& actions, const QString& caption) {
+    for (QAction* action : actions)
+        if (action->text() == caption)
+            return action;
+    return nullptr;
+}
+
+// Records every address the program hands to the browser.
+class UrlRecorder : public QObject {
+    Q_OBJECT
+public:
+    UrlRecorder() {
+        for (const char* scheme : {"http", "https"})
+            QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), this, "Open");
+    }
+    ~UrlRecorder() override {
+        for (const char* scheme : {"http", "https"})
+            QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
+    }
+    QList<QUrl> opened;
+
+public slots:
+    void Open(const QUrl& url) { opened << url; }
+};
+
+} // namespace
+
+TEST_F(MainWindowTest, FreqFormatItemsAreOneStoredRadioGroupThatFormatsTheRigFrequency) {
+    window_ = std::make_unique<TfmEditNewQso>(Services());
+    auto* menu = window_->menuBar()->findChild<QMenu*>("Freqformat");
+    ASSERT_NE(menu, nullptr);
+    ASSERT_NE(menu->parentWidget(), nullptr);
+    EXPECT_EQ(menu->parentWidget()->objectName(), "AdjustingLogbook1");
+    EXPECT_EQ(menu->parentWidget()->parentWidget()->objectName(), "Settings1");
+    EXPECT_EQ(Captions(menu->actions()),
+              QStringList({"Freq format 14.122.89", "Freq format 14.12289", "Freq format 14.122",
+                           "Freq format 14", "Freq format 14122.8"}));
+    FrequencyFormatItems& items = window_->FreqFormats;
+    EXPECT_TRUE(items.Freqformat1.isChecked()) << "the first format holds at first";
+    EXPECT_EQ(window_->NewQSOPanel->Bands().Format(), FrequencyFormat::Freqformat1);
+
+    struct Case {
+        QAction* item;
+        FrequencyFormat format;
+        const char* band; // 14,074,000 Hz from the rig
+    };
+    const Case cases[] = {
+        {&items.Freqformat2, FrequencyFormat::Freqformat2, "14.07400"},
+        {&items.Freqformat3, FrequencyFormat::Freqformat3, "14.074"},
+        {&items.Freqformat4, FrequencyFormat::Freqformat4, "14"},
+        {&items.Freqformat5, FrequencyFormat::Freqformat5, "14074.0"},
+        {&items.Freqformat1, FrequencyFormat::Freqformat1, "14.074.00"},
+    };
+    for (const Case& c : cases) {
+        c.item->trigger();
+        int checked = 0;
+        for (const QAction* item : menu->actions())
+            checked += item->isChecked() ? 1 : 0;
+        EXPECT_EQ(checked, 1) << "the items are one radio group";
+        EXPECT_TRUE(c.item->isChecked());
+        EXPECT_EQ(window_->NewQSOPanel->Bands().Format(), c.format);
+        window_->FrequencyChanged(14074000);
+        EXPECT_EQ(window_->NewQSOPanel->Band.currentText(), c.band) << c.item->text().toStdString();
+    }
+
+    // The choice outlives the run.
+    items.Freqformat3.trigger();
+    EXPECT_TRUE(window_->FormStorage1().ReadValue("TfmEditNewQso", "Freqformat3_Checked", false).toBool());
+    EXPECT_FALSE(window_->FormStorage1().ReadValue("TfmEditNewQso", "Freqformat1_Checked", true).toBool());
+    window_.reset();
+    window_ = std::make_unique<TfmEditNewQso>(Services());
+    EXPECT_TRUE(window_->FreqFormats.Freqformat3.isChecked());
+    EXPECT_FALSE(window_->FreqFormats.Freqformat1.isChecked());
+    EXPECT_EQ(window_->NewQSOPanel->Bands().Format(), FrequencyFormat::Freqformat3);
+}
+
+TEST_F(MainWindowTest, TheChosenFreqFormatWritesBandNamesInTheLogMaintenance) {
+    OpenDatabases();
+    const LogConfig log = AddLog("Alpha", "DL1AAA");
+    AddQsos(log, 2);
+    adm_->LogWorkQuery().Exec(QStringLiteral("UPDATE \"%1\" SET QSOBand = '20M'").arg(log.LogFileName));
+    Start();
+    window_->MaintenanceJobs()->Register(jobTable_);
+
+    window_->FreqFormats.Freqformat3.trigger();
+    window_->Updatethedatainthecurrentlog1.trigger();
+    EXPECT_TRUE(dialogs_.errors.isEmpty()) << dialogs_.errors.join("\n").toStdString();
+    LogTableWriter writer(adm_->LogWorkQuery(), log.LogFileName);
+    for (int row = 0; row < 2; ++row)
+        EXPECT_EQ(writer.Read(window_->LogModel().KeyAt(row))->QSOBand, "14.000");
+}
+
+TEST_F(MainWindowTest, GridMenuSelectsAllAndBringsHiddenColumnsBack) {
+    OpenDatabases();
+    AddQsos(AddLog("Alpha", "DL1AAA"), 3);
+    Start();
+    LogGridView& grid = *window_->DBGrid1;
+    const QList<QAction*> menu = grid.actions();
+    QAction* selectAll = ItemCaptioned(menu, "Select all");
+    QAction* columns = ItemCaptioned(menu, "Columns Customizing");
+    ASSERT_NE(selectAll, nullptr);
+    ASSERT_NE(columns, nullptr);
+    EXPECT_EQ(selectAll->shortcut(), QKeySequence(QStringLiteral("Ctrl+A")));
+
+    selectAll->trigger();
+    EXPECT_EQ(grid.SelectedKeys().size(), 3);
+
+    // A column hidden from the start, and the header hidden too.
+    const int column = window_->LogModel().ColumnOf("QSLSentAdv");
+    ASSERT_GE(column, 0);
+    ASSERT_TRUE(grid.isColumnHidden(column));
+    grid.horizontalHeader()->hide();
+    columns->trigger();
+    auto* dialog = window_->findChild<GridColumnsDialog*>();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(dialog->windowTitle(), "Columns Customizing");
+    EXPECT_FALSE(grid.horizontalHeader()->isHidden());
+    QListWidgetItem* item = nullptr;
+    for (int i = 0; i < dialog->Columns().count(); ++i)
+        if (dialog->Columns().item(i)->text() == "QSLSentAdv")
+            item = dialog->Columns().item(i);
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->checkState(), Qt::Unchecked);
+    item->setCheckState(Qt::Checked);
+    EXPECT_FALSE(grid.isColumnHidden(column));
+
+    // The column stays back with the stored layout of the next run.
+    window_->StoreGridLayouts(true);
+    window_.reset();
+    Start();
+    EXPECT_FALSE(window_->DBGrid1->isColumnHidden(column));
+}
+
+TEST_F(MainWindowTest, CommonSettingsForAllLogsIsKeptAndSwitchesTheGridLayoutAtOnce) {
+    OpenDatabases();
+    AddQsos(AddLog("Alpha", "DL1AAA"), 2);
+    Start();
+    QAction& common = window_->CommonsettingsforallLOGs1;
+    LogGridView& grid = *window_->DBGrid1;
+    const int band = window_->LogModel().ColumnOf("QSOBand");
+    ASSERT_TRUE(common.isChecked());
+    grid.setColumnHidden(band, true);
+    window_->StoreGridLayouts(true); // the layout of all logs hides the band
+
+    common.trigger(); // this log's own layout: none stored yet, the grid stays
+    EXPECT_FALSE(common.isChecked());
+    EXPECT_TRUE(grid.isColumnHidden(band));
+    grid.setColumnHidden(band, false);
+    window_->StoreGridLayouts(true); // this log's layout shows it
+
+    common.trigger();
+    EXPECT_TRUE(grid.isColumnHidden(band)) << "back to the layout of all logs";
+    common.trigger();
+    EXPECT_FALSE(grid.isColumnHidden(band)) << "back to this log's layout";
+
+    window_.reset();
+    Start();
+    EXPECT_FALSE(window_->CommonsettingsforallLOGs1.isChecked()) << "the choice outlives the run";
+    EXPECT_FALSE(window_->DBGrid1->isColumnHidden(band));
+}
+
+TEST_F(MainWindowTest, ItemsThatDoNothingYetAreNotOffered) {
+    UrlRecorder browser;
+    OpenDatabases();
+    AddQsos(AddLog("Alpha", "VORNIK"), 1);
+    Start();
+    // Still there by name, for the windows that will bring them.
+    auto* logbook = window_->menuBar()->findChild<QMenu*>("OperationswithaLogbook1");
+    EXPECT_TRUE(Captions(logbook->actions()).contains("Logs Configuration"));
+    adm_->Language = 1; // Russian would offer the on-line help
+    window_->ApplyLanguage();
+
+    for (QAction* item : {&window_->LogsConfiguration1, &window_->Importfromtextfile1,
+                          &window_->Createlogbackup1, &window_->VORNIKBackup31, &window_->Standartscreensize,
+                          &window_->Onlinehelp1, &window_->QSLjpg1, &window_->Fldigi2}) {
+        EXPECT_FALSE(item->isVisible() && item->isEnabled()) << item->text().toStdString();
+    }
+    // The import submenu holds nothing else, so it goes too.
+    auto* import = window_->menuBar()->findChild<QMenu*>("ImportinformationinaLogbookfrom1");
+    ASSERT_NE(import, nullptr);
+    EXPECT_FALSE(import->menuAction()->isVisible());
+
+    // Clicked anyway, none of them opens an address or ends the program.
+    for (QAction* item : {&window_->Createlogbackup1, &window_->VORNIKBackup31})
+        item->trigger();
+    EXPECT_TRUE(browser.opened.isEmpty());
+    EXPECT_TRUE(window_->isVisible());
+}
+
+TEST_F(MainWindowTest, BackupItemsWorkWhenTheBackupProgramIsThere) {
+    UrlRecorder browser;
+    OpenDatabases();
+    AddQsos(AddLog("Alpha", "DL1AAA"), 1);
+    QFile helper(adm_->ProgramDir + "vornik-backup");
+    ASSERT_TRUE(helper.open(QIODevice::WriteOnly));
+    helper.close();
+    Start();
+    EXPECT_TRUE(window_->Createlogbackup1.isVisible());
+    EXPECT_TRUE(window_->VORNIKBackup31.isVisible());
+    window_->Createlogbackup1.trigger();
+    EXPECT_FALSE(window_->isVisible());
+    EXPECT_EQ(startedAfterExit_, QStringList{"vornik-backup"});
+    EXPECT_TRUE(browser.opened.isEmpty());
+}
+
+namespace {
+
+// The contact row of a call in the log table: the named columns joined by '|'.
+QString SavedRow(const SqlExecutor& logs, const QString& table, const QString& call, const QString& columns) {
+    QSqlQuery row = logs.Query(
+        QStringLiteral("SELECT %1 FROM \"%2\" WHERE CallSign = :c").arg(columns, table), {{"c", call}});
+    if (!row.next())
+        return QStringLiteral("<no row>");
+    QStringList values;
+    for (int i = 0; i < row.record().count(); ++i)
+        values << row.value(i).toString();
+    return values.join('|');
+}
+
+} // namespace
+
+TEST_F(MainWindowTest, EntryShortcutsWorkWhereverTheFocusIsInTheWindow) {
+    OpenDatabases();
+    const LogConfig log = AddLog("Alpha", "DL1AAA");
+    AddQsos(log, 5);
+    Start();
+    ActivateWindow(*window_);
+    NewQsoPanel& panel = *window_->NewQSOPanel;
+
+    // Alt+S after clicking a row of the log saves the entered contact.
+    TypeContact(*window_, "ok1xyz", "Jan");
+    const QModelIndex second = window_->DBGrid1->model()->index(1, window_->DBGrid1->columnAt(5));
+    QTest::mouseClick(window_->DBGrid1->viewport(), Qt::LeftButton, {},
+                      window_->DBGrid1->visualRect(second).center());
+    ASSERT_EQ(QApplication::focusWidget(), window_->DBGrid1);
+    QTest::keyClick(window_->DBGrid1, Qt::Key_S, Qt::AltModifier);
+    EXPECT_EQ(window_->LogModel().rowCount(), 6);
+    EXPECT_EQ(SavedRow(adm_->LogWorkQuery(), log.LogFileName, "OK1XYZ", "OMName"), "Jan");
+    EXPECT_TRUE(panel.Calling.text().isEmpty());
+
+    // Ctrl+E and Num Lock clear the entry from any control, line edits included.
+    struct Case {
+        const char* where;
+        QWidget* focus;
+        QKeyCombination key;
+    };
+    const Case cases[] = {
+        {"name", &panel.Name, Qt::CTRL | Qt::Key_E},
+        {"call", &panel.Calling, Qt::CTRL | Qt::Key_E},
+        {"band", &panel.Band, Qt::CTRL | Qt::Key_E},
+        {"note", &panel.MNotesForQSO, Qt::CTRL | Qt::Key_E},
+        {"time", &panel.mTime, Qt::CTRL | Qt::Key_E},
+        {"log grid", window_->DBGrid1, Qt::CTRL | Qt::Key_E},
+        {"name", &panel.Name, QKeyCombination(Qt::Key_NumLock)},
+        {"call", &panel.Calling, QKeyCombination(Qt::Key_NumLock)},
+        {"note", &panel.MNotesForQSO, QKeyCombination(Qt::Key_NumLock)},
+        {"log grid", window_->DBGrid1, QKeyCombination(Qt::Key_NumLock)},
+    };
+    for (const Case& c : cases) {
+        const std::string name = std::string(c.where) + " " + QKeySequence(c.key).toString().toStdString();
+        TypeContact(*window_, "dl1abc", "Hans");
+        c.focus->setFocus();
+        // Keys go where the keyboard sends them: to the focused control (a
+        // time field's inner line edit).
+        QWidget* target = QApplication::focusWidget();
+        ASSERT_TRUE(target == c.focus || c.focus->isAncestorOf(target)) << name;
+        QTest::keyClick(target, c.key.key(), c.key.keyboardModifiers());
+        EXPECT_TRUE(panel.Calling.text().isEmpty()) << name;
+        EXPECT_TRUE(panel.Name.text().isEmpty()) << name;
+    }
+    EXPECT_EQ(window_->LogModel().rowCount(), 6) << "clearing saved nothing";
+}
+
+TEST_F(MainWindowTest, ACallSavedAtOnceAfterTypingHasItsTerritory) {
+    loadReference_ = true;
+    OpenDatabases();
+    const LogConfig log = AddLog("Alpha", "UA3AAA");
+    Start();
+    ActivateWindow(*window_);
+    NewQsoPanel& panel = *window_->NewQSOPanel;
+    TypeContact(*window_, "dl1abc", "Hans");
+    ASSERT_TRUE(panel.Territory.text().isEmpty()) << "the analysis is still pending";
+    QTest::keyClick(&panel.Calling, Qt::Key_S, Qt::AltModifier);
+
+    EXPECT_EQ(SavedRow(adm_->LogWorkQuery(), log.LogFileName, "DL1ABC",
+                       "DXCCPrefix, DXCC, Continent, CQZone, ITUZone, ValidDX"),
+              "DL|230|EU|14|28|-1");
+}
+
+TEST_F(MainWindowTest, AListeningSaveKeepsTheStationTheHeardOneWorked) {
+    OpenDatabases();
+    const LogConfig log = AddLog("Alpha", "DL1AAA");
+    struct Case {
+        std::optional<QString> stored; // "QSLinfoSWL" of the window's settings
+        QString qslInfo;
+    };
+    const Case cases[] = {
+        {std::nullopt, "You WKD with  QQ1QQ  . PSE QSL TU 73!."},
+        {QString("via <CALL>"), "via  QQ1QQ "},
+    };
+    adm_->CreateLogTable(log.LogFileName, log.LogSet);
+    for (const Case& c : cases) {
+        window_.reset();
+        adm_->LogWorkQuery().Exec(QStringLiteral("DELETE FROM \"%1\"").arg(log.LogFileName));
+        if (c.stored)
+            FormStorage().SaveValue("TfmEditNewQso", "QSLinfoSWL", *c.stored);
+        Start();
+        ActivateWindow(*window_);
+        NewQsoPanel& panel = *window_->NewQSOPanel;
+        panel.cbSWLMode.setChecked(true);
+        TypeContact(*window_, "dl1abc", "Hans");
+        panel.eWorked.setText("qq1qq");
+        QTest::keyClick(&panel.Calling, Qt::Key_S, Qt::AltModifier);
+        EXPECT_EQ(SavedRow(adm_->LogWorkQuery(), log.LogFileName, "DL1ABC", "QSLInfo"), c.qslInfo);
+        EXPECT_EQ(panel.Calling.text(), "DL1ABC") << "listening mode keeps the panel";
+    }
+}
+
+TEST_F(MainWindowTest, SavesTeachTheInternalReferenceBooksWhileTheirItemIsChecked) {
+    OpenDatabases();
+    AddLog("Alpha", "DL1AAA");
+    Start();
+    ActivateWindow(*window_);
+    QMenu* offer = window_->menuBar()->findChild<QMenu*>("Offerfromthelist1");
+    ASSERT_NE(offer, nullptr);
+    EXPECT_EQ(offer->title(), "Offer from the list....");
+    EXPECT_TRUE(offer->actions().contains(&window_->Internalreferencebooks2));
+    EXPECT_EQ(window_->Internalreferencebooks2.text(), "Internal reference books");
+    EXPECT_TRUE(window_->Internalreferencebooks2.isChecked()) << "checked at first";
+
+    NewQsoPanel& panel = *window_->NewQSOPanel;
+    const SqlExecutor& db = adm_->WorkConnection();
+    const auto callbook = [&](const QString& call) {
+        QSqlQuery row =
+            db.Query("SELECT Call, Name, QTH, Manager, State, Grid, Note FROM Callbook WHERE Call = :c",
+                     {{"c", call}});
+        QStringList values;
+        if (row.next())
+            for (int i = 0; i < 7; ++i)
+                values << row.value(i).toString();
+        return values.join('|');
+    };
+    const auto list = [&](const char* sql) { return db.Scalar(QString::fromLatin1(sql)).toString(); };
+
+    TypeContact(*window_, "qq1qq", "Ivan Petrovich");
+    panel.QTH.setText("Moscow");
+    panel.SQLVia.setText("UA3XYZ");
+    panel.State.setText("MO");
+    panel.mGrid.setText("KO85");
+    panel.MNotesForQSO.setPlainText("tnx");
+    QTest::keyClick(&panel.Calling, Qt::Key_S, Qt::AltModifier);
+    EXPECT_EQ(callbook("QQ1QQ"), QString("QQ1QQ|Ivan Petrovich|Moscow|UA3XYZ|MO|KO85|tnx"));
+    EXPECT_EQ(list("SELECT group_concat(OperatorName) FROM OperatorName"), "Ivan");
+    EXPECT_EQ(list("SELECT group_concat(OperatorQTH) FROM OperatorCity"), "Moscow");
+
+    // The same station worked portable: its row is found by the base call and
+    // keeps what this contact leaves blank.
+    TypeContact(*window_, "f/qq1qq/p", "");
+    panel.QTH.setText("Nice");
+    QTest::keyClick(&panel.Calling, Qt::Key_S, Qt::AltModifier);
+    EXPECT_EQ(callbook("F/QQ1QQ/P"), QString("F/QQ1QQ/P|Ivan Petrovich|Nice|UA3XYZ|MO|KO85|tnx"));
+    EXPECT_EQ(list("SELECT group_concat(OperatorQTH) FROM OperatorCity"), "Moscow,Nice");
+
+    // Unchecked, the books learn nothing, and the choice is kept for the next start.
+    window_->Internalreferencebooks2.trigger();
+    TypeContact(*window_, "dl1abc", "Hans");
+    panel.QTH.setText("Bonn");
+    QTest::keyClick(&panel.Calling, Qt::Key_S, Qt::AltModifier);
+    EXPECT_TRUE(panel.Calling.text().isEmpty()) << "the contact was saved";
+    EXPECT_EQ(callbook("DL1ABC"), QString());
+    EXPECT_EQ(list("SELECT count(*) FROM OperatorName"), "1");
+    window_.reset();
+    Start();
+    EXPECT_FALSE(window_->Internalreferencebooks2.isChecked());
+}
+
+#include "MainWindowTest.moc"

@@ -14,6 +14,8 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -176,6 +178,30 @@ TEST_F(TfmFilterFormTest, NoWindowWithoutAnOpenLog) {
     model.Close();
     EXPECT_EQ(TfmFilterForm::FilterSetup(view, "UA1ABC", "", "", {}, nullptr), nullptr);
     EXPECT_EQ(fmFilterForm(), nullptr);
+}
+
+TEST_F(TfmFilterFormTest, ValueBoxesShowAWholePortableCall) {
+    QPointer<TfmFilterForm> window =
+        TfmFilterForm::FilterSetup(view, "", "", "", {"1.8", "3.5", "7", "14"}, nullptr);
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    const QString call = QStringLiteral("UA9XXX/P");
+    for (const char* name : {"eCall", "DBEdit1", "ePrefix", "eQSLVia", "eName", "eState", "eNote"}) {
+        auto* edit = Child<QLineEdit>(*window, name);
+        // The text area: the box less its frame, its text margins and the 2 px it keeps each side.
+        QStyleOptionFrame option;
+        option.initFrom(edit);
+        option.rect = edit->rect();
+        option.lineWidth = edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, edit);
+        const QRect text = edit->style()
+                               ->subElementRect(QStyle::SE_LineEditContents, &option, edit)
+                               .marginsRemoved(edit->textMargins())
+                               .adjusted(2, 0, -2, 0);
+        EXPECT_LE(edit->fontMetrics().horizontalAdvance(call), text.width())
+            << name << " is " << edit->width() << " px wide";
+    }
+    window->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 } // namespace

@@ -106,6 +106,30 @@ TEST_F(ProgressWindow, ShowsTheCaptionWhileTheRoutineRuns) {
     EXPECT_TRUE(errors_.isEmpty());
 }
 
+// Notes the window's caption each time the window is shown.
+class ShownCaptions : public QObject {
+public:
+    explicit ShownCaptions(QWidget& window) : window_(window) { window.installEventFilter(this); }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == &window_ && event->type() == QEvent::Show)
+            captions << window_.windowTitle();
+        return false;
+    }
+    QStringList captions;
+
+private:
+    QWidget& window_;
+};
+
+TEST_F(ProgressWindow, TheCaptionIsThereWhenTheWindowAppears) {
+    // A routine that reports nothing gives the window no chance to show a later caption.
+    window_.Jobs().Register(ProgressJob::LoadCountryTable, [] {});
+    ShownCaptions shown(window_);
+    window_.RunJob(ProgressJob::LoadCountryTable);
+    window_.RunTask(QStringLiteral("Save in ADIF"), [] {});
+    EXPECT_EQ(shown.captions, QStringList({"Waiting, Add Country List", "Save in ADIF"}));
+}
+
 TEST_F(ProgressWindow, AFailingJobClosesTheWindowAndReportsTheError) {
     window_.Jobs().Register(ProgressJob::OpenDatabases,
                             [] { throw std::runtime_error("DB/DB.mdb is not a database"); });

@@ -36,7 +36,10 @@ public:
     TAdm& Module() { return adm_; }
 
     // Inserts a contact with the given columns (the rest take their defaults); returns its key.
-    qint64 Insert(const QVariantMap& values) {
+    qint64 Insert(const QVariantMap& values) { return InsertInto(Logs(), table_, values); }
+
+    // The same into any log table, written with plain SQL as another program would.
+    static qint64 InsertInto(const SqlExecutor& logs, const QString& table, const QVariantMap& values) {
         QStringList columns;
         QStringList marks;
         SqlParams params;
@@ -46,10 +49,10 @@ public:
             marks << QStringLiteral(":v%1").arg(i);
             params.push_back({QStringLiteral("v%1").arg(i), it.value()});
         }
-        Logs().Exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                        .arg(SqlIdentifier::Quote(table_), columns.join(','), marks.join(',')),
-                    params);
-        return Logs().Scalar(QStringLiteral("SELECT last_insert_rowid()")).toLongLong();
+        logs.Exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                      .arg(SqlIdentifier::Quote(table), columns.join(','), marks.join(',')),
+                  params);
+        return logs.Scalar(QStringLiteral("SELECT last_insert_rowid()")).toLongLong();
     }
 
 private:

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <map>
 
 namespace {
 
@@ -31,7 +32,7 @@ struct FrequencyCase {
 
 TEST(BandTable, FrequencyTextsGiveTheirBand) {
     const FrequencyCase cases[] = {
-        // MHz and kHz readings; a text is kHz only when no band holds it as MHz.
+        // MHz and kHz readings: the spelling first, then the bands.
         {"14.025", "14", "20M", "14000", "14.025"},
         {"14025", "14", "20M", "14000", "14.025"},
         {"14025.0", "14", "20M", "14000", "14.025"},
@@ -53,6 +54,11 @@ TEST(BandTable, FrequencyTextsGiveTheirBand) {
         {"136", "0.136", "2190M", "136", "0.136"},
         {"1840", "1.8", "160M", "1800", "1.84"},
         {"14.", "14", "20M", "14000", "14"},
+        {"14070.150", "14", "20M", "14000", "14.07015"},
+        // 9 cm in MHz lies below 80 m in kHz; with no 9 cm row it stays MHz.
+        {"3400", "3400", "0M", "0", "3400"},
+        {"3456", "3456", "0M", "0", "3456"},
+        {"3456.1", "3", "86M", "0", "3.4561"},
         // Band names.
         {"20M", "14", "20M", "14000", "14"},
         {"10m", "28", "10M", "28000", "28"},
@@ -75,6 +81,108 @@ TEST(BandTable, FrequencyTextsGiveTheirBand) {
         EXPECT_TRUE(ok);
         EXPECT_EQ(table.FrequencyToBandName(c.text), c.bandName);
         EXPECT_EQ(table.FrequencyToKhzText(c.text), c.khzText);
+        EXPECT_EQ(table.NormalizeFrequencyText(c.text), c.normalized);
+    }
+}
+
+namespace {
+
+struct Band {
+    double low;
+    double high;
+    const char* name;
+};
+
+TBandTable TableOf(std::initializer_list<Band> bands) {
+    TBandTable table;
+    int number = 0;
+    for (const Band& band : bands) {
+        const QString mhz = QString::number(band.low, 'g', 15);
+        table.Row(++number) = {band.low, band.high, mhz, band.name, QString::number(band.low * 1000, 'g', 15),
+                               1,        1,         0};
+    }
+    while (number < TBandTable::RowCount)
+        table.Row(++number) = {0.0, 0.0, "0", "0M", "0", 0, 0, 1};
+    return table;
+}
+
+// Amateur bands from 136 kHz to 250 GHz in two tables of 21 rows. Bands whose
+// kHz and MHz spellings overlap (80 m and 9 cm, 30 m and 3 cm, 12 m and
+// 1.25 cm, 2 m and 2 mm) share a table; the second keeps the wide default rows
+// of 30 m and 12 m, as most band tables do.
+const TBandTable LowTable = TableOf({
+    {0.1357, 0.1378, "2190M"}, {0.472, 0.479, "630M"}, {1.8, 2.0, "160M"},    {3.5, 4.0, "80M"},
+    {5.06, 5.45, "60M"},       {7.0, 7.3, "40M"},      {10.1, 10.15, "30M"},  {14.0, 14.35, "20M"},
+    {18.068, 18.168, "17M"},   {21.0, 21.45, "15M"},   {24.89, 24.99, "12M"}, {28.0, 29.7, "10M"},
+    {50.0, 54.0, "6M"},        {70.0, 71.0, "4M"},     {144.0, 148.0, "2M"},  {222.0, 225.0, "1.25M"},
+    {420.0, 450.0, "70CM"},    {3300, 3500, "9CM"},    {10000, 10500, "3CM"}, {24000, 24250, "1.25CM"},
+    {134000, 149000, "2MM"},
+});
+const TBandTable HighTable = TableOf({
+    {0.501, 0.504, "560M"},    {3.5, 4.0, "80M"},        {10.0, 10.15, "30M"},    {24.0, 25.0, "12M"},
+    {40.0, 45.0, "8M"},        {144.0, 148.0, "2M"},     {420.0, 450.0, "70CM"},  {902, 928, "33CM"},
+    {1240, 1300, "23CM"},      {2300, 2450, "13CM"},     {3300, 3500, "9CM"},     {5650, 5925, "6CM"},
+    {10000, 10500, "3CM"},     {24000, 24250, "1.25CM"}, {47000, 47200, "6MM"},   {75500, 81000, "4MM"},
+    {119980, 120020, "2.5MM"}, {134000, 149000, "2MM"},  {241000, 250000, "1MM"},
+});
+
+} // namespace
+
+TEST(BandTable, EveryBandEdgeInMhzAndKhz) {
+    // A text that is an edge of two bands at once ("3500" kHz and MHz) goes to
+    // the narrower band.
+    const struct {
+        const TBandTable& table;
+        std::map<QString, QString> twoEdges;
+    } tables[] = {
+        {LowTable, {{"3500", "9CM"}}},
+        {HighTable, {{"3500", "9CM"}, {"10000", "30M"}, {"24000", "1.25CM"}}},
+    };
+    int edges = 0;
+    for (const auto& [table, twoEdges] : tables) {
+        for (const TBandRecord& row : table.Rows()) {
+            if (row.HighMHz <= 0)
+                continue;
+            for (const double edge : {row.LowMHz, row.HighMHz}) {
+                for (const QString& text :
+                     {QString::number(edge, 'g', 15), QString::number(edge * 1000, 'g', 15)}) {
+                    SCOPED_TRACE(text.toStdString() + " of " + row.BandName.toStdString());
+                    const auto shared = twoEdges.find(text);
+                    const QString band = shared != twoEdges.end() ? shared->second : row.BandName;
+                    EXPECT_EQ(table.FrequencyToBandName(text), band);
+                    EXPECT_EQ(table.FrequencyToDigiBand(text), table.BandNameToMhzText(band));
+                    ++edges;
+                }
+            }
+        }
+    }
+    EXPECT_EQ(edges, 4 * 40);
+}
+
+TEST(BandTable, FrequenciesStayOnTheirBands) {
+    // The default rows, and in the free rows the bands whose spellings meet
+    // those of 80 m, 30 m, 12 m and 2 m.
+    TBandTable table;
+    table.Row(18) = {3300, 3500, "3400", "9CM", "3400000", 0, 0, 1};
+    table.Row(19) = {10000, 10500, "10368", "3CM", "10368000", 0, 0, 1};
+    table.Row(20) = {24000, 24250, "24048", "1.25CM", "24048000", 0, 0, 1};
+    table.Row(21) = {134000, 149000, "134000", "2MM", "134000000", 0, 0, 1};
+    const struct {
+        const char* text;
+        const char* band;
+        const char* normalized;
+    } cases[] = {
+        {"144.30", "2M", "144.3"},     {"144300", "2M", "144.3"},         {"144300.0", "2M", "144.3"},
+        {"14025", "20M", "14.025"},    {"14.44", "20M", "14.44"},         {"10136", "30M", "10.136"},
+        {"10136.0", "30M", "10.136"},  {"24930", "12M", "24.93"},         {"3400", "9CM", "3400"},
+        {"3456", "9CM", "3456"},       {"3456.1", "9CM", "3456.1"},       {"24048", "1.25CM", "24048"},
+        {"24192", "1.25CM", "24192"},  {"24048000.0", "1.25CM", "24048"}, {"10368", "3CM", "10368"},
+        {"10368.1", "3CM", "10368.1"}, {"10368.100", "3CM", "10368.1"},   {"1296.2", "23CM", "1296.2"},
+        {"5760", "6CM", "5760"},       {"136000", "2MM", "136000"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(table.FrequencyToBandName(c.text), c.band);
         EXPECT_EQ(table.NormalizeFrequencyText(c.text), c.normalized);
     }
 }

@@ -17,7 +17,7 @@ private:
     QSet<QString> known_;
 };
 
-const FakeCountries Countries({"F0", "VP2E", "KH6", "KH6/P"});
+const FakeCountries Countries({"F", "K", "R", "U", "B0", "VP2E", "KH6", "KH6/P"});
 
 struct CleaningCase {
     const char* call;
@@ -43,12 +43,30 @@ TEST(CallsignRules, CleaningForLookupAndHomeCall) {
         {"DL1ABC/3/P", "DL3", "DL1ABC"},
         {"DL1ABC/3/5", nullptr, nullptr},
         {"ABCD/3", nullptr, "ABCD"},
+        // One-letter blocks of France and the UK take call areas like the rest.
+        {"F6GPT/3", "F3", "F6GPT"},
+        {"M0ALA/7", "M7", "M0ALA"},
+        // A prefix ending in a digit with no call area of its own stays whole.
+        {"S5OG/3", "S53", "S5OG"},
+        {"A2AA/5", "A25", "A2AA"},
+        // A station of a US possession signing a call area is on the mainland.
+        {"KH6ABC/4", "K4", "KH6ABC"},
+        {"KH2TJ/4", "K4", "KH2TJ"},
+        {"AL7CE/0", "K0", "AL7CE"},
+        {"NP2D/7", "N7", "NP2D"},
+        {"WH6ABC/6", "W6", "WH6ABC"},
+        {"AP2ABC/3", "AP3", "AP2ABC"}, // Pakistan, no possession
         // Digits-only suffixes are not call areas.
         {"DL1ABC/33", "DL1ABC", "DL1ABC"},
         {"DL1ABC/123", "DL1ABC", "DL1ABC"},
         // Portable prefixes before and after the home call.
-        {"K/DL1ABC", "K0", "DL1ABC"},
-        {"DL1ABC/F", "F0", "DL1ABC"},
+        // A lone letter names its whole country, not call area 0.
+        {"K/DL1ABC", "K", "DL1ABC"},
+        {"R/DL1ABC", "R", "DL1ABC"},
+        {"DL1ABC/F", "F", "DL1ABC"},
+        {"9A5J/U", "U", "9A5J"},
+        {"K/DL1ABC/X", "K/X", "DL1ABC/X"},
+        {"B/DL1ABC", "B0", "DL1ABC"}, // a letter the table knows only with its zero
         {"KH6/W1AW", "KH6", "W1AW"},
         {"W1AW/KH6", "KH6", "W1AW"},
         {"VP2E/K1ABC", "VP2E", "K1ABC"},
@@ -86,6 +104,9 @@ TEST(CallsignRules, PortablePrefixAfterTheCallNeedsTheCountryTable) {
         {"VP2E/DL1ABC", "VP2E", "DL1ABC"}, // the shorter first part wins anyway
     };
     const FakeCountries none({});
+    QString lone = "K/DL1ABC"; // a lone letter is known as a country only from the table
+    EXPECT_TRUE(NormalizeCallsignForLookup(lone, &none));
+    EXPECT_EQ(lone, "K0");
     for (const CleaningCase& c : cases) {
         SCOPED_TRACE(c.call);
         QString lookup = c.call;
@@ -115,11 +136,41 @@ TEST(CallsignRules, WpxPrefix) {
         {"3DA0RU", "3DA0"},     {"4X4ABC", "4X4"},   {"2E0ABC", "2E0"},   {"W1ABC", "W1"},
         {"W10ABC", "W10"},      {"RAEM", "RA0"},     {"K/DL1ABC", "K0"},  {"VP2E/K1ABC", "VP2"},
         {"DL1ABC/VP2E", "VP2"}, {"AB", ""},          {"DL1ABC//P", ""},   {"RA3AAA/1", "RA1"},
+        {"DL1ABC/F", "F0"},     {"F6GPT/3", "F3"},   {"KH6ABC/4", "KH4"}, // a possession keeps its letters
     };
     for (const auto& [call, prefix] : cases) {
         SCOPED_TRACE(call);
         EXPECT_EQ(GetWpxPrefix(call, &Countries), prefix);
     }
+}
+
+TEST(CallsignRules, OperatingSuffixesDropped) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"K4AB/M", "K4AB"},           {"to2z/p", "TO2Z"},
+        {"DL1ABC/QRP/P", "DL1ABC"},   {"W1AW/A", "W1AW"},
+        {"KH2TJ/6/P", "KH2TJ/6"},     {"VP2E/K1ABC/P", "VP2E/K1ABC"},
+        {"DL1ABC", "DL1ABC"},         {" dl1abc ", "DL1ABC"},
+        {"P/DL1ABC", "P/DL1ABC"}, // the first part stays
+        {"DL1ABC/VP9", "DL1ABC/VP9"},
+    };
+    for (const auto& [call, listed] : cases) {
+        SCOPED_TRACE(call);
+        EXPECT_EQ(WithoutOperatingSuffixes(call), listed);
+    }
+}
+
+TEST(CallsignRules, AtSeaOrInTheAirCountsForNoCountry) {
+    const std::pair<const char*, bool> cases[] = {
+        {"DL1ABC/MM", true},  {"DL1ABC/AM", true},  {"I/DL6SP/MM", true},  {"DL1ABC MM", true},
+        {"MM/DL1ABC", false}, {"AM/DL1ABC", false}, // the first part never counts
+        {"DL1ABC/mm", false}, {"DL1ABC/M", false},  {"DL1ABC/AMM", false}, {"DL1ABC", false},
+    };
+    for (const auto& [call, outside] : cases) {
+        SCOPED_TRACE(call);
+        EXPECT_EQ(IsMobileOutsideAnyCountry(call), outside);
+    }
+    EXPECT_TRUE(HasPartAfterFirst("W1AW/QRP/P", u"QRP"));
+    EXPECT_FALSE(HasPartAfterFirst("QRP/W1AW", u"QRP"));
 }
 
 TEST(CallsignRules, ValidCallsign) {

@@ -4,6 +4,8 @@
 #include "data/log/LogList.h"
 #include "platform/DataFolder.h"
 
+#include <QFormLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <gtest/gtest.h>
@@ -88,4 +90,48 @@ TEST_F(NewLogFormTest, CreateStoresTheLogInTheLogList) {
     EXPECT_EQ(log.Grid, "JN58");
     // The table is made when the log is first opened.
     EXPECT_FALSE(adm_.LogTableExists(log.LogFileName));
+}
+
+TEST_F(NewLogFormTest, RequiredFieldsAreMarkedAndTheMissingOneIsNamed) {
+    TNewLogForm form(adm_.LogWorkQuery());
+    form.show();
+    // Only the two fields a log cannot be made without carry the mark.
+    for (QLineEdit* field : form.findChildren<QLineEdit*>()) {
+        auto* layout = form.findChild<QFormLayout*>();
+        ASSERT_NE(layout, nullptr);
+        auto* label = qobject_cast<QLabel*>(layout->labelForField(field));
+        ASSERT_NE(label, nullptr) << field->objectName().toStdString();
+        const bool required = field == form.LogName || field == form.LogSet;
+        EXPECT_EQ(label->text().endsWith(" *"), required) << label->text().toStdString();
+    }
+    EXPECT_NE(form.findChild<QLabel*>("RequiredNote"), nullptr);
+
+    struct Step {
+        const char* description;
+        const char* logSet;
+        const char* hint; // empty: no hint shown
+    };
+    const Step steps[] = {
+        {"", "", "Field \"Log description\" must be filled"},
+        {"", "1", "Field \"Log description\" must be filled"},
+        {"Home", " ", "Field \"Log set\" must be filled"},
+        {"Home", "1", ""},
+    };
+    for (const Step& step : steps) {
+        form.LogName->setText(step.description);
+        form.LogSet->setText(step.logSet);
+        const bool missing = *step.hint != '\0';
+        EXPECT_EQ(form.RequiredHint->isVisible(), missing) << step.description << "|" << step.logSet;
+        if (missing) {
+            EXPECT_EQ(form.RequiredHint->text(), step.hint);
+        }
+    }
+
+    // Create without a log set stores nothing and leads to the field.
+    form.LogSet->clear();
+    form.CreateClick();
+    EXPECT_NE(form.result(), QDialog::Accepted);
+    EXPECT_TRUE(LogList(adm_.LogWorkQuery()).All().isEmpty());
+    EXPECT_EQ(form.RequiredHint->text(), "Field \"Log set\" must be filled");
+    EXPECT_EQ(form.focusWidget(), form.LogSet);
 }

@@ -88,3 +88,33 @@ TEST(DataFolder, ANewDataFolderAndWhatSeedingPutsThereAreTheUsersAlone) {
     ::umask(previous);
     qunsetenv("VORNIK_SHARE");
 }
+
+TEST(DataFolder, SeedingNamesTheFilesItCouldNotCopy) {
+    TestEnvironment env;
+    QTemporaryDir share;
+    qputenv("VORNIK_SHARE", share.path().toUtf8());
+    QDir().mkpath(share.path() + "/db");
+    for (const char* name : {"/db/a.xml", "/db/b.xml", "/c.ini"}) {
+        QFile f(share.path() + name);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("shipped");
+    }
+    // A file where the folder "db" belongs: nothing can be copied into it, as on a full disk.
+    QFile inTheWay(env.Home() + "db");
+    ASSERT_TRUE(inTheWay.open(QIODevice::WriteOnly));
+    inTheWay.close();
+
+    QStringList missing;
+    EXPECT_TRUE(DataFolder::EnsureSeeded(nullptr, &missing));
+    missing.sort();
+    EXPECT_EQ(missing, QStringList({"db/a.xml", "db/b.xml"}));
+    EXPECT_TRUE(QFile::exists(env.Home() + "c.ini"));
+
+    // Once the way is clear the next start copies them and names nothing.
+    ASSERT_TRUE(QFile::remove(env.Home() + "db"));
+    missing.clear();
+    EXPECT_TRUE(DataFolder::EnsureSeeded(nullptr, &missing));
+    EXPECT_TRUE(missing.isEmpty());
+    EXPECT_TRUE(QFile::exists(env.Home() + "db/b.xml"));
+    qunsetenv("VORNIK_SHARE");
+}

@@ -5,11 +5,17 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocalServer>
+#include <QLocalSocket>
 #include <QLockFile>
 #include <QProcess>
+#include <QSignalSpy>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <memory>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -119,4 +125,100 @@ TEST(SingleInstance, ProfilesInOtherSettingsFoldersDoNotMeet) {
     SingleInstance other;
     EXPECT_NE(other.ServerName(), firstServer);
     EXPECT_FALSE(other.CheckSingleInstance());
+}
+
+namespace {
+
+// Sets an environment variable for the life of a test and puts the old value back.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const QByteArray& value)
+        : name_(name), old_(qgetenv(name)), had_(qEnvironmentVariableIsSet(name)) {
+        if (value.isNull())
+            qunsetenv(name);
+        else
+            qputenv(name, value);
+    }
+    ~ScopedEnv() {
+        if (had_)
+            qputenv(name_, old_);
+        else
+            qunsetenv(name_);
+    }
+
+private:
+    const char* name_;
+    QByteArray old_;
+    bool had_;
+};
+
+} // namespace
+
+TEST(SingleInstance, SocketLivesInTheUsersRuntimeFolder) {
+    TestEnvironment env;
+    QTemporaryDir runtime;
+    {
+        ScopedEnv set("XDG_RUNTIME_DIR", runtime.path().toUtf8());
+        SingleInstance first;
+        ASSERT_FALSE(first.CheckSingleInstance());
+        EXPECT_EQ(QFileInfo(first.ServerName()).absolutePath(), runtime.path());
+        EXPECT_TRUE(QFileInfo(first.ServerName()).exists());
+    }
+    // Without one: a folder of this user's own that others cannot enter.
+    ScopedEnv unset("XDG_RUNTIME_DIR", QByteArray());
+    SingleInstance first;
+    ASSERT_FALSE(first.CheckSingleInstance());
+    const QString folder = QFileInfo(first.ServerName()).absolutePath();
+    EXPECT_EQ(QFileInfo(folder).absolutePath(), QFileInfo(QDir::tempPath()).absoluteFilePath());
+    struct stat info {};
+    ASSERT_EQ(::lstat(QFile::encodeName(folder).constData(), &info), 0);
+    EXPECT_TRUE(S_ISDIR(info.st_mode));
+    EXPECT_EQ(info.st_uid, ::getuid());
+    EXPECT_EQ(info.st_mode & 0777, 0700u);
+    EXPECT_TRUE(QFileInfo(first.ServerName()).exists());
+}
+
+TEST(SingleInstance, AConnectionThatSendsTooLittleIsClosed) {
+    TestEnvironment env;
+    SingleInstance first;
+    first.SetConnectionTimeout(200);
+    ASSERT_FALSE(first.CheckSingleInstance());
+    QSignalSpy restored(&first, &SingleInstance::RestoreRequested);
+
+    QLocalSocket silent;
+    silent.connectToServer(first.ServerName());
+    ASSERT_TRUE(silent.waitForConnected(2000));
+    silent.write("VORN");
+    silent.flush();
+    QSignalSpy closed(&silent, &QLocalSocket::disconnected);
+    EXPECT_TRUE(closed.wait(5000)) << "the half message holds the connection open";
+    EXPECT_EQ(restored.count(), 0);
+
+    // A whole message is still taken.
+    QLocalSocket later;
+    later.connectToServer(first.ServerName());
+    ASSERT_TRUE(later.waitForConnected(2000));
+    later.write("VORNIK_LOG\n");
+    later.flush();
+    EXPECT_TRUE(restored.wait(5000));
+}
+
+TEST_F(SingleInstanceProcesses, WithoutALockFileTheRunningInstanceKeepsItsSocket) {
+    // A settings "folder" that is a file: no lock file can be made there.
+    const QString blocked = env_.Config() + "blocked";
+    QFile file(blocked);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    ScopedEnv config("XDG_CONFIG_HOME", blocked.toUtf8());
+
+    auto first = StartHelper();
+    ASSERT_TRUE(WaitForLine(*first, "first"));
+    // The second start hands over instead of taking the first one's socket.
+    const RunToEnd second = RunHelperToEnd();
+    EXPECT_EQ(second.exitCode, 3) << second.output.toStdString();
+    EXPECT_TRUE(WaitForLine(*first, "restore"));
+
+    first->kill();
+    first->waitForFinished();
+    QLocalServer::removeServer(SingleInstance().ServerName());
 }

@@ -75,6 +75,10 @@ TEST_F(CtyResolverReal, ResolvesRealCalls) {
         {"DL1ABC/F", "France", "14", "27", "EU", 46.0, 2.0, 1.0, "F"},
         {"KH6/W1AW", "Hawaii", "31", "61", "OC", 21.12, -157.48, -10.0, "KH6"},
         {"UA9ABC/1", "European Russia", "16", "29", "EU", 53.65, 41.37, 4.0, "UA"},
+        {"R/DL1ABC", "European Russia", "16", "29", "EU", 53.65, 41.37, 4.0, "UA"}, // not R0
+        {"KH6ABC/4", "United States of America", "05", "08", "NA", 37.6, -91.87, -5.0, "K"},
+        {"M0ALA/7", "England", "14", "27", "EU", 52.77, -1.47, 0.0, "G"},
+        {"TO2Z/P", "Reunion Island", "39", "53", "AF", -21.12, 55.48, 4.0, "FR"},
         // across the continents
         {"JA1ABC", "Japan", "25", "45", "AS", 36.4, 138.38, 9.0, "JA"},
         {"LU1ABC", "Argentina", "13", "14", "SA", -32.5, -62.13, -3.0, "LU"},
@@ -109,8 +113,10 @@ TEST_F(CtyResolverReal, LeavesTheRecordAloneWhereTheFileHasNoSay) {
     EXPECT_EQ(t.QSL, "via bureau");
     EXPECT_EQ(t.DXCC, 230);
 
-    // Texts that are no call, and a call no alias starts with, change nothing.
-    for (const char* call : {"", "D", "/DL1ABC", "DL1ABC//P", "DL1-ABC", "DL1ABC/3/5", "QQ1ABC"}) {
+    // Texts that are no call, a call no alias starts with, and stations at
+    // sea or in the air that are not listed whole, change nothing.
+    for (const char* call :
+         {"", "D", "/DL1ABC", "DL1ABC//P", "DL1-ABC", "DL1ABC/3/5", "QQ1ABC", "DL1ABC/MM", "DL1ABC/AM"}) {
         SCOPED_TRACE(call);
         const TFindTerritory before = t;
         EXPECT_FALSE(resolver_->FindTerritoryInCty(call, t));

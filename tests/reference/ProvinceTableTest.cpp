@@ -4,6 +4,20 @@
 
 #include <gtest/gtest.h>
 
+namespace {
+
+const QDate kToday(2023, 6, 1);
+
+// The territory look-up over the shipped tables, without daylight saving.
+TerritoryFinder ShippedFinder() {
+    const auto& t = ShippedTables::Get();
+    TerritoryFinder finder(t.Countries, t.Provinces, t.UniqueCalls, {});
+    finder.SetDaylightSource([] { return false; });
+    return finder;
+}
+
+} // namespace
+
 TEST(ProvinceTable, RealSubdivisionsWithTheirDates) {
     TestEnvironment env;
     const auto& t = ShippedTables::Get();
@@ -57,9 +71,7 @@ TEST(ProvinceTable, ExactPrefixAnswersWithTheEntryPrefix) {
 // next to Kaliningrad, Japan's J[B-S] next to Ogasawara.
 TEST(ProvinceTable, NeighboursKeepTheirOwnPrefixes) {
     TestEnvironment env;
-    const auto& t = ShippedTables::Get();
-    const TerritoryFinder finder(t.Countries, t.Provinces, t.UniqueCalls, {});
-    const QDate date(2023, 6, 1);
+    const TerritoryFinder finder = ShippedFinder();
     const struct {
         const char* Call;
         int DXCC;
@@ -72,11 +84,62 @@ TEST(ProvinceTable, NeighboursKeepTheirOwnPrefixes) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Call);
         TFindTerritory r;
-        ASSERT_TRUE(finder.FindTerritory(c.Call, date, r));
+        ASSERT_TRUE(finder.FindTerritory(c.Call, kToday, r));
         EXPECT_EQ(r.DXCC, c.DXCC);
         TFindTerritory province;
-        if (finder.FindProvinceByCallsign(c.Call, date, province)) {
+        if (finder.FindProvinceByCallsign(c.Call, kToday, province)) {
             EXPECT_EQ(province.DXCC, c.DXCC);
         }
     }
+}
+
+// Where one subdivision's masks hold another's (Nova Scotia's V[X-Y]1 holds
+// Yukon's VY1), the narrower decides; a short call ("RA9WU") reaches its
+// oblast, not the generic Ural and Siberia row; zones the country file gives
+// a prefix of its own win (Nunavut, Sulawesi, Heilongjiang).
+TEST(ProvinceTable, NarrowerMasksAndTheCountryFilesZonesDecide) {
+    TestEnvironment env;
+    const TerritoryFinder finder = ShippedFinder();
+    const struct {
+        const char* Call;
+        const char* Province;
+        const char* CQ;
+        const char* ITU;
+    } cases[] = {
+        {"VY1JA", "Canada, Yukon (YU)", "01", "02"},
+        {"W1AW/VY1", "Canada, Yukon (YU)", "01", "02"},
+        {"VY2ABC", "Canada, Prince Edward Isl. (PEI)", "05", "09"},
+        {"VY0ABC", "Canada, Nunavut (NU)", "02", "04"},
+        {"K6ANP/VO2", "Canada, Labrador (LAB)", "02", "09"},
+        {"VE1ABC", "Canada, Nova Scotia (NS)", "05", "09"},
+        {"VE2ABC", "Canada, Quebec (QU)", "05", "04"},
+        {"RA9WU", "Russia (Asiatic), Respublika Bashkortostan (BA)", "16", "30"},
+        {"UA9OE", "Russia (Asiatic), Novosibirskaya oblast' (NS)", "18", "31"},
+        {"UA8S", "Russia (Asiatic), Orenburgskaya oblast' (OB)", "16", "30"},
+        {"YB8ABC", "Indonesia, South Sulawesi (Celebes)", "28", "54"},
+        {"BG2AAA", "China, Hei Long Jiang (Harbin City)", "24", "33"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Call);
+        TFindTerritory r;
+        ASSERT_TRUE(finder.FindTerritory(c.Call, kToday, r));
+        EXPECT_EQ(r.Country.toStdString(), c.Province);
+        EXPECT_EQ(r.CQZone.toStdString(), c.CQ);
+        EXPECT_EQ(r.ITUZone.toStdString(), c.ITU);
+    }
+}
+
+TEST(ProvinceTable, ShippedTablesHoldTwoLetterContinentCodes) {
+    TestEnvironment env;
+    const QStringList codes = {"AF", "AN", "AS", "EU", "NA", "OC", "SA"};
+    const auto& t = ShippedTables::Get();
+    for (const auto& e : t.Countries.Entries())
+        EXPECT_TRUE(codes.contains(e.Continent))
+            << e.Country.toStdString() << ": " << e.Continent.toStdString();
+    for (const auto& e : t.Provinces.Entries())
+        EXPECT_TRUE(codes.contains(e.Continent))
+            << e.Country.toStdString() << ": " << e.Continent.toStdString();
+    for (const auto& u : t.UniqueCalls.Calls())
+        EXPECT_TRUE(codes.contains(u.Continent))
+            << u.Callsign.toStdString() << ": " << u.Continent.toStdString();
 }

@@ -2,10 +2,20 @@
 #include "TestEnvironment.h"
 #include "core/CallsignRules.h"
 #include "core/FrequencyConversion.h"
+#include "data/BandPlan.h"
+#include "data/ModeNameList.h"
+#include "data/ModeTable.h"
 #include "data/TAdm.h"
 #include "platform/DataFolder.h"
+#include "reference/AdoXmlTable.h"
+#include "reference/CtyResolver.h"
+#include "reference/ReferenceLists.h"
+#include "reference/TPrefixList.h"
+#include "reference/TProvinceList.h"
+#include "reference/TUniqueCallList.h"
 
 #include <QFile>
+#include <QRandomGenerator>
 #include <gtest/gtest.h>
 
 namespace {
@@ -27,7 +37,8 @@ TEST(ReferenceStartup, TAdmFindsTerritoriesOnTheGivenDateOnceTheTablesAreLoaded)
     {
         ReferenceStartup references(s.Adm);
         references.LoadAll();
-        EXPECT_TRUE(references.TakeLoadWarnings().isEmpty());
+        const LoadProblems problems = references.TakeLoadProblems();
+        EXPECT_TRUE(problems.IsEmpty()) << problems.Summary().toStdString();
         EXPECT_EQ(s.Adm.NoDstPrefixes.size(), 12);
         EXPECT_TRUE(QFile::exists(s.Env.Home() + "DayLightList.dat"));
         EXPECT_TRUE(QFile::exists(s.Env.Home() + "BandsMapN.dat"));
@@ -108,12 +119,175 @@ TEST(ReferenceStartup, LoadWarningsAreGatheredAndHandedOverOnce) {
     ASSERT_TRUE(cty.open(QIODevice::WriteOnly | QIODevice::Truncate));
     // A header whose latitude is no number: the entity is skipped and named.
     cty.write("Nowhere:                  14:  28:  EU:   north:   -10.00:    -1.0:  ZZ:\n    ZZ;\n");
+    cty.write("Fed. Rep. of Germany:     14:  28:  EU:   51.00:   -10.00:    -1.0:  DL:\n    DA,DL;\n");
     cty.close();
 
     ReferenceStartup references(s.Adm);
     references.LoadCtyFile();
-    const QStringList warnings = references.TakeLoadWarnings();
+    const QStringList warnings = references.TakeLoadProblems().Lines();
     ASSERT_EQ(warnings.size(), 1);
     EXPECT_TRUE(warnings.front().startsWith("cty.dat: ")) << warnings.front().toStdString();
-    EXPECT_TRUE(references.TakeLoadWarnings().isEmpty());
+    EXPECT_TRUE(references.TakeLoadProblems().IsEmpty());
+}
+
+namespace {
+
+QByteArray ReadAll(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void WriteAll(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes);
+}
+
+QByteArray RandomBytes(qsizetype size) {
+    QRandomGenerator random(9);
+    QByteArray bytes(size, '\0');
+    for (char& byte : bytes)
+        byte = char(random.bounded(256));
+    return bytes;
+}
+
+} // namespace
+
+TEST(ReferenceStartup, ADamagedShippedTableIsNamedAndTheShippedCopyStandsIn) {
+    enum class Damage { RandomBytes, CutShort };
+    const struct {
+        const char* File;
+        const char* Name; // as the problems name it
+    } files[] = {
+        {"db/CountryDataEx.xml", "db/CountryDataEx.xml"},
+        {"db/UniqueCalls.xml", "db/UniqueCalls.xml"},
+        {"db/Province.xml", "db/Province.xml"},
+        {"cty.dat", "cty.dat"},
+        {"BandsMapN.dat", "BandsMapN.dat"},
+    };
+    for (const auto& f : files) {
+        for (const Damage damage : {Damage::RandomBytes, Damage::CutShort}) {
+            SCOPED_TRACE(std::string(f.File) + (damage == Damage::CutShort ? " cut short" : " random bytes"));
+            SeededStartup s;
+            ASSERT_TRUE(s.Seeded);
+            const QString path = s.Env.Home() + f.File;
+            const QByteArray shipped = ReadAll(path);
+            ASSERT_FALSE(shipped.isEmpty());
+            const QByteArray damaged = damage == Damage::CutShort ? shipped.left(shipped.size() / 2 + 5)
+                                                                  : RandomBytes(shipped.size());
+            WriteAll(path, damaged);
+            ProgramBandTable() = TBandTable();
+            ProgramBandTable().Row(6).MhzText = "stale";
+
+            ReferenceStartup references(s.Adm);
+            references.LoadAll();
+            const LoadProblems problems = references.TakeLoadProblems();
+            ASSERT_EQ(problems.Files(), QStringList{f.Name}) << problems.Summary().toStdString();
+            const QStringList named = problems.ProblemsOf(f.Name);
+            ASSERT_FALSE(named.isEmpty());
+            EXPECT_TRUE(named.last().endsWith("the shipped copy is used instead"))
+                << named.last().toStdString();
+
+            // Every look-up answers as with the shipped file, which is left as the user had it.
+            TFindTerritory german;
+            ASSERT_TRUE(s.Adm.FindTerritory("DL1ABC", QDate(2023, 6, 1), german));
+            EXPECT_EQ(german.DXCC, 230);
+            TFindTerritory unique;
+            ASSERT_TRUE(
+                UniqueCallList().FindUniqueCall("4U1UN", QDate(2023, 6, 1), CountryPrefixes(), unique));
+            EXPECT_GT(ProvincePrefixes().Count(), 1000);
+            TFindTerritory cty;
+            EXPECT_TRUE(FindTerritoryInCty("JA1ABC", cty));
+            EXPECT_EQ(cty.Prefix, "JA");
+            EXPECT_EQ(ProgramBandTable().Row(6).MhzText, "14");
+            EXPECT_EQ(ReadAll(path), damaged);
+        }
+    }
+}
+
+TEST(ReferenceStartup, CoordinatesThatDoNotReadAreNamedForEveryTable) {
+    SeededStartup s;
+    ASSERT_TRUE(s.Seeded);
+    const struct {
+        const char* File;
+        const char* Column;
+        const char* Named;
+    } tables[] = {
+        {"db/CountryDataEx.xml", "Latitude", "latitude \"north\" is not a number"},
+        {"db/UniqueCalls.xml", "Longitude", "longitude \"north\" is not a number"},
+        {"db/Province.xml", "Latitude", "latitude \"north\" is not a number"},
+    };
+    for (const auto& t : tables) {
+        AdoXmlTable table;
+        ASSERT_TRUE(table.Read(s.Env.Home() + t.File));
+        table.SetValue(3, table.ColumnIndex(t.Column), QStringLiteral("north"));
+        ASSERT_TRUE(table.Write(s.Env.Home() + t.File));
+    }
+    ReferenceStartup references(s.Adm);
+    references.LoadAll();
+    const LoadProblems problems = references.TakeLoadProblems();
+    for (const auto& t : tables) {
+        const QStringList named = problems.ProblemsOf(t.File);
+        ASSERT_EQ(named.size(), 1) << t.File << ": " << problems.Summary().toStdString();
+        EXPECT_TRUE(named.front().endsWith(t.Named)) << named.front().toStdString();
+    }
+}
+
+TEST(ReferenceStartup, AnEmptyModeTableAndBandPlanAreFilledFromTheShippedLists) {
+    SeededStartup s;
+    ASSERT_TRUE(s.Seeded);
+    ASSERT_TRUE(s.Adm.OpenDatabases("admin", "")) << s.Adm.LastDatabaseError.toStdString();
+    ASSERT_TRUE(ModeTable::IsEmpty(s.Adm.LogWorkQuery()));
+
+    ReferenceStartup references(s.Adm);
+    references.SeedModeTables();
+    references.SeedModeTables(); // filled once only
+    EXPECT_TRUE(references.TakeLoadProblems().IsEmpty());
+
+    const QStringList modes = ModeNameList::Read(s.Adm.LogWorkQuery());
+    EXPECT_EQ(modes.first(), "SSB");
+    EXPECT_EQ(modes.count("SSB"), 1);
+    for (const char* mode : {"CW", "FM", "AM", "RTTY", "PSK31", "FT8", "FT4", "SSTV"})
+        EXPECT_TRUE(modes.contains(mode)) << mode;
+    const QList<ModeTable::Row> visible = ModeTable::VisibleModes(s.Adm.LogWorkQuery());
+    ASSERT_EQ(visible.size(), modes.size());
+    EXPECT_EQ(visible.at(1).Mode, "CW");
+    EXPECT_EQ(visible.at(1).Report, "599");
+
+    // The band plan answers for the common calling frequencies (kHz).
+    const struct {
+        int Khz;
+        const char* Band;
+        const char* Mode;
+        const char* Rig;
+    } segments[] = {{14074, "14", "FT8", "DIG_U"}, {14025, "14", "CW", "CW_U"},
+                    {3700, "3.5", "SSB", "LSB"},   {7074, "7", "FT8", "DIG_U"},
+                    {144300, "144", "SSB", "USB"}, {145500, "144", "FM", "FM"}};
+    for (const auto& segment : segments) {
+        QString band, mode, rig, mmvari;
+        int frequency = segment.Khz;
+        ASSERT_TRUE(s.Adm.FindBandPlan(band, mode, rig, mmvari, frequency)) << segment.Khz;
+        EXPECT_EQ(band, segment.Band) << segment.Khz;
+        EXPECT_EQ(mode, segment.Mode) << segment.Khz;
+        EXPECT_EQ(rig, segment.Rig) << segment.Khz;
+    }
+    QString rig;
+    s.Adm.GetTransceiverMode("14", "SSB", rig);
+    EXPECT_EQ(rig, "USB");
+}
+
+TEST(ReferenceStartup, AModeTableOfTheUserIsLeftAlone) {
+    SeededStartup s;
+    ASSERT_TRUE(s.Seeded);
+    ASSERT_TRUE(s.Adm.OpenDatabases("admin", "")) << s.Adm.LastDatabaseError.toStdString();
+    ModeTable::Add(s.Adm.LogWorkQuery(), {{"CW", "CW", "599"}});
+    BandPlan(s.Adm.LogWorkQuery()).Add({{"14", "CW", "CW_U", "CW", 14000, 14350, 14025}});
+
+    ReferenceStartup references(s.Adm);
+    references.SeedModeTables();
+    EXPECT_EQ(ModeNameList::Read(s.Adm.LogWorkQuery()), QStringList{"CW"});
+    QString band, mode, rig, mmvari;
+    int frequency = 14074;
+    ASSERT_TRUE(s.Adm.FindBandPlan(band, mode, rig, mmvari, frequency));
+    EXPECT_EQ(mode, "CW");
 }

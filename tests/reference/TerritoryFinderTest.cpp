@@ -74,7 +74,8 @@ TEST(TerritoryFinder, RealCallsResolveToTheirEntity) {
 TEST(TerritoryFinder, RefusesMaritimeMobileAndNonCallsLeavingTheRecord) {
     TestEnvironment env;
     const TerritoryFinder finder = MakeFinder();
-    for (const char* call : {"DL1ABC/MM", "DL1ABC MM", "DL1-ABC", "/DL1ABC", "DL1ABC//P", "DL1ABC/3/5"}) {
+    for (const char* call : {"DL1ABC/MM", "DL1ABC MM", "DL1ABC/AM", "DL1ABC/P/AM", "DL1-ABC", "/DL1ABC",
+                             "DL1ABC//P", "DL1ABC/3/5"}) {
         SCOPED_TRACE(call);
         TFindTerritory r;
         r.QSL = "kept";

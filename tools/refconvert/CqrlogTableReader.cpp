@@ -11,8 +11,18 @@ QString FirstZone(const QString& text) {
     return m.hasMatch() ? QString::number(m.captured(0).toInt()).rightJustified(2, '0') : QString();
 }
 
+// The two-letter continent code in capitals ("Eu" and "AS, Club Station"
+// give "EU" and "AS"); empty when the text starts with none.
+QString ContinentCode(const QString& text) {
+    static const QStringList codes = {"AF", "AN", "AS", "EU", "NA", "OC", "SA"};
+    const QString code = text.trimmed().left(2).toUpper();
+    return codes.contains(code) ? code : QString();
+}
+
 // "52N" or "5.21S": trimmed, hemisphere upper case.
-QString Coordinate(const QString& text) { return text.trimmed().toUpper(); }
+QString Coordinate(const QString& text) {
+    return text.trimmed().toUpper();
+}
 
 } // namespace
 
@@ -25,7 +35,8 @@ bool CqrlogTableReader::Read(const QString& path, QString* error) {
             *error = QStringLiteral("Cannot open %1").arg(path);
         return false;
     }
-    static const QRegularExpression range(QStringLiteral("^(\\d{4}/\\d{2}/\\d{2})?-(\\d{4}/\\d{2}/\\d{2})?$"));
+    static const QRegularExpression range(
+        QStringLiteral("^(\\d{4}/\\d{2}/\\d{2})?-(\\d{4}/\\d{2}/\\d{2})?$"));
     int lineNumber = 0;
     for (const QByteArray& raw : f.readAll().split('\n')) {
         ++lineNumber;
@@ -41,7 +52,12 @@ bool CqrlogTableReader::Read(const QString& path, QString* error) {
         r.Line = lineNumber;
         r.Masks = f[0].split(' ', Qt::SkipEmptyParts);
         r.Name = f[1].trimmed();
-        r.Continent = f[2].trimmed();
+        r.Continent = ContinentCode(f[2]);
+        if (r.Continent.isEmpty())
+            warnings_.append(QStringLiteral("%1:%2: continent \"%3\" unknown")
+                                 .arg(path)
+                                 .arg(lineNumber)
+                                 .arg(f[2].trimmed()));
         r.TimeDiff = -f[3].trimmed().toDouble();
         r.Latitude = Coordinate(f[4]);
         r.Longitude = Coordinate(f[5]);
@@ -59,7 +75,9 @@ bool CqrlogTableReader::Read(const QString& path, QString* error) {
         bool datesRead = dates.isEmpty();
         for (const QString& part : dates.split(' ', Qt::SkipEmptyParts)) {
             static const QRegularExpression oneDay(QStringLiteral("^\\d{4}/\\d{2}/\\d{2}$"));
-            const QDate day = oneDay.match(part).hasMatch() ? QDate::fromString(part, QStringLiteral("yyyy/MM/dd")) : QDate();
+            const QDate day = oneDay.match(part).hasMatch()
+                                  ? QDate::fromString(part, QStringLiteral("yyyy/MM/dd"))
+                                  : QDate();
             if (day.isValid()) { // a one-day operation
                 r.StartDate = day;
                 r.EndDate = day;

@@ -1,10 +1,16 @@
 #include "MaskText.h"
 
+#include <QByteArray>
+#include <QHash>
+#include <algorithm>
+
 namespace MaskText {
 
 namespace {
 
-bool IsAlnum(QChar c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z'); }
+bool IsAlnum(QChar c) {
+    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z');
+}
 
 CharSet CallCharacters() {
     CharSet s;
@@ -27,8 +33,8 @@ QString SetText(const CharSet& set) {
     QString text = QStringLiteral("[");
     for (qsizetype i = 0; i < members.size();) {
         qsizetype j = i;
-        while (j + 1 < members.size() && members[j + 1].unicode() == members[j].unicode() + 1 && IsAlnum(members[j + 1])
-               && IsAlnum(members[i]))
+        while (j + 1 < members.size() && members[j + 1].unicode() == members[j].unicode() + 1 &&
+               IsAlnum(members[j + 1]) && IsAlnum(members[i]))
             ++j;
         auto put = [&](QChar c) { text += IsAlnum(c) ? QString(c) : QStringLiteral("\\") + c; };
         if (j - i >= 2) {
@@ -88,8 +94,8 @@ bool MatchesStartOf(const PatternSequence& sequence, const QString& literal) {
 
 std::vector<PatternSequence> CarveOut(const PatternSequence& sequence, const QString& longer) {
     std::vector<PatternSequence> result;
-    if (sequence.AnchoredAtEnd || !MatchesStartOf(sequence, longer)
-        || longer.size() <= static_cast<qsizetype>(sequence.Positions.size())) {
+    if (sequence.AnchoredAtEnd || !MatchesStartOf(sequence, longer) ||
+        longer.size() <= static_cast<qsizetype>(sequence.Positions.size())) {
         result.push_back(sequence);
         return result;
     }
@@ -161,6 +167,50 @@ std::vector<PatternSequence> Without(const PatternSequence& sequence, const QStr
         walk.Positions[at] = own;
     }
     return result;
+}
+
+std::vector<PatternSequence> Merged(std::vector<PatternSequence> sequences) {
+    // The sequence without position i, as a key; position i itself unites.
+    auto keyWithout = [](const PatternSequence& s, size_t i) {
+        QByteArray key;
+        key.append(s.AnchoredAtEnd ? '$' : '.');
+        for (size_t p = 0; p < s.Positions.size(); ++p) {
+            if (p == i) {
+                key.append('*');
+                continue;
+            }
+            key.append(reinterpret_cast<const char*>(&s.Positions[p].Low), sizeof(s.Positions[p].Low));
+            key.append(reinterpret_cast<const char*>(&s.Positions[p].High), sizeof(s.Positions[p].High));
+        }
+        return key;
+    };
+    for (bool merged = true; merged;) {
+        merged = false;
+        size_t longest = 0;
+        for (const PatternSequence& s : sequences)
+            longest = std::max(longest, s.Positions.size());
+        for (size_t i = 0; i < longest; ++i) {
+            QHash<QByteArray, size_t> first; // key -> index of the sequence kept
+            std::vector<PatternSequence> next;
+            for (PatternSequence& s : sequences) {
+                if (i >= s.Positions.size()) {
+                    next.push_back(std::move(s));
+                    continue;
+                }
+                const QByteArray key = keyWithout(s, i);
+                const auto it = first.constFind(key);
+                if (it == first.constEnd()) {
+                    first.insert(key, next.size());
+                    next.push_back(std::move(s));
+                } else {
+                    next[*it].Positions[i].Unite(s.Positions[i]);
+                    merged = true;
+                }
+            }
+            sequences = std::move(next);
+        }
+    }
+    return sequences;
 }
 
 } // namespace MaskText

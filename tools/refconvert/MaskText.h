@@ -30,6 +30,10 @@ std::vector<PatternSequence> Without(const PatternSequence& sequence, const QStr
 // The calls of sequence that begin with the literal, as at most one sequence.
 std::vector<PatternSequence> Within(const PatternSequence& sequence, const QString& literal);
 
+// The same calls in fewer sequences: sequences that differ in one position
+// only become one ("BG2A", "BG2B" give "BG2[AB]"). Order is not kept.
+std::vector<PatternSequence> Merged(std::vector<PatternSequence> sequences);
+
 // Whether the sequence matches the first characters of the literal.
 bool MatchesStartOf(const PatternSequence& sequence, const QString& literal);
 

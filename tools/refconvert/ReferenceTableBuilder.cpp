@@ -7,6 +7,7 @@
 #include <QRegularExpression>
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -73,12 +74,27 @@ void ReferenceTableBuilder::Build() {
             startByDxcc_.insert(r.DXCC, r.StartDate);
     }
     for (const CtyEntity& e : sources_.Entities) {
-        if (!e.WaeOnly && e.DXCC > 0)
+        if (!e.WaeOnly && e.DXCC > 0) {
             arrlByDxcc_.insert(e.DXCC, StoredPrefix(e.Prefix));
-        if (e.DXCC > 0)
             for (const CtyToken& t : e.Tokens)
-                if (!t.Exact)
-                    entityPrefixes_.append({t.Text, e.DXCC});
+                if (!t.Exact && !countryPrefixDxcc_.contains(t.Text))
+                    countryPrefixDxcc_.insert(t.Text, e.DXCC);
+        }
+        if (e.DXCC <= 0)
+            continue;
+        for (const CtyToken& t : e.Tokens) {
+            if (t.Exact)
+                continue;
+            EntityPrefix prefix;
+            prefix.Literal = t.Text;
+            prefix.DXCC = e.DXCC;
+            if (t.CQZone >= 0 || t.ITUZone >= 0) {
+                prefix.HasZones = true;
+                prefix.CQZone = Zone(t.CQZone >= 0 ? t.CQZone : e.CQZone);
+                prefix.ITUZone = Zone(t.ITUZone >= 0 ? t.ITUZone : e.ITUZone);
+            }
+            entityPrefixes_.append(prefix);
+        }
     }
     std::stable_sort(
         entityPrefixes_.begin(), entityPrefixes_.end(),
@@ -120,6 +136,7 @@ QList<ReferenceTableBuilder::Draft> ReferenceTableBuilder::SplitByLength(const Q
                 Draft part = d;
                 part.Sequences.clear();
                 part.Regexes.clear();
+                part.Length = length;
                 it = byLength.insert(length, part);
             }
             it->Sequences.push_back(s);
@@ -129,6 +146,7 @@ QList<ReferenceTableBuilder::Draft> ReferenceTableBuilder::SplitByLength(const Q
         if (!d.Regexes.isEmpty() || d.Sequences.empty()) {
             Draft part = d;
             part.Sequences.clear();
+            part.Length = 0;
             byLength.insert(0, part); // expressions of no fixed length go last
         }
         for (auto it = byLength.end(); it != byLength.begin();) {
@@ -136,17 +154,32 @@ QList<ReferenceTableBuilder::Draft> ReferenceTableBuilder::SplitByLength(const Q
             rows.append(*it);
         }
     }
-    auto length = [](const Draft& d) {
-        return d.Sequences.empty() ? 0 : static_cast<int>(d.Sequences.front().Positions.size());
-    };
-    std::stable_sort(rows.begin(), rows.end(), [&](const Draft& a, const Draft& b) {
-        if (length(a) != length(b))
-            return length(a) > length(b);
+    return rows;
+}
+
+void ReferenceTableBuilder::SortRows(QList<Draft>& rows) {
+    std::stable_sort(rows.begin(), rows.end(), [](const Draft& a, const Draft& b) {
+        if (a.Length != b.Length)
+            return a.Length > b.Length;
         if (a.Rank != b.Rank)
             return a.Rank < b.Rank;
+        if (a.Tier != b.Tier)
+            return a.Tier < b.Tier;
         return a.Order < b.Order;
     });
-    return rows;
+}
+
+// Whether the country table, without this prefix among its masks, would not
+// give the prefix itself its entity: no shorter prefix of the country file
+// names that entity first.
+bool ReferenceTableBuilder::NamesItsEntityAlone(const QString& prefix) const {
+    const int own = countryPrefixDxcc_.value(prefix);
+    for (qsizetype length = prefix.size() - 1; length > 0; --length) {
+        const auto it = countryPrefixDxcc_.constFind(prefix.left(length));
+        if (it != countryPrefixDxcc_.constEnd())
+            return *it != own;
+    }
+    return true;
 }
 
 void ReferenceTableBuilder::BuildCountries() {
@@ -169,8 +202,12 @@ void ReferenceTableBuilder::BuildCountries() {
         d.Rank = 0;
         d.Order = order++;
         for (const CtyToken& t : e.Tokens) {
-            if (t.Exact || Overrides(e, t))
-                continue; // whole calls go to the unique calls, overrides to the provinces
+            // Whole calls go to the unique calls, prefixes with zones of their
+            // own to the provinces; the country row keeps those only where no
+            // shorter prefix names the entity, so that a portable part such
+            // as "VY1" still counts as a country.
+            if (t.Exact || (Overrides(e, t) && !NamesItsEntityAlone(t.Text)))
+                continue;
             std::vector<PatternSequence> seq;
             if (Parse(MaskText::FromLiteral(t.Text), seq)) {
                 d.Sequences.insert(d.Sequences.end(), seq.begin(), seq.end());
@@ -220,6 +257,7 @@ void ReferenceTableBuilder::BuildCountries() {
         drafts.append(d);
     }
     countryRows_ = SplitByLength(drafts);
+    SortRows(countryRows_);
     // Longest prefixes first, so carving works from the most specific.
     std::sort(currentLiterals_.begin(), currentLiterals_.end());
     currentLiterals_.erase(std::unique(currentLiterals_.begin(), currentLiterals_.end()),
@@ -228,39 +266,62 @@ void ReferenceTableBuilder::BuildCountries() {
     WriteRows(countryRows_, country_, false);
 }
 
-// The calls of the sequences whose longest prefix in the country file is one
-// of the entity's own, or that no prefix there covers. Prefixes are taken
-// shortest first, so each one decides for its calls until a longer one does.
-std::vector<PatternSequence>
-ReferenceTableBuilder::NarrowToEntity(const std::vector<PatternSequence>& sequences, int dxcc) const {
+// The calls of a current subdivision that the country file leaves to its
+// own entity (or to none), with the zones the country file names for them
+// where it names any: a part comes back split by zones, or not at all.
+// Prefixes are taken shortest first, so each one decides for its calls
+// until a longer one does.
+QList<ReferenceTableBuilder::Draft> ReferenceTableBuilder::FollowCountryFile(const Draft& part) const {
+    if (!ReferenceFields::ValidOn(part.StartDate, part.EndDate, sources_.Today))
+        return {part};
+    // What a prefix says of its calls: another entity's ("-"), the row's own
+    // zones (empty) or zones of its own.
+    const QString ownZones = part.Where.CQZone + '/' + part.Where.ITUZone;
+    auto verdict = [&](const EntityPrefix& p) {
+        if (p.DXCC != part.DXCC)
+            return QStringLiteral("-");
+        const QString zones = p.HasZones ? p.CQZone + '/' + p.ITUZone : QString();
+        return zones == ownZones ? QString() : zones;
+    };
     struct Piece {
         PatternSequence Calls;
-        bool Kept;
+        QString Verdict;
     };
     std::vector<Piece> pieces;
-    for (const PatternSequence& s : sequences)
-        pieces.push_back({s, true});
+    for (const PatternSequence& s : part.Sequences)
+        pieces.push_back({s, QString()});
     for (const EntityPrefix& p : entityPrefixes_) {
-        const bool own = p.DXCC == dxcc;
+        const QString says = verdict(p);
         std::vector<Piece> next;
         for (Piece& piece : pieces) {
-            const auto within =
-                piece.Kept == own ? std::vector<PatternSequence>{} : MaskText::Within(piece.Calls, p.Literal);
+            const auto within = piece.Verdict == says ? std::vector<PatternSequence>{}
+                                                      : MaskText::Within(piece.Calls, p.Literal);
             if (within.empty()) {
                 next.push_back(std::move(piece));
                 continue;
             }
             for (const PatternSequence& s : MaskText::Without(piece.Calls, p.Literal))
-                next.push_back({s, piece.Kept});
-            next.push_back({within.front(), own});
+                next.push_back({s, piece.Verdict});
+            next.push_back({within.front(), says});
         }
         pieces = std::move(next);
     }
-    std::vector<PatternSequence> kept;
-    for (const Piece& piece : pieces)
-        if (piece.Kept)
-            kept.push_back(piece.Calls);
-    return kept;
+    QMap<QString, Draft> byZones;
+    for (const Piece& piece : pieces) {
+        if (piece.Verdict == QLatin1String("-"))
+            continue;
+        const QString zones = piece.Verdict.isEmpty() ? ownZones : piece.Verdict;
+        auto it = byZones.find(zones);
+        if (it == byZones.end()) {
+            Draft zoned = part;
+            zoned.Sequences.clear();
+            zoned.Where.CQZone = zones.section('/', 0, 0);
+            zoned.Where.ITUZone = zones.section('/', 1, 1);
+            it = byZones.insert(zones, zoned);
+        }
+        it->Sequences.push_back(piece.Calls);
+    }
+    return byZones.values();
 }
 
 void ReferenceTableBuilder::BuildProvinces() {
@@ -332,9 +393,34 @@ void ReferenceTableBuilder::BuildProvinces() {
         for (const Draft& d : groups)
             drafts.append(d);
     }
-    // Carve out of every province mask the longer prefixes of the country file.
+    // Rows keep the length and the tier of their masks as written while they
+    // are narrowed.
+    QList<Draft> parts = SplitByLength(drafts);
+    PlaceNarrowMasksFirst(parts);
+    CarveLongerPrefixes(parts);
+    // A current subdivision keeps only the calls the country file leaves to
+    // its own entity (or to none); a row left without masks is dropped.
+    QList<Draft> followed;
+    int emptied = 0;
+    for (const Draft& part : parts) {
+        const QList<Draft> kept = FollowCountryFile(part);
+        emptied += kept.isEmpty();
+        followed += kept;
+    }
+    if (emptied)
+        notes_.append(QStringLiteral("%1 subdivision rows left out: the country file puts all their calls in "
+                                     "another entity")
+                          .arg(emptied));
+    SortRows(followed);
+    province_ = AdoXmlTable(ReferenceSchemas::ProvinceColumns());
+    WriteRows(followed, province_, true);
+}
+
+// Province masks are asked before the country table: carve out of them the
+// longer prefixes of the country file.
+void ReferenceTableBuilder::CarveLongerPrefixes(QList<Draft>& parts) {
     int carved = 0;
-    for (Draft& d : drafts) {
+    for (Draft& d : parts) {
         std::vector<PatternSequence> work = d.Sequences;
         for (const QString& literal : currentLiterals_) {
             std::vector<PatternSequence> next;
@@ -342,8 +428,8 @@ void ReferenceTableBuilder::BuildProvinces() {
                 if (!s.AnchoredAtEnd && literal.size() > static_cast<qsizetype>(s.Positions.size()) &&
                     MaskText::MatchesStartOf(s, literal)) {
                     ++carved;
-                    const auto parts = MaskText::CarveOut(s, literal);
-                    next.insert(next.end(), parts.begin(), parts.end());
+                    const auto pieces = MaskText::CarveOut(s, literal);
+                    next.insert(next.end(), pieces.begin(), pieces.end());
                 } else {
                     next.push_back(s);
                 }
@@ -355,25 +441,110 @@ void ReferenceTableBuilder::BuildProvinces() {
     if (carved)
         notes_.append(
             QStringLiteral("%1 province masks narrowed around longer country prefixes").arg(carved));
-    // A current subdivision keeps only the calls the country file leaves to
-    // its own entity (or to none); a row left without masks is dropped.
-    int emptied = 0;
-    for (qsizetype i = drafts.size(); i-- > 0;) {
-        Draft& d = drafts[i];
-        if (!ReferenceFields::ValidOn(d.StartDate, d.EndDate, sources_.Today))
-            continue;
-        d.Sequences = NarrowToEntity(d.Sequences, d.DXCC);
-        if (d.Sequences.empty()) {
-            ++emptied;
-            drafts.removeAt(i);
+}
+
+namespace {
+
+// Whether every call that narrow matches is matched by wide.
+bool Holds(const PatternSequence& wide, const PatternSequence& narrow) {
+    const size_t length = wide.Positions.size();
+    if (narrow.Positions.size() < length ||
+        (wide.AnchoredAtEnd && (!narrow.AnchoredAtEnd || narrow.Positions.size() != length)))
+        return false;
+    for (size_t i = 0; i < length; ++i) {
+        const CharSet& w = wide.Positions[i];
+        const CharSet& n = narrow.Positions[i];
+        if ((n.Low & ~w.Low) != 0 || (n.High & ~w.High) != 0)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+// Among area-table masks of one length, a mask that holds all calls of
+// another place's narrower mask is tried after it: "VY1" (Yukon) before
+// "V[X-Y]1" (Nova Scotia). Parts are split by the tier of their masks.
+void ReferenceTableBuilder::PlaceNarrowMasksFirst(QList<Draft>& parts) {
+    struct Mask {
+        int Part;
+        size_t Index;
+        std::vector<int> Holds; // masks of other places it holds
+        int Tier = -1;
+    };
+    std::vector<Mask> masks;
+    // Masks by the characters their first position takes, for the search
+    // of the masks that can hold a given one.
+    QHash<int, QHash<char16_t, std::vector<int>>> byLengthAndFirst;
+    for (int p = 0; p < parts.size(); ++p) {
+        if (parts[p].Rank != 0)
+            continue; // country-file rows come after the area rows of their length anyway
+        for (size_t i = 0; i < parts[p].Sequences.size(); ++i) {
+            const int m = static_cast<int>(masks.size());
+            masks.push_back({p, i, {}});
+            const PatternSequence& s = parts[p].Sequences[i];
+            auto& byFirst = byLengthAndFirst[parts[p].Length];
+            for (char16_t c = '0'; c <= 'Z'; ++c)
+                if (!s.Positions.empty() && s.Positions.front().Contains(c))
+                    byFirst[c].push_back(m);
         }
     }
-    if (emptied)
-        notes_.append(QStringLiteral(
-                          "%1 subdivisions left out: the country file puts all their calls in another entity")
-                          .arg(emptied));
-    province_ = AdoXmlTable(ReferenceSchemas::ProvinceColumns());
-    WriteRows(SplitByLength(drafts), province_, true);
+    auto samePlace = [&](const Draft& a, const Draft& b) {
+        return a.DXCC == b.DXCC && a.Where.Name == b.Where.Name && a.Where.CQZone == b.Where.CQZone &&
+               a.Where.ITUZone == b.Where.ITUZone;
+    };
+    for (int n = 0; n < static_cast<int>(masks.size()); ++n) {
+        const Draft& narrowPart = parts[masks[n].Part];
+        const PatternSequence& narrow = narrowPart.Sequences[masks[n].Index];
+        if (narrow.Positions.empty())
+            continue;
+        char16_t first = '0';
+        while (first <= 'Z' && !narrow.Positions.front().Contains(first))
+            ++first;
+        for (int w : byLengthAndFirst[narrowPart.Length].value(first)) {
+            const Draft& widePart = parts[masks[w].Part];
+            const PatternSequence& wide = widePart.Sequences[masks[w].Index];
+            if (w != n && !samePlace(widePart, narrowPart) && Holds(wide, narrow) && !Holds(narrow, wide))
+                masks[w].Holds.push_back(n);
+        }
+    }
+    // Tier: 0 for a mask that holds none, else one more than the highest it holds.
+    std::function<int(int)> tier = [&](int m) {
+        if (masks[m].Tier < 0) {
+            int t = 0;
+            for (int held : masks[m].Holds)
+                t = std::max(t, tier(held) + 1);
+            masks[m].Tier = t;
+        }
+        return masks[m].Tier;
+    };
+    QMap<std::pair<int, int>, Draft> tiered; // (part, tier)
+    int moved = 0;
+    for (int m = 0; m < static_cast<int>(masks.size()); ++m) {
+        const int t = tier(m);
+        moved += t > 0;
+        auto it = tiered.find({masks[m].Part, t});
+        if (it == tiered.end()) {
+            Draft part = parts[masks[m].Part];
+            part.Sequences.clear();
+            part.Tier = t;
+            it = tiered.insert({masks[m].Part, t}, part);
+        }
+        it->Sequences.push_back(parts[masks[m].Part].Sequences[masks[m].Index]);
+    }
+    if (moved == 0)
+        return;
+    QList<Draft> result;
+    for (int p = 0; p < parts.size(); ++p) {
+        if (parts[p].Rank != 0 || parts[p].Sequences.empty()) {
+            result.append(parts[p]);
+            continue;
+        }
+        for (auto it = tiered.lowerBound({p, 0}); it != tiered.end() && it.key().first == p; ++it)
+            result.append(*it);
+    }
+    parts = std::move(result);
+    notes_.append(QStringLiteral("%1 area masks placed after narrower masks of other places").arg(moved));
 }
 
 void ReferenceTableBuilder::BuildUniqueCalls() {
@@ -439,7 +610,7 @@ void ReferenceTableBuilder::WriteRows(const QList<Draft>& drafts, AdoXmlTable& t
     auto col = [&](const char* name) { return table.ColumnIndex(name); };
     for (const Draft& d : drafts) {
         QStringList masks = d.Regexes;
-        for (const PatternSequence& s : d.Sequences)
+        for (const PatternSequence& s : MaskText::Merged(d.Sequences))
             masks.append(MaskText::FromSequence(s));
         const int row = table.AppendRow();
         table.SetValue(row, col("id"), row);
@@ -457,8 +628,7 @@ void ReferenceTableBuilder::WriteRows(const QList<Draft>& drafts, AdoXmlTable& t
         if (d.EndDate.isValid())
             table.SetValue(row, col("EndDate"), d.EndDate);
         table.SetValue(row, col("PrefixList"), masks.join('|'));
-        const int length = d.Sequences.empty() ? 0 : static_cast<int>(d.Sequences.front().Positions.size());
-        table.SetValue(row, col("Comment"), QStringLiteral("masks of %1 characters").arg(length));
+        table.SetValue(row, col("Comment"), QStringLiteral("masks of %1 characters").arg(d.Length));
         if (province)
             table.SetValue(row, col("Prefix"), d.Prefix);
         else

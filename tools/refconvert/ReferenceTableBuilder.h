@@ -15,10 +15,12 @@
 //
 // The look-up takes the first matching row in table order, where the
 // country files mean the longest matching prefix; rows are therefore split
-// by mask length and written longest first, and province masks that would
-// hide a longer country prefix have it carved out. The province table is
-// asked first, so a current province mask never keeps a call that the
-// country file gives another entity.
+// by mask length and written longest first, among masks of one length the
+// narrower before those that hold them, and province masks that would hide
+// a longer country prefix have it carved out. The province table is asked
+// first, so a current province mask never keeps a call that the country
+// file gives another entity, and takes the zones the country file gives a
+// prefix of its own.
 class ReferenceTableBuilder {
 public:
     struct Sources {
@@ -59,7 +61,11 @@ private:
         QDate EndDate;
         std::vector<PatternSequence> Sequences;
         QStringList Regexes; // masks kept as expressions (not fixed sequences)
-        int Rank = 0;        // tie order between sources of one length
+        // Length of the masks as written: narrowing around longer prefixes
+        // lengthens a mask but leaves its place among the rows.
+        int Length = 0;
+        int Rank = 0; // tie order between sources of one length
+        int Tier = 0; // then rows whose masks hold another place's narrower ones go later
         int Order = 0;
     };
 
@@ -68,10 +74,13 @@ private:
     void BuildUniqueCalls();
     void WriteRows(const QList<Draft>& drafts, AdoXmlTable& table, bool province);
     QList<Draft> SplitByLength(const QList<Draft>& drafts) const;
-    std::vector<PatternSequence> NarrowToEntity(const std::vector<PatternSequence>& sequences,
-                                                int dxcc) const;
+    static void SortRows(QList<Draft>& rows);
+    void CarveLongerPrefixes(QList<Draft>& parts);
+    QList<Draft> FollowCountryFile(const Draft& part) const;
+    void PlaceNarrowMasksFirst(QList<Draft>& parts);
     Place EntityPlace(const CtyEntity& e, const CtyToken* token) const;
     bool Overrides(const CtyEntity& e, const CtyToken& t) const;
+    bool NamesItsEntityAlone(const QString& prefix) const;
 
     Sources sources_;
     QHash<int, QString> arrlByDxcc_; // stored form
@@ -82,8 +91,12 @@ private:
     struct EntityPrefix {
         QString Literal;
         int DXCC = 0;
+        bool HasZones = false; // the prefix names zones of its own
+        QString CQZone;        // padded, when it has
+        QString ITUZone;
     };
-    QList<EntityPrefix> entityPrefixes_; // every prefix of the country file, shortest first
+    QList<EntityPrefix> entityPrefixes_;    // every prefix of the country file, shortest first
+    QHash<QString, int> countryPrefixDxcc_; // prefixes of the current entities and their DXCC
     AdoXmlTable country_;
     AdoXmlTable unique_;
     AdoXmlTable province_;

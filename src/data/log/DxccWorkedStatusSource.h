@@ -3,9 +3,10 @@
 #include <QString>
 
 // The worked status of a call's country on a band and mode over the log set,
-// computed by the call analysis, which implements it:
-// -1 unknown, 0 never worked, 2 new band and mode, 3 new mode, 4 new band,
-// 5 worked on both; Worked is set to 1 when the country was worked at all.
+// answered by the worked index of the lookup folder:
+// 0 never worked, 2 new band and mode, 3 new mode, 4 new band, 5 worked on
+// both, -1 worked on the band and in the mode but never both together;
+// Worked is 1 when the country was worked, but not on this band and mode.
 class DxccWorkedStatusSource {
 public:
     virtual ~DxccWorkedStatusSource() = default;

@@ -159,7 +159,7 @@ qint64 LogTableWriter::Insert(QsoRecord& qso) {
     row.UnUsedIndex = statement.LastInsertId();
     qso = std::move(row);
     if (events_)
-        events_->AfterPost(qso, true);
+        events_->AfterPost(qso, std::nullopt);
     return qso.UnUsedIndex;
 }
 
@@ -178,11 +178,19 @@ void LogTableWriter::InsertMany(std::span<QsoRecord> rows) {
     // Keys are handed out only once every row is stored.
     for (std::size_t i = 0; i < rows.size(); ++i)
         rows[i].UnUsedIndex = keys[i];
+    if (events_) {
+        for (const QsoRecord& qso : rows)
+            events_->AfterPost(qso, std::nullopt);
+    }
 }
 
 void LogTableWriter::Update(QsoRecord& qso) {
     QsoRecord row = qso;
     Prepare(row);
+    // Whoever follows the log learns what the row was as well as what it is.
+    std::optional<QsoRecord> stored;
+    if (events_)
+        stored = Read(row.UnUsedIndex);
     SqlStatement& statement = Statement(update_, UpdateSql(quotedTable_));
     BindValues(statement, row);
     statement.BindInt(QsoRecordColumns::Count + 1, row.UnUsedIndex);
@@ -191,7 +199,7 @@ void LogTableWriter::Update(QsoRecord& qso) {
         throw DatabaseError(QStringLiteral("The QSO %1 is no longer in the log").arg(row.UnUsedIndex));
     qso = std::move(row);
     if (events_)
-        events_->AfterPost(qso, false);
+        events_->AfterPost(qso, stored);
 }
 
 std::optional<QsoRecord> LogTableWriter::Read(qint64 key) const {

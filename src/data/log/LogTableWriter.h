@@ -30,9 +30,11 @@ public:
     // Appends the row and sets its new UnUsedIndex, which it returns; a key the
     // row already had (a copy from another log) is not reused.
     qint64 Insert(QsoRecord& qso);
-    // Appends the rows in one transaction (or the caller's): all of them or none.
+    // Appends the rows in one transaction (or the caller's): all of them or
+    // none; the events hear of each row once all are stored.
     void InsertMany(std::span<QsoRecord> rows);
-    // Rewrites the row with the record's UnUsedIndex; throws when there is none.
+    // Rewrites the row with the record's UnUsedIndex; throws when there is
+    // none. With events the stored row is read first, for them.
     void Update(QsoRecord& qso);
     std::optional<QsoRecord> Read(qint64 key) const;
     // Deletes the row; throws when there is none.

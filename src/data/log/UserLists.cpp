@@ -18,7 +18,7 @@ ProgressSink& UserLists::Progress() const {
 
 bool UserLists::LoadFriendsFile(const QString& fileName) {
     QStringList lines;
-    if (!UserListFile::ReadLines(fileName, lines, Progress()))
+    if (!UserListFile::ReadLines(fileName, lines, Progress(), false, &lastError_))
         return false;
     friends_.clear();
     friends_.reserve(static_cast<size_t>(lines.size()));

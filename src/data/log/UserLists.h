@@ -39,7 +39,7 @@ public:
     const QStringList& LotwUserList() const { return lotwUsers_; }
     const QStringList& EqslUserList() const { return eqslUsers_; }
 
-    // Why the last refused service list was refused.
+    // Why the last list that was not loaded was refused.
     QString LastError() const { return lastError_; }
 
 private:

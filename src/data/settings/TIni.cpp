@@ -1,5 +1,6 @@
 #include "data/settings/TIni.h"
 
+#include "data/DataLogging.h"
 #include "platform/DataFolder.h"
 #include "platform/IniDocument.h"
 
@@ -82,7 +83,9 @@ QString TIni::ReadString(const QString& section, const QString& key, const QStri
     if (value && !value->isEmpty())
         return *value;
     doc.SetValue(section, key, defaultValue);
-    doc.Save(path);
+    QString error;
+    if (!doc.Save(path, {}, &error))
+        qCWarning(lcData).noquote() << error;
     return defaultValue;
 }
 
@@ -102,17 +105,23 @@ bool TIni::ReadBool(const QString& section, const QString& key, bool defaultValu
     return defaultValue;
 }
 
-void TIni::WriteString(const QString& section, const QString& key, const QString& value) const {
+bool TIni::WriteString(const QString& section, const QString& key, const QString& value) const {
     const QString path = ProfilePath();
     IniDocument doc = IniDocument::Load(path);
     doc.SetValue(section, key, value);
-    doc.Save(path);
+    QString error;
+    if (doc.Save(path, {}, &error))
+        return true;
+    qCWarning(lcData).noquote() << error;
+    emit WriteFailed(
+        QStringLiteral("Settings were not saved. %1\nThe file keeps its earlier settings.").arg(error));
+    return false;
 }
 
-void TIni::WriteInteger(const QString& section, const QString& key, int value) const {
-    WriteString(section, key, QString::number(value));
+bool TIni::WriteInteger(const QString& section, const QString& key, int value) const {
+    return WriteString(section, key, QString::number(value));
 }
 
-void TIni::WriteBool(const QString& section, const QString& key, bool value) const {
-    WriteString(section, key, BoolText(value));
+bool TIni::WriteBool(const QString& section, const QString& key, bool value) const {
+    return WriteString(section, key, BoolText(value));
 }

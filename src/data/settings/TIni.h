@@ -7,8 +7,10 @@
 // programs. Nothing is cached: every read and write goes to the file, so a
 // change made by another program is seen at the next read. A read of a key
 // that is missing or empty writes the caller's default into the file, so every
-// setting the program has asked for is present in it afterwards. Write errors
-// are not reported; a later read then returns the default again.
+// setting the program has asked for is present in it afterwards. A write that
+// cannot complete (a full disk) leaves the file as it was and is reported by
+// WriteFailed; a default that cannot be written back is only logged, and a
+// later read returns the default again.
 class TIni : public QObject {
     Q_OBJECT
 public:
@@ -27,12 +29,18 @@ public:
     int ReadInteger(const QString& section, const QString& key, int defaultValue) const;
     bool ReadBool(const QString& section, const QString& key, bool defaultValue) const;
 
-    void WriteString(const QString& section, const QString& key, const QString& value) const;
-    void WriteInteger(const QString& section, const QString& key, int value) const;
-    void WriteBool(const QString& section, const QString& key, bool value) const;
+    // False when the value could not be stored (WriteFailed tells why).
+    bool WriteString(const QString& section, const QString& key, const QString& value) const;
+    bool WriteInteger(const QString& section, const QString& key, int value) const;
+    bool WriteBool(const QString& section, const QString& key, bool value) const;
 
     // "name.ext" -> "name.INI", "name" -> "name.INI"; folders are left alone.
     static QString WithIniExtension(const QString& filename);
+
+signals:
+    // A write did not reach the file; the message names the file and the reason
+    // and says that the file keeps its earlier settings.
+    void WriteFailed(const QString& message) const;
 
 private:
     QString filename_;

@@ -169,6 +169,13 @@ QString SqlStatement::Text(int column) const {
     return QString(static_cast<const QChar*>(text), bytes / static_cast<int>(sizeof(char16_t)));
 }
 
+QByteArrayView SqlStatement::Utf8(int column) const {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement_, column));
+    if (!text)
+        return {};
+    return QByteArrayView(text, sqlite3_column_bytes(statement_, column));
+}
+
 QDate SqlStatement::Date(int column) const {
     const unsigned char* text = sqlite3_column_text(statement_, column);
     if (!text || sqlite3_column_bytes(statement_, column) < 10)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QDate>
 #include <QString>
 #include <QVariant>
@@ -46,6 +47,9 @@ public:
 
     bool IsNull(int column) const;
     QString Text(int column) const;
+    // The text as the engine holds it, without a copy; valid until the next
+    // step. Empty for null.
+    QByteArrayView Utf8(int column) const;
     // The date part of an ISO date or date-time text; invalid for null or other text.
     QDate Date(int column) const;
     qint64 Int(int column) const;

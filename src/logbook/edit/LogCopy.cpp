@@ -17,8 +17,9 @@ int LogCopy::CopyContacts(TAdm& adm, const LogTableWriter& source, const QList<q
         if (std::optional<QsoRecord> row = source.Read(key))
             rows.push_back(std::move(*row));
     }
-    // The target is not the open log: its writer tells nobody.
-    LogTableWriter writer(adm.LogWorkQuery(), table);
+    // The target is not the open log: its writer keeps none of the open log's
+    // books, it only announces the copies.
+    LogTableWriter writer = adm.LogWriter(table);
     writer.InsertMany(rows);
     return static_cast<int>(rows.size());
 }

@@ -29,6 +29,8 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 // The spin value is kept under the key this setting always had.
@@ -72,6 +74,19 @@ void FillCheckList(QListWidget& list, const QStringList& items) {
 
 QDate DateOf(const QDateEdit& edit) {
     return edit.date() == kEmptyDate ? QDate() : edit.date();
+}
+
+// Values wider than this many characters scroll in their box; shorter ones
+// are seen whole however narrow the window is laid out.
+constexpr int kShownCharacters = 10;
+
+// A box keeps the width of `characters` wide capitals, so a portable call
+// ("UA9XXX/P") stays whole when the window is narrower than its content.
+void KeepWidthFor(QLineEdit& edit, int characters) {
+    const QFontMetrics metrics = edit.fontMetrics();
+    // What the box adds around its text, from its own size for 17 'x'.
+    const int frame = edit.sizeHint().width() - metrics.horizontalAdvance(QLatin1Char('x')) * 17;
+    edit.setMinimumWidth(metrics.horizontalAdvance(QString(characters, QLatin1Char('W'))) + frame);
 }
 
 void KeepUpperCase(QLineEdit& edit) {
@@ -148,6 +163,7 @@ void TfmFilterForm::BuildControls() {
         check = Named(new QCheckBox(caption, fields), checkName);
         edit = Named(new QLineEdit(fields), editName);
         edit->setMaxLength(maxLength);
+        KeepWidthFor(*edit, std::min(maxLength, kShownCharacters));
         fieldGrid->addWidget(check, row, 0);
         fieldGrid->addWidget(edit, row, 1);
         ++row;

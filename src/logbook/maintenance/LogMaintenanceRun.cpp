@@ -1,5 +1,6 @@
 #include "logbook/maintenance/LogMaintenanceRun.h"
 
+#include "core/CallsignRules.h"
 #include "core/ProgressSink.h"
 #include "core/QsoRecord.h"
 #include "data/log/CallbookLogSync.h"
@@ -8,7 +9,6 @@
 #include "data/schema/DatabaseSchema.h"
 #include "data/sql/SqlExecutor.h"
 #include "data/sql/SqlTransaction.h"
-#include "reference/TerritoryFinder.h"
 
 #include <optional>
 
@@ -135,7 +135,7 @@ void LogMaintenanceRun::ApplyTerritory(QsoRecord& qso) {
         return;
     TFindTerritory found;
     if (!territory_ || !territory_(qso.CallSign, qso.QSODate, found)) {
-        if (!TerritoryFinder::IsMaritimeMobile(qso.CallSign))
+        if (!IsMobileOutsideAnyCountry(qso.CallSign))
             errors_.Add(qso);
         return;
     }

@@ -394,6 +394,69 @@ TEST_F(WritePathTest, CurrentLogBookkeepingAfterPostAndAroundDelete) {
     EXPECT_EQ(adm.LogRecordCount, 0);
 }
 
+// What a writer with events announces: every row inserted (one by one or
+// in bulk), updated with what it was before, and deleted; a plain writer
+// announces nothing, and another log's writer keeps the open log's books alone.
+TEST_F(WritePathTest, WrittenRowsAreAnnouncedWithWhatTheyWere) {
+    struct Announced {
+        QString table;
+        QString before;
+        QString after;
+    };
+    QList<Announced> announced;
+    QObject::connect(&adm, &TAdm::LogRowChanged,
+                     [&announced](const QString& table, const std::optional<QsoRecord>& before,
+                                  const std::optional<QsoRecord>& after) {
+                         announced.append({table, before ? before->CallSign + "/" + before->QSOMode : "-",
+                                           after ? after->CallSign + "/" + after->QSOMode : "-"});
+                     });
+    adm.CurrentLog.LogFileName = kLog + "  ";
+
+    QsoRecord plain = Contact("OH2BH");
+    LogTableWriter(logs(), kLog).Insert(plain);
+    EXPECT_TRUE(announced.isEmpty());
+
+    LogTableWriter writer = adm.CurrentLogWriter();
+    QsoRecord first = Contact("W1AW");
+    writer.Insert(first);
+    std::vector<QsoRecord> bulk{Contact("K1ABC"), Contact("JA1XYZ")};
+    writer.InsertMany(bulk);
+    first.QSOMode = "SSB";
+    writer.Update(first);
+    writer.Delete(bulk[0].UnUsedIndex);
+    EXPECT_EQ(adm.LogRecordCount, 2);
+
+    const QString other = "Log_20240202120000";
+    logs().Exec("INSERT INTO Aconfig (LogName, LogFileName, LogSet) VALUES ('Other', :t, 'Set')",
+                {{"t", other}});
+    adm.CreateLogTable(other, "Set");
+    LogTableWriter otherWriter = adm.LogWriter(other);
+    QsoRecord copy = Contact("DL1ABC");
+    otherWriter.Insert(copy);
+    copy.QSOMode = "FT8";
+    otherWriter.Update(copy);
+    otherWriter.Delete(copy.UnUsedIndex);
+    EXPECT_EQ(adm.LogRecordCount, 2);
+    EXPECT_THROW(adm.LogWriter("Log_20990101000000"), DatabaseError);
+
+    const QList<std::tuple<QString, QString, QString>> expected = {
+        {kLog, "-", "W1AW/CW"},
+        {kLog, "-", "K1ABC/CW"},
+        {kLog, "-", "JA1XYZ/CW"},
+        {kLog, "W1AW/CW", "W1AW/SSB"},
+        {kLog, "K1ABC/CW", "-"},
+        {other, "-", "DL1ABC/CW"},
+        {other, "DL1ABC/CW", "DL1ABC/FT8"},
+        {other, "DL1ABC/FT8", "-"},
+    };
+    ASSERT_EQ(announced.size(), expected.size());
+    for (int i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(announced[i].table, std::get<0>(expected[i])) << i;
+        EXPECT_EQ(announced[i].before, std::get<1>(expected[i])) << i;
+        EXPECT_EQ(announced[i].after, std::get<2>(expected[i])) << i;
+    }
+}
+
 TEST(WritePathTrace, DeveloperModeTraceShowsEachWriteWithItsValues) {
     TestEnvironment home;
     TAdm adm({"vornik", "/wp"});

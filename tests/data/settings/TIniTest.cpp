@@ -1,7 +1,9 @@
 #include "data/settings/TIni.h"
+#include "FileSizeLimit.h"
 #include "SecretFileProbes.h"
 #include "TestEnvironment.h"
 
+#include <QDir>
 #include <QFile>
 #include <functional>
 #include <gtest/gtest.h>
@@ -151,6 +153,35 @@ TEST(TIni, SeesChangesOfOtherProgramsAtOnce) {
     ini.WriteString("QSO", "Call", "A1");
     WriteAll(ini.ProfilePath(), "[QSO]\nCall=B2\n");
     EXPECT_EQ(ini.ReadString("QSO", "Call", "x"), "B2");
+}
+
+TEST(TIni, AWriteThatCannotCompleteKeepsTheFileAndSaysSo) {
+    TestEnvironment env;
+    TIni ini;
+    const QByteArray stored = "[EditNewQso]\r\nLogName=Home\r\n";
+    WriteAll(ini.ProfilePath(), stored);
+    QStringList failures;
+    QObject::connect(&ini, &TIni::WriteFailed, [&](const QString& message) { failures << message; });
+
+    // A full disk: the new file cannot get a single byte (0), or is cut short (8).
+    for (const rlim_t room : {rlim_t(0), rlim_t(8)}) {
+        SCOPED_TRACE(room);
+        bool written = true;
+        {
+            FileSizeLimit full(room);
+            written = ini.WriteString("EditNewQso", "LogName", "Contest log");
+        }
+        EXPECT_FALSE(written);
+        EXPECT_EQ(ReadAll(ini.ProfilePath()), stored);
+        EXPECT_EQ(ini.ReadString("EditNewQso", "LogName", ""), "Home");
+    }
+    ASSERT_EQ(failures.size(), 2);
+    EXPECT_TRUE(failures.first().contains(ini.ProfilePath())) << failures.first().toStdString();
+    EXPECT_TRUE(failures.first().contains("keeps its earlier settings"));
+    EXPECT_EQ(QDir(env.Home()).entryList(QDir::Files), QStringList{"vornik.INI"}) << "no stray copy";
+
+    EXPECT_TRUE(ini.WriteString("EditNewQso", "LogName", "Contest log"));
+    EXPECT_EQ(ini.ReadString("EditNewQso", "LogName", ""), "Contest log");
 }
 
 TEST(TIni, ANewFileIsTheUsersAloneAnExistingOneKeepsItsMode) {

@@ -1,3 +1,4 @@
+#include "ReferenceListsLoaded.h"
 #include "TestEnvironment.h"
 #include "core/ProgressJob.h"
 #include "core/ProgressJobTable.h"
@@ -50,19 +51,6 @@ public:
     }
     void SetCaption(const QString&) override {}
 };
-
-// A data folder seeded with the shipped tables, loaded once per program.
-void LoadShippedTablesOnce() {
-    static const bool loaded = [] {
-        QString error;
-        EXPECT_TRUE(DataFolder::EnsureSeeded(&error)) << error.toStdString();
-        EXPECT_TRUE(LoadCountryTable(&error)) << error.toStdString();
-        EXPECT_TRUE(LoadProvinceTable(&error)) << error.toStdString();
-        EXPECT_TRUE(LoadUniqueCallsTable(&error)) << error.toStdString();
-        return true;
-    }();
-    (void)loaded;
-}
 
 // An open data module with a log set of two logs (each with its own QSL
 // information) and a third log of another set.
@@ -170,6 +158,7 @@ TEST_F(LogSetFixture, TerritoryRunCorrectsEveryLogOfTheSetAndListsUnknownCalls) 
     const qint64 byHand = AddQso(kLogA, "DL2XYZ", "2020-06-01", fixedByHand);
     const qint64 unknown = AddQso(kLogA, "Q1ABC", "2020-07-01", {{"QSOMode", "CW"}});
     const qint64 maritime = AddQso(kLogA, "DL1ABC/MM", "2020-08-01");
+    const qint64 aeronautical = AddQso(kLogA, "DL1ABC/AM", "2020-08-02");
     const qint64 inB = AddQso(kLogB, "JA1XYZ", "2021-01-01", wrong);
     const qint64 ownInfo = AddQso(kLogB, "JA1XYZ", "2021-01-02", {{"QSLInfo", "direct"}});
     const qint64 otherSet = AddQso(kOtherSet, "DL1ABC", "2020-05-01", wrong);
@@ -228,7 +217,9 @@ TEST_F(LogSetFixture, TerritoryRunCorrectsEveryLogOfTheSetAndListsUnknownCalls) 
         << lines[4].toStdString();
     EXPECT_TRUE(lines[4].endsWith("<EOR>"));
     EXPECT_FALSE(lines.join('\n').contains("/MM"));
+    EXPECT_FALSE(lines.join('\n').contains("/AM"));
     (void)maritime;
+    (void)aeronautical;
 }
 
 TEST_F(LogSetFixture, ARunWithoutUnknownCallsWritesNoErrorList) {

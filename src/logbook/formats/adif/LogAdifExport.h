@@ -1,25 +1,19 @@
 #pragma once
 
-#include "core/QsoRecord.h"
-
 #include <QDateTime>
 #include <QString>
 
 class ProgressSink;
 class SqlExecutor;
 
-// The whole log as an ADIF file, written contact by contact as the log is
-// read, so a log of any length takes little memory. The file appears only
-// when it is complete.
+// The whole log as a UTF-8 ADIF file, written contact by contact as the log
+// is read, so a log of any length takes little memory. The file appears only
+// when it is complete; a full disk leaves no file and an earlier one as it was.
 class LogAdifExport {
 public:
     // "all_auto_" + "yyyymmdd_hhnn" + "_" + log name + ".adi": the file of the
     // automatic save at exit.
     static QString AutoFileName(const QDateTime& localTime, const QString& logName);
-
-    // One ADIF record of a contact, "<EOR>" at its end; empty for a contact
-    // that would give only "<EOR>".
-    static QString AdifRecord(const QsoRecord& qso);
 
     // Writes every contact of the table to path, reporting progress; false
     // with the reason in error when the log cannot be read or the file written.

@@ -1,0 +1,122 @@
+#include "app/ProgramWiring.h"
+
+#include "app/DeveloperTrace.h"
+#include "app/GridQuickSearch.h"
+#include "app/TfmEditNewQso.h"
+#include "app/TfmProgress.h"
+#include "core/ProgressJob.h"
+#include "core/StepPlaces.h"
+#include "data/TAdm.h"
+#include "data/log/UserLists.h"
+#include "logbook/grid/LogGridView.h"
+#include "logbook/maintenance/LogMaintenanceJobs.h"
+#include "lookup/LookupModule.h"
+#include "platform/DataFolder.h"
+#include "widgets/OperatorDialogs.h"
+
+#include <QDir>
+
+#include <utility>
+
+namespace {
+
+const QString kWindow = QStringLiteral("TfmEditNewQso");
+
+// Files missing from the data folder are told before the databases open, which may fail for the same reason.
+constexpr StepPlace kSeedingGaps{StepFlow::Startup, 850, "data folder gaps", StepGuard::Guarded};
+// Once the reference tables and user lists are read, before the current log opens.
+constexpr StepPlace kLoadProblems{StepFlow::Startup, 4350, "load problems", StepGuard::Guarded};
+
+} // namespace
+
+ProgramWiring::ProgramWiring(TAdm& adm, QObject* parent)
+    : QObject(parent), adm_(adm), reference_(adm),
+      userLists_(TheUserLists(), [this](const QString& item) { return IsItemChecked(item); }) {
+    modules_.Add(reference_);
+}
+
+ProgramWiring::~ProgramWiring() {
+    TheUserLists().SetProgressSink(nullptr);
+}
+
+void ProgramWiring::SetSeedingGaps(const QStringList& missing) {
+    seedingGaps_.Clear();
+    for (const QString& file : missing)
+        seedingGaps_.Add(file, QStringLiteral("missing: it could not be copied into the data folder "
+                                              "(is the disk full?)"));
+}
+
+bool ProgramWiring::IsItemChecked(const QString& item) const {
+    if (!window_)
+        return true;
+    return window_->FormStorage1().ReadValue(kWindow, item + QStringLiteral("_Checked"), true).toBool();
+}
+
+void ProgramWiring::Connect(TfmEditNewQso& window, TfmProgress& progress) {
+    window_ = &window;
+    lookup_ = std::make_unique<LookupModule>(adm_, window.CurrentLog(), window.FormStorage1());
+    modules_.Add(*lookup_);
+    RegisterJobs(progress);
+    ConnectSignals(progress);
+    AddReportSteps();
+    modules_.Initialize(steps_);
+    modules_.ExtensionsInitialized();
+}
+
+void ProgramWiring::AboutToShutdown() {
+    modules_.AboutToShutdown();
+}
+
+void ProgramWiring::RegisterJobs(TfmProgress& progress) {
+    ProgressJobTable& jobs = progress.Jobs();
+    TAdm& adm = adm_;
+    ReferenceStartup& references = reference_.Startup();
+    UserListJobs& lists = userLists_;
+    // A failure is kept in LastDatabaseError and shown through DatabaseErrorReported.
+    jobs.Register(ProgressJob::OpenDatabases,
+                  [&adm] { adm.OpenDatabases(QStringLiteral("admin"), QString()); });
+    jobs.Register(ProgressJob::CompactDatabases, [&adm] { adm.CompactDatabases(); });
+    jobs.Register(ProgressJob::LoadCountryTable, [&references] { references.LoadCountryTable(); });
+    jobs.Register(ProgressJob::LoadUniqueCalls, [&references] { references.LoadUniqueCalls(); });
+    jobs.Register(ProgressJob::LoadProvinceTable, [&references] { references.LoadProvinceTable(); });
+    jobs.Register(ProgressJob::LoadFriends, [&lists] { lists.LoadFriends(); });
+    jobs.Register(ProgressJob::LoadLotwUsers, [&lists] { lists.LoadLotwUsers(); });
+    jobs.Register(ProgressJob::LoadEqslUsers, [&lists] { lists.LoadEqslUsers(); });
+    jobs.Register(ProgressJob::LoadPzkUsers, [&lists] { lists.LoadPzkUsers(); });
+    if (LogMaintenanceJobs* maintenance = window_->MaintenanceJobs())
+        maintenance->Register(jobs);
+    adm_.RunJob = [&progress](int job) { return progress.RunJob(job); };
+    TheUserLists().SetProgressSink(&progress);
+}
+
+void ProgramWiring::ConnectSignals(TfmProgress& progress) {
+    TfmEditNewQso* window = window_;
+    progress.SetErrorDisplay([window](const QString& message) { window->Dialogs().ShowError(message); });
+    connect(&adm_, &TAdm::DatabaseErrorReported, window,
+            [window](const QString& message) { window->Dialogs().ShowError(message); });
+    if (adm_.DeveloperMode) {
+        trace_ = new DeveloperTrace(DataFolder::Path() + DeveloperTrace::FileName(), this);
+        connect(&adm_, &TAdm::TraceWritten, trace_, &DeveloperTrace::WriteLine);
+    }
+    quickSearch_ = new GridQuickSearch(*window->DBGrid1, *window);
+    connect(window->DBGrid1, &LogGridView::SortFailed, window,
+            [window](const QString& error) { window->Dialogs().ShowError(error); });
+}
+
+void ProgramWiring::AddReportSteps() {
+    steps_.Add(kSeedingGaps, [this] { ShowProblems(std::exchange(seedingGaps_, {})); });
+    steps_.Add(kLoadProblems, [this] {
+        LoadProblems problems = reference_.Startup().TakeLoadProblems();
+        problems.Add(userLists_.TakeProblems());
+        ShowProblems(problems);
+    });
+}
+
+void ProgramWiring::ShowProblems(const LoadProblems& problems) const {
+    if (problems.IsEmpty() || !window_)
+        return;
+    window_->Dialogs().ShowWarning(
+        QStringLiteral("Some files of the data folder %1 are missing or could not be read:\n\n")
+            .arg(QDir::toNativeSeparators(DataFolder::Path())) +
+        problems.Summary());
+}

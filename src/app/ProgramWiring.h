@@ -1,0 +1,72 @@
+#pragma once
+
+#include "core/LoadProblems.h"
+#include "core/ModuleManager.h"
+#include "core/StepRegistry.h"
+#include "data/log/UserListJobs.h"
+#include "reference/ReferenceModule.h"
+
+#include <QObject>
+#include <QStringList>
+
+#include <memory>
+
+class DeveloperTrace;
+class GridQuickSearch;
+class LookupModule;
+class TAdm;
+class TfmEditNewQso;
+class TfmProgress;
+
+// The program put together: the modules in their order, the routines of the
+// numbered jobs, and the connections that take what the lower folders
+// announce to the user (database errors, the developer trace, the log grid's
+// typing and failed sorts, problems met while reading the data files). main()
+// and the start-up tests build the program through it, so the tests run what
+// the user runs.
+class ProgramWiring : public QObject {
+    Q_OBJECT
+public:
+    explicit ProgramWiring(TAdm& adm, QObject* parent = nullptr);
+    ~ProgramWiring() override;
+
+    // The steps the main window's deferred start-up and close query run.
+    const StepRegistry& Steps() const { return steps_; }
+    ReferenceModule& Reference() { return reference_; }
+    // Null until Connect: it follows the main window's current log.
+    LookupModule* Lookup() const { return lookup_.get(); }
+
+    // Files the seeding of the data folder could not copy.
+    void SetSeedingGaps(const QStringList& missing);
+
+    // Binds the jobs to the progress window, connects the main window and
+    // initializes the modules. Once, after both windows exist.
+    void Connect(TfmEditNewQso& window, TfmProgress& progress);
+    // At exit.
+    void AboutToShutdown();
+
+    // Whether the main window's menu item is checked, as stored ("<item>_Checked");
+    // an item never stored counts as checked.
+    bool IsItemChecked(const QString& item) const;
+
+    GridQuickSearch* QuickSearch() const { return quickSearch_; }
+    DeveloperTrace* Trace() const { return trace_; }
+
+private:
+    void RegisterJobs(TfmProgress& progress);
+    void ConnectSignals(TfmProgress& progress);
+    void AddReportSteps();
+    // One warning naming each file, when anything went wrong.
+    void ShowProblems(const LoadProblems& problems) const;
+
+    TAdm& adm_;
+    StepRegistry steps_;
+    ReferenceModule reference_;
+    std::unique_ptr<LookupModule> lookup_;
+    ModuleManager modules_;
+    UserListJobs userLists_;
+    LoadProblems seedingGaps_;
+    TfmEditNewQso* window_ = nullptr;
+    GridQuickSearch* quickSearch_ = nullptr;
+    DeveloperTrace* trace_ = nullptr;
+};

@@ -1,0 +1,96 @@
+#pragma once
+
+#include "core/adif/AdifHeader.h"
+#include "core/adif/AdifProblem.h"
+#include "core/adif/AdifRecord.h"
+#include "core/adif/AdifTextDecoder.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QObject>
+
+#include <memory>
+#include <optional>
+
+class AdifInputBuffer;
+class QIODevice;
+
+// Reads an ADIF file (.adi) record by record from a device, block by block,
+// so a log of any size takes little memory: Start reads the header, Next
+// hands on one complete record at a time, End lets the device go.
+//
+// Lengths are taken in bytes of the file's text form, as this program writes
+// them; when a byte count splits a character or no tag follows it, the same
+// number counted in characters is tried, as some loggers write it. What
+// breaks the format is reported through ProblemFound and skipped; reading
+// goes on. A record is handed on only once its <EOR> has been read.
+class AdifReader : public QObject {
+    Q_OBJECT
+
+public:
+    static constexpr qsizetype FieldCap = 1 << 20;
+    static constexpr qsizetype RecordByteCap = 16 << 20;
+    static constexpr int RecordFieldCap = 10000;
+    static constexpr qsizetype HeaderTextCap = 1 << 16;
+
+    explicit AdifReader(QObject* parent = nullptr);
+    ~AdifReader() override;
+
+    // Reads from the device's current position up to the header's end (or
+    // the first record of a file without header). The device stays open and
+    // owned by the caller until End.
+    void Start(QIODevice& device);
+    // The next complete record; false once the data ends. A record that the
+    // data cuts short is reported and never handed on.
+    bool Next(AdifRecord& record);
+    void End();
+
+    const AdifHeader& Header() const { return header_; }
+    // UTF-8 (with or without byte-order mark) or the Windows code page; a
+    // file that is plain ASCII counts as UTF-8.
+    TextCodec::Form Encoding() const { return decoder_.Form(); }
+    // Bytes taken from the start of the data, of TotalBytes; after the end
+    // both give the data's size.
+    qint64 BytesRead() const;
+    qint64 TotalBytes() const;
+
+signals:
+    // After each block read from the device.
+    void Progress(qint64 bytesRead, qint64 totalBytes);
+    void ProblemFound(const AdifProblem& problem);
+
+private:
+    enum class Mark { EndOfRecord, EndOfHeader, EndOfData };
+
+    Mark ReadItems();
+    bool SkipToTag();
+    void ReadValue(const QString& name, const QString& type, qint64 length);
+    void ReadOverlongValue(const QString& name, const QString& type, qint64 length);
+    void AddField(const QString& name, const QString& type, QByteArrayView bytes);
+    bool TakeRecord(AdifRecord& record);
+    void ClearPending();
+    void DropUnfinishedRecord();
+    void FinishHeader(Mark mark);
+    void DecideEncoding();
+    QString FieldName(QByteArrayView bytes);
+    void Report(AdifProblem::Kind kind, qint64 offset, const QString& field = {});
+
+    std::unique_ptr<AdifInputBuffer> input_;
+    AdifTextDecoder decoder_;
+    AdifHeader header_;
+    std::optional<AdifRecord> firstRecord_;
+    QList<AdifField> pending_;
+    qint64 pendingBytes_ = 0;
+    qint64 pendingOffset_ = -1;
+    bool pendingTooLarge_ = false;
+    qint64 recordNumber_ = 1;
+    qint64 markOffset_ = 0;
+    qint64 bytesDone_ = 0;
+    qint64 totalDone_ = 0;
+    bool inHeader_ = false;
+    bool capturePreamble_ = false;
+    bool preambleTooLong_ = false;
+    QByteArray preamble_;
+    QHash<QByteArray, QString> names_;
+    QList<std::pair<QByteArray, QString>> recentNames_;
+};

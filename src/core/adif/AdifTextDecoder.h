@@ -1,0 +1,35 @@
+#pragma once
+
+#include "platform/TextCodec.h"
+
+#include <QByteArrayView>
+#include <QString>
+
+// The text form of an ADIF file: UTF-8 when the file is valid UTF-8 or says
+// so, else the Windows code page. Files are mostly ASCII, so the form is
+// decided only when the first other byte turns up.
+class AdifTextDecoder {
+public:
+    bool Decided() const { return decided_; }
+    // UTF-8 until decided otherwise: ASCII reads the same in both forms.
+    TextCodec::Form Form() const { return form_; }
+    bool IsUtf8() const { return form_ != TextCodec::Form::CodePage; }
+
+    void Decide(TextCodec::Form form);
+    // Decides from a stretch of the file: the code page when it holds bytes
+    // that are not UTF-8; a sequence cut by the stretch's end counts only
+    // when the data ends there.
+    void DecideFrom(QByteArrayView bytes, bool dataEnds);
+
+    // The bytes as text in the file's form. A value of a UTF-8 file that is
+    // not UTF-8 is read in the code page, and fellBack tells so.
+    QString Decode(QByteArrayView bytes, bool* fellBack = nullptr) const;
+
+    static bool IsAscii(QByteArrayView bytes);
+    // The length of the valid UTF-8 prefix; bytes.size() for valid text.
+    static qsizetype ValidUtf8Prefix(QByteArrayView bytes);
+
+private:
+    bool decided_ = false;
+    TextCodec::Form form_ = TextCodec::Form::Utf8;
+};

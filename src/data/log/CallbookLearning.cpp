@@ -1,0 +1,84 @@
+#include "data/log/CallbookLearning.h"
+
+#include "data/schema/ColumnWidth.h"
+#include "data/schema/DatabaseSchema.h"
+#include "data/sql/SqlExecutor.h"
+#include "data/sql/SqliteFunctions.h"
+
+#include <QSqlQuery>
+#include <QStringList>
+
+namespace {
+
+const QString kCallbook = QStringLiteral("Callbook");
+
+int WidthOf(const QString& table, const QString& column) {
+    static const QList<DatabaseSchema::Table> tables = DatabaseSchema::DbTables();
+    const DatabaseSchema::Table* definition = DatabaseSchema::Find(tables, table);
+    const DatabaseSchema::Column* found = definition ? definition->FindColumn(column) : nullptr;
+    return found ? found->Width : 0;
+}
+
+// One suggestion list: a table of one text column.
+void LearnSuggestion(const SqlExecutor& db, const QString& table, const QString& column,
+                     const QString& text) {
+    if (text.trimmed().isEmpty())
+        return;
+    ColumnWidth::Check(column, text, WidthOf(table, column));
+    const QVariant found =
+        db.Scalar(QStringLiteral("SELECT 1 FROM \"%1\" WHERE \"%2\" = :text COLLATE %3 LIMIT 1")
+                      .arg(table, column, QLatin1String(SqliteFunctions::CollationName)),
+                  {{QStringLiteral("text"), text}});
+    if (found.isNull())
+        db.Exec(QStringLiteral("INSERT INTO \"%1\" (\"%2\") VALUES (:text)").arg(table, column),
+                {{QStringLiteral("text"), text}});
+}
+
+} // namespace
+
+void CallbookLearning::LearnCallbook(const SqlExecutor& db, const QString& lookupCall,
+                                     const CallbookValues& values) {
+    // Column names are fixed here; only the values come from the contact.
+    const std::pair<const char*, const QString*> fields[] = {
+        {"Name", &values.Name},   {"QTH", &values.QTH},   {"Manager", &values.Manager},
+        {"State", &values.State}, {"Grid", &values.Grid}, {"Note", &values.Note}};
+    QStringList columns{QStringLiteral("Call")};
+    SqlParams params{{QStringLiteral("p0"), values.Call}};
+    ColumnWidth::Check(QStringLiteral("Call"), values.Call, WidthOf(kCallbook, QStringLiteral("Call")));
+    for (const auto& [column, value] : fields) {
+        if (value->trimmed().isEmpty())
+            continue; // the row keeps what it knew
+        const QString name = QLatin1String(column);
+        ColumnWidth::Check(name, *value, WidthOf(kCallbook, name));
+        params.push_back({QStringLiteral("p%1").arg(columns.size()), *value});
+        columns << name;
+    }
+
+    const QVariant key = db.Scalar(QStringLiteral("SELECT \"UnUsedIndex\" FROM \"Callbook\" WHERE \"Call\" = "
+                                                  ":call ORDER BY \"UnUsedIndex\" LIMIT 1"),
+                                   {{QStringLiteral("call"), lookupCall}});
+    QStringList placeholders;
+    for (qsizetype i = 0; i < columns.size(); ++i)
+        placeholders << QStringLiteral(":p%1").arg(i);
+    if (key.isNull()) {
+        db.Exec(QStringLiteral("INSERT INTO \"Callbook\" (\"%1\") VALUES (%2)")
+                    .arg(columns.join(QLatin1String("\", \"")), placeholders.join(QLatin1String(", "))),
+                params);
+        return;
+    }
+    QStringList assignments;
+    for (qsizetype i = 0; i < columns.size(); ++i)
+        assignments << QStringLiteral("\"%1\" = %2").arg(columns[i], placeholders[i]);
+    params.push_back({QStringLiteral("key"), key});
+    db.Exec(QStringLiteral("UPDATE \"Callbook\" SET %1 WHERE \"UnUsedIndex\" = :key")
+                .arg(assignments.join(QLatin1String(", "))),
+            params);
+}
+
+void CallbookLearning::LearnOperatorName(const SqlExecutor& db, const QString& name) {
+    LearnSuggestion(db, QStringLiteral("OperatorName"), QStringLiteral("OperatorName"), name);
+}
+
+void CallbookLearning::LearnOperatorCity(const SqlExecutor& db, const QString& qth) {
+    LearnSuggestion(db, QStringLiteral("OperatorCity"), QStringLiteral("OperatorQTH"), qth);
+}

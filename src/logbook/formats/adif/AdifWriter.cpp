@@ -1,0 +1,163 @@
+#include "logbook/formats/adif/AdifWriter.h"
+
+#include "core/FrequencyConversion.h"
+#include "core/QsoRecord.h"
+
+#include <QCoreApplication>
+#include <QIODevice>
+
+#include <charconv>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+// Records are handed to the device in blocks of about this size.
+constexpr qsizetype kWriteBlock = 1 << 16;
+
+QString AdifDate(const QDate& date) {
+    return date.isValid() ? date.toString(QStringLiteral("yyyyMMdd")) : QString();
+}
+
+QString Flag(bool value) {
+    return value ? QStringLiteral("Y") : QString();
+}
+
+QString QslSentFlag(const QString& sentAdv) {
+    const QString flag = sentAdv.trimmed().toUpper();
+    if (flag == QLatin1String("T"))
+        return QStringLiteral("Y");
+    if (flag == QLatin1String("Q"))
+        return QStringLiteral("Q");
+    if (flag == QLatin1String("N"))
+        return QStringLiteral("I");
+    return QString();
+}
+
+// The QSO's frequency in MHz ("14.074"); empty when it names no frequency.
+QString Frequency(const QsoRecord& qso) {
+    const QString frequency = NormalizeFrequencyText(qso.QSOBand);
+    return frequency == QLatin1String("0") ? QString() : frequency;
+}
+
+// "20m" from the QSO's frequency, or from its band when the frequency is
+// missing. Only a band of the band table: a name made up for a frequency
+// outside every band ("27m" for 11 MHz) is no ADIF band.
+QString Band(const QsoRecord& qso) {
+    for (const QString& text : {qso.QSOBand, qso.DigiBand > 0 ? QString::number(qso.DigiBand) : QString()}) {
+        if (FrequencyToKhzText(text) != QLatin1String("0"))
+            return FrequencyToBandName(text).toLower();
+    }
+    return QString();
+}
+
+// A record is one line: line breaks in a note become blanks.
+QString OneLine(QString text) {
+    text.replace('\r', ' ').replace('\n', ' ');
+    return text;
+}
+
+} // namespace
+
+AdifWriter::AdifWriter(QIODevice& device, TextCodec::Form encoding) : device_(device), encoding_(encoding) {
+    held_.reserve(kWriteBlock + 4096);
+}
+
+void AdifWriter::AppendValueBytes(QStringView value) {
+    if (encoding_ == TextCodec::Form::CodePage) {
+        value_ = TextCodec::Encode(value.toString(), encoding_);
+        return;
+    }
+    value_.resize(utf8_.requiredSpace(value.size()));
+    char* end = utf8_.appendToBuffer(value_.data(), value);
+    value_.truncate(end - value_.constData());
+}
+
+void AdifWriter::AddField(QLatin1StringView name, QStringView value) {
+    value = value.trimmed();
+    if (value.isEmpty())
+        return;
+    AppendValueBytes(value);
+    char length[24];
+    const auto [end, ec] = std::to_chars(length, length + sizeof length, value_.size());
+    held_ += '<';
+    held_.append(name.data(), name.size());
+    held_ += ':';
+    held_.append(length, end - length);
+    held_ += '>';
+    held_ += value_;
+}
+
+bool AdifWriter::Start(const QStringList& lines, const QList<Field>& fields) {
+    const QStringList text = lines.isEmpty() ? QStringList{QCoreApplication::applicationName()} : lines;
+    for (const QString& line : text) {
+        AppendValueBytes(line);
+        held_ += value_;
+        held_ += "\r\n";
+    }
+    for (const Field& field : fields) {
+        const QByteArray name = field.Name.toLatin1();
+        AddField(QLatin1StringView(name), field.Value);
+        held_ += "\r\n";
+    }
+    held_ += "<EOH>\r\n";
+    return WriteHeld();
+}
+
+bool AdifWriter::Record(const QsoRecord& qso) {
+    const qsizetype start = held_.size();
+    AddField("CALL"_L1, qso.CallSign);
+    AddField("QSO_DATE"_L1, AdifDate(qso.QSODate));
+    AddField("TIME_ON"_L1, QString(qso.QSOTime).remove(QLatin1Char(':')));
+    AddField("FREQ"_L1, Frequency(qso));
+    AddField("BAND"_L1, Band(qso));
+    AddField("MODE"_L1, qso.QSOMode);
+    AddField("RST_SENT"_L1, qso.QSOReportSent);
+    AddField("RST_RCVD"_L1, qso.QSOReportRecived);
+    AddField("NAME"_L1, qso.OMName);
+    AddField("QTH"_L1, qso.OMQTH);
+    AddField("STATE"_L1, qso.State);
+    AddField("GRIDSQUARE"_L1, qso.Grid);
+    AddField("IOTA"_L1, qso.IOTA);
+    AddField("QSL_VIA"_L1, qso.QSLManager);
+    AddField("QSLMSG"_L1, OneLine(qso.QSLInfo));
+    AddField("QSL_SENT"_L1, QslSentFlag(qso.QSLSentAdv));
+    AddField("QSLSDATE"_L1, AdifDate(qso.QSLSentDate));
+    AddField("QSL_RCVD"_L1, Flag(qso.QSLRec));
+    AddField("QSLRDATE"_L1, AdifDate(qso.QSLRecDate));
+    AddField("LOTW_QSL_RCVD"_L1, Flag(qso.LoTWRec));
+    AddField("LOTW_QSLRDATE"_L1, AdifDate(qso.LoTWRecDate));
+    AddField("LOTW_QSL_SENT"_L1, Flag(qso.LoTWSent));
+    AddField("EQSL_QSL_RCVD"_L1, Flag(qso.QSLReceQSLcc));
+    AddField("CQZ"_L1, qso.CQZone);
+    AddField("ITUZ"_L1, qso.ITUZone);
+    AddField("CONT"_L1, qso.Continent);
+    AddField("DXCC"_L1, qso.DXCC);
+    AddField("PFX"_L1, qso.WPX);
+    AddField("COMMENT"_L1, OneLine(qso.QSOAddInfo));
+    AddField("PROP_MODE"_L1, qso.PROP_MODE);
+    AddField("SAT_NAME"_L1, qso.SAT_NAME);
+    AddField("SAT_MODE"_L1, qso.SAT_MODE);
+    AddField("QSL_RCVD_VIA"_L1, qso.QSL_RCVD_VIA);
+    AddField("QSL_SENT_VIA"_L1, qso.QSL_SENT_VIA);
+    if (held_.size() == start)
+        return error_.isEmpty();
+    held_ += "<EOR>\r\n";
+    ++records_;
+    return held_.size() < kWriteBlock || WriteHeld();
+}
+
+bool AdifWriter::End() {
+    return WriteHeld();
+}
+
+bool AdifWriter::WriteHeld() {
+    if (!error_.isEmpty())
+        return false;
+    if (!held_.isEmpty() && device_.write(held_) != held_.size()) {
+        error_ = device_.errorString();
+        return false;
+    }
+    held_.resize(0); // keeps the block's memory for the next records
+    return true;
+}

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "core/QsoRecord.h"
+#include "data/log/DxccWorkedStatusSource.h"
+#include "data/log/LogConfig.h"
+#include "lookup/WorkedIndex.h"
+
+#include <QObject>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+
+class TAdm;
+
+// The worked index of the open log's log set (every log whose LogSet equals
+// it): built in one read per log when a log opens, then kept current from the
+// data module's announcement of each written row, so no question about a
+// country's worked status reads the log. Bulk runs re-open the log, which
+// builds it again.
+class LogSetWorkedIndex : public QObject, public DxccWorkedStatusSource {
+    Q_OBJECT
+public:
+    // showValidDx: the stored "ShowValidDX" (0 all, 1 not valid, 2 valid
+    // contacts), read at each question.
+    LogSetWorkedIndex(TAdm& adm, std::function<int()> showValidDx, QObject* parent = nullptr);
+
+    // Counts every log of the log's set. A log whose table does not exist yet
+    // counts as empty; a log that cannot be read is reported in the log
+    // output and the others are counted.
+    void Build(const LogConfig& log);
+    void Forget();
+
+    const WorkedIndex& Index() const { return index_; }
+    // The set's tables, as the log list names them.
+    const QStringList& Tables() const { return tables_; }
+
+    // The worked status of the call's country (its territory today) on the
+    // band (MHz text) and mode; a call of no known territory is asked as the
+    // contacts without a country. Worked is 1 when the country was worked,
+    // but not on this band and mode.
+    int GetDxccWorkedStatus(const QString& band, const QString& mode, int& worked,
+                            const QString& call) override;
+    // Whether the call's country is confirmed under the rules.
+    bool GetDxccConfirmed(const QString& band, const QString& mode, const QString& call,
+                          const ConfirmationRules& rules) const;
+
+    // A row of a log table was written (TAdm::LogRowChanged).
+    void LogRowChanged(const QString& table, const std::optional<QsoRecord>& before,
+                       const std::optional<QsoRecord>& after);
+
+signals:
+    // The index now counts the log set of log.
+    void Built(const LogConfig& log, qint64 contacts);
+
+private:
+    struct Country {
+        QString DxccPrefix;
+        ValidDxFilter Filter = ValidDxFilter::All;
+    };
+    Country CountryOf(const QString& call) const;
+    bool InSet(const QString& table) const;
+
+    TAdm& adm_;
+    std::function<int()> showValidDx_;
+    WorkedIndex index_;
+    QStringList tables_;
+};

@@ -1,0 +1,35 @@
+#include "lookup/LookupModule.h"
+
+#include "data/TAdm.h"
+#include "logbook/CurrentLogSession.h"
+#include "widgets/FormStorage.h"
+
+namespace {
+
+const QString kMainWindow = QStringLiteral("TfmEditNewQso");
+
+} // namespace
+
+LookupModule::LookupModule(TAdm& adm, CurrentLogSession& session, FormStorage& storage)
+    : adm_(adm), session_(session), workedIndex_(adm, [&storage] {
+          return storage.ReadValue(kMainWindow, QStringLiteral("ShowValidDX"), 0).toInt();
+      }) {}
+
+LookupModule::~LookupModule() {
+    // The connections end with the index; the data module must not keep asking it.
+    if (adm_.WorkedStatus == &workedIndex_)
+        adm_.WorkedStatus = nullptr;
+}
+
+void LookupModule::Initialize(StepRegistry&) {
+    QObject::connect(&session_, &CurrentLogSession::LogOpened, &workedIndex_, &LogSetWorkedIndex::Build);
+    QObject::connect(&adm_, &TAdm::LogRowChanged, &workedIndex_, &LogSetWorkedIndex::LogRowChanged);
+    adm_.WorkedStatus = &workedIndex_;
+}
+
+void LookupModule::AboutToShutdown() {
+    if (adm_.WorkedStatus == &workedIndex_)
+        adm_.WorkedStatus = nullptr;
+    QObject::disconnect(&session_, nullptr, &workedIndex_, nullptr);
+    QObject::disconnect(&adm_, nullptr, &workedIndex_, nullptr);
+}

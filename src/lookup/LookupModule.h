@@ -1,0 +1,29 @@
+#pragma once
+
+#include "core/Module.h"
+#include "lookup/LogSetWorkedIndex.h"
+
+class CurrentLogSession;
+class FormStorage;
+class TAdm;
+
+// The lookup folder's module: while it lives the worked index of the open
+// log set is built whenever a log opens, follows every written row and
+// answers the data module's worked-status questions.
+class LookupModule : public Module {
+public:
+    // session: the main window's current log (LogOpened); storage: the main
+    // window's settings store ("ShowValidDX").
+    LookupModule(TAdm& adm, CurrentLogSession& session, FormStorage& storage);
+    ~LookupModule() override;
+
+    void Initialize(StepRegistry& steps) override;
+    void AboutToShutdown() override;
+
+    LogSetWorkedIndex& WorkedIndex() { return workedIndex_; }
+
+private:
+    TAdm& adm_;
+    CurrentLogSession& session_;
+    LogSetWorkedIndex workedIndex_;
+};

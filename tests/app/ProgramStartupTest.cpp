@@ -1,0 +1,292 @@
+// The program as main() puts it together (ProgramWiring) with the real
+// deferred start-up, progress window and jobs, on a fresh data folder. What
+// reaches the user goes through the window's dialogs, answered from a script.
+#include "ScriptedDialogs.h"
+#include "TestEnvironment.h"
+#include "app/DeferredStartup.h"
+#include "app/DeveloperTrace.h"
+#include "app/GridQuickSearch.h"
+#include "app/NewQsoPanel.h"
+#include "app/ProgramWiring.h"
+#include "app/TfmEditNewQso.h"
+#include "app/TfmProgress.h"
+#include "core/BandTableFile.h"
+#include "core/FrequencyConversion.h"
+#include "data/ModeNameList.h"
+#include "data/TAdm.h"
+#include "data/log/UserLists.h"
+#include "data/sql/SqlExecutor.h"
+#include "logbook/grid/LogGridModel.h"
+#include "logbook/grid/LogGridView.h"
+#include "logbook/grid/TfmFilterForm.h"
+#include "logbook/grid/TfmQuickSearch.h"
+#include "platform/DataFolder.h"
+#include "reference/CtyResolver.h"
+#include "reference/ReferenceLists.h"
+#include "reference/TPrefixList.h"
+#include "reference/TProvinceList.h"
+#include "reference/TUniqueCallList.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QListWidget>
+#include <QRandomGenerator>
+#include <QSqlQuery>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+QStringList Items(const QComboBox& box) {
+    QStringList items;
+    for (int i = 0; i < box.count(); ++i)
+        items << box.itemText(i);
+    return items;
+}
+
+QStringList Items(const QListWidget& list) {
+    QStringList items;
+    for (int i = 0; i < list.count(); ++i)
+        items << list.item(i)->text();
+    return items;
+}
+
+class ProgramStartupTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        qputenv("VORNIK_SECRET_STORE", "file");
+        // What the user's start would find in the data folder; tests add their files after this.
+        ASSERT_TRUE(DataFolder::EnsureSeeded(nullptr, &missing_));
+        // Lists left by an earlier test of this program.
+        TheUserLists() = UserLists();
+        dialogs_.modal = CreateLog("Home", "UA3AAA", "KO85");
+    }
+
+    void TearDown() override {
+        if (program_)
+            program_->AboutToShutdown();
+        progress_.reset();
+        window_.reset();
+        program_.reset();
+        SetAdm(nullptr);
+        adm_.reset();
+    }
+
+    void Write(const QString& name, const QByteArray& content) {
+        const QString path = env_.Home() + name;
+        QDir().mkpath(QFileInfo(path).path());
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(content);
+    }
+
+    // As main() does it, then the deferred start-up as the start timer runs it.
+    void Start(const QStringList& arguments = {QStringLiteral("vornik")}) {
+        ASSERT_TRUE(DataFolder::EnsureSeeded(nullptr, &missing_));
+        adm_ = std::make_unique<TAdm>(arguments);
+        SetAdm(adm_.get());
+        program_ = std::make_unique<ProgramWiring>(*adm_);
+        program_->SetSeedingGaps(missing_);
+        MainWindowServices services;
+        services.Dialogs = &dialogs_;
+        services.Steps = &program_->Steps();
+        services.KeyboardLayout = [] { return QStringLiteral("us"); };
+        window_ = std::make_unique<TfmEditNewQso>(services);
+        progress_ = std::make_unique<TfmProgress>(window_.get());
+        SetFmProgress(progress_.get());
+        program_->Connect(*window_, *progress_);
+        window_->show();
+        window_->StartTimerTimer();
+    }
+
+    QString LogTable() const { return adm_->CurrentLog.LogFileName.trimmed(); }
+
+    TestEnvironment env_;
+    QStringList missing_;
+    ScriptedDialogs dialogs_;
+    std::unique_ptr<TAdm> adm_;
+    std::unique_ptr<ProgramWiring> program_;
+    std::unique_ptr<TfmEditNewQso> window_;
+    std::unique_ptr<TfmProgress> progress_;
+};
+
+} // namespace
+
+TEST_F(ProgramStartupTest, AFreshDataFolderLoadsEveryListAndTableAndTheFirstQsoSaves) {
+    Write("friends.ini", "K1ABC=Old friend\n");
+    Write("Download/osec_qsl.txt", "SP1ABC;Jan\n");
+    Write("Download/LoTW_Data.txt", "K1ABC\nW1AW\n");
+    Write("Download/AGMemberList.txt", "K1ABC\n");
+    // The user's band table offers 6 m, which the shipped one does not.
+    TBandTable bands;
+    bands.Row(11).Statistic = 1;
+    ASSERT_TRUE(BandTableFile::Write(env_.Home() + "BandsMapN.dat", bands));
+    Start();
+
+    EXPECT_TRUE(dialogs_.asked.contains("Create new log?"));
+    EXPECT_TRUE(dialogs_.shown.isEmpty()) << dialogs_.shown.join('\n').toStdString();
+    EXPECT_TRUE(dialogs_.errors.isEmpty()) << dialogs_.errors.join('\n').toStdString();
+    ASSERT_TRUE(window_->LogModel().IsOpen());
+    EXPECT_TRUE(window_->Timer1.isActive());
+
+    // The reference tables.
+    EXPECT_GT(CountryPrefixes().Count(), 300);
+    EXPECT_GT(UniqueCallList().Count(), 1000);
+    EXPECT_GT(ProvincePrefixes().Count(), 1000);
+    EXPECT_GT(CtyRecords().CtyRecordCount(), 1000);
+    // The user lists, each by its job.
+    EXPECT_EQ(GetFriendNote("K1ABC"), "Old friend");
+    EXPECT_EQ(GetFriendNote("SP1ABC"), "PZK User Jan");
+    EXPECT_EQ(GetLotwUserMark("W1AW"), "L");
+    EXPECT_EQ(GetFriendHint("K1ABC"), "K1ABC \r\nOld friend\r\nLotW User\r\neQSL User\r\n");
+    // The user's band table, in the entry panel and the filter window.
+    NewQsoPanel& panel = *window_->NewQSOPanel;
+    const QStringList bandItems = {"1.8", "3.5", "7", "10", "14", "18", "21", "24", "28", "50", "144", "432"};
+    EXPECT_EQ(Items(panel.Band), bandItems);
+    EXPECT_EQ(panel.Band.currentText(), "14");
+    // The mode table and band plan of the new logs.mdb.
+    const QStringList modes = ModeNameList::Read(adm_->LogWorkQuery());
+    EXPECT_EQ(Items(panel.Mode), modes);
+    EXPECT_TRUE(modes.contains("FT8"));
+    EXPECT_EQ(panel.Mode.currentText(), "SSB");
+    QString band, mode, rig, mmvari;
+    int khz = 14074;
+    EXPECT_TRUE(adm_->FindBandPlan(band, mode, rig, mmvari, khz));
+    window_->FilterSetupExecute();
+    auto* filter = window_->findChild<TfmFilterForm*>();
+    ASSERT_NE(filter, nullptr);
+    EXPECT_EQ(Items(*filter->findChild<QListWidget*>("clbBands")), bandItems);
+    EXPECT_EQ(Items(*filter->findChild<QListWidget*>("clbModes")), modes);
+    filter->close();
+
+    // The first save needs nothing but a call: band, mode and reports are there.
+    panel.Calling.setFocus();
+    QTest::keyClicks(&panel.Calling, "k1abc");
+    panel.SaveQsoExecute();
+    EXPECT_TRUE(dialogs_.shown.isEmpty()) << dialogs_.shown.join('\n').toStdString();
+    QSqlQuery row = adm_->LogWorkQuery().Query(
+        QStringLiteral("SELECT QSOMode, QSOBand, USERS FROM \"%1\" WHERE CallSign = 'K1ABC'")
+            .arg(LogTable()));
+    ASSERT_TRUE(row.next());
+    EXPECT_EQ(row.value(0).toString(), "SSB");
+    EXPECT_EQ(row.value(1).toString(), "14");
+    EXPECT_EQ(row.value(2).toString(), "LE");
+}
+
+TEST_F(ProgramStartupTest, DamagedTablesAreNamedInOneMessageAndTheShippedCopiesStandIn) {
+    QRandomGenerator random(3);
+    QByteArray noise(40000, '\0');
+    for (char& byte : noise)
+        byte = char(random.bounded(256));
+    Write("db/CountryDataEx.xml", noise);
+    QFile province(env_.Home() + "db/Province.xml");
+    ASSERT_TRUE(province.open(QIODevice::ReadOnly));
+    const QByteArray cut = province.readAll().left(100000);
+    province.close();
+    Write("db/Province.xml", cut);
+    Write("Download/LoTW_Data.txt", "<html><body>Try again later</body></html>");
+    Start();
+
+    ASSERT_EQ(dialogs_.warnings.size(), 1) << dialogs_.warnings.join("\n---\n").toStdString();
+    const QString message = dialogs_.warnings.front();
+    for (const char* named : {"db/CountryDataEx.xml:", "db/Province.xml:", "Download/LoTW_Data.txt:"})
+        EXPECT_TRUE(message.contains(QLatin1String(named))) << named << "\n" << message.toStdString();
+    EXPECT_EQ(message.count("the shipped copy is used instead"), 2) << message.toStdString();
+    EXPECT_TRUE(message.contains(QDir::toNativeSeparators(env_.Home()))) << "the message names the folder";
+
+    // The look-ups answer from the shipped copies.
+    TFindTerritory german;
+    ASSERT_TRUE(adm_->FindTerritory("DL1ABC", QDate(2023, 6, 1), german));
+    EXPECT_EQ(german.DXCC, 230);
+    EXPECT_GT(ProvincePrefixes().Count(), 1000);
+}
+
+TEST_F(ProgramStartupTest, DeveloperModeWritesTheTraceAndDatabaseErrorsReachTheUser) {
+    Start({QStringLiteral("vornik"), QStringLiteral("/wp")});
+    ASSERT_NE(program_->Trace(), nullptr);
+    const QString path = env_.Home() + DeveloperTrace::FileName();
+    ASSERT_EQ(program_->Trace()->Path(), path);
+    QFile trace(path);
+    ASSERT_TRUE(trace.open(QIODevice::ReadOnly));
+    const QByteArray lines = trace.readAll();
+    EXPECT_TRUE(lines.contains("CREATE TABLE")) << "the databases were created under the trace";
+    EXPECT_TRUE(lines.contains("Execute time: "));
+    EXPECT_EQ(trace.permissions() & (QFileDevice::ReadOther | QFileDevice::ReadGroup), 0);
+
+    emit adm_->DatabaseErrorReported(QStringLiteral("disk I/O error"));
+    EXPECT_EQ(dialogs_.errors, QStringList{"disk I/O error"});
+}
+
+TEST_F(ProgramStartupTest, ANormalStartWritesNoTrace) {
+    Start();
+    EXPECT_EQ(program_->Trace(), nullptr);
+    EXPECT_FALSE(QFile::exists(env_.Home() + DeveloperTrace::FileName()));
+}
+
+TEST_F(ProgramStartupTest, TypingInTheLogGridOpensTheQuickSearchAndAFailedSortIsTold) {
+    Start();
+    ASSERT_TRUE(window_->LogModel().IsOpen());
+    LogGridView& grid = *window_->DBGrid1;
+    grid.setFocus();
+    QTest::keyClicks(&grid, "ua.3");
+    TfmQuickSearch* search = program_->QuickSearch()->Window();
+    ASSERT_NE(search, nullptr);
+    EXPECT_EQ(search->SearchText(), "ua3") << "'.' starts no search";
+    EXPECT_TRUE(search->isVisible());
+    EXPECT_EQ(search->frameGeometry().right(), window_->frameGeometry().right() - 10);
+    EXPECT_EQ(search->y(), grid.mapToGlobal(QPoint(0, 0)).y() + 20);
+    QTest::keyClick(&grid, Qt::Key_Backspace);
+    EXPECT_EQ(search->SearchText(), "ua");
+    search->close();
+    QTest::qWait(0);
+    EXPECT_EQ(program_->QuickSearch()->Window(), nullptr);
+    QTest::keyClick(&grid, Qt::Key_7);
+    ASSERT_NE(program_->QuickSearch()->Window(), nullptr);
+    EXPECT_EQ(program_->QuickSearch()->Window()->SearchText(), "7") << "a new window after the close";
+
+    // The log table gone from under the grid: the sort fails and says why.
+    adm_->LogWorkQuery().Exec(QStringLiteral("DROP TABLE \"%1\"").arg(LogTable()));
+    grid.SortByColumn(window_->LogModel().ColumnOf("CallSign"));
+    ASSERT_EQ(dialogs_.errors.size(), 1);
+    EXPECT_TRUE(dialogs_.errors.front().contains("no such table")) << dialogs_.errors.front().toStdString();
+}
+
+TEST_F(ProgramStartupTest, DatabasesThatCannotOpenLeaveAPlainWindowWithoutLog) {
+    // Not SQLite (a database of the Windows program): never opened, never changed.
+    Write("db/DB.mdb", QByteArray("Standard Jet DB") + QByteArray(2000, '\1'));
+    Start();
+
+    ASSERT_EQ(dialogs_.errors.size(), 1) << "told once: " << dialogs_.errors.join('\n').toStdString();
+    EXPECT_TRUE(dialogs_.errors.front().contains("DB.mdb"));
+    auto* notice = window_->findChild<QLabel*>(DeferredStartup::NoLogNoticeName);
+    ASSERT_NE(notice, nullptr);
+    EXPECT_TRUE(notice->isVisible());
+    EXPECT_TRUE(notice->text().startsWith("No log is open"));
+    EXPECT_TRUE(window_->windowTitle().contains("No log is open"));
+    // No entry is taken; the clock runs and the window is not hung.
+    EXPECT_FALSE(window_->NewQSOPanel->isEnabled());
+    EXPECT_FALSE(window_->LogName->isEnabled());
+    EXPECT_TRUE(window_->isEnabled());
+    EXPECT_TRUE(window_->Timer1.isActive());
+    EXPECT_FALSE(window_->LastClockReading().UtcText.isEmpty());
+}
+
+TEST_F(ProgramStartupTest, FilesTheSeedingCouldNotCopyAreNamed) {
+    // A file where the folder db belongs: nothing reaches it, as on a full disk.
+    ASSERT_TRUE(QDir(env_.Home() + "db").removeRecursively());
+    Write("db", "");
+    Start();
+
+    ASSERT_FALSE(dialogs_.warnings.isEmpty());
+    const QString message = dialogs_.warnings.front();
+    for (const char* file : {"db/CountryDataEx.xml:", "db/modes.xml:", "db/Province.xml:"})
+        EXPECT_TRUE(message.contains(QLatin1String(file))) << file << "\n" << message.toStdString();
+    EXPECT_TRUE(message.contains("could not be copied into the data folder"));
+    // The databases cannot be created there either: said once, and no log is open.
+    EXPECT_EQ(dialogs_.errors.size(), 1) << dialogs_.errors.join('\n').toStdString();
+    EXPECT_NE(window_->findChild<QLabel*>(DeferredStartup::NoLogNoticeName), nullptr);
+}

@@ -1,0 +1,342 @@
+#include "AdifTestSupport.h"
+#include "core/adif/AdifInputBuffer.h"
+
+#include <gtest/gtest.h>
+
+using Kind = AdifProblem::Kind;
+
+namespace {
+
+QStringList Lines(const AdifReadResult& result) {
+    QStringList lines;
+    for (const AdifRecord& record : result.records)
+        lines << FieldLines(record.fields).join('|');
+    return lines;
+}
+
+} // namespace
+
+// Files as other programs write them: every record whole, nothing reported.
+TEST(AdifReader, ReadsSamplesOfOtherPrograms) {
+    struct Case {
+        const char* file;
+        qsizetype records;
+        TextCodec::Form form;
+        const char* headerText; // the header's free text begins so
+        std::pair<const char*, const char*> headerField;
+        int record; // a record of the file and some of its values
+        std::vector<std::pair<const char*, const char*>> values;
+    };
+    const Case cases[] = {
+        {"wsjtx_log.adi",
+         3,
+         TextCodec::Form::Utf8,
+         "WSJT-X ADIF Export",
+         {},
+         1,
+         // Lengths counted in characters: the name is whole.
+         {{"call", "UA9XYZ"},
+          {"MODE", "MFSK"},
+          {"submode", "FT4"},
+          {"NAME", "Сергей"},
+          {"operator", "R1ABC"}}},
+        {"fldigi_logbook.adi",
+         2,
+         TextCodec::Form::Utf8,
+         "fldigi adif file",
+         {"PROGRAMID", "fldigi"},
+         0,
+         {{"CALL", "DL1AB"},
+          {"NOTES", "Nice signal\nsecond line of notes"},
+          {"STATE", ""},
+          {"TX_PWR", "50"}}},
+        {"fldigi_logbook.adi",
+         2,
+         TextCodec::Form::Utf8,
+         "fldigi",
+         {"ADIF_VER", "2.2.7"},
+         1,
+         // Lengths counted in bytes of UTF-8.
+         {{"NAME", "Иван"}, {"QTH", "Москва"}, {"SRX", "001"}}},
+        {"lotwreport.adi",
+         2,
+         TextCodec::Form::Utf8,
+         "ARRL Logbook of the World Status Report",
+         {"APP_LoTW_LASTQSL", "2024-05-30 21:14:07"},
+         0,
+         // Comments after values are text between fields.
+         {{"APP_LoTW_OWNCALL", "R1ABC"},
+          {"APP_LoTW_RXQSO", "2024-05-12 19:02:11"},
+          {"APP_LOTW_QSO_TIMESTAMP", "2024-05-12T18:30:15Z"},
+          {"QSL_RCVD", "Y"},
+          {"GRIDSQUARE", "JO31"}}},
+        {"eqsl_inbox.adi",
+         2,
+         TextCodec::Form::Utf8,
+         "ADIF 3 Export from eQSL.cc",
+         {"ADIF_VER", "1.00"},
+         1,
+         // A value may hold "<" when its length covers it.
+         {{"QSO_DATE", "20240514"}, {"QSLMSG", "73 de Олег <UT2XX>"}, {"APP_EQSL_AG", "N"}}},
+        {"cp1251_log.adi",
+         2,
+         TextCodec::Form::CodePage,
+         "",
+         {},
+         1,
+         {{"CALL", "UR5ABC"}, {"NAME", "Юрій"}, {"QTH", "Київ, Ґанська вул."}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const QByteArray bytes = AdifSample(QString::fromLatin1(c.file));
+        ASSERT_FALSE(bytes.isEmpty());
+        const AdifReadResult result = ReadAdif(bytes);
+        EXPECT_TRUE(result.problems.isEmpty()) << qPrintable(result.problems.value(0).Text());
+        ASSERT_EQ(result.records.size(), c.records);
+        EXPECT_EQ(result.form, c.form);
+        if (*c.headerText) {
+            EXPECT_TRUE(result.header.text.startsWith(QString::fromUtf8(c.headerText)));
+        } else {
+            EXPECT_TRUE(result.header.text.isEmpty());
+        }
+        if (c.headerField.first) {
+            EXPECT_EQ(result.header.Value(QString::fromLatin1(c.headerField.first)),
+                      QString::fromUtf8(c.headerField.second));
+        }
+        const AdifRecord& record = result.records.at(c.record);
+        EXPECT_EQ(record.number, c.record + 1);
+        for (const auto& [name, value] : c.values)
+            EXPECT_EQ(record.Value(QString::fromLatin1(name)), QString::fromUtf8(value)) << name;
+    }
+}
+
+TEST(AdifReader, KeepsTypeIndicatorsAndUnknownFields) {
+    const AdifReadResult result = ReadAdif("Contest log\n<USERDEF1:3:N>EPC<EOH>\n"
+                                           "<CALL:4>W1AW<QSO_DATE:8:d>20240512<EPC:5>12345"
+                                           "<APP_N1MM_EXCHANGE1:3>599<EOR>");
+    ASSERT_EQ(result.records.size(), 1);
+    EXPECT_EQ(FieldLines(result.header.fields), QStringList{"USERDEF1=EPC"});
+    EXPECT_EQ(result.header.fields.at(0).type, "N");
+    const AdifRecord& record = result.records.at(0);
+    EXPECT_EQ(FieldLines(record.fields),
+              (QStringList{"CALL=W1AW", "QSO_DATE=20240512", "EPC=12345", "APP_N1MM_EXCHANGE1=599"}));
+    EXPECT_EQ(record.fields.at(1).type, "d");
+    EXPECT_TRUE(record.fields.at(0).type.isEmpty());
+}
+
+// Each row: the file's bytes, the records as NAME=value lines joined by "|",
+// and the problems reported, in order.
+TEST(AdifReader, EdgeCases) {
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        QStringList records;
+        QList<Kind> problems;
+    };
+    const Case cases[] = {
+        {"no header", "<CALL:4>W1AW<EOR>", {"CALL=W1AW"}, {}},
+        {"records on one line",
+         "<CALL:4>W1AW<EOR><CALL:5>DL1AB<eor> <call:6>UA9XYZ<Eor>",
+         {"CALL=W1AW", "CALL=DL1AB", "call=UA9XYZ"},
+         {}},
+        {"header marks in any case, first record on the header's line",
+         "log<eOh><CALL:4>W1AW<eoR>",
+         {"CALL=W1AW"},
+         {}},
+        {"empty records are skipped", "<EOR><CALL:4>W1AW<EOR>\n<EOR>", {"CALL=W1AW"}, {}},
+        {"zero length", "<STATE:0><CALL:4>W1AW<EOR>", {"STATE=|CALL=W1AW"}, {}},
+        {"line breaks inside a value", "<NOTES:8>one\r\ntwo<EOR>", {"NOTES=one\r\ntwo"}, {}},
+        {"blanks inside a value are kept", "<NAME:6> John <EOR>", {"NAME= John "}, {}},
+        {"leading zeros", "<CALL:0004>W1AW<EOR>", {"CALL=W1AW"}, {}},
+        {"blanks around the name", "< CALL :4>W1AW<EOR>", {"CALL=W1AW"}, {}},
+        {"UTF-8 counted in bytes", "<QTH:12>Москва<CALL:4>W1AW<EOR>", {"QTH=Москва|CALL=W1AW"}, {}},
+        {"UTF-8 counted in characters", "<QTH:6>Москва<CALL:4>W1AW<EOR>", {"QTH=Москва|CALL=W1AW"}, {}},
+        {"characters before a blank and free text", "<QTH:6>Москва // city\n<EOR>", {"QTH=Москва"}, {}},
+        {"a byte count that splits a character", "<NAME:3>Юрій<EOR>", {"NAME=Юрі"}, {Kind::TextAfterValue}},
+        {"a value holding \"<\"",
+         "<COMMENT:9>5<9 a>b c<CALL:4>W1AW<EOR>",
+         {"COMMENT=5<9 a>b c|CALL=W1AW"},
+         {}},
+        {"a value holding a whole record",
+         "<NOTES:18><CALL:4>W1AW<EOR>!<CALL:5>DL1AB<EOR>",
+         {"NOTES=<CALL:4>W1AW<EOR>!|CALL=DL1AB"},
+         {}},
+        {"free text after a value", "<TIME_ON:4>1830 // UTC\n<EOR>", {"TIME_ON=1830"}, {}},
+        {"a length too long",
+         "<NAME:10>John<BAND:3>20M<EOR>",
+         {"NAME=John|BAND=20M"},
+         {Kind::LengthRunsIntoTag}},
+        {"a length too long before a line end",
+         "<NAME:10>John \r\n<EOR>",
+         {"NAME=John"},
+         {Kind::LengthRunsIntoTag}},
+        {"a length too short", "<NAME:3>John<BAND:3>20M<EOR>", {"NAME=Joh|BAND=20M"}, {Kind::TextAfterValue}},
+        {"an absurd length",
+         "<CALL:99999999999>W1AW<BAND:3>20M<EOR>",
+         {"CALL=W1AW|BAND=20M"},
+         {Kind::LengthRunsIntoTag}},
+        {"no length", "<CALL>W1AW<BAND:3>20M<EOR>", {"BAND=20M"}, {Kind::NoLength}},
+        {"an empty length", "<CALL:>W1AW<BAND:3>20M<EOR>", {"BAND=20M"}, {Kind::NoLength}},
+        {"a length that is no number", "<CALL:x4>W1AW<BAND:3>20M<EOR>", {"BAND=20M"}, {Kind::BadLength}},
+        {"no name", "<:4>W1AW<BAND:3>20M<EOR>", {"BAND=20M"}, {Kind::NoName}},
+        {"an unclosed tag", "<CALL:4 W1AW <BAND:3>20M<EOR>", {"BAND=20M"}, {Kind::BrokenTag}},
+        {"no <EOR> at the end", "<CALL:4>W1AW<EOR><CALL:5>DL1AB\r\n", {"CALL=W1AW"}, {Kind::NoEndOfRecord}},
+        {"cut inside a value", "<CALL:4>W1AW<EOR><CALL:5>DL", {"CALL=W1AW"}, {Kind::NoEndOfRecord}},
+        {"cut inside <EOR>", "<CALL:4>W1AW<EO", {}, {Kind::BrokenTag, Kind::NoEndOfRecord}},
+        {"cut inside a tag", "<CALL:4>W1AW<EOR><CALL:", {"CALL=W1AW"}, {Kind::BrokenTag}},
+        {"a header without <EOH>",
+         "Exported log\n<CALL:4>W1AW<EOR><CALL:5>DL1AB<EOR>",
+         {"CALL=W1AW", "CALL=DL1AB"},
+         {Kind::NoEndOfHeader}},
+        {"<EOH> in a file without header text", "<ADIF_VER:5>3.1.4<EOH><CALL:4>W1AW<EOR>", {"CALL=W1AW"}, {}},
+        {"<EOH> after the first record",
+         "<CALL:4>W1AW<EOR><EOH><CALL:5>DL1AB<EOR>",
+         {"CALL=W1AW", "CALL=DL1AB"},
+         {Kind::StrayEndOfHeader}},
+        {"a header and no records", "ADIF export\n<ADIF_VER:5>3.1.4\n<EOH>\n", {}, {}},
+        {"no tags at all", "just some text\n", {}, {}},
+        {"nothing", "", {}, {}},
+        {"a byte-order mark", "\xEF\xBB\xBF<CALL:4>W1AW<EOR>", {"CALL=W1AW"}, {}},
+        {"the Windows code page", "<NAME:4>\xC8\xE2\xE0\xED<EOR>", {"NAME=Иван"}, {}},
+        {"binary garbage between records",
+         QByteArray("<CALL:4>W1AW<EOR>\x00\x01\xFF<\xFE>\x80<EOR", 31) + "<CALL:5>DL1AB<EOR>",
+         {"CALL=W1AW", "CALL=DL1AB"},
+         {Kind::BrokenTag, Kind::BrokenTag}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const AdifReadResult result = ReadAdif(c.bytes);
+        EXPECT_EQ(Lines(result), c.records);
+        EXPECT_EQ(result.Kinds(), c.problems);
+    }
+}
+
+TEST(AdifReader, ReportsWhereProblemsAre) {
+    const AdifReadResult result =
+        ReadAdif("log\n<EOH>\n<CALL:4>W1AW<EOR>\n<CALL>X<NAME:10>Ann<EOR>\n<CALL:5>DL1");
+    ASSERT_EQ(result.records.size(), 2);
+    EXPECT_EQ(result.records.at(0).number, 1);
+    EXPECT_EQ(result.records.at(0).offset, 10);
+    EXPECT_EQ(result.records.at(1).number, 2);
+    EXPECT_EQ(result.records.at(1).offset, 28);
+    ASSERT_EQ(result.Kinds(), (QList<Kind>{Kind::NoLength, Kind::LengthRunsIntoTag, Kind::NoEndOfRecord}));
+    const AdifProblem& noLength = result.problems.at(0);
+    EXPECT_EQ(noLength.record, 2);
+    EXPECT_EQ(noLength.offset, 28);
+    EXPECT_EQ(noLength.field, "CALL");
+    EXPECT_EQ(noLength.Text(), "Record 2, byte 28: Field CALL has no length; skipped");
+    EXPECT_EQ(result.problems.at(1).offset, 44);
+    EXPECT_EQ(result.problems.at(2).record, 3);
+    EXPECT_EQ(result.problems.at(2).offset, 53);
+    EXPECT_EQ(result.problems.at(2).Text(),
+              "Record 3, byte 53: The file ends before the record's <EOR>; the record is not read");
+
+    const AdifReadResult header = ReadAdif("log\n<ADIF_VER>3<EOH><CALL:4>W1AW<EOR>");
+    ASSERT_EQ(header.problems.size(), 1);
+    EXPECT_EQ(header.problems.at(0).record, 0);
+    EXPECT_EQ(header.problems.at(0).Text(), "Header, byte 4: Field ADIF_VER has no length; skipped");
+}
+
+TEST(AdifReader, FieldNamesIgnoreCase) {
+    const AdifReadResult result = ReadAdif("<Call:4>W1AW<call:5>DL1AB<EOR>");
+    ASSERT_EQ(result.records.size(), 1);
+    EXPECT_EQ(result.records.at(0).Value(u"CALL"), "W1AW");
+    EXPECT_EQ(result.records.at(0).Value(u"cAlL"), "W1AW");
+    EXPECT_EQ(result.records.at(0).Value(u"NAME"), "");
+}
+
+// The form is decided by the file: the code page as soon as the file holds
+// a byte sequence that UTF-8 does not allow.
+TEST(AdifReader, DecidesTheTextForm) {
+    const QByteArray utf8Name = QString::fromUtf8("Иван").toUtf8();
+    const QByteArray cp1251Name("\xC8\xE2\xE0\xED");
+    // Valid UTF-8 in one record, the code page in the next: the code page.
+    const AdifReadResult mixed = ReadAdif("<NAME:8>" + utf8Name + "<EOR><NAME:4>" + cp1251Name + "<EOR>");
+    EXPECT_EQ(mixed.form, TextCodec::Form::CodePage);
+    ASSERT_EQ(mixed.records.size(), 2);
+    EXPECT_EQ(mixed.records.at(1).Value(u"NAME"), QString::fromUtf8("Иван"));
+
+    // A header that declares UTF-8 wins over stray code-page bytes, which are
+    // still read in the code page and reported.
+    const AdifReadResult declared =
+        ReadAdif("log <ENCODING:5>UTF-8 <EOH><NAME:8>" + utf8Name + "<EOR><NAME:4>" + cp1251Name + "<EOR>");
+    EXPECT_EQ(declared.form, TextCodec::Form::Utf8);
+    ASSERT_EQ(declared.records.size(), 2);
+    EXPECT_EQ(declared.records.at(0).Value(u"NAME"), QString::fromUtf8("Иван"));
+    EXPECT_EQ(declared.records.at(1).Value(u"NAME"), QString::fromUtf8("Иван"));
+    EXPECT_EQ(declared.Kinds(), QList<Kind>{Kind::NotUtf8});
+
+    // Code-page bytes far behind the first UTF-8 text: that value alone falls back.
+    QByteArray late = "<NAME:8>" + utf8Name + "<EOR>";
+    while (late.size() < 100000)
+        late += "<CALL:4>W1AW<BAND:3>20M<MODE:2>CW<EOR>\n";
+    late += "<NAME:4>" + cp1251Name + "<EOR>";
+    const AdifReadResult fallback = ReadAdif(late);
+    EXPECT_EQ(fallback.form, TextCodec::Form::Utf8);
+    EXPECT_EQ(fallback.records.first().Value(u"NAME"), QString::fromUtf8("Иван"));
+    EXPECT_EQ(fallback.records.last().Value(u"NAME"), QString::fromUtf8("Иван"));
+    EXPECT_EQ(fallback.Kinds(), QList<Kind>{Kind::NotUtf8});
+}
+
+TEST(AdifReader, RefusesFieldsAndRecordsBeyondTheCaps) {
+    const QByteArray huge(AdifReader::FieldCap + 10, 'x');
+    const AdifReadResult longField = ReadAdif("<CALL:4>W1AW<NOTES:" + QByteArray::number(huge.size()) + ">" +
+                                              huge + "<BAND:3>20M<EOR><CALL:5>DL1AB<EOR>");
+    EXPECT_EQ(Lines(longField), (QStringList{"CALL=W1AW|BAND=20M", "CALL=DL1AB"}));
+    ASSERT_EQ(longField.Kinds(), QList<Kind>{Kind::FieldTooLong});
+    EXPECT_EQ(longField.problems.at(0).field, "NOTES");
+
+    QByteArray many;
+    for (int i = 0; i <= AdifReader::RecordFieldCap; ++i)
+        many += "<F:1>x";
+    const AdifReadResult manyFields = ReadAdif(many + "<EOR><CALL:5>DL1AB<EOR>");
+    EXPECT_EQ(Lines(manyFields), QStringList{"CALL=DL1AB"});
+    EXPECT_EQ(manyFields.Kinds(), QList<Kind>{Kind::RecordTooLarge});
+    EXPECT_EQ(manyFields.records.at(0).number, 2);
+}
+
+// The reader takes the device block by block: a record near the start is
+// handed on long before the end of a large file has been read.
+TEST(AdifReader, ReadsAsItGoes) {
+    const QByteArray line = "<CALL:4>W1AW<BAND:3>20M<MODE:2>CW<QSO_DATE:8>20240512<EOR>\n";
+    const qint64 lines = 300000;
+    GeneratedAdifDevice device({GeneratedAdifDevice::Text("big log<EOH>\n"), {line, lines * line.size()}});
+    AdifReader reader;
+    QList<qint64> progress;
+    QObject::connect(&reader, &AdifReader::Progress, [&progress](qint64 read, qint64) { progress << read; });
+    reader.Start(device);
+    AdifRecord record;
+    ASSERT_TRUE(reader.Next(record));
+    EXPECT_EQ(record.Value(u"CALL"), "W1AW");
+    EXPECT_LE(device.Produced(), 4 * AdifInputBuffer::BlockSize);
+    qint64 count = 1;
+    while (reader.Next(record))
+        ++count;
+    EXPECT_EQ(count, lines);
+    EXPECT_EQ(device.Produced(), device.Size());
+    ASSERT_FALSE(progress.isEmpty());
+    EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
+    EXPECT_EQ(progress.last(), device.Size());
+}
+
+TEST(AdifReader, ReportsProgressOfAFile) {
+    QByteArray bytes = "log<EOH>";
+    while (bytes.size() < 3 * AdifInputBuffer::BlockSize)
+        bytes += "<CALL:4>W1AW<EOR>\n";
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    AdifReader reader;
+    QList<std::pair<qint64, qint64>> progress;
+    QObject::connect(&reader, &AdifReader::Progress, [&progress](qint64 read, qint64 total) {
+        progress.append({read, total});
+    });
+    reader.Start(buffer);
+    EXPECT_EQ(reader.TotalBytes(), bytes.size());
+    AdifRecord record;
+    while (reader.Next(record)) {
+    }
+    EXPECT_EQ(reader.BytesRead(), bytes.size());
+    ASSERT_EQ(progress.size(), 4);
+    EXPECT_EQ(progress.first(), std::make_pair(qint64(AdifInputBuffer::BlockSize), qint64(bytes.size())));
+    EXPECT_EQ(progress.last(), std::make_pair(qint64(bytes.size()), qint64(bytes.size())));
+}

@@ -1,0 +1,63 @@
+// What this program's ADIF writer declares, its reader takes as written:
+// lengths in bytes of the file's encoding, no problem reported.
+#include "core/QsoRecord.h"
+#include "core/adif/AdifReader.h"
+#include "logbook/formats/adif/AdifWriter.h"
+
+#include <QBuffer>
+#include <gtest/gtest.h>
+
+TEST(AdifReadBack, WrittenFilesReadWithoutProblems) {
+    QList<QsoRecord> contacts;
+    const char* const names[][3] = {{"UA3AAA", "Пётр", "Москва"},
+                                    {"UR5ABC", "Юрій", "Київ, Ґанська вул."},
+                                    {"EI2XYZ", "Seán O'Brien", "Dún Laoghaire"},
+                                    {"DL1AB", "Hans <DL>", "Köln"}};
+    for (const auto& [call, name, qth] : names) {
+        QsoRecord qso;
+        qso.CallSign = QString::fromUtf8(call);
+        qso.QSODate = QDate(2024, 5, 12);
+        qso.QSOTime = "18:30";
+        qso.QSOBand = "14.074";
+        qso.QSOMode = "FT8";
+        qso.OMName = QString::fromUtf8(name);
+        qso.OMQTH = QString::fromUtf8(qth);
+        contacts << qso;
+    }
+    for (const TextCodec::Form form : {TextCodec::Form::Utf8, TextCodec::Form::CodePage}) {
+        SCOPED_TRACE(int(form));
+        QBuffer buffer;
+        buffer.open(QIODevice::WriteOnly);
+        AdifWriter writer(buffer, form);
+        ASSERT_TRUE(writer.Start({"read-back test"}, {{"ADIF_VER", "3.1.4"}}));
+        for (const QsoRecord& qso : contacts)
+            ASSERT_TRUE(writer.Record(qso));
+        ASSERT_TRUE(writer.End());
+        buffer.close();
+        buffer.open(QIODevice::ReadOnly);
+
+        AdifReader reader;
+        QStringList problems;
+        QObject::connect(&reader, &AdifReader::ProblemFound,
+                         [&problems](const AdifProblem& problem) { problems << problem.Text(); });
+        reader.Start(buffer);
+        EXPECT_EQ(reader.Header().Value(u"ADIF_VER"), "3.1.4");
+        AdifRecord record;
+        qsizetype count = 0;
+        while (reader.Next(record)) {
+            ASSERT_LT(count, contacts.size());
+            const QsoRecord& qso = contacts.at(count++);
+            EXPECT_EQ(record.Value(u"CALL"), qso.CallSign);
+            // Letters the code page lacks (á, ö) are not compared in the
+            // code-page file; Russian and Ukrainian ones are.
+            if (form == TextCodec::Form::Utf8 || qso.CallSign.startsWith('U')) {
+                EXPECT_EQ(record.Value(u"NAME"), qso.OMName);
+                EXPECT_EQ(record.Value(u"QTH"), qso.OMQTH);
+            }
+            EXPECT_EQ(record.Value(u"MODE"), "FT8");
+        }
+        EXPECT_EQ(count, contacts.size());
+        EXPECT_TRUE(problems.isEmpty()) << problems.join('\n').toStdString();
+        EXPECT_EQ(reader.Encoding(), form);
+    }
+}
