@@ -26,7 +26,7 @@ public:
     // so a range on an indexed column can narrow the rows first.
     std::optional<QString> AsciiPrefix() const;
     // The least text above every text that starts with the prefix, in the
-    // ASCII case-folding order of the NOCASEU collation.
+    // ASCII case-folding order of the text columns' NOCASE collation.
     static QString PrefixUpperBound(const QString& prefix);
 
     // Case folding of one character as the masks use it. A non-ASCII letter

@@ -7,13 +7,16 @@
 #include "data/DataLogging.h"
 #include "data/LogChangeEvents.h"
 #include "data/TerritoryLookup.h"
+#include "data/log/LogList.h"
 #include "data/log/LogTableFactory.h"
 #include "data/log/LogTableName.h"
 #include "data/log/LogTableWriter.h"
 #include "data/log/NewRecordDefaults.h"
 #include "data/log/StatisticDeletion.h"
 #include "data/log/WorkedMarkLookup.h"
+#include "data/schema/CollationRebuild.h"
 #include "data/schema/DatabaseCompactor.h"
+#include "data/schema/SchemaCheck.h"
 #include "data/schema/SchemaUpgrade.h"
 #include "data/sql/DatabaseConnections.h"
 #include "data/sql/DatabaseError.h"
@@ -22,11 +25,39 @@
 #include "platform/AfterExitLauncher.h"
 #include "platform/DataFolder.h"
 
+#include <QFileInfo>
+
 namespace {
 TAdm* g_adm = nullptr;
 NullProgress g_nullProgress;
 
 using File = DatabaseConnections::File;
+
+DatabaseConnections::OwnershipCheck Expecting(const QList<DatabaseSchema::Table>& tables, bool logTables) {
+    return [tables, logTables](const SqlExecutor& file) {
+        return SchemaCheck::Mismatch(file, tables, logTables);
+    };
+}
+
+// Foreign keys off for the upgrade, which may drop and make again a table that
+// others refer to; SQLite ignores the switch inside a transaction, so this
+// outlives the file's transaction.
+class ForeignKeysOff {
+public:
+    explicit ForeignKeysOff(const SqlExecutor& file) : file_(file) {
+        file_.Exec(QStringLiteral("PRAGMA foreign_keys=OFF"));
+    }
+    ~ForeignKeysOff() {
+        if (!file_.TryExec(QStringLiteral("PRAGMA foreign_keys=ON")))
+            qCWarning(lcData, "Foreign keys could not be switched on again on %s",
+                      qUtf8Printable(file_.ConnectionName()));
+    }
+    ForeignKeysOff(const ForeignKeysOff&) = delete;
+    ForeignKeysOff& operator=(const ForeignKeysOff&) = delete;
+
+private:
+    const SqlExecutor& file_;
+};
 } // namespace
 
 TAdm* Adm() {
@@ -109,33 +140,42 @@ bool TAdm::OpenDatabases(const QString& UserName, const QString& Password) {
     ProgressSink& progress = Progress();
     try {
         progress.Progress(7, 1);
-        connections_->Open(File::Awards);
-        connections_->Open(File::Logs);
-        connections_->Open(File::Db);
+        DatabaseCompactor::RemoveStaleCopies(
+            QFileInfo(DatabaseConnections::FilePath(File::Db)).absolutePath());
+        connections_->Open(File::Awards, Expecting(DatabaseSchema::AwardsTables(), false));
+        connections_->Open(File::Logs, Expecting(DatabaseSchema::LogsTables(), true));
+        connections_->Open(File::Db, Expecting(DatabaseSchema::DbTables(), false));
         connections_->AttachToLogs();
-
-        SqlTransaction logs(LogWorkQuery());
-        SqlTransaction db(WorkConnection());
-        SqlTransaction awards(AwardsWorkQuery());
-        progress.Progress(7, 2);
-        UpgradeLogTables();
-        progress.Progress(7, 3);
-        DropTable(QStringLiteral("aPrefix"));
-        UpgradeStatisticTable();
-        progress.SetCaption(QStringLiteral("Update Avtozachet Table"));
-        UpgradeAvtozachetTable();
-        progress.Progress(7, 4);
-        progress.SetCaption(QStringLiteral("Update Contest Table"));
-        UpgradeContestTable();
-        progress.Progress(7, 5);
-        progress.SetCaption(QStringLiteral("Update Callbook Table"));
-        UpgradeCallbookTable();
-        progress.Progress(7, 6);
-        progress.SetCaption(QStringLiteral("Update Aconfig Table"));
-        UpgradeAconfigTable();
-        logs.Commit();
-        db.Commit();
-        awards.Commit();
+        {
+            const ForeignKeysOff logsKeys(LogWorkQuery());
+            const ForeignKeysOff dbKeys(WorkConnection());
+            const ForeignKeysOff awardsKeys(AwardsWorkQuery());
+            SqlTransaction logs(LogWorkQuery());
+            SqlTransaction db(WorkConnection());
+            SqlTransaction awards(AwardsWorkQuery());
+            for (const SqlExecutor* file : {&LogWorkQuery(), &WorkConnection(), &AwardsWorkQuery()})
+                CollationRebuild::Rebuild(*file);
+            progress.Progress(7, 2);
+            UpgradeLogTables();
+            progress.Progress(7, 3);
+            DropTable(QStringLiteral("aPrefix"));
+            UpgradeStatisticTable();
+            progress.SetCaption(QStringLiteral("Update Avtozachet Table"));
+            UpgradeAvtozachetTable();
+            progress.Progress(7, 4);
+            progress.SetCaption(QStringLiteral("Update Contest Table"));
+            UpgradeContestTable();
+            progress.Progress(7, 5);
+            progress.SetCaption(QStringLiteral("Update Callbook Table"));
+            UpgradeCallbookTable();
+            progress.Progress(7, 6);
+            progress.SetCaption(QStringLiteral("Update Aconfig Table"));
+            UpgradeAconfigTable();
+            logs.Commit();
+            db.Commit();
+            awards.Commit();
+        }
+        LogList(LogWorkQuery()).MoveClearPasswords();
         progress.Progress(7, 7);
         return true;
     } catch (const DatabaseError& error) {

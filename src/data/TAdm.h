@@ -70,8 +70,12 @@ public:
     int StartOpenDatabases();
     std::function<int(int job)> RunJob;
 
-    // The job OpenDatabases: opens the three files, creating missing ones
-    // with the full schema, and upgrades them (each file in one transaction).
+    // The job OpenDatabases: removes the copies a killed compaction left,
+    // opens the three files, creating missing ones with the full schema and
+    // refusing (unchanged) one that is not ours, and upgrades them, each file
+    // in one transaction: tables of earlier builds are rebuilt with SQLite's
+    // own collation, missing tables, columns and indexes added. Then moves
+    // passwords left in the clear in the log list to the secret store.
     // On failure keeps the message in LastDatabaseError, emits
     // DatabaseErrorReported and returns false; the connections opened so far
     // stay open.

@@ -8,6 +8,11 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace DataFolder {
 
 namespace {
@@ -21,6 +26,17 @@ QString WithSlash(QString path) {
 QString EnvOr(const char* name, const QString& fallback) {
     const QString value = qEnvironmentVariable(name);
     return value.isEmpty() ? fallback : value;
+}
+
+constexpr QFileDevice::Permissions kOwnerReadWrite = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+
+void WarnWhenShared(const QString& folder) {
+    struct stat info {};
+    if (::stat(QFile::encodeName(folder).constData(), &info) == 0 && (info.st_mode & 077) != 0)
+        qCWarning(lcPlatform,
+                  "The data folder %s can be opened by other users of this computer (mode %03o); "
+                  "\"chmod 700\" keeps the logs private",
+                  qUtf8Printable(folder), unsigned(info.st_mode & 0777));
 }
 
 } // namespace
@@ -85,13 +101,35 @@ QString Resolve(const QString& name) {
     return current;
 }
 
+bool MakePrivatePath(const QString& path) {
+    const QString absolute = QDir::cleanPath(QDir(path).absolutePath());
+    if (QFileInfo(absolute).isDir())
+        return true;
+    const QString parent = QFileInfo(absolute).path();
+    if (parent != absolute && !MakePrivatePath(parent))
+        return false;
+    return ::mkdir(QFile::encodeName(absolute).constData(), 0700) == 0 ||
+           (errno == EEXIST && QFileInfo(absolute).isDir());
+}
+
+bool CreatePrivateFile(const QString& path) {
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return false;
+    ::close(fd);
+    return true;
+}
+
 bool EnsureSeeded(QString* error, QStringList* missing) {
     const QString target = Path();
-    if (!QDir().mkpath(target)) {
+    const bool existed = QFileInfo(target).isDir();
+    if (!MakePrivatePath(target)) {
         if (error)
             *error = QStringLiteral("Cannot create the data folder %1").arg(target);
         return false;
     }
+    if (existed)
+        WarnWhenShared(target);
     const QString source = SharePath();
     QDirIterator it(source, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
     while (it.hasNext()) {
@@ -102,8 +140,8 @@ bool EnsureSeeded(QString* error, QStringList* missing) {
             continue;
         const QString folder = QFileInfo(to).absolutePath();
         QFile copy(from);
-        if (QDir().mkpath(folder) && copy.copy(to)) {
-            QFile::setPermissions(to, QFile::permissions(to) | QFile::WriteOwner);
+        if (MakePrivatePath(folder) && copy.copy(to)) {
+            QFile::setPermissions(to, kOwnerReadWrite);
             continue;
         }
         const QString reason = QFileInfo(folder).isDir()

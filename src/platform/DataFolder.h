@@ -27,7 +27,18 @@ QString Resolve(const QString& name);
 // it does not have yet. Never overwrites a file of the user. Returns false when
 // the folder cannot be created. A file that cannot be copied (a full disk, a
 // folder in the way) is left out and named in `missing`, relative to the data
-// folder, so the caller can tell the user.
+// folder, so the caller can tell the user. What it creates only the user can
+// read: the logs are nobody else's business. Folders and files that already
+// exist keep their modes (the user may have chosen to share them); a data
+// folder open to others is reported in the log.
 bool EnsureSeeded(QString* error = nullptr, QStringList* missing = nullptr);
+
+// Creates the folder and its missing parents, each new one accessible to the
+// user only (0700). True when the folder exists afterwards.
+bool MakePrivatePath(const QString& path);
+
+// Creates an empty file only the user can read and write (0600). False when
+// the file already exists or cannot be made.
+bool CreatePrivateFile(const QString& path);
 
 } // namespace DataFolder

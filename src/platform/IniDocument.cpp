@@ -80,6 +80,9 @@ QByteArray IniDocument::ToBytes() const {
 bool IniDocument::Save(const QString& path, std::optional<QFileDevice::Permissions> permissions,
                        QString* error) const {
     QDir().mkpath(QFileInfo(path).absolutePath());
+    // A new file is the user's alone; an existing one keeps the mode it has.
+    if (!permissions && !QFileInfo::exists(path))
+        permissions = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
         if (error)

@@ -24,8 +24,9 @@ public:
     // Writes through a temporary file that replaces the old one only when complete,
     // so a reader never sees half a file and a full disk leaves the old file as it
     // was (false, with the file and the reason in *error). With permissions given,
-    // the file gets them before any content is written. Creates the folder when
-    // missing.
+    // the file gets them before any content is written; without, a new file is
+    // readable by the user only and an existing one keeps its mode. Creates the
+    // folder when missing.
     bool Save(const QString& path, std::optional<QFileDevice::Permissions> permissions = {},
               QString* error = nullptr) const;
     QByteArray ToBytes() const;

@@ -41,6 +41,12 @@ inline QStringList SchemaSnapshot(const SqlExecutor& db) {
     return lines;
 }
 
+// A statement as earlier builds wrote it: they declared the program's own
+// collation on every text column.
+inline QString AsEarlierBuild(QString sql) {
+    return sql.replace(QStringLiteral(" COLLATE NOCASE"), QStringLiteral(" COLLATE NOCASEU"));
+}
+
 // A connection to one file of the data folder outside TAdm, with the collation.
 class ScratchFile {
 public:
@@ -60,8 +66,8 @@ public:
     }
     const SqlExecutor& Sql() const { return executor_; }
 
-    // Creates the table with only the listed columns of its current definition
-    // (all when empty) and the listed indexes.
+    // Creates the table the way an earlier build did, without the listed
+    // columns of its current definition and with only the listed indexes.
     void CreateOld(DatabaseSchema::Table table, const QStringList& dropColumns,
                    const QStringList& keepIndexes) const {
         QList<DatabaseSchema::Column> kept;
@@ -75,9 +81,16 @@ public:
             if (keepIndexes.contains(index.Name))
                 indexes.append(index);
         }
-        executor_.Exec(DatabaseSchema::CreateTableSql(table));
+        executor_.Exec(AsEarlierBuild(DatabaseSchema::CreateTableSql(table)));
         for (const DatabaseSchema::Index& index : indexes)
             executor_.Exec(DatabaseSchema::CreateIndexSql(table.Name, index));
+    }
+    // The complete table with all its indexes, as an earlier build made it.
+    void CreateAsEarlierBuild(const DatabaseSchema::Table& table) const {
+        QStringList indexes;
+        for (const DatabaseSchema::Index& index : table.Indexes)
+            indexes << index.Name;
+        CreateOld(table, {}, indexes);
     }
 
 private:

@@ -4,6 +4,26 @@
 #include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+namespace {
+
+mode_t ModeOf(const QString& path) {
+    struct stat info {};
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? (info.st_mode & 0777) : 0;
+}
+
+// A shipped folder with a file at its top and one in a subfolder.
+void WriteShare(const QString& share) {
+    QDir().mkpath(share + "/db");
+    for (const char* name : {"/db/a.xml", "/b.ini"}) {
+        QFile f(share + name);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("shipped");
+    }
+}
+
+} // namespace
 
 TEST(DataFolder, ResolvesBackslashNamesInAnyCase) {
     TestEnvironment env;
@@ -28,12 +48,7 @@ TEST(DataFolder, SeedingNeverOverwritesUserFiles) {
     TestEnvironment env;
     QTemporaryDir share;
     qputenv("VORNIK_SHARE", share.path().toUtf8());
-    QDir().mkpath(share.path() + "/db");
-    for (const char* name : {"/db/a.xml", "/b.ini"}) {
-        QFile f(share.path() + name);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("shipped");
-    }
+    WriteShare(share.path());
     QFile mine(env.Home() + "b.ini");
     ASSERT_TRUE(mine.open(QIODevice::WriteOnly));
     mine.write("mine");
@@ -45,6 +60,32 @@ TEST(DataFolder, SeedingNeverOverwritesUserFiles) {
     EXPECT_EQ(a.readAll(), "shipped");
     ASSERT_TRUE(mine.open(QIODevice::ReadOnly));
     EXPECT_EQ(mine.readAll(), "mine");
+    qunsetenv("VORNIK_SHARE");
+}
+
+TEST(DataFolder, ANewDataFolderAndWhatSeedingPutsThereAreTheUsersAlone) {
+    TestEnvironment env;
+    QTemporaryDir share;
+    WriteShare(share.path());
+    qputenv("VORNIK_SHARE", share.path().toUtf8());
+    const mode_t previous = ::umask(022);
+    const QString home = env.Home() + "parent/vornik/";
+    qputenv("VORNIK_HOME", home.toUtf8());
+    ASSERT_TRUE(DataFolder::EnsureSeeded());
+    for (const QString& folder : {env.Home() + "parent", home, home + "db"})
+        EXPECT_EQ(ModeOf(folder), mode_t(0700)) << folder.toStdString();
+    for (const QString& file : {home + "b.ini", home + "db/a.xml"})
+        EXPECT_EQ(ModeOf(file), mode_t(0600)) << file.toStdString();
+
+    // Folders that exist keep the mode the user gave them.
+    const QString shared = env.Home() + "shared/";
+    QDir().mkpath(shared);
+    ASSERT_EQ(::chmod(QFile::encodeName(shared).constData(), 0750), 0);
+    qputenv("VORNIK_HOME", shared.toUtf8());
+    ASSERT_TRUE(DataFolder::EnsureSeeded());
+    EXPECT_EQ(ModeOf(shared), mode_t(0750));
+    EXPECT_EQ(ModeOf(shared + "db"), mode_t(0700));
+    ::umask(previous);
     qunsetenv("VORNIK_SHARE");
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/TextHelpers.h"
 #include "core/YesNo.h"
+#include "data/DataLogging.h"
 #include "data/schema/ColumnWidth.h"
 #include "data/schema/DatabaseSchema.h"
 #include "data/sql/DatabaseError.h"
@@ -123,7 +124,8 @@ QList<LogConfig> LogList::All(Passwords passwords) const {
 }
 
 QList<LogConfig> LogList::Select(const QString& logName) const {
-    return ReadRows(QStringLiteral("WHERE (\"LogName\" = :LogName) OR (:Every = '0')"),
+    // Log names are the user's words, in any alphabet.
+    return ReadRows(QStringLiteral("WHERE (\"LogName\" = :LogName COLLATE NOCASEU) OR (:Every = '0')"),
                     {{QStringLiteral("LogName"), logName}, {QStringLiteral("Every"), logName}},
                     Passwords::Read);
 }
@@ -211,6 +213,46 @@ void LogList::RemovePasswords(const QString& logFileName) {
     ForEachPassword(none, [&](const QString& column, const QString&) {
         secrets_.Remove(SecretKey(logFileName, column));
     });
+}
+
+int LogList::MoveClearPasswords() {
+    QList<std::pair<qint64, QString>> moved;
+    for (const LogConfig& config : All(Passwords::Skip)) {
+        ForEachPassword(config, [&](const QString& column, const QString& clear) {
+            if (clear.isEmpty())
+                return;
+            const QString key = SecretKey(config.LogFileName, column);
+            if (secrets_.Read(key).isEmpty() && !secrets_.Write(key, clear)) {
+                qCWarning(lcData,
+                          "The password %s of the log %s could not be put into the secret store; "
+                          "it stays in logs.mdb until the next start",
+                          qUtf8Printable(column), qUtf8Printable(config.LogName));
+                return;
+            }
+            moved.append({config.Index, column});
+        });
+    }
+    if (!moved.isEmpty())
+        BlankPasswords(moved);
+    return int(moved.size());
+}
+
+void LogList::BlankPasswords(const QList<std::pair<qint64, QString>>& columns) const {
+    // Zeros over the freed bytes, so the old text does not linger in the file.
+    const QVariant secureDelete = logs_.Scalar(QStringLiteral("PRAGMA main.secure_delete"));
+    logs_.Exec(QStringLiteral("PRAGMA main.secure_delete = ON"));
+    {
+        SqlTransaction transaction(logs_);
+        for (const auto& [index, column] : columns) {
+            logs_.Exec(
+                QStringLiteral("UPDATE \"Aconfig\" SET \"%1\" = '' WHERE \"Index\" = :Index").arg(column),
+                {{QStringLiteral("Index"), index}});
+        }
+        transaction.Commit();
+    }
+    logs_.TryExec(QStringLiteral("PRAGMA main.secure_delete = %1").arg(secureDelete.toInt()));
+    // The main file itself gets the blanked page now, not at some later checkpoint.
+    logs_.TryExec(QStringLiteral("PRAGMA main.wal_checkpoint(TRUNCATE)"));
 }
 
 LogConfig LogList::Add(LogConfig config, const QDateTime& localNow) {

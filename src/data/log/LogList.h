@@ -37,6 +37,13 @@ public:
     // Deletes the row and its passwords; the log table stays in the file.
     void Remove(qint64 index);
 
+    // Moves the passwords that rows of a file written before they moved out
+    // still hold in the clear into the secret store, blanking each column once
+    // the store has taken it (a password stored there since wins and the
+    // column is blanked alone). A password the store refuses stays where it
+    // is, to be moved at the next start. Returns the number of columns blanked.
+    int MoveClearPasswords();
+
     // The row's checks before it is stored: the name loses the characters a
     // file name cannot hold.
     static void BeforePost(LogConfig& config);
@@ -49,6 +56,7 @@ private:
     void WriteRow(const LogConfig& config, bool insert) const;
     void StorePasswords(const LogConfig& config);
     void RemovePasswords(const QString& logFileName);
+    void BlankPasswords(const QList<std::pair<qint64, QString>>& columns) const;
 
     const SqlExecutor& logs_;
     SecretStore secrets_;

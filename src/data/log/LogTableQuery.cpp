@@ -1,5 +1,7 @@
 #include "data/log/LogTableQuery.h"
 
+#include "data/schema/DatabaseSchema.h"
+
 #include <QSqlDatabase>
 #include <QSqlDriver>
 #include <sqlite3.h>
@@ -12,6 +14,14 @@ QString QuoteName(const QString& name) {
     QString quoted = name;
     quoted.replace(QLatin1Char('"'), QLatin1String("\"\""));
     return QLatin1Char('"') + quoted + QLatin1Char('"');
+}
+
+// How the grid sorts a column: free text by Unicode case folding, codes in
+// their declared collation, which their indexes are ordered by.
+QString SortCollation(const QString& column) {
+    static const DatabaseSchema::Table record = DatabaseSchema::LogTable(QStringLiteral("Log"));
+    const DatabaseSchema::Column* definition = record.FindColumn(column);
+    return definition ? DatabaseSchema::QueryCollation(*definition) : QString();
 }
 
 QString Placeholders(qsizetype count) {
@@ -175,8 +185,8 @@ QString LogTableQuery::OrderBySql(const LogSortOrder& order, bool sortSelectedRo
         // and fetching every row in that order only to test the condition:
         // reading the table once and sorting what meets it is many times faster
         // on a large log whose rows are not stored in that order.
-        const QString column =
-            (sortSelectedRows && parts.isEmpty() ? QStringLiteral("+") : QString()) + QuoteName(key.Column);
+        const QString column = (sortSelectedRows && parts.isEmpty() ? QStringLiteral("+") : QString()) +
+                               QuoteName(key.Column) + SortCollation(key.Column);
         parts << column + (key.Ascending ? QLatin1String(" ASC") : QLatin1String(" DESC"));
     }
     parts << QuoteName(kKey) + (order.Keys.last().Ascending ? QLatin1String(" ASC") : QLatin1String(" DESC"));

@@ -3,10 +3,13 @@
 #include "data/sql/DatabaseConnections.h"
 #include "data/sql/DatabaseError.h"
 #include "data/sql/SqliteFunctions.h"
+#include "platform/DataFolder.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
+#include <QRegularExpression>
 #include <QTemporaryFile>
 #include <cstdio>
 #include <fcntl.h>
@@ -15,6 +18,19 @@
 #include <unistd.h>
 
 namespace {
+
+const QString kCopyPattern = QStringLiteral("mdbXXXXXX.tmp");
+const QString kLockName = QStringLiteral("compact.lock");
+
+// The lock of the compactions in a folder. A lock whose holder has died is
+// stale and taken over, whatever its age.
+std::unique_ptr<QLockFile> TryLockFolder(const QString& folder) {
+    auto lock = std::make_unique<QLockFile>(QDir(folder).filePath(kLockName));
+    lock->setStaleLockTime(0);
+    if (!lock->tryLock(0))
+        return nullptr;
+    return lock;
+}
 
 struct SqliteCloser {
     void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
@@ -30,7 +46,7 @@ SqliteHandle OpenFile(const QString& path, int flags) {
             QStringLiteral("Cannot open \"%1\": %2")
                 .arg(path, QString::fromUtf8(raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc))));
     sqlite3_busy_timeout(raw, DatabaseConnections::BusyTimeoutMs);
-    // Indexes on our text columns are ordered by our collation.
+    // A file of an earlier build, not yet upgraded, may still declare our collation.
     if (!SqliteFunctions::Register(raw))
         throw DatabaseError(QStringLiteral("Cannot register the SQL functions on \"%1\"").arg(path));
     return handle;
@@ -76,7 +92,7 @@ void SyncPath(const QString& path, int flags) {
 
 // A name for the copy in the folder of the original, so the rename stays on one file system.
 QString TemporaryBeside(const QString& fileName) {
-    QTemporaryFile file(QFileInfo(fileName).absolutePath() + QStringLiteral("/mdbXXXXXX.tmp"));
+    QTemporaryFile file(QFileInfo(fileName).absolutePath() + '/' + kCopyPattern);
     file.setAutoRemove(false);
     if (!file.open())
         throw DatabaseError(QStringLiteral("Cannot create a temporary file beside \"%1\"").arg(fileName));
@@ -89,11 +105,17 @@ void DatabaseCompactor::CompactDatabase(const QString& fileName, const QString& 
     if (!QFileInfo::exists(fileName))
         throw DatabaseError(QStringLiteral("The database \"%1\" does not exist").arg(fileName));
     DatabaseConnections::CheckSqliteFile(fileName);
+    const std::unique_ptr<QLockFile> lock = TryLockFolder(QFileInfo(fileName).absolutePath());
+    if (!lock)
+        throw DatabaseError(QStringLiteral("\"%1\" is being compacted by another program").arg(fileName));
 
     const bool inPlace = destFileName.isEmpty();
     const QString target = inPlace ? TemporaryBeside(fileName) : destFileName;
     if (!inPlace && QFileInfo::exists(target) && !QFile::remove(target))
         throw DatabaseError(QStringLiteral("Cannot replace \"%1\"").arg(target));
+    // VACUUM INTO accepts an empty file, which keeps the copy private to the user.
+    if (!inPlace && !DataFolder::CreatePrivateFile(target))
+        throw DatabaseError(QStringLiteral("Cannot create \"%1\"").arg(target));
     try {
         {
             SqliteHandle source = OpenFile(fileName, SQLITE_OPEN_READWRITE);
@@ -121,4 +143,24 @@ void DatabaseCompactor::CompactDatabase(const QString& fileName, const QString& 
             QFile::remove(target);
         throw;
     }
+}
+
+bool DatabaseCompactor::IsCopyName(const QString& fileName) {
+    static const QRegularExpression name(QStringLiteral(R"(^mdb[A-Za-z0-9]{6}\.tmp(-journal|-wal|-shm)?$)"));
+    return name.match(fileName).hasMatch();
+}
+
+int DatabaseCompactor::RemoveStaleCopies(const QString& folder) {
+    if (!QFileInfo(folder).isDir())
+        return 0;
+    const std::unique_ptr<QLockFile> lock = TryLockFolder(folder);
+    if (!lock)
+        return 0; // a compaction is at work on its copy
+    int removed = 0;
+    const QDir dir(folder);
+    for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        if (IsCopyName(name) && QFile::remove(dir.filePath(name)))
+            ++removed;
+    }
+    return removed;
 }

@@ -13,11 +13,20 @@ using Index = DatabaseSchema::Index;
 Column Counter(const QString& name) {
     return {name, Type::Counter, 0, {}, {}};
 }
+// A code: calls, prefixes, modes, zones, flags.
 Column Text(const QString& name, int width) {
     return {name, Type::Text, width, {}, {}};
 }
+// A name, place or note in any alphabet.
+Column Words(const QString& name, int width) {
+    Column column{name, Type::Text, width, {}, {}};
+    column.FreeText = true;
+    return column;
+}
 Column Memo(const QString& name) {
-    return {name, Type::Memo, 0, {}, {}};
+    Column column{name, Type::Memo, 0, {}, {}};
+    column.FreeText = true;
+    return column;
 }
 // Yes/No columns hold -1 for true and 0 for false (see core/YesNo.h).
 Column YesNo(const QString& name, bool defaultTrue = false) {
@@ -35,6 +44,11 @@ Column Double(const QString& name) {
 Column DateTime(const QString& name) {
     return {name, Type::DateTime, 0, {}, {}};
 }
+// A column that files of earlier versions may lack.
+Column Later(Column column) {
+    column.AddedLater = true;
+    return column;
+}
 
 Index Single(const QString& column) {
     return {column, {column}};
@@ -42,21 +56,22 @@ Index Single(const QString& column) {
 
 Table CallbookTable() {
     return {QStringLiteral("Callbook"),
-            {Counter("UnUsedIndex"), Text("Call", 20), Text("Name", 255), Text("QTH", 25), Text("Note", 255),
-             Text("Manager", 255), Text("Mark", 255), Text("State", 255), Text("Grid", 255),
-             YesNo("Checked")},
+            {Counter("UnUsedIndex"), Text("Call", 20), Words("Name", 255), Words("QTH", 25),
+             Words("Note", 255), Text("Manager", 255), Words("Mark", 255), Words("State", 255),
+             Text("Grid", 255), Later(YesNo("Checked"))},
             {Single("Call")},
             {}};
 }
 
 QList<Column> ManagerColumns() {
-    return {Text("Call", 15), Text("Manager", 12), Text("Years", 30), Text("Notes", 220), Text("Author", 12)};
+    return {Text("Call", 15), Text("Manager", 12), Words("Years", 30), Words("Notes", 220),
+            Words("Author", 12)};
 }
 
 Table ContestTable() {
     return {QStringLiteral("Contest"),
             {Counter("id"),
-             Text("CONTEST", 100),
+             Words("CONTEST", 100),
              Memo("CONDITION"),
              Text("WEBSITE", 60),
              Text("E_MAIL", 40),
@@ -74,48 +89,60 @@ Table ContestTable() {
              YesNo("TIME_R1"),
              YesNo("TIME_R2"),
              Memo("TIME_R2TOUR"),
-             Text("Statistic", 50),
-             Text("ContestNumberText", 50),
-             Text("SaveContestNumberText", 50),
-             YesNo("UseRST"),
-             Text("ContestNumberTextCW", 50),
-             Text("SaveContestNumberTextCW", 50),
-             YesNo("UseRSTCW")},
+             Later(Words("Statistic", 50)),
+             Later(Words("ContestNumberText", 50)),
+             Later(Words("SaveContestNumberText", 50)),
+             Later(YesNo("UseRST")),
+             Later(Words("ContestNumberTextCW", 50)),
+             Later(Words("SaveContestNumberTextCW", 50)),
+             Later(YesNo("UseRSTCW"))},
             {},
             {}};
 }
 
 Table AconfigTable() {
     return {QStringLiteral("Aconfig"),
-            {Counter("Index"),           Text("LogName", 100),
-             Text("LogFileName", 255),   Text("CallSign", 20),
-             Text("Name", 30),           Text("QTH", 20),
-             Double("Latitude"),         Double("Longitude"),
-             Short("ITUZone"),           Short("CQZone"),
-             Text("LogSet", 20),         Text("Grid", 6),
-             Text("QSLInfo", 50),        Text("HRDUserName", 50),
-             Text("HRDPassword", 50),    Text("EQSLUserName", 50),
-             Text("EQSLPassword", 50),   Text("ELotWUserName", 50),
-             Text("ELotWPassword", 50),  Text("QRZCOMUserName", 50),
-             Text("QRZCOMPassword", 50), Text("HamQTHUserName", 50),
-             Text("HamQTHPassword", 50), YesNo("AddHRDlognet"),
-             YesNo("AddeQSLlog")},
+            {Counter("Index"),
+             Words("LogName", 100),
+             Text("LogFileName", 255),
+             Text("CallSign", 20),
+             Words("Name", 30),
+             Words("QTH", 20),
+             Double("Latitude"),
+             Double("Longitude"),
+             Short("ITUZone"),
+             Short("CQZone"),
+             Words("LogSet", 20),
+             Text("Grid", 6),
+             Later(Words("QSLInfo", 50)),
+             Later(Text("HRDUserName", 50)),
+             Later(Text("HRDPassword", 50)),
+             Later(Text("EQSLUserName", 50)),
+             Later(Text("EQSLPassword", 50)),
+             Later(Text("ELotWUserName", 50)),
+             Later(Text("ELotWPassword", 50)),
+             Later(Text("QRZCOMUserName", 50)),
+             Later(Text("QRZCOMPassword", 50)),
+             Later(Text("HamQTHUserName", 50)),
+             Later(Text("HamQTHPassword", 50)),
+             Later(YesNo("AddHRDlognet")),
+             Later(YesNo("AddeQSLlog"))},
             {},
             {}};
 }
 
 Table StatisticTable() {
-    Column plength = Long("PLength");
+    Column plength = Later(Long("PLength"));
     plength.Default = QStringLiteral("0");
-    Column useLog = Long("UseLog");
+    Column useLog = Later(Long("UseLog"));
     useLog.Default = QStringLiteral("0");
     useLog.FillExisting = 2; // awards defined before the column existed count every log
     return {QStringLiteral("Statistic"),
-            {Counter("Id"), Text("Description", 250), Text("Field", 10), Memo("ValidDXCC"),
+            {Counter("Id"), Words("Description", 250), Text("Field", 10), Memo("ValidDXCC"),
              Memo("ValidPrefix"), YesNo("NewQSO"), YesNo("All"), Text("Type", 10), Double("QSLType"), plength,
-             Text("Email", 100), Text("Website", 250), Text("Founder", 250), DateTime("DateStart"),
-             DateTime("DateEnd"), YesNo("UseeQSL", true), YesNo("UseeQSLcc", true), YesNo("UseeLotW", true),
-             useLog},
+             Later(Text("Email", 100)), Later(Text("Website", 250)), Later(Words("Founder", 250)),
+             Later(DateTime("DateStart")), Later(DateTime("DateEnd")), Later(YesNo("UseeQSL", true)),
+             Later(YesNo("UseeQSLcc", true)), Later(YesNo("UseeLotW", true)), useLog},
             {},
             {}};
 }
@@ -123,7 +150,7 @@ Table StatisticTable() {
 Table AvtozachetTable() {
     return {QStringLiteral("Avtozachet"),
             {Counter("Id"), Long("Awards"), Text("Callsign", 20), DateTime("QSODate"), Text("QSOTime", 5),
-             Double("DigiBand"), Text("QSOMode", 7), Text("Commentary", 100)},
+             Double("DigiBand"), Text("QSOMode", 7), Later(Words("Commentary", 100))},
             {{QStringLiteral("Call"), {QStringLiteral("Callsign")}},
              Single("QSODate"),
              Single("DigiBand"),
@@ -149,8 +176,8 @@ QList<DatabaseSchema::Table> DatabaseSchema::DbTables() {
             {QStringLiteral("Amgr"), QList<Column>{Counter("UnUsedIndex")} + ManagerColumns(), {}, {}},
             {QStringLiteral("ImportManager"), ManagerColumns(), {}, {}},
             ContestTable(),
-            {QStringLiteral("OperatorName"), {Text("OperatorName", 255)}, {Single("OperatorName")}, {}},
-            {QStringLiteral("OperatorCity"), {Text("OperatorQTH", 255)}, {Single("OperatorQTH")}, {}}};
+            {QStringLiteral("OperatorName"), {Words("OperatorName", 255)}, {Single("OperatorName")}, {}},
+            {QStringLiteral("OperatorCity"), {Words("OperatorQTH", 255)}, {Single("OperatorQTH")}, {}}};
 }
 
 QList<DatabaseSchema::Table> DatabaseSchema::LogsTables() {
@@ -169,7 +196,7 @@ QList<DatabaseSchema::Table> DatabaseSchema::LogsTables() {
 
 QList<DatabaseSchema::Table> DatabaseSchema::AwardsTables() {
     return {StatisticTable(),
-            {QStringLiteral("Diplom"), {Text("Description", 50), Text("AKey", 25)}, {}, {}},
+            {QStringLiteral("Diplom"), {Words("Description", 50), Text("AKey", 25)}, {}, {}},
             AvtozachetTable()};
 }
 
@@ -182,9 +209,9 @@ QList<DatabaseSchema::Column> DatabaseSchema::QsoColumns() {
             Text("QSOMode", 7),
             Text("QSOReportSent", 15),
             Text("QSOReportRecived", 15),
-            Text("OMName", 20),
-            Text("OMQTH", 25),
-            Text("State", 25),
+            Words("OMName", 20),
+            Words("OMQTH", 25),
+            Words("State", 25),
             Text("Grid", 6),
             Text("IOTA", 6),
             Text("QSLManager", 9),
@@ -200,30 +227,30 @@ QList<DatabaseSchema::Column> DatabaseSchema::QsoColumns() {
             YesNo("ManualSet"),
             Double("DigiBand"),
             Text("Continent", 2),
-            Text("ShortNote", 30),
+            Words("ShortNote", 30),
             YesNo("QSLReceQSLcc"),
             YesNo("LoTWRec"),
             DateTime("LoTWRecDate"),
-            YesNo("LoTWSent"),
-            Text("QSLInfo", 100),
+            Later(YesNo("LoTWSent")),
+            Words("QSLInfo", 100),
             Text("Call", 20),
-            Text("State1", 25),
-            Text("State2", 25),
-            Text("State3", 25),
-            Text("State4", 25),
+            Words("State1", 25),
+            Words("State2", 25),
+            Words("State3", 25),
+            Words("State4", 25),
             Text("WPX", 10),
             Text("CQZone", 2),
             Text("ITUZone", 2),
             Memo("AwardsEx"),
             YesNo("ValidDX"),
-            Text("SAT_NAME", 20),
-            Text("SAT_MODE", 20),
-            Text("PROP_MODE", 20),
-            Text("DXCC", 5),
-            Text("QSL_RCVD_VIA", 1),
-            Text("QSL_SENT_VIA", 1),
-            Text("USERS", 5),
-            YesNo("NoCalcDXCC")};
+            Later(Text("SAT_NAME", 20)),
+            Later(Text("SAT_MODE", 20)),
+            Later(Text("PROP_MODE", 20)),
+            Later(Text("DXCC", 5)),
+            Later(Text("QSL_RCVD_VIA", 1)),
+            Later(Text("QSL_SENT_VIA", 1)),
+            Later(Text("USERS", 5)),
+            Later(YesNo("NoCalcDXCC"))};
 }
 
 QList<DatabaseSchema::Index> DatabaseSchema::LogTableIndexes() {
@@ -242,6 +269,10 @@ DatabaseSchema::Table DatabaseSchema::LogTable(const QString& name) {
     return table;
 }
 
+bool DatabaseSchema::IsLogTableName(const QString& name) {
+    return name.startsWith(QStringLiteral("Log")) && name != QStringLiteral("Log");
+}
+
 const DatabaseSchema::Table* DatabaseSchema::Find(const QList<Table>& tables, const QString& name) {
     for (const Table& table : tables) {
         if (table.Name.compare(name, Qt::CaseInsensitive) == 0)
@@ -256,7 +287,8 @@ QString DatabaseSchema::IndexSqlName(const QString& table, const QString& index)
 
 QString DatabaseSchema::ColumnSql(const Column& column) {
     const QString name = SqlIdentifier::Quote(column.Name);
-    const QString collate = QStringLiteral(" COLLATE ") + QString::fromLatin1(SqliteFunctions::CollationName);
+    // SQLite's own collation, so that every SQLite tool can use the file.
+    const QString collate = QStringLiteral(" COLLATE NOCASE");
     QString sql;
     switch (column.Type) {
     case ColumnType::Counter:
@@ -306,4 +338,10 @@ QString DatabaseSchema::CreateIndexSql(const QString& table, const Index& index)
     return QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3)")
         .arg(SqlIdentifier::Quote(IndexSqlName(table, index.Name)), SqlIdentifier::Quote(table),
              columns.join(QStringLiteral(", ")));
+}
+
+QString DatabaseSchema::QueryCollation(const Column& column) {
+    if (!column.FreeText)
+        return {};
+    return QStringLiteral(" COLLATE ") + QString::fromLatin1(SqliteFunctions::CollationName);
 }

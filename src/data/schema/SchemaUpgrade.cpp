@@ -77,8 +77,7 @@ void SchemaUpgrade::UpgradeLogTables() const {
                  {QStringLiteral("Log"), QStringLiteral("Freq_Mode"), QStringLiteral("Modes")});
     const QStringList existing = SchemaInspector::TableNames(logs_);
     for (const QString& name : existing) {
-        // Case-sensitive on purpose: "log_..." is somebody else's table.
-        if (name.startsWith(QStringLiteral("Log")) && name != QStringLiteral("Log"))
+        if (DatabaseSchema::IsLogTableName(name))
             EnsureTable(logs_, DatabaseSchema::LogTable(name), existing);
     }
 }

@@ -59,11 +59,13 @@ void DatabaseConnections::CheckSqliteFile(const QString& path) {
         throw DatabaseError(
             QStringLiteral("The database file \"%1\" cannot be read: %2").arg(path, file.errorString()));
     if (file.read(kSqliteHeader.size()) != kSqliteHeader)
-        throw DatabaseError(
-            QStringLiteral("The file \"%1\" is not a database of this program (it may be a "
-                           "Windows Jet database). It was left unchanged; move it aside so that "
-                           "a new database can be created there.")
-                .arg(QDir::toNativeSeparators(path)));
+        throw DatabaseError(NotOursMessage(path, QStringLiteral("it may be a Windows Jet database")));
+}
+
+QString DatabaseConnections::NotOursMessage(const QString& path, const QString& reason) {
+    return QStringLiteral("The file \"%1\" is not a database of this program (%2). It was left "
+                          "unchanged; move it aside so that a new database can be created there.")
+        .arg(QDir::toNativeSeparators(path), reason);
 }
 
 const SqlExecutor& DatabaseConnections::Executor(File file) const {
@@ -74,12 +76,15 @@ bool DatabaseConnections::IsOpen(File file) const {
     return Executor(file).Database().isOpen();
 }
 
-void DatabaseConnections::Open(File file) {
+void DatabaseConnections::Open(File file, const OwnershipCheck& check) {
     Close(file);
     const QString path = FilePath(file);
     CheckSqliteFile(path);
-    if (!QDir().mkpath(QFileInfo(path).absolutePath()))
+    if (!DataFolder::MakePrivatePath(QFileInfo(path).absolutePath()))
         throw DatabaseError(QStringLiteral("Cannot create the folder of \"%1\"").arg(path));
+    // Made here, as SQLite would give a new file the mode that lets every user read it.
+    if (!QFileInfo::exists(path) && !DataFolder::CreatePrivateFile(path))
+        throw DatabaseError(QStringLiteral("Cannot create the database \"%1\"").arg(path));
 
     const QString name = ConnectionName(file);
     {
@@ -94,16 +99,26 @@ void DatabaseConnections::Open(File file) {
         }
     }
     const SqlExecutor& executor = Executor(file);
+    QString refusal;
     try {
         if (!SqliteFunctions::Register(executor.Handle()))
             throw DatabaseError(QStringLiteral("Cannot register the SQL functions on \"%1\"").arg(path));
-        executor.Exec(QStringLiteral("PRAGMA journal_mode=WAL"));
-        // A committed QSO must survive a power cut, not only a crash.
-        executor.Exec(QStringLiteral("PRAGMA synchronous=FULL"));
-        executor.Exec(QStringLiteral("PRAGMA foreign_keys=ON"));
+        // Only reads so far: the switch to WAL below is the first write.
+        if (check)
+            refusal = check(executor);
+        if (refusal.isEmpty()) {
+            executor.Exec(QStringLiteral("PRAGMA journal_mode=WAL"));
+            // A committed QSO must survive a power cut, not only a crash.
+            executor.Exec(QStringLiteral("PRAGMA synchronous=FULL"));
+            executor.Exec(QStringLiteral("PRAGMA foreign_keys=ON"));
+        }
     } catch (const DatabaseError& error) {
         Close(file);
         throw DatabaseError(QStringLiteral("Cannot open the database \"%1\": %2").arg(path, error.Message()));
+    }
+    if (!refusal.isEmpty()) {
+        Close(file);
+        throw DatabaseError(NotOursMessage(path, refusal));
     }
 }
 

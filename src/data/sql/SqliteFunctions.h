@@ -3,10 +3,11 @@
 struct sqlite3;
 
 // What our SQL needs of the engine beyond SQLite's own: the collation NOCASEU
-// (text compared ignoring case by Unicode case folding, so Cyrillic calls and
-// names compare like Latin ones), Unicode UCASE/LCASE, and LIKEMASK(pattern,
-// value) for the log filter's masks (see LikeMask).
-// Registered on every connection right after it opens.
+// (text compared ignoring case by Unicode case folding, so Cyrillic names
+// compare like Latin ones), Unicode UCASE/LCASE, and LIKEMASK(pattern, value)
+// for the log filter's masks (see LikeMask).
+// Registered on every connection right after it opens. Queries name them; the
+// schema never declares them, so other SQLite tools can use the files.
 class SqliteFunctions {
 public:
     static constexpr const char* CollationName = "NOCASEU";

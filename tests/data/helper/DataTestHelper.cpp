@@ -2,7 +2,11 @@
 // call-book rows in committed batches for ever, printing the number of rows
 // committed so far after every commit. "after-exit FILE": queues "touch FILE"
 // to run after this process, prints "queued" and ends when stdin closes.
+// "compact": fills the call book of $VORNIK_HOME, prints "compacting" and
+// compacts DB.mdb for ever.
 #include "data/TAdm.h"
+#include "data/schema/DatabaseCompactor.h"
+#include "data/sql/DatabaseConnections.h"
 #include "data/sql/SqlExecutor.h"
 #include "data/sql/SqlTransaction.h"
 #include "platform/AfterExitLauncher.h"
@@ -50,6 +54,24 @@ int Write() {
     }
 }
 
+int Compact() {
+    {
+        TAdm adm({});
+        if (!adm.OpenDatabases(QStringLiteral("admin"), QString())) {
+            std::fprintf(stderr, "%s\n", qPrintable(adm.LastDatabaseError));
+            return 1;
+        }
+        adm.WorkConnection().Exec(
+            QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 20000) "
+                           "INSERT INTO Callbook (Call, Note) SELECT 'R' || i, hex(randomblob(120)) FROM n"));
+    }
+    std::printf("compacting\n");
+    std::fflush(stdout);
+    const QString path = DatabaseConnections::FilePath(DatabaseConnections::File::Db);
+    for (;;)
+        DatabaseCompactor::CompactDatabase(path);
+}
+
 int AfterExit(const QString& file) {
     if (!AfterExitLauncher::Start(QStringLiteral("touch"), {file}))
         return 1;
@@ -69,5 +91,7 @@ int main(int argc, char** argv) {
         return Write();
     if (args.size() >= 3 && args[1] == QStringLiteral("after-exit"))
         return AfterExit(args[2]);
+    if (args.size() >= 2 && args[1] == QStringLiteral("compact"))
+        return Compact();
     return 64;
 }

@@ -1,10 +1,12 @@
 #include "data/log/LogList.h"
+#include "SecretFileProbes.h"
 #include "TestEnvironment.h"
 #include "data/TAdm.h"
 #include "data/sql/DatabaseConnections.h"
 #include "data/sql/DatabaseError.h"
 #include "data/sql/SqlExecutor.h"
 
+#include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
 
@@ -118,4 +120,35 @@ TEST_F(LogListTest, TooLongTextIsRefusedNamingTheColumn) {
         EXPECT_TRUE(error.Message().contains("\"Grid\"")) << error.Message().toStdString();
     }
     EXPECT_TRUE(List().All().isEmpty());
+}
+
+TEST_F(LogListTest, ClearPasswordsLeftInRowsMoveToTheSecretStoreAndLeaveTheFile) {
+    const SqlExecutor& logs = adm.LogWorkQuery();
+    logs.Exec("INSERT INTO Aconfig (LogName, LogFileName, EQSLPassword, HamQTHPassword) "
+              "VALUES ('Old', 'Log_20190101000000', 'eqsl-Clear1', 'hamqth-Clear2')");
+    // A password stored since is newer than the one left in the row.
+    SecretStore secrets(SecretStore::Backend::FileOnly);
+    ASSERT_TRUE(secrets.Write(LogList::SecretKey("Log_20190101000000", "HamQTHPassword"), "hamqth-Newer"));
+    adm.CloseDatabases(); // the clear passwords are in the file itself now
+
+    ASSERT_TRUE(adm.OpenDatabases("admin", "")) << adm.LastDatabaseError.toStdString();
+    EXPECT_EQ(logs.Scalar("SELECT EQSLPassword || HamQTHPassword FROM Aconfig").toString(), "");
+    EXPECT_EQ(secrets.Read(LogList::SecretKey("Log_20190101000000", "EQSLPassword")), "eqsl-Clear1");
+    const LogConfig read = *List().Find("Old");
+    EXPECT_EQ(read.EQSLPassword, "eqsl-Clear1");
+    EXPECT_EQ(read.HamQTHPassword, "hamqth-Newer");
+
+    adm.CloseDatabases();
+    for (const char* secret : {"eqsl-Clear1", "hamqth-Clear2"})
+        EXPECT_EQ(FilesHolding(home.Home(), secret), QStringList()) << secret;
+}
+
+TEST_F(LogListTest, APasswordTheSecretStoreRefusesStaysInItsRow) {
+    adm.LogWorkQuery().Exec("INSERT INTO Aconfig (LogName, LogFileName, EQSLPassword) "
+                            "VALUES ('Old', 'Log_20190101000000', 'eqsl-Clear1')");
+    // A folder where the secret file belongs: the store can write nothing.
+    ASSERT_TRUE(QDir().mkpath(SecretStore::FilePath()));
+    ASSERT_TRUE(adm.OpenDatabases("admin", "")) << adm.LastDatabaseError.toStdString();
+    EXPECT_EQ(adm.LogWorkQuery().Scalar("SELECT EQSLPassword FROM Aconfig").toString(), "eqsl-Clear1");
+    EXPECT_EQ(List().Find("Old")->EQSLPassword, "eqsl-Clear1");
 }

@@ -231,7 +231,8 @@ TEST_F(WritePathTest, CyrillicNameIsFoundIgnoringCase) {
     qso.OMQTH = QString::fromUtf8("Ёлкино");
     writer.Insert(qso);
     EXPECT_EQ(logs()
-                  .Scalar("SELECT OMName FROM \"Log_20240101120000\" WHERE OMName = :n AND OMQTH = :q",
+                  .Scalar("SELECT OMName FROM \"Log_20240101120000\" WHERE OMName = :n COLLATE NOCASEU "
+                          "AND OMQTH = :q COLLATE NOCASEU",
                           {{"n", QString::fromUtf8("пЁТР")}, {"q", QString::fromUtf8("ёЛКИНО")}})
                   .toString(),
               QString::fromUtf8("Пётр"));

@@ -187,7 +187,8 @@ TEST(SchemaUpgrade, TablesOnlyNamedLikeLogsInLowerCaseAreLeftAlone) {
     {
         fixture::ScratchFile logs(DatabaseConnections::FilePath(File::Logs));
         logs.Sql().Exec("CREATE TABLE \"log_import\" (X TEXT)");
-        logs.Sql().Exec("CREATE TABLE \"Logbook\" (CallSign TEXT)");
+        // A table of QSOs from before NoCalcDXCC; a "Logbook" of somebody else's is refused instead.
+        logs.CreateOld(DatabaseSchema::LogTable("Logbook"), {"NoCalcDXCC"}, {});
     }
     TAdm adm({"vornik"});
     ASSERT_TRUE(adm.OpenDatabases("admin", ""));

@@ -1,5 +1,6 @@
 #include "data/settings/TIni.h"
 #include "FileSizeLimit.h"
+#include "SecretFileProbes.h"
 #include "TestEnvironment.h"
 
 #include <QDir>
@@ -181,4 +182,20 @@ TEST(TIni, AWriteThatCannotCompleteKeepsTheFileAndSaysSo) {
 
     EXPECT_TRUE(ini.WriteString("EditNewQso", "LogName", "Contest log"));
     EXPECT_EQ(ini.ReadString("EditNewQso", "LogName", ""), "Contest log");
+}
+
+TEST(TIni, ANewFileIsTheUsersAloneAnExistingOneKeepsItsMode) {
+    TestEnvironment env;
+    const mode_t previous = ::umask(022);
+    TIni ini;
+    ini.WriteString("QSO", "Call", "UA3ABC");
+    EXPECT_EQ(ModeOf(ini.ProfilePath()), mode_t(0600));
+
+    TIni shared;
+    shared.SetFilename("loginput.ini");
+    WriteAll(shared.ProfilePath(), "[QSO]\r\nCall=OLD\r\n");
+    ASSERT_EQ(::chmod(QFile::encodeName(shared.ProfilePath()).constData(), 0644), 0);
+    shared.WriteString("QSO", "Call", "UA3ABC");
+    EXPECT_EQ(ModeOf(shared.ProfilePath()), mode_t(0644)); // other programs read it
+    ::umask(previous);
 }

@@ -1,15 +1,20 @@
 #include "DatabaseFixture.h"
+#include "SecretFileProbes.h"
 #include "TestEnvironment.h"
 #include "data/TAdm.h"
+#include "data/schema/DatabaseCompactor.h"
 #include "data/sql/DatabaseConnections.h"
 #include "data/sql/SqlExecutor.h"
 
 #include <QDir>
 #include <QFile>
+#include <QLockFile>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QThread>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -24,6 +29,28 @@ QByteArray JetLikeBytes() {
 
 QString IntegrityOf(const SqlExecutor& file) {
     return file.Scalar("PRAGMA integrity_check").toString();
+}
+
+QByteArray ReadAll(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A SQLite file made by another program: the statements run on a plain connection.
+void WriteForeignFile(const QString& path, const char* sql) {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(path).constData(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    sqlite3_close(db);
+}
+
+QStringList CompactionCopies(const QString& folder) {
+    QStringList copies;
+    for (const QString& name : QDir(folder).entryList(QDir::Files))
+        if (name.startsWith("mdb"))
+            copies << name;
+    return copies;
 }
 
 } // namespace
@@ -138,4 +165,143 @@ TEST(DatabaseFiles, RunAfterExitStartsTheProgramOnlyOnceTheProcessHasEnded) {
     for (int i = 0; i < 100 && !QFile::exists(marker); ++i)
         QThread::msleep(50);
     EXPECT_TRUE(QFile::exists(marker)); // the argument with its blank arrived whole
+}
+
+TEST(DatabaseFiles, AFileOfAnotherSchemaIsLeftByteForByteAndReported) {
+    struct Case {
+        const char* what;
+        File file;
+        const char* sql;
+        const char* named; // in the message besides the file
+    };
+    const Case cases[] = {
+        {"log list of other columns", File::Logs,
+         "CREATE TABLE Aconfig (id INTEGER PRIMARY KEY, name TEXT, value TEXT);"
+         "INSERT INTO Aconfig (name, value) VALUES ('theme', 'dark');",
+         "\"Aconfig\""},
+        {"table named like a log", File::Logs,
+         "CREATE TABLE Logbook (CallSign TEXT, Worked TEXT); INSERT INTO Logbook VALUES ('K1ABC', 'yes');",
+         "\"Logbook\""},
+        {"none of our tables", File::Db, "CREATE TABLE contacts (call TEXT, name TEXT);",
+         "none of the tables"},
+        {"award table of other columns", File::Awards, "CREATE TABLE Statistic (Id INTEGER, Total INTEGER);",
+         "\"Statistic\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestEnvironment home;
+        const QString path = DatabaseConnections::FilePath(c.file);
+        WriteForeignFile(path, c.sql);
+        const QByteArray bytes = ReadAll(path);
+        TAdm adm({"vornik"});
+        QSignalSpy reported(&adm, &TAdm::DatabaseErrorReported);
+        EXPECT_FALSE(adm.OpenDatabases("admin", ""));
+        ASSERT_EQ(reported.count(), 1);
+        const QString message = reported.at(0).at(0).toString();
+        EXPECT_TRUE(message.contains(QFileInfo(path).fileName())) << message.toStdString();
+        EXPECT_TRUE(message.contains(c.named)) << message.toStdString();
+        EXPECT_TRUE(message.contains("left unchanged")) << message.toStdString();
+        const QSqlDatabase refused = c.file == File::Logs ? adm.LogConnection()
+                                     : c.file == File::Db ? adm.Connection()
+                                                          : adm.AwardsConnection();
+        EXPECT_FALSE(refused.isOpen());
+        EXPECT_EQ(ReadAll(path), bytes);
+        EXPECT_FALSE(QFile::exists(path + "-wal"));
+    }
+}
+
+TEST(DatabaseFiles, AFileOfANewerVersionWithMoreTablesAndColumnsOpensAsItIs) {
+    TestEnvironment home;
+    const QString log = QStringLiteral("Log_20240101120000");
+    {
+        TAdm adm({"vornik"});
+        ASSERT_TRUE(adm.OpenDatabases("admin", ""));
+        const SqlExecutor& logs = adm.LogWorkQuery();
+        logs.Exec("INSERT INTO Aconfig (LogName, LogFileName) VALUES ('Home', :t)", {{"t", log}});
+        adm.CreateLogTable(log, "Home");
+        logs.Exec("ALTER TABLE Aconfig ADD COLUMN ClublogPassword VARCHAR(50)");
+        logs.Exec("ALTER TABLE \"Log_20240101120000\" ADD COLUMN Power DOUBLE");
+        logs.Exec("INSERT INTO \"Log_20240101120000\" (CallSign, Power) VALUES ('K1ABC', 100)");
+        logs.Exec("CREATE TABLE Satellites (Name VARCHAR(20) COLLATE NOCASE)");
+        adm.WorkConnection().Exec("CREATE TABLE Clubs (Name TEXT)");
+    }
+    TAdm adm({"vornik"});
+    ASSERT_TRUE(adm.OpenDatabases("admin", "")) << adm.LastDatabaseError.toStdString();
+    EXPECT_EQ(adm.LogWorkQuery().Scalar("SELECT Power FROM \"Log_20240101120000\"").toInt(), 100);
+    EXPECT_TRUE(SchemaInspector::Contains(SchemaInspector::ColumnNames(adm.LogWorkQuery(), "Aconfig"),
+                                          "ClublogPassword"));
+    EXPECT_TRUE(SchemaInspector::Contains(SchemaInspector::TableNames(adm.LogWorkQuery()), "Satellites"));
+    EXPECT_TRUE(SchemaInspector::Contains(SchemaInspector::TableNames(adm.WorkConnection()), "Clubs"));
+}
+
+TEST(DatabaseFiles, ACopyOfAKilledCompactionIsRemovedAtTheNextStart) {
+    TestEnvironment home;
+    const QString folder = home.Home() + "DB";
+    QStringList left;
+    // The copy lives while VACUUM INTO writes it: kill the compaction then.
+    for (int attempt = 0; attempt < 5 && left.isEmpty(); ++attempt) {
+        QProcess compaction;
+        compaction.start(QStringLiteral(DATA_TEST_HELPER), {"compact"});
+        ASSERT_TRUE(compaction.waitForReadyRead(60000)) << compaction.readAllStandardError().toStdString();
+        for (int i = 0; i < 20000 && CompactionCopies(folder).isEmpty(); ++i)
+            QThread::usleep(200);
+        compaction.kill();
+        compaction.waitForFinished();
+        left = CompactionCopies(folder);
+    }
+    ASSERT_FALSE(left.isEmpty()) << "no compaction was caught half-way";
+    for (const QString& name : left)
+        EXPECT_TRUE(DatabaseCompactor::IsCopyName(name)) << name.toStdString();
+    // Files of the user that only look alike stay.
+    const QStringList lookAlikes{"mdb.tmp", "mdbABCDEFG.tmp", "mdbABCDEF.tmp.bak"};
+    for (const QString& name : lookAlikes + QStringList{"xmdbABCDEF.tmp", "logs.tmp"}) {
+        QFile file(folder + '/' + name);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+
+    // While another compaction holds the folder, its copy is left alone.
+    {
+        QLockFile running(folder + "/compact.lock");
+        ASSERT_TRUE(running.tryLock(0));
+        EXPECT_EQ(DatabaseCompactor::RemoveStaleCopies(folder), 0);
+        EXPECT_EQ(CompactionCopies(folder).size(), left.size() + lookAlikes.size());
+    }
+
+    TAdm adm({"vornik"});
+    ASSERT_TRUE(adm.OpenDatabases("admin", "")) << adm.LastDatabaseError.toStdString();
+    QStringList copies = CompactionCopies(folder);
+    copies.sort();
+    QStringList expected = lookAlikes;
+    expected.sort();
+    EXPECT_EQ(copies, expected);
+    EXPECT_TRUE(QFile::exists(folder + "/xmdbABCDEF.tmp"));
+    EXPECT_TRUE(QFile::exists(folder + "/logs.tmp"));
+    EXPECT_EQ(IntegrityOf(adm.WorkConnection()), "ok");
+    EXPECT_EQ(adm.WorkConnection().Scalar("SELECT count(*) FROM Callbook").toInt(), 20000);
+}
+
+TEST(DatabaseFiles, NewFolderAndFilesAreTheUsersAloneExistingOnesKeepTheirMode) {
+    TestEnvironment env;
+    const mode_t previous = ::umask(022);
+    const QString home = env.Home() + "new home/";
+    qputenv("VORNIK_HOME", home.toUtf8());
+    {
+        TAdm adm({"vornik"});
+        ASSERT_TRUE(adm.OpenDatabases("admin", "")) << adm.LastDatabaseError.toStdString();
+        EXPECT_EQ(ModeOf(home + "DB"), mode_t(0700));
+        for (const File file : {File::Db, File::Logs, File::Awards}) {
+            const QString path = DatabaseConnections::FilePath(file);
+            EXPECT_EQ(ModeOf(path), mode_t(0600)) << path.toStdString();
+            EXPECT_EQ(ModeOf(path + "-wal"), mode_t(0600)) << path.toStdString();
+        }
+    }
+    // A mode the user gave a file is theirs to choose.
+    const QString logs = DatabaseConnections::FilePath(File::Logs);
+    ASSERT_EQ(::chmod(QFile::encodeName(logs).constData(), 0640), 0);
+    {
+        TAdm adm({"vornik"});
+        ASSERT_TRUE(adm.OpenDatabases("admin", ""));
+        EXPECT_EQ(ModeOf(logs), mode_t(0640));
+    }
+    ::umask(previous);
 }

@@ -56,10 +56,12 @@ TEST_F(OpenLog, CallsAndNamesCompareIgnoringCaseInCyrillicToo) {
         const char* value;
         int rows;
     };
+    // Names and places are compared in the program's collation, which the query names.
     const Case cases[] = {
-        {"SELECT count(*) FROM Callbook WHERE Name = :v", "пЁТР", 1},
-        {"SELECT count(*) FROM Callbook WHERE QTH = :v", "ёлкино", 1},
-        {"SELECT count(*) FROM Callbook WHERE Name = :v", "Петр", 0}, // Е and Ё stay different letters
+        {"SELECT count(*) FROM Callbook WHERE Name = :v COLLATE NOCASEU", "пЁТР", 1},
+        {"SELECT count(*) FROM Callbook WHERE QTH = :v COLLATE NOCASEU", "ёлкино", 1},
+        {"SELECT count(*) FROM Callbook WHERE Name = :v COLLATE NOCASEU", "Петр",
+         0}, // Е and Ё stay different
         {"SELECT count(*) FROM Callbook WHERE Call = :v", "r1xyz", 1},
     };
     for (const Case& c : cases)
