@@ -13,8 +13,6 @@ namespace {
 constexpr qsizetype kLookahead = 4096;
 // How much of the file decides its text form once a byte beyond ASCII shows.
 constexpr qsizetype kSniffSize = 1 << 16;
-constexpr int kNameCacheSize = 4096;
-constexpr qsizetype kRecentNames = 256;
 
 bool IsContinuation(char c) {
     return (uchar(c) & 0xC0) == 0x80;
@@ -409,24 +407,16 @@ void AdifReader::DecideEncoding() {
                         input_->AtEnd() && available <= kSniffSize);
 }
 
-// Records of one file mostly repeat their fields in one order, so the name
-// at the same place in the last record usually matches; names are shared,
-// not made anew for every field.
+// A file names the same few dozen fields over and over: a small cache keyed
+// by a hash of the name's bytes gives each name one shared text.
 QString AdifReader::FieldName(QByteArrayView bytes) {
-    const qsizetype place = pending_.size();
-    if (place < recentNames_.size() && QByteArrayView(recentNames_.at(place).first) == bytes)
-        return recentNames_.at(place).second;
-    const QByteArray key = QByteArray::fromRawData(bytes.data(), bytes.size());
-    QString name = names_.value(key);
-    if (name.isNull()) {
+    quint32 hash = 2166136261u;
+    for (const char c : bytes)
+        hash = (hash ^ uchar(c)) * 16777619u;
+    auto& [key, name] = names_[hash % names_.size()];
+    if (QByteArrayView(key) != bytes) {
+        key = bytes.toByteArray();
         name = QString::fromLatin1(bytes);
-        if (names_.size() < kNameCacheSize)
-            names_.insert(bytes.toByteArray(), name);
-    }
-    if (place < kRecentNames) {
-        if (place >= recentNames_.size())
-            recentNames_.resize(place + 1);
-        recentNames_[place] = {bytes.toByteArray(), name};
     }
     return name;
 }

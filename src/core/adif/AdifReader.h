@@ -6,9 +6,9 @@
 #include "core/adif/AdifTextDecoder.h"
 
 #include <QByteArray>
-#include <QHash>
 #include <QObject>
 
+#include <array>
 #include <memory>
 #include <optional>
 
@@ -91,6 +91,5 @@ private:
     bool capturePreamble_ = false;
     bool preambleTooLong_ = false;
     QByteArray preamble_;
-    QHash<QByteArray, QString> names_;
-    QList<std::pair<QByteArray, QString>> recentNames_;
+    std::array<std::pair<QByteArray, QString>, 256> names_;
 };
