@@ -1,10 +1,5 @@
 #include "lookup/PreviousQsoModel.h"
 
-#include "widgets/ColorRef.h"
-
-#include <QBrush>
-#include <QFont>
-
 #include <algorithm>
 
 namespace {
@@ -180,17 +175,9 @@ QVariant PreviousQsoModel::data(const QModelIndex& index, int role) const {
         if (!column.Flag)
             return QVariant();
         return IsSet(Text(*row, column.Field)) ? Qt::Checked : Qt::Unchecked;
-    case Qt::BackgroundRole: {
-        const std::optional<int> color = style_.Background(FlagsOf(*row), column.Field);
-        return color ? QVariant(QBrush(ColorFromColorRef(*color))) : QVariant();
-    }
-    case Qt::FontRole: {
-        if (!style_.StrikeOut(FlagsOf(*row), column.Field))
-            return QVariant();
-        QFont font;
-        font.setStrikeOut(true);
-        return font;
-    }
+    case Qt::BackgroundRole:
+    case Qt::FontRole:
+        return style_.RoleData(FlagsOf(*row), column.Field, role);
     default:
         return QVariant();
     }

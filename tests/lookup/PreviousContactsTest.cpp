@@ -1,5 +1,4 @@
-#include "ReferenceListsLoaded.h"
-#include "TestEnvironment.h"
+#include "LogSetFixture.h"
 #include "core/QsoRecord.h"
 #include "data/TAdm.h"
 #include "data/log/LogList.h"
@@ -9,7 +8,6 @@
 #include "lookup/PreviousContactsPanel.h"
 #include "lookup/PreviousContactsStrip.h"
 #include "lookup/PreviousQsoSearch.h"
-#include "reference/ReferenceTerritoryLookup.h"
 #include "widgets/ColorButton.h"
 #include "widgets/FormStorage.h"
 
@@ -18,42 +16,21 @@
 
 namespace {
 
-const QString kHome = QStringLiteral("Log_20240101120000");
-const QString kPortable = QStringLiteral("Log_20240202120000");
-const QString kClub = QStringLiteral("Log_20240303120000");
-
-// A log set of two logs ("Home", "Portable") and a log of another set
-// ("Club"), all holding contacts with DL1ABC under several forms of its call;
-// the worked index follows every write as in the program.
-class PreviousContactsTest : public ::testing::Test {
+// The log set with contacts of DL1ABC under several forms of its call in
+// each log; the worked index follows every write as in the program.
+class PreviousContactsTest : public LogSetFixture {
 protected:
     void SetUp() override {
-        SetAdm(&adm);
-        adm.SetTerritoryLookup(&territoryLookup);
-        ASSERT_TRUE(adm.OpenDatabases("admin", "")) << adm.LastDatabaseError.toStdString();
-        AddLog("Home", kHome, "Set");
-        AddLog("Portable", kPortable, "Set");
-        AddLog("Club", kClub, "Other");
+        LogSetFixture::SetUp();
         Save(kHome, "DL1ABC", {2020, 1, 1}, "10:00", "14.025", "CW", "Hans", "Berlin");
         Save(kHome, "DL1ABC/P", {2022, 6, 1}, "08:00", "7.010", "CW", "Hans", "Harz");
         Save(kHome, "VP2E/DL1ABC", {2023, 3, 1}, "12:00", "21.020", "SSB", "Hans", "Anguilla");
         Save(kHome, "DL1ABD", {2024, 1, 1}, "12:00", "14.025", "CW", "Otto", "Bonn");
         Save(kPortable, "DL1ABC", {2024, 5, 1}, "09:00", "14.200", "SSB", "Hans", "Berlin");
         Save(kClub, "DL1ABC", {2025, 1, 1}, "09:00", "14.200", "SSB", "Hans", "Berlin");
-        adm.CurrentLog = *LogList(adm.LogWorkQuery()).Find("Home");
+        adm.CurrentLog = *LogList(logs()).Find("Home");
         worked.Build(adm.CurrentLog);
         QObject::connect(&adm, &TAdm::LogRowChanged, &worked, &LogSetWorkedIndex::LogRowChanged);
-    }
-    void TearDown() override {
-        adm.SetTerritoryLookup(nullptr);
-        SetAdm(nullptr);
-    }
-
-    void AddLog(const QString& name, const QString& table, const QString& set) {
-        adm.LogWorkQuery().Exec(
-            "INSERT INTO Aconfig (LogName, LogFileName, LogSet, CallSign) VALUES (:n, :t, :s, 'UA3AAA')",
-            {{"n", name}, {"t", table}, {"s", set}});
-        adm.CreateLogTable(table, set);
     }
 
     qint64 Save(const QString& table, const QString& call, QDate date, const QString& time,
@@ -71,10 +48,6 @@ protected:
         return adm.LogWriter(table).Insert(qso);
     }
 
-    TestEnvironment home;
-    bool tablesLoaded = (LoadShippedTablesOnce(), true);
-    TAdm adm{{"vornik"}};
-    ReferenceTerritoryLookup territoryLookup{CountryPrefixes(), ProvincePrefixes(), UniqueCallList()};
     LogSetWorkedIndex worked{adm, [] { return 0; }};
 };
 
