@@ -194,10 +194,19 @@ void PreviousQsoModel::sort(int column, Qt::SortOrder order) {
         return;
     const QString field = Columns().at(column).Field;
     emit layoutAboutToBeChanged();
+    // Numbers (bands, zones) sort by value, other texts as text.
+    const auto less = [](const QString& left, const QString& right) {
+        bool leftIsNumber = false;
+        bool rightIsNumber = false;
+        const double leftValue = left.toDouble(&leftIsNumber);
+        const double rightValue = right.toDouble(&rightIsNumber);
+        if (leftIsNumber && rightIsNumber)
+            return leftValue < rightValue;
+        return left < right;
+    };
     std::stable_sort(rows_.begin(), rows_.end(), [&](const PreviousQso& a, const PreviousQso& b) {
-        const QString left = Text(a, field);
-        const QString right = Text(b, field);
-        return order == Qt::AscendingOrder ? left < right : right < left;
+        return order == Qt::AscendingOrder ? less(Text(a, field), Text(b, field))
+                                           : less(Text(b, field), Text(a, field));
     });
     emit layoutChanged();
 }

@@ -253,6 +253,15 @@ TEST_F(PreviousContactsPanelTest, ShowsTheRowsTheStripAndTheMark) {
     EXPECT_EQ(grid.model()->rowCount(), 4);
     EXPECT_EQ(panel.CurrentPreviousQso()->sDBName, "Portable");
     EXPECT_FALSE(panel.LocateInLog.isEnabled());
+    // A header click sorts; bands by their value.
+    const QList<PreviousQsoModel::Column>& columns = PreviousQsoModel::Columns();
+    const auto band =
+        std::find_if(columns.begin(), columns.end(), [](const auto& c) { return c.Field == "QSOBand"; });
+    grid.sortByColumn(int(bandColumn - columns.begin()), Qt::AscendingOrder);
+    QStringList bands;
+    for (const PreviousQso& row : panel.Model().Rows())
+        bands << row.QSOBand;
+    EXPECT_EQ(bands, (QStringList{"7.010", "14.025", "14.200", "21.020"}));
 
     // A station never worked: no rows and no mark.
     panel.FindPreviousQsos("G0XYZ", false);
