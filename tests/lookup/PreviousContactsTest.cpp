@@ -255,7 +255,7 @@ TEST_F(PreviousContactsPanelTest, ShowsTheRowsTheStripAndTheMark) {
     EXPECT_FALSE(panel.LocateInLog.isEnabled());
     // A header click sorts; bands by their value.
     const QList<PreviousQsoModel::Column>& columns = PreviousQsoModel::Columns();
-    const auto band =
+    const auto bandColumn =
         std::find_if(columns.begin(), columns.end(), [](const auto& c) { return c.Field == "QSOBand"; });
     grid.sortByColumn(int(bandColumn - columns.begin()), Qt::AscendingOrder);
     QStringList bands;
