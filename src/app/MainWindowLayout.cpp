@@ -97,6 +97,10 @@ void MainWindowLayout::BuildMenus(TfmEditNewQso& window) {
     QMenu* offer = books->addMenu(QStringLiteral("Offer from the list...."));
     offer->setObjectName(QStringLiteral("Offerfromthelist1"));
     offer->addAction(&window.Internalreferencebooks2);
+    view->addSeparator();
+    view->addAction(&window.Showtheinformationfromfriendsfile1);
+    view->addAction(&window.ShowtheinformationfromLoTWDatatxtifileLoTWusers1);
+    view->addAction(&window.ShowtheinformationfromAGMemberListtxtfileeQSLccusers1);
 
     QMenu* qso = bar->addMenu(QStringLiteral("QSO"));
     if (window.NewQSOPanel) {
