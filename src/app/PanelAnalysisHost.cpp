@@ -24,6 +24,7 @@ void PanelAnalysisHost::ReturnLogGridToLastRow() {
 
 void PanelAnalysisHost::CallInfoCleared(bool correspondentCleared) {
     panel_.ShowCallInfoCleared(correspondentCleared);
+    hooks_.LogGridDataChange();
 }
 
 void PanelAnalysisHost::SaveQso() {

@@ -1379,6 +1379,13 @@ TEST_F(MainWindowTest, TheLogRowShowsItsCallInTheInfoPanelWhileNoCallIsEntered) 
     EXPECT_EQ(previous.searched.last(), "K1ABC");
     EXPECT_TRUE(panel.Calling.text().isEmpty());
 
+    // An entered call owns the panel; once it is cleared the row shows again.
+    panel.Calling.setText("DL1ABC");
+    panel.FindPrefixTimerTimer();
+    EXPECT_EQ(panel.Territory.text(), "Fed. Rep. of Germany");
+    panel.EmptyQSOExecute();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return panel.Territory.text().startsWith("USA"); }, 2000));
+
     // The user lists are menu toggles kept in the settings; checking one loads it.
     QAction& friends = window_->Showtheinformationfromfriendsfile1;
     ASSERT_TRUE(friends.isChecked());
