@@ -667,32 +667,9 @@ void NewQsoPanel::ShowImageTimerTimer() {
 
 AnalysedEntry NewQsoPanel::ReadAnalysedEntry() const {
     AnalysedEntry e;
-    e.Calling = Calling.text();
-    e.Band = Band.currentText();
-    e.Mode = Mode.currentText();
-    e.Reportsent = Reportsent.currentText();
-    e.Reportrcvd = Reportrcvd.currentText();
-    e.Name = Name.text();
-    e.QTH = QTH.text();
-    e.State = State.text();
-    e.State1 = State1.text();
-    e.State2 = State2.text();
-    e.State3 = State3.text();
-    e.State4 = State4.text();
-    e.IOTA = IOTA.text();
-    e.SQLVia = SQLVia.text();
-    e.mGrid = mGrid.text();
-    e.MNotesForQSO = MNotesForQSO.toPlainText();
-    e.mDate = mDate.date();
-    e.mTime = mTime.time().toString(QStringLiteral("HH:mm"));
+    static_cast<QsoEntry&>(e) = Entry();
     e.CheckCallgign = CheckCallgign.isChecked();
     e.Territory = Territory.text();
-    e.mContinent = mContinent.text();
-    e.mCQ = mCQ.text();
-    e.mITU = mITU.text();
-    e.mMainPrefix = mMainPrefix.text();
-    e.mDxPrefix = mDxPrefix.text();
-    e.Dxcc = dxcc_;
     e.Latitude = Latitude.text();
     e.Longitude = Longitude.text();
     e.Distance = Distance.text();

@@ -1,41 +1,17 @@
 #pragma once
 
-#include <QDate>
+#include "logbook/entry/QsoEntry.h"
+
 #include <QString>
 
 // The entry panel and its info panel as the call analysis reads and writes
 // them: the window copies its fields in, the analysis works on the copy and
 // the window shows the copy again.
-struct AnalysedEntry {
-    // --- Contact fields -------------------------------------------------------
-    QString Calling;
-    QString Band;
-    QString Mode;
-    QString Reportsent;
-    QString Reportrcvd;
-    QString Name;
-    QString QTH;
-    QString State;
-    QString State1;
-    QString State2;
-    QString State3;
-    QString State4;
-    QString IOTA;
-    QString SQLVia;
-    QString mGrid;
-    QString MNotesForQSO;
-    QDate mDate;
-    QString mTime;
+struct AnalysedEntry : QsoEntry {
     bool CheckCallgign = false; // "Do not change the data on the correspondent"
 
-    // --- Info panel -----------------------------------------------------------
+    // --- Info panel beyond the saved zones and prefixes -----------------------
     QString Territory;
-    QString mContinent;
-    QString mCQ;
-    QString mITU;
-    QString mMainPrefix;
-    QString mDxPrefix;
-    int Dxcc = 0; // kept beside mDxPrefix
     QString Latitude;
     QString Longitude;
     QString Distance;
@@ -48,6 +24,4 @@ struct AnalysedEntry {
     bool WorkedBefore = false;
     // SQLVia on light green: the manager table named the manager.
     bool ManagerFound = false;
-
-    bool operator==(const AnalysedEntry&) const = default;
 };

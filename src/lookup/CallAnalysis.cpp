@@ -227,9 +227,9 @@ void CallAnalysis::HandContestNumbers(const QString& call, const AnalysedEntry& 
         context.CQZone = territory.CQZone.left(255);
         context.ITUZone = territory.ITUZone.left(255);
         context.QsoDate = entry.mDate;
-        const QTime time = QTime::fromString(entry.mTime + QStringLiteral(":00"), QStringLiteral("H:mm:ss"));
-        if (time.isValid())
-            context.QsoTime = QDateTime(entry.mDate, time);
+        // The contest counts whole minutes.
+        if (entry.mTime.isValid())
+            context.QsoTime = QDateTime(entry.mDate, QTime(entry.mTime.hour(), entry.mTime.minute()));
         host_.FillContestContext(context);
     });
     Guarded("handing the received number", [&] {
