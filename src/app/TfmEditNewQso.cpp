@@ -41,6 +41,7 @@
 #include "widgets/MessageDisplay.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFile>
@@ -260,6 +261,11 @@ void TfmEditNewQso::UserListItemClick(QAction& item, int job) {
 }
 
 void TfmEditNewQso::SetupCallAnalysis() {
+    // Kept as the stored property "AutoGrid.Checked".
+    const QString autoGrid = QStringLiteral("AutoGrid_Checked");
+    NewQSOPanel->AutoGrid.setChecked(formStorage_.ReadValue(kWindow, autoGrid, false).toBool());
+    connect(&NewQSOPanel->AutoGrid, &QCheckBox::toggled, this,
+            [this, autoGrid](bool on) { formStorage_.SaveValue(kWindow, autoGrid, on); });
     NewQSOPanel->SetAnalysisOptions([this] {
         CallAnalysisOptions options;
         options.Home = {FHomeLatitude, FHomeLongitude};

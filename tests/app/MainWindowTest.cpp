@@ -1350,6 +1350,7 @@ TEST_F(MainWindowTest, TheEnteredCallIsAnalysedIntoTheInfoPanelAndTheEntryFields
     EXPECT_TRUE(panel.SQLVia.text().isEmpty());
     EXPECT_TRUE(dialogs_.shown.isEmpty()) << dialogs_.shown.join('\n').toStdString();
     EXPECT_EQ(window_->LogModel().rowCount(), 3) << "nothing was saved";
+    window_.reset(); // before the stand-ins it asks go
 }
 
 TEST_F(MainWindowTest, TheLogRowShowsItsCallInTheInfoPanelWhileNoCallIsEntered) {
@@ -1396,6 +1397,13 @@ TEST_F(MainWindowTest, TheLogRowShowsItsCallInTheInfoPanelWhileNoCallIsEntered) 
     jobs_.clear();
     friends.trigger();
     EXPECT_EQ(jobs_, QList<int>{27});
+
+    // "Auto Grid" is kept for the next start.
+    EXPECT_FALSE(panel.AutoGrid.isChecked()) << "unchecked at first";
+    panel.AutoGrid.setChecked(true);
+    window_.reset();
+    Start();
+    EXPECT_TRUE(window_->NewQSOPanel->AutoGrid.isChecked());
 }
 
 #include "MainWindowTest.moc"
