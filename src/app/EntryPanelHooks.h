@@ -37,4 +37,7 @@ public:
     virtual bool TakeFocusAfterClear() { return false; }
     // EmptyAll: true when the contest window cleared its own entry instead.
     virtual bool EmptyContestEntry() { return false; }
+    // The info panel of the entered call was reset: the log grid's current
+    // row may show its call again.
+    virtual void LogGridDataChange() {}
 };

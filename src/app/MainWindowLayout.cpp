@@ -103,6 +103,10 @@ void MainWindowLayout::BuildMenus(TfmEditNewQso& window) {
         window.QSLInfoPopupMenu->setObjectName(QStringLiteral("QSLInfoPopupMenu"));
         window.QSLInfoPopupMenu->addActions(window.PreviousContacts->Settings().Items());
     }
+    view->addSeparator();
+    view->addAction(&window.Showtheinformationfromfriendsfile1);
+    view->addAction(&window.ShowtheinformationfromLoTWDatatxtifileLoTWusers1);
+    view->addAction(&window.ShowtheinformationfromAGMemberListtxtfileeQSLccusers1);
 
     QMenu* qso = bar->addMenu(QStringLiteral("QSO"));
     if (window.NewQSOPanel) {

@@ -2,11 +2,13 @@
 
 #include "app/AppLogging.h"
 #include "app/EntryPanelHooks.h"
+#include "app/PanelAnalysisHost.h"
 #include "core/CallsignRules.h"
 #include "core/FrequencyConversion.h"
 #include "data/sql/DatabaseError.h"
 #include "logbook/entry/ReportLists.h"
 #include "platform/CurrentExceptionText.h"
+#include "widgets/ColorRef.h"
 #include "widgets/EntryFieldHelpers.h"
 #include "widgets/MessageDisplay.h"
 
@@ -46,6 +48,7 @@ enum LinkControl {
     LinkReportrcvd = 5,
     LinkBand = 6,
     LinkMode = 7,
+    LinkGrid = 8,
     LinkState = 9,
     LinkIota = 10,
     LinkSqlVia = 11
@@ -57,6 +60,20 @@ void SetTextColor(QWidget& widget, const QColor& text, const QColor* base = null
     if (base)
         palette.setColor(QPalette::Base, *base);
     widget.setPalette(palette);
+}
+
+// The light green of fields an earlier contact or the manager table filled.
+const int kFilledColorRef = 0xCAF0CC;
+
+void SetBackground(QWidget& widget, const QColor& base) {
+    QPalette palette = widget.palette();
+    palette.setColor(QPalette::Base, base);
+    widget.setPalette(palette);
+}
+
+void SetTextIfChanged(QLineEdit& field, const QString& text) {
+    if (field.text() != text)
+        field.setText(text);
 }
 
 void MakeEditableList(QComboBox& box) {
@@ -97,9 +114,12 @@ NewQsoPanel::NewQsoPanel(QsoAppender& appender, QsoSaveHooks& saveHooks, EntryPa
     SaveTimeUTC.setEnabled(false);
     CheckCallgign.setText(QStringLiteral("Do not change the data on the correspondent"));
     cbSWLMode.setText(QStringLiteral("SWL mode"));
+    AutoGrid.setText(QStringLiteral("Auto Grid"));
+    AutoGrid.setToolTip(QStringLiteral("Automatic calculation of Grid"));
     Label7.setText(QStringLiteral("Time(UTC)"));
     MNotesForQSO.setTabChangesFocus(true);
-    for (QLineEdit* info : {&Territory, &mContinent, &mCQ, &mITU, &mMainPrefix, &mDxPrefix}) {
+    for (QLineEdit* info : {&Territory, &mContinent, &mCQ, &mITU, &mMainPrefix, &mDxPrefix, &Latitude,
+                            &Longitude, &Distance, &azimuth}) {
         info->setReadOnly(true);
         info->setFocusPolicy(Qt::ClickFocus);
     }
@@ -138,6 +158,14 @@ NewQsoPanel::NewQsoPanel(QsoAppender& appender, QsoSaveHooks& saveHooks, EntryPa
         {&mITU, "mITU"},
         {&mMainPrefix, "mMainPrefix"},
         {&mDxPrefix, "mDxPrefix"},
+        {&Latitude, "Latitude"},
+        {&Longitude, "Longitude"},
+        {&Distance, "Distance"},
+        {&azimuth, "azimuth"},
+        {&LabelUser, "LabelUser"},
+        {&DiplomLabel, "DiplomLabel"},
+        {&AutoGrid, "AutoGrid"},
+        {&ShowImageTimer, "ShowImageTimer"},
         {&SaveQso, "SaveQso"},
         {&EmptyQSO, "EmptyQSO"},
         {&EmptyAll, "EmptyAll"},
@@ -185,6 +213,10 @@ NewQsoPanel::NewQsoPanel(QsoAppender& appender, QsoSaveHooks& saveHooks, EntryPa
 
     FindPrefixTimer.setSingleShot(true);
     FindPrefixTimer.setInterval(200);
+    ShowImageTimer.setSingleShot(true);
+    ShowImageTimer.setInterval(2000);
+    analysisHost_ = std::make_unique<PanelAnalysisHost>(*this, hooks_);
+    analysis_ = std::make_unique<CallAnalysis>(state_, *analysisHost_);
 
     BuildLayout();
     for (size_t i = 1; i < fieldOrder_.size(); ++i)
@@ -264,7 +296,7 @@ void NewQsoPanel::BuildLayout() {
     grid->addWidget(&MNotesForQSO, row, 1, 1, 7);
     ++row;
     auto checks = std::make_unique<QHBoxLayout>();
-    for (QCheckBox* check : {&WorkInRealTime, &SaveTimeUTC, &CheckCallgign})
+    for (QCheckBox* check : {&WorkInRealTime, &SaveTimeUTC, &CheckCallgign, &AutoGrid})
         checks->addWidget(check);
     checks->addStretch();
     grid->addLayout(checks.release(), row, 0, 1, 8);
@@ -278,13 +310,24 @@ void NewQsoPanel::BuildLayout() {
                                                          {QStringLiteral("CQ"), &mCQ},
                                                          {QStringLiteral("ITU"), &mITU},
                                                          {QStringLiteral("Prefix"), &mMainPrefix},
-                                                         {QStringLiteral("DXCC"), &mDxPrefix}};
+                                                         {QStringLiteral("DXCC"), &mDxPrefix},
+                                                         {QStringLiteral("Lat"), &Latitude},
+                                                         {QStringLiteral("Lon"), &Longitude},
+                                                         {QStringLiteral("Distance"), &Distance},
+                                                         {QStringLiteral("Azimuth"), &azimuth}};
     int infoRow = 0;
     for (const auto& [caption, field] : infoFields) {
         infoGrid->addWidget(label(caption, *field), infoRow, 0);
         infoGrid->addWidget(field, infoRow, 1);
         ++infoRow;
     }
+    QFont markFont = LabelUser.font();
+    markFont.setBold(true);
+    LabelUser.setFont(markFont);
+    infoGrid->addWidget(&LabelUser, infoRow++, 1);
+    DiplomLabel.setWordWrap(true);
+    DiplomLabel.setMaximumWidth(220);
+    infoGrid->addWidget(&DiplomLabel, infoRow, 0, 1, 2);
     info->setLayout(infoGrid.release());
 
     auto layout = std::make_unique<QHBoxLayout>();
@@ -326,6 +369,8 @@ void NewQsoPanel::ConnectHandlers() {
     });
     connect(&NoneSaveKeyInter, &QAction::triggered, this, &NewQsoPanel::NoneSaveKeyInterClick);
     connect(&FindPrefixTimer, &QTimer::timeout, this, &NewQsoPanel::FindPrefixTimerTimer);
+    connect(&ShowImageTimer, &QTimer::timeout, this, &NewQsoPanel::ShowImageTimerTimer);
+    connect(&mGrid, &QLineEdit::textChanged, this, &NewQsoPanel::mMainPrefixChange);
 }
 
 void NewQsoPanel::ServeKeys(QWidget& field) {
@@ -527,7 +572,18 @@ void NewQsoPanel::SaveTimeUTCClick() {
 
 void NewQsoPanel::SetCallingColor() {
     const bool normal = WorkInRealTime.isChecked() && !CheckCallgign.isChecked();
-    SetTextColor(Calling, normal ? QColor(Qt::black) : QColor(Qt::red));
+    const QColor base = workedBefore_ ? ColorFromColorRef(kFilledColorRef) : QColor(Qt::white);
+    SetTextColor(Calling, normal ? QColor(Qt::black) : QColor(Qt::red), &base);
+}
+
+void NewQsoPanel::mMainPrefixChange() {
+    FixRussianLayoutDxEdit(mGrid);
+    SetTextColor(mGrid, Qt::black);
+    // A locator without a call places nothing: the info panel belongs to the entered call.
+    // The territory's position, or the typed locator's centre once it names a subsquare.
+    if (!Calling.text().trimmed().isEmpty())
+        ShowDxPosition(analysis_->FTerritory.Latitude, analysis_->FTerritory.Longitude);
+    emit events_.LinkControlChanged(LinkGrid);
 }
 
 void NewQsoPanel::NoneSaveKeyInterClick() {
@@ -559,37 +615,120 @@ void NewQsoPanel::CallingButtonClick() {
     AnalyseCall(Calling.text());
 }
 
-void NewQsoPanel::AnalyseCall(const QString& text) {
-    const QString call = text.trimmed().toUpper();
-    if (call == state_.LastAnalysedCall)
-        return;
-    state_.LastAnalysedCall = call;
-    TFindTerritory territory;
-    bool found = false;
-    if (!call.isEmpty() && territoryLookup_) {
-        try {
-            found = territoryLookup_(call, mDate.date(), territory);
-        } catch (...) {
-            qCWarning(lcApp, "Looking up the territory of %s failed: %s", qUtf8Printable(call),
-                      qUtf8Printable(CurrentExceptionText()));
-            found = false; // a failing look-up leaves the call unknown
-        }
+bool NewQsoPanel::AnalyseCall(const QString& text) {
+    try {
+        const bool found = analysis_->AnalyseCall(text, AnalysisOptions());
+        return found;
+    } catch (const DatabaseError& error) {
+        messages_.ShowMessage(error.Message());
+    } catch (const std::exception& error) {
+        messages_.ShowMessage(QString::fromUtf8(error.what()));
     }
-    if (!found)
-        territory = TFindTerritory();
-    ShowTerritory(territory);
-    state_.FValidDx = found;
-    state_.FDxTimeDiff = found ? territory.TimeDiff : NewQsoEntryState::UnknownTimeDiff;
-    emit events_.CallAnalysed(call, territory, found);
+    return false;
 }
 
-void NewQsoPanel::ShowTerritory(const TFindTerritory& territory) {
-    Territory.setText(territory.Country);
-    mContinent.setText(territory.Continent);
-    mCQ.setText(territory.CQZone);
-    mITU.setText(territory.ITUZone);
-    mMainPrefix.setText(territory.Prefix);
-    SetDxPrefix(territory.ARRLPrefix, territory.DXCC);
+CallAnalysisOptions NewQsoPanel::AnalysisOptions() const {
+    CallAnalysisOptions options = analysisOptions_ ? analysisOptions_() : CallAnalysisOptions();
+    options.LogOpen = log_.IsOpen();
+    options.AutoGrid = AutoGrid.isChecked();
+    return options;
+}
+
+void NewQsoPanel::SetTerritoryLookup(TerritoryLookupFunction lookup) {
+    analysis_->SetTerritoryLookup(std::move(lookup));
+}
+
+void NewQsoPanel::SetManagerLookup(CallAnalysis::ManagerLookupFunction lookup) {
+    analysis_->SetManagerLookup(std::move(lookup));
+}
+
+void NewQsoPanel::SetPreviousContactsDisplay(PreviousContactsDisplay* display) {
+    analysis_->SetPreviousContactsDisplay(display);
+}
+
+void NewQsoPanel::SetCallbookSources(CallbookSources* sources) {
+    analysis_->SetCallbookSources(sources);
+}
+
+void NewQsoPanel::ClearCallInfo() {
+    analysis_->ClearCallInfo();
+}
+
+void NewQsoPanel::ShowDxPosition(double latitude, double longitude) {
+    AnalysedEntry entry = ReadAnalysedEntry();
+    analysis_->ShowDxPosition(entry, {latitude, longitude}, AnalysisOptions().Home);
+    WriteAnalysedEntry(entry);
+}
+
+void NewQsoPanel::ShowImageTimerTimer() {
+    // The internet call-book window that shows the call's picture comes later.
+    ShowImageTimer.stop();
+}
+
+AnalysedEntry NewQsoPanel::ReadAnalysedEntry() const {
+    AnalysedEntry e;
+    static_cast<QsoEntry&>(e) = Entry();
+    e.CheckCallgign = CheckCallgign.isChecked();
+    e.Territory = Territory.text();
+    e.Latitude = Latitude.text();
+    e.Longitude = Longitude.text();
+    e.Distance = Distance.text();
+    e.azimuth = azimuth.text();
+    e.LabelUser = LabelUser.text();
+    e.DiplomLabel = DiplomLabel.text();
+    e.WorkedBefore = workedBefore_;
+    e.ManagerFound = managerFound_;
+    return e;
+}
+
+void NewQsoPanel::WriteAnalysedEntry(const AnalysedEntry& e) {
+    // Writing a field runs its change handler (clean-up, exchange files,
+    // linked windows) only when its text changes; the locator's handler
+    // stays out of the analysis's own writes.
+    SetTextIfChanged(Name, e.Name);
+    SetTextIfChanged(QTH, e.QTH);
+    SetTextIfChanged(State, e.State);
+    SetTextIfChanged(State1, e.State1);
+    SetTextIfChanged(State2, e.State2);
+    SetTextIfChanged(State3, e.State3);
+    SetTextIfChanged(State4, e.State4);
+    SetTextIfChanged(IOTA, e.IOTA);
+    SetTextIfChanged(SQLVia, e.SQLVia);
+    {
+        const QSignalBlocker blocker(mGrid);
+        SetTextIfChanged(mGrid, e.mGrid);
+    }
+    if (MNotesForQSO.toPlainText() != e.MNotesForQSO)
+        MNotesForQSO.setPlainText(e.MNotesForQSO);
+    if (Reportsent.currentText() != e.Reportsent)
+        Reportsent.setEditText(e.Reportsent);
+    if (Reportrcvd.currentText() != e.Reportrcvd)
+        Reportrcvd.setEditText(e.Reportrcvd);
+    for (const auto& [field, text] :
+         {std::pair{&Territory, e.Territory}, std::pair{&mContinent, e.mContinent}, std::pair{&mCQ, e.mCQ},
+          std::pair{&mITU, e.mITU}, std::pair{&mMainPrefix, e.mMainPrefix}, std::pair{&Latitude, e.Latitude},
+          std::pair{&Longitude, e.Longitude}, std::pair{&Distance, e.Distance},
+          std::pair{&azimuth, e.azimuth}})
+        SetTextIfChanged(*field, text);
+    SetDxPrefix(e.mDxPrefix, e.Dxcc);
+    LabelUser.setText(e.LabelUser);
+    DiplomLabel.setText(e.DiplomLabel);
+
+    workedBefore_ = e.WorkedBefore;
+    managerFound_ = e.ManagerFound;
+    SetCallingColor();
+    const QColor calling = workedBefore_ ? ColorFromColorRef(kFilledColorRef) : QColor(Qt::white);
+    SetBackground(Name, calling);
+    SetBackground(QTH, calling);
+    SetBackground(SQLVia, e.ManagerFound ? ColorFromColorRef(kFilledColorRef) : QColor(Qt::white));
+}
+
+void NewQsoPanel::ShowCallInfoCleared(bool correspondentCleared) {
+    if (correspondentCleared) {
+        for (QLineEdit* district : {&State, &State1, &State2, &State3, &State4})
+            district->setPalette(palette());
+        SetTextColor(mGrid, Qt::black);
+    }
 }
 
 // --- Saving and clearing ---------------------------------------------------------------
@@ -620,10 +759,18 @@ void NewQsoPanel::EmptyQSOExecute() {
     for (QLineEdit* field : {&Calling, &Name, &QTH, &mGrid, &IOTA, &SQLVia})
         field->clear();
     MNotesForQSO.clear();
-    for (QLineEdit* field :
-         {&State, &State1, &State2, &State3, &State4, &Territory, &mContinent, &mCQ, &mITU, &mMainPrefix})
+    for (QLineEdit* field : {&State, &State1, &State2, &State3, &State4, &Territory, &mContinent, &mCQ, &mITU,
+                             &mMainPrefix, &Latitude, &Longitude, &Distance, &azimuth})
         field->clear();
     SetDxPrefix(QString(), 0);
+    LabelUser.clear();
+    DiplomLabel.clear();
+    // Nothing of the cleared call stays: not its colours, nor its local time.
+    workedBefore_ = false;
+    managerFound_ = false;
+    for (QLineEdit* field : {&Name, &QTH, &SQLVia})
+        SetBackground(*field, Qt::white);
+    state_.FDxTimeDiff = NewQsoEntryState::UnknownTimeDiff;
     // The info panel is empty now, so the same call typed again must be analysed again.
     state_.LastAnalysedCall.clear();
     state_.FSearchCall.clear();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/PanelAnalysisHost.h"
 #include "core/SharedRecords.h"
 #include "logbook/edit/EditEntryPanel.h"
 #include "logbook/entry/BandSelector.h"
@@ -12,6 +13,7 @@
 #include "logbook/entry/NewQsoEntryState.h"
 #include "logbook/entry/QsoEntry.h"
 #include "logbook/entry/QsoSaveController.h"
+#include "lookup/CallAnalysis.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -26,10 +28,13 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
+class CallbookSources;
 class EntryPanelHooks;
 class MessageDisplay;
+class PreviousContactsDisplay;
 class QsoAppender;
 class QsoSaveHooks;
 
@@ -81,6 +86,7 @@ public:
     QCheckBox SaveTimeUTC;
     QCheckBox CheckCallgign;
     QCheckBox cbSWLMode;
+    QCheckBox AutoGrid; // a missing locator is computed from the DX position
     QLineEdit eWorked;
     QLabel Label7; // time caption: "Time(UTC)" or "Time(Local)"
 
@@ -94,6 +100,12 @@ public:
     // The DXCC number kept beside mDxPrefix.
     int DxccNumber() const { return dxcc_; }
     void SetDxPrefix(const QString& prefix, int dxcc);
+    QLineEdit Latitude;
+    QLineEdit Longitude;
+    QLineEdit Distance;
+    QLineEdit azimuth;  // short and long path bearing
+    QLabel LabelUser;   // "L" LoTW user, "E" eQSL user
+    QLabel DiplomLabel; // the friend-list hint of the call
 
     // --- Actions ------------------------------------------------------------------
     QAction SaveQso;         // Alt+S
@@ -108,9 +120,20 @@ public:
     QActionGroup AssignEnterKey;
 
     QTimer FindPrefixTimer; // 200 ms one-shot: call analysis after typing
+    QTimer ShowImageTimer;  // 2 s one-shot after an analysis: the call's picture
 
     // --- Wiring by the main window --------------------------------------------------
-    void SetTerritoryLookup(TerritoryLookupFunction lookup) { territoryLookup_ = std::move(lookup); }
+    void SetTerritoryLookup(TerritoryLookupFunction lookup);
+    // The manager table's answer for a call (QSL via), the previous contacts
+    // under the entry and the call-book sources; null means nothing.
+    void SetManagerLookup(CallAnalysis::ManagerLookupFunction lookup);
+    void SetPreviousContactsDisplay(PreviousContactsDisplay* display);
+    void SetCallbookSources(CallbookSources* sources);
+    // The window's part of the analysis settings (station, keyboard, language, rig).
+    void SetAnalysisOptions(std::function<CallAnalysisOptions()> options) {
+        analysisOptions_ = std::move(options);
+    }
+    CallAnalysis& Analysis() { return *analysis_; }
     void SetCurrentLog(const CurrentLogInfo& log) { log_ = log; }
     const CurrentLogInfo& CurrentLog() const { return log_; }
     // Stored setting "QSLinfoSWL": QSLInfo of listening-mode contacts.
@@ -139,9 +162,18 @@ public:
     void EmptyAllExecute();
     // TfmEditNewQso.SetMode: the mode from the rig, a spot or the digital-mode window.
     void SetMode(const QString& name);
-    // The call analysis (territory, zones, continent, prefixes) when the call
-    // differs from the one analysed last.
-    void AnalyseCall(const QString& call);
+    // TfmEditNewQso.AnalyseCall: territory, position, previous contacts, call
+    // books and manager of the call; a failure is shown to the operator.
+    bool AnalyseCall(const QString& call);
+    void ClearCallInfo();
+    // The DX position, distance and bearing in the info panel.
+    void ShowDxPosition(double latitude, double longitude);
+    void ShowImageTimerTimer();
+    // The fields as the analysis works on them, and back.
+    AnalysedEntry ReadAnalysedEntry() const;
+    void WriteAnalysedEntry(const AnalysedEntry& entry);
+    // The colours and marks of a reset info panel.
+    void ShowCallInfoCleared(bool correspondentCleared);
     void CallingButtonClick();
     void FindPrefixTimerTimer();
     // The clock's UTC reading, taken into mDate/mTime in real-time mode.
@@ -172,6 +204,8 @@ private:
     void SaveTimeUTCClick();
     void SetCallingColor();
     void NoneSaveKeyInterClick();
+    // The locator field's change handler: the typed locator places the DX.
+    void mMainPrefixChange();
 
     // Keys: true when the key is consumed.
     bool CallingKeyDown(QWidget* field, int key, Qt::KeyboardModifiers modifiers);
@@ -179,7 +213,7 @@ private:
     void FocusNeighbour(QWidget* field, int step);
     void FocusAtEnd(QLineEdit& field);
     void RestartFindPrefixTimer();
-    void ShowTerritory(const TFindTerritory& territory);
+    CallAnalysisOptions AnalysisOptions() const;
 
     NewQsoEntryState state_;
     CurrentLogInfo log_;
@@ -192,7 +226,11 @@ private:
     EntryPanelEvents events_;
     EntryPanelHooks& hooks_;
     MessageDisplay& messages_;
-    TerritoryLookupFunction territoryLookup_;
+    std::function<CallAnalysisOptions()> analysisOptions_;
+    bool workedBefore_ = false; // Calling on light green
+    bool managerFound_ = false; // SQLVia on light green
+    std::unique_ptr<PanelAnalysisHost> analysisHost_;
+    std::unique_ptr<CallAnalysis> analysis_;
     std::vector<QWidget*> fieldOrder_;
     QAction* callingButton_ = nullptr; // owned by Calling: re-runs the analysis
 };

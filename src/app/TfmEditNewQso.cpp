@@ -13,11 +13,15 @@
 #include "app/TfmProgress.h"
 #include "app/WindowShortcutKeys.h"
 #include "core/FileHelpers.h"
+#include "core/ProgressJob.h"
 #include "core/StepPlaces.h"
 #include "data/ModeTable.h"
 #include "data/TAdm.h"
 #include "data/log/LogTableWriter.h"
+#include "data/log/QslManagerLookup.h"
+#include "data/log/UserListJobs.h"
 #include "data/sql/DatabaseError.h"
+#include "data/sql/SqlExecutor.h"
 #include "logbook/TNewLogForm.h"
 #include "logbook/edit/LogGridEditing.h"
 #include "logbook/entry/SaveLearning.h"
@@ -30,6 +34,7 @@
 #include "logbook/maintenance/LogMaintenanceJobs.h"
 #include "logbook/maintenance/TfmUpdateLogFromCallbook.h"
 #include "lookup/PreviousContactsPanel.h"
+#include "lookup/PreviousContactsDisplay.h"
 #include "widgets/ColorRef.h"
 #include "widgets/GridColumnsDialog.h"
 #include "widgets/GridLayoutStore.h"
@@ -37,6 +42,7 @@
 #include "widgets/MessageDisplay.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFile>
@@ -225,6 +231,8 @@ void TfmEditNewQso::FormCreate() {
     ConnectPreviousContacts();
     InstallEntryShortcuts();
     SetupInternalReferenceBooks();
+    SetupUserListItems();
+    SetupCallAnalysis();
     ReadQslInfoSwl();
 }
 
@@ -266,18 +274,61 @@ void TfmEditNewQso::ConnectPreviousContacts() {
         PreviousContacts->ShowWorkedStatus(false, QString());
         PreviousContacts->ClosePreviousQsos();
     });
-    // Until the call analysis asks the panel itself: the earlier contacts and
-    // the worked status of each analysed call.
-    connect(&events, &EntryPanelEvents::CallAnalysed, PreviousContacts, [this](const QString& call) {
-        if (call.size() < 2) {
-            PreviousContacts->ShowWorkedStatus(false, QString());
-            PreviousContacts->ClosePreviousQsos();
-            return;
-        }
-        RunReported([this, call] {
-            PreviousContacts->FindPreviousQsos(call, false);
-            PreviousContacts->ShowWorkedStatus(true, call);
+    NewQSOPanel->SetPreviousContactsDisplay(PreviousContacts);
+}
+
+void TfmEditNewQso::SetupUserListItems() {
+    const std::tuple<QAction*, const char*, QString, int> items[] = {
+        {&Showtheinformationfromfriendsfile1, UserListJobs::FriendsItem,
+         QStringLiteral("Show the information from the file friends.ini"), ProgressJob::LoadFriends},
+        {&ShowtheinformationfromLoTWDatatxtifileLoTWusers1, UserListJobs::LotwItem,
+         QStringLiteral("Show the information from the file LoTW_Data.txt (LoTW users)"),
+         ProgressJob::LoadLotwUsers},
+        {&ShowtheinformationfromAGMemberListtxtfileeQSLccusers1, UserListJobs::EqslItem,
+         QStringLiteral("Show the information from the file AGMemberList.txt (eQSLcc users)"),
+         ProgressJob::LoadEqslUsers}};
+    for (const auto& [item, name, caption, job] : items) {
+        // The loading jobs read the same stored check mark.
+        const bool checked =
+            formStorage_.ReadValue(kWindow, QLatin1String(name) + QStringLiteral("_Checked"), true).toBool();
+        SetupAction(*item, name, caption, true, checked);
+        QAction* action = item;
+        const int jobNumber = job;
+        connect(action, &QAction::triggered, this, [this, action, jobNumber] {
+            RunReported([this, action, jobNumber] { UserListItemClick(*action, jobNumber); });
         });
+    }
+}
+
+void TfmEditNewQso::UserListItemClick(QAction& item, int job) {
+    formStorage_.SaveValue(kWindow, item.objectName() + QStringLiteral("_Checked"), item.isChecked());
+    if (item.isChecked())
+        RunJob(job);
+}
+
+void TfmEditNewQso::SetupCallAnalysis() {
+    // Kept as the stored property "AutoGrid.Checked".
+    const QString autoGrid = QStringLiteral("AutoGrid_Checked");
+    NewQSOPanel->AutoGrid.setChecked(formStorage_.ReadValue(kWindow, autoGrid, false).toBool());
+    connect(&NewQSOPanel->AutoGrid, &QCheckBox::toggled, this,
+            [this, autoGrid](bool on) { formStorage_.SaveValue(kWindow, autoGrid, on); });
+    NewQSOPanel->SetAnalysisOptions([this] {
+        CallAnalysisOptions options;
+        options.Home = {FHomeLatitude, FHomeLongitude};
+        options.KeyboardPrefixes = FKeyboardPrefixes;
+        options.KeyboardLayoutRus =
+            formStorage_.ReadValue(kWindow, QStringLiteral("KeyboardLayoutRus"), 0).toInt();
+        options.KeyboardLayoutIngl =
+            formStorage_.ReadValue(kWindow, QStringLiteral("KeyboardLayoutIngl"), 0).toInt();
+        options.Language = Adm() ? Adm()->Language : 0;
+        return options;
+    });
+    // The manager table of DB.mdb; without a data module there is none.
+    NewQSOPanel->SetManagerLookup([](const QString& call) -> std::optional<QString> {
+        TAdm* adm = Adm();
+        if (!adm || !adm->Connection().isOpen())
+            return std::nullopt;
+        return QslManagerLookup::FindManager(adm->WorkConnection(), call);
     });
 }
 
@@ -369,6 +420,9 @@ void TfmEditNewQso::ConnectHandlers() {
         if (!Timer1.isActive())
             Timer1.start();
     });
+    // A cleared entry has no DX whose local time could be shown.
+    connect(&NewQSOPanel->Events(), &EntryPanelEvents::QsoEmptied, RemoteTime, &QLabel::clear);
+    connect(&FinMapTimer, &QTimer::timeout, this, [this] { RunReported([this] { FinMapTimerTimer(); }); });
 }
 
 void TfmEditNewQso::RunReported(const std::function<void()>& action) {
@@ -683,7 +737,7 @@ void TfmEditNewQso::Timer1Timer() {
     lastReading_ = clock_.Tick(Now(), inputs);
     if (lastReading_.QsoDateTime)
         NewQSOPanel->ShowClockReading(*lastReading_.QsoDateTime);
-    RemoteTime->setText(lastReading_.RemoteText);
+    RemoteTime->setText(NewQSOPanel->HasEnteredCall() ? lastReading_.RemoteText : QString());
     UTC->setText(lastReading_.UtcText);
     LocalTime->setText(lastReading_.LocalText);
     try {
@@ -711,6 +765,36 @@ void TfmEditNewQso::ds_LogTableDataChange(qint64 key, int row) {
     if (row + 1 == count)
         FLastQsoLines = QStringList{logModel_->LastQsoLine(row)};
     FinMapTimer.start();
+}
+
+void TfmEditNewQso::FinMapTimerTimer() {
+    // While a contact is edited the pick waits for the edit window to close.
+    if (gridEditing_ && !gridEditing_->StatisticsEnabled())
+        return;
+    FinMapTimer.stop();
+    if (NewQSOPanel->HasEnteredCall())
+        return; // the entered call owns the info panel
+    DBGrid1->viewport()->update();
+    // Spots, the digital-mode window and the band map pick calls of their own
+    // once they exist; here only the log grid's row does.
+    if (FLookupSource != NewQsoEntryState::LookupSourceGridRow)
+        return;
+    TAdm* adm = Adm();
+    const qint64 key = DBGrid1->CurrentKey();
+    if (!adm || key < 0)
+        return;
+    const std::optional<QsoRecord> row = adm->CurrentLogWriter().Read(key);
+    if (!row)
+        return;
+    CallAnalysis::PickedCall picked;
+    picked.LookupCall = row->MainPrefix;
+    picked.Call = row->CallSign;
+    picked.Grid = row->Grid;
+    picked.Date = row->QSODate;
+    picked.ZonesOfRow = std::pair{row->CQZone, row->ITUZone};
+    NewQSOPanel->Analysis().ShowCallInfo(picked, {FHomeLatitude, FHomeLongitude});
+    if (PreviousContactsDisplay* previous = NewQSOPanel->Analysis().PreviousContacts())
+        previous->FindPreviousQsos(picked.Call, false);
 }
 
 void TfmEditNewQso::actSetGridColorExecute() {

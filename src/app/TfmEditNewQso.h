@@ -98,6 +98,10 @@ public:
     // "Internal reference books": while checked, saves teach the local call
     // book and the name and city lists.
     QAction Internalreferencebooks2;
+    // The user lists shown with an entered call; checking one loads its list.
+    QAction Showtheinformationfromfriendsfile1;
+    QAction ShowtheinformationfromLoTWDatatxtifileLoTWusers1;
+    QAction ShowtheinformationfromAGMemberListtxtfileeQSLccusers1;
 
     // --- Controls -------------------------------------------------------------
     NewQsoPanel* NewQSOPanel = nullptr;
@@ -195,6 +199,13 @@ public:
     void Timer1Timer();
     const MainClock::Reading& LastClockReading() const { return lastReading_; }
 
+    // --- Picked calls -------------------------------------------------------------------
+    // The call picked in a grid or window while no call is entered: info panel,
+    // previous contacts of a log row.
+    void FinMapTimerTimer();
+    // Toggles of the user lists: a checked list is loaded at once.
+    void UserListItemClick(QAction& item, int job);
+
     // --- Grid ---------------------------------------------------------------------------
     void ds_LogTableDataChange(qint64 key, int row);
     void actSetGridColorExecute();
@@ -244,6 +255,9 @@ private:
     void ConnectPreviousContacts();
     // The stored "Internal reference books" choice and the learning it governs.
     void SetupInternalReferenceBooks();
+    void SetupUserListItems();
+    // The window's part of the call analysis: station, keyboard, language, manager table.
+    void SetupCallAnalysis();
     // The stored QSL text of listening reports, for the save.
     void ReadQslInfoSwl();
     bool RunAfterExit(const QString& program, const QStringList& arguments) const;

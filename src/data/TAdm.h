@@ -134,6 +134,14 @@ public:
     LanClientLink* LanClient = nullptr;
     DxccWorkedStatusSource* WorkedStatus = nullptr;
 
+    // --- The entered call --------------------------------------------------------
+    // Short-path bearing to the DX in whole degrees (truncated); the rotator reads it.
+    int DxAzimuth = 0;
+    // An outside program asked for the contact to be saved once its call is analysed.
+    bool PendingSave = false;
+    // The entry mode as it was when an outside program's values were applied.
+    QString CurrentModeText;
+
     // The writer of the current log's table with the log's bookkeeping (log
     // modified, record count, contest serial number, LAN delete message).
     // Throws DatabaseError when no listed log is current.

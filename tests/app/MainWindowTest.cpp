@@ -25,6 +25,8 @@
 #include "logbook/grid/LogGridView.h"
 #include "logbook/grid/TfmFilterForm.h"
 #include "logbook/maintenance/LogMaintenanceJobs.h"
+#include "lookup/PreviousContactsDisplay.h"
+#include "lookup/callbook/CallbookSources.h"
 #include "platform/DataFolder.h"
 #include "platform/IniDocument.h"
 #include "reference/ReferenceModule.h"
@@ -482,13 +484,15 @@ TEST_F(MainWindowTest, ClockShowsTheDxLocalTimeOfTheEnteredCall) {
         const char* remote;
     };
     const Case cases[] = {
-        {QDateTime(QDate(2024, 3, 1), QTime(10, 20, 0), Qt::UTC), 99999.0, "10:20:00"}, // no call: UTC
+        {QDateTime(QDate(2024, 3, 1), QTime(10, 20, 0), Qt::UTC), 99999.0, "10:20:00"}, // no territory: UTC
         {QDateTime(QDate(2024, 3, 1), QTime(2, 10, 30), Qt::UTC), -5.0, "21:10:30"},
         {QDateTime(QDate(2024, 3, 1), QTime(22, 0, 0), Qt::UTC), 3.0, "01:00:00"},
         {QDateTime(QDate(2024, 3, 1), QTime(10, 20, 0), Qt::UTC), 5.5, "15:50:00"},
         {QDateTime(QDate(2024, 3, 1), QTime(10, 20, 0), Qt::UTC), 5.75, "16:05:00"},
         {QDateTime(QDate(2024, 3, 1), QTime(1, 0, 0), Qt::UTC), -9.5, "15:30:00"},
     };
+    // The DX local time belongs to an entered call.
+    window_->NewQSOPanel->Calling.setText("DL1ABC");
     for (const Case& c : cases) {
         now_ = c.utc;
         window_->NewQSOPanel->EntryState().FDxTimeDiff = c.offset;
@@ -499,6 +503,17 @@ TEST_F(MainWindowTest, ClockShowsTheDxLocalTimeOfTheEnteredCall) {
     }
     // In real-time mode the QSO time follows the clock.
     EXPECT_EQ(window_->NewQSOPanel->mTime.time(), QTime(1, 0, 0));
+
+    // A cleared entry shows no DX local time, at once and at the next ticks.
+    window_->NewQSOPanel->EmptyQSOExecute();
+    EXPECT_TRUE(window_->RemoteTime->text().isEmpty());
+    window_->Timer1Timer();
+    EXPECT_TRUE(window_->RemoteTime->text().isEmpty());
+    EXPECT_EQ(window_->DxTimeDiff(), MainClock::UnknownTimeDiff);
+    window_->NewQSOPanel->Calling.setText("DL1ABC");
+    window_->NewQSOPanel->FindPrefixTimerTimer();
+    window_->Timer1Timer();
+    EXPECT_FALSE(window_->RemoteTime->text().isEmpty()) << "a new call has its DX time again";
 }
 
 TEST_F(MainWindowTest, RefusedCloseLeavesTheClockRunning) {
@@ -604,10 +619,15 @@ TEST_F(MainWindowTest, LanguageChangeRestartsAfterTheQuestion) {
 namespace {
 
 // The contact the save tests enter, typed into the real panel of the window.
-void TypeContact(TfmEditNewQso& window, const QString& call, const QString& name) {
+// The operator waits for the analysis of the call before typing the rest,
+// since the analysis of a new call empties the correspondent's fields.
+void TypeContact(TfmEditNewQso& window, const QString& call, const QString& name,
+                 bool waitForAnalysis = true) {
     NewQsoPanel& panel = *window.NewQSOPanel;
     panel.Calling.setFocus();
     QTest::keyClicks(&panel.Calling, call);
+    if (waitForAnalysis && panel.FindPrefixTimer.isActive())
+        panel.FindPrefixTimerTimer();
     panel.Band.setCurrentText("14.074");
     panel.Mode.setCurrentText("SSB");
     panel.Reportsent.setCurrentText("59");
@@ -1112,7 +1132,7 @@ TEST_F(MainWindowTest, ACallSavedAtOnceAfterTypingHasItsTerritory) {
     Start();
     ActivateWindow(*window_);
     NewQsoPanel& panel = *window_->NewQSOPanel;
-    TypeContact(*window_, "dl1abc", "Hans");
+    TypeContact(*window_, "dl1abc", "Hans", false);
     ASSERT_TRUE(panel.Territory.text().isEmpty()) << "the analysis is still pending";
     QTest::keyClick(&panel.Calling, Qt::Key_S, Qt::AltModifier);
 
@@ -1206,6 +1226,184 @@ TEST_F(MainWindowTest, SavesTeachTheInternalReferenceBooksWhileTheirItemIsChecke
     window_.reset();
     Start();
     EXPECT_FALSE(window_->Internalreferencebooks2.isChecked());
+}
+
+namespace {
+
+// The previous contacts of the log and the call books, as their windows will answer.
+class FakePreviousContacts : public PreviousContactsDisplay {
+public:
+    void FindPreviousQsos(const QString& call, bool) override {
+        searched << call;
+        current.reset();
+        if (contacts.contains(call))
+            current = contacts.value(call);
+    }
+    void ClosePreviousQsos() override { current.reset(); }
+    std::optional<PreviousQso> CurrentPreviousQso() const override { return current; }
+    void ShowWorkedStatus(bool active, const QString& call) override {
+        if (active)
+            worked << call;
+    }
+    QMap<QString, PreviousQso> contacts;
+    std::optional<PreviousQso> current;
+    QStringList searched;
+    QStringList worked;
+};
+
+class FakeCallbookSources : public CallbookSources {
+public:
+    void AskAll(const QString& call, TFindCallbook& answer) override {
+        if (!book.contains(call))
+            return;
+        const TFindCallbook& row = book.value(call);
+        if (answer.Name.trimmed().isEmpty())
+            answer.Name = row.Name;
+        if (answer.QTH.trimmed().isEmpty())
+            answer.QTH = row.QTH;
+        if (!row.Note.isEmpty())
+            answer.Note = row.Note;
+    }
+    QMap<QString, TFindCallbook> book;
+};
+
+} // namespace
+
+TEST_F(MainWindowTest, TheEnteredCallIsAnalysedIntoTheInfoPanelAndTheEntryFields) {
+    loadReference_ = true;
+    OpenDatabases();
+    const LogConfig log = AddLog("Alpha", "DL1AAA", 0, 0, "JN58td");
+    AddQsos(log, 3);
+    adm_->WorkConnection().Exec("INSERT INTO Amgr (Call, Manager) VALUES ('K1ABC', 'W1MGR')");
+    Start();
+    ActivateWindow(*window_);
+    NewQsoPanel& panel = *window_->NewQSOPanel;
+    FakePreviousContacts previous;
+    PreviousQso earlier;
+    earlier.CallSign = "K1ABC";
+    earlier.OMName = "Bob";
+    earlier.OMQTH = "Newington";
+    earlier.Grid = "FN31pr";
+    previous.contacts["K1ABC"] = earlier;
+    FakeCallbookSources callbooks;
+    callbooks.book["G4XYZ"] = TFindCallbook{"", "Ann", "York", "", "", "", "", "QSL direct only"};
+    callbooks.book["K1ABC"].Note = "from the book";
+    panel.SetPreviousContactsDisplay(&previous);
+    panel.SetCallbookSources(&callbooks);
+    const auto type = [&](const QString& call) {
+        panel.Calling.setFocus();
+        QTest::keyClicks(&panel.Calling, call);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !panel.FindPrefixTimer.isActive(); }, 2000));
+    };
+
+    // A station in the log: the earlier contact fills the fields, its locator
+    // places the DX, the manager table gives the QSL route.
+    type("k1abc");
+    EXPECT_TRUE(panel.Territory.text().startsWith("USA")) << panel.Territory.text().toStdString();
+    EXPECT_EQ(panel.mCQ.text(), "05");
+    EXPECT_EQ(panel.Name.text(), "Bob");
+    EXPECT_EQ(panel.QTH.text(), "Newington");
+    EXPECT_EQ(panel.mGrid.text(), "FN31pr");
+    EXPECT_EQ(panel.Latitude.text(), "41.73`N");
+    EXPECT_EQ(panel.Longitude.text(), "72.71`W");
+    EXPECT_EQ(panel.Distance.text(), "6 335.78km"); // Munich to Newington, 6336 km
+    EXPECT_EQ(panel.azimuth.text(), "298/118");
+    EXPECT_EQ(adm_->DxAzimuth, 297);
+    EXPECT_EQ(panel.SQLVia.text(), "W1MGR");
+    EXPECT_EQ(panel.MNotesForQSO.toPlainText(), "from the book");
+    EXPECT_EQ(panel.Calling.palette().color(QPalette::Base), QColor(0xCC, 0xF0, 0xCA)) << "worked before";
+    EXPECT_EQ(previous.worked, QStringList{"K1ABC"});
+
+    // The same call again refreshes the fields but not the territory.
+    panel.Territory.setText("kept");
+    panel.FindPrefixTimerTimer();
+    EXPECT_EQ(panel.Territory.text(), "kept");
+    EXPECT_EQ(previous.searched, (QStringList{"K1ABC", "K1ABC"}));
+
+    // A station not in the log, with a note typed before its call: the call
+    // book fills the blank fields and leaves the note alone.
+    panel.EmptyQSOExecute();
+    EXPECT_TRUE(panel.Distance.text().isEmpty());
+    panel.MNotesForQSO.setPlainText("sked on 40m");
+    type("g4xyz");
+    EXPECT_EQ(panel.Territory.text(), "England");
+    EXPECT_EQ(panel.Name.text(), "Ann");
+    EXPECT_EQ(panel.QTH.text(), "York");
+    EXPECT_TRUE(panel.SQLVia.text().isEmpty());
+    EXPECT_EQ(panel.MNotesForQSO.toPlainText(), "sked on 40m");
+    EXPECT_EQ(panel.Calling.palette().color(QPalette::Base), QColor(Qt::white));
+
+    // A cleared entry is analysed again in full.
+    panel.EmptyQSOExecute();
+    type("k1abc");
+    EXPECT_TRUE(panel.Territory.text().startsWith("USA"));
+
+    // Values an outside program left are dropped when the analysis stops at
+    // once; a quote or wildcard in the call finds no manager and breaks nothing.
+    panel.Analysis().FPendingValues = QStringList{"NAME=Ivan", "SAVE=Y"};
+    panel.EmptyQSOExecute();
+    type("d");
+    EXPECT_TRUE(panel.Analysis().FPendingValues.isEmpty());
+    EXPECT_TRUE(panel.Name.text().isEmpty());
+    panel.EmptyQSOExecute();
+    type("k1a%'");
+    EXPECT_TRUE(panel.SQLVia.text().isEmpty());
+    EXPECT_TRUE(dialogs_.shown.isEmpty()) << dialogs_.shown.join('\n').toStdString();
+    EXPECT_EQ(window_->LogModel().rowCount(), 3) << "nothing was saved";
+    window_.reset(); // before the stand-ins it asks go
+}
+
+TEST_F(MainWindowTest, TheLogRowShowsItsCallInTheInfoPanelWhileNoCallIsEntered) {
+    loadReference_ = true;
+    OpenDatabases();
+    const LogConfig log = AddLog("Alpha", "DL1AAA", 0, 0, "JN58td");
+    adm_->CreateLogTable(log.LogFileName, log.LogSet);
+    LogTableWriter writer(adm_->LogWorkQuery(), log.LogFileName);
+    for (const char* call : {"DL1ABC", "K1ABC"}) {
+        QsoRecord qso;
+        qso.CallSign = call;
+        qso.MainPrefix = QString(call).left(2);
+        qso.CQZone = "77"; // the row's zones win over the territory's
+        qso.QSODate = QDate(2024, 1, 1);
+        qso.QSOTime = "12:00";
+        writer.Insert(qso);
+    }
+    Start();
+    NewQsoPanel& panel = *window_->NewQSOPanel;
+    FakePreviousContacts previous;
+    panel.SetPreviousContactsDisplay(&previous);
+    window_->DBGrid1->GoLast();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !panel.Territory.text().isEmpty(); }, 2000));
+    EXPECT_TRUE(panel.Territory.text().startsWith("USA")) << panel.Territory.text().toStdString();
+    EXPECT_EQ(panel.mCQ.text(), "77");
+    EXPECT_FALSE(panel.azimuth.text().isEmpty());
+    EXPECT_EQ(previous.searched.last(), "K1ABC");
+    EXPECT_TRUE(panel.Calling.text().isEmpty());
+
+    // An entered call owns the panel; once it is cleared the row shows again.
+    panel.Calling.setText("DL1ABC");
+    panel.FindPrefixTimerTimer();
+    EXPECT_EQ(panel.Territory.text(), "Fed. Rep. of Germany");
+    panel.EmptyQSOExecute();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return panel.Territory.text().startsWith("USA"); }, 2000));
+
+    // The user lists are menu toggles kept in the settings; checking one loads it.
+    QAction& friends = window_->Showtheinformationfromfriendsfile1;
+    ASSERT_TRUE(friends.isChecked());
+    friends.trigger();
+    EXPECT_FALSE(window_->FormStorage1()
+                     .ReadValue("TfmEditNewQso", "Showtheinformationfromfriendsfile1_Checked", true)
+                     .toBool());
+    jobs_.clear();
+    friends.trigger();
+    EXPECT_EQ(jobs_, QList<int>{27});
+
+    // "Auto Grid" is kept for the next start.
+    EXPECT_FALSE(panel.AutoGrid.isChecked()) << "unchecked at first";
+    panel.AutoGrid.setChecked(true);
+    window_.reset();
+    Start();
+    EXPECT_TRUE(window_->NewQSOPanel->AutoGrid.isChecked());
 }
 
 #include "MainWindowTest.moc"

@@ -83,6 +83,7 @@ protected:
             t.ARRLPrefix = "DL";
             t.DXCC = 230;
             t.TimeDiff = 1.0;
+            t.Status = "Active";
             return true;
         });
         panel_->Mode.setEditText("SSB");
@@ -92,10 +93,13 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowActive(panel_.get()));
     }
 
-    // A contact ready to save, typed as the operator types it.
+    // A contact ready to save, typed as the operator types it: the call, a
+    // pause for its analysis (which empties the correspondent's fields of a
+    // new call), then the rest.
     void TypeContact() {
         panel_->Calling.setFocus();
         QTest::keyClicks(&panel_->Calling, "dl1abc");
+        panel_->FindPrefixTimerTimer();
         panel_->Name.setText("o'brien");
         panel_->QTH.setText("Cote d'Azur");
         panel_->MNotesForQSO.setPlainText("it's\nfine");
@@ -134,10 +138,10 @@ TEST_F(NewQsoPanelTest, TypedCallIsCleanedAndShowsItsTerritory) {
         EXPECT_EQ(panel_->DxccNumber(), 230);
         EXPECT_TRUE(panel_->EntryState().FValidDx);
     }
-    // An unknown call empties the info panel.
+    // An unknown call empties the info panel and says so.
     panel_->Calling.setText("K1ABC");
     panel_->FindPrefixTimerTimer();
-    EXPECT_TRUE(panel_->Territory.text().isEmpty());
+    EXPECT_EQ(panel_->Territory.text(), "Unknown location");
     EXPECT_EQ(panel_->DxccNumber(), 0);
     EXPECT_FALSE(panel_->EntryState().FValidDx);
 }

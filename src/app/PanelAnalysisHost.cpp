@@ -1,0 +1,32 @@
+#include "app/PanelAnalysisHost.h"
+
+#include "app/EntryPanelHooks.h"
+#include "app/NewQsoPanel.h"
+
+AnalysedEntry PanelAnalysisHost::ReadEntry() const {
+    return panel_.ReadAnalysedEntry();
+}
+
+void PanelAnalysisHost::WriteEntry(const AnalysedEntry& entry) {
+    panel_.WriteAnalysedEntry(entry);
+}
+
+void PanelAnalysisHost::EnableShowImageTimer(bool enabled) {
+    if (enabled)
+        panel_.ShowImageTimer.start();
+    else
+        panel_.ShowImageTimer.stop();
+}
+
+void PanelAnalysisHost::ReturnLogGridToLastRow() {
+    hooks_.ReturnLogGridToLastRow();
+}
+
+void PanelAnalysisHost::CallInfoCleared(bool correspondentCleared) {
+    panel_.ShowCallInfoCleared(correspondentCleared);
+    hooks_.LogGridDataChange();
+}
+
+void PanelAnalysisHost::SaveQso() {
+    panel_.SaveQsoExecute();
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "lookup/CallAnalysisHost.h"
+
+class EntryPanelHooks;
+class NewQsoPanel;
+
+// The new-QSO panel as the call analysis sees it: its fields, its timers and
+// colours, the log grid through the panel's hooks and the save. The
+// hand-overs to windows of other subsystems keep their empty defaults until
+// those windows exist.
+class PanelAnalysisHost : public CallAnalysisHost {
+public:
+    PanelAnalysisHost(NewQsoPanel& panel, EntryPanelHooks& hooks) : panel_(panel), hooks_(hooks) {}
+
+    AnalysedEntry ReadEntry() const override;
+    void WriteEntry(const AnalysedEntry& entry) override;
+    void EnableShowImageTimer(bool enabled) override;
+    void ReturnLogGridToLastRow() override;
+    void CallInfoCleared(bool correspondentCleared) override;
+    void SaveQso() override;
+
+private:
+    NewQsoPanel& panel_;
+    EntryPanelHooks& hooks_;
+};

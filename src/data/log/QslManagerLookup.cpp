@@ -1,0 +1,14 @@
+#include "data/log/QslManagerLookup.h"
+
+#include "data/sql/SqlExecutor.h"
+
+#include <QSqlQuery>
+
+std::optional<QString> QslManagerLookup::FindManager(const SqlExecutor& db, const QString& call) {
+    QSqlQuery query = db.Query(QStringLiteral("SELECT Manager FROM Amgr WHERE Call = :call COLLATE NOCASE "
+                                              "ORDER BY UnUsedIndex LIMIT 1"),
+                               {{QStringLiteral("call"), call.left(CallWidth)}});
+    if (!query.next())
+        return std::nullopt;
+    return query.value(0).toString();
+}
