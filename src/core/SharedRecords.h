@@ -23,20 +23,6 @@ struct TFindTerritory {
     bool operator==(const TFindTerritory&) const = default;
 };
 
-// One call-book answer; each source fills only the fields still empty.
-struct TFindCallbook {
-    QString Callsign;
-    QString Name;
-    QString QTH;
-    QString State;
-    QString Grid;
-    QString IOTA;
-    QString QSLVia;
-    QString Note;
-
-    bool operator==(const TFindCallbook&) const = default;
-};
-
 // How the DXCC entity of the analysed call stands in the logs: the first is
 // "QSL" when a counted confirmation exists, else "0"; the other two stay "0".
 struct TQSLinfo {
