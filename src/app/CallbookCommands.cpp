@@ -108,7 +108,10 @@ void CallbookCommands::Internalreferencebooks3Click() {
         return;
     const QString entered = window_.NewQSOPanel ? window_.NewQSOPanel->Calling.text() : QString();
     TfmInternalbook book(adm_.WorkConnection(), entered, &window_);
-    book.exec();
+    OperatorDialogs& dialogs = window_.Dialogs();
+    book.ShowError = [&dialogs](const QString& message) { dialogs.ShowError(message); };
+    book.Confirm = [&dialogs](const QString& question) { return dialogs.Confirm(question); };
+    dialogs.ExecModal(book);
 }
 
 void CallbookCommands::UpdatingCallBookfromRICDBF1Click() {
