@@ -7,9 +7,11 @@
 #include "data/TAdm.h"
 #include "data/log/CallbookLearning.h"
 #include "data/sql/DatabaseError.h"
+#include "logbook/grid/LogGridView.h"
 #include "lookup/callbook/RicCallbookImport.h"
 #include "lookup/callbook/TfmInternalbook.h"
 #include "platform/CurrentExceptionText.h"
+#include "widgets/FormTranslator.h"
 #include "widgets/OperatorDialogs.h"
 
 #include <QFileDialog>
@@ -108,6 +110,10 @@ void CallbookCommands::Internalreferencebooks3Click() {
         return;
     const QString entered = window_.NewQSOPanel ? window_.NewQSOPanel->Calling.text() : QString();
     TfmInternalbook book(adm_.WorkConnection(), entered, &window_);
+    FormTranslator::TranslateWindow(adm_.Language, adm_.ProgramDir, &book);
+    // The grid looks like the log grid.
+    if (window_.DBGrid1)
+        book.DBGrid1.setPalette(window_.DBGrid1->palette());
     OperatorDialogs& dialogs = window_.Dialogs();
     book.ShowError = [&dialogs](const QString& message) { dialogs.ShowError(message); };
     book.Confirm = [&dialogs](const QString& question) { return dialogs.Confirm(question); };
