@@ -15,6 +15,21 @@ namespace {
 
 const QString kMainWindow = QStringLiteral("TfmEditNewQso");
 
+TFindCallbook Answer(const QString& name, const QString& qth = {}, const QString& state = {},
+                     const QString& grid = {}, const QString& qslVia = {}) {
+    TFindCallbook answer;
+    answer.Name = name;
+    answer.QTH = qth;
+    answer.State = state;
+    answer.Grid = grid;
+    answer.QSLVia = qslVia;
+    return answer;
+}
+
+QStringList Fields(const TFindCallbook& a) {
+    return {a.Callsign, a.Name, a.QTH, a.State, a.Grid, a.IOTA, a.QSLVia, a.Note};
+}
+
 struct FillCase {
     const char* field;
     const char* value;
@@ -39,44 +54,38 @@ TEST(CallbookFillRuleTest, OnlyABlankFieldTakesAValueThatIsNotBlankAndTakesItUnt
 }
 
 TEST(CallbookSourceParsingTest, EachSourceReadsItsItemsAndIgnoresShortAnswers) {
-    // QRZ CD line: items 1 last name, 3 first name, 9 mail city; 11 items are enough, 10 are not.
-    TFindCallbook qrz;
-    QrzCdSource::FillFromQrzLine("K1ABC,Smith,x,John,a,b,c,d,e,Boston,z", qrz);
-    EXPECT_EQ(qrz.Name, "John");
-    EXPECT_EQ(qrz.QTH, "Boston");
-    TFindCallbook lastName;
-    QrzCdSource::FillFromQrzLine("K1ABC,Smith,x, ,a,b,c,d,e,Boston,z", lastName);
-    EXPECT_EQ(lastName.Name, "Smith");
-    TFindCallbook tooShort;
-    QrzCdSource::FillFromQrzLine("K1ABC,Smith,x,John,a,b,c,d,e,Boston", tooShort);
-    EXPECT_EQ(tooShort.Name, "");
-
-    // Outside database answer: items 2, 3, 4, 6, 10; 12 items are used, 11 ignored.
+    using Fill = void (*)(const QString&, TFindCallbook&);
+    const Fill qrz = &QrzCdSource::FillFromQrzLine;
+    const Fill external = &ExternalCallbooksSource::FillFromExternalAnswer;
+    const Fill rac = [](const QString& reply, TFindCallbook& answer) {
+        RacCdSource::FillFromRacReply(reply.toLatin1(), answer);
+    };
     const QString twelve = "0,1,Ivan,Moscow,KO85,5,MO,7,8,9,UA3MGR,11";
-    TFindCallbook external;
-    external.Name = "Typed";
-    ExternalCallbooksSource::FillFromExternalAnswer(twelve, external);
-    EXPECT_EQ(external.Name, "Typed");
-    EXPECT_EQ(external.QTH, "Moscow");
-    EXPECT_EQ(external.Grid, "KO85");
-    EXPECT_EQ(external.State, "MO");
-    EXPECT_EQ(external.QSLVia, "UA3MGR");
-    TFindCallbook eleven;
-    ExternalCallbooksSource::FillFromExternalAnswer(twelve.section(',', 0, 10), eleven);
-    EXPECT_EQ(eleven.QTH, "");
-
-    // RAC CD reply: the line after CR LF; a blank field counts as filled for its own test.
-    TFindCallbook rac;
-    rac.QTH = " ";
-    RacCdSource::FillFromRacReply("UA3AAA\r\n Ivan Petrov ,street,Tula,x\r\nmore", rac);
-    EXPECT_EQ(rac.Name, "Ivan");
-    EXPECT_EQ(rac.QTH, " ");
-    TFindCallbook twoItems;
-    RacCdSource::FillFromRacReply("UA3AAA\r\nIvan, Tula \r\n", twoItems);
-    EXPECT_EQ(twoItems.QTH, "Tula");
-    TFindCallbook threeItems;
-    RacCdSource::FillFromRacReply("UA3AAA\r\nIvan,street, Tula ,x", threeItems);
-    EXPECT_EQ(threeItems.QTH, "Tula");
+    const struct {
+        const char* what;
+        Fill fill;
+        QString input;
+        TFindCallbook start;
+        TFindCallbook expected;
+    } cases[] = {
+        // QRZ CD line: items 1 last name, 3 first name, 9 mail city; 11 items are enough, 10 are not.
+        {"qrz", qrz, "K1ABC,Smith,x,John,a,b,c,d,e,Boston,z", {}, Answer("John", "Boston")},
+        {"qrz last name", qrz, "K1ABC,Smith,x, ,a,b,c,d,e,Boston,z", {}, Answer("Smith", "Boston")},
+        {"qrz 10 items", qrz, "K1ABC,Smith,x,John,a,b,c,d,e,Boston", {}, {}},
+        // Outside database answer: items 2, 3, 4, 6, 10; 12 items are used, 11 ignored.
+        {"external", external, twelve, Answer("Typed"), Answer("Typed", "Moscow", "MO", "KO85", "UA3MGR")},
+        {"external 11 items", external, twelve.section(',', 0, 10), {}, {}},
+        // RAC CD reply: the line after CR LF; a blank field counts as filled for its own test.
+        {"rac", rac, "UA3AAA\r\n Ivan Petrov ,street,Tula,x\r\nmore", Answer({}, " "), Answer("Ivan", " ")},
+        {"rac two items", rac, "UA3AAA\r\nIvan, Tula \r\n", {}, Answer("Ivan", "Tula")},
+        {"rac three items", rac, "UA3AAA\r\nIvan,street, Tula ,x", {}, Answer("Ivan", "Tula")},
+        {"rac one line", rac, "UA3AAA Ivan,street,Tula", {}, {}},
+    };
+    for (const auto& c : cases) {
+        TFindCallbook answer = c.start;
+        c.fill(c.input, answer);
+        EXPECT_EQ(Fields(answer), Fields(c.expected)) << c.what;
+    }
     EXPECT_EQ(RacCdSource::CdFolder("  /media/cdrom "), "/media/cdrom/");
 
     // VF-Soft row: the last name only when the first name is blank; its note replaces.
@@ -85,6 +94,9 @@ TEST(CallbookSourceParsingTest, EachSourceReadsItsItemsAndIgnoresShortAnswers) {
     VfSoftRacSource::FillFromVfSoftRow({"Tver", " ", "Sidorov", "", "TV", "KO66", "http://x", "a@b"}, vf);
     EXPECT_EQ(vf.Name, "Sidorov");
     EXPECT_EQ(vf.QTH, "Tver");
+    EXPECT_EQ(vf.Note, "http://x a@b");
+    // Without a home page or an address the table has no note: the one there stays.
+    VfSoftRacSource::FillFromVfSoftRow({"Tver", "Oleg", "", "", "", "", "", ""}, vf);
     EXPECT_EQ(vf.Note, "http://x a@b");
 }
 
