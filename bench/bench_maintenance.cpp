@@ -56,15 +56,20 @@ bool EnsurePristineLog() {
 }
 
 // The database folder "DB" is the seeded "db" folder: names resolve ignoring case.
-void CopyPristineLog() {
+// A -wal or -shm left by an earlier run would be read with the fresh copy and
+// make it look damaged, so they go first. False when a file cannot be copied.
+bool CopyPristineLog() {
     for (const char* name : {"DB/DB.mdb", "DB/logs.mdb", "DB/awards.mdb"}) {
         qputenv("VORNIK_HOME", (kRoot + "pristine/").toUtf8());
         const QString from = DataFolder::Resolve(QString::fromLatin1(name));
         qputenv("VORNIK_HOME", (kRoot + "work/").toUtf8());
         const QString to = DataFolder::Resolve(QString::fromLatin1(name));
-        QFile::remove(to);
-        QFile::copy(from, to);
+        for (const char* suffix : {"", "-wal", "-shm", "-journal"})
+            QFile::remove(to + QLatin1String(suffix));
+        if (!QFile::copy(from, to))
+            return false;
     }
+    return true;
 }
 
 void RecomputeTerritories(TAdm& adm) {
@@ -85,19 +90,42 @@ void RunTerritory(benchmark::State& state, bool fresh) {
     SetAdm(&adm);
     ReferenceStartup references(adm);
     references.LoadAll();
-    CopyPristineLog();
-    adm.OpenDatabases("admin", "");
-    if (!fresh)
-        RecomputeTerritories(adm);
+    // Errors are the benchmark's result, not an abort of the whole run.
+    auto reopen = [&]() -> bool {
+        adm.CloseDatabases();
+        if (!CopyPristineLog()) {
+            state.SkipWithError("the generated log could not be copied");
+            return false;
+        }
+        if (!adm.OpenDatabases("admin", "")) {
+            state.SkipWithError(adm.LastDatabaseError.toUtf8().constData());
+            return false;
+        }
+        return true;
+    };
+    auto recompute = [&]() -> bool {
+        try {
+            RecomputeTerritories(adm);
+            return true;
+        } catch (const std::exception& error) {
+            state.SkipWithError(error.what());
+        } catch (...) {
+            state.SkipWithError("the maintenance run failed");
+        }
+        return false;
+    };
+    bool ok = reopen() && (fresh || recompute());
     for (auto _ : state) {
+        if (!ok)
+            break;
         if (fresh) {
             state.PauseTiming();
-            adm.CloseDatabases();
-            CopyPristineLog();
-            adm.OpenDatabases("admin", "");
+            ok = reopen();
             state.ResumeTiming();
+            if (!ok)
+                break;
         }
-        RecomputeTerritories(adm);
+        ok = recompute();
     }
     adm.CloseDatabases();
     SetAdm(nullptr);

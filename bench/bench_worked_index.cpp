@@ -4,58 +4,27 @@
 // questions it answers per second, with and without the territory look-up of
 // the call. The generated logs are built once under /tmp and kept.
 #include "BenchMain.h"
-#include "LogGenerator.h"
+#include "GeneratedLogSet.h"
 #include "data/TAdm.h"
 #include "data/log/WorkedRowReader.h"
 #include "data/sql/SqlExecutor.h"
 #include "lookup/LogSetWorkedIndex.h"
-#include "platform/DataFolder.h"
-#include "reference/ReferenceStartup.h"
 
-#include <QDir>
-#include <QSqlDatabase>
 #include <benchmark/benchmark.h>
 
 #include <memory>
 
 namespace {
 
-const QStringList kTables = {"Log_20240101120000", "Log_20240202120000", "Log_20240303120000",
-                             "Log_20240404120000"};
-// VORNIK_BENCH_QSOS sets another size for a quick look; each size has its own folder.
-const int kQsos = qEnvironmentVariableIsSet("VORNIK_BENCH_QSOS")
-                      ? qEnvironmentVariableIntValue("VORNIK_BENCH_QSOS")
-                      : LogGenerator::DefaultCount;
+const QStringList& kTables = GeneratedLogSet::Tables();
+// Each size has its own folder.
+const int kQsos = GeneratedLogSet::QsoCount();
 const QString kRoot = QStringLiteral("/tmp/vornik_bench_worked_index_%1/").arg(kQsos);
 
-// The data module over the generated log set, with the reference tables loaded.
-class BenchLogSet {
+// The generated log set with the index of the look-up benchmarks.
+class BenchLogSet : public GeneratedLogSet {
 public:
-    BenchLogSet() {
-        QDir().mkpath(kRoot);
-        qputenv("VORNIK_HOME", (kRoot + "home").toUtf8());
-        qputenv("XDG_CONFIG_HOME", (kRoot + "config").toUtf8());
-        DataFolder::EnsureSeeded();
-        SetAdm(&adm);
-        references.LoadAll();
-        ready = adm.OpenDatabases("admin", "");
-        const SqlExecutor& logs = adm.LogWorkQuery();
-        if (ready && logs.Scalar("SELECT count(*) FROM Aconfig").toInt() == 0) {
-            QSqlDatabase db = adm.LogConnection();
-            for (int i = 0; i < kTables.size(); ++i) {
-                logs.Exec("INSERT INTO Aconfig (LogName, LogFileName, LogSet) VALUES (:n, :t, 'Bench')",
-                          {{"n", QStringLiteral("Bench %1").arg(i)}, {"t", kTables[i]}});
-                adm.CreateLogTable(kTables[i], "Bench");
-                LogGenerator::Fill(db, kTables[i], kQsos / static_cast<int>(kTables.size()), 1 + i);
-            }
-        }
-        log.LogFileName = kTables.first();
-        log.LogSet = "Bench";
-    }
-    ~BenchLogSet() {
-        adm.CloseDatabases();
-        SetAdm(nullptr);
-    }
+    BenchLogSet() : GeneratedLogSet(kRoot, kQsos) {}
 
     // The index of the look-up benchmarks, built once.
     const LogSetWorkedIndex& BuiltIndex() {
@@ -64,10 +33,6 @@ public:
         return index;
     }
 
-    TAdm adm{{"vornik"}};
-    ReferenceStartup references{adm};
-    bool ready = false;
-    LogConfig log;
     LogSetWorkedIndex index{adm, [] { return 0; }};
 };
 

@@ -3,6 +3,7 @@
 #include "app/NewQsoPanel.h"
 #include "app/TfmEditNewQso.h"
 #include "logbook/grid/LogGridView.h"
+#include "lookup/PreviousContactsPanel.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -97,6 +98,11 @@ void MainWindowLayout::BuildMenus(TfmEditNewQso& window) {
     QMenu* offer = books->addMenu(QStringLiteral("Offer from the list...."));
     offer->setObjectName(QStringLiteral("Offerfromthelist1"));
     offer->addAction(&window.Internalreferencebooks2);
+    if (window.PreviousContacts) {
+        window.QSLInfoPopupMenu = view->addMenu(QStringLiteral("QSL info"));
+        window.QSLInfoPopupMenu->setObjectName(QStringLiteral("QSLInfoPopupMenu"));
+        window.QSLInfoPopupMenu->addActions(window.PreviousContacts->Settings().Items());
+    }
 
     QMenu* qso = bar->addMenu(QStringLiteral("QSO"));
     if (window.NewQSOPanel) {
@@ -165,6 +171,10 @@ void MainWindowLayout::BuildPanels(TfmEditNewQso& window) {
     clockForm->addRow(QStringLiteral("DX local"), window.RemoteTime);
     topLayout->addWidget(clocks, 0, Qt::AlignTop);
     splitter->addWidget(top);
+    if (window.PreviousContacts) {
+        window.PreviousContacts->setParent(splitter);
+        splitter->addWidget(window.PreviousContacts);
+    }
 
     // The tabbed log area: the log, then the previous contacts of the entered call.
     window.PageControl1 = new QTabWidget(splitter);
@@ -177,8 +187,9 @@ void MainWindowLayout::BuildPanels(TfmEditNewQso& window) {
     window.DBGrid2->verticalHeader()->hide();
     window.PageControl1->addTab(window.DBGrid2, QStringLiteral("Previous_contact"));
     splitter->addWidget(window.PageControl1);
-    splitter->setStretchFactor(0, 0);
-    splitter->setStretchFactor(1, 1);
+    for (int pane = 0; pane + 1 < splitter->count(); ++pane)
+        splitter->setStretchFactor(pane, 0);
+    splitter->setStretchFactor(splitter->count() - 1, 1);
 
     auto* layout = new QVBoxLayout(central);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -12,6 +12,7 @@
 #include "logbook/grid/LogGridView.h"
 #include "logbook/maintenance/LogMaintenanceJobs.h"
 #include "lookup/LookupModule.h"
+#include "lookup/PreviousContactsPanel.h"
 #include "platform/DataFolder.h"
 #include "widgets/OperatorDialogs.h"
 
@@ -57,6 +58,8 @@ void ProgramWiring::Connect(TfmEditNewQso& window, TfmProgress& progress) {
     window_ = &window;
     lookup_ = std::make_unique<LookupModule>(adm_, window.CurrentLog(), window.FormStorage1());
     modules_.Add(*lookup_);
+    if (window.PreviousContacts)
+        window.PreviousContacts->SetWorkedIndex(&lookup_->WorkedIndex());
     RegisterJobs(progress);
     ConnectSignals(progress);
     AddReportSteps();

@@ -29,6 +29,7 @@
 #include "logbook/grid/TfmGrigColor.h"
 #include "logbook/maintenance/LogMaintenanceJobs.h"
 #include "logbook/maintenance/TfmUpdateLogFromCallbook.h"
+#include "lookup/PreviousContactsPanel.h"
 #include "widgets/ColorRef.h"
 #include "widgets/GridColumnsDialog.h"
 #include "widgets/GridLayoutStore.h"
@@ -52,6 +53,8 @@ namespace {
 TfmEditNewQso* g_mainWindow = nullptr;
 
 const QString kWindow = QStringLiteral("TfmEditNewQso");
+// The log grids' own background (white), which the transparent QSL colour stands for.
+constexpr int kLogGridColor = 16777215;
 
 // Helper programs of the program's own family, looked for in the data folder.
 const QString kUpdaterProgram = QStringLiteral("vornik-updater");
@@ -200,6 +203,7 @@ void TfmEditNewQso::FormCreate() {
             return QFileDialog::getOpenFileName(this, QString(), QString(), QStringLiteral("*.csv (*.csv)"));
         };
         maintenance_ = std::make_unique<LogMaintenanceJobs>(*adm, formStorage_, std::move(maintenance));
+        CreatePreviousContacts(*adm);
     }
 
     MainWindowLayout::BuildMenus(*this);
@@ -218,9 +222,63 @@ void TfmEditNewQso::FormCreate() {
     FinMapTimer.setInterval(100);
 
     ConnectHandlers();
+    ConnectPreviousContacts();
     InstallEntryShortcuts();
     SetupInternalReferenceBooks();
     ReadQslInfoSwl();
+}
+
+void TfmEditNewQso::CreatePreviousContacts(TAdm& adm) {
+    NewQsoPanel& panel = *NewQSOPanel;
+    PreviousContactsPanel::EntryFields entry;
+    entry.Calling = [&panel] { return panel.Calling.text(); };
+    entry.Band = [&panel] { return panel.Band.currentText(); };
+    entry.Mode = [&panel] { return panel.Mode.currentText(); };
+    entry.DxPrefix = [&panel] { return panel.mDxPrefix.text(); };
+    entry.CallingColor = [&panel] { return panel.Calling.palette().color(QPalette::Base); };
+    entry.LogRowCall = [this] {
+        const QModelIndex current = DBGrid1->currentIndex();
+        return current.isValid()
+                   ? logModel_->index(current.row(), logModel_->ColumnOf(QStringLiteral("CallSign")))
+                         .data()
+                         .toString()
+                   : QString();
+    };
+    PreviousContacts = new PreviousContactsPanel(adm, formStorage_, std::move(entry), this);
+}
+
+void TfmEditNewQso::ConnectPreviousContacts() {
+    if (!PreviousContacts)
+        return;
+    PreviousContacts->AttachGrid(*DBGrid2);
+    connect(PreviousContacts, &PreviousContactsPanel::PreviousPageRequested, this,
+            [this] { PageControl1->setCurrentWidget(DBGrid2); });
+    connect(PreviousContacts, &PreviousContactsPanel::LocateInLogRequested, this, [this](qint64 key) {
+        if (DBGrid1->GoToKey(key))
+            PageControl1->setCurrentWidget(DBGrid1);
+    });
+    const EntryPanelEvents& events = NewQSOPanel->Events();
+    connect(&events, &EntryPanelEvents::BandChanged, PreviousContacts,
+            &PreviousContactsPanel::EntryBandOrModeChanged);
+    connect(&events, &EntryPanelEvents::ModeChanged, PreviousContacts,
+            &PreviousContactsPanel::EntryBandOrModeChanged);
+    connect(&events, &EntryPanelEvents::PreviousContactsReset, PreviousContacts, [this] {
+        PreviousContacts->ShowWorkedStatus(false, QString());
+        PreviousContacts->ClosePreviousQsos();
+    });
+    // Until the call analysis asks the panel itself: the earlier contacts and
+    // the worked status of each analysed call.
+    connect(&events, &EntryPanelEvents::CallAnalysed, PreviousContacts, [this](const QString& call) {
+        if (call.size() < 2) {
+            PreviousContacts->ShowWorkedStatus(false, QString());
+            PreviousContacts->ClosePreviousQsos();
+            return;
+        }
+        RunReported([this, call] {
+            PreviousContacts->FindPreviousQsos(call, false);
+            PreviousContacts->ShowWorkedStatus(true, call);
+        });
+    });
 }
 
 void TfmEditNewQso::InstallEntryShortcuts() {
@@ -400,6 +458,8 @@ void TfmEditNewQso::ApplyLanguage() {
 void TfmEditNewQso::ReadQslColors() {
     qslColors_ = QslColorStore::Read(formStorage_, kWindow);
     logModel_->SetColorSettings(qslColors_);
+    if (PreviousContacts)
+        PreviousContacts->SetQslColors(qslColors_, kLogGridColor);
 }
 
 void TfmEditNewQso::StoreGridLayouts(bool save) {

@@ -36,10 +36,13 @@ class MessageBoxDialogs;
 class MessageDisplay;
 class NewQsoPanel;
 class OperatorDialogs;
+class PreviousContactsPanel;
 class QComboBox;
 class SaveLearning;
 class WindowShortcutKeys;
 class QLabel;
+class QMenu;
+class TAdm;
 class QTabWidget;
 class QTableView;
 class TfmGrigColor;
@@ -102,6 +105,9 @@ public:
     QTabWidget* PageControl1 = nullptr;
     LogGridView* DBGrid1 = nullptr;
     QTableView* DBGrid2 = nullptr; // previous contacts
+    // The previous contacts and worked status of the entered call; null without a data module.
+    PreviousContactsPanel* PreviousContacts = nullptr;
+    QMenu* QSLInfoPopupMenu = nullptr; // the worked status's QSL information items
     QLabel* UTC = nullptr;
     QLabel* LocalTime = nullptr;
     QLabel* RemoteTime = nullptr;
@@ -233,6 +239,9 @@ private:
     void ShowNoLog();
     // The entry panel's shortcuts as the window's own, working from any control.
     void InstallEntryShortcuts();
+    // The previous-contacts panel under the entry and what it follows.
+    void CreatePreviousContacts(TAdm& adm);
+    void ConnectPreviousContacts();
     // The stored "Internal reference books" choice and the learning it governs.
     void SetupInternalReferenceBooks();
     // The stored QSL text of listening reports, for the save.

@@ -1,5 +1,7 @@
 #include "reference/AdoXmlTable.h"
 
+#include "platform/SaveFileCommit.h"
+
 #include <QFile>
 #include <QSaveFile>
 #include <QXmlStreamReader>
@@ -244,10 +246,10 @@ QByteArray AdoXmlTable::ToBytes() const {
 
 bool AdoXmlTable::Write(const QString& path, QString* error) const {
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(ToBytes()) < 0 || !file.commit()) {
+    if (!file.open(QIODevice::WriteOnly) || file.write(ToBytes()) < 0) {
         if (error)
-            *error = QStringLiteral("Cannot write %1: %2").arg(path, file.errorString());
+            *error = CannotWriteText(path, file.errorString());
         return false;
     }
-    return true;
+    return CommitSaveFile(file, error);
 }

@@ -1,5 +1,7 @@
 #include "reference/NoDstList.h"
 
+#include "platform/SaveFileCommit.h"
+
 #include <QFile>
 #include <QSaveFile>
 
@@ -26,7 +28,7 @@ QStringList Load(const QString& path) {
     QSaveFile out(path);
     if (out.open(QIODevice::WriteOnly)) {
         out.write(defaults.join(QStringLiteral("\r\n")).toLatin1() + "\r\n");
-        out.commit();
+        CommitSaveFile(out); // a failed write keeps no cut list; the defaults still hold
     }
     return defaults;
 }

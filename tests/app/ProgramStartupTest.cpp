@@ -24,6 +24,8 @@
 #include "logbook/grid/TfmFilterForm.h"
 #include "logbook/grid/TfmQuickSearch.h"
 #include "lookup/LookupModule.h"
+#include "lookup/PreviousContactsPanel.h"
+#include "lookup/PreviousContactsStrip.h"
 #include "lookup/callbook/TfmInternalbook.h"
 #include "platform/DataFolder.h"
 #include "reference/CtyResolver.h"
@@ -40,6 +42,8 @@
 #include <QMenuBar>
 #include <QRandomGenerator>
 #include <QSqlQuery>
+#include <QTabWidget>
+#include <QTableView>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -181,6 +185,62 @@ TEST_F(ProgramStartupTest, AFreshDataFolderLoadsEveryListAndTableAndTheFirstQsoS
     EXPECT_EQ(row.value(0).toString(), "SSB");
     EXPECT_EQ(row.value(1).toString(), "14");
     EXPECT_EQ(row.value(2).toString(), "LE");
+}
+
+// A call typed into the entry: 200 ms later the grid under the entry shows
+// its earlier contacts and the worked status of its country follows every
+// save, band and mode.
+TEST_F(ProgramStartupTest, AnEnteredCallShowsItsPreviousContactsAndWorkedStatus) {
+    Start();
+    NewQsoPanel& panel = *window_->NewQSOPanel;
+    PreviousContactsPanel* previous = window_->PreviousContacts;
+    ASSERT_NE(previous, nullptr);
+    const auto enter = [&](const char* call) {
+        panel.EmptyQSOExecute();
+        panel.Calling.setFocus();
+        QTest::keyClicks(&panel.Calling, call);
+        EXPECT_TRUE(panel.FindPrefixTimer.isActive());
+        QTRY_VERIFY(!panel.FindPrefixTimer.isActive());
+    };
+    enter("k1abc");
+    panel.SaveQsoExecute();
+    ASSERT_TRUE(dialogs_.shown.isEmpty()) << dialogs_.shown.join('\n').toStdString();
+
+    // Known: its contact in the grid, worked on this band and mode, not confirmed.
+    enter("k1abc");
+    EXPECT_EQ(window_->DBGrid2->model()->rowCount(), 1);
+    EXPECT_EQ(previous->PreviousGrid->Texts().value(0), "1");
+    EXPECT_EQ(previous->PreviousGrid->Texts().value(3), "14");
+    EXPECT_EQ(previous->PreviousGridLabel.text(), "");
+    EXPECT_EQ(previous->DiplomLabel.text(), "");
+    EXPECT_FALSE(previous->Qinfo.isHidden());
+    EXPECT_EQ(previous->Qinfo.toolTip(), "QSL is needed");
+
+    // Another band: new band for the station and for its country.
+    panel.Band.setCurrentText("7");
+    EXPECT_EQ(previous->DiplomLabel.text(), "K1ABC\nNew [B] DXCC K");
+    EXPECT_EQ(previous->Qinfo.toolTip(), "A new country in BM");
+    panel.Band.setCurrentText("14");
+
+    // Not in the log: no rows; a new country shows its three images.
+    enter("ja1xyz");
+    EXPECT_EQ(window_->DBGrid2->model()->rowCount(), 0);
+    EXPECT_EQ(previous->DiplomLabel.text(), "JA1XYZ\nNew DXCC JA");
+    EXPECT_FALSE(previous->NewCall.isHidden());
+
+    // The cleared entry clears the display.
+    panel.EmptyQSOExecute();
+    EXPECT_EQ(window_->DBGrid2->model()->rowCount(), 0);
+    EXPECT_EQ(previous->DiplomLabel.text(), "");
+    EXPECT_TRUE(previous->Qinfo.isHidden());
+
+    // The QSL info items are in the View menu and stored.
+    auto* menu = window_->menuBar()->findChild<QMenu*>("QSLInfoPopupMenu");
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->actions().size(), 6);
+    previous->Settings().TakeintoQSLBand1.trigger();
+    EXPECT_FALSE(
+        window_->FormStorage1().ReadValue("TfmEditNewQso", "TakeintoQSLBand1_Checked", true).toBool());
 }
 
 TEST_F(ProgramStartupTest, DamagedTablesAreNamedInOneMessageAndTheShippedCopiesStandIn) {

@@ -1,6 +1,5 @@
 #include "AdmLogFixture.h"
-#include "ReferenceListsLoaded.h"
-#include "TestEnvironment.h"
+#include "LogSetFixture.h"
 #include "core/QsoRecord.h"
 #include "core/StepRegistry.h"
 #include "data/TAdm.h"
@@ -11,7 +10,6 @@
 #include "logbook/grid/LogGridModel.h"
 #include "logbook/maintenance/LogMaintenanceJobs.h"
 #include "lookup/LookupModule.h"
-#include "reference/ReferenceTerritoryLookup.h"
 #include "widgets/FormStorage.h"
 
 #include <QSqlQuery>
@@ -21,23 +19,13 @@
 
 namespace {
 
-const QString kHome = QStringLiteral("Log_20240101120000");
-const QString kPortable = QStringLiteral("Log_20240202120000");
-const QString kClub = QStringLiteral("Log_20240303120000");
-
-// The real databases with a log set of two logs ("Home" and "Portable") and a
-// third log of another set, the worked index wired up as the program does it,
-// and contacts of every kind the index must tell apart: letter cases, rows
-// without a country, band or mode, not-valid contacts and all three confirmations.
-class LogSetWorkedIndexTest : public ::testing::Test {
+// The log set's contacts of every kind the index must tell apart: letter
+// cases, rows without a country, band or mode, not-valid contacts and all
+// three confirmations, and the worked index wired up as the program does it.
+class LogSetWorkedIndexTest : public LogSetFixture {
 protected:
     void SetUp() override {
-        SetAdm(&adm);
-        adm.SetTerritoryLookup(&territoryLookup);
-        ASSERT_TRUE(adm.OpenDatabases("admin", "")) << adm.LastDatabaseError.toStdString();
-        AddLog("Home", kHome, "Set");
-        AddLog("Portable", kPortable, "Set");
-        AddLog("Club", kClub, "Other");
+        LogSetFixture::SetUp();
         std::mt19937 random(7);
         for (const QString& table : {kHome, kPortable, kClub}) {
             for (int i = 0; i < 150; ++i)
@@ -50,17 +38,7 @@ protected:
     }
     void TearDown() override {
         lookup.AboutToShutdown();
-        adm.SetTerritoryLookup(nullptr);
-        SetAdm(nullptr);
-    }
-
-    const SqlExecutor& logs() const { return adm.LogWorkQuery(); }
-
-    void AddLog(const QString& name, const QString& table, const QString& set) {
-        logs().Exec(
-            "INSERT INTO Aconfig (LogName, LogFileName, LogSet, CallSign) VALUES (:n, :t, :s, 'DL1AAA')",
-            {{"n", name}, {"t", table}, {"s", set}});
-        adm.CreateLogTable(table, set);
+        LogSetFixture::TearDown();
     }
 
     void AddContact(const QString& table, std::mt19937& random) {
@@ -195,10 +173,6 @@ protected:
         return qso;
     }
 
-    TestEnvironment home;
-    bool tablesLoaded = (LoadShippedTablesOnce(), true);
-    TAdm adm{{"vornik"}};
-    ReferenceTerritoryLookup territoryLookup{CountryPrefixes(), ProvincePrefixes(), UniqueCallList()};
     FormStorage storage;
     CurrentLogSession session;
     LogGridModel grid;

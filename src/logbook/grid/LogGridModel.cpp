@@ -1,10 +1,7 @@
 #include "logbook/grid/LogGridModel.h"
 
 #include "core/QslMarks.h"
-#include "widgets/ColorRef.h"
 
-#include <QBrush>
-#include <QFont>
 #include <algorithm>
 
 namespace {
@@ -320,17 +317,9 @@ QVariant LogGridModel::data(const QModelIndex& index, int role) const {
         if (column.Kind != LogGridColumnKind::Flag)
             return QVariant();
         return FlagValue(*row, column.Field) ? Qt::Checked : Qt::Unchecked;
-    case Qt::BackgroundRole: {
-        const std::optional<int> color = style_.Background(FlagsOf(*row), column.Field);
-        return color ? QVariant(QBrush(ColorFromColorRef(*color))) : QVariant();
-    }
-    case Qt::FontRole: {
-        if (!style_.StrikeOut(FlagsOf(*row), column.Field))
-            return QVariant();
-        QFont font;
-        font.setStrikeOut(true); // resolved against the view's font: only the strike-out is set
-        return font;
-    }
+    case Qt::BackgroundRole:
+    case Qt::FontRole:
+        return style_.RoleData(FlagsOf(*row), column.Field, role);
     default:
         return DisplayValue(*row, column);
     }

@@ -1,5 +1,10 @@
 #include "logbook/grid/QslCellStyle.h"
 
+#include "widgets/ColorRef.h"
+
+#include <QBrush>
+#include <QFont>
+
 namespace {
 const QString kCallColumn = QStringLiteral("CallSign");
 }
@@ -15,6 +20,18 @@ std::optional<int> QslCellStyle::Background(const QslRowFlags& row, const QStrin
     if (!row.HasQslRec)
         return std::nullopt;
     return settings_.NewScheme ? NewSchemeColor(row, column) : OlderSchemeColor(row, column);
+}
+
+QVariant QslCellStyle::RoleData(const QslRowFlags& row, const QString& column, int role) const {
+    if (role == Qt::BackgroundRole) {
+        const std::optional<int> color = Background(row, column);
+        return color ? QVariant(QBrush(ColorFromColorRef(*color))) : QVariant();
+    }
+    if (role != Qt::FontRole || !StrikeOut(row, column))
+        return QVariant();
+    QFont font;
+    font.setStrikeOut(true); // resolved against the view's font: only the strike-out is set
+    return font;
 }
 
 bool QslCellStyle::StrikeOut(const QslRowFlags& row, const QString& column) const {

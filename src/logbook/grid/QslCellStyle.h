@@ -3,6 +3,8 @@
 #include "logbook/grid/QslColorSettings.h"
 #include "logbook/grid/QslRowFlags.h"
 
+#include <QVariant>
+
 #include <optional>
 
 // How a cell of a log grid is coloured by the QSL state of its row. Works on
@@ -16,6 +18,9 @@ public:
     std::optional<int> Background(const QslRowFlags& row, const QString& column) const;
     // The call sign of a contact whose country is no longer valid is struck out.
     bool StrikeOut(const QslRowFlags& row, const QString& column) const;
+    // What a grid model answers for the cell's Qt::BackgroundRole (a brush)
+    // and Qt::FontRole (a struck-out font); nothing for any other role.
+    QVariant RoleData(const QslRowFlags& row, const QString& column, int role) const;
     // The colour to paint for a configured colour: the grid colour stands in for the transparent one.
     int QslCellColor(int color) const;
 

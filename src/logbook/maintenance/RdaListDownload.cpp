@@ -2,6 +2,7 @@
 
 #include "core/ProgressSink.h"
 #include "platform/HttpHelpers.h"
+#include "platform/SaveFileCommit.h"
 #include "platform/TextCodec.h"
 
 #include <QRegularExpression>
@@ -61,7 +62,9 @@ std::optional<CallValueList> RdaListDownload::Fetch(const QString& url, const QS
     if (!IsDistrictList(text, &reason))
         return fail(reason);
     QSaveFile file(savePath);
-    if (!file.open(QIODevice::WriteOnly) || file.write(reply.Body) < 0 || !file.commit())
+    if (!file.open(QIODevice::WriteOnly) || file.write(reply.Body) < 0)
         return fail(QStringLiteral("cannot save %1 (%2)").arg(savePath, file.errorString()));
+    if (!CommitSaveFile(file, &reason))
+        return fail(reason);
     return CallValueList(ListLines(text));
 }
