@@ -1,5 +1,6 @@
 #include "app/ProgramWiring.h"
 
+#include "app/CallbookCommands.h"
 #include "app/DeveloperTrace.h"
 #include "app/GridQuickSearch.h"
 #include "app/TfmEditNewQso.h"
@@ -102,6 +103,7 @@ void ProgramWiring::ConnectSignals(TfmProgress& progress) {
         connect(&adm_, &TAdm::TraceWritten, trace_, &DeveloperTrace::WriteLine);
     }
     quickSearch_ = new GridQuickSearch(*window->DBGrid1, *window);
+    callbook_ = new CallbookCommands(adm_, *window, progress);
     connect(window->DBGrid1, &LogGridView::SortFailed, window,
             [window](const QString& error) { window->Dialogs().ShowError(error); });
 }

@@ -11,6 +11,7 @@
 
 #include <memory>
 
+class CallbookCommands;
 class DeveloperTrace;
 class GridQuickSearch;
 class LookupModule;
@@ -50,6 +51,8 @@ public:
     bool IsItemChecked(const QString& item) const;
 
     GridQuickSearch* QuickSearch() const { return quickSearch_; }
+    // The local call book's commands of the main window; null until Connect.
+    CallbookCommands* Callbook() const { return callbook_; }
     DeveloperTrace* Trace() const { return trace_; }
 
 private:
@@ -68,5 +71,6 @@ private:
     LoadProblems seedingGaps_;
     TfmEditNewQso* window_ = nullptr;
     GridQuickSearch* quickSearch_ = nullptr;
+    CallbookCommands* callbook_ = nullptr;
     DeveloperTrace* trace_ = nullptr;
 };

@@ -11,8 +11,12 @@ const QString kMainWindow = QStringLiteral("TfmEditNewQso");
 } // namespace
 
 LookupModule::LookupModule(TAdm& adm, CurrentLogSession& session, FormStorage& storage)
-    : adm_(adm), session_(session), workedIndex_(adm, [&storage] {
-          return storage.ReadValue(kMainWindow, QStringLiteral("ShowValidDX"), 0).toInt();
+    : adm_(adm), session_(session),
+      workedIndex_(
+          adm,
+          [&storage] { return storage.ReadValue(kMainWindow, QStringLiteral("ShowValidDX"), 0).toInt(); }),
+      callbooks_(storage, [&adm]() -> const SqlExecutor* {
+          return adm.Connection().isOpen() ? &adm.WorkConnection() : nullptr;
       }) {}
 
 LookupModule::~LookupModule() {

@@ -2,6 +2,7 @@
 
 #include "core/Module.h"
 #include "lookup/LogSetWorkedIndex.h"
+#include "lookup/callbook/CallbookChain.h"
 
 class CurrentLogSession;
 class FormStorage;
@@ -21,9 +22,12 @@ public:
     void AboutToShutdown() override;
 
     LogSetWorkedIndex& WorkedIndex() { return workedIndex_; }
+    // The call-book sources the call analysis asks, created with the program.
+    CallbookChain& Callbooks() { return callbooks_; }
 
 private:
     TAdm& adm_;
     CurrentLogSession& session_;
     LogSetWorkedIndex workedIndex_;
+    CallbookChain callbooks_;
 };

@@ -1,8 +1,10 @@
 // The program as main() puts it together (ProgramWiring) with the real
 // deferred start-up, progress window and jobs, on a fresh data folder. What
 // reaches the user goes through the window's dialogs, answered from a script.
+#include "DbfFileWriter.h"
 #include "ScriptedDialogs.h"
 #include "TestEnvironment.h"
+#include "app/CallbookCommands.h"
 #include "app/DeferredStartup.h"
 #include "app/DeveloperTrace.h"
 #include "app/GridQuickSearch.h"
@@ -14,14 +16,17 @@
 #include "core/FrequencyConversion.h"
 #include "data/ModeNameList.h"
 #include "data/TAdm.h"
+#include "data/log/LocalCallbook.h"
 #include "data/log/UserLists.h"
 #include "data/sql/SqlExecutor.h"
 #include "logbook/grid/LogGridModel.h"
 #include "logbook/grid/LogGridView.h"
 #include "logbook/grid/TfmFilterForm.h"
 #include "logbook/grid/TfmQuickSearch.h"
+#include "lookup/LookupModule.h"
 #include "lookup/PreviousContactsPanel.h"
 #include "lookup/PreviousContactsStrip.h"
+#include "lookup/callbook/TfmInternalbook.h"
 #include "platform/DataFolder.h"
 #include "reference/CtyResolver.h"
 #include "reference/ReferenceLists.h"
@@ -350,4 +355,63 @@ TEST_F(ProgramStartupTest, FilesTheSeedingCouldNotCopyAreNamed) {
     // The databases cannot be created there either: said once, and no log is open.
     EXPECT_EQ(dialogs_.errors.size(), 1) << dialogs_.errors.join('\n').toStdString();
     EXPECT_NE(window_->findChild<QLabel*>(DeferredStartup::NoLogNoticeName), nullptr);
+}
+
+TEST_F(ProgramStartupTest, TheCallBookCommandsAreReachedFromTheMenusAndKeepTheLocalCallBook) {
+    Start();
+    ASSERT_NE(program_->Callbook(), nullptr);
+    // Each command sits in a visible menu of the main window and is triggered from there.
+    QHash<QString, QAction*> inMenus;
+    for (const QMenu* menu : window_->menuBar()->findChildren<QMenu*>()) {
+        for (QAction* entry : menu->actions()) {
+            if (entry->isVisible() && menu->menuAction()->isVisible())
+                inMenus.insert(entry->objectName(), entry);
+        }
+    }
+    for (const char* name : {"SaveincallbookN", "Internalreferencebooks3", "UpdatingCallBookfromRICDBF1"})
+        ASSERT_TRUE(inMenus.contains(QLatin1String(name))) << name;
+    const auto item = [&inMenus](const char* name) { return inMenus.value(QLatin1String(name)); };
+
+    // "Save in callbook": the entered station, then the chain finds it for any spelling of the call.
+    NewQsoPanel& panel = *window_->NewQSOPanel;
+    panel.Calling.setText("UA3AAA");
+    panel.Name.setText("Ivan");
+    panel.QTH.setText("Tula");
+    item("SaveincallbookN")->trigger();
+    const LocalCallbook book(adm_->WorkConnection());
+    ASSERT_TRUE(book.FindCall("UA3AAA").has_value());
+    EXPECT_EQ(book.FindCall("UA3AAA")->QTH, "Tula");
+    TFindCallbook answer;
+    program_->Lookup()->Callbooks().AskAll("ua3aaa", answer);
+    EXPECT_EQ(answer.Name, "Ivan");
+    // A blank field keeps what the call book knew.
+    panel.Name.clear();
+    panel.QTH.setText("Moscow");
+    item("SaveincallbookN")->trigger();
+    EXPECT_EQ(book.FindCall("UA3AAA")->Name, "Ivan");
+    EXPECT_EQ(book.FindCall("UA3AAA")->QTH, "Moscow");
+    EXPECT_EQ(book.Count(), 1);
+
+    // The editor opens on the entered call.
+    QString shown;
+    dialogs_.modal = [&shown](QDialog& dialog) {
+        auto& editor = dynamic_cast<TfmInternalbook&>(dialog);
+        shown = editor.DBEditCall.text() + "|" + editor.DBEditName.text();
+        return int(QDialog::Accepted);
+    };
+    item("Internalreferencebooks3")->trigger();
+    EXPECT_EQ(shown, "UA3AAA|Ivan");
+
+    // The RIC import runs as a job of the progress window.
+    const QString ric = env_.Home() + "ric.dbf";
+    ASSERT_TRUE(WriteDbfFile(
+        ric, {{"CALL_", 10}, {"IM_", 17}, {"GOR_", 25}, {"PRIM_", 40}, {"EMAIL_", 50}},
+        {{"UA3AAA", "Пётр", "Орёл", "QSL via bureau", ""}, {"RA9XYZ", "Сергей", "Омск", "", ""}}, "IBM866"));
+    program_->Callbook()->ChooseRicFile = [ric] { return ric; };
+    item("UpdatingCallBookfromRICDBF1")->trigger();
+    EXPECT_TRUE(dialogs_.errors.isEmpty()) << dialogs_.errors.join('\n').toStdString();
+    EXPECT_EQ(book.Count(), 2);
+    EXPECT_EQ(book.FindCall("UA3AAA")->Name, "Ivan");
+    EXPECT_EQ(book.FindCall("UA3AAA")->Note, "QSL via bureau ");
+    EXPECT_EQ(book.FindCall("RA9XYZ")->QTH, "Омск");
 }

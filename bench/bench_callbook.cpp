@@ -1,0 +1,136 @@
+// Look-up of one call in a local call book of 150,000 stations: the table's
+// own look-up and the whole call-book chain as the call analysis asks it, for
+// a mix of known and unknown calls (look-ups per second). The call book is
+// built once under /tmp and kept.
+#include "BenchMain.h"
+#include "data/TAdm.h"
+#include "data/log/LocalCallbook.h"
+#include "data/sql/SqlExecutor.h"
+#include "data/sql/SqlTransaction.h"
+#include "lookup/callbook/CallbookChain.h"
+#include "platform/DataFolder.h"
+#include "widgets/FormStorage.h"
+
+#include <QDir>
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+namespace {
+
+constexpr int kStations = 150000;
+const QString kRoot = QStringLiteral("/tmp/vornik_bench_callbook_%1/").arg(kStations);
+
+// Station i's call: prefixes of many countries, numbers and suffixes spread out.
+QString StationCall(int i) {
+    static const char* const prefixes[] = {"UA", "DL", "K",  "W",  "JA", "RA",
+                                           "SP", "OK", "VK", "PY", "EA", "F"};
+    const int prefix = i % 12;
+    const int digit = (i / 12) % 10;
+    int rest = i / 120;
+    QString suffix;
+    for (int letters = 0; letters < 3; ++letters, rest /= 26)
+        suffix += QChar('A' + rest % 26);
+    return QLatin1String(prefixes[prefix]) + QString::number(digit) + suffix;
+}
+
+class BenchCallbook {
+public:
+    BenchCallbook() {
+        QDir().mkpath(kRoot);
+        qputenv("VORNIK_HOME", (kRoot + "home").toUtf8());
+        qputenv("XDG_CONFIG_HOME", (kRoot + "config").toUtf8());
+        DataFolder::EnsureSeeded();
+        SetAdm(&adm);
+        ready = adm.OpenDatabases("admin", "");
+        const SqlExecutor& db = adm.WorkConnection();
+        const LocalCallbook book(db);
+        if (ready && book.Count() < kStations) {
+            db.Exec("DELETE FROM Callbook");
+            SqlTransaction transaction(db);
+            for (int i = 0; i < kStations; ++i) {
+                LocalCallbook::Row row;
+                row.Call = StationCall(i);
+                row.Name = QStringLiteral("Name %1").arg(i);
+                row.QTH = QStringLiteral("Town %1").arg(i % 5000);
+                row.Grid = "KO85";
+                row.Note = i % 3 ? QString() : QStringLiteral("note %1").arg(i);
+                book.Insert(row);
+            }
+            transaction.Commit();
+        }
+        storage = std::make_unique<FormStorage>();
+        chain = std::make_unique<CallbookChain>(*storage, [this] { return &adm.WorkConnection(); });
+    }
+    ~BenchCallbook() {
+        chain.reset();
+        adm.CloseDatabases();
+        SetAdm(nullptr);
+    }
+
+    TAdm adm{{"vornik"}};
+    bool ready = false;
+    std::unique_ptr<FormStorage> storage;
+    std::unique_ptr<CallbookChain> chain;
+};
+
+std::unique_ptr<BenchCallbook>& Holder() {
+    static std::unique_ptr<BenchCallbook> book;
+    return book;
+}
+
+BenchCallbook* Book(benchmark::State& state) {
+    std::unique_ptr<BenchCallbook>& book = Holder();
+    if (!book) {
+        book = std::make_unique<BenchCallbook>();
+        AtBenchmarksEnd([] { Holder().reset(); });
+    }
+    if (book->ready)
+        return book.get();
+    state.SkipWithError("the call book could not be opened");
+    return nullptr;
+}
+
+// Known stations in lower case and stations the book does not hold, by turns.
+QStringList Calls() {
+    QStringList calls;
+    for (int i = 0; i < 1000; ++i)
+        calls << (i % 2 ? StationCall((i * 7919) % kStations).toLower() : StationCall(kStations + i) + "/P");
+    return calls;
+}
+
+void BM_LocalCallbookFindCall(benchmark::State& state) {
+    BenchCallbook* book = Book(state);
+    if (!book)
+        return;
+    const LocalCallbook table(book->adm.WorkConnection());
+    const QStringList calls = Calls();
+    qsizetype next = 0;
+    int found = 0;
+    for (auto _ : state) {
+        const std::optional<LocalCallbook::Row> row = table.FindCall(calls[next++ % calls.size()]);
+        found += row.has_value();
+        benchmark::DoNotOptimize(row);
+    }
+    state.counters["stations"] = table.Count();
+    state.counters["found"] = benchmark::Counter(found, benchmark::Counter::kAvgIterations);
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_LocalCallbookFindCall);
+
+void BM_CallbookChainAskAll(benchmark::State& state) {
+    BenchCallbook* book = Book(state);
+    if (!book)
+        return;
+    const QStringList calls = Calls();
+    qsizetype next = 0;
+    for (auto _ : state) {
+        TFindCallbook answer;
+        book->chain->AskAll(calls[next++ % calls.size()], answer);
+        benchmark::DoNotOptimize(answer);
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_CallbookChainAskAll);
+
+} // namespace

@@ -1,0 +1,143 @@
+#include "app/CallbookCommands.h"
+
+#include "app/NewQsoPanel.h"
+#include "app/TfmEditNewQso.h"
+#include "core/ProgressJob.h"
+#include "core/ProgressSink.h"
+#include "data/TAdm.h"
+#include "data/log/CallbookLearning.h"
+#include "data/sql/DatabaseError.h"
+#include "logbook/grid/LogGridView.h"
+#include "lookup/callbook/RicCallbookImport.h"
+#include "lookup/callbook/TfmInternalbook.h"
+#include "platform/CurrentExceptionText.h"
+#include "widgets/FormTranslator.h"
+#include "widgets/OperatorDialogs.h"
+
+#include <QFileDialog>
+#include <QMenu>
+#include <QMenuBar>
+
+namespace {
+
+void Setup(QAction& action, const char* name, const QString& text) {
+    action.setObjectName(QString::fromLatin1(name));
+    action.setText(text);
+}
+
+QMenu* MenuNamed(QMenuBar* bar, const QString& name) {
+    return bar->findChild<QMenu*>(name);
+}
+
+QMenu* MenuTitled(QMenuBar* bar, const QString& title) {
+    for (QAction* item : bar->actions()) {
+        if (item->menu() && item->text() == title)
+            return item->menu();
+    }
+    return nullptr;
+}
+
+} // namespace
+
+CallbookCommands::CallbookCommands(TAdm& adm, TfmEditNewQso& window, ProgressSink& progress)
+    : QObject(&window), adm_(adm), window_(window), progress_(progress) {
+    Setup(SaveincallbookN, "SaveincallbookN", QStringLiteral("Save in callbook"));
+    SaveincallbookN.setToolTip(QStringLiteral("Save in callbook"));
+    Setup(Internalreferencebooks3, "Internalreferencebooks3", QStringLiteral("Internal reference books"));
+    Setup(UpdatingCallBookfromRICDBF1, "UpdatingCallBookfromRICDBF1",
+          QStringLiteral("Updating CallBook from RIC.DBF"));
+    ChooseRicFile = [this] {
+        return QFileDialog::getOpenFileName(&window_, QStringLiteral("RIC call book"), QString(),
+                                            QStringLiteral("ric.dbf (ric.dbf RIC.DBF Ric.dbf)"));
+    };
+    const auto reported = [this](void (CallbookCommands::*handler)()) {
+        return [this, handler] {
+            try {
+                (this->*handler)();
+            } catch (...) {
+                window_.Dialogs().ShowError(CurrentExceptionText());
+            }
+        };
+    };
+    connect(&SaveincallbookN, &QAction::triggered, this, reported(&CallbookCommands::SaveincallbookNExecute));
+    connect(&Internalreferencebooks3, &QAction::triggered, this,
+            reported(&CallbookCommands::Internalreferencebooks3Click));
+    connect(&UpdatingCallBookfromRICDBF1, &QAction::triggered, this,
+            reported(&CallbookCommands::UpdatingCallBookfromRICDBF1Click));
+    PlaceInMenus();
+}
+
+void CallbookCommands::PlaceInMenus() {
+    QMenuBar* bar = window_.menuBar();
+    if (QMenu* qso = MenuTitled(bar, QStringLiteral("QSO")))
+        qso->addAction(&SaveincallbookN);
+    if (QMenu* books = MenuNamed(bar, QStringLiteral("Internalreferencebooks1"))) {
+        books->addAction(&Internalreferencebooks3);
+        books->menuAction()->setVisible(true);
+    }
+    if (QMenu* logbook = MenuNamed(bar, QStringLiteral("OperationswithaLogbook1"))) {
+        // Beside the other call-book run, "Update CallBook from Log".
+        const QList<QAction*> items = logbook->actions();
+        const qsizetype at = items.indexOf(&window_.UpdateCallBookFlom1);
+        QAction* before = at >= 0 && at + 1 < items.size() ? items[at + 1] : nullptr;
+        logbook->insertAction(before, &UpdatingCallBookfromRICDBF1);
+    }
+    // The entry's command also works from the keyboard anywhere in the window.
+    window_.addAction(&SaveincallbookN);
+}
+
+bool CallbookCommands::DatabasesOpen() const {
+    return adm_.Connection().isOpen();
+}
+
+void CallbookCommands::SaveincallbookNExecute() {
+    NewQsoPanel* panel = window_.NewQSOPanel;
+    if (!panel || panel->Calling.text().isEmpty() || !DatabasesOpen())
+        return;
+    CallbookLearning::CallbookValues values;
+    values.Call = panel->Calling.text();
+    values.Name = panel->Name.text();
+    values.QTH = panel->QTH.text();
+    values.Manager = panel->SQLVia.text();
+    values.State = panel->State.text();
+    values.Grid = panel->mGrid.text();
+    values.Note = panel->MNotesForQSO.toPlainText();
+    CallbookLearning::LearnCallbook(adm_.WorkConnection(), values.Call, values);
+}
+
+void CallbookCommands::Internalreferencebooks3Click() {
+    if (!DatabasesOpen())
+        return;
+    const QString entered = window_.NewQSOPanel ? window_.NewQSOPanel->Calling.text() : QString();
+    TfmInternalbook book(adm_.WorkConnection(), entered, &window_);
+    FormTranslator::TranslateWindow(adm_.Language, adm_.ProgramDir, &book);
+    // The grid looks like the log grid.
+    if (window_.DBGrid1)
+        book.DBGrid1.setPalette(window_.DBGrid1->palette());
+    OperatorDialogs& dialogs = window_.Dialogs();
+    book.ShowError = [&dialogs](const QString& message) { dialogs.ShowError(message); };
+    book.Confirm = [&dialogs](const QString& question) { return dialogs.Confirm(question); };
+    dialogs.ExecModal(book);
+}
+
+void CallbookCommands::UpdatingCallBookfromRICDBF1Click() {
+    if (adm_.CurrentLog.LogFileName.trimmed().isEmpty()) {
+        window_.Openlog1Click();
+        return;
+    }
+    const QString path = ChooseRicFile ? ChooseRicFile() : QString();
+    if (path.isEmpty() || !DatabasesOpen())
+        return;
+    const auto job = [this, path] { ImportRicCallbook(path); };
+    if (!progress_.RunRoutineAsJob(ProgressJob::ImportRicCallbook, job))
+        job();
+}
+
+void CallbookCommands::ImportRicCallbook(const QString& path) {
+    RicCallbookImport import(adm_.WorkConnection(), progress_, adm_.AbortRequested);
+    const RicCallbookImport::Result result = import.Run(path);
+    if (result.Failed > 0)
+        window_.Dialogs().ShowWarning(QStringLiteral("%1 records of %2 could not be saved in the call book.")
+                                          .arg(result.Failed)
+                                          .arg(path));
+}
