@@ -107,13 +107,14 @@ LogDetailsFields::LogDetailsFields(Use use, QWidget* parent) : QWidget(parent), 
     connect(cbSet, &QComboBox::activated, this, &LogDetailsFields::Edited);
     // Only a field the operator changed moves the others: tabbing through keeps
     // a position typed more exactly than its locator.
-    connect(eGrid, &QLineEdit::editingFinished, this, [this] {
-        if (eGrid->isModified())
-            GridExit();
-    });
-    for (QLineEdit* edit : {eLat, eLong}) {
+    for (QLineEdit* edit : {eGrid, eLat, eLong}) {
+        connect(edit, &QLineEdit::textEdited, this, [this, edit] { typedIn_.insert(edit); });
         connect(edit, &QLineEdit::editingFinished, this, [this, edit] {
-            if (edit->isModified())
+            if (!typedIn_.remove(edit))
+                return;
+            if (edit == eGrid)
+                GridExit();
+            else
                 PositionExit();
         });
     }

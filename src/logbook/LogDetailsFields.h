@@ -2,6 +2,7 @@
 
 #include "data/log/LogConfig.h"
 
+#include <QSet>
 #include <QStringList>
 #include <QWidget>
 
@@ -81,5 +82,6 @@ private:
     Use use_;
     QStringList sets_;
     QString filledName_;
+    QSet<const QLineEdit*> typedIn_; // position fields typed in since they were last left
     QFileSystemWatcher* watcher_ = nullptr;
 };

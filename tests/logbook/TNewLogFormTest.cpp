@@ -6,12 +6,14 @@
 #include "logbook/LogSetFile.h"
 #include "platform/DataFolder.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -77,6 +79,17 @@ TEST_F(NewLogFormTest, TheLocatorGivesThePositionCutToTwoDecimalsWithWestPositiv
     EXPECT_EQ(f.eLat->text(), "55.75");
     EXPECT_EQ(f.eLong->text(), "-37.62");
     EXPECT_EQ(f.eGrid->text(), "KO85TS");
+
+    // Leaving the grid with Tab after typing moves the position as well.
+    form.show();
+    QApplication::setActiveWindow(&form);
+    f.eGrid->setFocus();
+    f.eGrid->selectAll();
+    QTest::keyClicks(f.eGrid, "jn58");
+    QTest::keyClick(f.eGrid, Qt::Key_Tab);
+
+    EXPECT_EQ(f.eLat->text(), "48.5");
+    EXPECT_EQ(f.eLong->text(), "-11");
 
     const struct {
         double value;
