@@ -11,6 +11,7 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QToolButton>
@@ -132,6 +133,20 @@ QString LogDetailsFields::ShortestText(double value) {
     if (value == 0.0)
         value = 0.0; // no "-0"
     return QString::number(value, 'g', QLocale::FloatingPointShortest);
+}
+
+QLabel* LogDetailsFields::NewProblemLabel(const char* name, QWidget* parent) {
+    auto* label = new QLabel(parent);
+    label->setObjectName(QString::fromLatin1(name));
+    QPalette colours = label->palette();
+    colours.setColor(QPalette::WindowText, Qt::darkRed);
+    label->setPalette(colours);
+    // Its line stays reserved, so the fields do not jump under the mouse.
+    QSizePolicy policy = label->sizePolicy();
+    policy.setRetainSizeWhenHidden(true);
+    label->setSizePolicy(policy);
+    label->hide();
+    return label;
 }
 
 std::optional<double> LogDetailsFields::PositionValue(const QString& text) {

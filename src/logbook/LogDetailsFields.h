@@ -11,6 +11,7 @@
 
 class QComboBox;
 class QFileSystemWatcher;
+class QLabel;
 class QLineEdit;
 class QToolButton;
 
@@ -67,6 +68,8 @@ public:
     static double TruncateTwoDecimals(double value);
     // The shortest decimal text that reads back as value ("48.45", "-37").
     static QString ShortestText(double value);
+    // The dark red line under the fields that says why the log cannot be stored.
+    static QLabel* NewProblemLabel(const char* name, QWidget* parent);
     // A position text with "," as "." read as a number.
     static std::optional<double> PositionValue(const QString& text);
 

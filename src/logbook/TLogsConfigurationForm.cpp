@@ -49,12 +49,7 @@ TLogsConfigurationForm::TLogsConfigurationForm(const SqlExecutor& logs, QWidget*
     RzPageControl1->addTab(Operator, QStringLiteral("Operator"));
     RzPageControl1->addTab(Services, QStringLiteral("Services"));
 
-    ProblemHint = new QLabel(this);
-    ProblemHint->setObjectName(QStringLiteral("ProblemHint"));
-    QPalette hintColours = ProblemHint->palette();
-    hintColours.setColor(QPalette::WindowText, Qt::darkRed);
-    ProblemHint->setPalette(hintColours);
-    ProblemHint->hide();
+    ProblemHint = LogDetailsFields::NewProblemLabel("ProblemHint", this);
 
     auto* buttons = new QDialogButtonBox(this);
     CloseButton = buttons->addButton(QStringLiteral("Close"), QDialogButtonBox::RejectRole);

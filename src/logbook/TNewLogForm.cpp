@@ -36,11 +36,7 @@ TNewLogForm::TNewLogForm(const SqlExecutor& logs, QWidget* parent) : QDialog(par
     Fields->eLat->setText(QStringLiteral("0"));
     Fields->eQSLinfoDefault->setText(QStringLiteral("TNX for QSO! GL es DX!"));
 
-    RequiredHint = new QLabel(this);
-    RequiredHint->setObjectName(QStringLiteral("RequiredHint"));
-    QPalette hintColours = RequiredHint->palette();
-    hintColours.setColor(QPalette::WindowText, Qt::darkRed);
-    RequiredHint->setPalette(hintColours);
+    RequiredHint = LogDetailsFields::NewProblemLabel("RequiredHint", this);
 
     auto* buttons = new QDialogButtonBox(this);
     CreateButton = buttons->addButton(QStringLiteral("Create"), QDialogButtonBox::AcceptRole);

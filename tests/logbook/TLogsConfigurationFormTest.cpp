@@ -1,4 +1,5 @@
 #include "logbook/TLogsConfigurationForm.h"
+#include "SecretFileProbes.h"
 #include "TestEnvironment.h"
 #include "data/TAdm.h"
 #include "data/log/LogList.h"
@@ -216,6 +217,9 @@ TEST_F(LogsConfigurationFormTest, ListsEveryLogAndEditsEveryColumnWithPasswordsO
          {expected.EQSLPassword, expected.HRDPassword, expected.ELotWPassword, expected.QRZCOMPassword,
           expected.HamQTHPassword, beta_.EQSLPassword, alpha_.EQSLPassword}) {
         EXPECT_FALSE(bytes.contains(password.toUtf8())) << password.toStdString();
+        // Nor any other file of the program but the secret store's own.
+        for (const QString& folder : {env_.Home(), env_.Config()})
+            EXPECT_EQ(FilesHolding(folder, password.toUtf8()), QStringList()) << password.toStdString();
     }
     EXPECT_EQ(SecretStore().Read(LogList::SecretKey(beta_.LogFileName, "HRDPassword")), "CODE-1234");
 }
