@@ -7,6 +7,7 @@
 #include "logbook/LogDetailsFields.h"
 #include "logbook/LogListModel.h"
 #include "logbook/LogServicesFields.h"
+#include "logbook/LogSetFile.h"
 #include "platform/DataFolder.h"
 
 #include <QCheckBox>
@@ -15,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -319,4 +321,41 @@ TEST_F(LogsConfigurationFormTest, DeleteLogAsksThenRemovesTheRowAndItsPasswordsB
     EXPECT_FALSE(form.CurrentRow());
     EXPECT_FALSE(form.Operator->isEnabled());
     EXPECT_FALSE(form.De1->isEnabled());
+}
+
+TEST_F(LogsConfigurationFormTest, EditingTheLogSetsKeepsTheChosenSetWhileTheFileStillListsIt) {
+    TLogsConfigurationForm form(adm_.LogWorkQuery());
+    form.show();
+    ASSERT_TRUE(form.PositionOn("Alpha"));
+    LogDetailsFields& op = *form.Operator;
+    QStringList opened;
+    op.OpenTextFile = [&](const QString& path) {
+        opened << path;
+        return true;
+    };
+    Type(op.eQTH, "Pending");
+    form.SpeedButton2Click();
+    EXPECT_EQ(opened, QStringList{LogSetFile::Path()});
+    EXPECT_EQ(Stored(alpha_.Index).QTH, "Pending") << "a pending change is stored first";
+
+    const struct {
+        QByteArray file;
+        const char* chosen;
+        bool editing;
+    } saves[] = {
+        {"Zeta\n1\n", "1", false},  // still listed: kept
+        {"Zeta\nDX\n", "DX", true}, // gone: the first of the sorted list, to be applied
+    };
+    for (const auto& save : saves) {
+        QSignalSpy changed(&op, &LogDetailsFields::LogSetFileChanged);
+        QFile file(LogSetFile::Path());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(save.file);
+        file.close();
+        ASSERT_TRUE(changed.wait(5000)) << save.file.constData();
+        EXPECT_EQ(op.cbSet->currentText(), save.chosen);
+        EXPECT_EQ(form.IsEditing(), save.editing) << save.file.constData();
+    }
+    form.ApplyButton->click();
+    EXPECT_EQ(Stored(alpha_.Index).LogSet, "DX");
 }
