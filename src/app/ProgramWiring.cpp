@@ -60,6 +60,7 @@ void ProgramWiring::Connect(TfmEditNewQso& window, TfmProgress& progress) {
     modules_.Add(*lookup_);
     if (window.PreviousContacts)
         window.PreviousContacts->SetWorkedIndex(&lookup_->WorkedIndex());
+    window.NewQSOPanel->SetCallbookSources(&lookup_->Callbooks());
     RegisterJobs(progress);
     ConnectSignals(progress);
     AddReportSteps();

@@ -22,6 +22,7 @@
 #include "data/log/UserListJobs.h"
 #include "data/sql/DatabaseError.h"
 #include "data/sql/SqlExecutor.h"
+#include "logbook/TLogsConfigurationForm.h"
 #include "logbook/TNewLogForm.h"
 #include "logbook/edit/LogGridEditing.h"
 #include "logbook/entry/SaveLearning.h"
@@ -53,6 +54,7 @@
 #include <QScopeGuard>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <algorithm>
 
 namespace {
 
@@ -674,10 +676,32 @@ void TfmEditNewQso::Createnewlog1Click() {
 }
 
 void TfmEditNewQso::Logcomfigure1Click() {
-    // The log list may have changed: the selector and the log are read again.
+    TAdm* adm = Adm();
+    if (!adm)
+        return;
+    const qint64 openIndex = session_.Current() ? session_.Current()->Index : 0;
+    {
+        TLogsConfigurationForm form(adm->LogWorkQuery(), this);
+        form.PositionOn(logNameValue_);
+        form.RxDBGrid1->setPalette(DBGrid1->palette());
+        form.RzPageControl1->setPalette(DBGrid1->palette());
+        dialogs_->ExecModal(form);
+    }
+    // The open log may have been renamed or deleted: it is found again by its
+    // number, else the first log of the list is opened.
+    const QList<LogConfig> logs = session_.AllLogs();
+    const auto open = std::find_if(logs.begin(), logs.end(),
+                                   [openIndex](const LogConfig& log) { return log.Index == openIndex; });
+    if (open != logs.end())
+        logNameValue_ = open->LogName;
+    else if (!logs.isEmpty())
+        logNameValue_ = logs.first().LogName;
     FillLogSelector();
     session_.Select(logNameValue_);
     OpenCurrentLog();
+    // Uploads queued under the old settings are not sent with the new ones.
+    NewQSOPanel->EntryState().FEqslQueue.clear();
+    NewQSOPanel->EntryState().FHrdLogQueue.clear();
     NewQSOPanel->EntryState().LastAnalysedCall.clear();
     const QString call = NewQSOPanel->Calling.text().trimmed();
     if (!call.isEmpty())
@@ -903,8 +927,7 @@ void TfmEditNewQso::FrequencyChanged(int hz) {
 
 void TfmEditNewQso::HideUnfinishedItems() {
     // Their windows are not built yet: an item that opens nothing is not offered.
-    for (QAction* item :
-         {&LogsConfiguration1, &Importfromtextfile1, &Standartscreensize, &QSLjpg1, &Fldigi2, &Onlinehelp1}) {
+    for (QAction* item : {&Importfromtextfile1, &Standartscreensize, &QSLjpg1, &Fldigi2, &Onlinehelp1}) {
         item->setEnabled(false);
         item->setVisible(false);
     }

@@ -19,6 +19,8 @@
 #include "data/settings/TIni.h"
 #include "data/sql/DatabaseError.h"
 #include "data/sql/SqlExecutor.h"
+#include "logbook/LogDetailsFields.h"
+#include "logbook/TLogsConfigurationForm.h"
 #include "logbook/TNewLogForm.h"
 #include "logbook/edit/TfmEditQso.h"
 #include "logbook/grid/LogGridModel.h"
@@ -311,6 +313,63 @@ TEST_F(MainWindowTest, CreatesANewLogFromTheMenuAndOpensIt) {
     window_->Createnewlog2.trigger();
     EXPECT_EQ(window_->CurrentLog().Current()->LogName, "Contest");
     EXPECT_EQ(window_->LogName->count(), 2);
+}
+
+TEST_F(MainWindowTest, LogsConfigurationRefreshesTheOpenLogAfterARenameOrADelete) {
+    OpenDatabases();
+    const LogConfig alpha = AddLog("Alpha", "DL1AAA");
+    AddQsos(alpha, 3);
+    AddQsos(AddLog("Beta", "DL2BBB"), 1);
+    loadReference_ = true;
+    Start();
+    ASSERT_EQ(window_->CurrentLog().Current()->LogName, "Alpha");
+    EXPECT_TRUE(window_->LogsConfiguration1.isVisible() && window_->LogsConfiguration1.isEnabled());
+    window_->NewQSOPanel->Calling.setText("DL1ABC");
+    window_->NewQSOPanel->EntryState().FEqslQueue << "<EOH>";
+    window_->NewQSOPanel->EntryState().FHrdLogQueue << "<CALL:6>DL1ABC";
+
+    // The open log gets a new name and a Russian call.
+    dialogs_.modal = [](QDialog& dialog) {
+        auto& form = dynamic_cast<TLogsConfigurationForm&>(dialog);
+        EXPECT_EQ(form.CurrentRow()->LogName, "Alpha") << "the window opens on the open log";
+        for (const auto& [edit, text] :
+             {std::pair{form.Operator->eDescription, "Home"}, std::pair{form.Operator->ECall, "ua3aaa"}}) {
+            edit->setFocus();
+            edit->selectAll();
+            QTest::keyClicks(edit, text);
+        }
+        form.ApplyButton->click();
+        form.CloseButton->click();
+        return form.result();
+    };
+    window_->LogsConfiguration1.trigger();
+    EXPECT_TRUE(dialogs_.errors.isEmpty()) << dialogs_.errors.join('\n').toStdString();
+    ASSERT_TRUE(window_->CurrentLog().Current());
+    EXPECT_EQ(window_->CurrentLog().Current()->Index, alpha.Index);
+    EXPECT_EQ(window_->CurrentLog().Current()->LogName, "HOME");
+    EXPECT_EQ(window_->LogName->currentText(), "HOME");
+    EXPECT_EQ(window_->LogName->count(), 2);
+    EXPECT_EQ(window_->LogModel().rowCount(), 3);
+    EXPECT_TRUE(window_->windowTitle().contains("Russia")) << window_->windowTitle().toStdString();
+    EXPECT_TRUE(window_->NewQSOPanel->EntryState().FEqslQueue.isEmpty());
+    EXPECT_TRUE(window_->NewQSOPanel->EntryState().FHrdLogQueue.isEmpty());
+    EXPECT_EQ(window_->NewQSOPanel->EntryState().LastAnalysedCall, "DL1ABC")
+        << "the entered call is analysed again";
+
+    // Deleting the open log opens the first one left.
+    dialogs_.modal = [](QDialog& dialog) {
+        auto& form = dynamic_cast<TLogsConfigurationForm&>(dialog);
+        form.ConfirmDelete = [](const QString&) { return true; };
+        form.De1Click();
+        form.CloseButton->click();
+        return form.result();
+    };
+    window_->LogsConfiguration1.trigger();
+    ASSERT_TRUE(window_->CurrentLog().Current());
+    EXPECT_EQ(window_->CurrentLog().Current()->LogName, "Beta");
+    EXPECT_EQ(window_->LogName->currentText(), "Beta");
+    EXPECT_EQ(window_->LogName->count(), 1);
+    EXPECT_EQ(window_->LogModel().rowCount(), 1);
 }
 
 TEST_F(MainWindowTest, ClearLogDeletesTheContactsAfterAsking) {
@@ -1024,9 +1083,9 @@ TEST_F(MainWindowTest, ItemsThatDoNothingYetAreNotOffered) {
     adm_->Language = 1; // Russian would offer the on-line help
     window_->ApplyLanguage();
 
-    for (QAction* item : {&window_->LogsConfiguration1, &window_->Importfromtextfile1,
-                          &window_->Createlogbackup1, &window_->VORNIKBackup31, &window_->Standartscreensize,
-                          &window_->Onlinehelp1, &window_->QSLjpg1, &window_->Fldigi2}) {
+    for (QAction* item :
+         {&window_->Importfromtextfile1, &window_->Createlogbackup1, &window_->VORNIKBackup31,
+          &window_->Standartscreensize, &window_->Onlinehelp1, &window_->QSLjpg1, &window_->Fldigi2}) {
         EXPECT_FALSE(item->isVisible() && item->isEnabled()) << item->text().toStdString();
     }
     // The import submenu holds nothing else, so it goes too.

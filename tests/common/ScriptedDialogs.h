@@ -1,8 +1,10 @@
 #pragma once
 
+#include "logbook/LogDetailsFields.h"
 #include "logbook/TNewLogForm.h"
 #include "widgets/OperatorDialogs.h"
 
+#include <QComboBox>
 #include <QDialog>
 #include <QHash>
 #include <QLineEdit>
@@ -37,16 +39,17 @@ public:
     QStringList errors;
 };
 
-// Fills the new-log window as the operator does and presses Create.
+// Fills the new-log window as the operator does and presses Create. The call
+// comes first: the description follows it until it is typed over.
 inline std::function<int(QDialog&)> CreateLog(const QString& name, const QString& call,
                                               const QString& grid = {}) {
     return [=](QDialog& dialog) {
         auto& form = dynamic_cast<TNewLogForm&>(dialog);
-        form.LogName->setText(name);
-        form.CallSign->setText(call);
-        form.Grid->setText(grid);
-        form.GridExit();
-        form.LogSet->setText(QStringLiteral("1"));
+        form.Fields->ECall->setText(call);
+        form.Fields->eDescription->setText(name);
+        form.Fields->eGrid->setText(grid);
+        form.Fields->GridExit();
+        form.Fields->cbSet->setCurrentIndex(form.Fields->cbSet->findText(QStringLiteral("1")));
         form.CreateButton->click();
         return form.result();
     };

@@ -2,12 +2,19 @@
 #include "TestEnvironment.h"
 #include "data/TAdm.h"
 #include "data/log/LogList.h"
+#include "logbook/LogDetailsFields.h"
+#include "logbook/LogSetFile.h"
 #include "platform/DataFolder.h"
 
-#include <QFormLayout>
+#include <QApplication>
+#include <QComboBox>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 namespace {
@@ -22,6 +29,12 @@ protected:
     }
     void TearDown() override { SetAdm(nullptr); }
 
+    static void WriteLogSets(const QByteArray& lines) {
+        QFile file(LogSetFile::Path());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(lines);
+    }
+
     TestEnvironment env_;
     TAdm adm_{QStringList{QStringLiteral("vornik")}};
 };
@@ -30,45 +43,76 @@ protected:
 
 TEST_F(NewLogFormTest, CreateNeedsADescriptionAndALogSet) {
     TNewLogForm form(adm_.LogWorkQuery());
+    LogDetailsFields& f = *form.Fields;
     EXPECT_FALSE(form.CreateButton->isEnabled());
-    form.LogName->setText("Home");
+    f.eDescription->setText("Home");
+    f.cbSet->setCurrentIndex(-1);
     EXPECT_FALSE(form.CreateButton->isEnabled());
-    form.LogSet->setText("  ");
-    EXPECT_FALSE(form.CreateButton->isEnabled());
-    form.LogSet->setText("1");
+    f.cbSet->setCurrentIndex(f.cbSet->findText("1"));
     EXPECT_TRUE(form.CreateButton->isEnabled());
-    form.LogName->clear();
-    form.CreateButton->click();
-    EXPECT_EQ(form.result(), QDialog::Rejected);
+    f.eDescription->setText("   ");
+    EXPECT_FALSE(form.CreateButton->isEnabled());
+    form.BitBtn1Click();
+    EXPECT_NE(form.result(), QDialog::Accepted);
     EXPECT_TRUE(LogList(adm_.LogWorkQuery()).All().isEmpty());
 }
 
-TEST_F(NewLogFormTest, TheLocatorGivesThePositionWithWestPositiveLongitude) {
+TEST_F(NewLogFormTest, TheLocatorGivesThePositionCutToTwoDecimalsWithWestPositiveLongitude) {
     TNewLogForm form(adm_.LogWorkQuery());
-    form.Grid->setText("FN31pr");
-    form.GridExit();
-    EXPECT_EQ(form.Latitude->text(), "41.7292");
-    EXPECT_EQ(form.Longitude->text(), "72.7083");
-    form.Grid->setText("KO85");
-    form.GridExit();
-    EXPECT_EQ(form.Longitude->text(), "-37.0000");
+    LogDetailsFields& f = *form.Fields;
+    f.eGrid->setText("FN31pr");
+    f.GridExit();
+    EXPECT_EQ(f.eLat->text(), "41.72");
+    EXPECT_EQ(f.eLong->text(), "72.7") << "west of Greenwich is positive";
+    f.eGrid->setText("KO85");
+    f.GridExit();
+    EXPECT_EQ(f.eLong->text(), "-37") << "east of Greenwich is negative";
     // A text that is no locator leaves the position alone.
-    form.Grid->setText("??");
-    form.GridExit();
-    EXPECT_EQ(form.Latitude->text(), "55.5000");
+    f.eGrid->setText("??");
+    f.GridExit();
+    EXPECT_EQ(f.eLat->text(), "55.5");
+
+    // The position gives the locator back, with "," read as ".".
+    f.eLat->setText("55,75");
+    f.eLong->setText("-37,62");
+    f.PositionExit();
+    EXPECT_EQ(f.eLat->text(), "55.75");
+    EXPECT_EQ(f.eLong->text(), "-37.62");
+    EXPECT_EQ(f.eGrid->text(), "KO85TS");
+
+    // Leaving the grid with Tab after typing moves the position as well.
+    form.show();
+    QApplication::setActiveWindow(&form);
+    f.eGrid->setFocus();
+    f.eGrid->selectAll();
+    QTest::keyClicks(f.eGrid, "jn58");
+    QTest::keyClick(f.eGrid, Qt::Key_Tab);
+
+    EXPECT_EQ(f.eLat->text(), "48.5");
+    EXPECT_EQ(f.eLong->text(), "-11");
+
+    const struct {
+        double value;
+        const char* text;
+    } cuts[] = {{48.4567, "48.45"}, {-35.1299, "-35.12"}, {0.29, "0.29"}, {-0.004, "0"}, {12, "12"}};
+    for (const auto& cut : cuts)
+        EXPECT_EQ(LogDetailsFields::ShortestText(LogDetailsFields::TruncateTwoDecimals(cut.value)), cut.text)
+            << cut.value;
 }
 
 TEST_F(NewLogFormTest, CreateStoresTheLogInTheLogList) {
     TNewLogForm form(adm_.LogWorkQuery());
-    form.LogName->setText("Field day");
-    form.CallSign->setText("dl0fd");
-    form.QTH->setText("Hill");
-    form.Grid->setText("JN58");
-    form.GridExit();
-    form.ITUZone->setText("28");
-    form.CQZone->setText("x");
-    form.QSLInfo->setText("via bureau");
-    form.LogSet->setText("FD");
+    LogDetailsFields& f = *form.Fields;
+    f.ECall->setText("dl0fd");
+    f.eDescription->setText("Field day");
+    f.eQTH->setText("Hill");
+    f.eName->setText("Club");
+    f.eGrid->setText("JN58");
+    f.GridExit();
+    f.eITU->setText("28");
+    f.eCQ->setText("x");
+    f.eQSLinfoDefault->setText("via bureau");
+    f.cbSet->setCurrentIndex(f.cbSet->findText("2"));
     form.CreateButton->click();
     EXPECT_EQ(form.result(), QDialog::Accepted);
     ASSERT_TRUE(form.CreatedLog());
@@ -78,6 +122,8 @@ TEST_F(NewLogFormTest, CreateStoresTheLogInTheLogList) {
     const LogConfig& log = logs.first();
     EXPECT_EQ(log.LogName, "Field day");
     EXPECT_EQ(log.CallSign, "DL0FD");
+    EXPECT_EQ(log.Name, "Club");
+    EXPECT_EQ(log.QTH, "Hill");
     EXPECT_TRUE(log.LogFileName.startsWith("Log_")) << log.LogFileName.toStdString();
     EXPECT_EQ(log.LogFileName.size(), 18);
     EXPECT_EQ(log.LogFileName, form.CreatedLog()->LogFileName);
@@ -86,52 +132,121 @@ TEST_F(NewLogFormTest, CreateStoresTheLogInTheLogList) {
     EXPECT_EQ(log.ITUZone, 28);
     EXPECT_EQ(log.CQZone, 1) << "a zone that is no number is 1";
     EXPECT_EQ(log.QSLInfo, "via bureau");
-    EXPECT_EQ(log.LogSet, "FD");
+    EXPECT_EQ(log.LogSet, "2");
     EXPECT_EQ(log.Grid, "JN58");
     // The table is made when the log is first opened.
     EXPECT_FALSE(adm_.LogTableExists(log.LogFileName));
 }
 
-TEST_F(NewLogFormTest, RequiredFieldsAreMarkedAndTheMissingOneIsNamed) {
+TEST_F(NewLogFormTest, OffersDefaultsFirstAndTheStationTypedLastTimeAfter) {
+    {
+        TNewLogForm form(adm_.LogWorkQuery());
+        LogDetailsFields& f = *form.Fields;
+        const std::pair<QLineEdit*, const char*> defaults[] = {{f.eITU, "29"},
+                                                               {f.eCQ, "16"},
+                                                               {f.eLong, "0"},
+                                                               {f.eLat, "0"},
+                                                               {f.eQSLinfoDefault, "TNX for QSO! GL es DX!"}};
+        for (const auto& [edit, text] : defaults)
+            EXPECT_EQ(edit->text(), text) << edit->objectName().toStdString();
+        EXPECT_EQ(f.cbSet->currentText(), "1") << "the first line of asets.dat";
+        EXPECT_TRUE(form.CreateButton->isDefault());
+
+        // The description follows the call, "/" written as "_".
+        f.ECall->setText("dl/ua3aaa/p");
+        EXPECT_EQ(f.eDescription->text(), "DL_UA3AAA_P");
+        f.eName->setText("Ivan");
+        f.eQTH->setText("Moscow");
+        f.eGrid->setText("KO85");
+        f.GridExit();
+        f.eITU->setText("x");
+        form.CreateButton->click();
+        ASSERT_EQ(form.result(), QDialog::Accepted);
+        EXPECT_EQ(form.CreatedLog()->ITUZone, 1);
+    }
+    TNewLogForm again(adm_.LogWorkQuery());
+    LogDetailsFields& f = *again.Fields;
+    EXPECT_EQ(f.ECall->text(), "DL/UA3AAA/P");
+    EXPECT_EQ(f.eDescription->text(), "DL_UA3AAA_P");
+    EXPECT_EQ(f.eName->text(), "Ivan");
+    EXPECT_EQ(f.eQTH->text(), "Moscow");
+    EXPECT_EQ(f.eGrid->text(), "KO85");
+    EXPECT_EQ(f.eLat->text(), "55.5");
+    EXPECT_EQ(f.eLong->text(), "-37");
+    EXPECT_EQ(f.eITU->text(), "x");
+}
+
+TEST_F(NewLogFormTest, TheMissingOrWrongFieldIsNamedAndNothingIsStored) {
     TNewLogForm form(adm_.LogWorkQuery());
     form.show();
-    // Only the two fields a log cannot be made without carry the mark.
-    for (QLineEdit* field : form.findChildren<QLineEdit*>()) {
-        auto* layout = form.findChild<QFormLayout*>();
-        ASSERT_NE(layout, nullptr);
-        auto* label = qobject_cast<QLabel*>(layout->labelForField(field));
-        ASSERT_NE(label, nullptr) << field->objectName().toStdString();
-        const bool required = field == form.LogName || field == form.LogSet;
-        EXPECT_EQ(label->text().endsWith(" *"), required) << label->text().toStdString();
-    }
-    EXPECT_NE(form.findChild<QLabel*>("RequiredNote"), nullptr);
-
+    LogDetailsFields& f = *form.Fields;
     struct Step {
         const char* description;
         const char* logSet;
-        const char* hint; // empty: no hint shown
+        const char* latitude;
+        const char* hint; // empty: Create stores the log
+        QWidget* field;
     };
     const Step steps[] = {
-        {"", "", "Field \"Log description\" must be filled"},
-        {"", "1", "Field \"Log description\" must be filled"},
-        {"Home", " ", "Field \"Log set\" must be filled"},
-        {"Home", "1", ""},
+        {"", "", "0", "Field \"Description\" must be filled", f.eDescription},
+        {"", "1", "0", "Field \"Description\" must be filled", f.eDescription},
+        {"Home", "", "0", "Field \"Log set\" must be filled", f.cbSet},
+        {"Home", "1", "north", "Field \"Latitude\" must be a number", f.eLat},
+        {"Home", "1", "55,5", "", nullptr},
     };
     for (const Step& step : steps) {
-        form.LogName->setText(step.description);
-        form.LogSet->setText(step.logSet);
-        const bool missing = *step.hint != '\0';
-        EXPECT_EQ(form.RequiredHint->isVisible(), missing) << step.description << "|" << step.logSet;
-        if (missing) {
+        f.eDescription->setText(step.description);
+        f.cbSet->setCurrentIndex(f.cbSet->findText(step.logSet));
+        f.eLat->setText(step.latitude);
+        form.BitBtn1Click();
+        const bool refused = *step.hint != '\0';
+        EXPECT_EQ(!form.RequiredHint->isHidden(), refused) << step.description << "|" << step.latitude;
+        if (refused) {
             EXPECT_EQ(form.RequiredHint->text(), step.hint);
+            EXPECT_EQ(form.focusWidget(), step.field) << step.hint;
+            EXPECT_NE(form.result(), QDialog::Accepted);
+            EXPECT_TRUE(LogList(adm_.LogWorkQuery()).All().isEmpty());
         }
     }
+    EXPECT_EQ(form.result(), QDialog::Accepted);
+    const QList<LogConfig> logs = LogList(adm_.LogWorkQuery()).All();
+    ASSERT_EQ(logs.size(), 1);
+    EXPECT_DOUBLE_EQ(logs.first().Latitude, 55.5);
+    EXPECT_EQ(f.eLat->text(), "55.5") << "the text is written back with a point";
+}
 
-    // Create without a log set stores nothing and leads to the field.
-    form.LogSet->clear();
-    form.CreateClick();
-    EXPECT_NE(form.result(), QDialog::Accepted);
-    EXPECT_TRUE(LogList(adm_.LogWorkQuery()).All().isEmpty());
-    EXPECT_EQ(form.RequiredHint->text(), "Field \"Log set\" must be filled");
-    EXPECT_EQ(form.focusWidget(), form.LogSet);
+TEST_F(NewLogFormTest, TheLogSetsComeFromASetsDatAndFollowItsEdits) {
+    ASSERT_TRUE(QFile::remove(LogSetFile::Path()));
+    {
+        // Without the file the list is empty, Create is refused, and the reason is shown.
+        TNewLogForm form(adm_.LogWorkQuery());
+        form.Fields->eDescription->setText("Home");
+        EXPECT_EQ(form.Fields->cbSet->count(), 0);
+        EXPECT_TRUE(form.RequiredHint->text().contains("asets.dat"))
+            << form.RequiredHint->text().toStdString();
+        form.BitBtn1Click();
+        EXPECT_NE(form.result(), QDialog::Accepted);
+        EXPECT_TRUE(LogList(adm_.LogWorkQuery()).All().isEmpty());
+
+        // "..." makes the file so the editor can open it.
+        QStringList opened;
+        form.Fields->OpenTextFile = [&](const QString& path) {
+            opened << path;
+            return true;
+        };
+        form.Fields->SpeedButton1->click();
+        EXPECT_EQ(opened, QStringList{LogSetFile::Path()});
+        EXPECT_TRUE(QFile::exists(LogSetFile::Path()));
+
+        // Saving in the editor refreshes the list, in file order, first line chosen.
+        QSignalSpy changed(form.Fields, &LogDetailsFields::LogSetFileChanged);
+        WriteLogSets("HF\r\n  VHF  \n\nContest\n");
+        ASSERT_TRUE(changed.wait(5000));
+        QStringList items;
+        for (int i = 0; i < form.Fields->cbSet->count(); ++i)
+            items << form.Fields->cbSet->itemText(i);
+        EXPECT_EQ(items, (QStringList{"HF", "VHF", "Contest"}));
+        EXPECT_EQ(form.Fields->cbSet->currentText(), "HF");
+        EXPECT_TRUE(form.CreateButton->isEnabled());
+    }
 }
