@@ -20,6 +20,8 @@
 #include "data/sql/DatabaseError.h"
 #include "logbook/TNewLogForm.h"
 #include "logbook/edit/LogGridEditing.h"
+#include "logbook/formats/adif/AdifImportJob.h"
+#include "logbook/formats/adif/TfmImportADIF.h"
 #include "logbook/entry/SaveLearning.h"
 #include "logbook/grid/CurrentLogAppender.h"
 #include "logbook/grid/LogGridModel.h"
@@ -120,6 +122,7 @@ void TfmEditNewQso::FormCreate() {
     SetupAction(CompactandRepairDatabase1, "CompactandRepairDatabase1",
                 QStringLiteral("Compact and Repair Database"));
     SetupAction(Importfromtextfile1, "Importfromtextfile1", QStringLiteral("Import from text file"));
+    SetupAction(ImportFromAdif1, "ImportFromAdif1", QStringLiteral("Import from Adif"));
     SetupAction(Createlogbackup1, "Createlogbackup1", QStringLiteral("Create log backup"));
     SetupAction(FilterSetup, "FilterSetup", QStringLiteral("Filter setup"));
     SetupAction(ComputeDXCCfromcallsign1, "ComputeDXCCfromcallsign1",
@@ -185,21 +188,35 @@ void TfmEditNewQso::FormCreate() {
                                                         gridEditHooks_, this);
         gridEditing_->RunDialog = [this](QDialog& dialog) { return dialogs_->ExecModal(dialog); };
 
-        LogMaintenanceHooks maintenance;
-        maintenance.DropDownLogSelector = [this] { Openlog1Click(); };
-        maintenance.CloseLogReaders = [this] { logModel_->Close(); };
-        maintenance.ReopenCurrentLog = [this] {
+        const auto reopenCurrentLog = [this] {
             OpenCurrentLog();
             NewQSOPanel->EntryState().LastAnalysedCall.clear();
             const QString call = NewQSOPanel->Calling.text().trimmed();
             if (!call.isEmpty())
                 NewQSOPanel->AnalyseCall(call);
         };
+        LogMaintenanceHooks maintenance;
+        maintenance.DropDownLogSelector = [this] { Openlog1Click(); };
+        maintenance.CloseLogReaders = [this] { logModel_->Close(); };
+        maintenance.ReopenCurrentLog = reopenCurrentLog;
         maintenance.Format = [this] { return NewQSOPanel->Bands().Format(); };
         maintenance.ChooseStateFile = [this] {
             return QFileDialog::getOpenFileName(this, QString(), QString(), QStringLiteral("*.csv (*.csv)"));
         };
         maintenance_ = std::make_unique<LogMaintenanceJobs>(*adm, formStorage_, std::move(maintenance));
+
+        AdifImportHooks import;
+        import.DropDownLogSelector = [this] { Openlog1Click(); };
+        import.CloseLogReaders = [this] { logModel_->Close(); };
+        import.ReopenCurrentLog = reopenCurrentLog;
+        import.Format = [this] { return NewQSOPanel->Bands().Format(); };
+        import.RunDialog = [this](TfmImportADIF& dialog) { return dialogs_->ExecModal(dialog) == QDialog::Accepted; };
+        import.RunJob = [this](int job) {
+            if (RunJob(job) < 0)
+                adifImport_->ImportAdifFile();
+        };
+        import.ShowMessage = [this](const QString& message) { dialogs_->ShowMessage(message); };
+        adifImport_ = std::make_unique<AdifImportJob>(*adm, formStorage_, std::move(import));
     }
 
     MainWindowLayout::BuildMenus(*this);
@@ -267,6 +284,7 @@ void TfmEditNewQso::ConnectHandlers() {
     command(Emptylog1, &TfmEditNewQso::Emptylog1Click);
     command(CompactandRepairDatabase1, &TfmEditNewQso::CompactandRepairDatabase1Click);
     command(Importfromtextfile1, &TfmEditNewQso::Importfromtextfile1Click);
+    command(ImportFromAdif1, &TfmEditNewQso::ImportFromAdif1Click);
     command(Createlogbackup1, &TfmEditNewQso::Createlogbackup1Click);
     command(VORNIKBackup31, &TfmEditNewQso::VORNIKBackup31Click);
     command(Close1, &TfmEditNewQso::Close1Click);
@@ -591,6 +609,11 @@ void TfmEditNewQso::CompactandRepairDatabase1Click() {
         Adm()->CompactDatabases();
     FRestartOnClose = true;
     close();
+}
+
+void TfmEditNewQso::ImportFromAdif1Click() {
+    if (adifImport_)
+        adifImport_->ImportFromAdif1Click(this);
 }
 
 void TfmEditNewQso::Importfromtextfile1Click() {
