@@ -20,9 +20,9 @@
 #include "data/sql/DatabaseError.h"
 #include "logbook/TNewLogForm.h"
 #include "logbook/edit/LogGridEditing.h"
+#include "logbook/entry/SaveLearning.h"
 #include "logbook/formats/adif/AdifImportJob.h"
 #include "logbook/formats/adif/TfmImportADIF.h"
-#include "logbook/entry/SaveLearning.h"
 #include "logbook/grid/CurrentLogAppender.h"
 #include "logbook/grid/LogGridModel.h"
 #include "logbook/grid/LogGridView.h"
@@ -206,38 +206,46 @@ void TfmEditNewQso::FormCreate() {
         maintenance_ = std::make_unique<LogMaintenanceJobs>(*adm, formStorage_, std::move(maintenance));
 
         AdifImportHooks import;
-        import.DropDownLogSelector = [this] { Openlog1Click(); };
-        import.CloseLogReaders = [this] { logModel_->Close(); };
-        import.ReopenCurrentLog = reopenCurrentLog;
-        import.Format = [this] { return NewQSOPanel->Bands().Format(); };
-        import.RunDialog = [this](TfmImportADIF& dialog) { return dialogs_->ExecModal(dialog) == QDialog::Accepted; };
-        import.RunJob = [this](int job) {
-            if (RunJob(job) < 0)
+        import.DropDownLogSelector = [this] { Openlog1Click();
+    };
+    import.CloseLogReaders = [this] { logModel_->Close();
+};
+import.ReopenCurrentLog = reopenCurrentLog;
+import.Format = [this] { return NewQSOPanel->Bands().Format();
+}
+;
+import.RunDialog = [this](TfmImportADIF & dialog) { return dialogs_->ExecModal(dialog) == QDialog::Accepted;
+}
+;
+import.RunJob = [this](int job) { if (RunJob(job) < 0)
                 adifImport_->ImportAdifFile();
-        };
-        import.ShowMessage = [this](const QString& message) { dialogs_->ShowMessage(message); };
-        adifImport_ = std::make_unique<AdifImportJob>(*adm, formStorage_, std::move(import));
-    }
+}
+;
+import.ShowMessage = [this](const QString& message) { dialogs_->ShowMessage(message);
+}
+;
+adifImport_ = std::make_unique<AdifImportJob>(*adm, formStorage_, std::move(import));
+}
 
-    MainWindowLayout::BuildMenus(*this);
-    MainWindowLayout::BuildPanels(*this);
-    SetupGridMenuItems();
-    SetupGridLayoutItem();
-    SetupFreqFormatItems();
-    HideUnfinishedItems();
-    gridLayouts_ = std::make_unique<GridLayoutStore>(GridRegistryLayout::Attach(*DBGrid1),
-                                                     GridRegistryLayout::Attach(*DBGrid2));
+MainWindowLayout::BuildMenus(*this);
+MainWindowLayout::BuildPanels(*this);
+SetupGridMenuItems();
+SetupGridLayoutItem();
+SetupFreqFormatItems();
+HideUnfinishedItems();
+gridLayouts_ = std::make_unique<GridLayoutStore>(GridRegistryLayout::Attach(*DBGrid1),
+                                                 GridRegistryLayout::Attach(*DBGrid2));
 
-    StartTimer.setSingleShot(true);
-    StartTimer.setInterval(1000);
-    Timer1.setInterval(1000);
-    FinMapTimer.setSingleShot(true);
-    FinMapTimer.setInterval(100);
+StartTimer.setSingleShot(true);
+StartTimer.setInterval(1000);
+Timer1.setInterval(1000);
+FinMapTimer.setSingleShot(true);
+FinMapTimer.setInterval(100);
 
-    ConnectHandlers();
-    InstallEntryShortcuts();
-    SetupInternalReferenceBooks();
-    ReadQslInfoSwl();
+ConnectHandlers();
+InstallEntryShortcuts();
+SetupInternalReferenceBooks();
+ReadQslInfoSwl();
 }
 
 void TfmEditNewQso::InstallEntryShortcuts() {

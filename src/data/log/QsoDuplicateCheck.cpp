@@ -6,10 +6,13 @@
 
 namespace {
 
-// IS matches the nulls the write path stores for empty texts.
+// IS matches the nulls the write path stores for empty texts. The log's
+// index on date and time finds the few QSOs of that minute; "+" keeps the
+// planner off the indexes on call, mode and band, which list thousands.
 QString LookupSql(const QString& quotedTable) {
-    return QStringLiteral("SELECT 1 FROM %1 WHERE \"CallSign\" = ?1 AND \"QSODate\" IS ?2 AND \"QSOTime\" IS ?3 "
-                          "AND \"QSOMode\" IS ?4 AND \"DigiBand\" IS ?5 AND \"UnUsedIndex\" <= ?6 LIMIT 1")
+    return QStringLiteral(
+               "SELECT 1 FROM %1 WHERE +\"CallSign\" = ?1 AND \"QSODate\" IS ?2 AND \"QSOTime\" IS ?3 "
+               "AND +\"QSOMode\" IS ?4 AND +\"DigiBand\" IS ?5 AND \"UnUsedIndex\" <= ?6 LIMIT 1")
         .arg(quotedTable);
 }
 

@@ -11,7 +11,7 @@ class SqlExecutor;
 
 // Whether a log table already holds a QSO: the same call, date, time, mode
 // and band number, texts compared ignoring case as their columns do. Each
-// question is one prepared look-up through the table's index on CallSign.
+// question is one prepared look-up through the table's date and time index.
 // Errors throw DatabaseError.
 class QsoDuplicateCheck {
 public:

@@ -7,22 +7,77 @@
 #include <cmath>
 
 enum AdifColumnMap::Item : int {
-    CALL, QSO_DATE, TIME_ON, TIME_OFF, FREQ, BAND, MODE, SUBMODE, RST_RCVD, RST_SENT, SRX, SRX_STRING,
-    PROP_MODE, SAT_MODE, SAT_NAME, STX, STX_STRING, NAME, QTH, STATE, STATE1, STATE2, STATE3, STATE4, IOTA,
-    GRIDSQUARE, QSL_SENT_VIA, QSL_RCVD_VIA, AWARDSEX, NOTES, COMMENT, QSLSDATE, QSLRDATE, QSL_INFO, QSL_STATUS,
-    QSL_SENT, NOCALCDXCC, QSLMSG, EQSL_QSL_RCVD, EQSL_RCVD, LOTW_QSLRDATE, LOTWRECDATE, LOTWREC, LOTW_QSL_RCVD,
-    LOTW_QSL_SENT, QSL_RCVD, QSL_VIA, MARKER, VALIDDX, CONT, CQZ, ITUZ, PFX, DXCC_PREF, DXCC, ItemCount
+    CALL,
+    QSO_DATE,
+    TIME_ON,
+    TIME_OFF,
+    FREQ,
+    BAND,
+    MODE,
+    SUBMODE,
+    RST_RCVD,
+    RST_SENT,
+    SRX,
+    SRX_STRING,
+    PROP_MODE,
+    SAT_MODE,
+    SAT_NAME,
+    STX,
+    STX_STRING,
+    NAME,
+    QTH,
+    STATE,
+    STATE1,
+    STATE2,
+    STATE3,
+    STATE4,
+    IOTA,
+    GRIDSQUARE,
+    QSL_SENT_VIA,
+    QSL_RCVD_VIA,
+    AWARDSEX,
+    NOTES,
+    COMMENT,
+    QSLSDATE,
+    QSLRDATE,
+    QSL_INFO,
+    QSL_STATUS,
+    QSL_SENT,
+    NOCALCDXCC,
+    QSLMSG,
+    EQSL_QSL_RCVD,
+    EQSL_RCVD,
+    LOTW_QSLRDATE,
+    LOTWRECDATE,
+    LOTWREC,
+    LOTW_QSL_RCVD,
+    LOTW_QSL_SENT,
+    QSL_RCVD,
+    QSL_VIA,
+    MARKER,
+    VALIDDX,
+    CONT,
+    CQZ,
+    ITUZ,
+    PFX,
+    DXCC_PREF,
+    DXCC,
+    ItemCount
 };
 
 namespace {
 
 constexpr const char* kItemNames[] = {
-    "CALL", "QSO_DATE", "TIME_ON", "TIME_OFF", "FREQ", "BAND", "MODE", "SUBMODE", "RST_RCVD", "RST_SENT", "SRX",
-    "SRX_STRING", "PROP_MODE", "SAT_MODE", "SAT_NAME", "STX", "STX_STRING", "NAME", "QTH", "STATE", "STATE1",
-    "STATE2", "STATE3", "STATE4", "IOTA", "GRIDSQUARE", "QSL_SENT_VIA", "QSL_RCVD_VIA", "AWARDSEX", "NOTES",
-    "COMMENT", "QSLSDATE", "QSLRDATE", "QSL_INFO", "QSL_STATUS", "QSL_SENT", "NOCALCDXCC", "QSLMSG",
-    "EQSL_QSL_RCVD", "EQSL_RCVD", "LOTW_QSLRDATE", "LOTWRECDATE", "LOTWREC", "LOTW_QSL_RCVD", "LOTW_QSL_SENT",
-    "QSL_RCVD", "QSL_VIA", "MARKER", "VALIDDX", "CONT", "CQZ", "ITUZ", "PFX", "DXCC_PREF", "DXCC"};
+    "CALL",       "QSO_DATE",      "TIME_ON",       "TIME_OFF",     "FREQ",          "BAND",
+    "MODE",       "SUBMODE",       "RST_RCVD",      "RST_SENT",     "SRX",           "SRX_STRING",
+    "PROP_MODE",  "SAT_MODE",      "SAT_NAME",      "STX",          "STX_STRING",    "NAME",
+    "QTH",        "STATE",         "STATE1",        "STATE2",       "STATE3",        "STATE4",
+    "IOTA",       "GRIDSQUARE",    "QSL_SENT_VIA",  "QSL_RCVD_VIA", "AWARDSEX",      "NOTES",
+    "COMMENT",    "QSLSDATE",      "QSLRDATE",      "QSL_INFO",     "QSL_STATUS",    "QSL_SENT",
+    "NOCALCDXCC", "QSLMSG",        "EQSL_QSL_RCVD", "EQSL_RCVD",    "LOTW_QSLRDATE", "LOTWRECDATE",
+    "LOTWREC",    "LOTW_QSL_RCVD", "LOTW_QSL_SENT", "QSL_RCVD",     "QSL_VIA",       "MARKER",
+    "VALIDDX",    "CONT",          "CQZ",           "ITUZ",         "PFX",           "DXCC_PREF",
+    "DXCC"};
 static_assert(std::size(kItemNames) == AdifColumnMap::ItemCount);
 static_assert(AdifColumnMap::ItemCount <= 64);
 
@@ -240,9 +295,9 @@ bool AdifColumnMap::MapItems(QsoRecord& qso) {
         qso.OMName = Value(NAME);
     if (Has(QTH))
         qso.OMQTH = Value(QTH);
-    const std::pair<int, QString*> states[] = {
-        {STATE, &qso.State}, {STATE1, &qso.State1}, {STATE2, &qso.State2},
-        {STATE3, &qso.State3}, {STATE4, &qso.State4}, {IOTA, &qso.IOTA}};
+    const std::pair<int, QString*> states[] = {{STATE, &qso.State},   {STATE1, &qso.State1},
+                                               {STATE2, &qso.State2}, {STATE3, &qso.State3},
+                                               {STATE4, &qso.State4}, {IOTA, &qso.IOTA}};
     for (const auto& [item, column] : states) {
         if (Has(item))
             *column = Dashed(Value(item));
@@ -257,9 +312,13 @@ bool AdifColumnMap::MapItems(QsoRecord& qso) {
         qso.AwardsEx = QString(Value(AWARDSEX)).replace(QLatin1Char('|'), QLatin1String("\r\n"));
     if (Has(NOTES))
         qso.QSOAddInfo = Value(NOTES);
+    // The comment comes first, a blank only between it and the text there is.
     if (Has(COMMENT))
-        qso.QSOAddInfo = Appended(Value(COMMENT), qso.QSOAddInfo);
-    qso.ShortNote = QString(qso.QSOAddInfo).replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+        qso.QSOAddInfo =
+            qso.QSOAddInfo.isEmpty() ? Value(COMMENT) : Value(COMMENT) + QLatin1Char(' ') + qso.QSOAddInfo;
+    qso.ShortNote = QString(qso.QSOAddInfo)
+                        .replace(QLatin1Char('\r'), QLatin1Char(' '))
+                        .replace(QLatin1Char('\n'), QLatin1Char(' '));
     if (Has(QSLSDATE)) {
         qso.QSLSentDate = AdifDate(Value(QSLSDATE));
         if (!qso.QSLSentDate.isValid())

@@ -46,7 +46,8 @@ AdifImport::AdifImport(const SqlExecutor& logs, LogTableWriter& writer, QsoDupli
 QString AdifImport::RecordText(const AdifRecord& record) {
     QString text;
     for (const AdifField& field : record.fields) {
-        text += QLatin1Char('<') + field.name + QLatin1Char(':') + QString::number(field.value.toUtf8().size());
+        text +=
+            QLatin1Char('<') + field.name + QLatin1Char(':') + QString::number(field.value.toUtf8().size());
         if (!field.type.isEmpty())
             text += QLatin1Char(':') + field.type;
         text += QLatin1Char('>') + field.value;
@@ -133,8 +134,10 @@ AdifImport::Outcome AdifImport::ImportRecord(const AdifRecord& record, const Adi
             return Outcome::Duplicate;
         writer_.Insert(qso);
     } catch (const DatabaseError& error) {
-        qCWarning(lcLogbook, "ADIF record %lld not imported: %s", record.number, qUtf8Printable(error.Message()));
-        result.Errors << Mark(QStringLiteral("LOG")) + error.Message() + QLatin1Char(' ') + RecordText(record);
+        qCWarning(lcLogbook, "ADIF record %lld not imported: %s", record.number,
+                  qUtf8Printable(error.Message()));
+        result.Errors << Mark(QStringLiteral("LOG")) + error.Message() + QLatin1Char(' ') +
+                             RecordText(record);
         return Outcome::Rejected;
     }
     return Outcome::Imported;

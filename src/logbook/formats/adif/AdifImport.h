@@ -26,9 +26,9 @@ struct AdifImportOptions {
 // What an import did.
 struct AdifImportResult {
     qint64 Imported = 0;
-    qint64 Duplicates = 0; // left out: already in the log, or earlier in the file
-    qint64 Rejected = 0;   // left out for an error of their own
-    qint64 Skipped = 0;    // records without a call
+    qint64 Duplicates = 0;  // left out: already in the log, or earlier in the file
+    qint64 Rejected = 0;    // left out for an error of their own
+    qint64 Skipped = 0;     // records without a call
     bool Cancelled = false; // then nothing was imported
     // Lines of the error file after its header: an error mark and the record.
     QStringList Errors;

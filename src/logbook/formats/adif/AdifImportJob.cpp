@@ -94,7 +94,8 @@ AdifImportResult AdifImportJob::ImportFile(const QString& path, const AdifImport
         if (result.Errors.isEmpty())
             return;
         QString error;
-        lastErrorFile_ = ImportErrorFile::Write(DataFolder::Path(), QDate::currentDate(), result.Errors, &error);
+        lastErrorFile_ =
+            ImportErrorFile::Write(DataFolder::Path(), QDate::currentDate(), result.Errors, &error);
         if (lastErrorFile_.isEmpty()) {
             qCWarning(lcLogbook, "The import error list could not be written: %s", qUtf8Printable(error));
             return;
@@ -112,20 +113,20 @@ AdifImportResult AdifImportJob::ImportFile(const QString& path, const AdifImport
     import.SetTerritory(hooks_.Territory ? hooks_.Territory : DefaultTerritory());
     import.SetDxccCountry([](const QString& dxcc, TFindTerritory& territory) {
         bool number = false;
-        const int entity = dxcc.toInt(&number);
-        if (!number || entity <= 0 || entity > TPrefixList::kMaxDxcc)
-            return false;
-        const TPrefixData& row = CountryPrefixes().DxccRow(entity);
-        if (row.DXCC != entity)
-            return false;
-        row.FillTerritory(territory);
-        return true;
-    });
-    import.SetMaritimeMobile(&TerritoryFinder::IsMaritimeMobile);
-    result = import.Run(file, options);
-    if (result.Imported > 0)
-        adm_.LogModified = true;
-    return result;
+    const int entity = dxcc.toInt(&number);
+    if (!number || entity <= 0 || entity > TPrefixList::kMaxDxcc)
+        return false;
+    const TPrefixData& row = CountryPrefixes().DxccRow(entity);
+    if (row.DXCC != entity)
+        return false;
+    row.FillTerritory(territory);
+    return true;
+});
+import.SetMaritimeMobile(&TerritoryFinder::IsMaritimeMobile);
+result = import.Run(file, options);
+if (result.Imported > 0)
+    adm_.LogModified = true;
+return result;
 }
 
 QString AdifImportJob::Summary(const AdifImportResult& result) {
@@ -135,6 +136,7 @@ QString AdifImportJob::Summary(const AdifImportResult& result) {
     if (result.Duplicates > 0)
         text += QStringLiteral("\nDuplicates left out: %1").arg(result.Duplicates);
     if (result.Rejected > 0)
-        text += QStringLiteral("\nRecords with errors left out: %1 (see the error list)").arg(result.Rejected);
+        text +=
+            QStringLiteral("\nRecords with errors left out: %1 (see the error list)").arg(result.Rejected);
     return text;
 }

@@ -83,7 +83,8 @@ void TfmImportADIF::accept() {
 
 void TfmImportADIF::Browse() {
     const QString start = QFileInfo(FileName()).absolutePath();
-    const QString path = QFileDialog::getOpenFileName(this, windowTitle(), start, QStringLiteral("ADIF (*.adi)"));
+    const QString path =
+        QFileDialog::getOpenFileName(this, windowTitle(), start, QStringLiteral("ADIF (*.adi)"));
     if (!path.isEmpty())
         feADIFFile.setText(path);
 }
