@@ -23,6 +23,7 @@
 #include "logbook/entry/SaveLearning.h"
 #include "logbook/formats/adif/AdifImportJob.h"
 #include "logbook/formats/adif/TfmImportADIF.h"
+#include "logbook/formats/text/TfmImportFromTextFile.h"
 #include "logbook/grid/CurrentLogAppender.h"
 #include "logbook/grid/LogGridModel.h"
 #include "logbook/grid/LogGridView.h"
@@ -625,7 +626,17 @@ void TfmEditNewQso::ImportFromAdif1Click() {
 }
 
 void TfmEditNewQso::Importfromtextfile1Click() {
-    // The fixed-column text import window is not built yet.
+    TfmImportFromTextFile::Hooks hooks;
+    hooks.ImportAdif = [this](const QString& path) {
+        if (adifImport_)
+            adifImport_->ImportFromAdif1Click(this, path);
+    };
+    hooks.AskTemplateName = [this] {
+        return QFileDialog::getSaveFileName(this, QString(), QString(), QStringLiteral("*.pos (*.pos)"));
+    };
+    hooks.ShowError = [this](const QString& message) { dialogs_->ShowError(message); };
+    TfmImportFromTextFile window(formStorage_, std::move(hooks), this);
+    dialogs_->ExecModal(window);
 }
 
 void TfmEditNewQso::FillModeList() {
@@ -790,8 +801,7 @@ void TfmEditNewQso::FrequencyChanged(int hz) {
 
 void TfmEditNewQso::HideUnfinishedItems() {
     // Their windows are not built yet: an item that opens nothing is not offered.
-    for (QAction* item :
-         {&LogsConfiguration1, &Importfromtextfile1, &Standartscreensize, &QSLjpg1, &Fldigi2, &Onlinehelp1}) {
+    for (QAction* item : {&LogsConfiguration1, &Standartscreensize, &QSLjpg1, &Fldigi2, &Onlinehelp1}) {
         item->setEnabled(false);
         item->setVisible(false);
     }

@@ -1004,15 +1004,18 @@ TEST_F(MainWindowTest, ItemsThatDoNothingYetAreNotOffered) {
     adm_->Language = 1; // Russian would offer the on-line help
     window_->ApplyLanguage();
 
-    for (QAction* item : {&window_->LogsConfiguration1, &window_->Importfromtextfile1,
-                          &window_->Createlogbackup1, &window_->VORNIKBackup31, &window_->Standartscreensize,
-                          &window_->Onlinehelp1, &window_->QSLjpg1, &window_->Fldigi2}) {
+    for (QAction* item :
+         {&window_->LogsConfiguration1, &window_->Createlogbackup1, &window_->VORNIKBackup31,
+          &window_->Standartscreensize, &window_->Onlinehelp1, &window_->QSLjpg1, &window_->Fldigi2}) {
         EXPECT_FALSE(item->isVisible() && item->isEnabled()) << item->text().toStdString();
     }
-    // The import submenu holds nothing else, so it goes too.
+    // The import submenu offers the two imports that work.
     auto* import = window_->menuBar()->findChild<QMenu*>("ImportinformationinaLogbookfrom1");
     ASSERT_NE(import, nullptr);
-    EXPECT_FALSE(import->menuAction()->isVisible());
+    EXPECT_TRUE(import->menuAction()->isVisible());
+    EXPECT_EQ(Captions(import->actions()), QStringList({"Import from Adif", "Import from text file"}));
+    for (QAction* item : {&window_->ImportFromAdif1, &window_->Importfromtextfile1})
+        EXPECT_TRUE(item->isVisible() && item->isEnabled()) << item->text().toStdString();
 
     // Clicked anyway, none of them opens an address or ends the program.
     for (QAction* item : {&window_->Createlogbackup1, &window_->VORNIKBackup31})

@@ -30,7 +30,7 @@ void AdifImportJob::Register(ProgressJobTable& jobs) {
     jobs.Register(ProgressJob::ImportAdifFile, [this] { ImportAdifFile(); });
 }
 
-void AdifImportJob::ImportFromAdif1Click(QWidget* parent) {
+void AdifImportJob::ImportFromAdif1Click(QWidget* parent, const QString& file) {
     adm_.LogModified = true;
     if (adm_.CurrentLog.LogFileName.trimmed().isEmpty()) {
         if (hooks_.DropDownLogSelector)
@@ -38,6 +38,8 @@ void AdifImportJob::ImportFromAdif1Click(QWidget* parent) {
         return;
     }
     TfmImportADIF dialog(storage_, parent);
+    if (!file.isEmpty())
+        dialog.SetFileName(file);
     const bool ok = hooks_.RunDialog ? hooks_.RunDialog(dialog) : dialog.exec() == QDialog::Accepted;
     if (!ok || !QFileInfo(dialog.FileName()).isFile())
         return;

@@ -44,8 +44,8 @@ public:
 
     void Register(ProgressJobTable& jobs);
 
-    // The menu item.
-    void ImportFromAdif1Click(QWidget* parent);
+    // The menu item; a file given (one the text import wrote) is offered in the dialog.
+    void ImportFromAdif1Click(QWidget* parent, const QString& file = {});
     // Job 5: the file and choices the dialog took.
     void ImportAdifFile();
     // Imports a file into the current log; errors of the log are thrown
