@@ -45,18 +45,20 @@ void AdifImportJob::ImportFromAdif1Click(QWidget* parent, const QString& file) {
         return;
     file_ = dialog.FileName();
     options_ = dialog.Options();
+    lastResult_.reset();
     if (hooks_.RunJob)
         hooks_.RunJob(ProgressJob::ImportAdifFile);
     else
         ImportAdifFile();
+    // Told once the progress window is gone.
+    if (lastResult_ && hooks_.ShowMessage)
+        hooks_.ShowMessage(Summary(*lastResult_));
 }
 
 void AdifImportJob::ImportAdifFile() {
     if (file_.isEmpty())
         return;
-    const AdifImportResult result = ImportFile(file_, options_);
-    if (hooks_.ShowMessage)
-        hooks_.ShowMessage(Summary(result));
+    lastResult_ = ImportFile(file_, options_);
 }
 
 TerritoryLookupFunction AdifImportJob::DefaultTerritory() const {

@@ -66,4 +66,5 @@ private:
     QString file_;
     AdifImportOptions options_;
     QString lastErrorFile_;
+    std::optional<AdifImportResult> lastResult_;
 };
