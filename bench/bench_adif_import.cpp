@@ -98,18 +98,8 @@ ImportBench& Bench() {
     return bench;
 }
 
-void Report(benchmark::State& state, const AdifImportResult& result, double seconds) {
-    state.counters["imported"] = double(result.Imported);
-    state.counters["duplicates"] = double(result.Duplicates);
-    state.counters["errors"] = double(result.Errors.size());
-    state.counters["QSOs_per_s"] = double(kQsos) / seconds;
-}
-
-void BM_AdifImportIntoEmptyLog(benchmark::State& state) {
-    if (!Bench().Ready()) {
-        state.SkipWithError("the bench file cannot be written");
-        return;
-    }
+// Imports the bench file once; the seconds it took.
+double TimedImport(benchmark::State& state) {
     AdifImportResult result;
     QElapsedTimer timer;
     for (auto _ : state) {
@@ -117,7 +107,19 @@ void BM_AdifImportIntoEmptyLog(benchmark::State& state) {
         result = Bench().Import();
     }
     const double seconds = timer.nsecsElapsed() / 1e9;
-    Report(state, result, seconds);
+    state.counters["imported"] = double(result.Imported);
+    state.counters["duplicates"] = double(result.Duplicates);
+    state.counters["errors"] = double(result.Errors.size());
+    state.counters["QSOs_per_s"] = double(kQsos) / seconds;
+    return seconds;
+}
+
+void BM_AdifImportIntoEmptyLog(benchmark::State& state) {
+    if (!Bench().Ready()) {
+        state.SkipWithError("the bench file cannot be written");
+        return;
+    }
+    const double seconds = TimedImport(state);
     const double bare = Bench().BareInsertSeconds();
     state.counters["bare_insert_QSOs_per_s"] = double(kQsos) / bare;
     state.counters["import_to_bare_ratio"] = seconds / bare;
@@ -126,17 +128,10 @@ BENCHMARK(BM_AdifImportIntoEmptyLog)->Unit(benchmark::kSecond)->Iterations(1)->U
 
 // The same file again: every record is already in the log.
 void BM_AdifImportAllDuplicates(benchmark::State& state) {
-    if (!Bench().Ready()) {
+    if (Bench().Ready())
+        TimedImport(state);
+    else
         state.SkipWithError("the bench file cannot be written");
-        return;
-    }
-    AdifImportResult result;
-    QElapsedTimer timer;
-    for (auto _ : state) {
-        timer.start();
-        result = Bench().Import();
-    }
-    Report(state, result, timer.nsecsElapsed() / 1e9);
 }
 BENCHMARK(BM_AdifImportAllDuplicates)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 

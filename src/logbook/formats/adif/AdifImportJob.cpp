@@ -63,14 +63,10 @@ void AdifImportJob::ImportAdifFile() {
 
 TerritoryLookupFunction AdifImportJob::DefaultTerritory() const {
     TAdm* adm = &adm_;
-    auto cache = std::make_shared<TerritoryLookupCache>(
+    return TerritoryLookupCache::Cached(
         [adm](const QString& call, const QDate& date, TFindTerritory& result) {
             return adm->FindTerritory(call, date, result);
-        },
-        TerritoryLookupCache::ValidityBounds(CountryPrefixes(), ProvincePrefixes(), UniqueCallList()));
-    return [cache](const QString& call, const QDate& date, TFindTerritory& result) {
-        return cache->Find(call, date, result);
-    };
+        });
 }
 
 AdifImportResult AdifImportJob::ImportFile(const QString& path, const AdifImportOptions& options) {

@@ -1,4 +1,5 @@
 #include "AdmLogFixture.h"
+#include "CallbackProgress.h"
 #include "ReferenceListsLoaded.h"
 #include "core/ProgressSink.h"
 #include "core/QsoRecord.h"
@@ -23,17 +24,6 @@ namespace {
 
 const QString kSecondLog = QStringLiteral("Log_20240202120000");
 
-class CallbackProgress final : public ProgressSink {
-public:
-    std::function<void(int max, int position)> OnProgress;
-    bool Progress(int max, int position) override {
-        if (OnProgress)
-            OnProgress(max, position);
-        return true;
-    }
-    void SetCaption(const QString&) override {}
-};
-
 // A log open in the data module, the shipped reference tables and the
 // import job with hooks a test can watch.
 class AdifImportFixture : public ::testing::Test {
@@ -54,14 +44,10 @@ protected:
         hooks.ReopenCurrentLog = [this] { ++reopened; };
         hooks.OpenFile = [this](const QString& path) { opened << path; };
         hooks.Format = [] { return FrequencyFormat::Freqformat3; };
-        auto cache = std::make_shared<TerritoryLookupCache>(
+        hooks.Territory = TerritoryLookupCache::Cached(
             [this](const QString& call, const QDate& date, TFindTerritory& result) {
                 return finder.FindTerritory(call, date, result);
-            },
-            TerritoryLookupCache::ValidityBounds(CountryPrefixes(), ProvincePrefixes(), UniqueCallList()));
-        hooks.Territory = [cache](const QString& call, const QDate& date, TFindTerritory& result) {
-            return cache->Find(call, date, result);
-        };
+            });
         return hooks;
     }
 
