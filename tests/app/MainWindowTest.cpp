@@ -21,6 +21,8 @@
 #include "data/sql/SqlExecutor.h"
 #include "logbook/TNewLogForm.h"
 #include "logbook/edit/TfmEditQso.h"
+#include "logbook/formats/adif/AdifImportJob.h"
+#include "logbook/formats/adif/TfmImportADIF.h"
 #include "logbook/grid/LogGridModel.h"
 #include "logbook/grid/LogGridView.h"
 #include "logbook/grid/TfmFilterForm.h"
@@ -786,6 +788,41 @@ TEST_F(MainWindowTest, FilterSetupOpensTheFilterWindowPresetFromTheEntry) {
     filter->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(fmFilterForm(), nullptr);
+}
+
+TEST_F(MainWindowTest, ImportFromAdifRunsJobFiveThroughItsWindowAndReopensTheLog) {
+    OpenDatabases();
+    const LogConfig log = AddLog("Alpha", "DL1AAA");
+    AddQsos(log, 2);
+    Start();
+    ASSERT_NE(window_->AdifImport(), nullptr);
+    window_->AdifImport()->Register(jobTable_);
+    dialogs_.modal = [](QDialog& dialog) {
+        auto* import = qobject_cast<TfmImportADIF*>(&dialog);
+        if (!import)
+            return int(QDialog::Rejected);
+        import->SetFileName(QStringLiteral(VORNIK_TEST_DATA "/adif/fldigi_logbook.adi"));
+        // Without the reference tables here, countries stay as the file has them.
+        import->ConputeDXCCfromCallsign.setChecked(false);
+        import->accept();
+        return int(QDialog::Accepted);
+    };
+    jobs_.clear();
+    window_->ImportFromAdif1.trigger();
+
+    EXPECT_EQ(jobs_, QList<int>{5});
+    EXPECT_TRUE(dialogs_.errors.isEmpty()) << dialogs_.errors.join("\n").toStdString();
+    EXPECT_EQ(dialogs_.shown, QStringList{"Imported QSOs: 2"});
+    EXPECT_TRUE(window_->AdifImport()->LastErrorFile().isEmpty());
+    // The grid shows the log again with the two imported contacts.
+    EXPECT_TRUE(window_->LogModel().IsOpen());
+    EXPECT_EQ(window_->LogModel().rowCount(), 4);
+    EXPECT_EQ(
+        adm_->LogWorkQuery()
+            .Scalar(QStringLiteral("SELECT group_concat(QSOMode, ',') FROM \"%1\" WHERE UnUsedIndex > 2")
+                        .arg(log.LogFileName))
+            .toString(),
+        "PSK31,RTTY");
 }
 
 TEST_F(MainWindowTest, UpdateTheDataInTheLogRunsItsJobOverTheOpenLogAndReopensIt) {
