@@ -24,7 +24,6 @@
 #include <QRegularExpression>
 #include <QUrl>
 
-#include <memory>
 #include <stdexcept>
 
 namespace {

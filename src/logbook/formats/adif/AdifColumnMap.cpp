@@ -164,9 +164,7 @@ const QString& AdifColumnMap::Value(int item) const {
 bool AdifColumnMap::Apply(const AdifRecord& record, QsoRecord& qso) {
     failed_.clear();
     Collect(record);
-    if (MapItems(qso))
-        return true;
-    return false;
+    return MapItems(qso);
 }
 
 bool AdifColumnMap::MapTime(int item, QsoRecord& qso) {

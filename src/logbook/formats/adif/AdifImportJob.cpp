@@ -21,8 +21,6 @@
 #include <QScopeGuard>
 #include <QUrl>
 
-#include <memory>
-
 AdifImportJob::AdifImportJob(TAdm& adm, FormStorage& storage, AdifImportHooks hooks)
     : adm_(adm), storage_(storage), hooks_(std::move(hooks)) {}
 

@@ -40,7 +40,8 @@ public:
     void LoadTemplate();
     void SaveTemplate();
     void NewTemplate();
-    // The files written by the last conversion; empty when none.
+    // "Export to Adif file": the ADIF file and the file of rejected lines
+    // beside the text file, then the ADIF import of what was written.
     void ConvertToAdif();
 
     // The selection of the text view as a column: start (from 1) and length.
@@ -51,6 +52,7 @@ public:
     QList<TextColumn> Columns() const;
     void SetColumns(const QList<TextColumn>& columns);
 
+    // The files written by the last conversion; empty when none.
     QString LastAdifFile() const { return lastAdifFile_; }
     QString LastErrorFile() const { return lastErrorFile_; }
 
