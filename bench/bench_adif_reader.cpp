@@ -2,9 +2,8 @@
 // million contacts from the shared generator, written by this program's
 // ADIF writer in UTF-8 and in the Windows code page. Prints records per
 // second and megabytes per second.
-#include "LogGenerator.h"
+#include "AdifBenchFile.h"
 #include "core/adif/AdifReader.h"
-#include "logbook/formats/adif/AdifWriter.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -13,31 +12,14 @@
 namespace {
 
 constexpr int kLogSize = 1'000'000;
-// The generator makes rows in memory; a chunk at a time keeps that small.
-constexpr int kChunk = 50'000;
-
-bool WriteLog(const QString& path, TextCodec::Form encoding) {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    AdifWriter writer(file, encoding);
-    if (!writer.Start({QStringLiteral("Vornik log bench")},
-                      {{QStringLiteral("ADIF_VER"), QStringLiteral("3.1.4")}}))
-        return false;
-    for (int chunk = 0; chunk < kLogSize / kChunk; ++chunk)
-        for (const QsoRecord& qso : LogGenerator::Records(kChunk, 1 + chunk))
-            if (!writer.Record(qso))
-                return false;
-    return writer.End();
-}
 
 // The two files, written once per run of the program.
 const QString& BenchFile(bool codePage) {
     static QTemporaryDir folder;
     static const QString utf8 = folder.filePath("utf8.adi");
     static const QString cp1251 = folder.filePath("cp1251.adi");
-    static const bool written =
-        WriteLog(utf8, TextCodec::Form::Utf8) && WriteLog(cp1251, TextCodec::Form::CodePage);
+    static const bool written = AdifBenchFile::Write(utf8, kLogSize, TextCodec::Form::Utf8) &&
+                                AdifBenchFile::Write(cp1251, kLogSize, TextCodec::Form::CodePage);
     static const QString none;
     return written ? (codePage ? cp1251 : utf8) : none;
 }

@@ -2,11 +2,11 @@
 // width checks, bound values) inside one transaction, beside SQLite's own rate
 // for the same rows through a bare prepared INSERT into an identical table;
 // and one saved contact on a log of a million rows with the open log's books.
+#include "BareSqliteInsert.h"
 #include "LogGenerator.h"
 #include "data/TAdm.h"
 #include "data/log/LogTableWriter.h"
 #include "data/log/QsoDerivedColumns.h"
-#include "data/log/QsoRecordColumns.h"
 #include "data/log/UserLists.h"
 #include "data/sql/SqlExecutor.h"
 #include "data/sql/SqlTransaction.h"
@@ -17,7 +17,6 @@
 #include <benchmark/benchmark.h>
 #include <memory>
 #include <sqlite3.h>
-#include <type_traits>
 
 namespace {
 
@@ -89,58 +88,18 @@ void BM_WritePathInsertMany(benchmark::State& state) {
 }
 BENCHMARK(BM_WritePathInsertMany)->Unit(benchmark::kMillisecond)->Iterations(10);
 
-struct StatementCloser {
-    void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
-};
-
 // The same rows, already derived, bound straight into a prepared INSERT.
 void BM_SqliteBarePreparedInsert(benchmark::State& state) {
     std::vector<QsoRecord> rows = Rows();
     for (QsoRecord& qso : rows)
         QsoDerivedColumns::Apply(qso);
     sqlite3* db = Module().Logs().Handle();
-    QStringList columns;
-    QStringList marks;
-    QsoRecord probe;
-    QsoRecordColumns::ForEach(probe, [&](const char* name, auto&) {
-        columns << QStringLiteral("\"%1\"").arg(QLatin1String(name));
-        marks << QStringLiteral("?");
-    });
-    const QByteArray sql = QStringLiteral("INSERT INTO \"%1\" (%2) VALUES (%3)")
-                               .arg(kBareLog, columns.join(','), marks.join(','))
-                               .toUtf8();
-    sqlite3_stmt* raw = nullptr;
-    sqlite3_prepare_v2(db, sql.constData(), -1, &raw, nullptr);
-    std::unique_ptr<sqlite3_stmt, StatementCloser> statement(raw);
+    BareSqliteInsert insert(db, kBareLog);
     for (auto _ : state) {
         sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
-        for (const QsoRecord& qso : rows) {
-            int i = 0;
-            QsoRecordColumns::ForEach(qso, [&](const char*, const auto& field) {
-                ++i;
-                using Field = std::remove_cvref_t<decltype(field)>;
-                if constexpr (std::is_same_v<Field, QString>) {
-                    if (field.isEmpty())
-                        sqlite3_bind_null(raw, i);
-                    else
-                        sqlite3_bind_text16(raw, i, field.constData(), static_cast<int>(field.size() * 2),
-                                            SQLITE_STATIC);
-                } else if constexpr (std::is_same_v<Field, QDate>) {
-                    const QByteArray text = field.toString(Qt::ISODate).toLatin1();
-                    sqlite3_bind_text(raw, i, text.constData(), static_cast<int>(text.size()),
-                                      SQLITE_TRANSIENT);
-                } else if constexpr (std::is_same_v<Field, bool>) {
-                    sqlite3_bind_int(raw, i, field ? -1 : 0);
-                } else if constexpr (std::is_same_v<Field, double>) {
-                    sqlite3_bind_double(raw, i, field);
-                } else {
-                    sqlite3_bind_int(raw, i, field);
-                }
-            });
-            if (sqlite3_step(raw) != SQLITE_DONE)
-                state.SkipWithError(sqlite3_errmsg(db));
-            sqlite3_reset(raw);
-        }
+        QString error;
+        if (!insert.Insert(rows, &error))
+            state.SkipWithError(qPrintable(error));
         sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
     }
     state.SetItemsProcessed(state.iterations() * kBatch);

@@ -51,6 +51,7 @@ void MainWindowLayout::BuildMenus(TfmEditNewQso& window) {
     logbook->addSeparator();
     QMenu* import = logbook->addMenu(QStringLiteral("Import information in a Logbook from ........"));
     import->setObjectName(QStringLiteral("ImportinformationinaLogbookfrom1"));
+    import->addAction(&window.ImportFromAdif1);
     import->addAction(&window.Importfromtextfile1);
     logbook->addSeparator();
     logbook->addAction(&window.FilterSetup);

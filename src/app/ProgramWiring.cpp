@@ -9,6 +9,7 @@
 #include "core/StepPlaces.h"
 #include "data/TAdm.h"
 #include "data/log/UserLists.h"
+#include "logbook/formats/adif/AdifImportJob.h"
 #include "logbook/grid/LogGridView.h"
 #include "logbook/maintenance/LogMaintenanceJobs.h"
 #include "lookup/LookupModule.h"
@@ -90,6 +91,8 @@ void ProgramWiring::RegisterJobs(TfmProgress& progress) {
     jobs.Register(ProgressJob::LoadPzkUsers, [&lists] { lists.LoadPzkUsers(); });
     if (LogMaintenanceJobs* maintenance = window_->MaintenanceJobs())
         maintenance->Register(jobs);
+    if (AdifImportJob* import = window_->AdifImport())
+        import->Register(jobs);
     adm_.RunJob = [&progress](int job) { return progress.RunJob(job); };
     TheUserLists().SetProgressSink(&progress);
 }

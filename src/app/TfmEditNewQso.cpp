@@ -26,6 +26,9 @@
 #include "logbook/TNewLogForm.h"
 #include "logbook/edit/LogGridEditing.h"
 #include "logbook/entry/SaveLearning.h"
+#include "logbook/formats/adif/AdifImportJob.h"
+#include "logbook/formats/adif/TfmImportADIF.h"
+#include "logbook/formats/text/TfmImportFromTextFile.h"
 #include "logbook/grid/CurrentLogAppender.h"
 #include "logbook/grid/LogGridModel.h"
 #include "logbook/grid/LogGridView.h"
@@ -34,8 +37,8 @@
 #include "logbook/grid/TfmGrigColor.h"
 #include "logbook/maintenance/LogMaintenanceJobs.h"
 #include "logbook/maintenance/TfmUpdateLogFromCallbook.h"
-#include "lookup/PreviousContactsPanel.h"
 #include "lookup/PreviousContactsDisplay.h"
+#include "lookup/PreviousContactsPanel.h"
 #include "widgets/ColorRef.h"
 #include "widgets/GridColumnsDialog.h"
 #include "widgets/GridLayoutStore.h"
@@ -131,6 +134,7 @@ void TfmEditNewQso::FormCreate() {
     SetupAction(CompactandRepairDatabase1, "CompactandRepairDatabase1",
                 QStringLiteral("Compact and Repair Database"));
     SetupAction(Importfromtextfile1, "Importfromtextfile1", QStringLiteral("Import from text file"));
+    SetupAction(ImportFromAdif1, "ImportFromAdif1", QStringLiteral("Import from Adif"));
     SetupAction(Createlogbackup1, "Createlogbackup1", QStringLiteral("Create log backup"));
     SetupAction(FilterSetup, "FilterSetup", QStringLiteral("Filter setup"));
     SetupAction(ComputeDXCCfromcallsign1, "ComputeDXCCfromcallsign1",
@@ -196,21 +200,36 @@ void TfmEditNewQso::FormCreate() {
                                                         gridEditHooks_, this);
         gridEditing_->RunDialog = [this](QDialog& dialog) { return dialogs_->ExecModal(dialog); };
 
-        LogMaintenanceHooks maintenance;
-        maintenance.DropDownLogSelector = [this] { Openlog1Click(); };
-        maintenance.CloseLogReaders = [this] { logModel_->Close(); };
-        maintenance.ReopenCurrentLog = [this] {
+        const auto reopenCurrentLog = [this] {
             OpenCurrentLog();
             NewQSOPanel->EntryState().LastAnalysedCall.clear();
             const QString call = NewQSOPanel->Calling.text().trimmed();
             if (!call.isEmpty())
                 NewQSOPanel->AnalyseCall(call);
         };
+        LogMaintenanceHooks maintenance;
+        maintenance.DropDownLogSelector = [this] { Openlog1Click(); };
+        maintenance.CloseLogReaders = [this] { logModel_->Close(); };
+        maintenance.ReopenCurrentLog = reopenCurrentLog;
         maintenance.Format = [this] { return NewQSOPanel->Bands().Format(); };
         maintenance.ChooseStateFile = [this] {
             return QFileDialog::getOpenFileName(this, QString(), QString(), QStringLiteral("*.csv (*.csv)"));
         };
         maintenance_ = std::make_unique<LogMaintenanceJobs>(*adm, formStorage_, std::move(maintenance));
+        AdifImportHooks importHooks;
+        importHooks.DropDownLogSelector = [this] { Openlog1Click(); };
+        importHooks.CloseLogReaders = [this] { logModel_->Close(); };
+        importHooks.ReopenCurrentLog = reopenCurrentLog;
+        importHooks.Format = [this] { return NewQSOPanel->Bands().Format(); };
+        importHooks.RunDialog = [this](TfmImportADIF& dialog) {
+            return dialogs_->ExecModal(dialog) == QDialog::Accepted;
+        };
+        importHooks.RunJob = [this](int job) {
+            if (RunJob(job) < 0)
+                adifImport_->ImportAdifFile();
+        };
+        importHooks.ShowMessage = [this](const QString& message) { dialogs_->ShowMessage(message); };
+        adifImport_ = std::make_unique<AdifImportJob>(*adm, formStorage_, std::move(importHooks));
         CreatePreviousContacts(*adm);
     }
 
@@ -378,6 +397,7 @@ void TfmEditNewQso::ConnectHandlers() {
     command(Emptylog1, &TfmEditNewQso::Emptylog1Click);
     command(CompactandRepairDatabase1, &TfmEditNewQso::CompactandRepairDatabase1Click);
     command(Importfromtextfile1, &TfmEditNewQso::Importfromtextfile1Click);
+    command(ImportFromAdif1, &TfmEditNewQso::ImportFromAdif1Click);
     command(Createlogbackup1, &TfmEditNewQso::Createlogbackup1Click);
     command(VORNIKBackup31, &TfmEditNewQso::VORNIKBackup31Click);
     command(Close1, &TfmEditNewQso::Close1Click);
@@ -731,8 +751,23 @@ void TfmEditNewQso::CompactandRepairDatabase1Click() {
     close();
 }
 
+void TfmEditNewQso::ImportFromAdif1Click() {
+    if (adifImport_)
+        adifImport_->ImportFromAdif1Click(this);
+}
+
 void TfmEditNewQso::Importfromtextfile1Click() {
-    // The fixed-column text import window is not built yet.
+    TfmImportFromTextFile::Hooks hooks;
+    hooks.ImportAdif = [this](const QString& path) {
+        if (adifImport_)
+            adifImport_->ImportFromAdif1Click(this, path);
+    };
+    hooks.AskTemplateName = [this] {
+        return QFileDialog::getSaveFileName(this, QString(), QString(), QStringLiteral("*.pos (*.pos)"));
+    };
+    hooks.ShowError = [this](const QString& message) { dialogs_->ShowError(message); };
+    TfmImportFromTextFile window(formStorage_, std::move(hooks), this);
+    dialogs_->ExecModal(window);
 }
 
 void TfmEditNewQso::FillModeList() {
@@ -927,7 +962,7 @@ void TfmEditNewQso::FrequencyChanged(int hz) {
 
 void TfmEditNewQso::HideUnfinishedItems() {
     // Their windows are not built yet: an item that opens nothing is not offered.
-    for (QAction* item : {&Importfromtextfile1, &Standartscreensize, &QSLjpg1, &Fldigi2, &Onlinehelp1}) {
+    for (QAction* item : {&Standartscreensize, &QSLjpg1, &Fldigi2, &Onlinehelp1}) {
         item->setEnabled(false);
         item->setVisible(false);
     }

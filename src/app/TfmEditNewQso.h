@@ -24,6 +24,7 @@
 #include <memory>
 #include <vector>
 
+class AdifImportJob;
 class CurrentLogAppender;
 class GridColumnsDialog;
 class GridLayoutStore;
@@ -63,6 +64,7 @@ public:
     QAction Emptylog1;
     QAction CompactandRepairDatabase1;
     QAction Importfromtextfile1;
+    QAction ImportFromAdif1;
     QAction Createlogbackup1;
     QAction FilterSetup;
     QAction ComputeDXCCfromcallsign1;
@@ -174,6 +176,9 @@ public:
     void Emptylog1Click();
     void CompactandRepairDatabase1Click();
     void Importfromtextfile1Click();
+    void ImportFromAdif1Click();
+    // The ADIF import (job 5), bound to this window; null without a data module.
+    AdifImportJob* AdifImport() { return adifImport_.get(); }
     // The entry panel's mode list from the mode table.
     void FillModeList();
     // Re-reads the log list into the selector.
@@ -288,6 +293,7 @@ private:
     std::unique_ptr<MessageDisplay> gridEditMessages_;
     std::unique_ptr<LogGridEditing> gridEditing_;
     std::unique_ptr<LogMaintenanceJobs> maintenance_;
+    std::unique_ptr<AdifImportJob> adifImport_;
     QPointer<GridColumnsDialog> logColumnsDialog_;
     std::unique_ptr<SaveLearning> learning_;
     std::unique_ptr<WindowShortcutKeys> shortcutKeys_;

@@ -1,21 +1,15 @@
 #include "core/AdifItems.h"
 
+#include "core/adif/AdifReader.h"
+
+#include <QBuffer>
+
 #include <algorithm>
 
 namespace {
 
-// Where a value of the declared length would end, when that end is plausible:
-// the text's end or, after blanks, the "<" of the next item. Writers that count
-// UTF-8 bytes instead of characters fail this test and fall back to "<".
-bool DeclaredEndFits(const QString& text, qsizetype start, qsizetype length) {
-    if (length < 0 || length > text.size() - start)
-        return false;
-    qsizetype next = start + length;
-    while (next < text.size() && text.at(next).isSpace())
-        ++next;
-    return next == text.size() || text.at(next) == '<';
-}
-
+// A value handed over on one line: blanks around it and one line break, which
+// outside programs add when they wrap the text, go.
 QString CleanValue(QString value) {
     value = value.trimmed();
     const qsizetype cr = value.indexOf('\r');
@@ -39,33 +33,23 @@ QStringList ParseAdifRecord(const QString& text) {
     QStringList lines;
     if (text.trimmed().isEmpty())
         return lines;
-    qsizetype position = text.indexOf('<');
-    while (position >= 0) {
-        const qsizetype tagEnd = text.indexOf('>', position + 1);
-        if (tagEnd < 0)
-            break;
-        const QString tag = text.mid(position + 1, tagEnd - position - 1);
-        const qsizetype colon = tag.indexOf(':');
-        if (colon < 0) {
-            position = text.indexOf('<', tagEnd + 1);
-            continue;
-        }
-        const QString name = tag.left(colon);
-        const qsizetype typeColon = tag.indexOf(':', colon + 1);
-        bool hasLength = false;
-        const qsizetype length =
-            tag.mid(colon + 1, typeColon < 0 ? -1 : typeColon - colon - 1).trimmed().toLongLong(&hasLength);
-        const qsizetype valueStart = tagEnd + 1;
-        qsizetype valueEnd;
-        if (hasLength && DeclaredEndFits(text, valueStart, length)) {
-            valueEnd = valueStart + length;
-            position = text.indexOf('<', valueEnd);
-        } else {
-            position = text.indexOf('<', valueStart);
-            valueEnd = position < 0 ? text.size() : position;
-        }
-        lines << name + '=' + CleanValue(text.mid(valueStart, valueEnd - valueStart));
+    // The one ADIF reader reads the text; a last record without <EOR> is
+    // ended here, since a handed-over text often lacks it.
+    QByteArray data = text.toUtf8();
+    data += "<EOR>";
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::ReadOnly);
+    AdifReader reader;
+    reader.SetKeepUncountedValues(true);
+    reader.Start(buffer);
+    for (const AdifField& field : reader.Header().fields)
+        lines << field.name + '=' + CleanValue(field.value);
+    AdifRecord record;
+    while (reader.Next(record)) {
+        for (const AdifField& field : record.fields)
+            lines << field.name + '=' + CleanValue(field.value);
     }
+    reader.End();
     std::stable_sort(lines.begin(), lines.end(), [](const QString& a, const QString& b) {
         return a.compare(b, Qt::CaseInsensitive) < 0;
     });

@@ -9,8 +9,7 @@
 // value as given, blanks included.
 QString MakeAdifField(const QString& name, const QString& value);
 
-// One ADIF record as NAME=value lines, sorted ignoring case; empty for a blank
-// text. A declared length is honoured when it ends at the text's end or just
-// before the next item, so a value may hold "<"; otherwise the value runs up to
-// the next "<". Tags without a length (<EOR>, <EOH>) are skipped.
+// The fields of an ADIF text (header and records alike) as NAME=value lines,
+// sorted ignoring case; empty for a blank text. Read by AdifReader, so
+// lengths count as they do in files; a last record may lack its <EOR>.
 QStringList ParseAdifRecord(const QString& text);

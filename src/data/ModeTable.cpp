@@ -14,6 +14,15 @@ QList<ModeTable::Row> ModeTable::VisibleModes(const SqlExecutor& logs) {
     return rows.isEmpty() ? DefaultModes() : rows;
 }
 
+QList<ModeTable::Entry> ModeTable::AllModes(const SqlExecutor& logs) {
+    QList<Entry> rows;
+    QSqlQuery query = logs.Query(QStringLiteral("SELECT Mode, Mode_ADIF, Report FROM Modes ORDER BY id"));
+    while (query.next())
+        rows.append({query.value(0).toString().trimmed(), query.value(1).toString().trimmed(),
+                     query.value(2).toString().trimmed()});
+    return rows;
+}
+
 QList<ModeTable::Row> ModeTable::DefaultModes() {
     return {{QStringLiteral("SSB"), QStringLiteral("59")},   {QStringLiteral("CW"), QStringLiteral("599")},
             {QStringLiteral("FM"), QStringLiteral("59")},    {QStringLiteral("AM"), QStringLiteral("59")},

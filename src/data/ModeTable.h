@@ -23,6 +23,9 @@ public:
     };
 
     static QList<Row> VisibleModes(const SqlExecutor& logs);
+    // Every row, hidden ones too, in table order: what imported modes are
+    // matched against.
+    static QList<Entry> AllModes(const SqlExecutor& logs);
     static QList<Row> DefaultModes();
 
     static bool IsEmpty(const SqlExecutor& logs);

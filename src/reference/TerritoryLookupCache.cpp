@@ -1,10 +1,12 @@
 #include "reference/TerritoryLookupCache.h"
 
+#include "reference/ReferenceLists.h"
 #include "reference/TPrefixList.h"
 #include "reference/TProvinceList.h"
 #include "reference/TUniqueCallList.h"
 
 #include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -69,4 +71,12 @@ bool TerritoryLookupCache::Find(const QString& call, const QDate& date, TFindTer
     answers_.insert(key, found);
     result = found;
     return true;
+}
+
+TerritoryLookupFunction TerritoryLookupCache::Cached(TerritoryLookupFunction lookup) {
+    auto cache = std::make_shared<TerritoryLookupCache>(
+        std::move(lookup), ValidityBounds(CountryPrefixes(), ProvincePrefixes(), UniqueCallList()));
+    return [cache](const QString& call, const QDate& date, TFindTerritory& result) {
+        return cache->Find(call, date, result);
+    };
 }

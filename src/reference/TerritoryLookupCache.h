@@ -32,6 +32,10 @@ public:
 
     bool Find(const QString& call, const QDate& date, TFindTerritory& result);
 
+    // A look-up function over lookup, cached for a run through a log with the
+    // validity dates of the program's reference lists.
+    static TerritoryLookupFunction Cached(TerritoryLookupFunction lookup);
+
     // Look-ups that reached the underlying function.
     qint64 Misses() const { return misses_; }
 

@@ -23,6 +23,8 @@
 #include "logbook/TLogsConfigurationForm.h"
 #include "logbook/TNewLogForm.h"
 #include "logbook/edit/TfmEditQso.h"
+#include "logbook/formats/adif/AdifImportJob.h"
+#include "logbook/formats/adif/TfmImportADIF.h"
 #include "logbook/grid/LogGridModel.h"
 #include "logbook/grid/LogGridView.h"
 #include "logbook/grid/TfmFilterForm.h"
@@ -867,6 +869,41 @@ TEST_F(MainWindowTest, FilterSetupOpensTheFilterWindowPresetFromTheEntry) {
     EXPECT_EQ(fmFilterForm(), nullptr);
 }
 
+TEST_F(MainWindowTest, ImportFromAdifRunsJobFiveThroughItsWindowAndReopensTheLog) {
+    OpenDatabases();
+    const LogConfig log = AddLog("Alpha", "DL1AAA");
+    AddQsos(log, 2);
+    Start();
+    ASSERT_NE(window_->AdifImport(), nullptr);
+    window_->AdifImport()->Register(jobTable_);
+    dialogs_.modal = [](QDialog& dialog) {
+        auto* import = qobject_cast<TfmImportADIF*>(&dialog);
+        if (!import)
+            return int(QDialog::Rejected);
+        import->SetFileName(QStringLiteral(VORNIK_TEST_DATA "/adif/fldigi_logbook.adi"));
+        // Without the reference tables here, countries stay as the file has them.
+        import->ConputeDXCCfromCallsign.setChecked(false);
+        import->accept();
+        return int(QDialog::Accepted);
+    };
+    jobs_.clear();
+    window_->ImportFromAdif1.trigger();
+
+    EXPECT_EQ(jobs_, QList<int>{5});
+    EXPECT_TRUE(dialogs_.errors.isEmpty()) << dialogs_.errors.join("\n").toStdString();
+    EXPECT_EQ(dialogs_.shown, QStringList{"Imported QSOs: 2"});
+    EXPECT_TRUE(window_->AdifImport()->LastErrorFile().isEmpty());
+    // The grid shows the log again with the two imported contacts.
+    EXPECT_TRUE(window_->LogModel().IsOpen());
+    EXPECT_EQ(window_->LogModel().rowCount(), 4);
+    EXPECT_EQ(
+        adm_->LogWorkQuery()
+            .Scalar(QStringLiteral("SELECT group_concat(QSOMode, ',') FROM \"%1\" WHERE UnUsedIndex > 2")
+                        .arg(log.LogFileName))
+            .toString(),
+        "PSK31,RTTY");
+}
+
 TEST_F(MainWindowTest, UpdateTheDataInTheLogRunsItsJobOverTheOpenLogAndReopensIt) {
     OpenDatabases();
     const LogConfig log = AddLog("Alpha", "DL1AAA");
@@ -1083,15 +1120,17 @@ TEST_F(MainWindowTest, ItemsThatDoNothingYetAreNotOffered) {
     adm_->Language = 1; // Russian would offer the on-line help
     window_->ApplyLanguage();
 
-    for (QAction* item :
-         {&window_->Importfromtextfile1, &window_->Createlogbackup1, &window_->VORNIKBackup31,
-          &window_->Standartscreensize, &window_->Onlinehelp1, &window_->QSLjpg1, &window_->Fldigi2}) {
+    for (QAction* item : {&window_->Createlogbackup1, &window_->VORNIKBackup31, &window_->Standartscreensize,
+                          &window_->Onlinehelp1, &window_->QSLjpg1, &window_->Fldigi2}) {
         EXPECT_FALSE(item->isVisible() && item->isEnabled()) << item->text().toStdString();
     }
-    // The import submenu holds nothing else, so it goes too.
-    auto* import = window_->menuBar()->findChild<QMenu*>("ImportinformationinaLogbookfrom1");
-    ASSERT_NE(import, nullptr);
-    EXPECT_FALSE(import->menuAction()->isVisible());
+    // The import submenu offers the two imports that work.
+    auto* importMenu = window_->menuBar()->findChild<QMenu*>("ImportinformationinaLogbookfrom1");
+    ASSERT_NE(importMenu, nullptr);
+    EXPECT_TRUE(importMenu->menuAction()->isVisible());
+    EXPECT_EQ(Captions(importMenu->actions()), QStringList({"Import from Adif", "Import from text file"}));
+    for (QAction* item : {&window_->ImportFromAdif1, &window_->Importfromtextfile1})
+        EXPECT_TRUE(item->isVisible() && item->isEnabled()) << item->text().toStdString();
 
     // Clicked anyway, none of them opens an address or ends the program.
     for (QAction* item : {&window_->Createlogbackup1, &window_->VORNIKBackup31})

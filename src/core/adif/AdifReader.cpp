@@ -36,12 +36,14 @@ qsizetype CharacterEnd(QByteArrayView ahead, qint64 count) {
     return end;
 }
 
-// The first "<" at or after from that opens a field or an end mark; -1 when
-// there is none before limit.
+// The first "<" at or after from that opens a field or an end mark, or a
+// named field whose length is no number; -1 when there is none before limit.
 qsizetype NextTag(QByteArrayView ahead, qsizetype from, qsizetype limit) {
-    for (qsizetype at = ahead.indexOf('<', from); at >= 0 && at < limit; at = ahead.indexOf('<', at + 1))
-        if (AdifTag::Read(ahead.sliced(at)).IsWellFormed())
+    for (qsizetype at = ahead.indexOf('<', from); at >= 0 && at < limit; at = ahead.indexOf('<', at + 1)) {
+        const AdifTag tag = AdifTag::Read(ahead.sliced(at));
+        if (tag.IsWellFormed() || tag.kind == AdifTag::Kind::BadLength)
             return at;
+    }
     return -1;
 }
 
@@ -254,6 +256,8 @@ AdifReader::Mark AdifReader::ReadItems() {
                                                        : AdifProblem::Kind::BadLength,
                    tagOffset, FieldName(tag.name));
             input_->Advance(tag.size);
+            if (keepUncounted_)
+                ReadUncountedValue(FieldName(tag.name));
             continue;
         case AdifTag::Kind::Field: {
             const QString name = FieldName(tag.name);
@@ -337,6 +341,25 @@ void AdifReader::ReadValue(const QString& name, const QString& type, qint64 leng
     const QByteArrayView bytes = ahead.first(found.end);
     AddField(name, type, found.cut ? WithoutTrailingBlanks(bytes) : bytes);
     input_->Advance(found.end);
+}
+
+// A field without a usable length keeps the text up to the next tag, as
+// loggers that ignore lengths read it; none within the cap keeps nothing.
+void AdifReader::ReadUncountedValue(const QString& name) {
+    input_->Ensure(FieldCap + kLookahead);
+    QByteArrayView ahead = input_->Ahead();
+    const qsizetype nextTag = NextTag(ahead, 0, std::min(ahead.size(), FieldCap + 1));
+    if (nextTag < 0)
+        return;
+    if (!decoder_.Decided() && !AdifTextDecoder::IsAscii(ahead.first(nextTag)))
+        DecideEncoding();
+    ahead = input_->Ahead();
+    QByteArrayView bytes = WithoutTrailingBlanks(ahead.first(nextTag));
+    while (!bytes.isEmpty() && AdifTag::IsBlank(bytes.front()))
+        bytes = bytes.sliced(1);
+    if (!bytes.isEmpty())
+        AddField(name, QString(), bytes);
+    input_->Advance(nextTag);
 }
 
 // A length beyond the cap is believed only when no tag turns up within the

@@ -45,6 +45,11 @@ public:
     bool Next(AdifRecord& record);
     void End();
 
+    // Fields without a usable length (<MODE>CW, <MODE:x>CW) are dropped, as
+    // the format says; texts that outside programs hand over keep their value
+    // up to the next tag instead.
+    void SetKeepUncountedValues(bool keep) { keepUncounted_ = keep; }
+
     const AdifHeader& Header() const { return header_; }
     // UTF-8 (with or without byte-order mark) or the Windows code page; a
     // file that is plain ASCII counts as UTF-8.
@@ -65,6 +70,7 @@ private:
     Mark ReadItems();
     bool SkipToTag();
     void ReadValue(const QString& name, const QString& type, qint64 length);
+    void ReadUncountedValue(const QString& name);
     void ReadOverlongValue(const QString& name, const QString& type, qint64 length);
     void AddField(const QString& name, const QString& type, QByteArrayView bytes);
     bool TakeRecord(AdifRecord& record);
@@ -88,6 +94,7 @@ private:
     qint64 bytesDone_ = 0;
     qint64 totalDone_ = 0;
     bool inHeader_ = false;
+    bool keepUncounted_ = false;
     bool capturePreamble_ = false;
     bool preambleTooLong_ = false;
     QByteArray preamble_;

@@ -153,7 +153,8 @@ void LogTableWriter::BindValues(SqlStatement& statement, const QsoRecord& qso) c
 qint64 LogTableWriter::Insert(QsoRecord& qso) {
     QsoRecord row = qso;
     Prepare(row);
-    SqlStatement& statement = Statement(insert_, InsertSql(quotedTable_));
+    // The text is made once: imports call this for every row.
+    SqlStatement& statement = insert_ ? *insert_ : Statement(insert_, InsertSql(quotedTable_));
     BindValues(statement, row);
     statement.Execute();
     row.UnUsedIndex = statement.LastInsertId();

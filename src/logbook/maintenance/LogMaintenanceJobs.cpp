@@ -24,7 +24,6 @@
 #include <QRegularExpression>
 #include <QUrl>
 
-#include <memory>
 #include <stdexcept>
 
 namespace {
@@ -76,14 +75,10 @@ void LogMaintenanceJobs::StoreCallbookFields(FormStorage& storage, const Callboo
 
 TerritoryLookupFunction LogMaintenanceJobs::DefaultTerritory() const {
     TAdm* adm = &adm_;
-    auto cache = std::make_shared<TerritoryLookupCache>(
+    return TerritoryLookupCache::Cached(
         [adm](const QString& call, const QDate& date, TFindTerritory& result) {
             return adm->FindTerritory(call, date, result);
-        },
-        TerritoryLookupCache::ValidityBounds(CountryPrefixes(), ProvincePrefixes(), UniqueCallList()));
-    return [cache](const QString& call, const QDate& date, TFindTerritory& result) {
-        return cache->Find(call, date, result);
-    };
+        });
 }
 
 void LogMaintenanceJobs::UpdateLogData(MaintenanceKind kind) {

@@ -1,3 +1,4 @@
+#include "CallbackProgress.h"
 #include "ReferenceListsLoaded.h"
 #include "TestEnvironment.h"
 #include "core/ProgressJob.h"
@@ -39,18 +40,6 @@ namespace {
 const QString kLogA = QStringLiteral("Log_20240101120000");
 const QString kLogB = QStringLiteral("Log_20240202120000");
 const QString kOtherSet = QStringLiteral("Log_20240303120000");
-
-// Reports to a callback, so a test can press Esc after a given row.
-class CallbackProgress final : public ProgressSink {
-public:
-    std::function<void(int max, int position)> OnProgress;
-    bool Progress(int max, int position) override {
-        if (OnProgress)
-            OnProgress(max, position);
-        return true;
-    }
-    void SetCaption(const QString&) override {}
-};
 
 // An open data module with a log set of two logs (each with its own QSL
 // information) and a third log of another set.

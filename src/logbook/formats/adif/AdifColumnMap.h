@@ -1,0 +1,60 @@
+#pragma once
+
+#include "core/adif/AdifRecord.h"
+#include "data/ModeTable.h"
+#include "logbook/entry/BandSelector.h"
+
+#include <QHash>
+#include <QString>
+
+#include <array>
+
+struct QsoRecord;
+
+// What the column map reads from the log and the main window.
+struct AdifColumnMapSettings {
+    // TIME_OFF is the QSO's time when a record has both times; else TIME_ON.
+    bool TimeOffWins = true;
+    // How QSOBand is written (the main window's frequency format).
+    FrequencyFormat Format = FrequencyFormat::Freqformat1;
+    // The mode table: ADIF names map to the log's modes and their reports.
+    QList<ModeTable::Entry> Modes;
+    // The open log's QSL text, for records that bring none.
+    QString DefaultQslInfo;
+};
+
+// Writes the fields of one ADIF record into a log row that holds the import's
+// defaults. Fields the log has no column for (OPERATOR, APP_..., user fields)
+// are left out. A value that cannot be converted (a date that is not
+// yyyymmdd) ends the map: the columns set before it keep their values.
+class AdifColumnMap {
+public:
+    explicit AdifColumnMap(AdifColumnMapSettings settings);
+
+    // True when every field converted; else FailedField names the first
+    // that did not.
+    bool Apply(const AdifRecord& record, QsoRecord& qso);
+    QString FailedField() const { return failed_; }
+
+    // Field numbers of the names the map reads.
+    enum Item : int;
+
+private:
+    void Collect(const AdifRecord& record);
+    const QString& Value(int item) const;
+    bool Has(int item) const { return !Value(item).isEmpty(); }
+    bool MapItems(QsoRecord& qso);
+    bool MapTime(int item, QsoRecord& qso);
+    void MapFrequency(QsoRecord& qso);
+    void MapMode(QsoRecord& qso);
+    const ModeTable::Entry* FindMode(const QString& mode) const;
+
+    AdifColumnMapSettings settings_;
+    BandSelector bands_;
+    QHash<QString, int> itemOfName_; // as the files spell names
+    std::array<QString, 64> values_;
+    std::array<bool, 64> seen_{};
+    QString rstSent_;
+    QString rstReceived_;
+    QString failed_;
+};

@@ -1,0 +1,37 @@
+#include "logbook/formats/adif/ImportErrorFile.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QSaveFile>
+
+QString ImportErrorFile::FreeName(const QString& folder, const QDate& today) {
+    const QString stem = QStringLiteral("IMPORT_ERROR_") + today.toString(QStringLiteral("dd_MM_yyyy"));
+    const QDir dir(folder);
+    QString name = stem + QStringLiteral(".adi");
+    for (int n = 2; QFileInfo::exists(dir.filePath(name)); ++n)
+        name = stem + QStringLiteral("_%1.adi").arg(n);
+    return dir.filePath(name);
+}
+
+QString ImportErrorFile::Write(const QString& folder, const QDate& today, const QStringList& lines,
+                               QString* error) {
+    const QString path = FreeName(folder, today);
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        if (error)
+            *error = file.errorString();
+        return {};
+    }
+    QStringList text{QStringLiteral("VORNIK log v.") + QCoreApplication::applicationVersion(),
+                     QStringLiteral("import error list"), QStringLiteral("<ADIF_VER:4>2.00"),
+                     QStringLiteral("<EOH>")};
+    text += lines;
+    file.write((text.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8());
+    if (!file.commit()) {
+        if (error)
+            *error = file.errorString();
+        return {};
+    }
+    return path;
+}

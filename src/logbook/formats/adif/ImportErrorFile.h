@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+
+// The error list of an import as an ADIF file in the data folder,
+// "IMPORT_ERROR_dd_mm_yyyy.adi". A second import on the same day gets a
+// file of its own ("..._2.adi"), so no earlier list is overwritten.
+class ImportErrorFile {
+public:
+    // The first free name for that day in the folder.
+    static QString FreeName(const QString& folder, const QDate& today);
+    // Writes the header and the lines; the path written, empty on failure
+    // with the reason in error.
+    static QString Write(const QString& folder, const QDate& today, const QStringList& lines,
+                         QString* error = nullptr);
+};

@@ -1,0 +1,432 @@
+#include "AdmLogFixture.h"
+#include "CallbackProgress.h"
+#include "ReferenceListsLoaded.h"
+#include "core/ProgressSink.h"
+#include "core/QsoRecord.h"
+#include "data/log/LogTableWriter.h"
+#include "data/sql/SqlTransaction.h"
+#include "logbook/formats/adif/AdifImportJob.h"
+#include "logbook/formats/adif/AdifWriter.h"
+#include "logbook/formats/adif/LogAdifExport.h"
+#include "logbook/formats/adif/TfmImportADIF.h"
+#include "platform/DataFolder.h"
+#include "reference/TerritoryFinder.h"
+#include "widgets/FormStorage.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+const QString kSecondLog = QStringLiteral("Log_20240202120000");
+
+// A log open in the data module, the shipped reference tables and the
+// import job with hooks a test can watch.
+class AdifImportFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        LoadShippedTablesOnce();
+        adm().CurrentLog.LogFileName = log.Table();
+        adm().CurrentLog.QSLInfo = "via bureau";
+        adm().SetProgressSink(&progress);
+    }
+    void TearDown() override { adm().SetProgressSink(nullptr); }
+
+    TAdm& adm() { return log.Module(); }
+    const SqlExecutor& logs() { return log.Logs(); }
+
+    AdifImportHooks Hooks() {
+        AdifImportHooks hooks;
+        hooks.ReopenCurrentLog = [this] { ++reopened; };
+        hooks.OpenFile = [this](const QString& path) { opened << path; };
+        hooks.Format = [] { return FrequencyFormat::Freqformat3; };
+        hooks.Territory = TerritoryLookupCache::Cached(
+            [this](const QString& call, const QDate& date, TFindTerritory& result) {
+                return finder.FindTerritory(call, date, result);
+            });
+        return hooks;
+    }
+
+    AdifImportResult Import(const QString& path, AdifImportOptions options = {}) {
+        AdifImportJob job(adm(), storage, Hooks());
+        AdifImportResult result = job.ImportFile(path, options);
+        lastErrorFile = job.LastErrorFile();
+        return result;
+    }
+
+    QString WriteFile(const QString& name, const QByteArray& text) {
+        const QString path = dir.filePath(name);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
+        return path;
+    }
+
+    qint64 Count(const QString& table) {
+        return logs().Scalar(QStringLiteral("SELECT COUNT(*) FROM \"%1\"").arg(table)).toLongLong();
+    }
+    QList<QsoRecord> Rows(const QString& table) {
+        LogTableWriter reader(logs(), table);
+        QList<QsoRecord> rows;
+        QSqlQuery keys =
+            logs().Query(QStringLiteral("SELECT UnUsedIndex FROM \"%1\" ORDER BY UnUsedIndex").arg(table));
+        while (keys.next())
+            rows << *reader.Read(keys.value(0).toLongLong());
+        return rows;
+    }
+
+    AdmLogFixture log;
+    CallbackProgress progress;
+    TerritoryFinder finder{CountryPrefixes(), ProvincePrefixes(), UniqueCallList(), {}};
+    FormStorage storage;
+    QTemporaryDir dir;
+    int reopened = 0;
+    QStringList opened;
+    QString lastErrorFile;
+};
+
+QString Sample(const char* name) {
+    return QStringLiteral(VORNIK_TEST_DATA "/adif/") + QString::fromLatin1(name);
+}
+
+// Records with the given calls, all on 20 m FT8 at distinct times.
+QByteArray Records(int count, int firstMinute = 0) {
+    QByteArray text = "test log\r\n<EOH>\r\n";
+    for (int i = 0; i < count; ++i) {
+        const int minute = firstMinute + i;
+        text += QStringLiteral("<CALL:5>DL%1AB<QSO_DATE:8>%4<TIME_ON:4>%2%3<FREQ:6>14.074<MODE:3>FT8"
+                               "<RST_SENT:3>-10<RST_RCVD:3>-12<EOR>\r\n")
+                    .arg(i % 10)
+                    .arg(minute / 60 % 24, 2, 10, QLatin1Char('0'))
+                    .arg(minute % 60, 2, 10, QLatin1Char('0'))
+                    .arg(QDate(2024, 1, 1).addDays(minute / 1440).toString("yyyyMMdd"))
+                    .toLatin1();
+    }
+    return text;
+}
+
+} // namespace
+
+TEST_F(AdifImportFixture, SamplesOfOtherLoggersImportWithCountryAndErrors) {
+    struct Case {
+        const char* file;
+        qint64 imported;
+        QStringList marks; // error marks, in the order found
+    };
+    const Case cases[] = {
+        // WSJT-X: MFSK with FT4 as submode; times on and off.
+        {"wsjtx_log.adi", 3, {}},
+        // fldigi: PSK31 as submode, notes over two lines, empty fields.
+        {"fldigi_logbook.adi", 2, {}},
+        // Confirmation reports carry no reports: listed, not imported.
+        {"lotwreport.adi", 0, {"<error_RST_RCVD:0>", "<error_RST_RCVD:0>"}},
+        {"eqsl_inbox.adi", 0, {"<error_RST_RCVD:0>", "<error_RST_RCVD:0>"}},
+        {"cp1251_log.adi", 2, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        logs().Exec(QStringLiteral("DELETE FROM \"%1\"").arg(log.Table()));
+        const AdifImportResult result = Import(Sample(c.file));
+        EXPECT_FALSE(result.Cancelled);
+        EXPECT_EQ(result.Imported, c.imported);
+        EXPECT_EQ(Count(log.Table()), c.imported);
+        QStringList marks;
+        for (const QString& line : result.Errors)
+            marks << line.left(line.indexOf('>') + 1);
+        EXPECT_EQ(marks, c.marks);
+        EXPECT_EQ(lastErrorFile.isEmpty(), c.marks.isEmpty());
+    }
+    EXPECT_EQ(reopened, 5) << "the grid and the worked index follow every import";
+
+    const QList<QsoRecord> rows = Rows(log.Table());
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_FALSE(rows[0].OMName.isEmpty());
+    EXPECT_EQ(rows[0].QSLInfo, "via bureau");
+}
+
+TEST_F(AdifImportFixture, WsjtxRecordsGetModeBandAndCountry) {
+    const AdifImportResult result = Import(Sample("wsjtx_log.adi"));
+    ASSERT_EQ(result.Imported, 3);
+    const QList<QsoRecord> rows = Rows(log.Table());
+    EXPECT_EQ(rows[0].CallSign, "DL1AB");
+    EXPECT_EQ(rows[0].QSODate, QDate(2024, 5, 12));
+    EXPECT_EQ(rows[0].QSOTime, "18:31") << "TIME_OFF wins by default";
+    EXPECT_EQ(rows[0].QSOBand, "14.075");
+    EXPECT_EQ(rows[0].DigiBand, 14.0);
+    EXPECT_EQ(rows[0].QSOMode, "FT8");
+    EXPECT_EQ(rows[0].QSOReportSent, "-12");
+    EXPECT_EQ(rows[0].DXCC, "230");
+    EXPECT_EQ(rows[0].Continent, "EU");
+    EXPECT_EQ(rows[0].CQZone, "14");
+    EXPECT_EQ(rows[0].Grid, "JO31");
+    EXPECT_EQ(rows[1].QSOMode, "FT4");
+    EXPECT_EQ(rows[1].DigiBand, 7.0);
+}
+
+TEST_F(AdifImportFixture, DuplicatesAreLeftOutByCallDateTimeModeAndBand) {
+    const QString once = WriteFile("once.adi", Records(3));
+    // The second record again, and once more with another mode.
+    QByteArray twice = Records(3);
+    twice += "<CALL:5>DL1AB<QSO_DATE:8>20240101<TIME_ON:4>0001<FREQ:6>14.074<MODE:3>FT8"
+             "<RST_SENT:3>-10<RST_RCVD:3>-12<EOR>\r\n"
+             "<CALL:5>dl1ab<QSO_DATE:8>20240101<TIME_ON:4>0001<FREQ:6>14.074<MODE:2>CW"
+             "<RST_SENT:3>599<RST_RCVD:3>599<EOR>\r\n";
+    const QString withCopies = WriteFile("copies.adi", twice);
+
+    struct Step {
+        const char* what;
+        QString file;
+        bool removeDuplicates;
+        qint64 imported;
+        qint64 duplicates;
+        qint64 total;
+    };
+    const Step steps[] = {
+        {"a copy inside the file goes", withCopies, true, 4, 1, 4},
+        {"the same file again imports nothing", withCopies, true, 0, 5, 4},
+        {"kept copies still meet the log", withCopies, false, 0, 5, 4},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        AdifImportOptions options;
+        options.RemoveDuplicates = step.removeDuplicates;
+        const AdifImportResult result = Import(step.file, options);
+        EXPECT_EQ(result.Imported, step.imported);
+        EXPECT_EQ(result.Duplicates, step.duplicates);
+        EXPECT_EQ(Count(log.Table()), step.total);
+    }
+    EXPECT_TRUE(opened.isEmpty()) << "duplicates are no errors" << opened.join(',').toStdString();
+
+    logs().Exec(QStringLiteral("DELETE FROM \"%1\"").arg(log.Table()));
+    AdifImportOptions keep;
+    keep.RemoveDuplicates = false;
+    EXPECT_EQ(Import(withCopies, keep).Imported, 5) << "with copies kept the file's copy is imported";
+    EXPECT_EQ(Import(once).Imported, 0);
+
+    // The question goes through the log's date and time index, not a scan.
+    QSqlQuery query = logs().Query(
+        QStringLiteral(
+            "EXPLAIN QUERY PLAN SELECT 1 FROM \"%1\" WHERE +\"CallSign\" = 'A' AND \"QSODate\" IS NULL "
+            "AND \"QSOTime\" IS NULL AND +\"QSOMode\" IS NULL AND +\"DigiBand\" IS 14 AND "
+            "\"UnUsedIndex\" <= 5 LIMIT 1")
+            .arg(log.Table()));
+    ASSERT_TRUE(query.next());
+    EXPECT_TRUE(query.value(3).toString().contains("_Date_Time")) << query.value(3).toString().toStdString();
+}
+
+TEST_F(AdifImportFixture, CancelHalfWayLeavesTheLogAsItWas) {
+    log.Insert({{"CallSign", "K1OLD"}, {"QSODate", "2020-01-01"}, {"QSOTime", "10:00"}});
+    const QString path = WriteFile("big.adi", Records(20000));
+    progress.OnProgress = [this](int max, int position) {
+        if (max == 1000 && position >= 500)
+            adm().AbortRequested = true;
+    };
+    const AdifImportResult result = Import(path);
+    EXPECT_TRUE(result.Cancelled);
+    EXPECT_EQ(result.Imported, 0);
+    EXPECT_EQ(Count(log.Table()), 1) << "the records read before Esc are rolled back";
+    EXPECT_FALSE(adm().AbortRequested);
+    EXPECT_EQ(reopened, 1);
+    EXPECT_EQ(AdifImportJob::Summary(result),
+              "Import cancelled: the log is as it was before, no QSO was imported.");
+
+    progress.OnProgress = nullptr;
+    EXPECT_EQ(Import(path).Imported, 20000) << "a later import starts afresh";
+}
+
+TEST_F(AdifImportFixture, FailingRecordsAreListedNotCountedAndEveryImportKeepsItsErrorFile) {
+    const QByteArray text =
+        "<EOH>\r\n"
+        // A name longer than its column: the log refuses it.
+        "<CALL:5>K1ABC<QSO_DATE:8>20240512<TIME_ON:4>1200<FREQ:4>7.01<MODE:2>CW<RST_SENT:3>599<RST_RCVD:3>599"
+        "<NAME:30>Alexander Maximilian Wolfgang <EOR>\r\n"
+        "<CALL:5>K1ABD<QSO_DATE:8>20240512<TIME_ON:4>1201<MODE:2>CW<RST_SENT:3>599<RST_RCVD:3>599<EOR>\r\n"
+        "<CALL:5>K1ABE<QSO_DATE:8>20240512<TIME_ON:4>1202<FREQ:4>7.01<MODE:2>CW<RST_SENT:3>599<RST_RCVD:3>"
+        "599<EOR>\r\n"
+        "<CALL:5>Q1ABC<QSO_DATE:8>20240512<TIME_ON:4>1203<FREQ:4>7.01<MODE:2>CW<RST_SENT:3>599<RST_RCVD:3>"
+        "599<EOR>\r\n"
+        "<COMMENT:7>no call<EOR>\r\n"
+        "<CALL:5>K1ABF<QSO_DATE:8>20240512<TIME_ON:4>1204<FREQ:4>7.01<MODE:2>CW<RST_SENT:3>599";
+    const QString path = WriteFile("errors.adi", text);
+    const AdifImportResult first = Import(path);
+    EXPECT_EQ(first.Imported, 2) << "K1ABE, and Q1ABC without country";
+    EXPECT_EQ(first.Rejected, 2);
+    EXPECT_EQ(first.Skipped, 1);
+    EXPECT_EQ(Count(log.Table()), 2);
+    ASSERT_EQ(first.Errors.size(), 4) << first.Errors.join('\n').toStdString();
+    EXPECT_TRUE(first.Errors[0].startsWith("<error_LOG:0>")) << first.Errors[0].toStdString();
+    EXPECT_TRUE(first.Errors[0].contains("<NAME:30>Alexander Maximilian Wolfgang <EOR>"));
+    EXPECT_TRUE(first.Errors[1].startsWith("<error_BAND_or_FREQ:0><CALL:5>K1ABD"));
+    EXPECT_TRUE(first.Errors[2].startsWith("<error_CALLSIGN:0><CALL:5>Q1ABC"));
+    EXPECT_TRUE(first.Errors[3].startsWith("<error_FILE:0>")) << "the cut last record";
+    EXPECT_TRUE(AdifImportJob::Summary(first).contains("Records with errors left out: 2"));
+
+    const QString errorFile =
+        DataFolder::Path() + "IMPORT_ERROR_" + QDate::currentDate().toString("dd_MM_yyyy") + ".adi";
+    EXPECT_EQ(QDir::cleanPath(lastErrorFile), QDir::cleanPath(errorFile));
+    EXPECT_EQ(opened, QStringList{lastErrorFile});
+    QFile written(errorFile);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    const QByteArray firstText = written.readAll();
+    const QList<QByteArray> lines = firstText.split('\n');
+    EXPECT_TRUE(lines[0].startsWith("VORNIK log v."));
+    EXPECT_EQ(lines[1], "import error list\r");
+    EXPECT_EQ(lines[2], "<ADIF_VER:4>2.00\r");
+    EXPECT_EQ(lines[3], "<EOH>\r");
+    written.close();
+
+    const AdifImportResult second = Import(path);
+    EXPECT_EQ(second.Imported, 0);
+    EXPECT_EQ(second.Duplicates, 2);
+    EXPECT_TRUE(lastErrorFile.endsWith("_2.adi")) << lastErrorFile.toStdString();
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_EQ(written.readAll(), firstText) << "the first list stays as it was";
+}
+
+TEST_F(AdifImportFixture, ExportedLogImportsBackWithEveryFieldEqual) {
+    adm().LogWorkQuery().Exec(
+        "INSERT INTO Aconfig (LogName, LogFileName, CallSign, LogSet) VALUES ('Copy', :t, 'UA3AAA', 'Main')",
+        {{"t", kSecondLog}});
+    adm().CreateLogTable(kSecondLog, "Main");
+
+    QList<QsoRecord> contacts;
+    const char* sentStates[] = {"T", "Q", "N", "F"};
+    for (int i = 0; i < 8; ++i) {
+        QsoRecord qso;
+        qso.CallSign = i % 2 ? "UA3ABC" : "DL1ABC/P";
+        qso.QSODate = QDate(2024, 5, 1 + i);
+        qso.QSOTime = QStringLiteral("12:%1").arg(i, 2, 10, QLatin1Char('0'));
+        qso.QSOBand = i % 2 ? "7.012" : "14.074";
+        qso.QSOMode = i % 2 ? "CW" : "FT8";
+        qso.QSOReportSent = i % 2 ? "599" : "-10";
+        qso.QSOReportRecived = i % 2 ? "579" : "-07";
+        qso.OMName = i % 2 ? QString::fromUtf8("Пётр") : "O'Brien";
+        qso.OMQTH = i % 2 ? QString::fromUtf8("Москва") : "Köln";
+        qso.State = "MO";
+        qso.Grid = "KO85UR";
+        qso.IOTA = "EU-038";
+        qso.QSLManager = "EA7FTR";
+        qso.QSLSentAdv = sentStates[i % 4];
+        qso.QSLSentDate = i % 4 == 0 ? QDate(2024, 6, 1) : QDate();
+        qso.QSLRec = i % 3 == 0;
+        qso.QSLRecDate = qso.QSLRec ? QDate(2024, 7, 1) : QDate();
+        qso.QSOAddInfo = QString::fromUtf8("tnx 'fer' QSO & 73 <Юра>");
+        qso.LoTWRec = i % 2 == 0;
+        qso.LoTWRecDate = qso.LoTWRec ? QDate(2024, 8, 2) : QDate();
+        qso.LoTWSent = i % 3 == 1;
+        qso.QSLReceQSLcc = i % 4 == 1;
+        qso.QSLInfo = "via bureau";
+        qso.PROP_MODE = "SAT";
+        qso.SAT_NAME = "AO-7";
+        qso.SAT_MODE = "U/V";
+        qso.QSL_RCVD_VIA = "B";
+        qso.QSL_SENT_VIA = "E";
+        qso.ValidDX = true;
+        contacts << qso;
+    }
+    {
+        LogTableWriter writer(logs(), log.Table());
+        SqlTransaction transaction(logs());
+        writer.InsertMany(contacts);
+        transaction.Commit();
+    }
+    // The country columns as the import computes them.
+    const AdifImportResult computed = Import(WriteFile("empty.adi", "<EOH>"));
+    (void)computed;
+    const QString path = dir.filePath("export.adi");
+    QString error;
+    ASSERT_TRUE(LogAdifExport::ExportLog(logs(), log.Table(), path, progress, &error)) << error.toStdString();
+
+    adm().CurrentLog.LogFileName = kSecondLog;
+    const AdifImportResult result = Import(path);
+    EXPECT_EQ(result.Imported, contacts.size());
+    EXPECT_TRUE(result.Errors.isEmpty()) << result.Errors.join('\n').toStdString();
+
+    const QList<QsoRecord> before = Rows(log.Table());
+    const QList<QsoRecord> after = Rows(kSecondLog);
+    ASSERT_EQ(after.size(), before.size());
+    for (int i = 0; i < before.size(); ++i) {
+        SCOPED_TRACE(i);
+        QsoRecord expected = before[i];
+        QsoRecord actual = after[i];
+        expected.UnUsedIndex = actual.UnUsedIndex = 0;
+        // Country columns come from the reference tables on import.
+        for (QsoRecord* row : {&expected, &actual}) {
+            row->MainPrefix.clear();
+            row->DXCCPrefix.clear();
+            row->Continent.clear();
+            row->CQZone.clear();
+            row->ITUZone.clear();
+            row->DXCC.clear();
+        }
+        EXPECT_EQ(actual.CallSign, expected.CallSign);
+        EXPECT_EQ(actual.QSLSentAdv, expected.QSLSentAdv);
+        EXPECT_EQ(actual.OMName, expected.OMName);
+        EXPECT_EQ(actual.QSOAddInfo, expected.QSOAddInfo);
+        EXPECT_EQ(actual.QSOBand, expected.QSOBand);
+        EXPECT_EQ(actual, expected);
+    }
+}
+
+TEST_F(AdifImportFixture, TheImportWindowTakesTheFileAndItsChoices) {
+    const QString path = WriteFile("window.adi", Records(2));
+    int shown = 0;
+    QString message;
+    AdifImportHooks hooks = Hooks();
+    hooks.RunDialog = [&](TfmImportADIF& dialog) {
+        ++shown;
+        EXPECT_EQ(dialog.windowTitle(), "Import from ADIF-format");
+        EXPECT_TRUE(dialog.ConputeDXCCfromCallsign.isChecked());
+        EXPECT_TRUE(dialog.TimeOff.isChecked());
+        dialog.SetFileName(path);
+        dialog.cbRemoveDuplicates.setChecked(false);
+        dialog.TimeOn.setChecked(true);
+        dialog.Comment.setPlainText("imported");
+        dialog.accept();
+        return true;
+    };
+    hooks.ShowMessage = [&](const QString& text) { message = text; };
+    int job = 0;
+    AdifImportJob* running = nullptr;
+    hooks.RunJob = [&](int number) {
+        job = number;
+        running->ImportAdifFile();
+    };
+    AdifImportJob import(adm(), storage, hooks);
+    running = &import;
+    import.ImportFromAdif1Click(nullptr);
+    EXPECT_EQ(job, 5);
+    EXPECT_EQ(message, "Imported QSOs: 2");
+    const QList<QsoRecord> rows = Rows(log.Table());
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows[0].QSOAddInfo, "imported");
+
+    // The file and two choices are kept for the next time.
+    hooks.RunDialog = [&](TfmImportADIF& dialog) {
+        ++shown;
+        EXPECT_EQ(dialog.FileName(), path);
+        EXPECT_FALSE(dialog.cbRemoveDuplicates.isChecked());
+        EXPECT_TRUE(dialog.TimeOn.isChecked());
+        EXPECT_TRUE(dialog.Comment.toPlainText().isEmpty());
+        return false;
+    };
+    AdifImportJob again(adm(), storage, hooks);
+    running = &again;
+    job = 0;
+    again.ImportFromAdif1Click(nullptr);
+    EXPECT_EQ(shown, 2);
+    EXPECT_EQ(job, 0) << "Cancel imports nothing";
+
+    // No open log: the log selector drops down instead.
+    adm().CurrentLog.LogFileName.clear();
+    int dropped = 0;
+    hooks.DropDownLogSelector = [&] { ++dropped; };
+    AdifImportJob noLog(adm(), storage, hooks);
+    noLog.ImportFromAdif1Click(nullptr);
+    EXPECT_EQ(dropped, 1);
+    EXPECT_EQ(shown, 2);
+}
