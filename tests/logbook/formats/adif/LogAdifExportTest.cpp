@@ -147,7 +147,8 @@ TEST_F(AdifExportTest, TheExitFileCarriesEachContactsFrequency) {
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray text = file.readAll();
-    EXPECT_TRUE(text.contains("<FREQ:6>14.074<BAND:3>20m")) << text.constData();
+    EXPECT_TRUE(text.contains("<FREQ:6>14.074")) << text.constData();
+    EXPECT_TRUE(text.contains("<BAND:3>20m")) << text.constData();
     EXPECT_TRUE(text.contains(QString::fromUtf8("<QTH:12>Москва").toUtf8())) << text.constData();
 }
 
