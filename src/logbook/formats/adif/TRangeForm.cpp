@@ -135,14 +135,16 @@ void TRangeForm::Uncheck(std::initializer_list<QCheckBox*> boxes) {
         box->setChecked(false);
 }
 
+// The file and the map leave the UARL box as it is: the UARL log goes first
+// when it is checked.
 void TRangeForm::SendtoAdinffileClick() {
     if (SendtoAdinffile->isChecked())
-        Uncheck({SendtoDxAtlas, Savetowwweqslcc, ExporttoUarl});
+        Uncheck({SendtoDxAtlas, Savetowwweqslcc});
 }
 
 void TRangeForm::SendtoDxAtlasClick() {
     if (SendtoDxAtlas->isChecked())
-        Uncheck({SendtoAdinffile, Savetowwweqslcc, ExporttoUarl});
+        Uncheck({SendtoAdinffile, Savetowwweqslcc});
 }
 
 void TRangeForm::SavetowwweqslccClick() {
