@@ -33,6 +33,11 @@ void Setup(QAction& action, const char* name, const QString& caption) {
     action.setText(caption);
 }
 
+// The name in the folder; the bare name without one.
+QString InFolder(const QString& folder, const QString& name) {
+    return folder.isEmpty() ? name : QDir(folder).filePath(name);
+}
+
 QString FolderOf(const QString& path) {
     return QFileInfo(path).absolutePath() + QLatin1Char('/');
 }
@@ -138,8 +143,8 @@ void LogExportCommands::ExporttoAdif1Click() {
     request.Header = AdifFileHeader::Selected;
     request.Keys = window_.DBGrid1->SelectedKeys();
     const QString proposed =
-        QDir(LastAdifFolder())
-            .filePath(LogAdifExport::SelectedFileName(window_.Now().toLocalTime(), log.LogName.trimmed()));
+        InFolder(LastAdifFolder(),
+                 LogAdifExport::SelectedFileName(window_.Now().toLocalTime(), log.LogName.trimmed()));
     const QString path = dialogs_.ChooseSaveFile(proposed, kAdifFilter, QStringLiteral("adi"));
     if (path.isEmpty())
         return;
@@ -182,7 +187,7 @@ void LogExportCommands::ExportLogRange(bool automatic) {
     if (LogTableCursor(adm->LogWorkQuery(), request.Table, request.Where).Count() == 0)
         return;
     const QString path =
-        dialogs_.ChooseSaveFile(QDir(LastAdifFolder()).filePath(name), kAdifFilter, QStringLiteral("adi"));
+        dialogs_.ChooseSaveFile(InFolder(LastAdifFolder(), name), kAdifFilter, QStringLiteral("adi"));
     if (path.isEmpty())
         return;
     QString error;
