@@ -33,9 +33,11 @@ void Setup(QAction& action, const char* name, const QString& caption) {
     action.setText(caption);
 }
 
-// The name in the folder; the bare name without one.
+// The name in the folder; in the data folder without one.
 QString InFolder(const QString& folder, const QString& name) {
-    return folder.isEmpty() ? name : QDir(folder).filePath(name);
+    const TAdm* adm = Adm();
+    const QString base = !folder.isEmpty() ? folder : adm ? adm->ProgramDir : QString();
+    return base.isEmpty() ? name : QDir(base).filePath(name);
 }
 
 QString FolderOf(const QString& path) {

@@ -593,8 +593,9 @@ TEST_F(MainWindowTest, RangeExportFromTheMenuWritesTheDatesChosenAndTheExitSaveF
     dialogs.OpenFile = [](const QString&) {};
     window_->Exports().SetDialogs(dialogs);
     item->trigger();
-    ASSERT_EQ(proposed, QStringList{"From_20240102_to_20240103_Alpha.adi"}) << "no folder used yet";
-    QFile file(folder + proposed.first());
+    ASSERT_EQ(proposed, QStringList{adm_->ProgramDir + "From_20240102_to_20240103_Alpha.adi"})
+        << "no folder used yet: the data folder";
+    QFile file(folder + QFileInfo(proposed.first()).fileName());
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray text = file.readAll();
     EXPECT_EQ(text.count("<EOR>"), 2);
