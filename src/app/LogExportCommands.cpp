@@ -120,7 +120,7 @@ void LogExportCommands::StoreAdifFolder(const QString& path) {
 LogAdifExport::Outcome
 LogExportCommands::RunExport(const QString& caption,
                              const std::function<LogAdifExport::Outcome(ProgressSink&, bool*)>& work,
-                             QString& error) const {
+                             const QString& error) const {
     TAdm* adm = Adm();
     LogAdifExport::Outcome outcome = LogAdifExport::Outcome::Failed;
     NullProgress noProgress;
@@ -131,9 +131,20 @@ LogExportCommands::RunExport(const QString& caption,
         progress->RunTask(caption, routine);
     else
         routine();
-    if (outcome == LogAdifExport::Outcome::Failed && error.isEmpty())
-        error = QStringLiteral("The export failed.");
+    if (outcome == LogAdifExport::Outcome::Failed)
+        window_.Dialogs().ShowError(error.isEmpty() ? QStringLiteral("The export failed.") : error);
     return outcome;
+}
+
+LogAdifExport::Outcome LogExportCommands::WriteAdifFile(const AdifExportRequest& request,
+                                                        const QString& path) const {
+    QString error;
+    return RunExport(
+        QStringLiteral("Sent to Adif file"),
+        [&](ProgressSink& progress, bool* abort) {
+            return LogAdifExport::Export(Adm()->LogWorkQuery(), request, path, progress, abort, &error);
+        },
+        error);
 }
 
 void LogExportCommands::ExporttoAdif1Click() {
@@ -150,16 +161,7 @@ void LogExportCommands::ExporttoAdif1Click() {
     const QString path = dialogs_.ChooseSaveFile(proposed, kAdifFilter, QStringLiteral("adi"));
     if (path.isEmpty())
         return;
-    QString error;
-    const auto outcome = RunExport(
-        QStringLiteral("Sent to Adif file"),
-        [&](ProgressSink& progress, bool* abort) {
-            return LogAdifExport::Export(adm->LogWorkQuery(), request, path, progress, abort, &error);
-        },
-        error);
-    if (outcome == LogAdifExport::Outcome::Failed)
-        window_.Dialogs().ShowError(error);
-    else if (outcome == LogAdifExport::Outcome::Written)
+    if (WriteAdifFile(request, path) == LogAdifExport::Outcome::Written)
         dialogs_.OpenFile(path);
 }
 
@@ -192,16 +194,7 @@ void LogExportCommands::ExportLogRange(bool automatic) {
         dialogs_.ChooseSaveFile(InFolder(LastAdifFolder(), name), kAdifFilter, QStringLiteral("adi"));
     if (path.isEmpty())
         return;
-    QString error;
-    const auto outcome = RunExport(
-        QStringLiteral("Sent to Adif file"),
-        [&](ProgressSink& progress, bool* abort) {
-            return LogAdifExport::Export(adm->LogWorkQuery(), request, path, progress, abort, &error);
-        },
-        error);
-    if (outcome == LogAdifExport::Outcome::Failed)
-        window_.Dialogs().ShowError(error);
-    else if (outcome == LogAdifExport::Outcome::Written)
+    if (WriteAdifFile(request, path) == LogAdifExport::Outcome::Written)
         StoreAdifFolder(path);
 }
 
@@ -238,7 +231,7 @@ void LogExportCommands::ExportlogtoWSJTXonlymodeJT91Click() {
     request.Where = ProgramAdifExport::WsjtxContacts();
     QString error;
     QString backup;
-    const auto outcome = RunExport(
+    RunExport(
         QStringLiteral("Export to ") + file,
         [&](ProgressSink& progress, bool* abort) {
             return ProgramAdifExport::ExportAdifForProgram(adm->LogWorkQuery(), request, file,
@@ -246,8 +239,6 @@ void LogExportCommands::ExportlogtoWSJTXonlymodeJT91Click() {
                                                            &backup, &error);
         },
         error);
-    if (outcome == LogAdifExport::Outcome::Failed)
-        window_.Dialogs().ShowError(error);
 }
 
 void LogExportCommands::SavetoExcel2Click() {

@@ -62,9 +62,11 @@ public:
     QString LastAdifFolder() const;
 
 private:
+    // Runs the work in the progress window (Esc stops it); a failure is shown.
     LogAdifExport::Outcome RunExport(const QString& caption,
                                      const std::function<LogAdifExport::Outcome(ProgressSink&, bool*)>& work,
-                                     QString& error) const;
+                                     const QString& error) const;
+    LogAdifExport::Outcome WriteAdifFile(const AdifExportRequest& request, const QString& path) const;
     void StoreAdifFolder(const QString& path);
     QString Text(const QString& english, const QString& russian) const;
 

@@ -2,6 +2,7 @@
 // file headers and names, date ranges, selections, a stop half-way, and the
 // logs of outside programs with their backups. Contacts go through a real log
 // file and come back through this program's ADIF reader.
+#include "AdifLogFixture.h"
 #include "TestEnvironment.h"
 #include "core/ProgressSink.h"
 #include "core/QsoRecord.h"
@@ -293,22 +294,8 @@ TEST(AdifExportForms, FileNamesAndHeaders) {
 
 namespace {
 
-class AdifFileExportTest : public ::testing::Test {
+class AdifFileExportTest : public AdifLogFixture {
 protected:
-    void SetUp() override {
-        qputenv("VORNIK_SECRET_STORE", "file");
-        ASSERT_TRUE(DataFolder::EnsureSeeded());
-        SetAdm(&adm_);
-        ASSERT_TRUE(adm_.OpenDatabases(QStringLiteral("admin"), QString()));
-        LogConfig config;
-        config.LogName = "Home";
-        config.CallSign = "DL1AAA";
-        config.LogSet = "1";
-        log_ = LogList(adm_.LogWorkQuery()).Add(config);
-        adm_.CreateLogTable(log_.LogFileName, log_.LogSet);
-    }
-    void TearDown() override { SetAdm(nullptr); }
-
     // Contacts with Cyrillic names, apostrophes, notes on two lines and every QSL state.
     QList<qint64> AddFixture() {
         LogTableWriter writer(adm_.LogWorkQuery(), log_.LogFileName);
@@ -356,10 +343,6 @@ protected:
             calls << record.Value(u"CALL");
         return calls;
     }
-
-    TestEnvironment env_;
-    TAdm adm_{QStringList{QStringLiteral("vornik")}};
-    LogConfig log_;
 };
 
 } // namespace
