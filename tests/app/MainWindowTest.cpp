@@ -608,6 +608,37 @@ TEST_F(MainWindowTest, RangeExportFromTheMenuWritesTheDatesChosenAndTheExitSaveF
               QStringList{"all_auto_" + now_.toLocalTime().toString("yyyyMMdd_HHmm") + "_Alpha.adi"});
 }
 
+TEST_F(MainWindowTest, GridExportWritesTheSelectedContactsAndOpensTheFile) {
+    OpenDatabases();
+    AddQsos(AddLog("Alpha", "DL1AAA"), 4);
+    Start();
+    window_->DBGrid1->setFocus();
+    window_->DBGrid1->selectRow(1);
+    window_->DBGrid1->selectionModel()->select(window_->LogModel().index(3, 0),
+                                               QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    QString opened;
+    LogExportCommands::Dialogs dialogs;
+    dialogs.ChooseSaveFile = [this](const QString& name, const QString&, const QString&) {
+        return env_.Home() + QFileInfo(name).fileName();
+    };
+    dialogs.OpenFile = [&opened](const QString& path) { opened = path; };
+    window_->Exports().SetDialogs(dialogs);
+    QAction* item = nullptr;
+    for (QAction* action : window_->DBGrid1->actions())
+        if (action->text() == "Export to Adif")
+            item = action;
+    ASSERT_NE(item, nullptr) << "the log grid's menu offers the export";
+    item->trigger();
+    ASSERT_TRUE(opened.startsWith(env_.Home() + "Selected_20240301")) << opened.toStdString();
+    QFile file(opened);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(file.readAll());
+    EXPECT_TRUE(text.contains("<PROGRAMID:10>VORNIK log\r\n")) << text.toStdString();
+    EXPECT_EQ(text.count("<EOR>"), 2);
+    EXPECT_TRUE(text.contains("<CALL:4>DL11<")) << text.toStdString();
+    EXPECT_TRUE(text.contains("<CALL:4>DL13<")) << text.toStdString();
+}
+
 TEST_F(MainWindowTest, WsjtxExportKeepsABackupOfItsLog) {
     OpenDatabases();
     AddQsos(AddLog("Alpha", "DL1AAA"), 3);
