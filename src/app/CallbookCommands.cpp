@@ -134,8 +134,8 @@ void CallbookCommands::UpdatingCallBookfromRICDBF1Click() {
 }
 
 void CallbookCommands::ImportRicCallbook(const QString& path) {
-    RicCallbookImport import(adm_.WorkConnection(), progress_, adm_.AbortRequested);
-    const RicCallbookImport::Result result = import.Run(path);
+    RicCallbookImport ricImport(adm_.WorkConnection(), progress_, adm_.AbortRequested);
+    const RicCallbookImport::Result result = ricImport.Run(path);
     if (result.Failed > 0)
         window_.Dialogs().ShowWarning(QStringLiteral("%1 records of %2 could not be saved in the call book.")
                                           .arg(result.Failed)

@@ -1,5 +1,6 @@
 #include "app/MainWindowLayout.h"
 
+#include "app/LogExportCommands.h"
 #include "app/NewQsoPanel.h"
 #include "app/TfmEditNewQso.h"
 #include "logbook/grid/LogGridView.h"
@@ -49,10 +50,20 @@ void MainWindowLayout::BuildMenus(TfmEditNewQso& window) {
     logbook->addAction(&window.Emptylog1);
     logbook->addAction(&window.CompactandRepairDatabase1);
     logbook->addSeparator();
-    QMenu* import = logbook->addMenu(QStringLiteral("Import information in a Logbook from ........"));
-    import->setObjectName(QStringLiteral("ImportinformationinaLogbookfrom1"));
-    import->addAction(&window.ImportFromAdif1);
-    import->addAction(&window.Importfromtextfile1);
+    QMenu* importMenu = logbook->addMenu(QStringLiteral("Import information in a Logbook from ........"));
+    importMenu->setObjectName(QStringLiteral("ImportinformationinaLogbookfrom1"));
+    importMenu->addAction(&window.ImportFromAdif1);
+    importMenu->addAction(&window.Importfromtextfile1);
+    QMenu* exports = logbook->addMenu(QStringLiteral("Export information from a Logbook to..."));
+    exports->setObjectName(QStringLiteral("ExportinformationfromaLogbookto1"));
+    LogExportCommands& items = window.Exports();
+    exports->addAction(&items.Adinf1);
+    exports->addAction(&items.ExportlogtoWSJTXonlymodeJT91);
+    exports->addAction(&items.ExportLogTojt65hfcomfort1);
+    exports->addAction(&items.ExporttoWixWLog1);
+    exports->addSeparator();
+    exports->addAction(&items.PrintSortonDate1);
+    exports->addAction(&items.SavetoExelselected1);
     logbook->addSeparator();
     logbook->addAction(&window.FilterSetup);
     logbook->addSeparator();
@@ -125,9 +136,14 @@ void MainWindowLayout::BuildGridMenus(TfmEditNewQso& window) {
     window.DBGrid1->setContextMenuPolicy(Qt::ActionsContextMenu);
     auto* separator = new QAction(window.DBGrid1);
     separator->setSeparator(true);
+    auto* exportSeparator = new QAction(window.DBGrid1);
+    exportSeparator->setSeparator(true);
     window.DBGrid1->addActions({&window.AEditQso, &window.Quickeditcontact1, &window.GlobalEditLog,
                                 &window.CopyAnotherLog, separator, &window.Selectall1,
-                                &window.ColumnsCustomizing});
+                                &window.ColumnsCustomizing, exportSeparator, &window.Exports().ExporttoAdif1,
+                                &window.Exports().SavetoExcel2});
+    window.DBGrid2->setContextMenuPolicy(Qt::ActionsContextMenu);
+    window.DBGrid2->addAction(&window.Exports().SavetoExcel1);
 }
 
 void MainWindowLayout::HideEmptyMenus(TfmEditNewQso& window) {

@@ -1,5 +1,6 @@
 #include "app/MainWindowShutdown.h"
 
+#include "app/LogExportCommands.h"
 #include "app/NewQsoPanel.h"
 #include "app/TfmEditNewQso.h"
 #include "app/TfmProgress.h"
@@ -14,6 +15,7 @@
 #include "widgets/OperatorDialogs.h"
 
 #include <QDialog>
+#include <QDir>
 
 namespace {
 
@@ -89,12 +91,18 @@ void MainWindowShutdown::ExportLogAtExit(TfmEditNewQso& window) {
     if (!adm || !window.CurrentLog().HasTable())
         return;
     const LogConfig& log = *window.CurrentLog().Current();
+    // The folder of the last ADIF file saved, else the data folder; no question at exit.
+    const QString folder = window.Exports().LastAdifFolder();
     const QString path =
-        adm->ProgramDir + LogAdifExport::AutoFileName(window.Now().toLocalTime(), log.LogName.trimmed());
+        QDir(folder.isEmpty() ? adm->ProgramDir : folder)
+            .filePath(LogAdifExport::AutoFileName(window.Now().toLocalTime(), log.LogName.trimmed()));
+    const AdifExportRequest request = window.Exports().RequestFor(log);
     QString error;
     bool ok = true;
     const auto routine = [&] {
-        ok = LogAdifExport::ExportLog(adm->LogWorkQuery(), log.LogFileName, path, adm->Progress(), &error);
+        // Esc does not stop the copy the operator counts on at exit.
+        ok = LogAdifExport::Export(adm->LogWorkQuery(), request, path, adm->Progress(), nullptr, &error) ==
+             LogAdifExport::Outcome::Written;
     };
     if (TfmProgress* progress = fmProgress())
         progress->RunTask(QStringLiteral("Save in ADIF"), routine);

@@ -91,8 +91,8 @@ void ProgramWiring::RegisterJobs(TfmProgress& progress) {
     jobs.Register(ProgressJob::LoadPzkUsers, [&lists] { lists.LoadPzkUsers(); });
     if (LogMaintenanceJobs* maintenance = window_->MaintenanceJobs())
         maintenance->Register(jobs);
-    if (AdifImportJob* import = window_->AdifImport())
-        import->Register(jobs);
+    if (AdifImportJob* adifImport = window_->AdifImport())
+        adifImport->Register(jobs);
     adm_.RunJob = [&progress](int job) { return progress.RunJob(job); };
     TheUserLists().SetProgressSink(&progress);
 }

@@ -4,6 +4,7 @@
 #include "app/AppLogging.h"
 #include "app/DeferredStartup.h"
 #include "app/KeyboardLanguage.h"
+#include "app/LogExportCommands.h"
 #include "app/MainWindowEntryHooks.h"
 #include "app/MainWindowLayout.h"
 #include "app/MainWindowShutdown.h"
@@ -233,6 +234,7 @@ void TfmEditNewQso::FormCreate() {
         CreatePreviousContacts(*adm);
     }
 
+    exports_ = std::make_unique<LogExportCommands>(*this);
     MainWindowLayout::BuildMenus(*this);
     MainWindowLayout::BuildPanels(*this);
     SetupGridMenuItems();
@@ -425,6 +427,13 @@ void TfmEditNewQso::ConnectHandlers() {
         connect(DBGrid1, &QAbstractItemView::doubleClicked, &AEditQso, &QAction::trigger);
     }
     command(actSetGridColor, &TfmEditNewQso::actSetGridColorExecute);
+    command(exports_->ExporttoAdif1, &TfmEditNewQso::ExporttoAdif1Click);
+    command(exports_->Adinf1, &TfmEditNewQso::Adinf1Click);
+    command(exports_->ExportlogtoWSJTXonlymodeJT91, &TfmEditNewQso::ExportlogtoWSJTXonlymodeJT91Click);
+    command(exports_->PrintSortonDate1, &TfmEditNewQso::SavetoExcel2Click);
+    command(exports_->SavetoExelselected1, &TfmEditNewQso::SavetoExelselected1Click);
+    command(exports_->SavetoExcel2, &TfmEditNewQso::SavetoExcel2Click);
+    command(exports_->SavetoExcel1, &TfmEditNewQso::SavetoExcel1Click);
     command(AboutItem, &TfmEditNewQso::AboutClick);
     for (const auto& item : LanguageItems) {
         QAction* action = item.get();
@@ -973,6 +982,32 @@ void TfmEditNewQso::HideUnfinishedItems() {
         item->setVisible(backup);
     }
     MainWindowLayout::HideEmptyMenus(*this);
+}
+
+// --- Exports -----------------------------------------------------------------------------
+
+void TfmEditNewQso::ExporttoAdif1Click() {
+    exports_->ExporttoAdif1Click();
+}
+
+void TfmEditNewQso::ExportLogRange(bool Auto) {
+    exports_->ExportLogRange(Auto);
+}
+
+void TfmEditNewQso::ExportlogtoWSJTXonlymodeJT91Click() {
+    exports_->ExportlogtoWSJTXonlymodeJT91Click();
+}
+
+void TfmEditNewQso::SavetoExcel2Click() {
+    exports_->SavetoExcel2Click();
+}
+
+void TfmEditNewQso::SavetoExelselected1Click() {
+    exports_->SavetoExelselected1Click();
+}
+
+void TfmEditNewQso::SavetoExcel1Click() {
+    exports_->SavetoExcel1Click();
 }
 
 // --- Shut-down ---------------------------------------------------------------------------

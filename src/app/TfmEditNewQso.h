@@ -28,6 +28,7 @@ class AdifImportJob;
 class CurrentLogAppender;
 class GridColumnsDialog;
 class GridLayoutStore;
+class LogExportCommands;
 class LogGridEditing;
 class LogMaintenanceJobs;
 class LogGridModel;
@@ -221,6 +222,17 @@ public:
     void ColumnsCustomizingExecute();
     LogGridEditing& GridEditing() { return *gridEditing_; }
 
+    // --- Exports ---------------------------------------------------------------------------
+    // The export commands and their menu items.
+    LogExportCommands& Exports() { return *exports_; }
+    void ExporttoAdif1Click();
+    void ExportLogRange(bool Auto);
+    void Adinf1Click() { ExportLogRange(false); }
+    void ExportlogtoWSJTXonlymodeJT91Click();
+    void SavetoExcel2Click();
+    void SavetoExelselected1Click();
+    void SavetoExcel1Click();
+
     // --- Shut-down -----------------------------------------------------------------------
     // The close query; false keeps the window open.
     bool FormCloseQuery();
@@ -294,6 +306,7 @@ private:
     std::unique_ptr<LogGridEditing> gridEditing_;
     std::unique_ptr<LogMaintenanceJobs> maintenance_;
     std::unique_ptr<AdifImportJob> adifImport_;
+    std::unique_ptr<LogExportCommands> exports_;
     QPointer<GridColumnsDialog> logColumnsDialog_;
     std::unique_ptr<SaveLearning> learning_;
     std::unique_ptr<WindowShortcutKeys> shortcutKeys_;

@@ -26,7 +26,8 @@ QString CleanValue(QString value) {
 QString MakeAdifField(const QString& name, const QString& value) {
     if (value.trimmed().isEmpty())
         return QString();
-    return '<' + name + ':' + QString::number(value.size()) + '>' + value;
+    // The length counts bytes of UTF-8, the file form of every ADIF text handed over.
+    return '<' + name + ':' + QString::number(value.toUtf8().size()) + '>' + value;
 }
 
 QStringList ParseAdifRecord(const QString& text) {

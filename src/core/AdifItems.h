@@ -6,7 +6,7 @@
 // ADIF items as outside programs hand them over.
 
 // "<NAME:length>value"; empty when value is blank. The length counts the
-// value as given, blanks included.
+// UTF-8 bytes of the value as given, blanks included ("<QTH:12>Москва").
 QString MakeAdifField(const QString& name, const QString& value);
 
 // The fields of an ADIF text (header and records alike) as NAME=value lines,

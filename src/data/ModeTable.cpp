@@ -31,6 +31,17 @@ QList<ModeTable::Row> ModeTable::DefaultModes() {
             {QStringLiteral("SSTV"), QStringLiteral("595")}};
 }
 
+QHash<QString, QString> ModeTable::AdifNames(const SqlExecutor& logs) {
+    QHash<QString, QString> names;
+    QSqlQuery query = logs.Query(QStringLiteral("SELECT Mode, Mode_ADIF FROM Modes ORDER BY id"));
+    while (query.next()) {
+        const QString mode = query.value(0).toString().trimmed().toUpper();
+        if (!mode.isEmpty() && !names.contains(mode))
+            names.insert(mode, query.value(1).toString().trimmed());
+    }
+    return names;
+}
+
 bool ModeTable::IsEmpty(const SqlExecutor& logs) {
     return logs.Scalar(QStringLiteral("SELECT COUNT(*) FROM Modes")).toLongLong() == 0;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -27,6 +28,9 @@ public:
     // matched against.
     static QList<Entry> AllModes(const SqlExecutor& logs);
     static QList<Row> DefaultModes();
+
+    // ADIF names of the modes, keyed by the mode in upper case; first row wins.
+    static QHash<QString, QString> AdifNames(const SqlExecutor& logs);
 
     static bool IsEmpty(const SqlExecutor& logs);
     // Appends the modes, not hidden, in one transaction; an error throws

@@ -5,6 +5,7 @@
 #include "ScriptedDialogs.h"
 #include "TestEnvironment.h"
 #include "app/DeferredStartup.h"
+#include "app/LogExportCommands.h"
 #include "app/MainWindowShutdown.h"
 #include "app/NewQsoPanel.h"
 #include "app/TFmSplash.h"
@@ -24,6 +25,7 @@
 #include "logbook/TNewLogForm.h"
 #include "logbook/edit/TfmEditQso.h"
 #include "logbook/formats/adif/AdifImportJob.h"
+#include "logbook/formats/adif/TRangeForm.h"
 #include "logbook/formats/adif/TfmImportADIF.h"
 #include "logbook/grid/LogGridModel.h"
 #include "logbook/grid/LogGridView.h"
@@ -39,6 +41,7 @@
 #include "widgets/OperatorDialogs.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QDir>
@@ -52,6 +55,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTableView>
@@ -616,6 +620,130 @@ TEST_F(MainWindowTest, ClosingWithNoCallAsksNothingAndSavesTheLogAsAdif) {
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll().count("<EOR>"), 7);
     EXPECT_TRUE(window_->FormStorage1().ReadValue("TfmEditNewQso", "AutosavetoADIF", false).toBool());
+}
+
+namespace {
+
+// The item of a menu bar's menus with this text; null when there is none.
+QAction* MenuItem(QMenuBar& bar, const QString& text) {
+    for (QMenu* menu : bar.findChildren<QMenu*>())
+        for (QAction* item : menu->actions())
+            if (item->text() == text)
+                return item;
+    return nullptr;
+}
+
+} // namespace
+
+TEST_F(MainWindowTest, RangeExportFromTheMenuWritesTheDatesChosenAndTheExitSaveFollowsItsFolder) {
+    OpenDatabases();
+    AddQsos(AddLog("Alpha", "DL1AAA"), 5);
+    now_ = QDateTime(QDate(2024, 3, 3), QTime(14, 5), Qt::UTC);
+    Start();
+    QAction* item = MenuItem(*window_->menuBar(), "ADIF, on eQSLcc or DXAtlas");
+    ASSERT_NE(item, nullptr);
+    EXPECT_TRUE(item->isVisible());
+    for (const char* windowsOnly : {"MixW2.log", "Export log to JT65-HF-Comfort-3 (only mode JT65)"}) {
+        QAction* hidden = MenuItem(*window_->menuBar(), windowsOnly);
+        ASSERT_NE(hidden, nullptr);
+        EXPECT_FALSE(hidden->isVisible()) << windowsOnly;
+    }
+
+    dialogs_.modal = [](QDialog& dialog) {
+        auto* form = dynamic_cast<TRangeForm*>(&dialog);
+        if (!form)
+            return int(QDialog::Rejected);
+        form->rbDate->click();
+        TRangeForm::SetDate(*form->deFrom, QDate(2024, 1, 2));
+        TRangeForm::SetDate(*form->deTo, QDate(2024, 1, 3));
+        return int(QDialog::Accepted);
+    };
+    const QString folder = env_.Home() + "exports/";
+    ASSERT_TRUE(QDir().mkpath(folder));
+    QStringList proposed;
+    LogExportCommands::Dialogs dialogs;
+    dialogs.ChooseSaveFile = [&](const QString& name, const QString&, const QString&) {
+        proposed << name;
+        return folder + QFileInfo(name).fileName();
+    };
+    dialogs.OpenFile = [](const QString&) {};
+    window_->Exports().SetDialogs(dialogs);
+    item->trigger();
+    ASSERT_EQ(proposed, QStringList{adm_->ProgramDir + "From_20240102_to_20240103_Alpha.adi"})
+        << "no folder used yet: the data folder";
+    QFile file(folder + QFileInfo(proposed.first()).fileName());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray text = file.readAll();
+    EXPECT_EQ(text.count("<EOR>"), 2);
+    EXPECT_TRUE(text.contains("<OPERATOR:6>DL1AAA<CALL:4>DL11<QSO_DATE:8>20240102")) << text.constData();
+    EXPECT_TRUE(dialogs_.errors.isEmpty()) << dialogs_.errors.join('\n').toStdString();
+
+    window_->AutosavelogtoADIF1.setChecked(true);
+    EXPECT_TRUE(window_->close());
+    EXPECT_EQ(QDir(folder).entryList({"all_auto_*_Alpha.adi"}),
+              QStringList{"all_auto_" + now_.toLocalTime().toString("yyyyMMdd_HHmm") + "_Alpha.adi"});
+}
+
+TEST_F(MainWindowTest, GridExportWritesTheSelectedContactsAndOpensTheFile) {
+    OpenDatabases();
+    AddQsos(AddLog("Alpha", "DL1AAA"), 4);
+    Start();
+    window_->DBGrid1->setFocus();
+    window_->DBGrid1->selectRow(1);
+    window_->DBGrid1->selectionModel()->select(window_->LogModel().index(3, 0),
+                                               QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    QString opened;
+    LogExportCommands::Dialogs dialogs;
+    dialogs.ChooseSaveFile = [this](const QString& name, const QString&, const QString&) {
+        return env_.Home() + QFileInfo(name).fileName();
+    };
+    dialogs.OpenFile = [&opened](const QString& path) { opened = path; };
+    window_->Exports().SetDialogs(dialogs);
+    QAction* item = nullptr;
+    for (QAction* action : window_->DBGrid1->actions())
+        if (action->text() == "Export to Adif")
+            item = action;
+    ASSERT_NE(item, nullptr) << "the log grid's menu offers the export";
+    item->trigger();
+    ASSERT_TRUE(opened.startsWith(env_.Home() + "Selected_20240301")) << opened.toStdString();
+    QFile file(opened);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(file.readAll());
+    EXPECT_TRUE(text.contains("<PROGRAMID:10>VORNIK log\r\n")) << text.toStdString();
+    EXPECT_EQ(text.count("<EOR>"), 2);
+    EXPECT_TRUE(text.contains("<CALL:4>DL11<")) << text.toStdString();
+    EXPECT_TRUE(text.contains("<CALL:4>DL13<")) << text.toStdString();
+}
+
+TEST_F(MainWindowTest, WsjtxExportKeepsABackupOfItsLog) {
+    OpenDatabases();
+    AddQsos(AddLog("Alpha", "DL1AAA"), 3);
+    Start();
+    const QString folder = env_.Home() + "WSJT-X";
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString log = folder + "/wsjtx_log.adi";
+    {
+        QFile own(log);
+        ASSERT_TRUE(own.open(QIODevice::WriteOnly));
+        own.write("WSJT-X ADIF Export<eoh>\n<call:5>W1ABC <eor>\n");
+    }
+    window_->FormStorage1().SaveValue("TfmEditNewQso", "WsjtxDataFolder", folder);
+    QAction* item =
+        MenuItem(*window_->menuBar(), "Export log to WSJT-X  (only mode JT9-*)  (v0.7, r3071) or over");
+    ASSERT_NE(item, nullptr);
+    item->trigger();
+    EXPECT_TRUE(dialogs_.shown.contains("Export log to the file:\r" + log))
+        << dialogs_.shown.join('|').toStdString();
+    const QStringList backups = QDir(folder).entryList({"wsjtx_log.adi.*.bak"});
+    ASSERT_EQ(backups.size(), 1);
+    QFile backup(folder + "/" + backups.first());
+    ASSERT_TRUE(backup.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(backup.readAll().contains("W1ABC"));
+    QFile written(log);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    const QByteArray text = written.readAll();
+    EXPECT_TRUE(text.contains("<EOH>")) << "no JT9 contact: the header alone";
+    EXPECT_EQ(text.count("<EOR>"), 0);
 }
 
 TEST_F(MainWindowTest, AFullDiskAtExitKeepsTheSettingsFileAndSaysSo) {

@@ -8,7 +8,9 @@ TEST(AdifItems, MakeAdifField) {
     EXPECT_EQ(MakeAdifField("NAME", "   "), "");
     EXPECT_EQ(MakeAdifField("NAME", ""), "");
     EXPECT_EQ(MakeAdifField("QTH", " Kyiv"), "<QTH:5> Kyiv");
-    EXPECT_EQ(MakeAdifField("NAME", QString::fromUtf8("Jürgen")), QString::fromUtf8("<NAME:6>Jürgen"));
+    // Lengths count bytes of UTF-8, as readers of ADIF files count them.
+    EXPECT_EQ(MakeAdifField("NAME", QString::fromUtf8("Jürgen")), QString::fromUtf8("<NAME:7>Jürgen"));
+    EXPECT_EQ(MakeAdifField("QTH", QString::fromUtf8("Москва")), QString::fromUtf8("<QTH:12>Москва"));
 }
 
 TEST(AdifItems, ParseAdifRecord) {

@@ -3,13 +3,41 @@
 #include "data/log/LogTableName.h"
 #include "data/log/QsoRowReader.h"
 #include "data/sql/SqlExecutor.h"
+#include "data/sql/SqlParam.h"
 #include "data/sql/SqlStatement.h"
 
 namespace {
 
-QString SelectSql(const QString& quotedTable) {
-    return QStringLiteral("SELECT %1 FROM %2 ORDER BY \"QSODate\", \"QSOTime\", \"UnUsedIndex\"")
-        .arg(QsoRowReader::SelectList(), quotedTable);
+QString WhereSql(const LogCondition& condition) {
+    return condition.IsEmpty() ? QString() : QStringLiteral(" WHERE (") + condition.Sql + QLatin1Char(')');
+}
+
+QString SelectSql(const QString& quotedTable, const LogCondition& condition) {
+    return QStringLiteral("SELECT %1 FROM %2%3 ORDER BY \"QSODate\", \"QSOTime\", \"UnUsedIndex\"")
+        .arg(QsoRowReader::SelectList(), quotedTable, WhereSql(condition));
+}
+
+void Bind(SqlStatement& statement, int index, const QVariant& value) {
+    switch (value.typeId()) {
+    case QMetaType::UnknownType:
+        statement.BindNull(index);
+        break;
+    case QMetaType::QDate:
+        statement.BindDate(index, value.toDate());
+        break;
+    case QMetaType::Bool:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+        statement.BindInt(index, value.toLongLong());
+        break;
+    case QMetaType::Double:
+        statement.BindDouble(index, value.toDouble());
+        break;
+    default:
+        statement.BindText(index, value.toString());
+    }
 }
 
 // A walk in date order reads the table's pages out of order; mapping the file
@@ -18,15 +46,21 @@ constexpr qint64 kWalkMmapSize = qint64(1) << 30;
 
 } // namespace
 
-LogTableCursor::LogTableCursor(const SqlExecutor& logs, const QString& tableName) : logs_(logs) {
+LogTableCursor::LogTableCursor(const SqlExecutor& logs, const QString& tableName,
+                               const LogCondition& condition)
+    : logs_(logs) {
     const QString quoted = LogTableName::Checked(logs, tableName.trimmed());
     const QVariant mmap = logs.Scalar(QStringLiteral("PRAGMA mmap_size"));
     if (mmap.isValid() && mmap.toLongLong() < kWalkMmapSize) {
         mmapSize_ = mmap.toLongLong();
         logs.TryExec(QStringLiteral("PRAGMA mmap_size = %1").arg(kWalkMmapSize));
     }
-    count_ = logs.Scalar(QStringLiteral("SELECT COUNT(*) FROM ") + quoted).toLongLong();
-    statement_ = std::make_unique<SqlStatement>(logs, SelectSql(quoted));
+    count_ = logs.Scalar(QStringLiteral("SELECT COUNT(*) FROM ") + quoted + WhereSql(condition),
+                         PositionalParams(condition.Values))
+                 .toLongLong();
+    statement_ = std::make_unique<SqlStatement>(logs, SelectSql(quoted, condition));
+    for (int i = 0; i < condition.Values.size(); ++i)
+        Bind(*statement_, i + 1, condition.Values.at(i));
 }
 
 LogTableCursor::~LogTableCursor() {

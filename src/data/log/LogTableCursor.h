@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/QsoRecord.h"
+#include "data/log/LogCondition.h"
 
 #include <QString>
 
@@ -15,12 +16,13 @@ class SqlStatement;
 class LogTableCursor {
 public:
     // The table must be a log of the log list; throws DatabaseError otherwise.
-    LogTableCursor(const SqlExecutor& logs, const QString& tableName);
+    // With a condition, only the contacts that meet it.
+    LogTableCursor(const SqlExecutor& logs, const QString& tableName, const LogCondition& condition = {});
     ~LogTableCursor();
     LogTableCursor(const LogTableCursor&) = delete;
     LogTableCursor& operator=(const LogTableCursor&) = delete;
 
-    // Rows of the table when the walk started.
+    // Rows of the walk when it started.
     qint64 Count() const { return count_; }
     // The next contact; false after the last one. Throws DatabaseError.
     bool Next(QsoRecord& qso);

@@ -107,24 +107,24 @@ AdifImportResult AdifImportJob::ImportFile(const QString& path, const AdifImport
     const QString table = adm_.CurrentLog.LogFileName.trimmed();
     LogTableWriter writer(adm_.LogWorkQuery(), table);
     QsoDuplicateCheck duplicates(adm_.LogWorkQuery(), table);
-    AdifImport import(adm_.LogWorkQuery(), writer, duplicates, map, adm_.Progress(), adm_.AbortRequested);
-    import.SetTerritory(hooks_.Territory ? hooks_.Territory : DefaultTerritory());
-    import.SetDxccCountry([](const QString& dxcc, TFindTerritory& territory) {
+    AdifImport adifImport(adm_.LogWorkQuery(), writer, duplicates, map, adm_.Progress(), adm_.AbortRequested);
+    adifImport.SetTerritory(hooks_.Territory ? hooks_.Territory : DefaultTerritory());
+    adifImport.SetDxccCountry([](const QString& dxcc, TFindTerritory& territory) {
         bool number = false;
-    const int entity = dxcc.toInt(&number);
-    if (!number || entity <= 0 || entity > TPrefixList::kMaxDxcc)
-        return false;
-    const TPrefixData& row = CountryPrefixes().DxccRow(entity);
-    if (row.DXCC != entity)
-        return false;
-    row.FillTerritory(territory);
-    return true;
-});
-import.SetMaritimeMobile(&TerritoryFinder::IsMaritimeMobile);
-result = import.Run(file, options);
-if (result.Imported > 0)
-    adm_.LogModified = true;
-return result;
+        const int entity = dxcc.toInt(&number);
+        if (!number || entity <= 0 || entity > TPrefixList::kMaxDxcc)
+            return false;
+        const TPrefixData& row = CountryPrefixes().DxccRow(entity);
+        if (row.DXCC != entity)
+            return false;
+        row.FillTerritory(territory);
+        return true;
+    });
+    adifImport.SetMaritimeMobile(&TerritoryFinder::IsMaritimeMobile);
+    result = adifImport.Run(file, options);
+    if (result.Imported > 0)
+        adm_.LogModified = true;
+    return result;
 }
 
 QString AdifImportJob::Summary(const AdifImportResult& result) {

@@ -23,17 +23,6 @@ QString Flag(bool value) {
     return value ? QStringLiteral("Y") : QString();
 }
 
-QString QslSentFlag(const QString& sentAdv) {
-    const QString flag = sentAdv.trimmed().toUpper();
-    if (flag == QLatin1String("T"))
-        return QStringLiteral("Y");
-    if (flag == QLatin1String("Q"))
-        return QStringLiteral("Q");
-    if (flag == QLatin1String("N"))
-        return QStringLiteral("I");
-    return QString();
-}
-
 // The QSO's frequency in MHz ("14.074"); empty when it names no frequency.
 QString Frequency(const QsoRecord& qso) {
     const QString frequency = NormalizeFrequencyText(qso.QSOBand);
@@ -57,15 +46,40 @@ QString OneLine(QString text) {
     return text;
 }
 
+// Award references keep their lines apart with "|".
+QString AwardLines(QString text) {
+    return text.replace(QLatin1String("\r\n"), QLatin1String("|"));
+}
+
+QString WithoutBlanks(QString text) {
+    return text.remove(QLatin1Char(' '));
+}
+
 } // namespace
 
 AdifWriter::AdifWriter(QIODevice& device, TextCodec::Form encoding) : device_(device), encoding_(encoding) {
     held_.reserve(kWriteBlock + 4096);
+    if (encoding_ == TextCodec::Form::CodePage) {
+        codePage_.emplace("windows-1251");
+        if (!codePage_->isValid())
+            codePage_.reset();
+    }
 }
 
 void AdifWriter::AppendValueBytes(QStringView value) {
     if (encoding_ == TextCodec::Form::CodePage) {
-        value_ = TextCodec::Encode(value.toString(), encoding_);
+        if (!codePage_) {
+            value_ = TextCodec::Encode(value.toString(), encoding_);
+            return;
+        }
+        value_ = codePage_->encode(value);
+        // Text the code page cannot hold is written as UTF-8, never as '?'.
+        // A converter that met an error is built anew, since resetting it
+        // does not bring every backend back.
+        if (codePage_->hasError()) {
+            codePage_.emplace("windows-1251");
+            value_ = value.toUtf8();
+        }
         return;
     }
     value_.resize(utf8_.requiredSpace(value.size()));
@@ -77,7 +91,12 @@ void AdifWriter::AddField(QLatin1StringView name, QStringView value) {
     value = value.trimmed();
     if (value.isEmpty())
         return;
-    AppendValueBytes(value);
+    AddItem(name, value);
+    ++fields_;
+}
+
+void AdifWriter::AddItem(QLatin1StringView name, QStringView value) {
+    AppendValueBytes(value.trimmed());
     char length[24];
     const auto [end, ec] = std::to_chars(length, length + sizeof length, value_.size());
     held_ += '<';
@@ -86,6 +105,14 @@ void AdifWriter::AddField(QLatin1StringView name, QStringView value) {
     held_.append(length, end - length);
     held_ += '>';
     held_ += value_;
+}
+
+QString AdifWriter::Mode(const QString& mode) const {
+    const QString text = mode.trimmed();
+    if (style_.Form == AdifRecordForm::Upload)
+        return QString(text).replace(QLatin1String("BPSK"), QLatin1String("PSK"), Qt::CaseInsensitive);
+    const QString adif = style_.AdifModes.value(text.toUpper()).trimmed();
+    return adif.isEmpty() ? text : adif;
 }
 
 bool AdifWriter::Start(const QStringList& lines, const QList<Field>& fields) {
@@ -106,42 +133,77 @@ bool AdifWriter::Start(const QStringList& lines, const QList<Field>& fields) {
 
 bool AdifWriter::Record(const QsoRecord& qso) {
     const qsizetype start = held_.size();
-    AddField("CALL"_L1, qso.CallSign);
+    const int fieldsBefore = fields_;
+    const bool full = style_.Form == AdifRecordForm::Full;
+    if (style_.Operator)
+        AddItem("OPERATOR"_L1, *style_.Operator);
+    AddField("CALL"_L1, WithoutBlanks(qso.CallSign));
     AddField("QSO_DATE"_L1, AdifDate(qso.QSODate));
     AddField("TIME_ON"_L1, QString(qso.QSOTime).remove(QLatin1Char(':')));
     AddField("FREQ"_L1, Frequency(qso));
-    AddField("BAND"_L1, Band(qso));
-    AddField("MODE"_L1, qso.QSOMode);
+    AddField("MODE"_L1, Mode(qso.QSOMode));
     AddField("RST_SENT"_L1, qso.QSOReportSent);
     AddField("RST_RCVD"_L1, qso.QSOReportRecived);
-    AddField("NAME"_L1, qso.OMName);
-    AddField("QTH"_L1, qso.OMQTH);
-    AddField("STATE"_L1, qso.State);
-    AddField("GRIDSQUARE"_L1, qso.Grid);
-    AddField("IOTA"_L1, qso.IOTA);
-    AddField("QSL_VIA"_L1, qso.QSLManager);
+    if (full) {
+        AddField("NAME"_L1, qso.OMName);
+        AddField("QTH"_L1, qso.OMQTH);
+        AddField("STATE"_L1, qso.State);
+        AddField("GRIDSQUARE"_L1, qso.Grid);
+        AddField("IOTA"_L1, qso.IOTA);
+        AddField("QSL_VIA"_L1, qso.QSLManager);
+        // The QSL state letter: T sent, Q queued, P printed, N do not send, F not sent.
+        const QString sent = qso.QSLSentAdv.trimmed().toUpper();
+        if (sent == QLatin1String("T")) {
+            AddField("QSL_SENT"_L1, u"Y");
+        } else if (sent == QLatin1String("Q")) {
+            AddField("QSL_STATUS"_L1, u"Q");
+            AddField("QSL_SENT"_L1, u"Q");
+        } else if (sent == QLatin1String("P") || sent == QLatin1String("N")) {
+            AddField("QSL_STATUS"_L1, sent);
+        }
+        AddField("QSLSDATE"_L1, AdifDate(qso.QSLSentDate));
+        AddField("QSL_RCVD"_L1, Flag(qso.QSLRec));
+        AddField("QSLRDATE"_L1, AdifDate(qso.QSLRecDate));
+        AddField("PFX"_L1, qso.MainPrefix);
+        AddField("DXCC_PREF"_L1, qso.DXCCPrefix);
+        AddField("COMMENT"_L1, OneLine(qso.QSOAddInfo));
+        AddField("MARKER"_L1, Flag(qso.Marker == 1));
+    }
+    AddField("BAND"_L1, Band(qso));
+    if (full) {
+        AddField("CONT"_L1, qso.Continent);
+        AddField("EQSL_QSL_RCVD"_L1, Flag(qso.QSLReceQSLcc));
+        AddField("LOTW_QSL_RCVD"_L1, Flag(qso.LoTWRec));
+        AddField("LOTW_QSLRDATE"_L1, AdifDate(qso.LoTWRecDate));
+        AddField("LOTW_QSL_SENT"_L1, Flag(qso.LoTWSent));
+    }
     AddField("QSLMSG"_L1, OneLine(qso.QSLInfo));
-    AddField("QSL_SENT"_L1, QslSentFlag(qso.QSLSentAdv));
-    AddField("QSLSDATE"_L1, AdifDate(qso.QSLSentDate));
-    AddField("QSL_RCVD"_L1, Flag(qso.QSLRec));
-    AddField("QSLRDATE"_L1, AdifDate(qso.QSLRecDate));
-    AddField("LOTW_QSL_RCVD"_L1, Flag(qso.LoTWRec));
-    AddField("LOTW_QSLRDATE"_L1, AdifDate(qso.LoTWRecDate));
-    AddField("LOTW_QSL_SENT"_L1, Flag(qso.LoTWSent));
-    AddField("EQSL_QSL_RCVD"_L1, Flag(qso.QSLReceQSLcc));
-    AddField("CQZ"_L1, qso.CQZone);
-    AddField("ITUZ"_L1, qso.ITUZone);
-    AddField("CONT"_L1, qso.Continent);
-    AddField("DXCC"_L1, qso.DXCC);
-    AddField("PFX"_L1, qso.WPX);
-    AddField("COMMENT"_L1, OneLine(qso.QSOAddInfo));
+    if (full) {
+        AddField("STATE1"_L1, qso.State1);
+        AddField("STATE2"_L1, qso.State2);
+        AddField("STATE3"_L1, qso.State3);
+        AddField("STATE4"_L1, qso.State4);
+        AddField("CQZ"_L1, qso.CQZone);
+        AddField("ITUZ"_L1, qso.ITUZone);
+        AddField("AwardsEx"_L1, OneLine(AwardLines(qso.AwardsEx)));
+        // Only the exception is written: a contact that does not count for DXCC.
+        if (!qso.ValidDX)
+            AddItem("ValidDX"_L1, u"N");
+        AddField("SAT_NAME"_L1, qso.SAT_NAME);
+        AddField("SAT_MODE"_L1, qso.SAT_MODE);
+    }
     AddField("PROP_MODE"_L1, qso.PROP_MODE);
-    AddField("SAT_NAME"_L1, qso.SAT_NAME);
-    AddField("SAT_MODE"_L1, qso.SAT_MODE);
-    AddField("QSL_RCVD_VIA"_L1, qso.QSL_RCVD_VIA);
-    AddField("QSL_SENT_VIA"_L1, qso.QSL_SENT_VIA);
-    if (held_.size() == start)
+    if (full) {
+        AddField("DXCC"_L1, qso.DXCC);
+        AddField("QSL_RCVD_VIA"_L1, qso.QSL_RCVD_VIA);
+        AddField("QSL_SENT_VIA"_L1, qso.QSL_SENT_VIA);
+        AddField("NoCalcDXCC"_L1, Flag(qso.NoCalcDXCC));
+    }
+    // The operator and a flag alone are no contact.
+    if (fields_ == fieldsBefore) {
+        held_.truncate(start);
         return error_.isEmpty();
+    }
     held_ += "<EOR>\r\n";
     ++records_;
     return held_.size() < kWriteBlock || WriteHeld();

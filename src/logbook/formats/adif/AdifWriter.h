@@ -3,6 +3,7 @@
 #include "platform/TextCodec.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QLatin1StringView>
 #include <QList>
 #include <QString>
@@ -10,8 +11,27 @@
 #include <QStringList>
 #include <QStringView>
 
+#include <optional>
+
 class QIODevice;
 struct QsoRecord;
+
+// Which fields a record carries. The full form has every field of the log;
+// the upload and short forms only the contact itself (call, date, time,
+// frequency, band, mode, reports, QSL message, propagation). The upload form
+// also writes "BPSK" modes as "PSK", the name on-line logs know.
+enum class AdifRecordForm { Full, Upload, Short };
+
+struct AdifRecordStyle {
+    AdifRecordForm Form = AdifRecordForm::Full;
+    // The own call of the log, opening every record as OPERATOR (also when
+    // blank); no OPERATOR item without it.
+    std::optional<QString> Operator;
+    // ADIF names of modes named otherwise in the log, keyed by the log's name
+    // in upper case ("PSK31" -> "PSK31", "SSTV-M1" -> "SSTV"). A mode without an
+    // entry, or with a blank one, is written as the log has it.
+    QHash<QString, QString> AdifModes;
+};
 
 // ADIF written to a device as it is produced: Start writes the header, Record
 // one contact per line, End hands over what is still held. Every field
@@ -28,12 +48,16 @@ public:
     // The device must be open for writing; the writer never closes it.
     explicit AdifWriter(QIODevice& device, TextCodec::Form encoding = TextCodec::Form::Utf8);
 
+    // The form of the records from now on; the full form without OPERATOR until set.
+    void SetStyle(AdifRecordStyle style) { style_ = std::move(style); }
+
     // The header: the text lines, then each field on a line of its own, then
     // "<EOH>". Without lines the program's name comes first, since a file that
     // starts with "<" has no header for ADIF readers.
     bool Start(const QStringList& lines, const QList<Field>& fields = {});
-    // The contact as one line ending in "<EOR>". Blank values give no field; a
-    // contact with no field at all gives no record.
+    // The contact as one line ending in "<EOR>", its fields in the order of the
+    // log's columns. Blank values give no field; a contact with no field at
+    // all gives no record.
     bool Record(const QsoRecord& qso);
     // Writes the records still held. The device is left open.
     bool End();
@@ -44,14 +68,21 @@ public:
 
 private:
     void AddField(QLatin1StringView name, QStringView value);
+    // A field written even when its value is blank.
+    void AddItem(QLatin1StringView name, QStringView value);
     void AppendValueBytes(QStringView value);
+    QString Mode(const QString& mode) const;
     bool WriteHeld();
 
     QIODevice& device_;
     TextCodec::Form encoding_;
+    AdifRecordStyle style_;
     QStringEncoder utf8_{QStringEncoder::Utf8};
+    // One converter for the whole file, since building one is costly.
+    std::optional<QStringEncoder> codePage_;
     QByteArray held_;  // records not yet written
     QByteArray value_; // the value being added, encoded
     int records_ = 0;
+    int fields_ = 0; // contact fields written, OPERATOR and flags of absence not counted
     QString error_;
 };

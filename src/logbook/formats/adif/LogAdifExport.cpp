@@ -4,10 +4,9 @@
 #include "core/QsoRecord.h"
 #include "data/log/LogTableCursor.h"
 #include "data/sql/DatabaseError.h"
-#include "logbook/formats/adif/AdifWriter.h"
 #include "platform/SaveFileCommit.h"
 
-#include <QCoreApplication>
+#include <QHash>
 #include <QSaveFile>
 
 #include <algorithm>
@@ -16,49 +15,162 @@
 namespace {
 
 constexpr int kProgressStep = 1000;
+// Contacts of a selection read with one statement.
+constexpr qsizetype kKeysPerRead = 500;
+
+const QString kProgramId = QStringLiteral("VORNIK_log");
+
+// A log name may hold "/", which a file name cannot.
+QString FileName(const QString& name) {
+    return QString(name).replace(QLatin1Char('/'), QLatin1Char('_'));
+}
+
+QString Ymd(const QDate& date) {
+    return date.toString(QStringLiteral("yyyyMMdd"));
+}
+
+// Hands each contact of the request to `take` in export order; false from
+// `take` ends the walk. Throws DatabaseError.
+template <typename Take> void Walk(const SqlExecutor& logs, const AdifExportRequest& request, Take take) {
+    QsoRecord qso;
+    if (!request.Keys) {
+        LogTableCursor cursor(logs, request.Table, request.Where);
+        const qint64 total = cursor.Count();
+        while (cursor.Next(qso))
+            if (!take(qso, total))
+                return;
+        return;
+    }
+    const QList<qint64>& keys = *request.Keys;
+    for (qsizetype first = 0; first < keys.size(); first += kKeysPerRead) {
+        const QList<qint64> chunk = keys.mid(first, kKeysPerRead);
+        LogCondition condition;
+        QStringList marks;
+        for (const qint64 key : chunk) {
+            marks << QStringLiteral("?");
+            condition.Values << key;
+        }
+        condition.Sql =
+            QStringLiteral("\"UnUsedIndex\" IN (") + marks.join(QLatin1Char(',')) + QLatin1Char(')');
+        QHash<qint64, QsoRecord> rows;
+        LogTableCursor cursor(logs, request.Table, condition);
+        while (cursor.Next(qso))
+            rows.insert(qso.UnUsedIndex, qso);
+        for (const qint64 key : chunk) {
+            const auto row = rows.constFind(key);
+            if (row != rows.cend() && !take(*row, keys.size()))
+                return;
+        }
+    }
+}
 
 } // namespace
 
 QString LogAdifExport::AutoFileName(const QDateTime& localTime, const QString& logName) {
     return QStringLiteral("all_auto_") + localTime.toString(QStringLiteral("yyyyMMdd_HHmm")) +
-           QLatin1Char('_') + logName + QStringLiteral(".adi");
+           QLatin1Char('_') + FileName(logName) + QStringLiteral(".adi");
 }
 
-bool LogAdifExport::ExportLog(const SqlExecutor& logs, const QString& table, const QString& path,
-                              ProgressSink& progress, QString* error) {
+QString LogAdifExport::SelectedFileName(const QDateTime& localTime, const QString& logName) {
+    return QStringLiteral("Selected_") + localTime.toString(QStringLiteral("yyyyMMddHHmmss")) +
+           QLatin1Char('_') + FileName(logName) + QStringLiteral(".adi");
+}
+
+QString LogAdifExport::RangeFileName(const QDate& from, const QDate& to, const QDate& today,
+                                     const QString& logName) {
+    const QString name = FileName(logName) + QStringLiteral(".adi");
+    if (!from.isValid())
+        return QStringLiteral("all_") + Ymd(today) + QLatin1Char('_') + name;
+    return QStringLiteral("From_") + Ymd(from) + QStringLiteral("_to_") + Ymd(to.isValid() ? to : today) +
+           QLatin1Char('_') + name;
+}
+
+LogAdifExport::HeaderText LogAdifExport::Header(AdifFileHeader form, const QString& versionText,
+                                                const QDateTime& created) {
+    const QString version = versionText.trimmed();
+    HeaderText header;
+    header.Lines << QStringLiteral("# VORNIK log v.") + version;
+    if (form == AdifFileHeader::Selected) {
+        header.Lines << QString();
+        header.Fields = {{QStringLiteral("PROGRAMID"), QStringLiteral("VORNIK log")},
+                         {QStringLiteral("PROGRAMVERSION"), version},
+                         {QStringLiteral("ADIF_VER"), QStringLiteral("2.00")}};
+        return header;
+    }
+    header.Lines << QStringLiteral("#   Created:  ") +
+                        created.toString(QStringLiteral("dd-MM-yyyy  HH:mm:ss"))
+                 << QStringLiteral("#");
+    header.Fields = {{QStringLiteral("PROGRAMID"), kProgramId},
+                     {QStringLiteral("PROGRAMVERSION"), version},
+                     {QStringLiteral("ADIF_VER"), QStringLiteral("2.0")}};
+    return header;
+}
+
+LogCondition LogAdifExport::DateRange(const QDate& from, const QDate& to) {
+    if (!from.isValid())
+        return {};
+    if (!to.isValid())
+        return {QStringLiteral("\"QSODate\" >= ?"), {from}};
+    return {QStringLiteral("\"QSODate\" BETWEEN ? AND ?"), {from, to}};
+}
+
+LogAdifExport::Outcome LogAdifExport::Export(const SqlExecutor& logs, const AdifExportRequest& request,
+                                             const QString& path, ProgressSink& progress,
+                                             bool* abortRequested, QString* error) {
     const auto fail = [error](const QString& message) {
         if (error)
             *error = message;
-        return false;
+        return Outcome::Failed;
     };
-    const auto cannotWrite = [&](const QString& reason) { return fail(CannotWriteText(path, reason)); };
+    if (abortRequested)
+        *abortRequested = false;
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
-        return cannotWrite(file.errorString());
+        return fail(CannotWriteText(path, file.errorString()));
     AdifWriter adif(file);
+    adif.SetStyle(request.Style);
+    const HeaderText header = Header(request.Header, request.VersionText, request.Created);
+    bool written = adif.Start(header.Lines, header.Fields);
+    bool cancelled = false;
     try {
-        LogTableCursor cursor(logs, table);
-        // At least one step, since 0 of 0 would close the progress window.
-        const int total = int(std::clamp<qint64>(cursor.Count(), 1, std::numeric_limits<int>::max()));
-        bool written = adif.Start({QCoreApplication::applicationName() + QStringLiteral(" ADIF export")},
-                                  {{QStringLiteral("ADIF_VER"), QStringLiteral("3.1.0")},
-                                   {QStringLiteral("PROGRAMID"), QCoreApplication::applicationName()}});
-        progress.Progress(total, 1);
-        QsoRecord qso;
         int done = 0;
-        while (written && cursor.Next(qso)) {
+        int total = 1;
+        Walk(logs, request, [&](const QsoRecord& qso, qint64 count) {
+            if (abortRequested && *abortRequested) {
+                *abortRequested = false;
+                cancelled = true;
+                return false;
+            }
+            // At least one step, since 0 of 0 would close the progress window.
+            total = int(std::clamp<qint64>(count, 1, std::numeric_limits<int>::max()));
+            if (done == 0)
+                progress.Progress(total, 1);
             written = adif.Record(qso);
             if (++done % kProgressStep == 0)
                 progress.Progress(total, done);
-        }
-        if (!written || !adif.End()) {
-            file.cancelWriting();
-            return cannotWrite(adif.ErrorString());
-        }
-        progress.Progress(total, total);
+            return written;
+        });
+        if (written && !cancelled)
+            progress.Progress(total, total);
     } catch (const DatabaseError& e) {
         file.cancelWriting();
         return fail(e.Message());
     }
-    return CommitSaveFile(file, error);
+    if (cancelled) {
+        file.cancelWriting();
+        return Outcome::Cancelled;
+    }
+    if (!written || !adif.End()) {
+        file.cancelWriting();
+        return fail(CannotWriteText(path, adif.ErrorString()));
+    }
+    return CommitSaveFile(file, error) ? Outcome::Written : Outcome::Failed;
+}
+
+bool LogAdifExport::ExportLog(const SqlExecutor& logs, const QString& table, const QString& path,
+                              ProgressSink& progress, QString* error) {
+    AdifExportRequest request;
+    request.Table = table;
+    request.Created = QDateTime::currentDateTime();
+    return Export(logs, request, path, progress, nullptr, error) == Outcome::Written;
 }

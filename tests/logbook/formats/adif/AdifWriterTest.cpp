@@ -14,6 +14,7 @@ QsoRecord Contact(const QString& call) {
     qso.CallSign = call;
     qso.QSODate = QDate(2024, 5, 7);
     qso.QSOTime = "09:03";
+    qso.ValidDX = true; // counts for DXCC: no ValidDX item
     return qso;
 }
 
@@ -53,21 +54,22 @@ TEST(AdifWriter, FreqIsTheFrequencyOfTheContactInMhz) {
     const struct {
         const char* qsoBand;
         double digiBand;
-        const char* fields;
+        const char* freq;
+        const char* band;
     } cases[] = {
-        {"14.074", 14, "<FREQ:6>14.074<BAND:3>20m"},
-        {"14.0740", 14, "<FREQ:6>14.074<BAND:3>20m"},
-        {"14074", 14, "<FREQ:6>14.074<BAND:3>20m"},
-        {"14074,5", 14, "<FREQ:7>14.0745<BAND:3>20m"},
-        {"20M", 14, "<FREQ:2>14<BAND:3>20m"},
-        {"144.30", 144, "<FREQ:5>144.3<BAND:2>2m"},
-        {"1296.2", 1200, "<FREQ:6>1296.2<BAND:4>23cm"},
+        {"14.074", 14, "<FREQ:6>14.074", "<BAND:3>20m"},
+        {"14.0740", 14, "<FREQ:6>14.074", "<BAND:3>20m"},
+        {"14074", 14, "<FREQ:6>14.074", "<BAND:3>20m"},
+        {"14074,5", 14, "<FREQ:7>14.0745", "<BAND:3>20m"},
+        {"20M", 14, "<FREQ:2>14", "<BAND:3>20m"},
+        {"144.30", 144, "<FREQ:5>144.3", "<BAND:2>2m"},
+        {"1296.2", 1200, "<FREQ:6>1296.2", "<BAND:4>23cm"},
         // Outside every band of the table: the frequency alone.
-        {"11.2", 11, "<FREQ:4>11.2"},
-        {"3456", 3456, "<FREQ:4>3456"},
+        {"11.2", 11, "<FREQ:4>11.2", ""},
+        {"3456", 3456, "<FREQ:4>3456", ""},
         // No frequency: the band alone, from the stored band.
-        {"", 7, "<BAND:3>40m"},
-        {"abc", 3.5, "<BAND:3>80m"},
+        {"", 7, "", "<BAND:3>40m"},
+        {"abc", 3.5, "", "<BAND:3>80m"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.qsoBand);
@@ -75,8 +77,9 @@ TEST(AdifWriter, FreqIsTheFrequencyOfTheContactInMhz) {
         qso.QSOBand = c.qsoBand;
         qso.DigiBand = c.digiBand;
         qso.QSOMode = "FT8";
-        EXPECT_EQ(Written(qso), QByteArray("<CALL:6>DL1ABC<QSO_DATE:8>20240507<TIME_ON:4>0903") + c.fields +
-                                    "<MODE:3>FT8<EOR>\r\n");
+        // The band follows the mode, as the log's columns do.
+        EXPECT_EQ(Written(qso), QByteArray("<CALL:6>DL1ABC<QSO_DATE:8>20240507<TIME_ON:4>0903") + c.freq +
+                                    "<MODE:3>FT8" + c.band + "<EOR>\r\n");
     }
 }
 

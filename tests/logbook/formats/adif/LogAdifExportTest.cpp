@@ -1,4 +1,5 @@
 #include "logbook/formats/adif/LogAdifExport.h"
+#include "AdifLogFixture.h"
 #include "FileSizeLimit.h"
 #include "TestEnvironment.h"
 #include "core/AdifItems.h"
@@ -29,26 +30,7 @@ public:
     int calls = 0;
 };
 
-class AdifExportTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        qputenv("VORNIK_SECRET_STORE", "file");
-        ASSERT_TRUE(DataFolder::EnsureSeeded());
-        SetAdm(&adm_);
-        ASSERT_TRUE(adm_.OpenDatabases(QStringLiteral("admin"), QString()));
-        LogConfig config;
-        config.LogName = "Home";
-        config.CallSign = "DL1AAA";
-        config.LogSet = "1";
-        log_ = LogList(adm_.LogWorkQuery()).Add(config);
-        adm_.CreateLogTable(log_.LogFileName, log_.LogSet);
-    }
-    void TearDown() override { SetAdm(nullptr); }
-
-    TestEnvironment env_;
-    TAdm adm_{QStringList{QStringLiteral("vornik")}};
-    LogConfig log_;
-};
+using AdifExportTest = AdifLogFixture;
 
 } // namespace
 
@@ -147,7 +129,8 @@ TEST_F(AdifExportTest, TheExitFileCarriesEachContactsFrequency) {
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray text = file.readAll();
-    EXPECT_TRUE(text.contains("<FREQ:6>14.074<BAND:3>20m")) << text.constData();
+    EXPECT_TRUE(text.contains("<FREQ:6>14.074")) << text.constData();
+    EXPECT_TRUE(text.contains("<BAND:3>20m")) << text.constData();
     EXPECT_TRUE(text.contains(QString::fromUtf8("<QTH:12>Москва").toUtf8())) << text.constData();
 }
 

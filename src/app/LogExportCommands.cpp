@@ -1,0 +1,269 @@
+#include "app/LogExportCommands.h"
+
+#include "app/TfmEditNewQso.h"
+#include "app/TfmProgress.h"
+#include "core/FileHelpers.h"
+#include "core/ProgressSink.h"
+#include "data/ModeTable.h"
+#include "data/TAdm.h"
+#include "data/log/LogTableCursor.h"
+#include "data/sql/DatabaseError.h"
+#include "logbook/formats/adif/ProgramAdifExport.h"
+#include "logbook/formats/adif/TRangeForm.h"
+#include "logbook/grid/LogGridView.h"
+#include "widgets/OperatorDialogs.h"
+#include "widgets/TDXGridActionList.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QTableView>
+#include <QUrl>
+
+namespace {
+
+const QString kWindow = QStringLiteral("TfmEditNewQso");
+const QString kAdifFilter = QStringLiteral("ADIF (*.adi)");
+
+void Setup(QAction& action, const char* name, const QString& caption) {
+    action.setObjectName(QString::fromLatin1(name));
+    action.setText(caption);
+}
+
+// The name in the folder; in the data folder without one.
+QString InFolder(const QString& folder, const QString& name) {
+    const TAdm* adm = Adm();
+    const QString base = !folder.isEmpty() ? folder : adm ? adm->ProgramDir : QString();
+    return base.isEmpty() ? name : QDir(base).filePath(name);
+}
+
+QString FolderOf(const QString& path) {
+    return QFileInfo(path).absolutePath() + QLatin1Char('/');
+}
+
+} // namespace
+
+LogExportCommands::Dialogs LogExportCommands::Dialogs::Standard(QWidget* parent) {
+    Dialogs dialogs;
+    dialogs.ChooseSaveFile = [parent](const QString& proposed, const QString& filter, const QString& suffix) {
+        QFileDialog dialog(parent);
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setNameFilter(filter);
+        dialog.setDefaultSuffix(suffix);
+        dialog.selectFile(proposed);
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+            return QString();
+        return dialog.selectedFiles().constFirst();
+    };
+    dialogs.ChooseFolder = [parent](const QString& title, const QString& proposed) {
+        return QFileDialog::getExistingDirectory(parent, title, proposed);
+    };
+    // A file that no program opens is still written.
+    dialogs.OpenFile = [](const QString& path) { QDesktopServices::openUrl(QUrl::fromLocalFile(path)); };
+    return dialogs;
+}
+
+LogExportCommands::LogExportCommands(TfmEditNewQso& window)
+    : window_(window), dialogs_(Dialogs::Standard(&window)), logSheet_(std::make_unique<TDXGridActionList>()),
+      previousSheet_(std::make_unique<TDXGridActionList>()) {
+    Setup(ExporttoAdif1, "ExporttoAdif1", QStringLiteral("Export to Adif"));
+    Setup(Adinf1, "Adinf1", QStringLiteral("ADIF, on eQSLcc or DXAtlas"));
+    Setup(ExportlogtoWSJTXonlymodeJT91, "ExportlogtoWSJTXonlymodeJT91",
+          QStringLiteral("Export log to WSJT-X  (only mode JT9-*)  (v0.7, r3071) or over"));
+    Setup(ExportLogTojt65hfcomfort1, "ExportLogTojt65hfcomfort1",
+          QStringLiteral("Export log to JT65-HF-Comfort-3 (only mode JT65)"));
+    Setup(ExporttoWixWLog1, "ExporttoWixWLog1", QStringLiteral("MixW2.log"));
+    Setup(PrintSortonDate1, "PrintSortonDate1", QStringLiteral("Save to Excel  All"));
+    Setup(SavetoExelselected1, "SavetoExelselected1", QStringLiteral("Save to Excel Selected"));
+    Setup(SavetoExcel2, "SavetoExcel2", QStringLiteral("Save to Excel"));
+    Setup(SavetoExcel1, "SavetoExcel1", QStringLiteral("Save to Excel"));
+    // These programs run on Windows only; their logs have no place here.
+    for (QAction* item : {&ExportLogTojt65hfcomfort1, &ExporttoWixWLog1}) {
+        item->setEnabled(false);
+        item->setVisible(false);
+    }
+    logSheet_->SetAddPrintInfoToExcelFileName(false);
+    previousSheet_->SetAddPrintInfoToExcelFileName(false);
+}
+
+LogExportCommands::~LogExportCommands() = default;
+
+QString LogExportCommands::Text(const QString& english, const QString& russian) const {
+    const TAdm* adm = Adm();
+    return adm && adm->Language == 1 ? russian : english;
+}
+
+AdifExportRequest LogExportCommands::RequestFor(const LogConfig& log) const {
+    AdifExportRequest request;
+    request.Table = log.LogFileName.trimmed();
+    request.Style.Operator = log.CallSign.trimmed();
+    if (const TAdm* adm = Adm())
+        request.Style.AdifModes = ModeTable::AdifNames(adm->LogWorkQuery());
+    request.VersionText = GetFileVersionText(QApplication::applicationFilePath());
+    request.Created = window_.Now().toLocalTime();
+    return request;
+}
+
+QString LogExportCommands::LastAdifFolder() const {
+    const QString folder =
+        window_.FormStorage1().ReadValue(kWindow, QStringLiteral("SaveToAdinfPath"), QString()).toString();
+    return !folder.isEmpty() && QDir(folder).exists() ? folder : QString();
+}
+
+void LogExportCommands::StoreAdifFolder(const QString& path) {
+    window_.FormStorage1().SaveValue(kWindow, QStringLiteral("SaveToAdinfPath"), FolderOf(path));
+}
+
+LogAdifExport::Outcome
+LogExportCommands::RunExport(const QString& caption,
+                             const std::function<LogAdifExport::Outcome(ProgressSink&, bool*)>& work,
+                             const QString& error) const {
+    TAdm* adm = Adm();
+    LogAdifExport::Outcome outcome = LogAdifExport::Outcome::Failed;
+    NullProgress noProgress;
+    const auto routine = [&] {
+        outcome = adm ? work(adm->Progress(), &adm->AbortRequested) : work(noProgress, nullptr);
+    };
+    if (TfmProgress* progress = fmProgress())
+        progress->RunTask(caption, routine);
+    else
+        routine();
+    if (outcome == LogAdifExport::Outcome::Failed)
+        window_.Dialogs().ShowError(error.isEmpty() ? QStringLiteral("The export failed.") : error);
+    return outcome;
+}
+
+LogAdifExport::Outcome LogExportCommands::WriteAdifFile(const AdifExportRequest& request,
+                                                        const QString& path) const {
+    QString error;
+    return RunExport(
+        QStringLiteral("Sent to Adif file"),
+        [&](ProgressSink& progress, bool* abort) {
+            return LogAdifExport::Export(Adm()->LogWorkQuery(), request, path, progress, abort, &error);
+        },
+        error);
+}
+
+void LogExportCommands::ExporttoAdif1Click() {
+    TAdm* adm = Adm();
+    if (!adm || !window_.CurrentLog().HasTable())
+        return;
+    const LogConfig& log = *window_.CurrentLog().Current();
+    AdifExportRequest request = RequestFor(log);
+    request.Header = AdifFileHeader::Selected;
+    request.Keys = window_.DBGrid1->SelectedKeys();
+    const QString proposed =
+        InFolder(LastAdifFolder(),
+                 LogAdifExport::SelectedFileName(window_.Now().toLocalTime(), log.LogName.trimmed()));
+    const QString path = dialogs_.ChooseSaveFile(proposed, kAdifFilter, QStringLiteral("adi"));
+    if (path.isEmpty())
+        return;
+    if (WriteAdifFile(request, path) == LogAdifExport::Outcome::Written)
+        dialogs_.OpenFile(path);
+}
+
+void LogExportCommands::ExportLogRange(bool automatic) {
+    TAdm* adm = Adm();
+    if (!adm)
+        return;
+    if (!window_.CurrentLog().HasTable()) {
+        window_.Openlog1Click();
+        return;
+    }
+    const LogConfig& log = *window_.CurrentLog().Current();
+    TRangeForm form(&window_);
+    form.setPalette(window_.palette());
+    const int result = automatic ? form.ShowRange(true) : window_.Dialogs().ExecModal(form);
+    if (result != QDialog::Accepted || !form.SendtoAdinffile->isChecked())
+        return;
+    const QDate from = form.FromDate();
+    const QDate to = form.ToDate();
+    const QDateTime now = window_.Now().toLocalTime();
+    const QString name = automatic
+                             ? LogAdifExport::AutoFileName(now, log.LogName.trimmed())
+                             : LogAdifExport::RangeFileName(from, to, now.date(), log.LogName.trimmed());
+    AdifExportRequest request = RequestFor(log);
+    if (!automatic)
+        request.Where = LogAdifExport::DateRange(from, to);
+    if (LogTableCursor(adm->LogWorkQuery(), request.Table, request.Where).Count() == 0)
+        return;
+    const QString path =
+        dialogs_.ChooseSaveFile(InFolder(LastAdifFolder(), name), kAdifFilter, QStringLiteral("adi"));
+    if (path.isEmpty())
+        return;
+    if (WriteAdifFile(request, path) == LogAdifExport::Outcome::Written)
+        StoreAdifFolder(path);
+}
+
+void LogExportCommands::ExportlogtoWSJTXonlymodeJT91Click() {
+    TAdm* adm = Adm();
+    if (!adm)
+        return;
+    if (!window_.CurrentLog().HasTable()) {
+        window_.Openlog1Click();
+        return;
+    }
+    const QString key = QStringLiteral("WsjtxDataFolder");
+    QString folder = window_.FormStorage1().ReadValue(kWindow, key, QString()).toString();
+    if (folder.isEmpty())
+        folder = ProgramAdifExport::DefaultWsjtxFolder();
+    QString file = QDir(folder).filePath(ProgramAdifExport::WsjtxLogName());
+    if (!QFileInfo::exists(file)) {
+        window_.Dialogs().ShowError(QStringLiteral("The file ") + file + QStringLiteral(" not found"));
+        // WSJT-X started with another configuration keeps its log elsewhere.
+        folder =
+            dialogs_.ChooseFolder(QStringLiteral("Folder of ") + ProgramAdifExport::WsjtxLogName(), folder);
+        if (folder.isEmpty())
+            return;
+        file = QDir(folder).filePath(ProgramAdifExport::WsjtxLogName());
+        if (!QFileInfo::exists(file)) {
+            window_.Dialogs().ShowError(QStringLiteral("The file ") + file + QStringLiteral(" not found"));
+            return;
+        }
+        window_.FormStorage1().SaveValue(kWindow, key, folder);
+    }
+    window_.Dialogs().ShowMessage(
+        Text(QStringLiteral("Export log to the file:\r"), QStringLiteral("Экспорт лога в файл:\r")) + file);
+    AdifExportRequest request = RequestFor(*window_.CurrentLog().Current());
+    request.Where = ProgramAdifExport::WsjtxContacts();
+    QString error;
+    QString backup;
+    RunExport(
+        QStringLiteral("Export to ") + file,
+        [&](ProgressSink& progress, bool* abort) {
+            return ProgramAdifExport::ExportAdifForProgram(adm->LogWorkQuery(), request, file,
+                                                           window_.Now().toLocalTime(), progress, abort,
+                                                           &backup, &error);
+        },
+        error);
+}
+
+void LogExportCommands::SavetoExcel2Click() {
+    if (!window_.CurrentLog().HasTable())
+        return;
+    logSheet_->SetGrid(window_.DBGrid1);
+    logSheet_->SetExcelFileName(QStringLiteral("log ") + window_.CurrentLog().Current()->LogName.trimmed() +
+                                QStringLiteral(".xls"));
+    logSheet_->Action(uaExcelAll)->trigger();
+}
+
+void LogExportCommands::SavetoExelselected1Click() {
+    if (!window_.CurrentLog().HasTable() || window_.DBGrid1->SelectedKeys().isEmpty())
+        return;
+    logSheet_->SetGrid(window_.DBGrid1);
+    logSheet_->SetExcelFileName(QStringLiteral("log ") + window_.CurrentLog().Current()->LogName.trimmed() +
+                                QStringLiteral(".xls"));
+    logSheet_->Action(uaExcel)->trigger();
+}
+
+void LogExportCommands::SavetoExcel1Click() {
+    if (!window_.CurrentLog().HasTable() || !window_.DBGrid2 || !window_.DBGrid2->model())
+        return;
+    previousSheet_->SetGrid(window_.DBGrid2);
+    previousSheet_->SetExcelFileName(window_.CurrentLog().Current()->LogName.trimmed() +
+                                     QStringLiteral(".xls"));
+    previousSheet_->Action(uaExcelAll)->trigger();
+}

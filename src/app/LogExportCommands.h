@@ -1,0 +1,77 @@
+#pragma once
+
+#include "logbook/formats/adif/LogAdifExport.h"
+
+#include <QAction>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+struct LogConfig;
+class TDXGridActionList;
+class TfmEditNewQso;
+
+// The log's way out: ADIF files of selected rows, of a date range or of the
+// whole log, the log of WSJT-X, and spreadsheet copies of the log grids.
+// The window's menus hold the actions; the work is in the logbook library.
+class LogExportCommands {
+public:
+    // The windows the commands open; tests put their own in.
+    struct Dialogs {
+        // The file to save to, offering `proposed`; empty when cancelled.
+        std::function<QString(const QString& proposed, const QString& filter, const QString& suffix)>
+            ChooseSaveFile;
+        // The folder to use, offering `proposed`; empty when cancelled.
+        std::function<QString(const QString& title, const QString& proposed)> ChooseFolder;
+        // Opens a written file in the desktop's program for it.
+        std::function<void(const QString& path)> OpenFile;
+        static Dialogs Standard(QWidget* parent);
+    };
+
+    explicit LogExportCommands(TfmEditNewQso& window);
+    ~LogExportCommands();
+
+    QAction ExporttoAdif1;                // log grid: "Export to Adif"
+    QAction Adinf1;                       // "ADIF, on eQSLcc or DXAtlas"
+    QAction ExportlogtoWSJTXonlymodeJT91; // WSJT-X's log
+    QAction ExportLogTojt65hfcomfort1;    // a Windows program: not offered
+    QAction ExporttoWixWLog1;             // a Windows program: not offered
+    QAction PrintSortonDate1;             // "Save to Excel  All"
+    QAction SavetoExelselected1;          // "Save to Excel Selected"
+    QAction SavetoExcel2;                 // log grid: "Save to Excel"
+    QAction SavetoExcel1;                 // previous contacts: "Save to Excel"
+
+    void SetDialogs(Dialogs dialogs) { dialogs_ = std::move(dialogs); }
+    TDXGridActionList& LogGridSheet() { return *logSheet_; }
+    TDXGridActionList& PreviousSheet() { return *previousSheet_; }
+
+    // The selected rows of the log grid to a file.
+    void ExporttoAdif1Click();
+    // The range dialog and the file; `automatic` accepts it unseen.
+    void ExportLogRange(bool automatic);
+    void ExportlogtoWSJTXonlymodeJT91Click();
+    void SavetoExcel2Click();
+    void SavetoExelselected1Click();
+    void SavetoExcel1Click();
+
+    // The request for a whole-log file of the open log: its own call as
+    // OPERATOR, the mode table's ADIF names, the range header.
+    AdifExportRequest RequestFor(const LogConfig& log) const;
+    // The folder of the last range file, when it still exists; else empty.
+    QString LastAdifFolder() const;
+
+private:
+    // Runs the work in the progress window (Esc stops it); a failure is shown.
+    LogAdifExport::Outcome RunExport(const QString& caption,
+                                     const std::function<LogAdifExport::Outcome(ProgressSink&, bool*)>& work,
+                                     const QString& error) const;
+    LogAdifExport::Outcome WriteAdifFile(const AdifExportRequest& request, const QString& path) const;
+    void StoreAdifFolder(const QString& path);
+    QString Text(const QString& english, const QString& russian) const;
+
+    TfmEditNewQso& window_;
+    Dialogs dialogs_;
+    std::unique_ptr<TDXGridActionList> logSheet_;
+    std::unique_ptr<TDXGridActionList> previousSheet_;
+};
