@@ -3,6 +3,7 @@
 #include "app/CallbookCommands.h"
 #include "app/DeveloperTrace.h"
 #include "app/GridQuickSearch.h"
+#include "app/NewQsoPanel.h"
 #include "app/TfmEditNewQso.h"
 #include "app/TfmProgress.h"
 #include "core/ProgressJob.h"
