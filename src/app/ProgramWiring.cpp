@@ -2,6 +2,7 @@
 
 #include "app/DeveloperTrace.h"
 #include "app/GridQuickSearch.h"
+#include "app/NewQsoPanel.h"
 #include "app/TfmEditNewQso.h"
 #include "app/TfmProgress.h"
 #include "core/ProgressJob.h"
@@ -12,6 +13,7 @@
 #include "logbook/maintenance/LogMaintenanceJobs.h"
 #include "lookup/LookupModule.h"
 #include "platform/DataFolder.h"
+#include "station/StationModule.h"
 #include "widgets/OperatorDialogs.h"
 
 #include <QDir>
@@ -56,8 +58,11 @@ void ProgramWiring::Connect(TfmEditNewQso& window, TfmProgress& progress) {
     window_ = &window;
     lookup_ = std::make_unique<LookupModule>(adm_, window.CurrentLog(), window.FormStorage1());
     modules_.Add(*lookup_);
+    station_ = std::make_unique<StationModule>(adm_, window.FormStorage1());
+    modules_.Add(*station_);
     RegisterJobs(progress);
     ConnectSignals(progress);
+    ConnectStation();
     AddReportSteps();
     modules_.Initialize(steps_);
     modules_.ExtensionsInitialized();
@@ -101,6 +106,18 @@ void ProgramWiring::ConnectSignals(TfmProgress& progress) {
     quickSearch_ = new GridQuickSearch(*window->DBGrid1, *window);
     connect(window->DBGrid1, &LogGridView::SortFailed, window,
             [window](const QString& error) { window->Dialogs().ShowError(error); });
+}
+
+void ProgramWiring::ConnectStation() {
+    TfmEditNewQso* window = window_;
+    TfmOmniRig& panel = station_->Panel();
+    station_->AddToMainWindow(*window);
+    connect(&panel, &TfmOmniRig::FrequencyChanged, window, &TfmEditNewQso::FrequencyChanged);
+    connect(&panel, &TfmOmniRig::EntryModeChanged, window->NewQSOPanel, &NewQsoPanel::SetMode);
+    // A band the operator picks retunes the rig once the field has settled.
+    RigBandControl& bands = station_->BandControl();
+    connect(&window->NewQSOPanel->Band, &QComboBox::activated, &bands,
+            [&bands, window] { bands.BandClick(window->NewQSOPanel->Band.currentText()); });
 }
 
 void ProgramWiring::AddReportSteps() {
