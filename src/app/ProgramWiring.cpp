@@ -16,6 +16,7 @@
 #include "lookup/LookupModule.h"
 #include "lookup/PreviousContactsPanel.h"
 #include "platform/DataFolder.h"
+#include "station/StationModule.h"
 #include "widgets/OperatorDialogs.h"
 
 #include <QDir>
@@ -63,8 +64,11 @@ void ProgramWiring::Connect(TfmEditNewQso& window, TfmProgress& progress) {
     if (window.PreviousContacts)
         window.PreviousContacts->SetWorkedIndex(&lookup_->WorkedIndex());
     window.NewQSOPanel->SetCallbookSources(&lookup_->Callbooks());
+    station_ = std::make_unique<StationModule>(adm_, window.FormStorage1());
+    modules_.Add(*station_);
     RegisterJobs(progress);
     ConnectSignals(progress);
+    ConnectStation();
     AddReportSteps();
     modules_.Initialize(steps_);
     modules_.ExtensionsInitialized();
@@ -111,6 +115,18 @@ void ProgramWiring::ConnectSignals(TfmProgress& progress) {
     callbook_ = new CallbookCommands(adm_, *window, progress);
     connect(window->DBGrid1, &LogGridView::SortFailed, window,
             [window](const QString& error) { window->Dialogs().ShowError(error); });
+}
+
+void ProgramWiring::ConnectStation() {
+    TfmEditNewQso* window = window_;
+    TfmOmniRig& panel = station_->Panel();
+    station_->AddToMainWindow(*window);
+    connect(&panel, &TfmOmniRig::FrequencyChanged, window, &TfmEditNewQso::FrequencyChanged);
+    connect(&panel, &TfmOmniRig::EntryModeChanged, window->NewQSOPanel, &NewQsoPanel::SetMode);
+    // A band the operator picks retunes the rig once the field has settled.
+    RigBandControl& bands = station_->BandControl();
+    connect(&window->NewQSOPanel->Band, &QComboBox::activated, &bands,
+            [&bands, window] { bands.BandClick(window->NewQSOPanel->Band.currentText()); });
 }
 
 void ProgramWiring::AddReportSteps() {

@@ -15,6 +15,7 @@ class CallbookCommands;
 class DeveloperTrace;
 class GridQuickSearch;
 class LookupModule;
+class StationModule;
 class TAdm;
 class TfmEditNewQso;
 class TfmProgress;
@@ -36,6 +37,8 @@ public:
     ReferenceModule& Reference() { return reference_; }
     // Null until Connect: it follows the main window's current log.
     LookupModule* Lookup() const { return lookup_.get(); }
+    // Null until Connect: the rigs and their panel.
+    StationModule* Station() const { return station_.get(); }
 
     // Files the seeding of the data folder could not copy.
     void SetSeedingGaps(const QStringList& missing);
@@ -59,6 +62,8 @@ private:
     void RegisterJobs(TfmProgress& progress);
     void ConnectSignals(TfmProgress& progress);
     void AddReportSteps();
+    // The rig panel to the entry panel and the main window's rig controls.
+    void ConnectStation();
     // One warning naming each file, when anything went wrong.
     void ShowProblems(const LoadProblems& problems) const;
 
@@ -66,6 +71,7 @@ private:
     StepRegistry steps_;
     ReferenceModule reference_;
     std::unique_ptr<LookupModule> lookup_;
+    std::unique_ptr<StationModule> station_;
     ModuleManager modules_;
     UserListJobs userLists_;
     LoadProblems seedingGaps_;

@@ -965,6 +965,8 @@ void TfmEditNewQso::FreqformatClick(FrequencyFormat format) {
 void TfmEditNewQso::FrequencyChanged(int hz) {
     if (const std::optional<QString> text = NewQSOPanel->Bands().BandTextForFrequency(hz))
         NewQSOPanel->Band.setCurrentText(*text);
+    if (TAdm* adm = Adm(); adm && hz != adm->LastRigFrequency)
+        adm->LastRigFrequency = hz;
 }
 
 // --- Menu items not built yet --------------------------------------------------------------

@@ -45,6 +45,14 @@ public:
     bool AbortRequested = false; // set by Esc in the progress window
     // The no-daylight list every territory look-up passes on.
     QStringList NoDstPrefixes;
+    // The rig as the rig panel last read it: CAT link up, frequency (Hz) and
+    // mode bit (0 while unknown), the frequency to log (units of 100 Hz), and
+    // the last frequency handed to the entry panel (Hz).
+    bool CatActive = false;
+    int RigFrequency = 0;
+    int RigMode = 0;
+    int LogFrequency = 0;
+    int LastRigFrequency = 0;
 
     // Where long jobs report progress; the progress window installs itself
     // at start-up. Never null: a silent sink stands in until then.

@@ -8,12 +8,7 @@
 #include <cmath>
 #include <utility>
 
-namespace {
-
-// Places the digits of a whole number on the '0' placeholders of a pattern
-// such as "0 000 00": right to left, the leftmost placeholder taking every
-// higher digit, missing digits written as 0. Each blank then becomes ".".
-QString FormatDigits(double value, QStringView pattern) {
+QString BandSelector::FormatDigits(double value, QStringView pattern) {
     const qint64 number = static_cast<qint64>(std::nearbyint(value));
     QString digits = QString::number(number < 0 ? -number : number);
     const qsizetype placeholders = pattern.count(u'0');
@@ -34,8 +29,6 @@ QString FormatDigits(double value, QStringView pattern) {
     }
     return number < 0 ? '-' + result : result;
 }
-
-} // namespace
 
 BandSelector::BandSelector(FrequencyToDigiBandFunction frequencyToDigiBand)
     : frequencyToDigiBand_(std::move(frequencyToDigiBand)) {}

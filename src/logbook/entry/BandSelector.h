@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringView>
 
 #include <functional>
 #include <optional>
@@ -26,6 +27,11 @@ enum class FrequencyFormat {
 class BandSelector {
 public:
     explicit BandSelector(FrequencyToDigiBandFunction frequencyToDigiBand);
+
+    // Places the digits of a whole number on the '0' placeholders of a pattern
+    // such as "0 000 00": right to left, the leftmost placeholder taking every
+    // higher digit, missing digits written as 0. Each blank then becomes ".".
+    static QString FormatDigits(double value, QStringView pattern);
 
     FrequencyFormat Format() const { return format_; }
     void SetFormat(FrequencyFormat format) { format_ = format; }

@@ -1,0 +1,171 @@
+#include "station/StationModule.h"
+
+#include "core/FrequencyConversion.h"
+#include "core/StepPlaces.h"
+#include "core/StepRegistry.h"
+#include "data/TAdm.h"
+#include "station/rig/TfmRigSetup.h"
+#include "widgets/FormStorage.h"
+
+#include <QMainWindow>
+#include <QMenu>
+#include <QToolBar>
+#include <QToolButton>
+
+namespace {
+
+const QString kMainWindow = QStringLiteral("TfmEditNewQso");
+
+struct StepButton {
+    const char* name;
+    const char* caption;
+    int step;
+};
+
+// The smallest step of the main window is 5 Hz.
+const std::array<StepButton, 6> kMainSteps = {{
+    {"sbFreqDown1000", "-1k", -1000},
+    {"sbFreqDown100", "-100", -100},
+    {"sbFreqDown10", "-5", -5},
+    {"sbFreqUp10", "+5", 5},
+    {"sbFreqUp100", "+100", 100},
+    {"sbFreqUp1000", "+1k", 1000},
+}};
+
+void Name(QAction& action, const char* name, const QString& text) {
+    action.setObjectName(QString::fromLatin1(name));
+    action.setText(text);
+}
+
+} // namespace
+
+StationModule::StationModule(TAdm& adm, FormStorage& storage, QObject* parent)
+    : QObject(parent), CatGroup(this), adm_(adm), storage_(storage) {
+    panel_ = std::make_unique<TfmOmniRig>(omniRig_, storage_, adm_);
+    panel_->CatWanted = [this] { return OmniRigCAT.isChecked(); };
+    panel_->ShowOnConnect = [this] { return IfShowOmniRig(); };
+    panel_->KhzTextOfMhz = [](const QString& text) { return FrequencyToKhzText(text); };
+    bandControl_ = std::make_unique<RigBandControl>(*panel_, adm_, storage_);
+    bandControl_->KhzTextOfMhz = panel_->KhzTextOfMhz;
+
+    Name(ShowOmniRig1, "ShowOmniRig1", QStringLiteral("Show Omni-Rig"));
+    Name(OmniRigCAT, "OmniRigCAT", QStringLiteral("Omni-Rig"));
+    Name(NoneCAT, "NoneCAT", QStringLiteral("None"));
+    Name(TRCVR_CAT, "TRCVR_CAT", QStringLiteral("TRCVR CAT"));
+    Name(ChangeRig, "ChangeRig", QStringLiteral("Change Rig"));
+    ChangeRig.setToolTip(QStringLiteral("Change Rig"));
+    ChangeRig.setShortcut(QKeySequence(Qt::ALT | Qt::Key_1));
+    ChangeRig.setShortcutContext(Qt::ApplicationShortcut);
+    for (QAction* item : {&OmniRigCAT, &NoneCAT}) {
+        item->setCheckable(true);
+        CatGroup.addAction(item);
+    }
+    const bool cat = storage_.ReadValue(kMainWindow, QStringLiteral("OmniRigCAT_Checked"), true).toBool();
+    (cat ? OmniRigCAT : NoneCAT).setChecked(true);
+
+    connect(&ShowOmniRig1, &QAction::triggered, this, &StationModule::OmniRigCATClick);
+    connect(&OmniRigCAT, &QAction::triggered, this, &StationModule::OmniRigCATClick);
+    connect(&NoneCAT, &QAction::triggered, this, &StationModule::NoneCATClick);
+    connect(&TRCVR_CAT, &QAction::triggered, this, &StationModule::TRCVR_CATExecute);
+    connect(&ChangeRig, &QAction::triggered, this, &StationModule::ChangeRigExecute);
+    connect(panel_.get(), &TfmOmniRig::SetupRequested, this, &StationModule::ShowRigSetup);
+}
+
+StationModule::~StationModule() = default;
+
+void StationModule::Initialize(StepRegistry& steps) {
+    steps.Add(StartupPlace::RigLink, [this] { panel_->ConnectRig(); });
+    steps.Add(StartupPlace::RigRefresh, [this] { panel_->RefreshRig(0, 0, 0); });
+    steps.Add(ShutdownPlace::OutsideServers, [this] { omniRig_.Disconnect(); });
+}
+
+void StationModule::AboutToShutdown() {
+    omniRig_.Disconnect();
+    panel_->hide();
+}
+
+void StationModule::AddToMainWindow(QMainWindow& window) {
+    if (QMenu* settings = window.findChild<QMenu*>(QStringLiteral("Settings1"))) {
+        QMenu* cat = settings->addMenu(QStringLiteral("Use transceiver  control"));
+        cat->setObjectName(QStringLiteral("Usetransceivercontrol1"));
+        cat->addAction(&ShowOmniRig1);
+        cat->addSeparator();
+        cat->addAction(&OmniRigCAT);
+        cat->addAction(&NoneCAT);
+        cat->addSeparator();
+        cat->addAction(&TRCVR_CAT);
+    }
+    window.addAction(&ChangeRig);
+    window.addToolBar(MakeStepBar(&window));
+}
+
+QToolBar* StationModule::MakeStepBar(QWidget* parent) {
+    auto* bar = new QToolBar(QStringLiteral("Rig tuning"), parent);
+    bar->setObjectName(QStringLiteral("RigToolBar"));
+    bar->addAction(&ChangeRig);
+    for (const StepButton& step : kMainSteps) {
+        auto* button = new QToolButton(bar);
+        button->setObjectName(QString::fromLatin1(step.name));
+        button->setText(QString::fromLatin1(step.caption));
+        button->setToolTip(QStringLiteral("Tune the rig by %1 Hz while held").arg(step.step));
+        connect(button, &QToolButton::pressed, panel_.get(),
+                [this, s = step.step] { panel_->StartFrequencyStep(s); });
+        connect(button, &QToolButton::released, &panel_->FrerqTimer, &QTimer::stop);
+        bar->addWidget(button);
+    }
+    return bar;
+}
+
+bool StationModule::IfShowOmniRig() const {
+    return storage_.ReadValue(kMainWindow, QStringLiteral("IfShowOmniRig"), false).toBool();
+}
+
+void StationModule::SetIfShowOmniRig(bool show) {
+    storage_.SaveValue(kMainWindow, QStringLiteral("IfShowOmniRig"), show);
+}
+
+void StationModule::StoreCatChoice() {
+    storage_.SaveValue(kMainWindow, QStringLiteral("OmniRigCAT_Checked"), OmniRigCAT.isChecked());
+    storage_.SaveValue(kMainWindow, QStringLiteral("NoneCAT_Checked"), NoneCAT.isChecked());
+}
+
+void StationModule::OmniRigCATClick() {
+    // Choosing the item shows the panel for this start without changing the stored choice.
+    const bool stored = IfShowOmniRig();
+    SetIfShowOmniRig(true);
+    OmniRigCAT.setChecked(true);
+    StoreCatChoice();
+    panel_->ConnectRig();
+    SetIfShowOmniRig(stored);
+}
+
+void StationModule::NoneCATClick() {
+    SetIfShowOmniRig(false);
+    NoneCAT.setChecked(true);
+    StoreCatChoice();
+    panel_->ConnectRig();
+}
+
+void StationModule::TRCVR_CATExecute() {
+    if (!adm_.CatActive)
+        OmniRigCATClick();
+    ShowRigSetup();
+}
+
+void StationModule::ChangeRigExecute() {
+    panel_->cbRig.toggle();
+}
+
+void StationModule::ShowRigSetup() {
+    if (!setup_) {
+        setup_ = new TfmRigSetup(storage_, panel_->parentWidget());
+        setup_->setAttribute(Qt::WA_DeleteOnClose);
+        connect(setup_, &QDialog::accepted, this, [this] {
+            if (adm_.CatActive)
+                panel_->ConnectRig();
+        });
+    }
+    setup_->show();
+    setup_->raise();
+    setup_->activateWindow();
+}

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "core/Module.h"
+#include "station/rig/RigBandControl.h"
+#include "station/rig/TOmniRigX.h"
+#include "station/rig/TfmOmniRig.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QPointer>
+
+#include <memory>
+
+class FormStorage;
+class QMainWindow;
+class QToolBar;
+class TAdm;
+class TfmRigSetup;
+
+// The station folder's module: the two rigs and their panel, created at
+// start-up and connected after the log is selected; the CAT menu and the
+// tuning buttons of the main window; the rig refresh of every clock tick.
+class StationModule : public QObject, public Module {
+    Q_OBJECT
+public:
+    // storage: the program's settings store (the main window's "IfShowOmniRig"
+    // and CAT choice, the panel's own key).
+    StationModule(TAdm& adm, FormStorage& storage, QObject* parent = nullptr);
+    ~StationModule() override;
+
+    void Initialize(StepRegistry& steps) override;
+    void AboutToShutdown() override;
+
+    // Puts the CAT menu under the window's "Settings" menu, the tuning buttons
+    // on a tool bar of their own and ChangeRig (Alt+1) into the window.
+    void AddToMainWindow(QMainWindow& window);
+
+    TOmniRigX& OmniRig() { return omniRig_; }
+    TfmOmniRig& Panel() { return *panel_; }
+    RigBandControl& BandControl() { return *bandControl_; }
+
+    // --- CAT menu "Use transceiver  control" ----------------------------------------
+    QAction ShowOmniRig1; // "Show Omni-Rig"
+    QAction OmniRigCAT;   // "Omni-Rig", checked by default
+    QAction NoneCAT;      // "None"
+    QActionGroup CatGroup;
+    QAction TRCVR_CAT; // "TRCVR CAT"
+    QAction ChangeRig; // Alt+1
+
+    void OmniRigCATClick();
+    void NoneCATClick();
+    void TRCVR_CATExecute();
+    void ChangeRigExecute();
+    // The rigs' setup dialog; a changed setup reconnects a running link.
+    void ShowRigSetup();
+
+private:
+    QToolBar* MakeStepBar(QWidget* parent);
+    bool IfShowOmniRig() const;
+    void SetIfShowOmniRig(bool show);
+    void StoreCatChoice();
+
+    TAdm& adm_;
+    FormStorage& storage_;
+    TOmniRigX omniRig_;
+    std::unique_ptr<TfmOmniRig> panel_;
+    std::unique_ptr<RigBandControl> bandControl_;
+    QPointer<TfmRigSetup> setup_;
+};

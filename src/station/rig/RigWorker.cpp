@@ -1,0 +1,112 @@
+#include "station/rig/RigWorker.h"
+
+#include "station/rig/RigLogging.h"
+
+RigWorker::RigWorker(int rigNumber, QObject* parent)
+    : QObject(parent), rigNumber_(rigNumber), pollTimer_(this) {
+    snapshot_.Rig = rigNumber;
+    connect(&pollTimer_, &QTimer::timeout, this, &RigWorker::Poll);
+}
+
+RigWorker::~RigWorker() = default;
+
+void RigWorker::Start(const RigSettings& settings) {
+    rig_.Close();
+    settings_ = settings;
+    running_ = true;
+    everOnline_ = false;
+    snapshot_ = RigSnapshot();
+    snapshot_.Rig = rigNumber_;
+    pollTimer_.start(std::max(50, settings.PollIntervalMs));
+    Poll();
+}
+
+void RigWorker::Stop() {
+    running_ = false;
+    pollTimer_.stop();
+    rig_.Close();
+}
+
+bool RigWorker::EnsureOpen() {
+    if (rig_.IsOpen())
+        return true;
+    QString error;
+    const RigStatus status = rig_.Open(settings_, error);
+    if (status != RigStatus::Online) {
+        if (error != lastError_)
+            qCInfo(lcRig, "Rig %d (model %d, port \"%s\") not reached: %s", rigNumber_, settings_.Model,
+                   qUtf8Printable(settings_.Port), qUtf8Printable(error));
+        lastError_ = error;
+        // A rig read before stays "not responding" while it is away.
+        Publish(everOnline_ && status == RigStatus::PortBusy ? RigStatus::NotResponding : status);
+        return false;
+    }
+    // The capabilities come anew; the values stay the last good ones until read.
+    RigSnapshot described = rig_.Describe(rigNumber_);
+    described.Freq = snapshot_.Freq;
+    described.FreqA = snapshot_.FreqA;
+    described.FreqB = snapshot_.FreqB;
+    described.RitOffset = snapshot_.RitOffset;
+    described.Vfo = snapshot_.Vfo;
+    described.Split = snapshot_.Split;
+    described.Rit = snapshot_.Rit;
+    described.Xit = snapshot_.Xit;
+    described.Tx = snapshot_.Tx;
+    described.Mode = snapshot_.Mode;
+    snapshot_ = described;
+    return true;
+}
+
+void RigWorker::Poll() {
+    if (!running_ || !EnsureOpen())
+        return;
+    QString error;
+    if (rig_.Read(snapshot_, error)) {
+        lastError_.clear();
+        everOnline_ = true;
+        Publish(RigStatus::Online);
+        return;
+    }
+    if (error != lastError_)
+        qCInfo(lcRig, "Rig %d does not answer: %s", rigNumber_, qUtf8Printable(error));
+    lastError_ = error;
+    // Opened again at the next poll: a restarted rigctld or a rig switched on comes back.
+    rig_.Close();
+    Publish(RigStatus::NotResponding);
+}
+
+void RigWorker::Publish(RigStatus status) {
+    snapshot_.Status = status;
+    emit SnapshotTaken(snapshot_);
+}
+
+void RigWorker::SetParam(int param) {
+    if (!running_ || !EnsureOpen())
+        return;
+    QString error;
+    if (!rig_.SetParam(param, error))
+        qCInfo(lcRig, "Rig %d: %s", rigNumber_, qUtf8Printable(error));
+    Poll();
+}
+
+void RigWorker::SetFrequency(int param, int hz) {
+    if (!running_ || !EnsureOpen())
+        return;
+    QString error;
+    if (!rig_.SetFrequency(param, hz, error))
+        qCInfo(lcRig, "Rig %d: %s", rigNumber_, qUtf8Printable(error));
+    Poll();
+}
+
+void RigWorker::SendCustomCommand(const QByteArray& command, int replyLength, const QByteArray& replyEnd) {
+    if (!running_ || !EnsureOpen()) {
+        emit CustomFailed(command, QStringLiteral("the rig is not connected"));
+        return;
+    }
+    QByteArray reply;
+    QString error;
+    if (rig_.SendRaw(command, replyLength, replyEnd, reply, error))
+        emit CustomReplied(command, reply);
+    else
+        emit CustomFailed(command, error);
+}

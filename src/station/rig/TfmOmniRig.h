@@ -1,0 +1,152 @@
+#pragma once
+
+#include "station/rig/BandMemories.h"
+#include "station/rig/RigCustomCommands.h"
+#include "station/rig/RigPanelReading.h"
+
+#include <QByteArray>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QToolButton>
+#include <QWidget>
+
+#include <array>
+#include <functional>
+
+class FormStorage;
+class RigX;
+class TAdm;
+class TOmniRigX;
+
+// The rig panel: the only link between the log and the rigs. It shows the
+// selected rig (nine frequency digits, mode, VFO and band buttons, TX and RX
+// lamps, status), publishes it as the shared rig state of the data module and
+// hands frequency and mode to the entry panel. Every read comes from the last
+// snapshot of the rig's worker thread; every write is queued to that thread.
+class TfmOmniRig : public QWidget {
+    Q_OBJECT
+public:
+    // storage: the program's settings store (the panel keeps its own key);
+    // adm: the shared rig state.
+    TfmOmniRig(TOmniRigX& omniRig, FormStorage& storage, TAdm& adm, QWidget* parent = nullptr);
+    ~TfmOmniRig() override;
+
+    // --- Plugged in by the main window ---------------------------------------------
+    // Its "Omni-Rig" item is checked: CAT is wanted.
+    std::function<bool()> CatWanted;
+    // Its stored "IfShowOmniRig": the panel shows when CAT starts.
+    std::function<bool()> ShowOnConnect;
+    // The band table's FrequencyToKhzText.
+    std::function<QString(const QString&)> KhzTextOfMhz;
+
+    // --- Controls ---------------------------------------------------------------------
+    QCheckBox cbRig; // "Rig1 / Rig2": checked is Rig1
+    QLabel Mode;
+    QLabel RitOffset;
+    QLabel Status;
+    QLabel ImageTX;
+    QLabel ImageRX;
+    std::array<QLabel*, 9> Digits{};            // Image0 (1 GHz) .. Image8 (10 Hz)
+    std::array<QToolButton*, 8> ModeButtons{};  // sbCW_U .. sbFM, in mode table order
+    std::array<QToolButton*, 8> VfoButtons{};   // VfoA VfoB VfoEqual VfoSwap VfoAA VfoAB VfoBB VfoBA
+    std::array<QToolButton*, 14> BandButtons{}; // sbfreq1 .. sbfreq14
+    std::array<QToolButton*, 6> StepButtons{};  // down 10, 100, 1000; up 1000, 100, 10
+    QToolButton sbMvfo;                         // "M->V"
+    QToolButton sbVfom;                         // "V->M"
+    QLineEdit ConvertFSK_OLD;
+    QLineEdit ConvertFSK;
+    QCheckBox cbDIG_mode_in_YAESU;
+    QCheckBox cb_DIG_LSB;
+    QCheckBox Donotchangethepower;
+    QPushButton btSetup;
+    QTimer FrerqTimer;         // 100 ms, held-button tuning
+    QTimer CustomCommandTimer; // 10 s, FT-767 polling
+
+    // --- Connection and state -----------------------------------------------------------
+    void ConnectRig();
+    void RefreshRig(int freqHz = 0, int modeParam = 0, int useGiven = 0);
+    void RigTypeChange();
+    void StatusChange();
+    void ParamsChange(int params);
+    void ShowFrequencyDigits(int freq10Hz);
+    bool CatActive() const;
+    RigX& SelectedRig() const;
+    int RigFreq() const { return FRigFreq; }
+    QString RigType() const { return FRigType; }
+    QString CivAddress() const { return FCivAddress; }
+    bool ShowIcom() const;
+
+    // --- Commands ---------------------------------------------------------------------------
+    void SetRigParam(int param);
+    void SetRigFrequency(int param, int hz);
+    void SetRigMode(const QString& modeName);
+    int ModeParamByName(const QString& modeName) const;
+    static bool SameModeGroup(int paramA, int paramB);
+    void SetSplit(double offsetKHz);
+    void SplitOff();
+    void StartFrequencyStep(int stepHz);
+    void FrerqTimerTimer();
+    void BandButtonClick(int number);
+    // A click on digit k (0..8): up with the left button, down with another.
+    void DigitClick(int digit, bool up);
+
+    // --- Custom commands --------------------------------------------------------------------
+    void SendCustomCommand(const QString& commandHex, int replyLength);
+    void SendIcomCommand(const QString& commandHex, int replyLength);
+    void SetIcomPower(int power);
+    void CustomReply(const QByteArray& command, const QByteArray& reply);
+    void CustomCommandTimerTimer();
+
+    BandMemories& Memories() { return memories_; }
+
+signals:
+    // TfmEditNewQso.FrequencyChanged: a good rig frequency for the band field.
+    void FrequencyChanged(int hz);
+    // TfmEditNewQso.SetMode: the rig's mode family as the entry's mode.
+    void EntryModeChanged(const QString& mode);
+    // The shared rig state changed (frequency, mode, CAT on or off).
+    void RigStateChanged();
+    // A custom command could not go to the rig.
+    void CustomCommandRefused(const QString& message);
+    // "Omni rig setup": the rigs' models and ports.
+    void SetupRequested();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void BuildLayout();
+    void ConnectHandlers();
+    void RestoreSettings();
+    void SaveSettings() const;
+    void DetectIcom();
+    void ShowNotAnswering(bool notAnswering);
+    void SendSequence(const QList<RigCustomCommands::Command>& sequence);
+    bool IsFt767() const;
+    void StepDigit(int digit, bool up);
+
+    TOmniRigX& omniRig_;
+    FormStorage& storage_;
+    TAdm& adm_;
+    BandMemories memories_;
+    int FRigFreq = 0;
+    QString FRigType;
+    bool FFreqReadable = false;
+    bool FFreqAReadable = false;
+    bool FFreqBReadable = false;
+    bool FVfoAActive = false;
+    bool FVfoBActive = false;
+    QString FCivAddress;
+    QWidget* settingsPanel_ = nullptr;
+    int stepHz_ = 0;
+    int stepFreq_ = 0;
+};
+
+// The one rig panel of the run; null before the station module creates it.
+TfmOmniRig* fmOmniRig();

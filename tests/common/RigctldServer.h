@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QDeadlineTimer>
+#include <QProcess>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QThread>
+
+// Hamlib's rigctld serving the dummy rig on 127.0.0.1 at a free port, started
+// and killed by the test; it can be started again on the same port.
+class RigctldServer {
+public:
+    RigctldServer() {
+        QTcpServer probe;
+        probe.listen(QHostAddress::LocalHost, 0);
+        port_ = probe.serverPort();
+    }
+    ~RigctldServer() { Kill(); }
+
+    int Port() const { return port_; }
+    // "127.0.0.1:port", the port setting of the "NET rigctl" model.
+    QString Address() const { return QStringLiteral("127.0.0.1:%1").arg(port_); }
+
+    // True once the server takes connections.
+    bool Start() {
+        process_.setProgram(QStringLiteral("rigctld"));
+        process_.setArguments({QStringLiteral("-m"), QStringLiteral("1"), QStringLiteral("-T"),
+                               QStringLiteral("127.0.0.1"), QStringLiteral("-t"), QString::number(port_)});
+        process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        process_.setStandardOutputFile(QProcess::nullDevice());
+        process_.start();
+        if (!process_.waitForStarted(5000))
+            return false;
+        const QDeadlineTimer deadline(10000);
+        while (!deadline.hasExpired()) {
+            QTcpSocket socket;
+            socket.connectToHost(QHostAddress::LocalHost, static_cast<quint16>(port_));
+            if (socket.waitForConnected(200))
+                return true;
+            QThread::msleep(50);
+        }
+        return false;
+    }
+
+    void Kill() {
+        if (process_.state() == QProcess::NotRunning)
+            return;
+        process_.kill();
+        process_.waitForFinished(5000);
+    }
+
+private:
+    int port_ = 0;
+    QProcess process_;
+};

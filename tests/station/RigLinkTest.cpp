@@ -1,0 +1,113 @@
+#include "RigctldServer.h"
+#include "station/rig/HamlibModelList.h"
+#include "station/rig/OmniRigParams.h"
+#include "station/rig/RigX.h"
+
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace OmniRigParam;
+
+namespace {
+
+constexpr int kWaitMs = 10000;
+
+RigSettings Dummy() {
+    return RigSettings{.Model = DummyRigModel(), .Port = {}, .SerialSpeed = 0, .PollIntervalMs = 100};
+}
+
+RigSettings Net(const RigctldServer& server) {
+    return RigSettings{
+        .Model = NetRigctlModel(), .Port = server.Address(), .SerialSpeed = 0, .PollIntervalMs = 100};
+}
+
+// The rig changed by another program on the same rigctld.
+bool SetOnServer(const RigctldServer& server, const QStringList& command) {
+    QProcess rigctl;
+    rigctl.start(QStringLiteral("rigctl"), QStringList{"-m", "2", "-r", server.Address()} + command);
+    return rigctl.waitForFinished(kWaitMs) && rigctl.exitCode() == 0;
+}
+
+} // namespace
+
+// The in-process dummy rig: connect, read, write, and the events in their order.
+TEST(RigLink, DummyRigConnectsReadsAndFollowsWrites) {
+    RigX rig(1);
+    QStringList events;
+    QObject::connect(&rig, &RigX::RigTypeChange, [&](int n) { events << QStringLiteral("type %1").arg(n); });
+    QObject::connect(&rig, &RigX::StatusChange, [&](int n) { events << QStringLiteral("status %1").arg(n); });
+    QObject::connect(&rig, &RigX::ParamsChange,
+                     [&](int n, int) { events << QStringLiteral("params %1").arg(n); });
+    rig.Start(Dummy());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rig.Status() == int(RigStatus::Online); }, kWaitMs));
+    EXPECT_EQ(events.mid(0, 3), (QStringList{"type 1", "status 1", "params 1"}));
+    EXPECT_EQ(rig.RigType(), QString("Dummy"));
+    EXPECT_EQ(rig.StatusStr(), QString("On-line"));
+    EXPECT_GT(rig.Freq(), 0);
+    EXPECT_NE(rig.Mode() & AllModes, 0);
+    EXPECT_TRUE(rig.ReadableParams() & FREQ);
+    EXPECT_EQ(rig.WriteableParams() & (FREQ | USB | LSB | CW_U), FREQ | USB | LSB | CW_U);
+
+    QSignalSpy params(&rig, &RigX::ParamsChange);
+    rig.SetFreq(14074000);
+    rig.SetMode(DIG_U);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rig.Freq() == 14074000 && rig.Mode() == DIG_U; }, kWaitMs));
+    int changed = 0;
+    for (const QList<QVariant>& p : params)
+        changed |= p.at(1).toInt();
+    EXPECT_EQ(changed & (FREQ | DIG_U), FREQ | DIG_U);
+
+    rig.SetVfo(VFOB);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rig.Vfo() == VFOBB; }, kWaitMs));
+    rig.SetVfo(VFOAB);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rig.Vfo() == VFOAB && rig.Split() == SPLITON; }, kWaitMs));
+
+    rig.Stop();
+    EXPECT_EQ(rig.Status(), int(RigStatus::NotConfigured));
+    EXPECT_TRUE(rig.RigType().isEmpty());
+}
+
+TEST(RigLink, RigWithoutModelIsNotConfigured) {
+    RigX rig(2);
+    rig.Start(RigSettings{});
+    QTest::qWait(300);
+    EXPECT_EQ(rig.Status(), int(RigStatus::NotConfigured));
+    EXPECT_EQ(rig.Freq(), 0);
+}
+
+// A rigctld on the network: the values follow the rig, survive the server's
+// death unchanged, and come back when it is started again.
+TEST(RigLink, RigctldKilledKeepsLastValuesAndReconnects) {
+    RigctldServer server;
+    ASSERT_TRUE(server.Start());
+    RigX rig(1);
+    rig.Start(Net(server));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rig.Status() == int(RigStatus::Online); }, kWaitMs));
+    EXPECT_EQ(rig.RigType(), QString("NET rigctl"));
+
+    // Another program tunes the rig; the value arrives.
+    ASSERT_TRUE(SetOnServer(server, {"F", "7074000", "M", "USB", "2400"}));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rig.Freq() == 7074000 && rig.Mode() == USB; }, kWaitMs));
+
+    // Our own write goes through the server.
+    rig.SetFreq(21074000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rig.Freq() == 21074000; }, kWaitMs));
+
+    QSignalSpy params(&rig, &RigX::ParamsChange);
+    server.Kill();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rig.Status() == int(RigStatus::NotResponding); }, kWaitMs));
+    EXPECT_EQ(rig.StatusStr(), QString("Rig is not responding"));
+    QTest::qWait(500);
+    EXPECT_EQ(rig.Status(), int(RigStatus::NotResponding));
+    EXPECT_EQ(rig.Freq(), 21074000);
+    EXPECT_EQ(rig.Mode(), USB);
+    EXPECT_EQ(params.count(), 0) << "no value may change while the rig is away";
+
+    ASSERT_TRUE(server.Start());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rig.Status() == int(RigStatus::Online); }, kWaitMs));
+    // The new server's rig is read afresh.
+    ASSERT_TRUE(SetOnServer(server, {"F", "3573000"}));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rig.Freq() == 3573000; }, kWaitMs));
+}

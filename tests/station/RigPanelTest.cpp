@@ -1,0 +1,254 @@
+#include "AdmLogFixture.h"
+#include "RigctldServer.h"
+#include "core/FrequencyConversion.h"
+#include "station/rig/BandMemories.h"
+#include "station/rig/HamlibModelList.h"
+#include "station/rig/OmniRigParams.h"
+#include "station/rig/RigBandControl.h"
+#include "station/rig/RigPanelReading.h"
+#include "station/rig/TOmniRigX.h"
+#include "station/rig/TfmOmniRig.h"
+#include "widgets/FormStorage.h"
+
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace OmniRigParam;
+
+namespace {
+
+constexpr int kWaitMs = 10000;
+
+QString KhzText(const QString& mhz) {
+    return FrequencyToKhzText(mhz);
+}
+
+RigSnapshot Online(int freq, int mode) {
+    RigSnapshot s;
+    s.Status = RigStatus::Online;
+    s.RigType = QStringLiteral("Dummy");
+    s.ReadableParams = FREQ | AllModes | RX | TX | AllVfos;
+    s.Freq = freq;
+    s.Mode = mode;
+    s.Tx = RX;
+    s.Vfo = VFOAA;
+    return s;
+}
+
+} // namespace
+
+TEST(RigPanelReading, OneRefreshFromASnapshot) {
+    struct Case {
+        const char* what;
+        RigSnapshot rig;
+        bool valid;
+        int freq;
+        int band;
+        QString modeLabel;
+        QString entryMode;
+    };
+    RigSnapshot onlyA = Online(0, USB);
+    onlyA.ReadableParams = (onlyA.ReadableParams & ~FREQ) | FREQA;
+    onlyA.FreqA = 14074000;
+    RigSnapshot away = Online(7074000, USB);
+    away.Status = RigStatus::NotResponding;
+    const Case cases[] = {
+        {"7 MHz presses the 7 MHz band", Online(7074000, LSB), true, 7074000, 3, "LSB", "SSB"},
+        {"5.357 MHz is no band key", Online(5357000, USB), true, 5357000, 0, "USB", "SSB"},
+        {"DIG_U gives the FSK conversion", Online(14080000, DIG_U), true, 14080000, 5, "DIG_U", "RTTY"},
+        {"CW_L is CW", Online(3510000, CW_L), true, 3510000, 2, "CW_L", "CW"},
+        {"FREQA stands in for FREQ", onlyA, true, 14074000, 5, "USB", "SSB"},
+        {"an unknown mode keeps the entry's", Online(21074000, 0), true, 21074000, 7, "Mode", ""},
+        {"a rig away gives nothing", away, false, 0, 0, "Mode", ""},
+        {"zero is no frequency", Online(0, USB), false, 0, 0, "Mode", ""},
+    };
+    for (const Case& c : cases) {
+        const RigPanelReading r = RigPanelReading::Read(c.rig, RigRefreshOptions{}, KhzText);
+        EXPECT_EQ(r.Valid, c.valid) << c.what;
+        EXPECT_EQ(r.RigFreq, c.freq) << c.what;
+        EXPECT_EQ(r.BandNumber, c.band) << c.what;
+        EXPECT_EQ(r.ModeLabel, c.modeLabel) << c.what;
+        EXPECT_EQ(r.EntryMode, c.entryMode) << c.what;
+    }
+    // The log frequency rounds halves to even, in units of 100 Hz.
+    EXPECT_EQ(RigPanelReading::Read(Online(7074050, USB), {}, KhzText).LogFrequency, 70740);
+    EXPECT_EQ(RigPanelReading::Read(Online(7074150, USB), {}, KhzText).LogFrequency, 70742);
+    // An outside program linked keeps the entry's mode, unless it is CW Skimmer.
+    RigRefreshOptions linked;
+    linked.OutsideProgramLinked = true;
+    EXPECT_TRUE(RigPanelReading::Read(Online(7074000, USB), linked, KhzText).EntryMode.isEmpty());
+    linked.CwSkimmerLinked = true;
+    EXPECT_EQ(RigPanelReading::Read(Online(7074000, USB), linked, KhzText).EntryMode, "SSB");
+    // Values decoded from the rig's own reply replace the snapshot's, even while it is away.
+    RigRefreshOptions given;
+    given.UseGiven = true;
+    given.GivenHz = 7074000;
+    given.GivenMode = USB;
+    const RigPanelReading fromReply = RigPanelReading::Read(away, given, KhzText);
+    EXPECT_TRUE(fromReply.Valid);
+    EXPECT_EQ(fromReply.RigFreq, 7074000);
+}
+
+TEST(BandMemories, KeysAndDefaults) {
+    TestEnvironment env;
+    FormStorage storage;
+    BandMemories memories(storage);
+    EXPECT_EQ(BandMemories::NumberOfKey("14000"), 5);
+    EXPECT_EQ(BandMemories::NumberOfKey("1200000"), 14);
+    EXPECT_EQ(BandMemories::NumberOfKey("0"), 0);
+    EXPECT_EQ(BandMemories::NumberOfKey("5357"), 0);
+    EXPECT_EQ(memories.Memory(5), 14070000);
+    EXPECT_EQ(memories.Memory(4), 10100000);
+    memories.Store(5, 14025000);
+    EXPECT_EQ(BandMemories(storage).Memory(5), 14025000);
+    memories.Store(5, 0);
+    EXPECT_EQ(memories.Memory(5), 14025000) << "zero never overwrites a memory";
+}
+
+namespace {
+
+// The panel over two rigs with the real data module: Rig1 as the test sets it up.
+class RigPanelTest : public ::testing::Test {
+protected:
+    void Connect(const RigSettings& rig1) {
+        rig1.Save(storage_, 1);
+        panel_.CatWanted = [this] { return catWanted_; };
+        panel_.KhzTextOfMhz = KhzText;
+        panel_.ConnectRig();
+    }
+    bool WaitOnline() {
+        return QTest::qWaitFor([&] { return panel_.SelectedRig().Status() == int(RigStatus::Online); },
+                               kWaitMs);
+    }
+
+    AdmLogFixture adm_;
+    FormStorage storage_;
+    TOmniRigX omniRig_;
+    TfmOmniRig panel_{omniRig_, storage_, adm_.Module()};
+    bool catWanted_ = true;
+};
+
+RigSettings Dummy() {
+    RigSettings s;
+    s.Model = DummyRigModel();
+    s.PollIntervalMs = 100;
+    return s;
+}
+
+} // namespace
+
+TEST_F(RigPanelTest, DummyRigFillsTheSharedStateAndFollowsCommands) {
+    QSignalSpy handed(&panel_, &TfmOmniRig::FrequencyChanged);
+    QSignalSpy modes(&panel_, &TfmOmniRig::EntryModeChanged);
+    Connect(Dummy());
+    ASSERT_TRUE(adm_.Module().CatActive);
+    ASSERT_TRUE(WaitOnline());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return adm_.Module().RigFrequency > 0; }, kWaitMs));
+    EXPECT_EQ(panel_.windowTitle(), "Dummy");
+    EXPECT_EQ(panel_.Status.text(), "On-line");
+
+    panel_.SetRigFrequency(FREQ, 7074000);
+    panel_.SetRigMode("  usb ");
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return adm_.Module().RigFrequency == 7074000 && adm_.Module().RigMode == USB; }, kWaitMs));
+    EXPECT_EQ(adm_.Module().LogFrequency, 70740);
+    EXPECT_EQ(handed.last().at(0).toInt(), 7074000);
+    EXPECT_EQ(modes.last().at(0).toString(), "SSB");
+    EXPECT_EQ(panel_.Mode.text(), "USB");
+    // Nine digits, 1 GHz to 10 Hz: dark above 1 MHz, then 7 0 7 4 0 0.
+    QString shown;
+    for (QLabel* digit : panel_.Digits)
+        shown += digit->text();
+    EXPECT_EQ(shown, "   707400");
+    EXPECT_TRUE(panel_.BandButtons[2]->isChecked());
+    EXPECT_EQ(panel_.Memories().Memory(3), 7074000);
+    for (const QList<QVariant>& hz : handed)
+        EXPECT_GT(hz.at(0).toInt(), 0) << "zero is never handed to the entry";
+
+    // Held 1 kHz button from 14,074,560: snaps to whole kHz, then steps.
+    panel_.SetRigFrequency(FREQ, 14074560);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return panel_.RigFreq() == 14074560; }, kWaitMs));
+    panel_.StartFrequencyStep(1000);
+    panel_.FrerqTimer.stop();
+    panel_.FrerqTimerTimer();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return panel_.SelectedRig().Freq() == 14075000; }, kWaitMs));
+    panel_.FrerqTimerTimer();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return panel_.SelectedRig().Freq() == 14076000; }, kWaitMs));
+
+    // The band button tunes to its memory.
+    panel_.BandButtonClick(3);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return adm_.Module().RigFrequency == 7074000; }, kWaitMs));
+
+    // A mode the rig already has is not sent again; a name of no mode sends nothing.
+    EXPECT_EQ(panel_.ModeParamByName("RTTY"), 0);
+    EXPECT_EQ(panel_.ModeParamByName("cw_u"), CW_U);
+
+    // CAT off: nothing changes, the Rig1/Rig2 box shows the caption of a link that is off.
+    catWanted_ = false;
+    panel_.ConnectRig();
+    EXPECT_FALSE(adm_.Module().CatActive);
+    EXPECT_EQ(panel_.ModeParamByName("USB"), 0);
+    const int count = handed.count();
+    panel_.RefreshRig(0, 0, 0);
+    EXPECT_EQ(handed.count(), count);
+    panel_.cbRig.toggle();
+    EXPECT_EQ(panel_.windowTitle(), "Omni Rig OFF");
+}
+
+TEST_F(RigPanelTest, RigctldGoneKeepsTheLastGoodValuesAndComesBack) {
+    RigctldServer server;
+    ASSERT_TRUE(server.Start());
+    RigSettings net;
+    net.Model = NetRigctlModel();
+    net.Port = server.Address();
+    net.PollIntervalMs = 100;
+    QSignalSpy handed(&panel_, &TfmOmniRig::FrequencyChanged);
+    Connect(net);
+    ASSERT_TRUE(WaitOnline());
+    panel_.SetRigFrequency(FREQ, 18100000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return adm_.Module().RigFrequency == 18100000; }, kWaitMs));
+
+    server.Kill();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return panel_.Status.text() == "Rig is not responding"; }, kWaitMs));
+    const int count = handed.count();
+    // Commands and refreshes while the rig is away change none of the values.
+    panel_.SetRigFrequency(FREQ, 3573000);
+    QTest::qWait(600);
+    panel_.RefreshRig(0, 0, 0);
+    EXPECT_EQ(adm_.Module().RigFrequency, 18100000);
+    EXPECT_EQ(adm_.Module().LogFrequency, 181000);
+    EXPECT_EQ(panel_.RigFreq(), 18100000);
+    EXPECT_EQ(handed.count(), count) << "nothing reaches the entry while the rig is away";
+    EXPECT_FALSE(panel_.Digits[3]->isEnabled()) << "the digits are greyed";
+
+    ASSERT_TRUE(server.Start());
+    ASSERT_TRUE(WaitOnline());
+    // The new rigctld's rig is what counts from now on.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return adm_.Module().RigFrequency != 18100000; }, kWaitMs));
+    EXPECT_GT(adm_.Module().RigFrequency, 0);
+    EXPECT_TRUE(panel_.Digits[3]->isEnabled());
+}
+
+TEST_F(RigPanelTest, APickedBandTunesTheRigToItsMemory) {
+    Connect(Dummy());
+    ASSERT_TRUE(WaitOnline());
+    RigBandControl bands(panel_, adm_.Module(), storage_);
+    bands.KhzTextOfMhz = KhzText;
+    struct Case {
+        const char* band;
+        int hz;
+    };
+    // 14 MHz tunes to its memory's default; "20M" names the same band.
+    for (const Case& c : {Case{"14", 14070000}, Case{"7", 7000000}, Case{"20M", 14070000}})
+        EXPECT_EQ(bands.TargetHz(c.band), c.hz) << c.band;
+    EXPECT_EQ(bands.TargetHz("no band"), 0);
+
+    bands.BandClick("14");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return adm_.Module().RigFrequency == 14070000; }, kWaitMs));
+    // A text that is no band sends nothing.
+    bands.BandClick("no band");
+    QTest::qWait(500);
+    EXPECT_EQ(panel_.SelectedRig().Freq(), 14070000);
+}
