@@ -419,51 +419,53 @@ TEST_F(ProgramStartupTest, TheCallBookCommandsAreReachedFromTheMenusAndKeepTheLo
     EXPECT_EQ(book.FindCall("UA3AAA")->Name, "Ivan");
     EXPECT_EQ(book.FindCall("UA3AAA")->Note, "QSL via bureau ");
     EXPECT_EQ(book.FindCall("RA9XYZ")->QTH, "Омск");
-    // The rig on a rigctld drives the entry panel's band and mode, follows a band
-    // the operator picks, and while it is away the entry and a saved contact keep
-    // its last good band.
-    TEST_F(ProgramStartupTest, TheRigDrivesTheBandFieldAndFollowsAPickedBand) {
-        RigctldServer server;
-        ASSERT_TRUE(server.Start());
-        {
-            FormStorage storage;
-            RigSettings rig;
-            rig.Model = NetRigctlModel();
-            rig.Port = server.Address();
-            rig.Save(storage, 1);
-        }
-        Start();
-        ASSERT_TRUE(adm_->CatActive);
-        RigX& rig = program_->Station()->OmniRig().Rig1;
-        ASSERT_TRUE(QTest::qWaitFor([&] { return rig.Status() == int(RigStatus::Online); }, 10000));
-        NewQsoPanel& panel = *window_->NewQSOPanel;
+}
 
-        QProcess rigctl;
-        rigctl.start("rigctl", {"-m", "2", "-r", server.Address(), "F", "7074000", "M", "CW", "500"});
-        ASSERT_TRUE(rigctl.waitForFinished(10000));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return panel.Band.currentText() == "7.074.00"; }, 10000));
-        EXPECT_EQ(panel.Mode.currentText(), "CW");
-
-        const int index = panel.Band.findText("14");
-        ASSERT_GE(index, 0);
-        panel.Band.setCurrentIndex(index);
-        emit panel.Band.activated(index);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return rig.Freq() == 14070000; }, 10000));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return panel.Band.currentText() == "14.070.00"; }, 10000));
-
-        server.Kill();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return rig.Status() == int(RigStatus::NotResponding); }, 10000));
-        QTest::qWait(1500);
-        EXPECT_EQ(panel.Band.currentText(), "14.070.00");
-        EXPECT_EQ(adm_->RigFrequency, 14070000);
-        panel.Calling.setFocus();
-        QTest::keyClicks(&panel.Calling, "k1abc");
-        panel.SaveQsoExecute();
-        QSqlQuery row = adm_->LogWorkQuery().Query(
-            QStringLiteral("SELECT QSOBand FROM \"%1\" WHERE CallSign = 'K1ABC'").arg(LogTable()));
-        ASSERT_TRUE(row.next());
-        EXPECT_EQ(row.value(0).toString(), "14.070.00");
-
-        ASSERT_TRUE(server.Start());
-        EXPECT_TRUE(QTest::qWaitFor([&] { return rig.Status() == int(RigStatus::Online); }, 10000));
+// The rig on a rigctld drives the entry panel's band and mode, follows a band
+// the operator picks, and while it is away the entry and a saved contact keep
+// its last good band.
+TEST_F(ProgramStartupTest, TheRigDrivesTheBandFieldAndFollowsAPickedBand) {
+    RigctldServer server;
+    ASSERT_TRUE(server.Start());
+    {
+        FormStorage storage;
+        RigSettings rig;
+        rig.Model = NetRigctlModel();
+        rig.Port = server.Address();
+        rig.Save(storage, 1);
     }
+    Start();
+    ASSERT_TRUE(adm_->CatActive);
+    RigX& rig = program_->Station()->OmniRig().Rig1;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rig.Status() == int(RigStatus::Online); }, 10000));
+    NewQsoPanel& panel = *window_->NewQSOPanel;
+
+    QProcess rigctl;
+    rigctl.start("rigctl", {"-m", "2", "-r", server.Address(), "F", "7074000", "M", "CW", "500"});
+    ASSERT_TRUE(rigctl.waitForFinished(10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return panel.Band.currentText() == "7.074.00"; }, 10000));
+    EXPECT_EQ(panel.Mode.currentText(), "CW");
+
+    const int index = panel.Band.findText("14");
+    ASSERT_GE(index, 0);
+    panel.Band.setCurrentIndex(index);
+    emit panel.Band.activated(index);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rig.Freq() == 14070000; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return panel.Band.currentText() == "14.070.00"; }, 10000));
+
+    server.Kill();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rig.Status() == int(RigStatus::NotResponding); }, 10000));
+    QTest::qWait(1500);
+    EXPECT_EQ(panel.Band.currentText(), "14.070.00");
+    EXPECT_EQ(adm_->RigFrequency, 14070000);
+    panel.Calling.setFocus();
+    QTest::keyClicks(&panel.Calling, "k1abc");
+    panel.SaveQsoExecute();
+    QSqlQuery row = adm_->LogWorkQuery().Query(
+        QStringLiteral("SELECT QSOBand FROM \"%1\" WHERE CallSign = 'K1ABC'").arg(LogTable()));
+    ASSERT_TRUE(row.next());
+    EXPECT_EQ(row.value(0).toString(), "14.070.00");
+
+    ASSERT_TRUE(server.Start());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return rig.Status() == int(RigStatus::Online); }, 10000));
+}
