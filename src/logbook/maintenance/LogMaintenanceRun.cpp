@@ -7,6 +7,7 @@
 #include "data/log/LogRowBatches.h"
 #include "data/log/LogRowUpdater.h"
 #include "data/schema/DatabaseSchema.h"
+#include "data/sql/LargerPageCache.h"
 #include "data/sql/SqlExecutor.h"
 #include "data/sql/SqlTransaction.h"
 
@@ -21,26 +22,6 @@ QString Fit(const QString& column, const QString& value) {
     const DatabaseSchema::Column* found = log.FindColumn(column);
     return found && found->Width > 0 ? value.left(found->Width) : value;
 }
-
-// A walk over a whole log touches every page of the table and of the indexes
-// it rewrites: a larger page cache for the run spares re-reading them.
-class LargerPageCache {
-public:
-    explicit LargerPageCache(const SqlExecutor& logs) : logs_(logs) {
-        saved_ = logs_.Scalar(QStringLiteral("PRAGMA main.cache_size"));
-        logs_.TryExec(QStringLiteral("PRAGMA main.cache_size = -131072")); // 128 MB
-    }
-    ~LargerPageCache() {
-        if (saved_.isValid())
-            logs_.TryExec(QStringLiteral("PRAGMA main.cache_size = %1").arg(saved_.toLongLong()));
-    }
-    LargerPageCache(const LargerPageCache&) = delete;
-    LargerPageCache& operator=(const LargerPageCache&) = delete;
-
-private:
-    const SqlExecutor& logs_;
-    QVariant saved_;
-};
 
 bool IsRdaTerritory(const QString& dxccPrefix) {
     // European Russia is "UA" in the shipped country table.

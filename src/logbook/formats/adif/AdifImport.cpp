@@ -7,6 +7,7 @@
 #include "data/log/QsoDerivedColumns.h"
 #include "data/log/QsoDuplicateCheck.h"
 #include "data/sql/DatabaseError.h"
+#include "data/sql/LargerPageCache.h"
 #include "data/sql/SqlTransaction.h"
 #include "logbook/LogbookLogging.h"
 
@@ -70,6 +71,7 @@ AdifImportResult AdifImport::Run(QIODevice& device, const AdifImportOptions& opt
             progress_.Progress(1000, shown = permille);
     });
 
+    const LargerPageCache cache(logs_);
     SqlTransaction transaction(logs_);
     // Rows above this key are the import's own: with duplicates kept, only
     // rows logged before count.
