@@ -1,0 +1,73 @@
+#include "cluster/TfmMap.h"
+
+#include "cluster/WorldMapWidget.h"
+#include "core/MapProjection.h"
+#include "widgets/FormStorage.h"
+
+#include <QCloseEvent>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace {
+
+const QString kWindow = QStringLiteral("TfmMap");
+const QString kMainWindow = QStringLiteral("TfmEditNewQso");
+const QString kScale = QStringLiteral("GlobeScaleFactor");
+
+} // namespace
+
+TfmMap::TfmMap(FormStorage& storage, QWidget* parent) : QWidget(parent, Qt::Window), storage_(storage) {
+    setObjectName(QStringLiteral("fmMap"));
+    setWindowTitle(QStringLiteral("Map"));
+    Panel1 = new QWidget(this);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    auto* panelLayout = new QVBoxLayout(Panel1);
+    panelLayout->setContentsMargins(0, 0, 0, 0);
+    Globe = new WorldMapWidget(Panel1);
+    panelLayout->addWidget(Globe);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(Panel1);
+    resize(640, 400);
+    storage_.RestoreGeometry(*this);
+}
+
+TfmMap::~TfmMap() = default;
+
+void TfmMap::closeEvent(QCloseEvent* event) {
+    storage_.SaveGeometry(*this);
+    QWidget::closeEvent(event);
+}
+
+double TfmMap::StoredScaleFactor() const {
+    const double stored = storage_.ReadValue(kMainWindow, kScale, 0.0).toDouble();
+    return std::isfinite(stored) && stored > 0.0 ? stored : MapProjection::DefaultZoom;
+}
+
+void TfmMap::StoreScaleFactor(double scale) {
+    storage_.SaveValue(kMainWindow, kScale, scale);
+}
+
+void TfmMap::SetGlobeView(bool spherical) {
+    Globe->SetSpherical(spherical);
+    if (!spherical) {
+        Globe->SetScaleFactor(0.0);
+        return;
+    }
+    const double stored = storage_.ReadValue(kMainWindow, kScale, 0.0).toDouble();
+    if (!(std::isfinite(stored) && stored > 0.0))
+        StoreScaleFactor(MapProjection::DefaultZoom);
+    Globe->SetScaleFactor(StoredScaleFactor());
+}
+
+void TfmMap::SetDayNightShadow(bool on) {
+    Globe->SetDayNightShadow(on);
+}
+
+void TfmMap::TakeBackPanel() {
+    if (Panel1->parentWidget() == this)
+        return;
+    layout()->addWidget(Panel1);
+    Panel1->show();
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QWidget>
+
+class FormStorage;
+class WorldMapWidget;
+
+// The map window. Its panel Panel1 holds the globe and is lent to the main
+// window's map area, the cluster's "Map" tab or the digital-mode window; the
+// window itself shows it when the operator wants the map apart.
+class TfmMap : public QWidget {
+    Q_OBJECT
+public:
+    explicit TfmMap(FormStorage& storage, QWidget* parent = nullptr);
+    ~TfmMap() override;
+
+    QWidget* Panel1 = nullptr;
+    WorldMapWidget* Globe = nullptr;
+
+    // True: the spherical globe at the stored zoom "GlobeScaleFactor" (a zoom
+    // that cannot be read is replaced by the default and stored); false: the
+    // flat map fitted to the panel.
+    void SetGlobeView(bool spherical);
+    void SetDayNightShadow(bool on);
+    // Takes the globe panel back from wherever it was lent.
+    void TakeBackPanel();
+
+    // The stored zoom, the default when none is stored or it cannot be read.
+    double StoredScaleFactor() const;
+    void StoreScaleFactor(double scale);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    FormStorage& storage_;
+};

@@ -1,0 +1,245 @@
+#include "cluster/WorldMapWidget.h"
+
+#include "cluster/CoastlineSet.h"
+#include "core/MapProjection.h"
+#include "core/SunPosition.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+#include <cmath>
+#include <numbers>
+
+namespace {
+
+const QColor kOcean(24, 62, 112);
+const QColor kLand(92, 140, 76);
+const QColor kCoast(40, 70, 36);
+const QColor kNight(0, 0, 20, 110);
+const QColor kPath(255, 210, 0);
+
+struct Unit {
+    double X, Y, Z;
+};
+
+Unit ToUnit(const GeoPosition& position) {
+    const double lat = position.Latitude * std::numbers::pi / 180.0;
+    const double lon = position.Longitude * std::numbers::pi / 180.0;
+    return {std::cos(lat) * std::cos(lon), std::cos(lat) * std::sin(lon), std::sin(lat)};
+}
+
+} // namespace
+
+WorldMapWidget::WorldMapWidget(QWidget* parent, const CoastlineSet* coastlines)
+    : QWidget(parent), coastlines_(coastlines ? *coastlines : CoastlineSet::Shipped()) {
+    setObjectName(QStringLiteral("Globe"));
+    setMinimumSize(60, 40);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void WorldMapWidget::SetSpherical(bool spherical) {
+    spherical_ = spherical;
+    update();
+}
+
+void WorldMapWidget::SetScaleFactor(double scale) {
+    scale_ = scale;
+    update();
+}
+
+void WorldMapWidget::SetDayNightShadow(bool on) {
+    shadow_ = on;
+    update();
+}
+
+void WorldMapWidget::SetHome(const GeoPosition& home) {
+    home_ = home;
+    update();
+}
+
+void WorldMapWidget::SetDx(const std::optional<GeoPosition>& dx, const QString& label) {
+    dx_ = dx;
+    dxLabel_ = dx ? label : QString();
+    update();
+}
+
+MapProjection WorldMapWidget::Projection() const {
+    return MapProjection(spherical_, home_, scale_, QSizeF(size()));
+}
+
+void WorldMapWidget::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    Render(painter, size());
+}
+
+void WorldMapWidget::Render(QPainter& painter, const QSize& size) const {
+    const MapProjection projection(spherical_, home_, scale_, QSizeF(size));
+    painter.fillRect(QRect(QPoint(0, 0), size), palette().color(QPalette::Window));
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    const QPointF origin = projection.Origin();
+    const double radius = projection.Radius();
+    if (spherical_) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(kOcean);
+        painter.drawEllipse(origin, radius, radius);
+    } else {
+        painter.fillRect(QRectF(origin.x() - radius * std::numbers::pi,
+                                origin.y() - radius * std::numbers::pi / 2, radius * 2 * std::numbers::pi,
+                                radius * std::numbers::pi),
+                         kOcean);
+    }
+    DrawLand(painter, projection, QRectF(QPointF(0, 0), QSizeF(size)));
+    if (shadow_)
+        DrawNight(painter, projection, now_ ? now_() : QDateTime::currentDateTimeUtc());
+    DrawPath(painter, projection);
+    DrawStations(painter, projection);
+}
+
+void WorldMapWidget::DrawLand(QPainter& painter, const MapProjection& projection,
+                              const QRectF& visible) const {
+    painter.setPen(QPen(kCoast, 0.8));
+    painter.setBrush(kLand);
+    QPolygonF polygon;
+    for (const CoastlineSet::Ring& ring : coastlines_.Rings()) {
+        polygon.clear();
+        bool anyVisible = false;
+        for (const CoastlineSet::Point& point : ring) {
+            if (projection.Spherical()) {
+                // Points behind the globe follow its rim, so the visible part still closes.
+                const MapProjection::ViewPoint view = projection.ToView(point.X, point.Y, point.Z);
+                anyVisible = anyVisible || view.Depth >= 0.0;
+                polygon.append(projection.ProjectUnitOnRim(point.X, point.Y, point.Z));
+            } else {
+                polygon.append(*projection.ProjectUnit(point.X, point.Y, point.Z));
+                anyVisible = true;
+            }
+        }
+        // Outlines wholly off the panel (a zoomed globe) are not drawn at all.
+        if (anyVisible && polygon.boundingRect().intersects(visible))
+            painter.drawPolygon(polygon);
+    }
+}
+
+void WorldMapWidget::DrawNight(QPainter& painter, const MapProjection& projection,
+                               const QDateTime& moment) const {
+    const GeoPosition sun = SunPosition::SubsolarPoint(moment);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(kNight);
+    const QPointF origin = projection.Origin();
+    const double radius = projection.Radius();
+    if (!projection.Spherical()) {
+        // Down from the grey line to the pole in darkness: the south pole while
+        // the Sun stands north of the equator.
+        const double darkPole = sun.Latitude >= 0.0 ? -90.0 : 90.0;
+        QPolygonF night;
+        for (int longitude = -180; longitude <= 180; longitude += 2)
+            night.append(
+                *projection.Project({SunPosition::TerminatorLatitude(sun, longitude), double(longitude)}));
+        night.append(*projection.Project({darkPole, 180.0}));
+        night.append(*projection.Project({darkPole, -180.0}));
+        painter.drawPolygon(night);
+        return;
+    }
+    // The grey line is a great circle, seen from above as an ellipse centred on
+    // the globe; the night is on the far side of it from the Sun.
+    const Unit s = ToUnit(sun);
+    const MapProjection::ViewPoint sunView = projection.ToView(s.X, s.Y, s.Z);
+    const double planar = std::hypot(sunView.X, sunView.Y);
+    QPainterPath disk;
+    disk.addEllipse(origin, radius, radius);
+    if (planar < 1e-9) {
+        if (sunView.Depth < 0.0)
+            painter.drawPath(disk);
+        return;
+    }
+    // Axes on screen (y up): u towards the Sun's side, v along the grey line's major axis.
+    const double ux = sunView.X / planar;
+    const double uy = sunView.Y / planar;
+    const double minor = radius * std::abs(sunView.Depth);
+    QPainterPath ellipse;
+    QPolygonF outline;
+    for (int step = 0; step <= 72; ++step) {
+        const double angle = step * 2.0 * std::numbers::pi / 72.0;
+        const double a = minor * std::cos(angle);
+        const double b = radius * std::sin(angle);
+        outline.append(QPointF(origin.x() + a * ux - b * uy, origin.y() - (a * uy + b * ux)));
+    }
+    ellipse.addPolygon(outline);
+    ellipse.closeSubpath();
+    // The half of the globe away from the Sun.
+    QPainterPath away;
+    QPolygonF half;
+    for (int step = 0; step <= 36; ++step) {
+        const double angle = std::numbers::pi / 2.0 + step * std::numbers::pi / 36.0;
+        const double a = radius * std::cos(angle);
+        const double b = radius * std::sin(angle);
+        half.append(QPointF(origin.x() + a * ux - b * uy, origin.y() - (a * uy + b * ux)));
+    }
+    away.addPolygon(half);
+    away.closeSubpath();
+    const QPainterPath night = sunView.Depth < 0.0 ? away.united(ellipse) : away.subtracted(ellipse);
+    painter.drawPath(night.intersected(disk));
+}
+
+void WorldMapWidget::DrawPath(QPainter& painter, const MapProjection& projection) const {
+    if (!dx_)
+        return;
+    const Unit a = ToUnit(home_);
+    const Unit b = ToUnit(*dx_);
+    const double dot = std::clamp(a.X * b.X + a.Y * b.Y + a.Z * b.Z, -1.0, 1.0);
+    const double angle = std::acos(dot);
+    if (angle < 1e-9 || std::abs(angle - std::numbers::pi) < 1e-9)
+        return; // one place, or antipodes without one path
+    painter.setPen(QPen(kPath, 1.6));
+    painter.setBrush(Qt::NoBrush);
+    const int steps = std::max(8, int(angle * 180.0 / std::numbers::pi / 2.0));
+    QPolygonF line;
+    std::optional<QPointF> previous;
+    for (int step = 0; step <= steps; ++step) {
+        const double t = double(step) / steps;
+        const double wa = std::sin((1.0 - t) * angle) / std::sin(angle);
+        const double wb = std::sin(t * angle) / std::sin(angle);
+        const std::optional<QPointF> point =
+            projection.ProjectUnit(wa * a.X + wb * b.X, wa * a.Y + wb * b.Y, wa * a.Z + wb * b.Z);
+        // A break where the path goes behind the globe or across the date line.
+        const bool jump = point && previous && !projection.Spherical() &&
+                          std::abs(point->x() - previous->x()) > projection.Radius() * std::numbers::pi;
+        if (!point || jump) {
+            if (line.size() > 1)
+                painter.drawPolyline(line);
+            line.clear();
+        }
+        if (point)
+            line.append(*point);
+        previous = point;
+    }
+    if (line.size() > 1)
+        painter.drawPolyline(line);
+}
+
+void WorldMapWidget::DrawStations(QPainter& painter, const MapProjection& projection) const {
+    painter.setPen(QPen(Qt::black, 1));
+    if (const std::optional<QPointF> home = projection.Project(home_)) {
+        painter.setBrush(Qt::red);
+        painter.drawEllipse(*home, 3.5, 3.5);
+    }
+    if (!dx_)
+        return;
+    const std::optional<QPointF> dx = projection.Project(*dx_);
+    if (!dx)
+        return;
+    // The DX: a small yellow circle with its label beside it, bold and underlined.
+    painter.setBrush(Qt::yellow);
+    painter.drawEllipse(*dx, 3.0, 3.0);
+    if (dxLabel_.isEmpty())
+        return;
+    QFont font = painter.font();
+    font.setBold(true);
+    font.setUnderline(true);
+    painter.setFont(font);
+    const QPointF at = *dx + QPointF(6, -4);
+    painter.setPen(QColor(192, 192, 192));
+    painter.drawText(at + QPointF(2, 2), dxLabel_);
+    painter.setPen(Qt::black);
+    painter.drawText(at, dxLabel_);
+}

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "core/GeoPosition.h"
+
+#include <QDateTime>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+class CoastlineSet;
+class MapProjection;
+class QPainter;
+
+// The world map of the map panel, drawn with QPainter: a spherical globe
+// centred on the home station or a flat map of the whole world, the land,
+// the home station, the DX with its label, the great-circle path between
+// them and the night side behind the grey line.
+class WorldMapWidget : public QWidget {
+    Q_OBJECT
+public:
+    explicit WorldMapWidget(QWidget* parent = nullptr, const CoastlineSet* coastlines = nullptr);
+
+    void SetSpherical(bool spherical);
+    bool Spherical() const { return spherical_; }
+    // The zoom: 0 fits the map into the panel.
+    void SetScaleFactor(double scale);
+    double ScaleFactor() const { return scale_; }
+    void SetDayNightShadow(bool on);
+    bool DayNightShadow() const { return shadow_; }
+    void SetHome(const GeoPosition& home);
+    GeoPosition Home() const { return home_; }
+    // The DX and the text beside it; nothing clears both.
+    void SetDx(const std::optional<GeoPosition>& dx, const QString& label = {});
+    std::optional<GeoPosition> Dx() const { return dx_; }
+    QString DxLabel() const { return dxLabel_; }
+    // The moment whose grey line is drawn; the current time when not given.
+    void SetClock(std::function<QDateTime()> now) { now_ = std::move(now); }
+
+    // The projection of the panel as it is now.
+    MapProjection Projection() const;
+    // Draws one frame into any painter of the given size (the widget, an image).
+    void Render(QPainter& painter, const QSize& size) const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void DrawLand(QPainter& painter, const MapProjection& projection, const QRectF& visible) const;
+    void DrawNight(QPainter& painter, const MapProjection& projection, const QDateTime& moment) const;
+    void DrawPath(QPainter& painter, const MapProjection& projection) const;
+    void DrawStations(QPainter& painter, const MapProjection& projection) const;
+
+    const CoastlineSet& coastlines_;
+    bool spherical_ = true;
+    double scale_ = 0.0;
+    bool shadow_ = true;
+    GeoPosition home_;
+    std::optional<GeoPosition> dx_;
+    QString dxLabel_;
+    std::function<QDateTime()> now_;
+};

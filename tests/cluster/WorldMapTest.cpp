@@ -1,0 +1,105 @@
+#include "cluster/CoastlineSet.h"
+#include "cluster/TfmMap.h"
+#include "cluster/WorldMapWidget.h"
+#include "core/MapProjection.h"
+#include "widgets/FormStorage.h"
+
+#include "TestEnvironment.h"
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <QTimeZone>
+
+namespace {
+
+QRgb PixelAt(WorldMapWidget& map, const GeoPosition& where, const QSize& size) {
+    QImage image(size, QImage::Format_RGB32);
+    QPainter painter(&image);
+    map.resize(size);
+    map.Render(painter, size);
+    painter.end();
+    const std::optional<QPointF> point = map.Projection().Project(where);
+    EXPECT_TRUE(point.has_value());
+    return point ? image.pixel(point->toPoint()) : 0;
+}
+
+bool IsLand(QRgb pixel) {
+    return qGreen(pixel) > qBlue(pixel);
+}
+
+} // namespace
+
+TEST(CoastlineSet, ShippedOutlinesAndBadLines) {
+    const CoastlineSet& shipped = CoastlineSet::Shipped();
+    EXPECT_GT(shipped.Rings().size(), 1000u);
+    EXPECT_GT(shipped.PointCount(), 50000);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("c.dat"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("# comment\n0 0 100 0 100 100\nnot numbers here at all\n1 2 3\n0 0 99999 0 1 1\n"
+               "-18000 -9000 18000 9000 0 0\n");
+    file.close();
+    CoastlineSet set;
+    ASSERT_TRUE(set.Load(path));
+    ASSERT_EQ(set.Rings().size(), 2u) << "only whole rings of valid pairs";
+    EXPECT_NEAR(set.Rings()[1][1].Z, 1.0f, 1e-6) << "18000 9000 is the North Pole";
+    EXPECT_FALSE(set.Load(dir.filePath(QStringLiteral("missing.dat"))));
+    EXPECT_TRUE(set.Rings().empty());
+}
+
+// Drawn from the shipped outlines: land where there is land, sea where there is sea, on both projections.
+TEST(WorldMapWidget, LandAndSeaOnBothProjections) {
+    WorldMapWidget map;
+    map.SetDayNightShadow(false);
+    map.SetHome({50.0, 10.0});
+    const QSize size(720, 360);
+    for (bool spherical : {false, true}) {
+        map.SetSpherical(spherical);
+        EXPECT_TRUE(IsLand(PixelAt(map, {52.0, 13.0}, size))) << "Berlin, spherical " << spherical;
+        EXPECT_GT(qRed(PixelAt(map, {50.0, 10.0}, size)), 200) << "the home station's red dot";
+        EXPECT_FALSE(IsLand(PixelAt(map, {45.0, -30.0}, size))) << "North Atlantic, spherical " << spherical;
+    }
+    map.SetSpherical(false);
+    EXPECT_TRUE(IsLand(PixelAt(map, {-25.0, 134.0}, size))) << "Australia on the flat map";
+    EXPECT_FALSE(IsLand(PixelAt(map, {-40.0, -120.0}, size))) << "South Pacific";
+}
+
+TEST(WorldMapWidget, NightSideIsDarker) {
+    WorldMapWidget map;
+    map.SetSpherical(false);
+    const QDateTime noon(QDate(2024, 3, 20), QTime(12, 0), Qt::UTC);
+    map.SetClock([noon] { return noon; });
+    const QSize size(720, 360);
+    map.SetDayNightShadow(false);
+    const QRgb pacificLit = PixelAt(map, {0.0, -170.0}, size);
+    map.SetDayNightShadow(true);
+    const QRgb pacificNight = PixelAt(map, {0.0, -170.0}, size);
+    const QRgb atlanticDay = PixelAt(map, {0.0, -20.0}, size);
+    EXPECT_LT(qBlue(pacificNight), qBlue(pacificLit)) << "midnight in the Pacific is shaded";
+    EXPECT_EQ(atlanticDay, pacificLit) << "the day side is not";
+}
+
+TEST(TfmMap, GlobeViewUsesAndRepairsTheStoredZoom) {
+    TestEnvironment environment;
+    FormStorage storage;
+    TfmMap window(storage);
+    window.SetGlobeView(true);
+    EXPECT_DOUBLE_EQ(window.Globe->ScaleFactor(), MapProjection::DefaultZoom) << "no zoom stored yet";
+    EXPECT_DOUBLE_EQ(storage.ReadValue("TfmEditNewQso", "GlobeScaleFactor", 0.0).toDouble(),
+                     MapProjection::DefaultZoom)
+        << "the default is stored";
+    storage.Store().WriteString("Software\\VORNIK_Zur3\\TfmEditNewQso", "GlobeScaleFactor", "garbage");
+    window.SetGlobeView(true);
+    EXPECT_DOUBLE_EQ(window.Globe->ScaleFactor(), MapProjection::DefaultZoom);
+    window.StoreScaleFactor(2e-6);
+    window.SetGlobeView(true);
+    EXPECT_DOUBLE_EQ(window.Globe->ScaleFactor(), 2e-6);
+    window.SetGlobeView(false);
+    EXPECT_FALSE(window.Globe->Spherical());
+    EXPECT_DOUBLE_EQ(window.Globe->ScaleFactor(), 0.0);
+}
