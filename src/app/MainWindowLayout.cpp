@@ -1,6 +1,8 @@
 #include "app/MainWindowLayout.h"
 
+#include "app/LayoutMenuItems.h"
 #include "app/LogExportCommands.h"
+#include "app/MainWindowArranger.h"
 #include "app/NewQsoPanel.h"
 #include "app/TfmEditNewQso.h"
 #include "logbook/grid/LogGridView.h"
@@ -92,6 +94,7 @@ void MainWindowLayout::BuildMenus(TfmEditNewQso& window) {
     QMenu* interface = settings->addMenu(QStringLiteral("Adjusting interface"));
     interface->addAction(&window.Standartscreensize);
     interface->addAction(&window.CommonsettingsforallLOGs1);
+    window.Arranger().Items().AddToMenus(*settings, *interface);
     QMenu* logbookSettings = settings->addMenu(QStringLiteral("Adjusting Logbook"));
     logbookSettings->setObjectName(QStringLiteral("AdjustingLogbook1"));
     window.FreqFormats.AddMenu(*logbookSettings);
@@ -197,24 +200,20 @@ void MainWindowLayout::BuildPanels(TfmEditNewQso& window) {
         splitter->addWidget(window.PreviousContacts);
     }
 
-    // The tabbed log area: the log, then the previous contacts of the entered call.
-    window.PageControl1 = new QTabWidget(splitter);
+    // The tabbed log area (the log, then the previous contacts of the entered
+    // call), the map area and the right-hand column where the layout puts them.
+    window.PageControl1 = new QTabWidget(central);
     window.PageControl1->setObjectName(QStringLiteral("PageControl1"));
     window.PageControl1->setTabPosition(QTabWidget::South);
-    window.DBGrid1->setParent(window.PageControl1);
-    window.PageControl1->addTab(window.DBGrid1, QStringLiteral("Log"));
     window.DBGrid2 = new QTableView(window.PageControl1);
     window.DBGrid2->setObjectName(QStringLiteral("DBGrid2"));
     window.DBGrid2->verticalHeader()->hide();
-    window.PageControl1->addTab(window.DBGrid2, QStringLiteral("Previous_contact"));
-    splitter->addWidget(window.PageControl1);
+    auto* layout = new QHBoxLayout(central);
+    layout->setContentsMargins(0, 0, 0, 0);
+    window.Arranger().BuildContainers(*splitter, *layout);
     for (int pane = 0; pane + 1 < splitter->count(); ++pane)
         splitter->setStretchFactor(pane, 0);
     splitter->setStretchFactor(splitter->count() - 1, 1);
-
-    auto* layout = new QVBoxLayout(central);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(splitter);
     window.setCentralWidget(central);
 
     window.LRecordCountLabel = new QLabel(&window);

@@ -1,11 +1,14 @@
 #include "app/ProgramWiring.h"
 
+#include "app/AuxiliaryWindows.h"
 #include "app/CallbookCommands.h"
 #include "app/DeveloperTrace.h"
 #include "app/GridQuickSearch.h"
+#include "app/MainWindowDesktop.h"
 #include "app/NewQsoPanel.h"
 #include "app/TfmEditNewQso.h"
 #include "app/TfmProgress.h"
+#include "app/WindowColors.h"
 #include "core/ProgressJob.h"
 #include "core/StepPlaces.h"
 #include "data/TAdm.h"
@@ -69,6 +72,9 @@ void ProgramWiring::Connect(TfmEditNewQso& window, TfmProgress& progress) {
     RegisterJobs(progress);
     ConnectSignals(progress);
     ConnectStation();
+    desktop_ = new MainWindowDesktop(window, steps_);
+    colors_ = new WindowColors(window, steps_);
+    new AuxiliaryWindows(window);
     AddReportSteps();
     modules_.Initialize(steps_);
     modules_.ExtensionsInitialized();

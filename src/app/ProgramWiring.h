@@ -15,6 +15,8 @@ class CallbookCommands;
 class DeveloperTrace;
 class GridQuickSearch;
 class LookupModule;
+class MainWindowDesktop;
+class WindowColors;
 class StationModule;
 class TAdm;
 class TfmEditNewQso;
@@ -57,6 +59,10 @@ public:
     // The local call book's commands of the main window; null until Connect.
     CallbookCommands* Callbook() const { return callbook_; }
     DeveloperTrace* Trace() const { return trace_; }
+    // The window's tray, hot keys and outside-program socket; null until Connect.
+    MainWindowDesktop* Desktop() const { return desktop_; }
+    // Colours, fonts and skins of the main window; null until Connect.
+    WindowColors* Colors() const { return colors_; }
 
 private:
     void RegisterJobs(TfmProgress& progress);
@@ -79,4 +85,6 @@ private:
     GridQuickSearch* quickSearch_ = nullptr;
     CallbookCommands* callbook_ = nullptr;
     DeveloperTrace* trace_ = nullptr;
+    MainWindowDesktop* desktop_ = nullptr;
+    WindowColors* colors_ = nullptr;
 };

@@ -4,12 +4,15 @@
 #include "app/AppLogging.h"
 #include "app/DeferredStartup.h"
 #include "app/KeyboardLanguage.h"
+#include "app/LayoutMenuItems.h"
 #include "app/LogExportCommands.h"
+#include "app/MainWindowArranger.h"
 #include "app/MainWindowEntryHooks.h"
 #include "app/MainWindowLayout.h"
 #include "app/MainWindowShutdown.h"
 #include "app/MessageBoxDialogs.h"
 #include "app/NewQsoPanel.h"
+#include "app/TAboutBox.h"
 #include "app/TFmSplash.h"
 #include "app/TfmProgress.h"
 #include "app/WindowShortcutKeys.h"
@@ -235,6 +238,7 @@ void TfmEditNewQso::FormCreate() {
     }
 
     exports_ = std::make_unique<LogExportCommands>(*this);
+    arranger_ = std::make_unique<MainWindowArranger>(*this, formStorage_);
     MainWindowLayout::BuildMenus(*this);
     MainWindowLayout::BuildPanels(*this);
     SetupGridMenuItems();
@@ -505,6 +509,28 @@ void TfmEditNewQso::BringToFront() {
     activateWindow();
 }
 
+// --- Layout ---------------------------------------------------------------------------
+
+void TfmEditNewQso::ArrangeLayout() {
+    arranger_->ArrangeLayout();
+}
+
+void TfmEditNewQso::ArrangeLayoutReported() {
+    RunReported([this] { ArrangeLayout(); });
+}
+
+void TfmEditNewQso::moveEvent(QMoveEvent* event) {
+    QMainWindow::moveEvent(event);
+    if (arranger_)
+        arranger_->StoreWindowPosition();
+}
+
+void TfmEditNewQso::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    if (arranger_)
+        arranger_->FormResize();
+}
+
 // --- Start-up ------------------------------------------------------------------------
 
 void TfmEditNewQso::showEvent(QShowEvent* event) {
@@ -520,7 +546,12 @@ void TfmEditNewQso::FormShow() {
     if (TAdm* adm = Adm())
         formStorage_.Store().WriteString(QStringLiteral("Software\\VORNIK_Zur3"),
                                          QStringLiteral("InstallPath"), adm->ProgramDir);
-    FLayoutBusy = false;
+    // The first layout clears FLayoutBusy; a failed one leaves the window as built.
+    try {
+        ArrangeLayout();
+    } catch (const std::exception& error) {
+        qCWarning(lcApp, "The first layout failed: %s", error.what());
+    }
     StartTimer.start();
 }
 
@@ -973,7 +1004,7 @@ void TfmEditNewQso::FrequencyChanged(int hz) {
 
 void TfmEditNewQso::HideUnfinishedItems() {
     // Their windows are not built yet: an item that opens nothing is not offered.
-    for (QAction* item : {&Standartscreensize, &QSLjpg1, &Fldigi2, &Onlinehelp1}) {
+    for (QAction* item : {&QSLjpg1, &Fldigi2, &Onlinehelp1}) {
         item->setEnabled(false);
         item->setVisible(false);
     }
@@ -983,6 +1014,7 @@ void TfmEditNewQso::HideUnfinishedItems() {
         item->setEnabled(backup);
         item->setVisible(backup);
     }
+    arranger_->Items().HideItemsWithoutPanels();
     MainWindowLayout::HideEmptyMenus(*this);
 }
 
@@ -1079,9 +1111,9 @@ bool TfmEditNewQso::HasBackupProgram() const {
 }
 
 void TfmEditNewQso::AboutClick() {
-    QMessageBox::about(this, QStringLiteral("About"),
-                       QApplication::applicationName() + QStringLiteral("\n") +
-                           GetFileVersionText(QApplication::applicationFilePath()));
+    TAboutBox box(this);
+    box.move(pos() + QPoint(10, 10));
+    dialogs_->ExecModal(box);
 }
 
 void TfmEditNewQso::VORNIKBackup31Click() {

@@ -33,6 +33,7 @@ class LogGridEditing;
 class LogMaintenanceJobs;
 class LogGridModel;
 class LogGridView;
+class MainWindowArranger;
 class MainWindowEntryHooks;
 class MessageBoxDialogs;
 class MessageDisplay;
@@ -159,6 +160,13 @@ public:
     // to it; -1 when none is.
     int RunJob(int job) const;
 
+    // --- Layout -------------------------------------------------------------------
+    // Interface modes, panel places, the map area and the window's position.
+    MainWindowArranger& Arranger() { return *arranger_; }
+    void ArrangeLayout();
+    // The same from a menu item: an error is shown.
+    void ArrangeLayoutReported();
+
     // --- Start-up -----------------------------------------------------------------
     void FormShow();
     void StartTimerTimer();
@@ -251,6 +259,8 @@ public slots:
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void FormCreate();
@@ -310,6 +320,7 @@ private:
     QPointer<GridColumnsDialog> logColumnsDialog_;
     std::unique_ptr<SaveLearning> learning_;
     std::unique_ptr<WindowShortcutKeys> shortcutKeys_;
+    std::unique_ptr<MainWindowArranger> arranger_;
 };
 
 // The one main window of the run; null before start-up creates it.

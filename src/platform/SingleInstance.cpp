@@ -2,6 +2,7 @@
 
 #include "platform/DataFolder.h"
 #include "platform/PlatformLogging.h"
+#include "platform/PrivateSocketFolder.h"
 
 #include <QCryptographicHash>
 #include <QDeadlineTimer>
@@ -10,33 +11,10 @@
 #include <QLockFile>
 #include <QTimer>
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 namespace {
 
 const QByteArray RestoreMessage = QByteArrayLiteral("VORNIK_LOG\n");
 const QByteArray RestoreReply = QByteArrayLiteral("OK\n");
-
-// $XDG_RUNTIME_DIR, else <temp>/vornik-<uid>, made 0700 and checked to be
-// this user's own and closed to others, since anyone may create folders in
-// the temporary folder. Empty when no such folder can be had.
-QString SocketFolder() {
-    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (!runtime.isEmpty() && QDir(runtime).exists())
-        return runtime;
-    const QString folder = QDir::tempPath() + QStringLiteral("/vornik-%1").arg(::getuid());
-    const QByteArray path = QFile::encodeName(folder);
-    ::mkdir(path.constData(), S_IRWXU);
-    struct stat info {};
-    const bool own =
-        ::lstat(path.constData(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == ::getuid();
-    if (!own || ((info.st_mode & (S_IRWXG | S_IRWXO)) != 0 && ::chmod(path.constData(), S_IRWXU) != 0)) {
-        qCWarning(lcPlatform).noquote() << "No private folder for the single-instance socket:" << folder;
-        return {};
-    }
-    return folder;
-}
 
 } // namespace
 
@@ -55,7 +33,7 @@ QString SingleInstance::ServerName() const {
         QCryptographicHash::hash(DataFolder::ConfigPath().toUtf8(), QCryptographicHash::Sha1)
             .toHex()
             .left(12);
-    const QString folder = SocketFolder();
+    const QString folder = PrivateSocketFolder();
     if (folder.isEmpty())
         return {};
     return QStringLiteral("%1/%2-%3").arg(folder, key_, QString::fromLatin1(folderHash));

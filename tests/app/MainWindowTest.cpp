@@ -1248,10 +1248,12 @@ TEST_F(MainWindowTest, ItemsThatDoNothingYetAreNotOffered) {
     adm_->Language = 1; // Russian would offer the on-line help
     window_->ApplyLanguage();
 
-    for (QAction* item : {&window_->Createlogbackup1, &window_->VORNIKBackup31, &window_->Standartscreensize,
-                          &window_->Onlinehelp1, &window_->QSLjpg1, &window_->Fldigi2}) {
+    for (QAction* item : {&window_->Createlogbackup1, &window_->VORNIKBackup31, &window_->Onlinehelp1,
+                          &window_->QSLjpg1, &window_->Fldigi2}) {
         EXPECT_FALSE(item->isVisible() && item->isEnabled()) << item->text().toStdString();
     }
+    // The interface modes work now.
+    EXPECT_TRUE(window_->Standartscreensize.isVisible() && window_->Standartscreensize.isEnabled());
     // The import submenu offers the two imports that work.
     auto* importMenu = window_->menuBar()->findChild<QMenu*>("ImportinformationinaLogbookfrom1");
     ASSERT_NE(importMenu, nullptr);

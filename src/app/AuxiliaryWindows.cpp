@@ -1,0 +1,50 @@
+#include "app/AuxiliaryWindows.h"
+
+#include "app/NewQsoPanel.h"
+#include "app/TfmCountryMap.h"
+#include "app/TfmEditNewQso.h"
+#include "app/TfmGrayLine.h"
+
+#include <QMenuBar>
+
+AuxiliaryWindows::AuxiliaryWindows(TfmEditNewQso& window)
+    : QObject(&window), GrayLineUrl(QString::fromLatin1(TfmGrayLine::DefaultUrl)), window_(window) {
+    Toshowcountrymap.setObjectName(QStringLiteral("Toshowcountrymap"));
+    Toshowcountrymap.setText(QStringLiteral("To show country map"));
+    GrayLine1.setObjectName(QStringLiteral("GrayLine1"));
+    GrayLine1.setText(QStringLiteral("GrayLine"));
+    if (auto* view = window.menuBar()->findChild<QMenu*>(QStringLiteral("View1"))) {
+        view->addSeparator();
+        view->addActions({&Toshowcountrymap, &GrayLine1});
+    }
+    connect(&Toshowcountrymap, &QAction::triggered, this, &AuxiliaryWindows::ToshowcountrymapExecute);
+    connect(&GrayLine1, &QAction::triggered, this, &AuxiliaryWindows::GrayLine1Click);
+    connect(&window.NewQSOPanel->Events(), &EntryPanelEvents::CallAnalysed, this,
+            [this] { ShowCountryMap(); });
+}
+
+void AuxiliaryWindows::ToshowcountrymapExecute() {
+    if (!countryMap_)
+        countryMap_ = new TfmCountryMap(&window_);
+    ShowCountryMap();
+    countryMap_->show();
+    countryMap_->raise();
+}
+
+void AuxiliaryWindows::ShowCountryMap() {
+    if (countryMap_)
+        countryMap_->ShowFor(window_.NewQSOPanel->mMainPrefix.text(), window_.NewQSOPanel->mDxPrefix.text());
+}
+
+void AuxiliaryWindows::GrayLine1Click() {
+    if (!grayLine_) {
+        grayLine_ = new TfmGrayLine(&window_);
+        // Without any picture yet the window waits for the first good download.
+        connect(grayLine_.data(), &TfmGrayLine::DownloadHandled, grayLine_.data(), [this](bool replaced) {
+            if (replaced && grayLine_)
+                grayLine_->show();
+        });
+    }
+    if (grayLine_->Refresh(GrayLineUrl))
+        grayLine_->show();
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "app/TfmCountryMap.h"
+#include "app/TfmGrayLine.h"
+
+#include <QAction>
+#include <QObject>
+#include <QPointer>
+
+class TfmEditNewQso;
+
+// The small windows the View menu opens beside the log: the country map of
+// the entered call and the grey-line picture. Each exists once at a time and
+// is made again after it was closed.
+class AuxiliaryWindows : public QObject {
+    Q_OBJECT
+public:
+    explicit AuxiliaryWindows(TfmEditNewQso& window);
+
+    QAction Toshowcountrymap; // "To show country map"
+    QAction GrayLine1;        // "GrayLine"
+    QString GrayLineUrl;
+
+    void ToshowcountrymapExecute();
+    // Refreshes the country-map window when it is open.
+    void ShowCountryMap();
+    void GrayLine1Click();
+
+    TfmCountryMap* CountryMap() const { return countryMap_; }
+    TfmGrayLine* GrayLine() const { return grayLine_; }
+
+private:
+    TfmEditNewQso& window_;
+    QPointer<TfmCountryMap> countryMap_;
+    QPointer<TfmGrayLine> grayLine_;
+};

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "app/PanelPlacement.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QObject>
+
+#include <array>
+#include <memory>
+#include <vector>
+
+class FormStorage;
+class QMenu;
+
+// The main window's layout menu items: the interface modes, which tabs show,
+// which panel goes into the log page or instead of the world map, the map in a
+// window of its own. Their check marks persist as "<item>_Checked" in the
+// window's settings; every click asks for a new layout.
+class LayoutMenuItems : public QObject {
+    Q_OBJECT
+public:
+    // The interface items are the window's own (it has kept "Standard interface" since before).
+    LayoutMenuItems(FormStorage& storage, QAction& standard, QObject* parent = nullptr);
+    ~LayoutMenuItems() override;
+
+    QAction& Action(PanelPlacement::Item item) { return *actions_[item]; }
+    QAction UseStandartinterfaceinDigimode1;
+
+    // Puts the items into the Settings menu and its "Adjusting interface" submenu.
+    void AddToMenus(QMenu& settings, QMenu& interfaceMenu);
+    // Items for panels the program does not have are not offered.
+    void HideItemsWithoutPanels();
+
+    // The menu as it is, with "Find on Map" as given.
+    PanelPlacement::Items State(bool findOnMap) const;
+    // Takes over the checks and enables a layout decided.
+    void Apply(const PanelPlacement::Items& items);
+    void Save() const;
+
+signals:
+    void LayoutRequested();
+    // "Show world map" checks "Find on Map"; "Awards panel" in the standard interface unchecks it.
+    void FindOnMapWanted(bool checked);
+
+private:
+    void Setup(PanelPlacement::Item item, const char* name, const QString& caption);
+    void Restore();
+    void Clicked(PanelPlacement::Item item);
+
+    FormStorage& storage_;
+    std::array<QAction*, PanelPlacement::ItemCount> actions_{};
+    std::array<QMenu*, PanelPlacement::ItemCount> submenus_{};
+    std::vector<std::unique_ptr<QAction>> own_;
+    QActionGroup inLog_;
+    QActionGroup notStandard_;
+    QActionGroup standardAnd_;
+    QActionGroup insteadOfMap_;
+};

@@ -1,0 +1,521 @@
+#include "app/MainWindowArranger.h"
+
+#include "app/LayoutMenuItems.h"
+#include "app/NewQsoPanel.h"
+#include "app/TfmEditNewQso.h"
+#include "app/TfmGridPanelForm.h"
+#include "cluster/TfmMap.h"
+#include "cluster/WorldMapWidget.h"
+#include "core/MapProjection.h"
+#include "logbook/grid/LogGridModel.h"
+#include "logbook/grid/LogGridView.h"
+#include "widgets/FormStorage.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenuBar>
+#include <QScopeGuard>
+#include <QScreen>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTableView>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <numeric>
+
+using namespace PanelPlacement;
+
+namespace {
+
+const QString kWindow = QStringLiteral("TfmEditNewQso");
+constexpr int kMapAreaHeight = 234;
+constexpr int kMinimumWidth = 425;
+// How long after a layout the window system's answers to its moves are still its own.
+constexpr int kSettleMs = 500;
+
+QWidget* Box(QWidget* parent, const char* name) {
+    auto* box = new QWidget(parent);
+    box->setObjectName(QString::fromLatin1(name));
+    auto* layout = new QVBoxLayout(box);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    return box;
+}
+
+void MoveInto(QWidget* panel, QWidget* container) {
+    if (!panel || !container || panel->parentWidget() == container)
+        return;
+    container->layout()->addWidget(panel);
+    panel->show();
+}
+
+QCheckBox* MapCheck(QWidget* bar, const char* name, const QString& caption) {
+    auto* box = new QCheckBox(caption, bar);
+    box->setObjectName(QString::fromLatin1(name));
+    bar->layout()->addWidget(box);
+    return box;
+}
+
+} // namespace
+
+MainWindowArranger::MainWindowArranger(TfmEditNewQso& window, FormStorage& storage)
+    : window_(window), storage_(storage) {
+    items_ = std::make_unique<LayoutMenuItems>(storage, window.Standartscreensize);
+    map_ = std::make_unique<TfmMap>(storage, &window);
+    map_->setWindowFlag(Qt::Window);
+    settling_.setSingleShot(true);
+    settling_.setInterval(kSettleMs);
+    connect(items_.get(), &LayoutMenuItems::LayoutRequested, this,
+            [this] { window_.ArrangeLayoutReported(); });
+    ConnectMap();
+}
+
+void MainWindowArranger::ConnectMap() {
+    // The analysed call's territory on the map, from the home station of the open log.
+    const EntryPanelEvents& events = window_.NewQSOPanel->Events();
+    connect(&events, &EntryPanelEvents::CallAnalysed, this,
+            [this](const QString& call, const TFindTerritory& territory, bool found) {
+                map_->Globe->SetHome({window_.FHomeLatitude, window_.FHomeLongitude});
+                if (found)
+                    map_->Globe->SetDx(GeoPosition{territory.Latitude, territory.Longitude}, call);
+                else
+                    map_->Globe->SetDx(std::nullopt);
+            });
+    connect(&events, &EntryPanelEvents::QsoEmptied, this, [this] {
+        map_->Globe->SetHome({window_.FHomeLatitude, window_.FHomeLongitude});
+        map_->Globe->SetDx(std::nullopt);
+    });
+}
+
+MainWindowArranger::~MainWindowArranger() {
+    // The log area lives in the main window whatever window holds it now.
+    if (gridForm_ && GridPanel && Panel3)
+        Panel3->addWidget(GridPanel);
+    // The map window is the main window's child; its globe panel may be lent to the map area.
+    map_->TakeBackPanel();
+}
+
+PanelPlacement::InterfaceMode MainWindowArranger::Mode() const {
+    return ModeOf(items_->State(true));
+}
+
+int MainWindowArranger::ReadInt(const char* name) const {
+    return storage_.ReadValue(kWindow, QLatin1String(name), 0).toInt();
+}
+
+void MainWindowArranger::SaveInt(const char* name, int value) const {
+    storage_.SaveValue(kWindow, QLatin1String(name), value);
+}
+
+bool MainWindowArranger::Storing() const {
+    return window_.isVisible() && !window_.FLayoutBusy && !settling_.isActive();
+}
+
+void MainWindowArranger::BuildContainers(QSplitter& panel3, QHBoxLayout& central) {
+    Panel3 = &panel3;
+    Panel3->setObjectName(QStringLiteral("Panel3"));
+    BuildMapArea();
+    Panel3->addWidget(FinToMapPanel);
+
+    GridPanel = Box(Panel3, "GridPanel");
+    QTabWidget* pages = window_.PageControl1;
+    GridPanel->layout()->addWidget(pages);
+    LogGrid = Box(pages, "LogGrid");
+    Splitter2 = new QSplitter(Qt::Vertical, LogGrid);
+    Splitter2->setObjectName(QStringLiteral("Splitter2"));
+    Splitter2->setHandleWidth(4);
+    LogGrid->layout()->addWidget(Splitter2);
+    LogGridPanel = Box(Splitter2, "LogGridPanel");
+    LogGridPanel->layout()->addWidget(window_.DBGrid1);
+    Splitter2->addWidget(LogGridPanel);
+    LogDopPanel0 = new QSplitter(Qt::Vertical, Splitter2);
+    LogDopPanel0->setObjectName(QStringLiteral("LogDopPanel0"));
+    LogDopPanel0->setHandleWidth(3);
+    Splitter2->addWidget(LogDopPanel0);
+    Splitter2->setStretchFactor(0, 1);
+    Splitter2->setStretchFactor(1, 0);
+    LogDopPanel = Box(LogDopPanel0, "LogDopPanel");
+    LogDopPanel1 = Box(LogDopPanel0, "LogDopPanel1");
+    LogDopPanel0->addWidget(LogDopPanel);
+    LogDopPanel0->addWidget(LogDopPanel1);
+    LogDopPanel0->hide();
+    pages->addTab(LogGrid, QStringLiteral("Log"));
+
+    Previous_contact = Box(pages, "Previous_contact");
+    PreviouscontactPanel = Box(Previous_contact, "PreviouscontactPanel");
+    PreviouscontactPanel->layout()->addWidget(window_.DBGrid2);
+    Previous_contact->layout()->addWidget(PreviouscontactPanel);
+    pages->addTab(Previous_contact, QStringLiteral("Previous contacts"));
+    Panel3->addWidget(GridPanel);
+    Panel3->setStretchFactor(Panel3->indexOf(GridPanel), 1);
+
+    central.addWidget(Panel3, 1);
+    LogPanelNew = Box(&window_, "LogPanelNew");
+    LogPanelNew->hide();
+    central.addWidget(LogPanelNew, 3);
+
+    connect(Splitter2, &QSplitter::splitterMoved, this, [this] { Splitter2Moved(); });
+    connect(LogDopPanel0, &QSplitter::splitterMoved, this, [this] { Splitter1Moved(); });
+}
+
+void MainWindowArranger::BuildMapArea() {
+    FinToMapPanel = Box(Panel3, "FinToMapPanel");
+    MapPanel = new QWidget(FinToMapPanel);
+    MapPanel->setObjectName(QStringLiteral("MapPanel"));
+    auto* bar = new QHBoxLayout(MapPanel);
+    bar->setContentsMargins(4, 0, 4, 0);
+    FindonMap = MapCheck(MapPanel, "FindonMap", QStringLiteral("Find on Map"));
+    MapPanelHeight = MapCheck(MapPanel, "MapPanelHeight", QStringLiteral("Globe Max"));
+    GlobeProjectionType = MapCheck(MapPanel, "GlobeProjectionType", QStringLiteral("Globe"));
+    GlobeShadow = MapCheck(MapPanel, "GlobeShadow", QStringLiteral("Gray line"));
+    Label5 = new QLabel(QStringLiteral("Zoom"), MapPanel);
+    Label5->setObjectName(QStringLiteral("Label5"));
+    bar->addWidget(Label5);
+    SpinButton1Up = new QToolButton(MapPanel);
+    SpinButton1Up->setObjectName(QStringLiteral("SpinButton1Up"));
+    SpinButton1Up->setArrowType(Qt::UpArrow);
+    SpinButton1Down = new QToolButton(MapPanel);
+    SpinButton1Down->setObjectName(QStringLiteral("SpinButton1Down"));
+    SpinButton1Down->setArrowType(Qt::DownArrow);
+    bar->addWidget(SpinButton1Up);
+    bar->addWidget(SpinButton1Down);
+    bar->addStretch(1);
+    FinToMapPanel->layout()->addWidget(MapPanel);
+    MoveInto(map_->Panel1, FinToMapPanel);
+    static_cast<QVBoxLayout*>(FinToMapPanel->layout())->addStretch(0);
+
+    // The check boxes are stored properties of the window, as designed.
+    const std::pair<QCheckBox*, bool> stored[] = {
+        {FindonMap, true}, {MapPanelHeight, false}, {GlobeProjectionType, true}, {GlobeShadow, true}};
+    for (const auto& [box, checked] : stored) {
+        const QString name = box->objectName() + QStringLiteral("_Checked");
+        box->setChecked(storage_.ReadValue(kWindow, name, checked).toBool());
+        connect(box, &QCheckBox::toggled, this,
+                [this, name](bool on) { storage_.SaveValue(kWindow, name, on); });
+    }
+    connect(FindonMap, &QCheckBox::clicked, this, [this] { window_.ArrangeLayoutReported(); });
+    connect(MapPanelHeight, &QCheckBox::clicked, this, [this] { GlobeProjectionTypeClick(); });
+    connect(GlobeProjectionType, &QCheckBox::clicked, this, [this] { GlobeProjectionTypeClick(); });
+    connect(GlobeShadow, &QCheckBox::clicked, this, [this] { GlobeShadowClick(); });
+    connect(SpinButton1Up, &QToolButton::clicked, this, [this] { SpinButton1UpClick(); });
+    connect(SpinButton1Down, &QToolButton::clicked, this, [this] { SpinButton1DownClick(); });
+    connect(items_.get(), &LayoutMenuItems::FindOnMapWanted, FindonMap, &QCheckBox::setChecked);
+}
+
+void MainWindowArranger::ArrangeLayout() {
+    window_.PageControl1->setCurrentIndex(0);
+    window_.setMinimumWidth(kMinimumWidth);
+    window_.setMaximumWidth(QWIDGETSIZE_MAX);
+    window_.FLayoutBusy = true;
+    // Cleared whatever happens: a failed layout must not keep positions from being stored.
+    const auto release = qScopeGuard([this] {
+        window_.FLayoutBusy = false;
+        settling_.start();
+    });
+    const QSignalBlocker quietFind(FindonMap);
+    ArrangeMapPanel();
+    LogDopPanel0->hide();
+    LogDopPanel->hide();
+    LogDopPanel1->hide();
+    const InterfaceMode mode = Mode();
+    ApplyMode(mode);
+    ApplyWindowGeometry(mode);
+    ArrangePanels();
+}
+
+void MainWindowArranger::ApplyMode(InterfaceMode mode) {
+    if (mode == InterfaceMode::ManyWindows) {
+        FinToMapPanel->setMinimumHeight(0);
+        FinToMapPanel->setMaximumHeight(QWIDGETSIZE_MAX);
+        ShowGridForm();
+        MoveInto(GridPanel, gridForm_->GridPanel2);
+        Panel3->setStretchFactor(Panel3->indexOf(FinToMapPanel), 1);
+        return;
+    }
+    CloseGridForm();
+    // The map area has a fixed height only in the standard interface, where the log fills the rest.
+    FinToMapPanel->setMinimumHeight(mode == InterfaceMode::Standard ? kMapAreaHeight : 0);
+    FinToMapPanel->setMaximumHeight(mode == InterfaceMode::Standard ? kMapAreaHeight : QWIDGETSIZE_MAX);
+    if (mode == InterfaceMode::Standard) {
+        Panel3->insertWidget(Panel3->count(), GridPanel);
+        GridPanel->show();
+        Panel3->setStretchFactor(Panel3->indexOf(FinToMapPanel), 0);
+        Panel3->setStretchFactor(Panel3->indexOf(GridPanel), 1);
+        Panel3->setMaximumWidth(QWIDGETSIZE_MAX);
+        return;
+    }
+    LogPanelNew->show();
+    MoveInto(GridPanel, LogPanelNew);
+    Panel3->setStretchFactor(Panel3->indexOf(FinToMapPanel), 1);
+}
+
+void MainWindowArranger::ApplyWindowGeometry(InterfaceMode mode) {
+    const PositionNames names = WindowPositionNames(mode);
+    // A position never stored is 0: the screen's top-left corner.
+    window_.move(ReadInt(names.Left), ReadInt(names.Top));
+    const int width = ReadInt(names.Width);
+    const int height = ReadInt(names.Height);
+    if (width != 0 || height != 0)
+        window_.resize(width != 0 ? width : window_.width(), height != 0 ? height : window_.height());
+    QWidget* entry = Panel3->widget(0);
+    const int entryWidth = std::max(kMinimumWidth, entry->sizeHint().width());
+    switch (mode) {
+    case InterfaceMode::ManyWindows: {
+        const int chrome =
+            window_.menuBar()->sizeHint().height() + window_.statusBar()->sizeHint().height() +
+            (window_.findChild<QToolBar*>() ? window_.findChild<QToolBar*>()->sizeHint().height() : 0);
+        window_.resize(entryWidth, entry->sizeHint().height() + chrome);
+        break;
+    }
+    case InterfaceMode::Standard:
+        // The width is fixed in this interface.
+        window_.resize(entryWidth, window_.height());
+        window_.setMinimumWidth(entryWidth);
+        window_.setMaximumWidth(entryWidth);
+        break;
+    case InterfaceMode::NonStandard:
+        Panel3->setMaximumWidth(entryWidth);
+        if (window_.width() - entryWidth < 100) {
+            const QScreen* screen = window_.screen();
+            const int available = screen ? screen->availableGeometry().width() : 1400;
+            window_.resize(std::max(entryWidth + 300, available - window_.x() - 10), window_.height());
+        }
+        break;
+    }
+}
+
+void MainWindowArranger::ShowGridForm() {
+    if (!gridForm_) {
+        gridForm_ = new TfmGridPanelForm(&window_);
+        connect(gridForm_, &TfmGridPanelForm::GeometryChanged, this, [this] { StoreGridFormGeometry(); });
+        // The log area goes home before the window goes, and the interface follows.
+        connect(gridForm_, &TfmGridPanelForm::Closing, this, [this] {
+            if (GridPanel->parentWidget() == gridForm_->GridPanel2)
+                Panel3->addWidget(GridPanel);
+        });
+    }
+    gridForm_->move(ReadInt("LogFormLeftNoSt2"), ReadInt("LogFormTopNoSt2"));
+    const int width = ReadInt("LogFormWidthNoSt2");
+    const int height = ReadInt("LogFormHeightNoSt2");
+    if (width != 0 || height != 0)
+        gridForm_->resize(width != 0 ? width : gridForm_->width(),
+                          height != 0 ? height : gridForm_->height());
+    gridForm_->show();
+}
+
+void MainWindowArranger::CloseGridForm() {
+    if (gridForm_)
+        gridForm_->close();
+    Panel3->addWidget(GridPanel);
+}
+
+void MainWindowArranger::StoreGridFormGeometry() {
+    if (!gridForm_ || !gridForm_->isVisible() || window_.FLayoutBusy || settling_.isActive())
+        return;
+    SaveInt("LogFormLeftNoSt2", gridForm_->x());
+    SaveInt("LogFormTopNoSt2", gridForm_->y());
+    SaveInt("LogFormWidthNoSt2", gridForm_->width());
+    SaveInt("LogFormHeightNoSt2", gridForm_->height());
+}
+
+void MainWindowArranger::PlacePreviousContacts(Place place) {
+    switch (place) {
+    case Place::LogDopPanel:
+        MoveInto(PreviouscontactPanel, LogDopPanel);
+        break;
+    case Place::LogDopPanel1:
+        MoveInto(PreviouscontactPanel, LogDopPanel1);
+        break;
+    case Place::MapArea:
+        MoveInto(PreviouscontactPanel, FinToMapPanel);
+        break;
+    case Place::Home:
+    case Place::OwnWindow:
+        MoveInto(PreviouscontactPanel, Previous_contact);
+        break;
+    }
+}
+
+void MainWindowArranger::ArrangePanels() {
+    QTabWidget* pages = window_.PageControl1;
+    pages->hide();
+    const auto showAgain = qScopeGuard([pages] { pages->show(); });
+    World world;
+    world.MMvariVisible = MMvariVisible;
+    const Plan plan = Arrange(items_->State(FindonMap->isChecked()), world);
+    items_->Apply(plan.After);
+    PlacePreviousContacts(plan.Where[PreviousPanel]);
+    pages->setTabVisible(pages->indexOf(Previous_contact), plan.TabVisible[PreviousTab]);
+    if (plan.MapAreaTaken)
+        FinToMapPanel->show();
+    // Of the movable panels only the previous contacts exist yet: a place
+    // under the log grid meant for another stays closed.
+    const bool inDop = plan.LogDopPanel && plan.Where[PreviousPanel] == Place::LogDopPanel;
+    const bool inDop1 = plan.LogDopPanel1 && plan.Where[PreviousPanel] == Place::LogDopPanel1;
+    LogDopPanel0->setVisible(plan.LogDopPanel0 && (inDop || inDop1));
+    LogDopPanel->setVisible(inDop);
+    LogDopPanel1->setVisible(inDop1);
+    RestoreDopHeights(Mode());
+    pages->show();
+    ClampLogPanels();
+    if (window_.LogModel().IsOpen())
+        window_.DBGrid1->GoLast();
+    if (PlaceBandMaster)
+        PlaceBandMaster();
+    GlobeProjectionTypeClick();
+}
+
+void MainWindowArranger::RestoreDopHeights(InterfaceMode mode) {
+    const auto apply = [](QSplitter* splitter, int index, int height) {
+        if (height == 0 || !splitter->widget(index)->isVisible())
+            return;
+        QList<int> sizes = splitter->sizes();
+        const int total = std::accumulate(sizes.begin(), sizes.end(), 0);
+        if (total <= 0)
+            return;
+        sizes[index] = height;
+        sizes[1 - index] = std::max(0, total - height);
+        splitter->setSizes(sizes);
+    };
+    if (mode != InterfaceMode::ManyWindows)
+        apply(LogDopPanel0, 1, ReadInt(LogDopPanel1HeightName(mode)));
+    apply(Splitter2, 1, ReadInt(LogDopPanel0HeightName(mode)));
+}
+
+void MainWindowArranger::ClampLogPanels() {
+    LogPanelHeights heights;
+    heights.LogPage = LogGrid->height();
+    heights.Dop0Visible = LogDopPanel0->isVisibleTo(LogGrid);
+    heights.Dop0 = LogDopPanel0->height();
+    heights.DopVisible = LogDopPanel->isVisibleTo(LogGrid);
+    heights.Dop1Visible = LogDopPanel1->isVisibleTo(LogGrid);
+    heights.Dop1 = LogDopPanel1->height();
+    if (heights.LogPage <= 0)
+        return; // not laid out yet
+    const LogPanelHeights clamped = PanelPlacement::ClampLogPanels(heights);
+    if (clamped.Dop0 != heights.Dop0 && heights.Dop0Visible)
+        Splitter2->setSizes({std::max(0, heights.LogPage - clamped.Dop0), clamped.Dop0});
+    if (clamped.Dop1 != heights.Dop1 && heights.Dop1Visible && heights.DopVisible)
+        LogDopPanel0->setSizes({std::max(0, clamped.Dop0 - clamped.Dop1), clamped.Dop1});
+}
+
+void MainWindowArranger::Splitter2Moved() {
+    ClampLogPanels();
+    SaveInt(LogDopPanel0HeightName(Mode()), LogDopPanel0->height());
+}
+
+void MainWindowArranger::Splitter1Moved() {
+    ClampLogPanels();
+    SaveInt(LogDopPanel1HeightName(Mode()), LogDopPanel1->height());
+}
+
+void MainWindowArranger::ArrangeMapPanel() {
+    MapPanelHeight->setEnabled(false);
+    GlobeProjectionType->setEnabled(true);
+    const MapPlan plan = ArrangeMap(items_->State(FindonMap->isChecked()), MMvariVisible);
+    QAction& showWorldMap = items_->Action(ShowWorldMap);
+    showWorldMap.setEnabled(plan.ShowWorldMapEnabled);
+    FindonMap->setEnabled(plan.FindOnMapEnabled);
+    MapPanel->setVisible(plan.MapBarVisible);
+    FinToMapPanel->setVisible(plan.MapAreaVisible);
+    QWidget* globe = map_->Panel1;
+    if (plan.Where == GlobePlace::MapWindow) {
+        map_->TakeBackPanel();
+        map_->show();
+    } else {
+        map_->hide();
+        MoveInto(globe, FinToMapPanel);
+        auto* layout = static_cast<QVBoxLayout*>(FinToMapPanel->layout());
+        layout->setStretchFactor(globe, plan.GlobeFills ? 1 : 0);
+        if (plan.GlobeFills) {
+            globe->setMinimumHeight(0);
+            globe->setMaximumHeight(QWIDGETSIZE_MAX);
+        }
+    }
+    try {
+        GlobeProjectionTypeClick();
+    } catch (const std::exception&) {
+        // The map keeps its last view.
+    }
+    window_.FinMapTimer.start();
+}
+
+void MainWindowArranger::SizeMapPanel() {
+    GlobeSizeInput input;
+    input.MapWindowVisible = map_->isVisible();
+    input.MMvariMap = MMvariVisible;
+    input.Mode = Mode();
+    input.ShowWorldMap = items_->Action(ShowWorldMap).isChecked();
+    input.Map1 = items_->Action(Map1).isChecked();
+    input.FindOnMap = FindonMap->isChecked();
+    input.Globe = GlobeProjectionType->isChecked();
+    input.GlobeMax = MapPanelHeight->isChecked();
+    input.PanelWidth = map_->Panel1->width();
+    const GlobeSize size = PanelPlacement::SizeMapPanel(input);
+    MapPanelHeight->setEnabled(size.GlobeMaxEnabled);
+    if (size.Height >= 0 && map_->Panel1->parentWidget() == FinToMapPanel)
+        map_->Panel1->setFixedHeight(size.Height);
+}
+
+void MainWindowArranger::GlobeProjectionTypeClick() {
+    SizeMapPanel();
+    const bool zoomable = GlobeProjectionType->isChecked() && !MapPanelHeight->isChecked();
+    SpinButton1Up->setEnabled(zoomable);
+    SpinButton1Down->setEnabled(zoomable);
+    Label5->setEnabled(zoomable);
+    const bool spherical = GlobeProjectionType->isEnabled() ? GlobeProjectionType->isChecked() : true;
+    map_->SetGlobeView(spherical);
+    if (map_->isVisible()) {
+        map_->Globe->SetScaleFactor(0.0);
+    } else if (GlobeProjectionType->isChecked()) {
+        if (MapPanelHeight->isChecked() && MapPanelHeight->isEnabled())
+            map_->Globe->SetScaleFactor(MapProjection::DefaultZoom);
+        else if (!GlobeProjectionType->isEnabled())
+            map_->Globe->SetScaleFactor(MapProjection::DefaultZoom);
+    }
+}
+
+void MainWindowArranger::SpinButton1UpClick() {
+    if (!GlobeProjectionType->isChecked())
+        return;
+    const double scale =
+        map_->Globe->ScaleFactor() > 0.0 ? map_->Globe->ScaleFactor() : map_->StoredScaleFactor();
+    map_->Globe->SetScaleFactor(MapProjection::ZoomIn(scale));
+    map_->StoreScaleFactor(map_->Globe->ScaleFactor());
+}
+
+void MainWindowArranger::SpinButton1DownClick() {
+    if (!GlobeProjectionType->isChecked())
+        return;
+    const double scale =
+        map_->Globe->ScaleFactor() > 0.0 ? map_->Globe->ScaleFactor() : map_->StoredScaleFactor();
+    map_->Globe->SetScaleFactor(MapProjection::ZoomOut(scale));
+    map_->StoreScaleFactor(map_->Globe->ScaleFactor());
+}
+
+void MainWindowArranger::GlobeShadowClick() {
+    map_->SetDayNightShadow(GlobeShadow->isChecked());
+}
+
+void MainWindowArranger::StoreWindowPosition() {
+    if (!Storing())
+        return;
+    const PositionNames names = WindowPositionNames(Mode());
+    SaveInt(names.Left, window_.x());
+    SaveInt(names.Top, window_.y());
+}
+
+void MainWindowArranger::FormResize() {
+    if (!Storing())
+        return;
+    const PositionNames names = WindowPositionNames(Mode());
+    SaveInt(names.Width, window_.width());
+    SaveInt(names.Height, window_.height());
+    if (!GlobeProjectionType->isEnabled())
+        map_->Globe->SetScaleFactor(0.0);
+}

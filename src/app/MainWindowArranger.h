@@ -1,0 +1,113 @@
+#pragma once
+
+#include "app/PanelPlacement.h"
+#include "app/TfmGridPanelForm.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+
+class FormStorage;
+class LayoutMenuItems;
+class QCheckBox;
+class QHBoxLayout;
+class QLabel;
+class QSplitter;
+class QTabWidget;
+class QToolButton;
+class QWidget;
+class TfmEditNewQso;
+class TfmMap;
+
+// The main window's layout: the interface mode, where each movable panel goes
+// (tabs, the map area, the panels under the log grid, the "Log" window), the
+// map area with its map bar, the log page's panel heights and the window's
+// position and size per interface. Everything is decided by PanelPlacement
+// from the menu; this class moves the widgets.
+class MainWindowArranger : public QObject {
+    Q_OBJECT
+public:
+    MainWindowArranger(TfmEditNewQso& window, FormStorage& storage);
+    ~MainWindowArranger() override;
+
+    // Builds the containers around the window's log area: the column Panel3
+    // (a vertical splitter that already holds the entry), the log page's
+    // splitters, the map area and LogPanelNew to the right.
+    void BuildContainers(QSplitter& panel3, QHBoxLayout& central);
+
+    LayoutMenuItems& Items() { return *items_; }
+    TfmMap& Map() { return *map_; }
+    PanelPlacement::InterfaceMode Mode() const;
+
+    // Lays the whole window out from the menu. FLayoutBusy is set while it
+    // runs and cleared at its end even when a step fails (the error then
+    // reaches the caller).
+    void ArrangeLayout();
+    void ArrangeMapPanel();
+    void ArrangePanels();
+    void SizeMapPanel();
+    void GlobeProjectionTypeClick();
+    void ClampLogPanels();
+    void Splitter1Moved();
+    void Splitter2Moved();
+    // Zoom button halves.
+    void SpinButton1UpClick();
+    void SpinButton1DownClick();
+    void GlobeShadowClick();
+    // The window moved or changed size (not stored while a layout runs).
+    void StoreWindowPosition();
+    void FormResize();
+
+    // Places the band map after every layout (there is none yet).
+    std::function<void()> PlaceBandMaster;
+    // Whether the digital-mode window shows its own map.
+    bool MMvariVisible = false;
+
+    // --- Containers and controls, as the window's definition names them ----------
+    QSplitter* Panel3 = nullptr;
+    QWidget* LogPanelNew = nullptr;
+    QWidget* GridPanel = nullptr;
+    QWidget* FinToMapPanel = nullptr;
+    QWidget* MapPanel = nullptr;              // the map bar
+    QCheckBox* MapPanelHeight = nullptr;      // "Globe Max"
+    QCheckBox* GlobeProjectionType = nullptr; // "Globe"
+    QCheckBox* GlobeShadow = nullptr;         // "Gray line"
+    QToolButton* SpinButton1Up = nullptr;
+    QToolButton* SpinButton1Down = nullptr;
+    QLabel* Label5 = nullptr; // "Zoom"
+    QCheckBox* FindonMap = nullptr;
+    QWidget* LogGrid = nullptr; // the "Log" page
+    QWidget* LogGridPanel = nullptr;
+    QSplitter* Splitter2 = nullptr;    // log grid over LogDopPanel0
+    QSplitter* LogDopPanel0 = nullptr; // LogDopPanel over LogDopPanel1 (Splitter1)
+    QWidget* LogDopPanel = nullptr;
+    QWidget* LogDopPanel1 = nullptr;
+    QWidget* Previous_contact = nullptr; // the previous contacts' page
+    QWidget* PreviouscontactPanel = nullptr;
+    TfmGridPanelForm* GridPanelForm() const { return gridForm_; }
+
+private:
+    void BuildMapArea();
+    void ConnectMap();
+    void ApplyMode(PanelPlacement::InterfaceMode mode);
+    void ApplyWindowGeometry(PanelPlacement::InterfaceMode mode);
+    void ShowGridForm();
+    void CloseGridForm();
+    void StoreGridFormGeometry();
+    void RestoreDopHeights(PanelPlacement::InterfaceMode mode);
+    void PlacePreviousContacts(PanelPlacement::Place place);
+    int ReadInt(const char* name) const;
+    void SaveInt(const char* name, int value) const;
+    bool Storing() const;
+
+    TfmEditNewQso& window_;
+    FormStorage& storage_;
+    std::unique_ptr<LayoutMenuItems> items_;
+    std::unique_ptr<TfmMap> map_;
+    QPointer<TfmGridPanelForm> gridForm_;
+    // Moves and sizes the window system reports shortly after a layout are its own, not the operator's.
+    QTimer settling_;
+};

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "app/TfmSetHotKey.h"
+#include "app/TfmSyncNetTime.h"
+
+#include <QAction>
+#include <QObject>
+#include <QPointer>
+
+#include <memory>
+
+class GlobalHotKeys;
+class OutsideMessageServer;
+class QSystemTrayIcon;
+class StepRegistry;
+class TfmEditNewQso;
+
+// The main window on the desktop: messages of outside programs on the local
+// socket, the tray icon that takes the minimised window, the system-wide hot
+// keys that clear the entry from any program, and the hot-key window.
+class MainWindowDesktop : public QObject {
+    Q_OBJECT
+public:
+    // The id of the Pause key's hot key.
+    static constexpr int PauseHotKeyId = 19;
+
+    MainWindowDesktop(TfmEditNewQso& window, StepRegistry& steps);
+    ~MainWindowDesktop() override;
+
+    QAction SetHotKey1;             // "Set HotKey"
+    QAction Synchronizationoftime1; // "Synchronization of time"
+
+    // Applies a CW keyboard program's message (it has written loginput.ini).
+    void HandleCwTypeMessage(quint32 wParam, qint64 lParam);
+    void ShowPluginText(const QString& text);
+    // (Re)registers the clear-entry shortcut as a system-wide hot key when it has exactly one modifier.
+    void RegisterEmptyQsoHotKey();
+    void HotKeyActivated(int id);
+    void SetHotKey1Click();
+    void Synchronizationoftime1Click();
+    // At start, with "Synchronization of time" on: how far the clock is off, in the status bar.
+    void SyncNetworkTime();
+
+    // Minimising puts the window into the tray, when the desktop has one.
+    bool InTray() const;
+    void RestoreFromTray();
+
+    OutsideMessageServer& Messages() { return *messages_; }
+    GlobalHotKeys& HotKeys() { return *hotKeys_; }
+    TfmSetHotKey* HotKeyWindow() const { return hotKeyWindow_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void RestoreShortcuts();
+    void SaveShortcut(int row, const QKeySequence& shortcut);
+    QAction* ChangeRigAction() const;
+
+    TfmEditNewQso& window_;
+    std::unique_ptr<OutsideMessageServer> messages_;
+    std::unique_ptr<GlobalHotKeys> hotKeys_;
+    QSystemTrayIcon* tray_ = nullptr;
+    int emptyQsoHotKeyId_ = -1;
+    QPointer<TfmSetHotKey> hotKeyWindow_;
+    QPointer<TfmSyncNetTime> syncWindow_;
+};

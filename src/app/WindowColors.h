@@ -1,0 +1,57 @@
+#pragma once
+
+#include "app/SkinManager.h"
+
+#include <QAction>
+#include <QColor>
+#include <QFont>
+#include <QObject>
+
+#include <functional>
+#include <optional>
+
+class StepRegistry;
+class TfmEditNewQso;
+
+// The main window's colours, fonts and skins: the log background spread over
+// the grids, the log font, the info panel's and the azimuth's text colours,
+// and the skin switch and choice. Colours are kept as COLORREF values.
+class WindowColors : public QObject {
+    Q_OBJECT
+public:
+    WindowColors(TfmEditNewQso& window, StepRegistry& steps);
+
+    QAction GridBkgndColor;      // "Log Bkgnd...."
+    QAction Gridfontcolor;       // "Log font"
+    QAction Territirifontcolor1; // "Territory font color..."
+    QAction Azimuthfontcolor1;   // "Azimuth font color"
+    QAction UsetheSkins1;        // "Use the Skins"
+    QAction SelectSkin1;         // "Select Skin..."
+
+    // The dialogs, replaceable by tests; nothing means cancelled.
+    std::function<std::optional<QColor>(const QColor& current)> ChooseColor;
+    std::function<std::optional<QFont>(const QFont& current)> ChooseFont;
+    std::function<std::optional<QString>(const QStringList& skins, const QString& current)> ChooseSkin;
+
+    SkinManager& Skins() { return skins_; }
+
+    // Spreads a background over the log grids, with the log grid's font and text colour.
+    void ApplyWindowColor(const QColor& color);
+    void SetInfoPanelFontColor(const QColor& color);
+    QColor GridFontColor() const { return gridFontColor_; }
+
+    void GridBkgndColorClick();
+    void GridfontcolorClick();
+    void Territirifontcolor1Click();
+    void Azimuthfontcolor1Click();
+    void UsetheSkins1Click();
+    void SelectSkin1Click();
+
+private:
+    void SetGridTextColor(const QColor& color);
+    void RestoreStored();
+
+    TfmEditNewQso& window_;
+    SkinManager skins_;
+    QColor gridFontColor_;
+};

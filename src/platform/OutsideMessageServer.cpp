@@ -1,0 +1,102 @@
+#include "platform/OutsideMessageServer.h"
+
+#include "platform/DataFolder.h"
+#include "platform/PlatformLogging.h"
+#include "platform/PrivateSocketFolder.h"
+
+#include <QCryptographicHash>
+#include <QLocalSocket>
+
+#include <sys/socket.h>
+#include <unistd.h>
+
+OutsideMessageServer::OutsideMessageServer(QObject* parent) : QObject(parent), allowedUid_(::getuid()) {
+    connect(&server_, &QLocalServer::newConnection, this, &OutsideMessageServer::Accept);
+}
+
+OutsideMessageServer::~OutsideMessageServer() = default;
+
+QString OutsideMessageServer::DefaultName() {
+    const QString folder = PrivateSocketFolder();
+    if (folder.isEmpty())
+        return {};
+    const QByteArray hash =
+        QCryptographicHash::hash(DataFolder::ConfigPath().toUtf8(), QCryptographicHash::Sha1)
+            .toHex()
+            .left(12);
+    return QStringLiteral("%1/VORNIK_Zur3-messages-%2").arg(folder, QString::fromLatin1(hash));
+}
+
+bool OutsideMessageServer::Listen(const QString& name) {
+    if (name.isEmpty())
+        return false;
+    // A socket file left by a run that was killed would block the name.
+    QLocalServer::removeServer(name);
+    server_.setSocketOptions(QLocalServer::UserAccessOption);
+    if (!server_.listen(name)) {
+        qCWarning(lcPlatform).noquote() << "Outside-program socket" << name << ":" << server_.errorString();
+        return false;
+    }
+    return true;
+}
+
+bool OutsideMessageServer::PeerUid(const QLocalSocket& socket, uint& uid) {
+    ucred credentials{};
+    socklen_t length = sizeof credentials;
+    if (::getsockopt(int(socket.socketDescriptor()), SOL_SOCKET, SO_PEERCRED, &credentials, &length) != 0)
+        return false;
+    uid = credentials.uid;
+    return true;
+}
+
+void OutsideMessageServer::Accept() {
+    while (QLocalSocket* socket = server_.nextPendingConnection()) {
+        uint uid = 0;
+        if (!PeerUid(*socket, uid) || uid != allowedUid_) {
+            qCWarning(lcPlatform, "Refused a connection of user %u to the outside-program socket", uid);
+            socket->abort();
+            socket->deleteLater();
+            continue;
+        }
+        socket->setReadBufferSize(MaxLineBytes * 4);
+        connect(socket, &QLocalSocket::readyRead, this, [this, socket] { Read(socket); });
+        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+        if (socket->bytesAvailable() > 0)
+            Read(socket);
+    }
+}
+
+void OutsideMessageServer::Read(QLocalSocket* socket) {
+    // "discard": the rest of an overlong line is still to come and is dropped.
+    for (;;) {
+        const bool discarding = socket->property("discard").toBool();
+        if (!socket->canReadLine()) {
+            if (socket->bytesAvailable() > MaxLineBytes) {
+                socket->read(socket->bytesAvailable());
+                socket->setProperty("discard", true);
+            }
+            return;
+        }
+        const QByteArray line = socket->readLine();
+        socket->setProperty("discard", false);
+        if (!discarding && line.size() <= MaxLineBytes + 1)
+            Handle(line.chopped(1));
+    }
+}
+
+void OutsideMessageServer::Handle(const QByteArray& line) {
+    const QByteArray trimmed = line.trimmed();
+    if (trimmed.startsWith("ShowPluginText ")) {
+        emit PluginText(QString::fromUtf8(trimmed.mid(15)));
+        return;
+    }
+    const QList<QByteArray> parts = trimmed.simplified().split(' ');
+    if (parts.size() != 3 || parts[0] != "CwType_Message")
+        return;
+    bool wOk = false;
+    bool lOk = false;
+    const quint32 wParam = parts[1].toUInt(&wOk);
+    const qint64 lParam = parts[2].toLongLong(&lOk);
+    if (wOk && lOk)
+        emit CwTypeMessage(wParam, lParam);
+}

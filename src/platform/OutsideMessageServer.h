@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QLocalServer>
+#include <QObject>
+#include <QString>
+
+class QLocalSocket;
+
+// The per-user local socket on which outside programs reach the running log
+// with the messages they would post to its window elsewhere. It lives in a
+// folder only the user can enter, and a connection whose peer is another user
+// is closed unread. One message per line, UTF-8:
+//   CwType_Message <WParam> <LParam>   the CW keyboard program wrote loginput.ini
+//   ShowPluginText <text>              a text for a message box
+// Anything else, and lines longer than MaxLineBytes, are ignored.
+class OutsideMessageServer : public QObject {
+    Q_OBJECT
+public:
+    static constexpr int MaxLineBytes = 4096;
+
+    explicit OutsideMessageServer(QObject* parent = nullptr);
+    ~OutsideMessageServer() override;
+
+    // "<private folder>/VORNIK_Zur3-messages-<settings folder hash>"; empty without a private folder.
+    static QString DefaultName();
+    bool Listen(const QString& name = DefaultName());
+    QString ServerName() const { return server_.fullServerName(); }
+    // The user whose programs may connect: this process's own unless a test says otherwise.
+    void SetAllowedUid(uint uid) { allowedUid_ = uid; }
+
+signals:
+    void CwTypeMessage(quint32 wParam, qint64 lParam);
+    void PluginText(const QString& text);
+
+private:
+    void Accept();
+    void Read(QLocalSocket* socket);
+    void Handle(const QByteArray& line);
+    static bool PeerUid(const QLocalSocket& socket, uint& uid);
+
+    QLocalServer server_;
+    uint allowedUid_;
+};

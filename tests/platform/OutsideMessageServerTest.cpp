@@ -1,0 +1,92 @@
+#include "platform/OutsideMessageServer.h"
+
+#include <gtest/gtest.h>
+
+#include <QDeadlineTimer>
+#include <QFileInfo>
+#include <QLocalSocket>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+class OutsideMessageServerTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(server_.Listen(dir_.filePath(QStringLiteral("messages")))); }
+
+    // Sends the bytes and waits until the server has read them all.
+    void Send(const QByteArray& bytes) {
+        QLocalSocket socket;
+        socket.connectToServer(server_.ServerName());
+        ASSERT_TRUE(socket.waitForConnected(2000));
+        socket.write(bytes);
+        ASSERT_TRUE(socket.waitForBytesWritten(2000));
+        QTest::qWait(50);
+        socket.disconnectFromServer();
+        QTest::qWait(20);
+    }
+
+    QTemporaryDir dir_;
+    OutsideMessageServer server_;
+};
+
+} // namespace
+
+TEST_F(OutsideMessageServerTest, MessagesOfTheUserArrive) {
+    QSignalSpy cw(&server_, &OutsideMessageServer::CwTypeMessage);
+    QSignalSpy text(&server_, &OutsideMessageServer::PluginText);
+    Send("CwType_Message 128 4\nShowPluginText Hello, world\nCwType_Message  0   12 \n");
+    ASSERT_EQ(cw.count(), 2);
+    EXPECT_EQ(cw[0][0].toUInt(), 128u);
+    EXPECT_EQ(cw[0][1].toLongLong(), 4);
+    EXPECT_EQ(cw[1][1].toLongLong(), 12);
+    ASSERT_EQ(text.count(), 1);
+    EXPECT_EQ(text[0][0].toString(), "Hello, world");
+}
+
+TEST_F(OutsideMessageServerTest, GarbageIsIgnored) {
+    QSignalSpy cw(&server_, &OutsideMessageServer::CwTypeMessage);
+    QSignalSpy text(&server_, &OutsideMessageServer::PluginText);
+    QByteArray garbage("\x00\xff\xfe binary\n", 12);
+    garbage += "CwType_Message x 4\nCwType_Message 1\nCwType_Message 1 2 3\nVORNIK_LOG\n";
+    garbage += QByteArray(3 * OutsideMessageServer::MaxLineBytes, 'A') + " CwType_Message 1 4\n";
+    garbage += "CwType_Message 1 8\n"; // still read after all that
+    Send(garbage);
+    ASSERT_EQ(cw.count(), 1);
+    EXPECT_EQ(cw[0][1].toLongLong(), 8);
+    EXPECT_EQ(text.count(), 0);
+}
+
+TEST_F(OutsideMessageServerTest, AnotherUserIsRefused) {
+    // The peer's user comes from the socket itself; here the server expects someone else.
+    server_.SetAllowedUid(::getuid() + 1);
+    QSignalSpy cw(&server_, &OutsideMessageServer::CwTypeMessage);
+    QLocalSocket socket;
+    socket.connectToServer(server_.ServerName());
+    ASSERT_TRUE(socket.waitForConnected(2000));
+    socket.write("CwType_Message 128 4\n");
+    socket.waitForBytesWritten(2000);
+    // The server runs on this thread: it sees the connection while the test waits here.
+    QDeadlineTimer deadline(2000);
+    while (socket.state() != QLocalSocket::UnconnectedState && !deadline.hasExpired())
+        QTest::qWait(10);
+    EXPECT_EQ(socket.state(), QLocalSocket::UnconnectedState) << "the server closes the connection";
+    EXPECT_EQ(cw.count(), 0);
+}
+
+TEST(OutsideMessageServer, DefaultSocketIsInAPrivateFolder) {
+    // Without a runtime folder the socket goes into <temp>/vornik-<uid>.
+    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+    qputenv("XDG_RUNTIME_DIR", "");
+    const QString name = OutsideMessageServer::DefaultName();
+    qputenv("XDG_RUNTIME_DIR", runtime);
+    ASSERT_FALSE(name.isEmpty());
+    struct stat info {};
+    ASSERT_EQ(::stat(QFile::encodeName(QFileInfo(name).absolutePath()).constData(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0077, 0u) << "nobody else may enter the folder";
+    EXPECT_EQ(info.st_uid, ::getuid());
+}
