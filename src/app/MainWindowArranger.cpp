@@ -144,6 +144,9 @@ void MainWindowArranger::BuildContainers(QSplitter& panel3, QHBoxLayout& central
     LogDopPanel0->addWidget(LogDopPanel);
     LogDopPanel0->addWidget(LogDopPanel1);
     LogDopPanel0->hide();
+    // The heights a first start uses (82 and 39 px): the grid takes the rest of the page.
+    Splitter2->setSizes({400, 82});
+    LogDopPanel0->setSizes({43, 39});
     pages->addTab(LogGrid, QStringLiteral("Log"));
 
     Previous_contact = Box(pages, "Previous_contact");
