@@ -5,6 +5,7 @@
 #include "app/TfmEditNewQso.h"
 #include "app/TfmGrayLine.h"
 
+#include <QLineEdit>
 #include <QMenuBar>
 
 AuxiliaryWindows::AuxiliaryWindows(TfmEditNewQso& window)
@@ -19,8 +20,8 @@ AuxiliaryWindows::AuxiliaryWindows(TfmEditNewQso& window)
     }
     connect(&Toshowcountrymap, &QAction::triggered, this, &AuxiliaryWindows::ToshowcountrymapExecute);
     connect(&GrayLine1, &QAction::triggered, this, &AuxiliaryWindows::GrayLine1Click);
-    connect(&window.NewQSOPanel->Events(), &EntryPanelEvents::CallAnalysed, this,
-            [this] { ShowCountryMap(); });
+    // The prefixes the analysis shows pick the picture.
+    connect(&window.NewQSOPanel->mMainPrefix, &QLineEdit::textChanged, this, [this] { ShowCountryMap(); });
 }
 
 void AuxiliaryWindows::ToshowcountrymapExecute() {

@@ -9,11 +9,13 @@
 #include "core/MapProjection.h"
 #include "logbook/grid/LogGridModel.h"
 #include "logbook/grid/LogGridView.h"
+#include "lookup/CallAnalysis.h"
 #include "widgets/FormStorage.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QScopeGuard>
 #include <QScreen>
@@ -76,19 +78,15 @@ MainWindowArranger::MainWindowArranger(TfmEditNewQso& window, FormStorage& stora
 }
 
 void MainWindowArranger::ConnectMap() {
-    // The analysed call's territory on the map, from the home station of the open log.
-    const EntryPanelEvents& events = window_.NewQSOPanel->Events();
-    connect(&events, &EntryPanelEvents::CallAnalysed, this,
-            [this](const QString& call, const TFindTerritory& territory, bool found) {
-                map_->Globe->SetHome({window_.FHomeLatitude, window_.FHomeLongitude});
-                if (found)
-                    map_->Globe->SetDx(GeoPosition{territory.Latitude, territory.Longitude}, call);
-                else
-                    map_->Globe->SetDx(std::nullopt);
-            });
-    connect(&events, &EntryPanelEvents::QsoEmptied, this, [this] {
+    // The DX follows the info panel: whenever the analysis (of the entered call
+    // or of a picked log row) shows a position, the map shows it too.
+    NewQsoPanel& panel = *window_.NewQSOPanel;
+    connect(&panel.Latitude, &QLineEdit::textChanged, this, [this, &panel](const QString& text) {
         map_->Globe->SetHome({window_.FHomeLatitude, window_.FHomeLongitude});
-        map_->Globe->SetDx(std::nullopt);
+        if (text.trimmed().isEmpty())
+            map_->Globe->SetDx(std::nullopt);
+        else
+            map_->Globe->SetDx(panel.Analysis().LastView().Shown, panel.Calling.text().trimmed().toUpper());
     });
 }
 
@@ -286,7 +284,7 @@ void MainWindowArranger::ApplyWindowGeometry(InterfaceMode mode) {
         if (window_.width() - entryWidth < 100) {
             const QScreen* screen = window_.screen();
             const int available = screen ? screen->availableGeometry().width() : 1400;
-            window_.resize(std::max(entryWidth + 300, available - window_.x() - 10), window_.height());
+            window_.resize(std::max(entryWidth + 100, available - window_.x() - 10), window_.height());
         }
         break;
     }

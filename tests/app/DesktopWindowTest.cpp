@@ -395,3 +395,17 @@ TEST_F(DesktopWindowTest, TimeDialogMeasuresTheOffsetAndStoresTheChoice) {
     dialog.close();
     EXPECT_FALSE(window_->FormStorage1().ReadValue("TfmEditNewQso", "NetTime", true).toBool());
 }
+
+TEST_F(DesktopWindowTest, MapFollowsTheInfoPanel) {
+    NewQsoPanel& panel = *window_->NewQSOPanel;
+    WorldMapWidget& globe = *window_->Arranger().Map().Globe;
+    window_->FHomeLatitude = 52.5;
+    window_->FHomeLongitude = 13.4;
+    panel.Calling.setText("vk2abc");
+    panel.Latitude.setText("33.92`S");
+    ASSERT_TRUE(globe.Dx().has_value()) << "the analysed position is on the map";
+    EXPECT_EQ(globe.DxLabel(), "VK2ABC");
+    EXPECT_EQ(globe.Home(), (GeoPosition{52.5, 13.4}));
+    panel.Latitude.clear();
+    EXPECT_FALSE(globe.Dx().has_value()) << "a cleared entry leaves the map";
+}
