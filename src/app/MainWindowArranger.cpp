@@ -482,20 +482,19 @@ void MainWindowArranger::GlobeProjectionTypeClick() {
 }
 
 void MainWindowArranger::SpinButton1UpClick() {
-    if (!GlobeProjectionType->isChecked())
-        return;
-    const double scale =
-        map_->Globe->ScaleFactor() > 0.0 ? map_->Globe->ScaleFactor() : map_->StoredScaleFactor();
-    map_->Globe->SetScaleFactor(MapProjection::ZoomIn(scale));
-    map_->StoreScaleFactor(map_->Globe->ScaleFactor());
+    Zoom(true);
 }
 
 void MainWindowArranger::SpinButton1DownClick() {
+    Zoom(false);
+}
+
+void MainWindowArranger::Zoom(bool in) {
     if (!GlobeProjectionType->isChecked())
         return;
     const double scale =
         map_->Globe->ScaleFactor() > 0.0 ? map_->Globe->ScaleFactor() : map_->StoredScaleFactor();
-    map_->Globe->SetScaleFactor(MapProjection::ZoomOut(scale));
+    map_->Globe->SetScaleFactor(in ? MapProjection::ZoomIn(scale) : MapProjection::ZoomOut(scale));
     map_->StoreScaleFactor(map_->Globe->ScaleFactor());
 }
 

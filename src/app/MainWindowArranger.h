@@ -91,6 +91,8 @@ public:
 
 private:
     void BuildMapArea();
+    // Zoom steps of the spherical globe, kept as "GlobeScaleFactor".
+    void Zoom(bool in);
     void ConnectMap();
     void ApplyMode(PanelPlacement::InterfaceMode mode);
     void ApplyWindowGeometry(PanelPlacement::InterfaceMode mode);

@@ -1,17 +1,11 @@
 #include "core/GreatCircle.h"
 
+#include "core/Angles.h"
+
 #include <cmath>
 #include <numbers>
 
 namespace {
-
-constexpr double Radians(double degrees) {
-    return degrees * std::numbers::pi / 180.0;
-}
-
-constexpr double Degrees(double radians) {
-    return radians * 180.0 / std::numbers::pi;
-}
 
 // 0 <= result < 360.
 double Normalized(double degrees) {

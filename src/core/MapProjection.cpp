@@ -1,16 +1,10 @@
 #include "core/MapProjection.h"
 
+#include "core/Angles.h"
 #include <algorithm>
+
 #include <cmath>
 #include <numbers>
-
-namespace {
-
-constexpr double Radians(double degrees) {
-    return degrees * std::numbers::pi / 180.0;
-}
-
-} // namespace
 
 MapProjection::MapProjection(bool spherical, const GeoPosition& centre, double scaleFactor,
                              const QSizeF& size)

@@ -1,17 +1,11 @@
 #include "core/SunPosition.h"
 
+#include "core/Angles.h"
+
 #include <cmath>
 #include <numbers>
 
 namespace {
-
-constexpr double Radians(double degrees) {
-    return degrees * std::numbers::pi / 180.0;
-}
-
-constexpr double Degrees(double radians) {
-    return radians * 180.0 / std::numbers::pi;
-}
 
 double Normalized180(double degrees) {
     double result = std::fmod(degrees + 180.0, 360.0);
