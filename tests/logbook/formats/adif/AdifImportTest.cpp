@@ -294,8 +294,11 @@ TEST_F(AdifImportFixture, ExportedLogImportsBackWithEveryFieldEqual) {
     adm().CreateLogTable(kSecondLog, "Main");
 
     QList<QsoRecord> contacts;
-    const char* sentStates[] = {"T", "Q", "N", "F"};
-    for (int i = 0; i < 8; ++i) {
+    // Every QSL state, and notes on one line and on several.
+    const char* sentStates[] = {"T", "Q", "P", "N", "F"};
+    const QString notes[] = {QString::fromUtf8("tnx 'fer' QSO & 73 <Юра>"),
+                             QString::fromUtf8("первая строка\r\nsecond line"), "one\ntwo\n\nfour"};
+    for (int i = 0; i < 10; ++i) {
         QsoRecord qso;
         qso.CallSign = i % 2 ? "UA3ABC" : "DL1ABC/P";
         qso.QSODate = QDate(2024, 5, 1 + i);
@@ -310,11 +313,11 @@ TEST_F(AdifImportFixture, ExportedLogImportsBackWithEveryFieldEqual) {
         qso.Grid = "KO85UR";
         qso.IOTA = "EU-038";
         qso.QSLManager = "EA7FTR";
-        qso.QSLSentAdv = sentStates[i % 4];
-        qso.QSLSentDate = i % 4 == 0 ? QDate(2024, 6, 1) : QDate();
+        qso.QSLSentAdv = sentStates[i % 5];
+        qso.QSLSentDate = i % 5 == 0 ? QDate(2024, 6, 1) : QDate();
         qso.QSLRec = i % 3 == 0;
         qso.QSLRecDate = qso.QSLRec ? QDate(2024, 7, 1) : QDate();
-        qso.QSOAddInfo = QString::fromUtf8("tnx 'fer' QSO & 73 <Юра>");
+        qso.QSOAddInfo = notes[i % 3];
         qso.LoTWRec = i % 2 == 0;
         qso.LoTWRecDate = qso.LoTWRec ? QDate(2024, 8, 2) : QDate();
         qso.LoTWSent = i % 3 == 1;
