@@ -144,12 +144,7 @@ BENCHMARK(BM_SaveAtExitAgainstPlainWrite)->Unit(benchmark::kMillisecond)->Iterat
 void BM_ExportMillionQsosToAdif(benchmark::State& state) {
     ExportBenchLog& log = ExportBenchLog::Get();
     const SqlExecutor& logs = log.Adm().LogWorkQuery();
-    AdifExportRequest request;
-    request.Table = kTable;
-    request.Style.Operator = QStringLiteral("UA3AAA");
-    request.Style.AdifModes = ModeTable::AdifNames(logs);
-    request.VersionText = QStringLiteral("1.0");
-    request.Created = QDateTime::currentDateTime();
+    const AdifExportRequest request = FullRequest(logs);
     const QString path = QDir(log.Folder()).filePath(QStringLiteral("all.adi"));
     NullProgress progress;
     for (auto _ : state) {

@@ -4,6 +4,8 @@
 #include "core/ProgressSink.h"
 #include "core/QsoRecord.h"
 #include "data/log/LogTableWriter.h"
+#include "data/schema/DatabaseSchema.h"
+#include "data/schema/SchemaInspector.h"
 #include "data/sql/SqlTransaction.h"
 #include "logbook/formats/adif/AdifImportJob.h"
 #include "logbook/formats/adif/AdifWriter.h"
@@ -234,8 +236,19 @@ TEST_F(AdifImportFixture, CancelHalfWayLeavesTheLogAsItWas) {
     EXPECT_EQ(AdifImportJob::Summary(result),
               "Import cancelled: the log is as it was before, no QSO was imported.");
 
+    // A file this large against the log fills it with its indexes set aside.
+    const auto indexNames = [this] {
+        QStringList names = SchemaInspector::IndexNames(logs(), log.Table());
+        names.sort();
+        return names;
+    };
+    const QStringList indexes = indexNames();
+    EXPECT_EQ(indexes.size(), DatabaseSchema::LogTableIndexes().size()) << "the cancel keeps the indexes";
+
     progress.OnProgress = nullptr;
     EXPECT_EQ(Import(path).Imported, 20000) << "a later import starts afresh";
+    EXPECT_EQ(indexNames(), indexes) << "the indexes are built again";
+    EXPECT_EQ(Import(path).Duplicates, 20000);
 }
 
 TEST_F(AdifImportFixture, FailingRecordsAreListedNotCountedAndEveryImportKeepsItsErrorFile) {
