@@ -10,11 +10,14 @@
 #include "logbook/formats/adif/LogAdifExport.h"
 
 #include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QSqlDatabase>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <memory>
+#include <sqlite3.h>
 
 namespace {
 
@@ -53,15 +56,95 @@ private:
     std::unique_ptr<TAdm> adm_;
 };
 
-void BM_ExportMillionQsosToAdif(benchmark::State& state) {
-    ExportBenchLog& log = ExportBenchLog::Get();
-    const SqlExecutor& logs = log.Adm().LogWorkQuery();
+AdifExportRequest FullRequest(const SqlExecutor& logs) {
     AdifExportRequest request;
     request.Table = kTable;
     request.Style.Operator = QStringLiteral("UA3AAA");
     request.Style.AdifModes = ModeTable::AdifNames(logs);
     request.VersionText = QStringLiteral("1.0");
     request.Created = QDateTime::currentDateTime();
+    return request;
+}
+
+// The limit of a save: the same rows in the same order, each column's text
+// written as the engine holds it ("name=text" lines), with no conversion.
+// Seconds it took, or a negative number on an error.
+double PlainFormattedWrite(sqlite3* db, const QString& path) {
+    QElapsedTimer timer;
+    timer.start();
+    const QByteArray sql =
+        QStringLiteral("SELECT * FROM \"%1\" ORDER BY \"QSODate\", \"QSOTime\", \"UnUsedIndex\"")
+            .arg(kTable)
+            .toUtf8();
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(db, sql.constData(), -1, &statement, nullptr) != SQLITE_OK)
+        return -1.0;
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        sqlite3_finalize(statement);
+        return -1.0;
+    }
+    const int columns = sqlite3_column_count(statement);
+    QByteArray block;
+    block.reserve(1 << 17);
+    while (sqlite3_step(statement) == SQLITE_ROW) {
+        for (int i = 0; i < columns; ++i) {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, i));
+            if (!text)
+                continue;
+            block += sqlite3_column_name(statement, i);
+            block += '=';
+            block.append(text, sqlite3_column_bytes(statement, i));
+            block += ' ';
+        }
+        block += "\r\n";
+        if (block.size() > (1 << 16)) {
+            file.write(block);
+            block.resize(0);
+        }
+    }
+    file.write(block);
+    sqlite3_finalize(statement);
+    return timer.nsecsElapsed() / 1e9;
+}
+
+// The save at exit of the whole log against the plain write of the same rows.
+void BM_SaveAtExitAgainstPlainWrite(benchmark::State& state) {
+    ExportBenchLog& log = ExportBenchLog::Get();
+    const SqlExecutor& logs = log.Adm().LogWorkQuery();
+    const AdifExportRequest request = FullRequest(logs);
+    const QString path = QDir(log.Folder()).filePath(QStringLiteral("all_auto.adi"));
+    const QString plainPath = QDir(log.Folder()).filePath(QStringLiteral("plain.txt"));
+    NullProgress progress;
+    double save = 0.0;
+    double plain = 0.0;
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        QString error;
+        if (LogAdifExport::Export(logs, request, path, progress, nullptr, &error) !=
+            LogAdifExport::Outcome::Written) {
+            state.SkipWithError(error.toUtf8().constData());
+            return;
+        }
+        save += timer.nsecsElapsed() / 1e9;
+        const double seconds = PlainFormattedWrite(logs.Handle(), plainPath);
+        if (seconds < 0) {
+            state.SkipWithError("the plain write failed");
+            return;
+        }
+        plain += seconds;
+    }
+    state.counters["save_QSOs_per_s"] = double(state.iterations()) * LogGenerator::DefaultCount / save;
+    state.counters["plain_QSOs_per_s"] = double(state.iterations()) * LogGenerator::DefaultCount / plain;
+    state.counters["save_to_plain_ratio"] = save / plain;
+}
+BENCHMARK(BM_SaveAtExitAgainstPlainWrite)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+void BM_ExportMillionQsosToAdif(benchmark::State& state) {
+    ExportBenchLog& log = ExportBenchLog::Get();
+    const SqlExecutor& logs = log.Adm().LogWorkQuery();
+    const AdifExportRequest request = FullRequest(logs);
     const QString path = QDir(log.Folder()).filePath(QStringLiteral("all.adi"));
     NullProgress progress;
     for (auto _ : state) {
@@ -73,7 +156,7 @@ void BM_ExportMillionQsosToAdif(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * LogGenerator::DefaultCount);
     state.counters["fileMB"] = double(QFileInfo(path).size()) / (1024 * 1024);
 }
-BENCHMARK(BM_ExportMillionQsosToAdif)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ExportMillionQsosToAdif)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 // The walk over the log alone, the part of the export that is reading.
 void BM_ReadMillionQsosInDateOrder(benchmark::State& state) {

@@ -104,6 +104,8 @@ void MainWindowShutdown::ExportLogAtExit(TfmEditNewQso& window) {
         ok = LogAdifExport::Export(adm->LogWorkQuery(), request, path, adm->Progress(), nullptr, &error) ==
              LogAdifExport::Outcome::Written;
     };
+    // The window leaves the screen at once; the save's progress stays until it is done.
+    window.hide();
     if (TfmProgress* progress = fmProgress())
         progress->RunTask(QStringLiteral("Save in ADIF"), routine);
     else

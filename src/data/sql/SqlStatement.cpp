@@ -162,11 +162,11 @@ bool SqlStatement::IsNull(int column) const {
 }
 
 QString SqlStatement::Text(int column) const {
-    const void* text = sqlite3_column_text16(statement_, column);
+    // Converted once, from the engine's own UTF-8, without its UTF-16 copy.
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement_, column));
     if (!text)
         return QString();
-    const int bytes = sqlite3_column_bytes16(statement_, column);
-    return QString(static_cast<const QChar*>(text), bytes / static_cast<int>(sizeof(char16_t)));
+    return QString::fromUtf8(text, sqlite3_column_bytes(statement_, column));
 }
 
 QByteArrayView SqlStatement::Utf8(int column) const {
@@ -180,6 +180,18 @@ QDate SqlStatement::Date(int column) const {
     const unsigned char* text = sqlite3_column_text(statement_, column);
     if (!text || sqlite3_column_bytes(statement_, column) < 10)
         return QDate();
+    // "yyyy-MM-dd" as the write path stores it, read without a parser.
+    const auto digit = [text](int i) { return text[i] >= '0' && text[i] <= '9'; };
+    if (digit(0) && digit(1) && digit(2) && digit(3) && text[4] == '-' && digit(5) && digit(6) &&
+        text[7] == '-' && digit(8) && digit(9)) {
+        const auto number = [text](int i, int n) {
+            int value = 0;
+            for (int k = i; k < i + n; ++k)
+                value = value * 10 + (text[k] - '0');
+            return value;
+        };
+        return QDate(number(0, 4), number(5, 2), number(8, 2));
+    }
     return QDate::fromString(QString::fromLatin1(reinterpret_cast<const char*>(text), 10), Qt::ISODate);
 }
 

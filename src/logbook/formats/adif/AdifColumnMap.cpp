@@ -112,6 +112,14 @@ QString CleanCall(QString call) {
     return call.toUpper();
 }
 
+// Line breaks as blanks, the way a note is written on one line.
+QString OneLine(const QString& text) {
+    return QString(text)
+        .replace(QLatin1Char('\r'), QLatin1Char(' '))
+        .replace(QLatin1Char('\n'), QLatin1Char(' '))
+        .trimmed();
+}
+
 QString Appended(const QString& current, const QString& value) {
     return current.isEmpty() ? value : current + QLatin1Char(' ') + value;
 }
@@ -311,7 +319,9 @@ bool AdifColumnMap::MapItems(QsoRecord& qso) {
     if (Has(NOTES))
         qso.QSOAddInfo = Value(NOTES);
     // The comment comes first, a blank only between it and the text there is.
-    if (Has(COMMENT))
+    // A comment that is the notes on one line (as this log writes a note of
+    // several lines) adds nothing.
+    if (Has(COMMENT) && !(Has(NOTES) && Value(COMMENT) == OneLine(Value(NOTES))))
         qso.QSOAddInfo =
             qso.QSOAddInfo.isEmpty() ? Value(COMMENT) : Value(COMMENT) + QLatin1Char(' ') + qso.QSOAddInfo;
     qso.ShortNote = QString(qso.QSOAddInfo)

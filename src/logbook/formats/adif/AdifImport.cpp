@@ -3,15 +3,20 @@
 #include "core/ProgressSink.h"
 #include "core/QsoRecord.h"
 #include "core/adif/AdifReader.h"
+#include "data/log/LogIndexRebuild.h"
 #include "data/log/LogTableWriter.h"
 #include "data/log/QsoDerivedColumns.h"
 #include "data/log/QsoDuplicateCheck.h"
+#include "data/log/QsoDuplicateKeys.h"
 #include "data/sql/DatabaseError.h"
 #include "data/sql/LargerPageCache.h"
 #include "data/sql/SqlTransaction.h"
 #include "logbook/LogbookLogging.h"
 
 #include <QIODevice>
+#include <QScopeGuard>
+
+#include <optional>
 
 namespace {
 
@@ -32,10 +37,21 @@ QString Mark(const QString& name) {
     return QStringLiteral("<error_%1:0>").arg(name);
 }
 
-// Progress in steps of 1/1000 of the file.
-int Permille(qint64 done, qint64 total) {
-    return total > 0 ? int(std::min<qint64>(1000, done * 1000 / total)) : 0;
+// Progress in steps of 1/1000 of the file, of which `share` go to reading it.
+int Permille(qint64 done, qint64 total, int share) {
+    return total > 0 ? int(std::min<qint64>(share, done * share / total)) : 0;
 }
+
+// Records of the file counted low: short ones take about this many bytes.
+constexpr qint64 kBytesPerRecord = 256;
+// Reading a logged key costs about a sixth of looking one up in the index.
+constexpr qint64 kLookupsPerKeyRead = 6;
+// Indexes are built again only for a file of this many records, which
+// outgrows the log this many times.
+constexpr qint64 kRebuildRecords = 10'000;
+constexpr qint64 kRebuildGrowth = 4;
+// Permille of the progress that building the indexes takes.
+constexpr int kRebuildShare = 100;
 
 } // namespace
 
@@ -64,18 +80,29 @@ AdifImportResult AdifImport::Run(QIODevice& device, const AdifImportOptions& opt
         // A broken record is never handed on; the operator learns where it was.
         result.Errors << Mark(QStringLiteral("FILE")) + problem.Text();
     });
-    int shown = -1;
-    QObject::connect(&reader, &AdifReader::Progress, [&](qint64 done, qint64 total) {
-        const int permille = Permille(done, total);
-        if (permille != shown)
-            progress_.Progress(1000, shown = permille);
-    });
-
     const LargerPageCache cache(logs_);
     SqlTransaction transaction(logs_);
     // Rows above this key are the import's own: with duplicates kept, only
     // rows logged before count.
     const qint64 firstNewKey = duplicates_.LastKey();
+    const qint64 logged = writer_.RecordCount();
+    const qint64 expected = device.isSequential() ? 0 : device.size() / kBytesPerRecord;
+    std::optional<QsoDuplicateKeys> keys;
+    if (expected * kLookupsPerKeyRead >= logged)
+        keys.emplace(logs_, writer_.Table());
+    keys_ = keys ? &*keys : nullptr;
+    const auto forgetKeys = qScopeGuard([this] { keys_ = nullptr; });
+    const bool rebuild = keys && expected >= kRebuildRecords && expected >= kRebuildGrowth * logged;
+    if (rebuild)
+        LogIndexRebuild::Drop(logs_, writer_.Table());
+
+    const int readShare = rebuild ? 1000 - kRebuildShare : 1000;
+    int shown = -1;
+    QObject::connect(&reader, &AdifReader::Progress, [&](qint64 done, qint64 total) {
+        const int permille = Permille(done, total, readShare);
+        if (permille != shown)
+            progress_.Progress(1000, shown = permille);
+    });
     reader.Start(device);
     AdifRecord record;
     while (reader.Next(record)) {
@@ -102,8 +129,12 @@ AdifImportResult AdifImport::Run(QIODevice& device, const AdifImportOptions& opt
     reader.End();
     if (result.Cancelled) {
         result.Imported = 0;
-        return result; // the transaction rolls back
+        return result; // the transaction rolls back, the indexes with it
     }
+    if (rebuild)
+        LogIndexRebuild::Create(logs_, writer_.Table(), [&](int done, int count) {
+            progress_.Progress(1000, readShare + kRebuildShare * done / count);
+        });
     transaction.Commit();
     return result;
 }
@@ -132,9 +163,12 @@ AdifImport::Outcome AdifImport::ImportRecord(const AdifRecord& record, const Adi
     try {
         // The duplicate rule compares the columns as the log will hold them.
         QsoDerivedColumns::Apply(qso);
-        if (options.RemoveDuplicates ? duplicates_.Contains(qso) : duplicates_.Contains(qso, firstNewKey))
+        if (IsDuplicate(qso, options, firstNewKey))
             return Outcome::Duplicate;
         writer_.Insert(qso);
+        // With duplicates kept, only rows logged before count.
+        if (keys_ && options.RemoveDuplicates)
+            keys_->Add(qso);
     } catch (const DatabaseError& error) {
         qCWarning(lcLogbook, "ADIF record %lld not imported: %s", record.number,
                   qUtf8Printable(error.Message()));
@@ -143,6 +177,12 @@ AdifImport::Outcome AdifImport::ImportRecord(const AdifRecord& record, const Adi
         return Outcome::Rejected;
     }
     return Outcome::Imported;
+}
+
+bool AdifImport::IsDuplicate(const QsoRecord& qso, const AdifImportOptions& options, qint64 firstNewKey) {
+    if (keys_)
+        return keys_->Contains(qso);
+    return options.RemoveDuplicates ? duplicates_.Contains(qso) : duplicates_.Contains(qso, firstNewKey);
 }
 
 void AdifImport::FindCountry(QsoRecord& qso, const AdifRecord& record, const AdifImportOptions& options,

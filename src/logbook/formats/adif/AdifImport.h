@@ -12,6 +12,7 @@ class LogTableWriter;
 class ProgressSink;
 class QIODevice;
 class QsoDuplicateCheck;
+class QsoDuplicateKeys;
 class SqlExecutor;
 struct AdifProblem;
 
@@ -41,6 +42,9 @@ using DxccCountryFunction = std::function<bool(const QString& dxcc, TFindTerrito
 // mapped (AdifColumnMap), checked, completed with its country and written
 // through the log's writer, duplicates left out. Esc (the abort flag) or an
 // error of the log rolls the whole import back, so the log stays as it was.
+// A file large against the log answers the duplicate rule from the log's
+// keys held in memory; one that outgrows the log several times fills it with
+// its indexes set aside and builds them again at the end.
 class AdifImport {
 public:
     AdifImport(const SqlExecutor& logs, LogTableWriter& writer, QsoDuplicateCheck& duplicates,
@@ -58,6 +62,7 @@ public:
 
 private:
     enum class Outcome { Imported, Duplicate, Rejected, Skipped };
+    bool IsDuplicate(const QsoRecord& qso, const AdifImportOptions& options, qint64 firstNewKey);
     Outcome ImportRecord(const AdifRecord& record, const AdifImportOptions& options, qint64 firstNewKey,
                          AdifImportResult& result);
     void FindCountry(QsoRecord& qso, const AdifRecord& record, const AdifImportOptions& options,
@@ -72,4 +77,5 @@ private:
     TerritoryLookupFunction territory_;
     DxccCountryFunction dxccCountry_;
     std::function<bool(const QString&)> maritime_;
+    QsoDuplicateKeys* keys_ = nullptr; // while a large import runs
 };

@@ -15,29 +15,23 @@ namespace {
 // Records are handed to the device in blocks of about this size.
 constexpr qsizetype kWriteBlock = 1 << 16;
 
+// Frequencies seen often enough (a log's FT8 spots) that their texts are kept.
+constexpr qsizetype kFrequencyCache = 4096;
+
 QString AdifDate(const QDate& date) {
-    return date.isValid() ? date.toString(QStringLiteral("yyyyMMdd")) : QString();
+    if (!date.isValid())
+        return QString();
+    if (date.year() < 1 || date.year() > 9999)
+        return date.toString(QStringLiteral("yyyyMMdd"));
+    char16_t text[8];
+    int value = date.year() * 10000 + date.month() * 100 + date.day();
+    for (int i = 7; i >= 0; --i, value /= 10)
+        text[i] = char16_t(u'0' + value % 10);
+    return QString(reinterpret_cast<const QChar*>(text), 8);
 }
 
 QString Flag(bool value) {
     return value ? QStringLiteral("Y") : QString();
-}
-
-// The QSO's frequency in MHz ("14.074"); empty when it names no frequency.
-QString Frequency(const QsoRecord& qso) {
-    const QString frequency = NormalizeFrequencyText(qso.QSOBand);
-    return frequency == QLatin1String("0") ? QString() : frequency;
-}
-
-// "20m" from the QSO's frequency, or from its band when the frequency is
-// missing. Only a band of the band table: a name made up for a frequency
-// outside every band ("27m" for 11 MHz) is no ADIF band.
-QString Band(const QsoRecord& qso) {
-    for (const QString& text : {qso.QSOBand, qso.DigiBand > 0 ? QString::number(qso.DigiBand) : QString()}) {
-        if (FrequencyToKhzText(text) != QLatin1String("0"))
-            return FrequencyToBandName(text).toLower();
-    }
-    return QString();
 }
 
 // A record is one line: line breaks in a note become blanks.
@@ -107,6 +101,31 @@ void AdifWriter::AddItem(QLatin1StringView name, QStringView value) {
     held_ += value_;
 }
 
+const AdifWriter::FrequencyTexts& AdifWriter::TextsOf(const QString& frequency) {
+    auto known = frequencies_.constFind(frequency);
+    if (known != frequencies_.cend())
+        return *known;
+    if (frequencies_.size() >= kFrequencyCache)
+        frequencies_.clear();
+    FrequencyTexts texts;
+    texts.Mhz = NormalizeFrequencyText(frequency);
+    if (texts.Mhz == QLatin1String("0"))
+        texts.Mhz.clear();
+    // Only a band of the band table: a name made up for a frequency outside
+    // every band ("27m" for 11 MHz) is no ADIF band.
+    if (FrequencyToKhzText(frequency) != QLatin1String("0"))
+        texts.Band = FrequencyToBandName(frequency).toLower();
+    return *frequencies_.insert(frequency, texts);
+}
+
+QString AdifWriter::Band(const QsoRecord& qso) {
+    const QString& band = TextsOf(qso.QSOBand).Band;
+    if (!band.isEmpty() || qso.DigiBand <= 0)
+        return band;
+    // The band number when the frequency names no band.
+    return TextsOf(QString::number(qso.DigiBand)).Band;
+}
+
 QString AdifWriter::Mode(const QString& mode) const {
     const QString text = mode.trimmed();
     if (style_.Form == AdifRecordForm::Upload)
@@ -140,7 +159,7 @@ bool AdifWriter::Record(const QsoRecord& qso) {
     AddField("CALL"_L1, WithoutBlanks(qso.CallSign));
     AddField("QSO_DATE"_L1, AdifDate(qso.QSODate));
     AddField("TIME_ON"_L1, QString(qso.QSOTime).remove(QLatin1Char(':')));
-    AddField("FREQ"_L1, Frequency(qso));
+    AddField("FREQ"_L1, TextsOf(qso.QSOBand).Mhz);
     AddField("MODE"_L1, Mode(qso.QSOMode));
     AddField("RST_SENT"_L1, qso.QSOReportSent);
     AddField("RST_RCVD"_L1, qso.QSOReportRecived);
@@ -167,6 +186,11 @@ bool AdifWriter::Record(const QsoRecord& qso) {
         AddField("PFX"_L1, qso.MainPrefix);
         AddField("DXCC_PREF"_L1, qso.DXCCPrefix);
         AddField("COMMENT"_L1, OneLine(qso.QSOAddInfo));
+        // COMMENT is one line for every reader; a note of several lines also
+        // goes whole into NOTES, ADIF's field for text with line breaks, so
+        // that it comes back as it was.
+        if (qso.QSOAddInfo.contains('\n') || qso.QSOAddInfo.contains('\r'))
+            AddField("NOTES"_L1, qso.QSOAddInfo);
         AddField("MARKER"_L1, Flag(qso.Marker == 1));
     }
     AddField("BAND"_L1, Band(qso));

@@ -71,6 +71,16 @@ private:
     // A field written even when its value is blank.
     void AddItem(QLatin1StringView name, QStringView value);
     void AppendValueBytes(QStringView value);
+    // The frequency in MHz ("14.074") and the ADIF band ("20m") of a
+    // frequency text; each empty when the text names none.
+    struct FrequencyTexts {
+        QString Mhz;
+        QString Band;
+    };
+    const FrequencyTexts& TextsOf(const QString& frequency);
+    // The band of the QSO's frequency, or of its band number when the
+    // frequency is missing.
+    QString Band(const QsoRecord& qso);
     QString Mode(const QString& mode) const;
     bool WriteHeld();
 
@@ -82,6 +92,7 @@ private:
     std::optional<QStringEncoder> codePage_;
     QByteArray held_;  // records not yet written
     QByteArray value_; // the value being added, encoded
+    QHash<QString, FrequencyTexts> frequencies_;
     int records_ = 0;
     int fields_ = 0; // contact fields written, OPERATOR and flags of absence not counted
     QString error_;

@@ -95,6 +95,9 @@ TEST(AdifColumnMap, FieldsBecomeLogColumns) {
              EXPECT_EQ(q.QSOAddInfo, "tnx line1\r\nline2");
              EXPECT_EQ(q.ShortNote, "tnx line1  line2");
          }},
+        {"a comment that is the notes on one line keeps the notes' lines",
+         Record({{"COMMENT", "line1  line2"}, {"NOTES", "line1\r\nline2"}}), Settings(),
+         [](const QsoRecord& q) { EXPECT_EQ(q.QSOAddInfo, "line1\r\nline2"); }},
         {"zones are padded", Record({{"CQZ", "5"}, {"ITUZ", "28"}}), Settings(),
          [](const QsoRecord& q) {
              EXPECT_EQ(q.CQZone, "05");

@@ -141,14 +141,14 @@ TEST(AdifExportForms, EachFormWritesItsFieldsInTheOrderOfTheLogsColumns) {
                                      "FREQ",     "MODE", "RST_SENT", "RST_RCVD"};
     const QStringList full =
         contactTags +
-        QStringList{"NAME",          "QTH",        "STATE",         "GRIDSQUARE",    "IOTA",
-                    "QSL_VIA",       "QSL_STATUS", "QSL_SENT",      "QSLSDATE",      "QSL_RCVD",
-                    "QSLRDATE",      "PFX",        "DXCC_PREF",     "COMMENT",       "MARKER",
-                    "BAND",          "CONT",       "EQSL_QSL_RCVD", "LOTW_QSL_RCVD", "LOTW_QSLRDATE",
-                    "LOTW_QSL_SENT", "QSLMSG",     "STATE1",        "STATE2",        "STATE3",
-                    "STATE4",        "CQZ",        "ITUZ",          "AwardsEx",      "ValidDX",
-                    "SAT_NAME",      "SAT_MODE",   "PROP_MODE",     "DXCC",          "QSL_RCVD_VIA",
-                    "QSL_SENT_VIA",  "NoCalcDXCC"};
+        QStringList{"NAME",          "QTH",           "STATE",     "GRIDSQUARE",    "IOTA",
+                    "QSL_VIA",       "QSL_STATUS",    "QSL_SENT",  "QSLSDATE",      "QSL_RCVD",
+                    "QSLRDATE",      "PFX",           "DXCC_PREF", "COMMENT",       "NOTES",
+                    "MARKER",        "BAND",          "CONT",      "EQSL_QSL_RCVD", "LOTW_QSL_RCVD",
+                    "LOTW_QSLRDATE", "LOTW_QSL_SENT", "QSLMSG",    "STATE1",        "STATE2",
+                    "STATE3",        "STATE4",        "CQZ",       "ITUZ",          "AwardsEx",
+                    "ValidDX",       "SAT_NAME",      "SAT_MODE",  "PROP_MODE",     "DXCC",
+                    "QSL_RCVD_VIA",  "QSL_SENT_VIA",  "NoCalcDXCC"};
     const QStringList brief = contactTags + QStringList{"BAND", "QSLMSG", "PROP_MODE"};
     const struct {
         AdifRecordForm form;
@@ -179,13 +179,15 @@ TEST(AdifExportForms, EachFormWritesItsFieldsInTheOrderOfTheLogsColumns) {
         EXPECT_EQ(r.Value(u"FREQ"), "14.074");
         EXPECT_EQ(r.Value(u"BAND"), "20m");
         EXPECT_TRUE(line.endsWith("<EOR>\r\n"));
-        EXPECT_EQ(line.count('\n'), 1) << "one line per record";
+        // One line per record; only a note of several lines keeps its own line break.
+        EXPECT_EQ(line.count('\n'), c.form == AdifRecordForm::Full ? 2 : 1) << "one line per record";
         if (c.form != AdifRecordForm::Full)
             continue;
         const std::pair<const char16_t*, QString> values[] = {
             {u"NAME", QString::fromUtf8("Пётр")},
             {u"QTH", QString::fromUtf8("Москва")},
             {u"COMMENT", "line one  line two"},
+            {u"NOTES", "line one\r\nline two"},
             {u"QSL_STATUS", "Q"},
             {u"QSL_SENT", "Q"},
             {u"QSLSDATE", "20240601"},
@@ -382,6 +384,7 @@ TEST_F(AdifFileExportTest, TheWholeLogComesBackFieldByField) {
         EXPECT_EQ(r.Value(u"QSL_STATUS"), expected[i].qslStatus);
         EXPECT_EQ(r.Value(u"QSL_SENT"), expected[i].qslSent);
         EXPECT_EQ(r.Value(u"COMMENT"), QString::fromUtf8("первая строка  second line"));
+        EXPECT_EQ(r.Value(u"NOTES"), QString::fromUtf8("первая строка\r\nsecond line"));
         EXPECT_EQ(r.Value(u"TIME_ON"), "1015");
         EXPECT_EQ(r.Value(u"FREQ"), "14.076");
         EXPECT_EQ(r.Value(u"BAND"), "20m");

@@ -4,6 +4,8 @@
 #include "core/ProgressSink.h"
 #include "core/QsoRecord.h"
 #include "data/log/LogTableWriter.h"
+#include "data/schema/DatabaseSchema.h"
+#include "data/schema/SchemaInspector.h"
 #include "data/sql/SqlTransaction.h"
 #include "logbook/formats/adif/AdifImportJob.h"
 #include "logbook/formats/adif/AdifWriter.h"
@@ -234,8 +236,19 @@ TEST_F(AdifImportFixture, CancelHalfWayLeavesTheLogAsItWas) {
     EXPECT_EQ(AdifImportJob::Summary(result),
               "Import cancelled: the log is as it was before, no QSO was imported.");
 
+    // A file this large against the log fills it with its indexes set aside.
+    const auto indexNames = [this] {
+        QStringList names = SchemaInspector::IndexNames(logs(), log.Table());
+        names.sort();
+        return names;
+    };
+    const QStringList indexes = indexNames();
+    EXPECT_EQ(indexes.size(), DatabaseSchema::LogTableIndexes().size()) << "the cancel keeps the indexes";
+
     progress.OnProgress = nullptr;
     EXPECT_EQ(Import(path).Imported, 20000) << "a later import starts afresh";
+    EXPECT_EQ(indexNames(), indexes) << "the indexes are built again";
+    EXPECT_EQ(Import(path).Duplicates, 20000);
 }
 
 TEST_F(AdifImportFixture, FailingRecordsAreListedNotCountedAndEveryImportKeepsItsErrorFile) {
@@ -294,8 +307,11 @@ TEST_F(AdifImportFixture, ExportedLogImportsBackWithEveryFieldEqual) {
     adm().CreateLogTable(kSecondLog, "Main");
 
     QList<QsoRecord> contacts;
-    const char* sentStates[] = {"T", "Q", "N", "F"};
-    for (int i = 0; i < 8; ++i) {
+    // Every QSL state, and notes on one line and on several.
+    const char* sentStates[] = {"T", "Q", "P", "N", "F"};
+    const QString notes[] = {QString::fromUtf8("tnx 'fer' QSO & 73 <Юра>"),
+                             QString::fromUtf8("первая строка\r\nsecond line"), "one\ntwo\n\nfour"};
+    for (int i = 0; i < 10; ++i) {
         QsoRecord qso;
         qso.CallSign = i % 2 ? "UA3ABC" : "DL1ABC/P";
         qso.QSODate = QDate(2024, 5, 1 + i);
@@ -310,11 +326,11 @@ TEST_F(AdifImportFixture, ExportedLogImportsBackWithEveryFieldEqual) {
         qso.Grid = "KO85UR";
         qso.IOTA = "EU-038";
         qso.QSLManager = "EA7FTR";
-        qso.QSLSentAdv = sentStates[i % 4];
-        qso.QSLSentDate = i % 4 == 0 ? QDate(2024, 6, 1) : QDate();
+        qso.QSLSentAdv = sentStates[i % 5];
+        qso.QSLSentDate = i % 5 == 0 ? QDate(2024, 6, 1) : QDate();
         qso.QSLRec = i % 3 == 0;
         qso.QSLRecDate = qso.QSLRec ? QDate(2024, 7, 1) : QDate();
-        qso.QSOAddInfo = QString::fromUtf8("tnx 'fer' QSO & 73 <Юра>");
+        qso.QSOAddInfo = notes[i % 3];
         qso.LoTWRec = i % 2 == 0;
         qso.LoTWRecDate = qso.LoTWRec ? QDate(2024, 8, 2) : QDate();
         qso.LoTWSent = i % 3 == 1;

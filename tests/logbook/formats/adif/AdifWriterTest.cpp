@@ -91,7 +91,9 @@ TEST(AdifWriter, LengthsCountTheBytesOfTheFilesEncoding) {
     const QByteArray utf8 = Written(qso);
     EXPECT_TRUE(utf8.contains(QString::fromUtf8("<NAME:7>Jürgen<QTH:12>Москва").toUtf8()))
         << utf8.constData();
-    EXPECT_TRUE(utf8.contains(QString::fromUtf8("<COMMENT:24>73!  до встречи<EOR>\r\n").toUtf8()))
+    // The note on one line, then whole with its line break.
+    EXPECT_TRUE(utf8.contains(
+        QString::fromUtf8("<COMMENT:24>73!  до встречи<NOTES:24>73!\r\nдо встречи<EOR>\r\n").toUtf8()))
         << utf8.constData();
 
     const QByteArray cp1251 = Written(qso, TextCodec::Form::CodePage);
