@@ -2,6 +2,7 @@
 
 #include "app/CallbookCommands.h"
 #include "app/DeveloperTrace.h"
+#include "app/EntryHelpers.h"
 #include "app/GridQuickSearch.h"
 #include "app/NewQsoPanel.h"
 #include "app/TfmEditNewQso.h"
@@ -17,6 +18,7 @@
 #include "lookup/PreviousContactsPanel.h"
 #include "platform/DataFolder.h"
 #include "station/StationModule.h"
+#include "station/rig/OmniRigParams.h"
 #include "widgets/OperatorDialogs.h"
 
 #include <QDir>
@@ -69,6 +71,7 @@ void ProgramWiring::Connect(TfmEditNewQso& window, TfmProgress& progress) {
     RegisterJobs(progress);
     ConnectSignals(progress);
     ConnectStation();
+    ConnectEntryHelpers();
     AddReportSteps();
     modules_.Initialize(steps_);
     modules_.ExtensionsInitialized();
@@ -127,6 +130,19 @@ void ProgramWiring::ConnectStation() {
     RigBandControl& bands = station_->BandControl();
     connect(&window->NewQSOPanel->Band, &QComboBox::activated, &bands,
             [&bands, window] { bands.BandClick(window->NewQSOPanel->Band.currentText()); });
+}
+
+void ProgramWiring::ConnectEntryHelpers() {
+    EntryHelpers* helpers = window_->Helpers();
+    CallbookCommands* callbook = callbook_;
+    TfmOmniRig& rig = station_->Panel();
+    helpers->SaveInCallbook = [callbook] { callbook->SaveincallbookNExecute(); };
+    // Without a rig a frequency in the notes tunes nothing.
+    helpers->TuneRig = [&rig](qint64 hz) {
+        if (rig.CatActive())
+            rig.SetRigFrequency(OmniRigParam::FREQ, int(hz));
+    };
+    steps_.Add(StartupPlace::FieldOrder, [helpers] { helpers->ApplyTabOrder(); });
 }
 
 void ProgramWiring::AddReportSteps() {

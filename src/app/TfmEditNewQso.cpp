@@ -3,6 +3,7 @@
 
 #include "app/AppLogging.h"
 #include "app/DeferredStartup.h"
+#include "app/EntryHelpers.h"
 #include "app/KeyboardLanguage.h"
 #include "app/LogExportCommands.h"
 #include "app/MainWindowEntryHooks.h"
@@ -237,6 +238,7 @@ void TfmEditNewQso::FormCreate() {
     exports_ = std::make_unique<LogExportCommands>(*this);
     MainWindowLayout::BuildMenus(*this);
     MainWindowLayout::BuildPanels(*this);
+    helpers_ = new EntryHelpers(*this);
     SetupGridMenuItems();
     SetupGridLayoutItem();
     SetupFreqFormatItems();

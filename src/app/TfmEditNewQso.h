@@ -26,6 +26,7 @@
 
 class AdifImportJob;
 class CurrentLogAppender;
+class EntryHelpers;
 class GridColumnsDialog;
 class GridLayoutStore;
 class LogExportCommands;
@@ -222,6 +223,10 @@ public:
     void ColumnsCustomizingExecute();
     LogGridEditing& GridEditing() { return *gridEditing_; }
 
+    // --- Entry helpers ------------------------------------------------------------------------
+    // Suggestions, waiting list, listening mode, field order, keyboard layout.
+    EntryHelpers* Helpers() const { return helpers_; }
+
     // --- Exports ---------------------------------------------------------------------------
     // The export commands and their menu items.
     LogExportCommands& Exports() { return *exports_; }
@@ -310,6 +315,7 @@ private:
     QPointer<GridColumnsDialog> logColumnsDialog_;
     std::unique_ptr<SaveLearning> learning_;
     std::unique_ptr<WindowShortcutKeys> shortcutKeys_;
+    EntryHelpers* helpers_ = nullptr; // a child of the window
 };
 
 // The one main window of the run; null before start-up creates it.
