@@ -35,8 +35,7 @@ QMenu* MenuNamed(QWidget& window, const char* name) {
 } // namespace
 
 EntryHelpers::EntryHelpers(TfmEditNewQso& window)
-    : QObject(&window), Suggestions(window.NewQSOPanel->Name, window.NewQSOPanel->QTH, *window.NewQSOPanel),
-      window_(window),
+    : Suggestions(window.NewQSOPanel->Name, window.NewQSOPanel->QTH, *window.NewQSOPanel), window_(window),
       roundMembers_(std::make_unique<TfmRoundMembers>(window.NewQSOPanel->Calling, &window)) {
     TabIni.SetFilename(QStringLiteral("TabSettings"));
     connect(&TabIni, &TIni::WriteFailed, this,

@@ -238,7 +238,7 @@ void TfmEditNewQso::FormCreate() {
     exports_ = std::make_unique<LogExportCommands>(*this);
     MainWindowLayout::BuildMenus(*this);
     MainWindowLayout::BuildPanels(*this);
-    helpers_ = new EntryHelpers(*this);
+    helpers_ = std::make_unique<EntryHelpers>(*this);
     SetupGridMenuItems();
     SetupGridLayoutItem();
     SetupFreqFormatItems();

@@ -225,7 +225,7 @@ public:
 
     // --- Entry helpers ------------------------------------------------------------------------
     // Suggestions, waiting list, listening mode, field order, keyboard layout.
-    EntryHelpers* Helpers() const { return helpers_; }
+    EntryHelpers* Helpers() const { return helpers_.get(); }
 
     // --- Exports ---------------------------------------------------------------------------
     // The export commands and their menu items.
@@ -315,7 +315,8 @@ private:
     QPointer<GridColumnsDialog> logColumnsDialog_;
     std::unique_ptr<SaveLearning> learning_;
     std::unique_ptr<WindowShortcutKeys> shortcutKeys_;
-    EntryHelpers* helpers_ = nullptr; // a child of the window
+    // Declared after the panel whose fields it serves, so it goes first.
+    std::unique_ptr<EntryHelpers> helpers_;
 };
 
 // The one main window of the run; null before start-up creates it.

@@ -201,8 +201,13 @@ QString MapTypedText(const QString& text, TypingLayout layout) {
     const QStringView from = layout == TypingLayout::Cyrillic ? kLatinKeys : kCyrillicKeys;
     const QStringView to = layout == TypingLayout::Cyrillic ? kCyrillicKeys : kLatinKeys;
     QString result = text;
-    for (QChar& c : result)
-        c = MapKey(c, from, to);
+    for (QChar& c : result) {
+        // A key typed without Shift gives the lower-case letter: the punctuation
+        // keys stand in both halves, so the lower half is searched first.
+        const qsizetype at = from.lastIndexOf(c);
+        if (at >= 0)
+            c = to[at];
+    }
     return result;
 }
 

@@ -13,18 +13,26 @@ void EntryFieldOrder::Save(const TIni& file, const QString& section, const QList
 
 QList<EntryFieldOrder::Field> EntryFieldOrder::Apply(const TIni& file, const QString& section,
                                                      QList<Field> order) {
-    const QList<Field> designed = order;
-    for (const Field& field : designed) {
+    struct Stored {
+        int Position;
+        Field Value;
+    };
+    QList<Stored> stored;
+    QList<int> freePlaces;
+    for (int place = 0; place < order.size(); ++place) {
+        Field& field = order[place];
         const int value = file.ReadInteger(section, field.Name, Missing);
         if (value == Missing)
             continue;
-        const auto at = std::find_if(order.begin(), order.end(),
-                                     [&field](const Field& placed) { return placed.Name == field.Name; });
-        Field moved = *at;
-        order.erase(at);
-        moved.TabStop = value >= 0;
-        const int position = value >= 0 ? value : -value - 1;
-        order.insert(std::clamp(position, 0, int(order.size())), moved);
+        field.TabStop = value >= 0;
+        stored.append({value >= 0 ? value : -value - 1, field});
+        freePlaces.append(place);
     }
+    // Fields without a key keep their places; the stored ones fill the others
+    // in the order of their stored places.
+    std::stable_sort(stored.begin(), stored.end(),
+                     [](const Stored& a, const Stored& b) { return a.Position < b.Position; });
+    for (int i = 0; i < stored.size(); ++i)
+        order[freePlaces[i]] = stored[i].Value;
     return order;
 }

@@ -23,8 +23,8 @@ public:
 
     // Writes every field of the order (its place and tab stop) into the section.
     static void Save(const TIni& file, const QString& section, const QList<Field>& order);
-    // The order with the file's places and tab stops applied field by field,
-    // in the order given: a field moved to place n pushes the ones from n on
-    // back; a field without a key stays where it was.
+    // The order with the file's places and tab stops applied: a field without
+    // a key keeps its place, the fields with one fill the other places in the
+    // order of their stored places.
     static QList<Field> Apply(const TIni& file, const QString& section, QList<Field> order);
 };

@@ -30,7 +30,8 @@ public:
     // Drops the selected row and every free slot; the first remaining row is
     // selected and returned, empty when none is left.
     QString NextMember();
-    // The call being worked was corrected in the call field.
+    // The selected row follows the call field: a call typed into a free slot,
+    // a correction, or a free slot again when the field is emptied.
     void UpdateCurrentMember(const QString& call);
     void Clear();
 
