@@ -4,6 +4,9 @@
 
 #include <QString>
 
+class QKeyEvent;
+class QLineEdit;
+
 // What the new-QSO panel asks of the windows around it and must have answered
 // before it goes on: the award-district chooser, the waiting list and the
 // suggestion grids during a key stroke, the log grid and the linked windows
@@ -28,6 +31,9 @@ public:
     virtual bool SuggestionGridShown(SuggestionGrid) { return false; }
     virtual void FocusSuggestionGrid(SuggestionGrid) {}
     virtual void HideSuggestionGrids() {}
+    // A key released in the Name or QTH field: suggestions and the layout
+    // swap of Alt+Backspace. True when the key was consumed.
+    virtual bool NameOrQthKeyUp(QLineEdit& /*field*/, const QKeyEvent& /*key*/) { return false; }
 
     // --- Clearing -------------------------------------------------------------
     // The log grid back on the full log's last row; may throw DatabaseError,

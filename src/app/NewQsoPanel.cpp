@@ -12,6 +12,7 @@
 #include "widgets/EntryFieldHelpers.h"
 #include "widgets/MessageDisplay.h"
 
+#include <QAbstractButton>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -20,6 +21,7 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -114,6 +116,11 @@ NewQsoPanel::NewQsoPanel(QsoAppender& appender, QsoSaveHooks& saveHooks, EntryPa
     SaveTimeUTC.setEnabled(false);
     CheckCallgign.setText(QStringLiteral("Do not change the data on the correspondent"));
     cbSWLMode.setText(QStringLiteral("SWL mode"));
+    cbSWLMode.setToolTip(QStringLiteral("SWL Mode"));
+    HRDReverse.setText(QStringLiteral("<->"));
+    HRDReverse.setToolTip(QStringLiteral("HRD Reverse"));
+    HRDReverse.setEnabled(false);
+    eWorked.setToolTip(QStringLiteral("Owner freq for SWL"));
     AutoGrid.setText(QStringLiteral("Auto Grid"));
     AutoGrid.setToolTip(QStringLiteral("Automatic calculation of Grid"));
     Label7.setText(QStringLiteral("Time(UTC)"));
@@ -151,6 +158,7 @@ NewQsoPanel::NewQsoPanel(QsoAppender& appender, QsoSaveHooks& saveHooks, EntryPa
         {&CheckCallgign, "CheckCallgign"},
         {&cbSWLMode, "cbSWLMode"},
         {&eWorked, "eWorked"},
+        {&HRDReverse, "HRDReverse"},
         {&Label7, "Label7"},
         {&Territory, "Territory"},
         {&mContinent, "mContinent"},
@@ -177,6 +185,29 @@ NewQsoPanel::NewQsoPanel(QsoAppender& appender, QsoSaveHooks& saveHooks, EntryPa
         {&FindPrefixTimer, "FindPrefixTimer"}};
     for (const auto& [object, name] : names)
         object->setObjectName(QLatin1String(name));
+    // The hints name the fields in the list of the field order.
+    const std::pair<QWidget*, const char*> hints[] = {{&Calling, "Callsign"},
+                                                      {&Band, "Band"},
+                                                      {&Mode, "Mode"},
+                                                      {&Reportsent, "RST sent"},
+                                                      {&Reportrcvd, "RST rcvd"},
+                                                      {&Name, "Name"},
+                                                      {&QTH, "QTH"},
+                                                      {&State, "State"},
+                                                      {&State1, "State1"},
+                                                      {&State2, "State2"},
+                                                      {&State3, "State3"},
+                                                      {&State4, "State4"},
+                                                      {&IOTA, "IOTA"},
+                                                      {&SQLVia, "QSL via"},
+                                                      {&mGrid, "Grid"},
+                                                      {&MNotesForQSO, "Note"},
+                                                      {&mDate, "Date"},
+                                                      {&mTime, "Time"},
+                                                      {&cbQSLSent, "QSL sent"},
+                                                      {&cbQSL_SENT_VIA, "QSL sent via"}};
+    for (const auto& [field, hint] : hints)
+        field->setToolTip(QLatin1String(hint));
 
     fieldOrder_ = {&Calling,   &Band,           &Mode,        &Reportsent,     &Reportrcvd,  &Name,
                    &QTH,       &State,          &State1,      &State2,         &State3,      &State4,
@@ -289,7 +320,8 @@ void NewQsoPanel::BuildLayout() {
     grid->addWidget(&cbQSL_SENT_VIA, row, 3);
     grid->addWidget(label(QStringLiteral("Worked"), eWorked), row, 4);
     grid->addWidget(&eWorked, row, 5);
-    grid->addWidget(&cbSWLMode, row, 6, 1, 2);
+    grid->addWidget(&cbSWLMode, row, 6);
+    grid->addWidget(&HRDReverse, row, 7);
     ++row;
     grid->addWidget(label(QStringLiteral("Note"), MNotesForQSO), row, 0, Qt::AlignTop);
     MNotesForQSO.setFixedHeight(QFontMetrics(MNotesForQSO.font()).lineSpacing() * 3);
@@ -349,6 +381,7 @@ void NewQsoPanel::ConnectHandlers() {
     connect(&IOTA, &QLineEdit::textChanged, this, &NewQsoPanel::IOTAChange);
     connect(&SQLVia, &QLineEdit::textChanged, this, &NewQsoPanel::SQLViaChange);
     connect(&eWorked, &QLineEdit::textChanged, this, &NewQsoPanel::eWorkedChange);
+    connect(&cbSWLMode, &QCheckBox::toggled, &HRDReverse, &QPushButton::setEnabled);
     connect(&Mode, &QComboBox::currentTextChanged, this, &NewQsoPanel::ModeChange);
     connect(&Band, &QComboBox::currentTextChanged, this, &NewQsoPanel::BandChange);
     connect(&WorkInRealTime, &QCheckBox::toggled, this, &NewQsoPanel::WorkInRealTimeClick);
@@ -821,9 +854,12 @@ void NewQsoPanel::EmptyAllExecute() {
 // --- Keys --------------------------------------------------------------------------------
 
 bool NewQsoPanel::eventFilter(QObject* watched, QEvent* event) {
+    auto* field = qobject_cast<QWidget*>(watched);
+    const bool nameOrQth = field == &Name || field == &QTH;
+    if (event->type() == QEvent::KeyRelease && nameOrQth)
+        return hooks_.NameOrQthKeyUp(static_cast<QLineEdit&>(*field), static_cast<const QKeyEvent&>(*event));
     if (event->type() != QEvent::KeyPress)
         return QWidget::eventFilter(watched, event);
-    auto* field = qobject_cast<QWidget*>(watched);
     const auto* key = static_cast<QKeyEvent*>(event);
     // A key press runs two steps: the key-down handling (navigation, shortcuts),
     // then the character handling, both for the field that had the focus when
@@ -832,7 +868,17 @@ bool NewQsoPanel::eventFilter(QObject* watched, QEvent* event) {
     bool swallowed = false;
     if (!key->text().isEmpty() || IsEnter(key->key()))
         swallowed = CallingKeyPress(field, key->key(), key->text(), key->modifiers());
+    if (!consumed && !swallowed && nameOrQth && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+        swallowed = TypeInLayout(field, key->text());
     return consumed || swallowed;
+}
+
+bool NewQsoPanel::TypeInLayout(QWidget* field, const QString& text) {
+    const QString mapped = MapTypedText(text, typingLayout_);
+    if (mapped == text)
+        return false;
+    static_cast<QLineEdit*>(field)->insert(mapped);
+    return true;
 }
 
 bool NewQsoPanel::CallingKeyDown(QWidget* field, int key, Qt::KeyboardModifiers modifiers) {
@@ -944,11 +990,50 @@ void NewQsoPanel::FocusNeighbour(QWidget* field, int step) {
     }
     for (int moved = 1; moved < count; ++moved) {
         QWidget* next = fieldOrder_[size_t(((at + step * moved) % count + count) % count)];
-        if (next->isEnabled() && next->isVisibleTo(this)) {
+        if (next->isEnabled() && next->isVisibleTo(this) && HasTabStop(next)) {
             next->setFocus(step > 0 ? Qt::TabFocusReason : Qt::BacktabFocusReason);
             return;
         }
     }
+}
+
+bool NewQsoPanel::HasTabStop(const QWidget* field) const {
+    return (field->focusPolicy() & Qt::TabFocus) != 0;
+}
+
+QList<EntryFieldOrder::Field> NewQsoPanel::TabOrderFields() const {
+    QList<EntryFieldOrder::Field> order;
+    for (const QWidget* field : fieldOrder_) {
+        QString hint = field->toolTip();
+        if (const auto* button = qobject_cast<const QAbstractButton*>(field); hint.isEmpty() && button)
+            hint = button->text();
+        order.append({field->objectName(), hint.isEmpty() ? field->objectName() : hint, HasTabStop(field)});
+    }
+    return order;
+}
+
+void NewQsoPanel::SetTabOrderFields(const QList<EntryFieldOrder::Field>& order) {
+    std::vector<QWidget*> fields;
+    for (const EntryFieldOrder::Field& wanted : order) {
+        const auto found = std::find_if(fieldOrder_.begin(), fieldOrder_.end(), [&wanted](QWidget* field) {
+            return field->objectName() == wanted.Name;
+        });
+        if (found == fieldOrder_.end())
+            continue;
+        QWidget* field = *found;
+        const Qt::FocusPolicy policy = field->focusPolicy();
+        field->setFocusPolicy(wanted.TabStop ? Qt::FocusPolicy(policy | Qt::TabFocus)
+                                             : Qt::FocusPolicy(policy & ~Qt::TabFocus));
+        fields.push_back(field);
+    }
+    // Fields the order does not name keep their places at the end.
+    for (QWidget* field : fieldOrder_) {
+        if (std::find(fields.begin(), fields.end(), field) == fields.end())
+            fields.push_back(field);
+    }
+    fieldOrder_ = std::move(fields);
+    for (size_t i = 1; i < fieldOrder_.size(); ++i)
+        setTabOrder(fieldOrder_[i - 1], fieldOrder_[i]);
 }
 
 void NewQsoPanel::FocusAtEnd(QLineEdit& field) {

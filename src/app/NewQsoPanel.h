@@ -1,11 +1,13 @@
 #pragma once
 
 #include "app/PanelAnalysisHost.h"
+#include "core/EntryTextHelpers.h"
 #include "core/SharedRecords.h"
 #include "logbook/edit/EditEntryPanel.h"
 #include "logbook/entry/BandSelector.h"
 #include "logbook/entry/CurrentLogInfo.h"
 #include "logbook/entry/EnterKeyOption.h"
+#include "logbook/entry/EntryFieldOrder.h"
 #include "logbook/entry/EntryPanelEvents.h"
 #include "logbook/entry/ExchangeFiles.h"
 #include "logbook/entry/ModeRow.h"
@@ -23,6 +25,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTimeEdit>
 #include <QTimer>
 #include <QWidget>
@@ -88,7 +91,8 @@ public:
     QCheckBox cbSWLMode;
     QCheckBox AutoGrid; // a missing locator is computed from the DX position
     QLineEdit eWorked;
-    QLabel Label7; // time caption: "Time(UTC)" or "Time(Local)"
+    QPushButton HRDReverse; // listening mode: the heard and the worked station change places
+    QLabel Label7;          // time caption: "Time(UTC)" or "Time(Local)"
 
     // --- Info panel of the entered call -----------------------------------------
     QLineEdit Territory;
@@ -156,6 +160,18 @@ public:
     // Entry fields in tab order; Enter and the arrows walk it.
     const std::vector<QWidget*>& FieldOrder() const { return fieldOrder_; }
 
+    // --- Entry helpers: field order and keyboard layout ---------------------------
+    // The fields in their order, named and hinted, with their tab stops.
+    QList<EntryFieldOrder::Field> TabOrderFields() const;
+    // A new order of the same fields; Tab skips those without a tab stop, and
+    // so do Enter and the arrows.
+    void SetTabOrderFields(const QList<EntryFieldOrder::Field>& order);
+    // The layout the Name and QTH fields type in.
+    void SetTypingLayout(TypingLayout layout) { typingLayout_ = layout; }
+    TypingLayout CurrentTypingLayout() const { return typingLayout_; }
+    // The focus on the field that follows in the order.
+    void FocusAfter(QWidget& field) { FocusNeighbour(&field, 1); }
+
     // --- Operations other windows run ---------------------------------------------
     void SaveQsoExecute();
     void EmptyQSOExecute();
@@ -212,6 +228,9 @@ private:
     bool CallingKeyPress(QWidget* field, int key, const QString& text, Qt::KeyboardModifiers modifiers);
     void FocusNeighbour(QWidget* field, int step);
     void FocusAtEnd(QLineEdit& field);
+    bool HasTabStop(const QWidget* field) const;
+    // A key typed into Name or QTH in the layout chosen for the DX; true when inserted.
+    bool TypeInLayout(QWidget* field, const QString& text);
     void RestartFindPrefixTimer();
     CallAnalysisOptions AnalysisOptions() const;
 
@@ -232,5 +251,6 @@ private:
     std::unique_ptr<PanelAnalysisHost> analysisHost_;
     std::unique_ptr<CallAnalysis> analysis_;
     std::vector<QWidget*> fieldOrder_;
+    TypingLayout typingLayout_ = TypingLayout::AsTyped;
     QAction* callingButton_ = nullptr; // owned by Calling: re-runs the analysis
 };

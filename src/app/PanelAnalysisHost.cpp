@@ -30,3 +30,8 @@ void PanelAnalysisHost::CallInfoCleared(bool correspondentCleared) {
 void PanelAnalysisHost::SaveQso() {
     panel_.SaveQsoExecute();
 }
+
+void PanelAnalysisHost::ActivateKeyboardLayout(int index) {
+    const bool known = index >= int(TypingLayout::AsTyped) && index <= int(TypingLayout::Cyrillic);
+    panel_.SetTypingLayout(known ? TypingLayout(index) : TypingLayout::AsTyped);
+}

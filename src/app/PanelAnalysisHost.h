@@ -19,6 +19,8 @@ public:
     void ReturnLogGridToLastRow() override;
     void CallInfoCleared(bool correspondentCleared) override;
     void SaveQso() override;
+    // The Name and QTH fields type in the layout of that index.
+    void ActivateKeyboardLayout(int index) override;
 
 private:
     NewQsoPanel& panel_;

@@ -3,6 +3,7 @@
 #include "app/AuxiliaryWindows.h"
 #include "app/CallbookCommands.h"
 #include "app/DeveloperTrace.h"
+#include "app/EntryHelpers.h"
 #include "app/GridQuickSearch.h"
 #include "app/MainWindowDesktop.h"
 #include "app/NewQsoPanel.h"
@@ -20,6 +21,7 @@
 #include "lookup/PreviousContactsPanel.h"
 #include "platform/DataFolder.h"
 #include "station/StationModule.h"
+#include "station/rig/OmniRigParams.h"
 #include "widgets/OperatorDialogs.h"
 
 #include <QDir>
@@ -75,6 +77,7 @@ void ProgramWiring::Connect(TfmEditNewQso& window, TfmProgress& progress) {
     desktop_ = new MainWindowDesktop(window, steps_);
     colors_ = new WindowColors(window, steps_);
     new AuxiliaryWindows(window);
+    ConnectEntryHelpers();
     AddReportSteps();
     modules_.Initialize(steps_);
     modules_.ExtensionsInitialized();
@@ -133,6 +136,19 @@ void ProgramWiring::ConnectStation() {
     RigBandControl& bands = station_->BandControl();
     connect(&window->NewQSOPanel->Band, &QComboBox::activated, &bands,
             [&bands, window] { bands.BandClick(window->NewQSOPanel->Band.currentText()); });
+}
+
+void ProgramWiring::ConnectEntryHelpers() {
+    EntryHelpers* helpers = window_->Helpers();
+    CallbookCommands* callbook = callbook_;
+    TfmOmniRig& rig = station_->Panel();
+    helpers->SaveInCallbook = [callbook] { callbook->SaveincallbookNExecute(); };
+    // Without a rig a frequency in the notes tunes nothing.
+    helpers->TuneRig = [&rig](qint64 hz) {
+        if (rig.CatActive())
+            rig.SetRigFrequency(OmniRigParam::FREQ, int(hz));
+    };
+    steps_.Add(StartupPlace::FieldOrder, [helpers] { helpers->ApplyTabOrder(); });
 }
 
 void ProgramWiring::AddReportSteps() {

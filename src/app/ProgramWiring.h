@@ -70,6 +70,8 @@ private:
     void AddReportSteps();
     // The rig panel to the entry panel and the main window's rig controls.
     void ConnectStation();
+    // The entry helpers' call book, rig and start-up step.
+    void ConnectEntryHelpers();
     // One warning naming each file, when anything went wrong.
     void ShowProblems(const LoadProblems& problems) const;
 

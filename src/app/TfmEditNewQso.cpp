@@ -3,6 +3,7 @@
 
 #include "app/AppLogging.h"
 #include "app/DeferredStartup.h"
+#include "app/EntryHelpers.h"
 #include "app/KeyboardLanguage.h"
 #include "app/LayoutMenuItems.h"
 #include "app/LogExportCommands.h"
@@ -241,6 +242,7 @@ void TfmEditNewQso::FormCreate() {
     arranger_ = std::make_unique<MainWindowArranger>(*this, formStorage_);
     MainWindowLayout::BuildMenus(*this);
     MainWindowLayout::BuildPanels(*this);
+    helpers_ = std::make_unique<EntryHelpers>(*this);
     SetupGridMenuItems();
     SetupGridLayoutItem();
     SetupFreqFormatItems();

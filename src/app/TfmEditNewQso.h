@@ -26,6 +26,7 @@
 
 class AdifImportJob;
 class CurrentLogAppender;
+class EntryHelpers;
 class GridColumnsDialog;
 class GridLayoutStore;
 class LogExportCommands;
@@ -230,6 +231,10 @@ public:
     void ColumnsCustomizingExecute();
     LogGridEditing& GridEditing() { return *gridEditing_; }
 
+    // --- Entry helpers ------------------------------------------------------------------------
+    // Suggestions, waiting list, listening mode, field order, keyboard layout.
+    EntryHelpers* Helpers() const { return helpers_.get(); }
+
     // --- Exports ---------------------------------------------------------------------------
     // The export commands and their menu items.
     LogExportCommands& Exports() { return *exports_; }
@@ -321,6 +326,8 @@ private:
     std::unique_ptr<SaveLearning> learning_;
     std::unique_ptr<WindowShortcutKeys> shortcutKeys_;
     std::unique_ptr<MainWindowArranger> arranger_;
+    // Declared after the panel whose fields it serves, so it goes first.
+    std::unique_ptr<EntryHelpers> helpers_;
 };
 
 // The one main window of the run; null before start-up creates it.

@@ -167,3 +167,50 @@ QString StepRst(const QString& report, RstDirection direction) {
         result += Clamp(report[2].unicode(), '1', '9');
     return result;
 }
+
+namespace {
+
+// Both cases of both layouts, position for position the same key.
+constexpr QStringView kLatinKeys = u"QWERTYUIOP[]ASDFGHJKL;'ZXCVBNM,./qwertyuiop[]asdfghjkl;'zxcvbnm,./";
+constexpr QStringView kCyrillicKeys = u"ЙЦУКЕНГШЩЗХЪФЫВАПРОЛДЖЭЯЧСМИТЬБЮ.йцукенгшщзхъфывапролджэячсмитьбю.";
+static_assert(kLatinKeys.size() == kCyrillicKeys.size());
+
+QChar MapKey(QChar c, QStringView from, QStringView to) {
+    const qsizetype at = from.indexOf(c);
+    return at >= 0 ? to[at] : c;
+}
+
+} // namespace
+
+QString SwapKeyboardLayout(const QString& text) {
+    QString result = text;
+    for (QChar& c : result) {
+        if (kLatinKeys.contains(c))
+            c = MapKey(c, kLatinKeys, kCyrillicKeys);
+        else
+            c = MapKey(c, kCyrillicKeys, kLatinKeys);
+    }
+    if (!result.isEmpty())
+        result[0] = result[0].toUpper();
+    return result;
+}
+
+QString MapTypedText(const QString& text, TypingLayout layout) {
+    if (layout == TypingLayout::AsTyped)
+        return text;
+    const QStringView from = layout == TypingLayout::Cyrillic ? kLatinKeys : kCyrillicKeys;
+    const QStringView to = layout == TypingLayout::Cyrillic ? kCyrillicKeys : kLatinKeys;
+    QString result = text;
+    for (QChar& c : result) {
+        // A key typed without Shift gives the lower-case letter: the punctuation
+        // keys stand in both halves, so the lower half is searched first.
+        const qsizetype at = from.lastIndexOf(c);
+        if (at >= 0)
+            c = to[at];
+    }
+    return result;
+}
+
+bool IsLayoutKeyText(const QString& text) {
+    return text.size() == 1 && (kLatinKeys.contains(text[0]) || kCyrillicKeys.contains(text[0]));
+}

@@ -45,3 +45,20 @@ enum class RstDirection { Up = 0, Down = 1 };
 // in 1..5, strength and tone in 1..9. Only the first three characters count.
 // Reports shorter than two characters come back unchanged.
 QString StepRst(const QString& report, RstDirection direction);
+
+// The keyboard layout the Name and QTH fields type in: as the system gives
+// the keys, or every key of the other alphabet mapped to the one in the same
+// place of the keyboard.
+enum class TypingLayout { AsTyped = 0, Latin = 1, Cyrillic = 2 };
+
+// A word typed in the wrong keyboard layout, re-typed in the other: Latin keys
+// become the Cyrillic letters in their place, else Cyrillic letters the Latin
+// keys; other characters stay. The first character comes out upper case.
+QString SwapKeyboardLayout(const QString& text);
+
+// A key's text as it lands in a field typing in the layout.
+QString MapTypedText(const QString& text, TypingLayout layout);
+
+// Whether a key's text is a letter key of either layout (a suggestion look-up
+// follows it); digits and control keys are not.
+bool IsLayoutKeyText(const QString& text);

@@ -114,3 +114,47 @@ TEST_F(EntryTextHelpers, StepsReportStrength) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(KeyboardLayoutSwap, AWordTypedInTheWrongLayoutIsReTypedInTheOther) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"Vjcrdf", "Москва"},
+        {"ьщыещкщ", "Mostoro"},
+        // "." is a Latin key first: the upper-case Cyrillic letter on it.
+        {"vjcrdf.", "МоскваЮ"},
+        {"ghbdtn 73", "Привет 73"},
+        {"[fhmrjd", "Харьков"},
+        {"", ""},
+    };
+    for (const auto& [typed, swapped] : cases)
+        EXPECT_EQ(SwapKeyboardLayout(QString::fromUtf8(typed)), QString::fromUtf8(swapped)) << typed;
+}
+
+TEST(KeyboardLayoutSwap, TypedKeysLandInTheFieldsLayout) {
+    struct Case {
+        const char* typed;
+        TypingLayout layout;
+        const char* lands;
+    };
+    const Case cases[] = {
+        {"b", TypingLayout::Cyrillic, "и"}, {"B", TypingLayout::Cyrillic, "И"},
+        {";", TypingLayout::Cyrillic, "ж"}, {"5", TypingLayout::Cyrillic, "5"},
+        {".", TypingLayout::Cyrillic, "ю"}, {"/", TypingLayout::Cyrillic, "."},
+        {"и", TypingLayout::Cyrillic, "и"}, {"и", TypingLayout::Latin, "b"},
+        {"Ж", TypingLayout::Latin, ";"},    {"b", TypingLayout::Latin, "b"},
+        {"b", TypingLayout::AsTyped, "b"},  {"и", TypingLayout::AsTyped, "и"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(MapTypedText(QString::fromUtf8(c.typed), c.layout), QString::fromUtf8(c.lands)) << c.typed;
+}
+
+TEST(KeyboardLayoutSwap, LetterKeysOfEitherLayoutStartASuggestionLookUp) {
+    for (const char* key : {"a", "Z", "[", "'", ".", "я", "Ъ"})
+        EXPECT_TRUE(IsLayoutKeyText(QString::fromUtf8(key))) << key;
+    // Digits (the keypad's too), blanks and the key of "ё" are not in the tables.
+    for (const char* key : {"1", "9", " ", "", "ab", "-", "\t", "Ё"})
+        EXPECT_FALSE(IsLayoutKeyText(QString::fromUtf8(key))) << key;
+}
+
+} // namespace

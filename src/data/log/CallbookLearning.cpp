@@ -1,9 +1,9 @@
 #include "data/log/CallbookLearning.h"
 
+#include "data/log/SuggestionLists.h"
 #include "data/schema/ColumnWidth.h"
 #include "data/schema/DatabaseSchema.h"
 #include "data/sql/SqlExecutor.h"
-#include "data/sql/SqliteFunctions.h"
 
 #include <QSqlQuery>
 #include <QStringList>
@@ -17,21 +17,6 @@ int WidthOf(const QString& table, const QString& column) {
     const DatabaseSchema::Table* definition = DatabaseSchema::Find(tables, table);
     const DatabaseSchema::Column* found = definition ? definition->FindColumn(column) : nullptr;
     return found ? found->Width : 0;
-}
-
-// One suggestion list: a table of one text column.
-void LearnSuggestion(const SqlExecutor& db, const QString& table, const QString& column,
-                     const QString& text) {
-    if (text.trimmed().isEmpty())
-        return;
-    ColumnWidth::Check(column, text, WidthOf(table, column));
-    const QVariant found =
-        db.Scalar(QStringLiteral("SELECT 1 FROM \"%1\" WHERE \"%2\" = :text COLLATE %3 LIMIT 1")
-                      .arg(table, column, QLatin1String(SqliteFunctions::CollationName)),
-                  {{QStringLiteral("text"), text}});
-    if (found.isNull())
-        db.Exec(QStringLiteral("INSERT INTO \"%1\" (\"%2\") VALUES (:text)").arg(table, column),
-                {{QStringLiteral("text"), text}});
 }
 
 } // namespace
@@ -76,9 +61,9 @@ void CallbookLearning::LearnCallbook(const SqlExecutor& db, const QString& looku
 }
 
 void CallbookLearning::LearnOperatorName(const SqlExecutor& db, const QString& name) {
-    LearnSuggestion(db, QStringLiteral("OperatorName"), QStringLiteral("OperatorName"), name);
+    SuggestionLists::Learn(db, SuggestionLists::List::Names, name);
 }
 
 void CallbookLearning::LearnOperatorCity(const SqlExecutor& db, const QString& qth) {
-    LearnSuggestion(db, QStringLiteral("OperatorCity"), QStringLiteral("OperatorQTH"), qth);
+    SuggestionLists::Learn(db, SuggestionLists::List::Cities, qth);
 }

@@ -161,6 +161,16 @@ Table AvtozachetTable() {
                 "CONSTRAINT fk_PerOrders FOREIGN KEY (\"Awards\") REFERENCES \"Statistic\"(\"Id\")")}};
 }
 
+// A list the name and QTH fields suggest from. SearchKey holds the text case
+// folded by the program, so a typed beginning is found by a range on its index
+// in any alphabet.
+Table SuggestionTable(const char* table, const char* column) {
+    return {QLatin1String(table),
+            {Words(QLatin1String(column), 255), Later(Text(QStringLiteral("SearchKey"), 255))},
+            {Single(QLatin1String(column)), Single(QStringLiteral("SearchKey"))},
+            {}};
+}
+
 } // namespace
 
 const DatabaseSchema::Column* DatabaseSchema::Table::FindColumn(const QString& name) const {
@@ -176,8 +186,8 @@ QList<DatabaseSchema::Table> DatabaseSchema::DbTables() {
             {QStringLiteral("Amgr"), QList<Column>{Counter("UnUsedIndex")} + ManagerColumns(), {}, {}},
             {QStringLiteral("ImportManager"), ManagerColumns(), {}, {}},
             ContestTable(),
-            {QStringLiteral("OperatorName"), {Words("OperatorName", 255)}, {Single("OperatorName")}, {}},
-            {QStringLiteral("OperatorCity"), {Words("OperatorQTH", 255)}, {Single("OperatorQTH")}, {}}};
+            SuggestionTable("OperatorName", "OperatorName"),
+            SuggestionTable("OperatorCity", "OperatorQTH")};
 }
 
 QList<DatabaseSchema::Table> DatabaseSchema::LogsTables() {

@@ -1,6 +1,7 @@
 #include "data/schema/SchemaUpgrade.h"
 
 #include "data/DataLogging.h"
+#include "data/log/SuggestionLists.h"
 #include "data/schema/SchemaInspector.h"
 #include "data/sql/SqlExecutor.h"
 #include "data/sql/SqlIdentifier.h"
@@ -109,6 +110,8 @@ void SchemaUpgrade::UpgradeCallbookTable() const {
     EnsureTables(db_, DatabaseSchema::DbTables(),
                  {QStringLiteral("Callbook"), QStringLiteral("Amgr"), QStringLiteral("ImportManager"),
                   QStringLiteral("OperatorName"), QStringLiteral("OperatorCity")});
+    SuggestionLists::FillMissingKeys(db_, SuggestionLists::List::Names);
+    SuggestionLists::FillMissingKeys(db_, SuggestionLists::List::Cities);
     // The former two-column index of the call book gave way to the one on Call.
     db_.TryExec(QStringLiteral("DROP INDEX IF EXISTS %1")
                     .arg(SqlIdentifier::Quote(DatabaseSchema::IndexSqlName(QStringLiteral("Callbook"),

@@ -1,0 +1,244 @@
+#include "app/EntryHelpers.h"
+
+#include "app/AppLogging.h"
+#include "app/NewQsoPanel.h"
+#include "app/TFMSetTabStop.h"
+#include "app/TfmCallsignList.h"
+#include "app/TfmEditNewQso.h"
+#include "app/TfmKeyboardLayout.h"
+#include "app/TfmRoundMembers.h"
+#include "app/TfmSWListening.h"
+#include "data/TAdm.h"
+#include "data/sql/DatabaseError.h"
+#include "platform/CurrentExceptionText.h"
+#include "platform/DataFolder.h"
+#include "widgets/OperatorDialogs.h"
+
+#include <QFile>
+#include <QMenuBar>
+#include <QSaveFile>
+
+namespace {
+
+const QString kWindow = QStringLiteral("TfmEditNewQso");
+const QString kPanelSection = QStringLiteral("NewQSOPanel");
+
+void SetupAction(QAction& action, const char* name, const QString& text) {
+    action.setObjectName(QString::fromLatin1(name));
+    action.setText(text);
+}
+
+QMenu* MenuNamed(QWidget& window, const char* name) {
+    return window.findChild<QMenu*>(QString::fromLatin1(name));
+}
+
+} // namespace
+
+EntryHelpers::EntryHelpers(TfmEditNewQso& window)
+    : Suggestions(window.NewQSOPanel->Name, window.NewQSOPanel->QTH, *window.NewQSOPanel), window_(window),
+      roundMembers_(std::make_unique<TfmRoundMembers>(window.NewQSOPanel->Calling, &window)) {
+    TabIni.SetFilename(QStringLiteral("TabSettings"));
+    connect(&TabIni, &TIni::WriteFailed, this,
+            [this](const QString& message) { window_.Dialogs().ShowError(message); });
+    roundMembers_->SaveInCallbook = [this] { RunSaveInCallbook(); };
+    SetupAction(SWListening, "SWListening1", QStringLiteral("S.W.Listening"));
+    SetupAction(AddtoCallsignlist, "AddtoCallsignlist", QStringLiteral("Add to Call-sign list"));
+    AddtoCallsignlist.setToolTip(QStringLiteral("Add to Call-sign list"));
+    SetupAction(NewQsoFieldOrder, "NewQsoFieldOrder", QStringLiteral("Fields order"));
+    SetupAction(KeyboardLayout1, "KeyboardLayout1", QStringLiteral("Keyboard Layout"));
+    Suggestions.SetLookup([](SuggestionLists::List list, const QString& typed) {
+        TAdm* adm = Adm();
+        if (!adm || !adm->Connection().isOpen())
+            return QStringList();
+        return SuggestionLists::Find(adm->WorkConnection(), list, typed);
+    });
+    ConnectPanel();
+    PlaceInMenus();
+}
+
+EntryHelpers::~EntryHelpers() = default;
+
+TfmCallsignList* EntryHelpers::CallsignListWindow() const {
+    return callsignList_;
+}
+
+TfmSWListening* EntryHelpers::SWListeningWindow() const {
+    return swListening_;
+}
+
+QStringList EntryHelpers::KeyboardLayouts() {
+    return {QStringLiteral("As the system types"), QStringLiteral("Latin"),
+            QStringLiteral("Cyrillic (ЙЦУКЕН)")};
+}
+
+void EntryHelpers::ConnectPanel() {
+    NewQsoPanel& panel = *window_.NewQSOPanel;
+    const EntryPanelEvents& events = panel.Events();
+    connect(&events, &EntryPanelEvents::AddMembersRequested, this, &EntryHelpers::AddMembersExecute);
+    connect(&events, &EntryPanelEvents::CallChanged, roundMembers_.get(),
+            &TfmRoundMembers::UpdateCurrentMember);
+    connect(&panel.Saver(), &QsoSaveController::QsoSaveFinished, roundMembers_.get(),
+            &TfmRoundMembers::NextMember);
+    connect(&panel.HRDReverse, &QPushButton::clicked, this, &EntryHelpers::HRDReverseClick);
+    // Enter in a grid goes on to the field after the one it filled.
+    connect(&Suggestions, &EntrySuggestionGrids::SuggestionTaken, &panel,
+            [&panel](QLineEdit& field) { panel.FocusAfter(field); });
+    connect(&SWListening, &QAction::triggered, this, &EntryHelpers::SWListeningClick);
+    connect(&AddtoCallsignlist, &QAction::triggered, this, &EntryHelpers::AddtoCallsignlistExecute);
+    connect(&NewQsoFieldOrder, &QAction::triggered, this, &EntryHelpers::NewQsoFieldOrderClick);
+    connect(&KeyboardLayout1, &QAction::triggered, this, &EntryHelpers::KeyboardLayout1Click);
+}
+
+void EntryHelpers::PlaceInMenus() {
+    if (QMenu* offer = MenuNamed(window_, "Offerfromthelist1"))
+        offer->addActions({&Suggestions.aname1, &Suggestions.aQTH1});
+    if (QMenu* settings = MenuNamed(window_, "Settings1")) {
+        QAction* first = settings->actions().value(0);
+        settings->insertActions(first, {&NewQsoFieldOrder, &KeyboardLayout1});
+    }
+    for (QAction* menu : window_.menuBar()->actions()) {
+        if (menu->menu() && menu->text() == QLatin1String("QSO")) {
+            menu->menu()->addSeparator();
+            menu->menu()->addActions({&AddtoCallsignlist, &SWListening});
+        }
+    }
+    window_.addAction(&AddtoCallsignlist);
+}
+
+void EntryHelpers::RunSaveInCallbook() {
+    try {
+        if (SaveInCallbook)
+            SaveInCallbook();
+    } catch (...) {
+        // What was typed about the station is a convenience for later.
+        qCWarning(lcApp, "Saving the entry in the call book failed: %s",
+                  qUtf8Printable(CurrentExceptionText()));
+    }
+}
+
+// --- Waiting list ------------------------------------------------------------------------
+
+void EntryHelpers::AddMembersExecute() {
+    NewQsoPanel& panel = *window_.NewQSOPanel;
+    const QString call = panel.Calling.text();
+    if (call.trimmed().isEmpty())
+        return;
+    if (roundMembers_->isHidden())
+        roundMembers_->show();
+    roundMembers_->AddMember(call);
+    RunSaveInCallbook();
+    panel.Calling.clear();
+    panel.Calling.setFocus();
+}
+
+// --- Listening mode -------------------------------------------------------------------------
+
+void EntryHelpers::HRDReverseClick() {
+    NewQsoPanel& panel = *window_.NewQSOPanel;
+    if (!panel.cbSWLMode.isChecked())
+        return;
+    RunSaveInCallbook();
+    const QString heard = panel.Calling.text();
+    panel.Calling.setText(panel.eWorked.text());
+    panel.eWorked.setText(heard);
+}
+
+void EntryHelpers::AddtoCallsignlistExecute() {
+    if (!callsignList_) {
+        callsignList_ = new TfmCallsignList(&window_);
+        callsignList_->show();
+    }
+    const QString call = window_.NewQSOPanel->Calling.text();
+    if (!call.trimmed().isEmpty())
+        AddToCallsignList(call, false);
+}
+
+void EntryHelpers::AddToCallsignList(const QString& call, bool force) {
+    if (!callsignList_)
+        return;
+    const NewQsoPanel& panel = *window_.NewQSOPanel;
+    CallsignList::Station station;
+    station.Call = call;
+    station.Utc = panel.mTime.time().toString(QStringLiteral("HH:mm:ss"));
+    station.Mode = panel.Mode.currentText();
+    station.Name = panel.Name.text();
+    station.QTH = panel.QTH.text();
+    station.Grid = panel.mGrid.text();
+    station.IOTA = panel.IOTA.text();
+    station.SQLVia = panel.SQLVia.text();
+    station.States = {panel.State.text(), panel.State1.text(), panel.State2.text(), panel.State3.text(),
+                      panel.State4.text()};
+    CallsignList::Rig rig;
+    if (const TAdm* adm = Adm()) {
+        rig.Hz = adm->RigFrequency;
+        rig.Mode = QString::number(adm->RigMode);
+    }
+    callsignList_->Rows.AddToCallsignList(station, rig, force);
+}
+
+void EntryHelpers::SWListeningClick() {
+    if (swListening_)
+        return;
+    if (!window_.CurrentLog().Current()) {
+        window_.Openlog1Click();
+        return;
+    }
+    swListening_ = new TfmSWListening(
+        DataFolder::Path() + QStringLiteral("SWL.dat"),
+        [this] { return window_.LastClockReading().Utc.toString(QStringLiteral("HH")); },
+        [this](qint64 hz) {
+            if (TuneRig)
+                TuneRig(hz);
+        },
+        &window_);
+    connect(swListening_, &TfmSWListening::SaveFailed, this,
+            [this](const QString& message) { window_.Dialogs().ShowError(message); });
+    swListening_->show();
+}
+
+// --- Field order ---------------------------------------------------------------------------------
+
+void EntryHelpers::NewQsoFieldOrderClick() {
+    NewQsoPanel& panel = *window_.NewQSOPanel;
+    TFMSetTabStop dialog(panel.TabOrderFields(), &window_);
+    if (window_.Dialogs().ExecModal(dialog) != QDialog::Accepted)
+        return;
+    panel.SetTabOrderFields(dialog.Order());
+    EntryFieldOrder::Save(TabIni, kPanelSection, panel.TabOrderFields());
+}
+
+void EntryHelpers::ApplyTabOrder() {
+    NewQsoPanel& panel = *window_.NewQSOPanel;
+    panel.SetTabOrderFields(EntryFieldOrder::Apply(TabIni, kPanelSection, panel.TabOrderFields()));
+}
+
+// --- Keyboard layout --------------------------------------------------------------------------------
+
+void EntryHelpers::KeyboardLayout1Click() {
+    FormStorage& storage = window_.FormStorage1();
+    const QString area = QStringLiteral("KeyboardLayoutRus");
+    const QString others = QStringLiteral("KeyboardLayoutIngl");
+    TfmKeyboardLayout dialog(KeyboardLayouts(), window_.FKeyboardPrefixes, &window_);
+    dialog.ListBox1.setCurrentRow(storage.ReadValue(kWindow, area, 0).toInt());
+    dialog.ListBox2.setCurrentRow(storage.ReadValue(kWindow, others, 0).toInt());
+    // A layout clicked is tried at once.
+    NewQsoPanel& panel = *window_.NewQSOPanel;
+    const TypingLayout before = panel.CurrentTypingLayout();
+    for (QListWidget* list : {&dialog.ListBox1, &dialog.ListBox2})
+        connect(list, &QListWidget::currentRowChanged, &panel,
+                [&panel](int row) { panel.SetTypingLayout(TypingLayout(std::max(row, 0))); });
+    if (window_.Dialogs().ExecModal(dialog) != QDialog::Accepted) {
+        panel.SetTypingLayout(before);
+        return;
+    }
+    storage.SaveValue(kWindow, area, dialog.ListBox1.currentRow());
+    storage.SaveValue(kWindow, others, dialog.ListBox2.currentRow());
+    window_.FKeyboardPrefixes = dialog.Prefixes();
+    const QString path = DataFolder::Path() + QStringLiteral("KeyboardPrefixList.dat");
+    QSaveFile file(path);
+    QByteArray lines;
+    for (const QString& prefix : window_.FKeyboardPrefixes)
+        lines += prefix.toUtf8() + "\r\n";
+    if (!file.open(QIODevice::WriteOnly) || file.write(lines) != lines.size() || !file.commit())
+        window_.Dialogs().ShowError(QStringLiteral("The prefix list could not be written to %1").arg(path));
+}

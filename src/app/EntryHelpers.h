@@ -1,0 +1,68 @@
+#pragma once
+
+#include "app/EntrySuggestionGrids.h"
+#include "data/settings/TIni.h"
+
+#include <QAction>
+#include <QObject>
+#include <QPointer>
+
+#include <functional>
+#include <memory>
+
+class TfmCallsignList;
+class TfmEditNewQso;
+class TfmRoundMembers;
+class TfmSWListening;
+
+// The helpers of a fast operator around the entry panel: name and city
+// suggestions, the waiting list, listening mode with its notes and the
+// call-sign list, the operator's own field order and the keyboard layout of
+// the Name and QTH fields by the DX's country. Created with the main window.
+class EntryHelpers : public QObject {
+    Q_OBJECT
+public:
+    explicit EntryHelpers(TfmEditNewQso& window);
+    ~EntryHelpers() override;
+
+    EntrySuggestionGrids Suggestions;
+    TfmRoundMembers& RoundMembers() { return *roundMembers_; }
+    // Null while the window is closed.
+    TfmCallsignList* CallsignListWindow() const;
+    TfmSWListening* SWListeningWindow() const;
+
+    QAction SWListening;       // "S.W.Listening"
+    QAction AddtoCallsignlist; // "Add to Call-sign list"
+    QAction NewQsoFieldOrder;  // "Fields order"
+    QAction KeyboardLayout1;   // "Keyboard Layout"
+    // "TabSettings": the field order of the panels.
+    TIni TabIni;
+
+    // Plugged in by the program once its modules exist.
+    std::function<void()> SaveInCallbook;
+    // Tunes the rig to a frequency in Hz; does nothing without a rig.
+    std::function<void(qint64)> TuneRig;
+
+    // The layouts the Name and QTH fields can type in, by the index the
+    // settings "KeyboardLayoutRus" and "KeyboardLayoutIngl" store.
+    static QStringList KeyboardLayouts();
+
+    void AddMembersExecute();
+    void HRDReverseClick();
+    void AddtoCallsignlistExecute();
+    void AddToCallsignList(const QString& call, bool force);
+    void SWListeningClick();
+    void NewQsoFieldOrderClick();
+    void ApplyTabOrder();
+    void KeyboardLayout1Click();
+
+private:
+    void PlaceInMenus();
+    void ConnectPanel();
+    void RunSaveInCallbook();
+
+    TfmEditNewQso& window_;
+    std::unique_ptr<TfmRoundMembers> roundMembers_;
+    QPointer<TfmCallsignList> callsignList_;
+    QPointer<TfmSWListening> swListening_;
+};
