@@ -42,12 +42,18 @@ public:
 // window started over it, built on first use.
 class LargeLog {
 public:
-    static LargeLog& Get() {
+    // The log and window; null with the reason as the benchmark's error when
+    // they could not be built.
+    static LargeLog* Get(benchmark::State& state) {
         if (!Instance()) {
             Instance() = std::make_unique<LargeLog>();
             AtBenchmarksEnd(&LargeLog::Release);
         }
-        return *Instance();
+        if (!Instance()->error_.isEmpty()) {
+            state.SkipWithError(qPrintable(Instance()->error_));
+            return nullptr;
+        }
+        return Instance().get();
     }
     // The window and the data module go while the application still exists.
     static void Release() { Instance().reset(); }
@@ -64,8 +70,10 @@ public:
         DataFolder::EnsureSeeded();
         adm_ = std::make_unique<TAdm>(QStringList{"vornik"});
         SetAdm(adm_.get());
-        if (!adm_->OpenDatabases("admin", ""))
-            qFatal("%s", qPrintable(adm_->LastDatabaseError));
+        if (!adm_->OpenDatabases("admin", "")) {
+            error_ = adm_->LastDatabaseError;
+            return;
+        }
         LogConfig config;
         config.LogName = "Big";
         config.CallSign = "DL1AAA";
@@ -101,6 +109,7 @@ private:
     QTemporaryDir home_;
     QTemporaryDir config_;
     SilentDialogs dialogs_;
+    QString error_;
     std::unique_ptr<TAdm> adm_;
     std::unique_ptr<TfmEditNewQso> window_;
 };
@@ -111,7 +120,10 @@ void ShowGrid(TfmEditNewQso& window) {
 }
 
 void BM_OpenMillionQsoLogAndShowLastRow(benchmark::State& state) {
-    TfmEditNewQso& window = LargeLog::Get().Window();
+    LargeLog* large = LargeLog::Get(state);
+    if (!large)
+        return;
+    TfmEditNewQso& window = large->Window();
     for (auto _ : state) {
         window.OpenCurrentLog();
         ShowGrid(window);
@@ -120,10 +132,13 @@ void BM_OpenMillionQsoLogAndShowLastRow(benchmark::State& state) {
         state.SkipWithError("the grid is not on its last row");
     state.counters["rows"] = window.LogModel().rowCount();
 }
-BENCHMARK(BM_OpenMillionQsoLogAndShowLastRow)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_OpenMillionQsoLogAndShowLastRow)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
 
 void BM_SaveQsoAndReturnToLastRow(benchmark::State& state) {
-    TfmEditNewQso& window = LargeLog::Get().Window();
+    LargeLog* large = LargeLog::Get(state);
+    if (!large)
+        return;
+    TfmEditNewQso& window = large->Window();
     NewQsoPanel& panel = *window.NewQSOPanel;
     window.OpenCurrentLog();
     ShowGrid(window);
@@ -150,11 +165,14 @@ void BM_SaveQsoAndReturnToLastRow(benchmark::State& state) {
         state.SkipWithError("the grid is not on its last row");
     state.counters["keyListReads"] = window.LogModel().Query()->KeyListReads() - keyReads;
 }
-BENCHMARK(BM_SaveQsoAndReturnToLastRow)->Unit(benchmark::kMillisecond)->Iterations(50);
+BENCHMARK(BM_SaveQsoAndReturnToLastRow)->Unit(benchmark::kMillisecond)->Iterations(50)->UseRealTime();
 
 // The ADIF save at exit walks the whole log row by row.
 void BM_ExportMillionQsoLogAsAdif(benchmark::State& state) {
-    TfmEditNewQso& window = LargeLog::Get().Window();
+    LargeLog* large = LargeLog::Get(state);
+    if (!large)
+        return;
+    TfmEditNewQso& window = large->Window();
     const LogConfig& log = *window.CurrentLog().Current();
     QTemporaryDir folder;
     NullProgress progress;
