@@ -1,7 +1,6 @@
 #include "data/log/LogTextColumnSort.h"
 
 #include "data/schema/DatabaseSchema.h"
-#include "data/sql/SqliteFunctions.h"
 
 #include <QByteArray>
 #include <algorithm>
@@ -13,52 +12,52 @@ namespace {
 
 using Rule = LogTextColumnSort::Rule;
 
-// One row: its key and its text folded for ASCII case, kept in one shared buffer.
+// One row: its key and its sort text, kept in one shared buffer. The sort
+// text compares byte by byte as the rule orders the stored texts: ASCII
+// letters folded (NoCase), or every character case-folded and written as
+// big-endian UTF-16 code units (Unicode), the order in which the program's
+// collation compares folded texts.
 struct Entry {
-    quint64 Prefix = 0; // the first eight folded bytes, big-endian, zero-padded
+    quint64 Prefix = 0; // the first eight bytes of the sort text, big-endian, zero-padded
     qint64 Key = 0;
     quint32 Offset = 0;
     quint32 Length = 0;
     bool Null = false;
-    bool AsciiPrefix = true; // the bytes in Prefix are all ASCII
-    bool Ascii = true;       // every byte is ASCII
+    bool Ascii = true; // every stored byte is ASCII
 };
 
 class Comparator {
 public:
-    Comparator(Rule rule, const QByteArray& texts) : rule_(rule), texts_(texts.constData()) {}
+    explicit Comparator(const QByteArray& texts) : texts_(texts.constData()) {}
 
-    // Text order, then the key.
+    // Text order (null first), then the key.
     bool operator()(const Entry& a, const Entry& b) const {
-        const int order = CompareText(a, b);
-        return order != 0 ? order < 0 : a.Key < b.Key;
+        if (a.Null || b.Null) {
+            if (a.Null != b.Null)
+                return a.Null;
+            return a.Key < b.Key;
+        }
+        // Shorter texts are padded with zero bytes, so the prefixes order them
+        // as the whole texts do wherever they differ.
+        if (a.Prefix != b.Prefix)
+            return a.Prefix < b.Prefix;
+        const int common = std::memcmp(texts_ + a.Offset, texts_ + b.Offset, std::min(a.Length, b.Length));
+        if (common != 0)
+            return common < 0;
+        if (a.Length != b.Length)
+            return a.Length < b.Length;
+        return a.Key < b.Key;
     }
 
 private:
-    int CompareText(const Entry& a, const Entry& b) const {
-        if (a.Null || b.Null)
-            return int(b.Null) - int(a.Null);
-        // Shorter texts are padded with zero bytes, so the prefixes order them
-        // as the whole texts do wherever they differ in plain ASCII.
-        if (a.Prefix != b.Prefix && (rule_ == Rule::NoCase || (a.AsciiPrefix && b.AsciiPrefix)))
-            return a.Prefix < b.Prefix ? -1 : 1;
-        const char* textA = texts_ + a.Offset;
-        const char* textB = texts_ + b.Offset;
-        // Folding ASCII letters again changes nothing, so the folded texts
-        // compare as the stored ones do.
-        if (rule_ == Rule::Unicode && !(a.Ascii && b.Ascii))
-            return SqliteFunctions::CompareNoCaseU(textA, int(a.Length), textB, int(b.Length));
-        const int common = std::memcmp(textA, textB, std::min(a.Length, b.Length));
-        if (common != 0)
-            return common < 0 ? -1 : 1;
-        return a.Length < b.Length ? -1 : (a.Length > b.Length ? 1 : 0);
-    }
-
-    Rule rule_;
     const char* texts_;
 };
 
-Entry Fold(qint64 key, const unsigned char* text, int length, QByteArray& texts) {
+unsigned char AsciiFold(unsigned char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<unsigned char>(c + 32) : c;
+}
+
+Entry Fold(qint64 key, const unsigned char* text, int length, Rule rule, QByteArray& texts) {
     Entry entry;
     entry.Key = key;
     if (!text) {
@@ -66,20 +65,32 @@ Entry Fold(qint64 key, const unsigned char* text, int length, QByteArray& texts)
         return entry;
     }
     entry.Offset = quint32(texts.size());
-    entry.Length = quint32(length);
-    texts.append(reinterpret_cast<const char*>(text), length);
-    auto* folded = reinterpret_cast<unsigned char*>(texts.data()) + entry.Offset;
-    for (int i = 0; i < length; ++i) {
-        unsigned char& c = folded[i];
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<unsigned char>(c + 32);
-        if (c >= 0x80) {
-            entry.Ascii = false;
-            entry.AsciiPrefix = entry.AsciiPrefix && i >= 8;
+    entry.Ascii = std::all_of(text, text + length, [](unsigned char c) { return c < 0x80; });
+    if (rule == Rule::NoCase) {
+        texts.resize(texts.size() + length);
+        char* out = texts.data() + entry.Offset;
+        for (int i = 0; i < length; ++i)
+            out[i] = char(AsciiFold(text[i]));
+    } else if (entry.Ascii) {
+        texts.resize(texts.size() + 2 * qsizetype(length));
+        char* out = texts.data() + entry.Offset;
+        for (int i = 0; i < length; ++i) {
+            out[2 * i] = 0;
+            out[2 * i + 1] = char(AsciiFold(text[i]));
         }
-        if (i < 8)
-            entry.Prefix |= quint64(c) << (8 * (7 - i));
+    } else {
+        const QString folded = QString::fromUtf8(reinterpret_cast<const char*>(text), length).toCaseFolded();
+        texts.resize(texts.size() + 2 * folded.size());
+        char* out = texts.data() + entry.Offset;
+        for (const QChar c : folded) {
+            *out++ = char(c.unicode() >> 8);
+            *out++ = char(c.unicode() & 0xff);
+        }
     }
+    entry.Length = quint32(texts.size()) - entry.Offset;
+    const auto* sortText = reinterpret_cast<const unsigned char*>(texts.constData()) + entry.Offset;
+    for (quint32 i = 0; i < std::min<quint32>(entry.Length, 8); ++i)
+        entry.Prefix |= quint64(sortText[i]) << (8 * (7 - i));
     return entry;
 }
 
@@ -127,7 +138,7 @@ bool LogTextColumnSort::ReadKeys(sqlite3* db, const QString& quotedTable, const 
     int rc;
     while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
         const Entry entry = Fold(sqlite3_column_int64(statement, 0), sqlite3_column_text(statement, 1),
-                                 sqlite3_column_bytes(statement, 1), texts);
+                                 sqlite3_column_bytes(statement, 1), plan.Collation, texts);
         (plan.Indexed && entry.Ascii ? ordered : others).push_back(entry);
     }
     sqlite3_finalize(statement);
@@ -136,7 +147,7 @@ bool LogTextColumnSort::ReadKeys(sqlite3* db, const QString& quotedTable, const 
             *error = QString::fromUtf8(sqlite3_errmsg(db));
         return false;
     }
-    const Comparator less(plan.Collation, texts);
+    const Comparator less(texts);
     std::sort(others.begin(), others.end(), less);
     std::vector<Entry> all;
     all.reserve(ordered.size() + others.size());
