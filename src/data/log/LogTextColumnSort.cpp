@@ -5,18 +5,14 @@
 #include <QByteArray>
 #include <algorithm>
 #include <cstring>
-#include <iterator>
 #include <sqlite3.h>
 
 namespace {
 
-using Rule = LogTextColumnSort::Rule;
-
 // One row: its key and its sort text, kept in one shared buffer. The sort
-// text compares byte by byte as the rule orders the stored texts: ASCII
-// letters folded (NoCase), or every character case-folded and written as
-// big-endian UTF-16 code units (Unicode), the order in which the program's
-// collation compares folded texts.
+// text is the stored text with every character case-folded, written as
+// big-endian UTF-16 code units: compared byte by byte, such texts order as the
+// program's collation orders the stored ones.
 struct Entry {
     quint64 Prefix = 0; // the first eight bytes of the sort text, big-endian, zero-padded
     qint64 Key = 0;
@@ -57,7 +53,7 @@ unsigned char AsciiFold(unsigned char c) {
     return (c >= 'A' && c <= 'Z') ? static_cast<unsigned char>(c + 32) : c;
 }
 
-Entry Fold(qint64 key, const unsigned char* text, int length, Rule rule, QByteArray& texts) {
+Entry Fold(qint64 key, const unsigned char* text, int length, QByteArray& texts) {
     Entry entry;
     entry.Key = key;
     if (!text) {
@@ -66,12 +62,7 @@ Entry Fold(qint64 key, const unsigned char* text, int length, Rule rule, QByteAr
     }
     entry.Offset = quint32(texts.size());
     entry.Ascii = std::all_of(text, text + length, [](unsigned char c) { return c < 0x80; });
-    if (rule == Rule::NoCase) {
-        texts.resize(texts.size() + length);
-        char* out = texts.data() + entry.Offset;
-        for (int i = 0; i < length; ++i)
-            out[i] = char(AsciiFold(text[i]));
-    } else if (entry.Ascii) {
+    if (entry.Ascii) {
         texts.resize(texts.size() + 2 * qsizetype(length));
         char* out = texts.data() + entry.Offset;
         for (int i = 0; i < length; ++i) {
@@ -94,22 +85,31 @@ Entry Fold(qint64 key, const unsigned char* text, int length, Rule rule, QByteAr
     return entry;
 }
 
+// The largest key of the table, an upper bound of its row count; 0 when empty.
+qint64 MaxKey(sqlite3* db, const QString& quotedTable) {
+    const QByteArray sql = QStringLiteral("SELECT max(\"UnUsedIndex\") FROM %1").arg(quotedTable).toUtf8();
+    sqlite3_stmt* statement = nullptr;
+    qint64 key = 0;
+    if (sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &statement, nullptr) == SQLITE_OK &&
+        sqlite3_step(statement) == SQLITE_ROW)
+        key = sqlite3_column_int64(statement, 0);
+    sqlite3_finalize(statement);
+    return key;
+}
+
 } // namespace
 
 std::optional<LogTextColumnSort::Plan> LogTextColumnSort::PlanFor(const QString& column) {
     static const DatabaseSchema::Table log = DatabaseSchema::LogTable(QStringLiteral("Log_"));
     const DatabaseSchema::Column* definition = log.FindColumn(column);
-    if (!definition || (definition->Type != DatabaseSchema::ColumnType::Text &&
-                        definition->Type != DatabaseSchema::ColumnType::Memo))
+    if (!definition || !definition->FreeText)
         return std::nullopt;
-    bool indexed = false;
+    Plan plan;
     for (const DatabaseSchema::Index& index : log.Indexes)
-        indexed = indexed || (index.Columns.size() == 1 &&
-                              index.Columns.first().compare(definition->Name, Qt::CaseInsensitive) == 0);
-    // A code with an index is walked in order by the engine itself.
-    if (indexed && !definition->FreeText)
-        return std::nullopt;
-    return Plan{definition->FreeText ? Rule::Unicode : Rule::NoCase, indexed};
+        plan.Indexed =
+            plan.Indexed || (index.Columns.size() == 1 &&
+                             index.Columns.first().compare(definition->Name, Qt::CaseInsensitive) == 0);
+    return plan;
 }
 
 bool LogTextColumnSort::ReadKeys(sqlite3* db, const QString& quotedTable, const QString& column,
@@ -130,15 +130,20 @@ bool LogTextColumnSort::ReadKeys(sqlite3* db, const QString& quotedTable, const 
         sqlite3_finalize(statement);
         return false;
     }
+    // Room for every row at once: memory reserved but never written costs nothing.
+    const std::size_t expected = std::size_t(std::max<qint64>(0, MaxKey(db, quotedTable)));
     QByteArray texts;
+    texts.reserve(qsizetype(std::min<std::size_t>(expected * 16, std::size_t(1) << 28)));
     // In the index's order plain ASCII texts are already where the rule puts
     // them; the others are sorted on their own and merged in.
     std::vector<Entry> ordered;
     std::vector<Entry> others;
+    ordered.reserve(plan.Indexed ? expected : 0);
+    others.reserve(expected);
     int rc;
     while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
         const Entry entry = Fold(sqlite3_column_int64(statement, 0), sqlite3_column_text(statement, 1),
-                                 sqlite3_column_bytes(statement, 1), plan.Collation, texts);
+                                 sqlite3_column_bytes(statement, 1), texts);
         (plan.Indexed && entry.Ascii ? ordered : others).push_back(entry);
     }
     sqlite3_finalize(statement);
@@ -149,12 +154,13 @@ bool LogTextColumnSort::ReadKeys(sqlite3* db, const QString& quotedTable, const 
     }
     const Comparator less(texts);
     std::sort(others.begin(), others.end(), less);
-    std::vector<Entry> all;
-    all.reserve(ordered.size() + others.size());
-    std::merge(ordered.begin(), ordered.end(), others.begin(), others.end(), std::back_inserter(all), less);
-    keys.reserve(all.size());
-    for (const Entry& entry : all)
-        keys.push_back(entry.Key);
+    keys.reserve(ordered.size() + others.size());
+    auto a = ordered.cbegin();
+    auto b = others.cbegin();
+    while (a != ordered.cend() || b != others.cend()) {
+        const bool takeOther = a == ordered.cend() || (b != others.cend() && less(*b, *a));
+        keys.push_back(takeOther ? (b++)->Key : (a++)->Key);
+    }
     if (!ascending)
         std::reverse(keys.begin(), keys.end());
     return true;

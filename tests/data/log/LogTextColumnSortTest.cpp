@@ -1,5 +1,5 @@
-// The grid's order of a whole log by one text column, sorted in memory, is the
-// order the engine gives with the column's collation and the key as the last
+// The grid's order of a whole log by one free-text column, sorted in memory, is
+// the order the engine gives with the program's collation and the key as the last
 // tie-breaker: checked against the engine on the real log schema.
 #include "data/log/LogTextColumnSort.h"
 #include "DatabaseFixture.h"
@@ -62,13 +62,11 @@ protected:
 TEST_F(LogTextColumnSortTest, WholeLogOrderIsTheEnginesOrder) {
     const struct {
         const char* Column;
-        const char* Collation;
         bool Indexed;
     } cases[] = {
-        {"State", "NOCASEU", true},   // free text with an index in NOCASE order
-        {"OMName", "NOCASEU", false}, // free text without an index
-        {"Grid", "NOCASE", false},    // a code without an index
-        {"QSOBand", "NOCASE", false},
+        {"State", true},   // with an index in NOCASE order
+        {"OMName", false}, // without an index
+        {"OMQTH", false},
     };
     for (const auto& c : cases) {
         for (const bool ascending : {true, false}) {
@@ -81,13 +79,19 @@ TEST_F(LogTextColumnSortTest, WholeLogOrderIsTheEnginesOrder) {
             ASSERT_TRUE(query.ReadKeys({}, LogSortOrder::ByColumn(c.Column, ascending), keys))
                 << query.LastError().toStdString();
             EXPECT_EQ(keys.size(), 400u);
-            EXPECT_EQ(keys, EngineOrder(c.Column, c.Collation, ascending));
+            EXPECT_EQ(keys, EngineOrder(c.Column, "NOCASEU", ascending));
         }
     }
+    // A code keeps the engine's own order.
+    LogTableQuery query(QStringLiteral("Scratch"), kTable, {"Grid"});
+    std::vector<qint64> keys;
+    ASSERT_TRUE(query.ReadKeys({}, LogSortOrder::ByColumn("Grid", false), keys));
+    EXPECT_EQ(keys, EngineOrder("Grid", "NOCASE", false));
 }
 
-TEST_F(LogTextColumnSortTest, IndexedCodesDatesAndNumbersAreLeftToTheEngine) {
-    for (const char* column : {"CallSign", "DXCCPrefix", "QSODate", "DigiBand", "Marker", "QSLRec"})
+TEST_F(LogTextColumnSortTest, CodesDatesAndNumbersAreLeftToTheEngine) {
+    for (const char* column :
+         {"CallSign", "DXCCPrefix", "Grid", "QSOBand", "QSODate", "DigiBand", "Marker", "QSLRec"})
         EXPECT_FALSE(LogTextColumnSort::PlanFor(column).has_value()) << column;
     EXPECT_FALSE(LogTextColumnSort::PlanFor("NoSuchColumn").has_value());
 }
