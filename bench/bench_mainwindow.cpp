@@ -3,6 +3,7 @@
 // grid shows it on its last row.
 #include "BenchMain.h"
 #include "LogGenerator.h"
+#include "SilentDialogs.h"
 #include "app/NewQsoPanel.h"
 #include "app/TfmEditNewQso.h"
 #include "core/ProgressSink.h"
@@ -26,17 +27,6 @@
 namespace {
 
 constexpr int kLogSize = 1'000'000;
-
-// Answers every question with Yes and runs no modal window.
-class SilentDialogs : public OperatorDialogs {
-public:
-    bool Confirm(const QString&) override { return true; }
-    bool WarnYesNo(const QString&) override { return true; }
-    void ShowMessage(const QString& text) override { std::fprintf(stderr, "%s\n", qPrintable(text)); }
-    void ShowWarning(const QString& text) override { ShowMessage(text); }
-    void ShowError(const QString& text) override { ShowMessage(text); }
-    int ExecModal(QDialog&) override { return QDialog::Rejected; }
-};
 
 // A data folder with one log of a million generated contacts and the main
 // window started over it, built on first use.

@@ -6,6 +6,7 @@
 #include "BenchMain.h"
 #include "KeptLogFolder.h"
 #include "LogGenerator.h"
+#include "SilentDialogs.h"
 #include "app/ProgramWiring.h"
 #include "app/TFmSplash.h"
 #include "app/TfmEditNewQso.h"
@@ -31,17 +32,6 @@ const int kQsos = qEnvironmentVariableIsSet("VORNIK_BENCH_QSOS")
                       ? qEnvironmentVariableIntValue("VORNIK_BENCH_QSOS")
                       : LogGenerator::DefaultCount;
 constexpr double kAimSeconds = 1.0;
-
-// Answers every question with Yes and runs no modal window.
-class SilentDialogs : public OperatorDialogs {
-public:
-    bool Confirm(const QString&) override { return true; }
-    bool WarnYesNo(const QString&) override { return true; }
-    void ShowMessage(const QString& text) override { std::fprintf(stderr, "%s\n", qPrintable(text)); }
-    void ShowWarning(const QString& text) override { ShowMessage(text); }
-    void ShowError(const QString& text) override { ShowMessage(text); }
-    int ExecModal(QDialog&) override { return QDialog::Rejected; }
-};
 
 // Notes the first paint of the grid once it shows the whole log on its last row.
 class LastRowPainted : public QObject {
