@@ -1,6 +1,8 @@
 // The log filter over a log of a million contacts: time from "Filter ON" to
 // the first screen of the grid, for a call mask, band and mode, a Cyrillic
 // name and "worked N times", and the QSL card count and a sort after it.
+#include "BenchMain.h"
+#include "KeptLogFolder.h"
 #include "LogGenerator.h"
 #include "core/ProgressSink.h"
 #include "data/TAdm.h"
@@ -11,6 +13,7 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <functional>
@@ -19,47 +22,49 @@
 namespace {
 
 constexpr int kLogSize = 1'000'000;
-const QString kTable = QStringLiteral("Log_20240101120000");
-// Built once and kept between runs: generating the log takes longer than every benchmark.
-const QString kFolder = QStringLiteral("/tmp/vornik_bench_filter");
+const QString kTable = KeptLogFolder::Table();
 
-// The data module on the kept data folder, its log filled on first use.
+// The data module on a copy of the kept log in a folder of this run's own.
 class FilterBenchLog {
 public:
     static FilterBenchLog& Get() {
-        static FilterBenchLog log;
-        return log;
+        static FilterBenchLog* log = [] {
+            auto* made = new FilterBenchLog;
+            // The data module goes while the application still exists.
+            AtBenchmarksEnd([made] { delete made; });
+            return made;
+        }();
+        return *log;
+    }
+    // False with the reason as the benchmark's error when the log is not there.
+    bool Ready(benchmark::State& state) const {
+        if (!error_.isEmpty())
+            state.SkipWithError(qPrintable(error_));
+        return error_.isEmpty();
     }
     TAdm& Adm() { return *adm_; }
+    ~FilterBenchLog() { SetAdm(nullptr); }
 
 private:
     FilterBenchLog() {
-        QDir().mkpath(kFolder + "/home");
-        QDir().mkpath(kFolder + "/config");
-        qputenv("VORNIK_HOME", (kFolder + "/home").toUtf8());
-        qputenv("XDG_CONFIG_HOME", (kFolder + "/config").toUtf8());
+        const KeptLogFolder kept(QStringLiteral("filter"), kLogSize);
+        if (!kept.Ready()) {
+            error_ = kept.Error();
+            return;
+        }
+        if (!folder_.isValid() || !kept.UseCopyIn(folder_.path(), &error_)) {
+            error_ = error_.isEmpty() ? QStringLiteral("no folder for the copy") : error_;
+            return;
+        }
         adm_ = std::make_unique<TAdm>(QStringList{"vornik"});
         SetAdm(adm_.get());
         if (!adm_->OpenDatabases("admin", ""))
-            qFatal("%s", qPrintable(adm_->LastDatabaseError));
-        const SqlExecutor& logs = adm_->LogWorkQuery();
-        if (logs.Scalar("SELECT count(*) FROM Aconfig WHERE LogFileName = :t", {{"t", kTable}}).toInt() == 0)
-            logs.Exec("INSERT INTO Aconfig (LogName, LogFileName, CallSign, LogSet) VALUES ('Bench', :t, "
-                      "'UA3AAA', 'Main')",
-                      {{"t", kTable}});
-        adm_->CreateLogTable(kTable, "Main");
-        if (logs.Scalar(QStringLiteral("SELECT count(*) FROM \"%1\"").arg(kTable)).toInt() != kLogSize) {
-            QElapsedTimer timer;
-            timer.start();
-            logs.Exec(QStringLiteral("DELETE FROM \"%1\"").arg(kTable));
-            QSqlDatabase db = adm_->LogConnection();
-            LogGenerator::Fill(db, kTable, kLogSize);
-            std::fprintf(stderr, "Generated %d QSOs in %.1f s into %s\n", kLogSize, timer.elapsed() / 1000.0,
-                         qPrintable(kFolder));
-        }
+            error_ = adm_->LastDatabaseError;
     }
 
+    QTemporaryDir folder_;
     std::unique_ptr<TAdm> adm_;
+    QString error_;
 };
 
 // The main window's grid at a typical size, over the log.
@@ -70,18 +75,30 @@ struct Grid {
     NullProgress progress;
 
     Grid() {
-        TAdm& adm = FilterBenchLog::Get().Adm();
         view.resize(1200, 700);
         view.SetLogModel(&model);
         view.show();
-        if (!model.Open(adm.LogConnection().connectionName(), kTable))
-            qFatal("%s", qPrintable(model.LastError()));
     }
     void ShowScreen() { benchmark::DoNotOptimize(view.viewport()->grab()); }
+
+    // The grid over the log; null with the reason as the benchmark's error.
+    static std::unique_ptr<Grid> Open(benchmark::State& state) {
+        if (!FilterBenchLog::Get().Ready(state))
+            return nullptr;
+        auto grid = std::make_unique<Grid>();
+        if (!grid->model.Open(FilterBenchLog::Get().Adm().LogConnection().connectionName(), kTable)) {
+            state.SkipWithError(qPrintable(grid->model.LastError()));
+            return nullptr;
+        }
+        return grid;
+    }
 };
 
 void FilterToFirstScreen(benchmark::State& state, const std::function<void(LogFilterCriteria&)>& choose) {
-    Grid grid;
+    const std::unique_ptr<Grid> opened = Grid::Open(state);
+    if (!opened)
+        return;
+    Grid& grid = *opened;
     LogFilterCriteria criteria;
     choose(criteria);
     for (auto _ : state) {
@@ -144,7 +161,10 @@ BENCHMARK(BM_FilterWorkedTwiceOnBandAndMode)->Unit(benchmark::kMillisecond)->Ite
 
 // The QSL card count of a filter that keeps most of the log.
 void BM_QslCardCount(benchmark::State& state) {
-    Grid grid;
+    const std::unique_ptr<Grid> opened = Grid::Open(state);
+    if (!opened)
+        return;
+    Grid& grid = *opened;
     LogFilterCriteria criteria;
     criteria.Bands = true;
     criteria.CheckedBands = {"14", "7", "3.5"};
@@ -158,7 +178,10 @@ BENCHMARK(BM_QslCardCount)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // A header click on the filtered view: the filter's condition is applied again.
 void BM_SortByCallAfterFilter(benchmark::State& state) {
-    Grid grid;
+    const std::unique_ptr<Grid> opened = Grid::Open(state);
+    if (!opened)
+        return;
+    Grid& grid = *opened;
     LogFilterCriteria criteria;
     criteria.Bands = true;
     criteria.CheckedBands = {"14"};

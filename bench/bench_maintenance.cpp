@@ -1,146 +1,180 @@
 // Territory recomputation (the territory maintenance run) over a log of a million
-// generated contacts: contacts per second on a log whose territories all need
-// writing, and on a log already recomputed (nothing to write). The generated
-// log is built once under /tmp and copied for every measured run.
+// generated contacts, beside its limit measured in the same run: reading every
+// row of the log in its order. Contacts per second on a log whose territories
+// all need writing, and on a log already recomputed (nothing to write); each
+// run works on a copy of the kept log in a folder of its own.
+#include "KeptLogFolder.h"
 #include "LogGenerator.h"
-#include "core/ProgressSink.h"
 #include "data/TAdm.h"
 #include "data/sql/SqlExecutor.h"
 #include "logbook/maintenance/LogMaintenanceJobs.h"
-#include "platform/DataFolder.h"
 #include "reference/ReferenceStartup.h"
 #include "widgets/FormStorage.h"
 
-#include <QDir>
-#include <QFile>
-#include <QSqlDatabase>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <memory>
+#include <sqlite3.h>
 
 namespace {
 
-const QString kTable = QStringLiteral("Log_20240101120000");
-// VORNIK_BENCH_QSOS sets another size for a quick look; each size has its own folder.
+// VORNIK_BENCH_QSOS sets another size for a quick look; each size has its own kept log.
 const int kQsos = qEnvironmentVariableIsSet("VORNIK_BENCH_QSOS")
                       ? qEnvironmentVariableIntValue("VORNIK_BENCH_QSOS")
                       : LogGenerator::DefaultCount;
-const QString kRoot = QStringLiteral("/tmp/vornik_bench_maintenance_%1/").arg(kQsos);
 
-void UseFolder(const QString& folder) {
-    QDir().mkpath(folder);
-    qputenv("VORNIK_HOME", folder.toUtf8());
-    qputenv("XDG_CONFIG_HOME", (kRoot + "config").toUtf8());
-    DataFolder::EnsureSeeded();
+const KeptLogFolder& Kept() {
+    static const KeptLogFolder kept(QStringLiteral("maintenance"), kQsos);
+    return kept;
 }
 
-// The generated log, made on the first run and kept for later ones.
-bool EnsurePristineLog() {
-    const QString folder = kRoot + "pristine/";
-    UseFolder(folder);
-    TAdm adm({"vornik"});
-    SetAdm(&adm);
-    bool ready = adm.OpenDatabases("admin", "");
-    if (ready && adm.LogWorkQuery().Scalar("SELECT count(*) FROM Aconfig").toInt() == 0) {
-        adm.LogWorkQuery().Exec("INSERT INTO Aconfig (LogName, LogFileName, LogSet, QSLInfo) "
-                                "VALUES ('Bench', :t, 'Bench', 'via bureau')",
-                                {{"t", kTable}});
-        adm.CreateLogTable(kTable, "Bench");
-        QSqlDatabase logs = adm.LogConnection();
-        LogGenerator::Fill(logs, kTable, kQsos);
+// Seconds of the limit, measured by the first benchmark of the run.
+double& ReadEveryRowSeconds() {
+    static double seconds = 0;
+    return seconds;
+}
+
+// A copy of the kept log in a folder of its own, opened by a data module.
+class WorkCopy {
+public:
+    explicit WorkCopy(benchmark::State& state) {
+        if (!Kept().Ready()) {
+            state.SkipWithError(qPrintable(Kept().Error()));
+            return;
+        }
+        QString error;
+        if (!folder_.isValid() || !Kept().UseCopyIn(folder_.path(), &error)) {
+            state.SkipWithError(qPrintable(error));
+            return;
+        }
+        adm_ = std::make_unique<TAdm>(QStringList{QStringLiteral("vornik")});
+        SetAdm(adm_.get());
+        if (!adm_->OpenDatabases("admin", "")) {
+            state.SkipWithError(qPrintable(adm_->LastDatabaseError));
+            return;
+        }
+        ready_ = true;
     }
-    ready =
-        ready &&
-        adm.LogWorkQuery().Scalar(QStringLiteral("SELECT count(*) FROM \"%1\"").arg(kTable)).toInt() == kQsos;
-    adm.CloseDatabases();
-    SetAdm(nullptr);
-    return ready;
-}
-
-// The database folder "DB" is the seeded "db" folder: names resolve ignoring case.
-// A -wal or -shm left by an earlier run would be read with the fresh copy and
-// make it look damaged, so they go first. False when a file cannot be copied.
-bool CopyPristineLog() {
-    for (const char* name : {"DB/DB.mdb", "DB/logs.mdb", "DB/awards.mdb"}) {
-        qputenv("VORNIK_HOME", (kRoot + "pristine/").toUtf8());
-        const QString from = DataFolder::Resolve(QString::fromLatin1(name));
-        qputenv("VORNIK_HOME", (kRoot + "work/").toUtf8());
-        const QString to = DataFolder::Resolve(QString::fromLatin1(name));
-        for (const char* suffix : {"", "-wal", "-shm", "-journal"})
-            QFile::remove(to + QLatin1String(suffix));
-        if (!QFile::copy(from, to))
-            return false;
+    ~WorkCopy() {
+        if (adm_)
+            adm_->CloseDatabases();
+        SetAdm(nullptr);
     }
-    return true;
-}
+    bool Ready() const { return ready_; }
+    TAdm& Adm() { return *adm_; }
 
-void RecomputeTerritories(TAdm& adm) {
-    FormStorage storage;
-    LogMaintenanceHooks hooks;
-    hooks.CurrentLogFileName = [] { return kTable; };
-    hooks.OpenFile = [](const QString&) {};
-    LogMaintenanceJobs(adm, storage, hooks).UpdateLogData(MaintenanceKind::Territory);
-}
+private:
+    QTemporaryDir folder_;
+    std::unique_ptr<TAdm> adm_;
+    bool ready_ = false;
+};
 
-void RunTerritory(benchmark::State& state, bool fresh) {
-    if (!EnsurePristineLog()) {
-        state.SkipWithError("the generated log could not be built");
+// The limit: every column of every row read in the log's order by a bare prepared statement.
+void BM_ReadEveryRowInLogOrder(benchmark::State& state) {
+    WorkCopy copy(state);
+    if (!copy.Ready())
         return;
-    }
-    UseFolder(kRoot + "work/");
-    TAdm adm({"vornik"});
-    SetAdm(&adm);
-    ReferenceStartup references(adm);
-    references.LoadAll();
-    // Errors are the benchmark's result, not an abort of the whole run.
-    auto reopen = [&]() -> bool {
-        adm.CloseDatabases();
-        if (!CopyPristineLog()) {
-            state.SkipWithError("the generated log could not be copied");
-            return false;
-        }
-        if (!adm.OpenDatabases("admin", "")) {
-            state.SkipWithError(adm.LastDatabaseError.toUtf8().constData());
-            return false;
-        }
-        return true;
-    };
-    auto recompute = [&]() -> bool {
-        try {
-            RecomputeTerritories(adm);
-            return true;
-        } catch (const std::exception& error) {
-            state.SkipWithError(error.what());
-        } catch (...) {
-            state.SkipWithError("the maintenance run failed");
-        }
-        return false;
-    };
-    bool ok = reopen() && (fresh || recompute());
+    sqlite3* db = copy.Adm().LogWorkQuery().Handle();
+    const QByteArray sql = QStringLiteral("SELECT * FROM \"%1\" ORDER BY QSODate, QSOTime, UnUsedIndex")
+                               .arg(KeptLogFolder::Table())
+                               .toUtf8();
     for (auto _ : state) {
-        if (!ok)
+        QElapsedTimer timer;
+        timer.start();
+        sqlite3_stmt* statement = nullptr;
+        if (sqlite3_prepare_v2(db, sql.constData(), -1, &statement, nullptr) != SQLITE_OK) {
+            state.SkipWithError(sqlite3_errmsg(db));
             break;
-        if (fresh) {
-            state.PauseTiming();
-            ok = reopen();
-            state.ResumeTiming();
-            if (!ok)
-                break;
         }
-        ok = recompute();
+        qint64 bytes = 0;
+        while (sqlite3_step(statement) == SQLITE_ROW) {
+            for (int c = 0; c < sqlite3_column_count(statement); ++c) {
+                sqlite3_column_text(statement, c);
+                bytes += sqlite3_column_bytes(statement, c);
+            }
+        }
+        sqlite3_finalize(statement);
+        benchmark::DoNotOptimize(bytes);
+        ReadEveryRowSeconds() = timer.nsecsElapsed() / 1e9;
     }
-    adm.CloseDatabases();
-    SetAdm(nullptr);
     state.SetItemsProcessed(state.iterations() * kQsos);
 }
+BENCHMARK(BM_ReadEveryRowInLogOrder)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 
-// Every contact's territory columns are written (the generated log has none of them right).
+bool RecomputeTerritories(TAdm& adm, benchmark::State& state) {
+    FormStorage storage;
+    LogMaintenanceHooks hooks;
+    hooks.CurrentLogFileName = [] { return KeptLogFolder::Table(); };
+    hooks.OpenFile = [](const QString&) {};
+    // Errors are the benchmark's result, not an abort of the whole run.
+    try {
+        LogMaintenanceJobs(adm, storage, hooks).UpdateLogData(MaintenanceKind::Territory);
+        return true;
+    } catch (const std::exception& error) {
+        state.SkipWithError(error.what());
+    } catch (...) {
+        state.SkipWithError("the maintenance run failed");
+    }
+    return false;
+}
+
+// Every contact's territory columns are written (the generated log has none of
+// them right); aim: under 10 s, reported as its share of that.
 void BM_TerritoryRecomputationFirstRun(benchmark::State& state) {
-    RunTerritory(state, true);
+    double seconds = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto copy = std::make_unique<WorkCopy>(state);
+        std::unique_ptr<ReferenceStartup> references;
+        if (copy->Ready()) {
+            references = std::make_unique<ReferenceStartup>(copy->Adm());
+            references->LoadAll();
+        }
+        state.ResumeTiming();
+        if (!copy->Ready())
+            break;
+        QElapsedTimer timer;
+        timer.start();
+        if (!RecomputeTerritories(copy->Adm(), state))
+            break;
+        seconds = timer.nsecsElapsed() / 1e9;
+        state.PauseTiming();
+        references.reset();
+        copy.reset();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * kQsos);
+    state.counters["x_of_10s"] = seconds / 10.0;
+    if (ReadEveryRowSeconds() > 0)
+        state.counters["x_read_every_row"] = seconds / ReadEveryRowSeconds();
 }
 BENCHMARK(BM_TerritoryRecomputationFirstRun)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 
-// A second run over the same log: everything read and looked up, nothing written.
+// A second run over the same log: everything read and looked up, nothing
+// written; aim: within 3x of reading every row.
 void BM_TerritoryRecomputationNothingToWrite(benchmark::State& state) {
-    RunTerritory(state, false);
+    WorkCopy copy(state);
+    if (!copy.Ready())
+        return;
+    ReferenceStartup references(copy.Adm());
+    references.LoadAll();
+    if (!RecomputeTerritories(copy.Adm(), state))
+        return;
+    double seconds = 0;
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        if (!RecomputeTerritories(copy.Adm(), state))
+            break;
+        seconds = timer.nsecsElapsed() / 1e9;
+    }
+    state.SetItemsProcessed(state.iterations() * kQsos);
+    // The aim is 3x; the counter is that share (1 is on the aim).
+    if (ReadEveryRowSeconds() > 0) {
+        state.counters["x_read_every_row"] = seconds / ReadEveryRowSeconds();
+        state.counters["x_of_3x_aim"] = seconds / ReadEveryRowSeconds() / 3.0;
+    }
 }
 BENCHMARK(BM_TerritoryRecomputationNothingToWrite)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 

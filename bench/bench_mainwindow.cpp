@@ -3,6 +3,7 @@
 // grid shows it on its last row.
 #include "BenchMain.h"
 #include "LogGenerator.h"
+#include "SilentDialogs.h"
 #include "app/NewQsoPanel.h"
 #include "app/TfmEditNewQso.h"
 #include "core/ProgressSink.h"
@@ -27,27 +28,22 @@ namespace {
 
 constexpr int kLogSize = 1'000'000;
 
-// Answers every question with Yes and runs no modal window.
-class SilentDialogs : public OperatorDialogs {
-public:
-    bool Confirm(const QString&) override { return true; }
-    bool WarnYesNo(const QString&) override { return true; }
-    void ShowMessage(const QString& text) override { std::fprintf(stderr, "%s\n", qPrintable(text)); }
-    void ShowWarning(const QString& text) override { ShowMessage(text); }
-    void ShowError(const QString& text) override { ShowMessage(text); }
-    int ExecModal(QDialog&) override { return QDialog::Rejected; }
-};
-
 // A data folder with one log of a million generated contacts and the main
 // window started over it, built on first use.
 class LargeLog {
 public:
-    static LargeLog& Get() {
+    // The log and window; null with the reason as the benchmark's error when
+    // they could not be built.
+    static LargeLog* Get(benchmark::State& state) {
         if (!Instance()) {
             Instance() = std::make_unique<LargeLog>();
             AtBenchmarksEnd(&LargeLog::Release);
         }
-        return *Instance();
+        if (!Instance()->error_.isEmpty()) {
+            state.SkipWithError(qPrintable(Instance()->error_));
+            return nullptr;
+        }
+        return Instance().get();
     }
     // The window and the data module go while the application still exists.
     static void Release() { Instance().reset(); }
@@ -64,8 +60,10 @@ public:
         DataFolder::EnsureSeeded();
         adm_ = std::make_unique<TAdm>(QStringList{"vornik"});
         SetAdm(adm_.get());
-        if (!adm_->OpenDatabases("admin", ""))
-            qFatal("%s", qPrintable(adm_->LastDatabaseError));
+        if (!adm_->OpenDatabases("admin", "")) {
+            error_ = adm_->LastDatabaseError;
+            return;
+        }
         LogConfig config;
         config.LogName = "Big";
         config.CallSign = "DL1AAA";
@@ -101,6 +99,7 @@ private:
     QTemporaryDir home_;
     QTemporaryDir config_;
     SilentDialogs dialogs_;
+    QString error_;
     std::unique_ptr<TAdm> adm_;
     std::unique_ptr<TfmEditNewQso> window_;
 };
@@ -111,7 +110,10 @@ void ShowGrid(TfmEditNewQso& window) {
 }
 
 void BM_OpenMillionQsoLogAndShowLastRow(benchmark::State& state) {
-    TfmEditNewQso& window = LargeLog::Get().Window();
+    LargeLog* large = LargeLog::Get(state);
+    if (!large)
+        return;
+    TfmEditNewQso& window = large->Window();
     for (auto _ : state) {
         window.OpenCurrentLog();
         ShowGrid(window);
@@ -120,10 +122,13 @@ void BM_OpenMillionQsoLogAndShowLastRow(benchmark::State& state) {
         state.SkipWithError("the grid is not on its last row");
     state.counters["rows"] = window.LogModel().rowCount();
 }
-BENCHMARK(BM_OpenMillionQsoLogAndShowLastRow)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_OpenMillionQsoLogAndShowLastRow)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
 
 void BM_SaveQsoAndReturnToLastRow(benchmark::State& state) {
-    TfmEditNewQso& window = LargeLog::Get().Window();
+    LargeLog* large = LargeLog::Get(state);
+    if (!large)
+        return;
+    TfmEditNewQso& window = large->Window();
     NewQsoPanel& panel = *window.NewQSOPanel;
     window.OpenCurrentLog();
     ShowGrid(window);
@@ -150,11 +155,14 @@ void BM_SaveQsoAndReturnToLastRow(benchmark::State& state) {
         state.SkipWithError("the grid is not on its last row");
     state.counters["keyListReads"] = window.LogModel().Query()->KeyListReads() - keyReads;
 }
-BENCHMARK(BM_SaveQsoAndReturnToLastRow)->Unit(benchmark::kMillisecond)->Iterations(50);
+BENCHMARK(BM_SaveQsoAndReturnToLastRow)->Unit(benchmark::kMillisecond)->Iterations(50)->UseRealTime();
 
 // The ADIF save at exit walks the whole log row by row.
 void BM_ExportMillionQsoLogAsAdif(benchmark::State& state) {
-    TfmEditNewQso& window = LargeLog::Get().Window();
+    LargeLog* large = LargeLog::Get(state);
+    if (!large)
+        return;
+    TfmEditNewQso& window = large->Window();
     const LogConfig& log = *window.CurrentLog().Current();
     QTemporaryDir folder;
     NullProgress progress;

@@ -18,9 +18,14 @@ constexpr int kTotalQsos = 1000000;
 // One data folder for the whole run, built on first use.
 class LargeStation {
 public:
-    static LargeStation& Get() {
+    // The station; null with the reason as the benchmark's error when it could not be built.
+    static LargeStation* Get(benchmark::State& state) {
         static LargeStation station;
-        return station;
+        if (!station.error_.isEmpty()) {
+            state.SkipWithError(qPrintable(station.error_));
+            return nullptr;
+        }
+        return &station;
     }
 
 private:
@@ -28,8 +33,10 @@ private:
         qputenv("VORNIK_HOME", home_.path().toUtf8());
         qputenv("XDG_CONFIG_HOME", config_.path().toUtf8());
         TAdm adm({"vornik"});
-        if (!adm.OpenDatabases("admin", ""))
-            qFatal("%s", qPrintable(adm.LastDatabaseError));
+        if (!adm.OpenDatabases("admin", "")) {
+            error_ = adm.LastDatabaseError;
+            return;
+        }
         QElapsedTimer timer;
         timer.start();
         for (int i = 0; i < kLogs; ++i) {
@@ -47,10 +54,12 @@ private:
 
     QTemporaryDir home_;
     QTemporaryDir config_;
+    QString error_;
 };
 
 void BM_OpenDatabasesWithNoOpUpgrade(benchmark::State& state) {
-    LargeStation::Get();
+    if (!LargeStation::Get(state))
+        return;
     for (auto _ : state) {
         TAdm adm({"vornik"});
         QElapsedTimer timer;
@@ -64,7 +73,8 @@ void BM_OpenDatabasesWithNoOpUpgrade(benchmark::State& state) {
 BENCHMARK(BM_OpenDatabasesWithNoOpUpgrade)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 void BM_LogGenerator(benchmark::State& state) {
-    LargeStation::Get();
+    if (!LargeStation::Get(state))
+        return;
     TAdm adm({"vornik"});
     adm.OpenDatabases("admin", "");
     QSqlDatabase logs = adm.LogConnection();
@@ -77,10 +87,11 @@ void BM_LogGenerator(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * count);
 }
 // Into the template, which has no indexes, and into a log table with its fifteen.
-BENCHMARK(BM_LogGenerator)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LogGenerator)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_LogGeneratorIndexed(benchmark::State& state) {
-    LargeStation::Get();
+    if (!LargeStation::Get(state))
+        return;
     TAdm adm({"vornik"});
     adm.OpenDatabases("admin", "");
     const QString table = "Log_20240101120000";
@@ -90,6 +101,6 @@ void BM_LogGeneratorIndexed(benchmark::State& state) {
         LogGenerator::Fill(logs, table, count, 11);
     state.SetItemsProcessed(state.iterations() * count);
 }
-BENCHMARK(BM_LogGeneratorIndexed)->Arg(20000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_LogGeneratorIndexed)->Arg(20000)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "data/sql/SqlTransaction.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -34,8 +35,10 @@ public:
         qputenv("XDG_CONFIG_HOME", QDir(config_.path()).absolutePath().toUtf8());
         adm_ = std::make_unique<TAdm>(QStringList{QStringLiteral("vornik")});
         SetAdm(adm_.get());
-        if (!adm_->OpenDatabases(QStringLiteral("admin"), QString()))
-            qFatal("%s", qPrintable(adm_->LastDatabaseError));
+        if (!adm_->OpenDatabases(QStringLiteral("admin"), QString())) {
+            error_ = adm_->LastDatabaseError;
+            return;
+        }
         for (const QString& log : {kWritePathLog, kBareLog, kBigLog}) {
             adm_->LogWorkQuery().Exec(
                 QStringLiteral("INSERT INTO Aconfig (LogName, LogFileName) VALUES (:n, :t)"),
@@ -50,6 +53,12 @@ public:
     }
     ~BenchModule() { SetAdm(nullptr); }
 
+    // False with the reason as the benchmark's error when the databases did not open.
+    bool Ready(benchmark::State& state) const {
+        if (!error_.isEmpty())
+            state.SkipWithError(qPrintable(error_));
+        return error_.isEmpty();
+    }
     TAdm& Adm() { return *adm_; }
     const SqlExecutor& Logs() { return adm_->LogWorkQuery(); }
 
@@ -66,6 +75,7 @@ private:
     QTemporaryDir home_;
     QTemporaryDir config_;
     std::unique_ptr<TAdm> adm_;
+    QString error_;
 };
 
 BenchModule& Module() {
@@ -79,6 +89,8 @@ std::vector<QsoRecord>& Rows() {
 }
 
 void BM_WritePathInsertMany(benchmark::State& state) {
+    if (!Module().Ready(state))
+        return;
     LogTableWriter writer(Module().Logs(), kWritePathLog);
     std::vector<QsoRecord>& rows = Rows();
     for (auto _ : state)
@@ -86,10 +98,12 @@ void BM_WritePathInsertMany(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kBatch);
     state.counters["rows in table"] = static_cast<double>(writer.RecordCount());
 }
-BENCHMARK(BM_WritePathInsertMany)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_WritePathInsertMany)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
 
 // The same rows, already derived, bound straight into a prepared INSERT.
 void BM_SqliteBarePreparedInsert(benchmark::State& state) {
+    if (!Module().Ready(state))
+        return;
     std::vector<QsoRecord> rows = Rows();
     for (QsoRecord& qso : rows)
         QsoDerivedColumns::Apply(qso);
@@ -104,7 +118,7 @@ void BM_SqliteBarePreparedInsert(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * kBatch);
 }
-BENCHMARK(BM_SqliteBarePreparedInsert)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_SqliteBarePreparedInsert)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
 
 // Derivations and width checks alone, without the database.
 void BM_DerivedColumnsOnly(benchmark::State& state) {
@@ -118,23 +132,83 @@ void BM_DerivedColumnsOnly(benchmark::State& state) {
 }
 BENCHMARK(BM_DerivedColumnsOnly)->Unit(benchmark::kMillisecond);
 
+// The log of a million rows both single-row benchmarks write to, filled once.
+bool BigLogFilled(benchmark::State& state) {
+    static const bool filled = [] {
+        QSqlDatabase db = Module().Adm().LogConnection();
+        LogGenerator::Fill(db, kBigLog, LogGenerator::DefaultCount, 3);
+        return true;
+    }();
+    return filled && Module().Ready(state);
+}
+
+// Mean seconds of the bare single-row insert, the limit of a saved contact.
+double& BareSingleInsertSeconds() {
+    static double seconds = 0;
+    return seconds;
+}
+
+// The limit: one row bound into a prepared INSERT and committed on its own,
+// into the same table with its indexes.
+void BM_SqliteBareSingleInsertOnMillionLog(benchmark::State& state) {
+    if (!BigLogFilled(state))
+        return;
+    std::vector<QsoRecord> rows(Rows().begin(), Rows().begin() + 100);
+    for (QsoRecord& qso : rows)
+        QsoDerivedColumns::Apply(qso);
+    BareSqliteInsert insert(Module().Logs().Handle(), kBigLog);
+    std::size_t next = 0;
+    double seconds = 0;
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        QString error;
+        if (!insert.Insert(std::span(&rows[next++ % rows.size()], 1), &error)) {
+            state.SkipWithError(qPrintable(error));
+            break;
+        }
+        seconds += timer.nsecsElapsed() / 1e9;
+    }
+    if (state.iterations() > 0)
+        BareSingleInsertSeconds() = seconds / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_SqliteBareSingleInsertOnMillionLog)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(200)
+    ->UseRealTime();
+
 // One contact saved from the entry panel into a log of a million rows: the
-// insert, committed to disk on its own, plus the open log's bookkeeping.
+// insert, committed to disk on its own, plus the open log's bookkeeping; aim:
+// within 2x of the bare insert.
 void BM_SaveOneQsoOnMillionLog(benchmark::State& state) {
+    if (!BigLogFilled(state))
+        return;
     TAdm& adm = Module().Adm();
-    QSqlDatabase db = adm.LogConnection();
-    LogGenerator::Fill(db, kBigLog, LogGenerator::DefaultCount, 3);
     adm.CurrentLog.LogFileName = kBigLog;
     adm.CurrentLog.LogName = QStringLiteral("Big");
     adm.LogTableAfterOpen();
     LogTableWriter writer = adm.CurrentLogWriter();
     std::size_t next = 0;
+    double seconds = 0;
     for (auto _ : state) {
         QsoRecord qso = Rows()[next++ % Rows().size()];
-        writer.Insert(qso);
+        QElapsedTimer timer;
+        timer.start();
+        try {
+            writer.Insert(qso);
+        } catch (const std::exception& error) {
+            state.SkipWithError(error.what());
+            break;
+        }
+        seconds += timer.nsecsElapsed() / 1e9;
     }
     state.counters["LogRecordCount"] = adm.LogRecordCount;
+    if (state.iterations() > 0 && BareSingleInsertSeconds() > 0) {
+        const double ratio = seconds / static_cast<double>(state.iterations()) / BareSingleInsertSeconds();
+        state.counters["x_bare_insert"] = ratio;
+        state.counters["x_of_2x_aim"] = ratio / 2.0;
+    }
 }
-BENCHMARK(BM_SaveOneQsoOnMillionLog)->Unit(benchmark::kMillisecond)->Iterations(50);
+BENCHMARK(BM_SaveOneQsoOnMillionLog)->Unit(benchmark::kMillisecond)->Iterations(200)->UseRealTime();
 
 } // namespace

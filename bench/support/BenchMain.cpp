@@ -16,7 +16,9 @@ std::vector<std::function<void()>>& Cleanups() {
 
 } // namespace
 
-void AtBenchmarksEnd(std::function<void()> cleanup) { Cleanups().push_back(std::move(cleanup)); }
+void AtBenchmarksEnd(std::function<void()> cleanup) {
+    Cleanups().push_back(std::move(cleanup));
+}
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))

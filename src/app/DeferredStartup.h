@@ -5,7 +5,7 @@
 class QComboBox;
 class TfmEditNewQso;
 
-// The main window's long start-up, run once about a second after the window
+// The main window's long start-up, run once as soon as the window
 // is shown: settings, the databases, the current log, the reference lists and
 // the clock, in a fixed order since later steps rely on earlier ones. The
 // window's own steps and those the modules added run together by their places

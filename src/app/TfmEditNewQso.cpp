@@ -251,7 +251,8 @@ void TfmEditNewQso::FormCreate() {
                                                      GridRegistryLayout::Attach(*DBGrid2));
 
     StartTimer.setSingleShot(true);
-    StartTimer.setInterval(1000);
+    // The deferred start-up begins as soon as the shown window's events are handled.
+    StartTimer.setInterval(0);
     Timer1.setInterval(1000);
     FinMapTimer.setSingleShot(true);
     FinMapTimer.setInterval(100);

@@ -122,7 +122,7 @@ public:
     QLabel* RemoteTime = nullptr;
     QLabel* LRecordCountLabel = nullptr;
 
-    QTimer StartTimer;  // one shot, runs the deferred start-up
+    QTimer StartTimer;  // one shot, runs the deferred start-up once the window is shown
     QTimer Timer1;      // the one-second clock
     QTimer FinMapTimer; // shows the focused log row's call while no call is entered
 

@@ -59,7 +59,9 @@ TfmProgress::TfmProgress(QWidget* mainWindow, ProgressClock::Now now)
     layout->setSizeConstraint(QLayout::SetFixedSize);
     setLayout(layout.release());
 
-    Timer1.setInterval(100);
+    // The job starts once the shown window's events are handled (the timer
+    // handler lets it paint first): a start-up runs nine jobs in a row.
+    Timer1.setInterval(0);
     Timer1.setSingleShot(true);
     connect(&Timer1, &QTimer::timeout, this, &TfmProgress::Timer1Timer);
     Timer2.setInterval(1000);

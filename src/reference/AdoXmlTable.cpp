@@ -2,10 +2,12 @@
 
 #include "platform/SaveFileCommit.h"
 
+#include <QDataStream>
 #include <QFile>
 #include <QSaveFile>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
+#include <algorithm>
 
 namespace {
 
@@ -115,6 +117,39 @@ void AdoXmlTable::SetValue(int row, int column, const QVariant& value) {
 int AdoXmlTable::AppendRow() {
     rows_.append(QList<QVariant>(columns_.size()));
     return static_cast<int>(rows_.size()) - 1;
+}
+
+void AdoXmlTable::WriteTo(QDataStream& out) const {
+    out << qint32(columns_.size());
+    for (const AdoColumn& column : columns_)
+        out << column.Name << qint32(column.Type) << qint32(column.MaxLength) << column.Long;
+    out << rows_;
+}
+
+bool AdoXmlTable::ReadFrom(QDataStream& in) {
+    columns_.clear();
+    rows_.clear();
+    qint32 count = 0;
+    in >> count;
+    for (qint32 i = 0; i < count && in.status() == QDataStream::Ok; ++i) {
+        AdoColumn column;
+        qint32 type = 0;
+        qint32 maxLength = 0;
+        in >> column.Name >> type >> maxLength >> column.Long;
+        column.Type = static_cast<AdoType>(type);
+        column.MaxLength = maxLength;
+        columns_.append(column);
+    }
+    in >> rows_;
+    const bool whole = in.status() == QDataStream::Ok &&
+                       std::all_of(rows_.cbegin(), rows_.cend(), [this](const QList<QVariant>& row) {
+                           return row.size() == columns_.size();
+                       });
+    if (!whole) {
+        columns_.clear();
+        rows_.clear();
+    }
+    return whole;
 }
 
 bool AdoXmlTable::Read(const QString& path, QString* error) {

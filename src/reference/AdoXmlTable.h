@@ -5,6 +5,8 @@
 #include <QString>
 #include <QVariant>
 
+class QDataStream;
+
 // Column kinds of the recordset files; the names follow the XML data types.
 enum class AdoType { Int, Float, String, DateTime };
 
@@ -42,6 +44,10 @@ public:
     // Writes the table beside the old file and replaces it only on success.
     bool Write(const QString& path, QString* error = nullptr) const;
     QByteArray ToBytes() const;
+    // The table in Qt's binary stream form, for a cache that reads many times
+    // faster than the XML; ReadFrom is false when the stream is not whole.
+    void WriteTo(QDataStream& out) const;
+    bool ReadFrom(QDataStream& in);
 
     bool operator==(const AdoXmlTable&) const = default;
 

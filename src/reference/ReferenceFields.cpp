@@ -1,6 +1,7 @@
 #include "reference/ReferenceFields.h"
 
 #include "reference/AdoXmlTable.h"
+#include "reference/AdoXmlTableCache.h"
 
 #include <QFileInfo>
 
@@ -56,7 +57,7 @@ bool LoadTableFile(const QString& path, QString* error, const std::function<bool
     if (!QFileInfo::exists(path))
         return true;
     AdoXmlTable table;
-    if (!table.Read(path, error))
+    if (!AdoXmlTableCache::Read(path, table, error))
         return false;
     return load(std::move(table));
 }

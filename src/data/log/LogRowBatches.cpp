@@ -4,17 +4,17 @@
 #include "data/log/QsoRowReader.h"
 #include "data/sql/SqlExecutor.h"
 
-#include <QHash>
-#include <QSqlQuery>
 #include <QStringList>
+#include <algorithm>
 
 LogRowBatches::LogRowBatches(const SqlExecutor& logs, const QString& table)
     : logs_(logs), quoted_(LogTableName::Checked(logs, table)) {
-    QSqlQuery keys = logs.Query(
+    SqlStatement keys(
+        logs,
         QStringLiteral("SELECT \"UnUsedIndex\" FROM %1 ORDER BY \"QSODate\", \"QSOTime\", \"UnUsedIndex\"")
             .arg(quoted_));
-    while (keys.next())
-        keys_.push_back(keys.value(0).toLongLong());
+    while (keys.Next())
+        keys_.push_back(keys.Int(0));
 }
 
 LogRowBatches::~LogRowBatches() = default;
@@ -25,7 +25,7 @@ SqlStatement& LogRowBatches::StatementFor(int count) {
         marks.fill(QStringLiteral("?"), count);
         statement_.reset();
         statement_ = std::make_unique<SqlStatement>(
-            logs_, QStringLiteral("SELECT %1 FROM %2 WHERE \"UnUsedIndex\" IN (%3)")
+            logs_, QStringLiteral("SELECT %1 FROM %2 WHERE \"UnUsedIndex\" IN (%3) ORDER BY \"UnUsedIndex\"")
                        .arg(QsoRowReader::SelectList(), quoted_, marks.join(',')));
         preparedCount_ = count;
     }
@@ -36,22 +36,39 @@ bool LogRowBatches::NextBatch(int size, std::vector<QsoRecord>& rows) {
     rows.clear();
     if (next_ >= keys_.size())
         return false;
-    const std::size_t end = std::min(keys_.size(), next_ + static_cast<std::size_t>(std::max(size, 1)));
-    SqlStatement& statement = StatementFor(static_cast<int>(end - next_));
-    for (std::size_t i = next_; i < end; ++i)
-        statement.BindInt(static_cast<int>(i - next_) + 1, keys_[i]);
-    QHash<qint64, QsoRecord> read;
-    read.reserve(static_cast<qsizetype>(end - next_));
+    const std::size_t count = std::min(keys_.size() - next_, static_cast<std::size_t>(std::max(size, 1)));
+    SqlStatement& statement = StatementFor(static_cast<int>(count));
+    byKey_.clear();
+    for (std::size_t i = 0; i < count; ++i) {
+        statement.BindInt(static_cast<int>(i) + 1, keys_[next_ + i]);
+        byKey_.emplace_back(keys_[next_ + i], i);
+    }
+    std::sort(byKey_.begin(), byKey_.end());
+    // Each row is read straight into its place in the log's order.
+    rows.resize(count);
+    found_.assign(count, 0);
+    std::size_t at = 0;
     while (statement.Next()) {
-        QsoRecord qso = QsoRowReader::Read(statement);
-        read.insert(qso.UnUsedIndex, std::move(qso));
+        const qint64 key = statement.Int(0);
+        while (at < byKey_.size() && byKey_[at].first < key)
+            ++at;
+        if (at == byKey_.size())
+            break;
+        if (byKey_[at].first != key)
+            continue;
+        QsoRowReader::ReadInto(statement, rows[byKey_[at].second]);
+        found_[byKey_[at].second] = 1;
     }
     statement.Reset();
-    for (std::size_t i = next_; i < end; ++i) {
-        auto found = read.find(keys_[i]);
-        if (found != read.end())
-            rows.push_back(std::move(*found));
+    // A row deleted since the keys were read is left out.
+    if (std::count(found_.cbegin(), found_.cend(), 1) != static_cast<std::ptrdiff_t>(count)) {
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < count; ++i) {
+            if (found_[i])
+                rows[kept++] = std::move(rows[i]);
+        }
+        rows.resize(kept);
     }
-    next_ = end;
+    next_ += count;
     return true;
 }

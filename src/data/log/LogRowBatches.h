@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class SqlExecutor;
@@ -30,6 +31,10 @@ private:
     QString quoted_;
     std::vector<qint64> keys_;
     std::size_t next_ = 0;
+    // The batch's keys in ascending order with their places in the log's order:
+    // the engine hands a batch back in key order.
+    std::vector<std::pair<qint64, std::size_t>> byKey_;
+    std::vector<char> found_;
     // The read of a full batch is prepared once; a shorter last one on its own.
     int preparedCount_ = 0;
     std::unique_ptr<SqlStatement> statement_;

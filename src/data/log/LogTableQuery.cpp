@@ -1,5 +1,6 @@
 #include "data/log/LogTableQuery.h"
 
+#include "data/log/LogTextColumnSort.h"
 #include "data/schema/DatabaseSchema.h"
 
 #include <QSqlDatabase>
@@ -9,6 +10,8 @@
 namespace {
 
 const QString kKey = QStringLiteral("UnUsedIndex");
+const QString kDate = QStringLiteral("QSODate");
+const QString kTime = QStringLiteral("QSOTime");
 
 QString QuoteName(const QString& name) {
     QString quoted = name;
@@ -180,14 +183,22 @@ bool LogTableQuery::CheckOrder(const LogSortOrder& order) {
 
 QString LogTableQuery::OrderBySql(const LogSortOrder& order, bool sortSelectedRows) const {
     QStringList parts;
-    for (const LogSortKey& key : order.Keys) {
+    for (qsizetype i = 0; i < order.Keys.size(); ++i) {
+        const LogSortKey& key = order.Keys.at(i);
+        const QLatin1String direction = key.Ascending ? QLatin1String(" ASC") : QLatin1String(" DESC");
         // A unary '+' keeps the planner from walking the sort column's index
         // and fetching every row in that order only to test the condition:
         // reading the table once and sorting what meets it is many times faster
         // on a large log whose rows are not stored in that order.
         const QString column = (sortSelectedRows && parts.isEmpty() ? QStringLiteral("+") : QString()) +
                                QuoteName(key.Column) + SortCollation(key.Column);
-        parts << column + (key.Ascending ? QLatin1String(" ASC") : QLatin1String(" DESC"));
+        parts << column + direction;
+        // A day's contacts follow their time, which is also the order of the
+        // log's date index: the sort walks that index instead of sorting.
+        const bool timeFollows =
+            i + 1 < order.Keys.size() && order.Keys.at(i + 1).Column.compare(kTime, Qt::CaseInsensitive) == 0;
+        if (key.Column.compare(kDate, Qt::CaseInsensitive) == 0 && !timeFollows)
+            parts << QuoteName(kTime) + direction;
     }
     parts << QuoteName(kKey) + (order.Keys.last().Ascending ? QLatin1String(" ASC") : QLatin1String(" DESC"));
     return QStringLiteral(" ORDER BY ") + parts.join(QStringLiteral(", "));
@@ -201,6 +212,18 @@ bool LogTableQuery::ReadKeys(const LogCondition& condition, const LogSortOrder& 
     sqlite3* db = SqliteHandle(connectionName_);
     if (!db)
         return Fail(QStringLiteral("The log database is not open"));
+    // The whole log by one text column: sorted here many times faster than the
+    // engine sorts it through a collation.
+    if (condition.IsEmpty() && order.Keys.size() == 1) {
+        if (const auto plan = LogTextColumnSort::PlanFor(order.Keys.first().Column)) {
+            ++keyListReads_;
+            QString error;
+            if (!LogTextColumnSort::ReadKeys(db, quotedTable_, order.Keys.first().Column, *plan,
+                                             order.Keys.first().Ascending, keys, &error))
+                return Fail(error);
+            return true;
+        }
+    }
     QString sql = QStringLiteral("SELECT %1 FROM %2").arg(QuoteName(kKey), quotedTable_);
     if (!condition.IsEmpty())
         sql += QStringLiteral(" WHERE (") + condition.Sql + QLatin1Char(')');

@@ -15,6 +15,11 @@ QString QsoRowReader::SelectList() {
 
 QsoRecord QsoRowReader::Read(const SqlStatement& statement) {
     QsoRecord qso;
+    ReadInto(statement, qso);
+    return qso;
+}
+
+void QsoRowReader::ReadInto(const SqlStatement& statement, QsoRecord& qso) {
     qso.UnUsedIndex = statement.Int(0);
     int column = 0;
     QsoRecordColumns::ForEach(qso, [&](const char*, auto& field) {
@@ -31,5 +36,4 @@ QsoRecord QsoRowReader::Read(const SqlStatement& statement) {
         else
             field = static_cast<qint32>(statement.Int(column));
     });
-    return qso;
 }

@@ -15,5 +15,7 @@ QString SelectList();
 
 // The QsoRecord of the statement's current row.
 QsoRecord Read(const SqlStatement& statement);
+// The same into a record the caller keeps, every field overwritten.
+void ReadInto(const SqlStatement& statement, QsoRecord& qso);
 
 } // namespace QsoRowReader

@@ -15,12 +15,28 @@
 
 namespace {
 
+// The widths of the columns the run fills from lists and tables, looked up once.
+struct FilledWidths {
+    int Continent, CQZone, ITUZone, MainPrefix, DXCCPrefix, State;
+};
+
+const FilledWidths& Widths() {
+    static const FilledWidths widths = [] {
+        const DatabaseSchema::Table log = DatabaseSchema::LogTable(QStringLiteral("Log"));
+        const auto width = [&log](const char* column) {
+            const DatabaseSchema::Column* found = log.FindColumn(QString::fromLatin1(column));
+            return found ? found->Width : 0;
+        };
+        return FilledWidths{width("Continent"),  width("CQZone"),     width("ITUZone"),
+                            width("MainPrefix"), width("DXCCPrefix"), width("State")};
+    }();
+    return widths;
+}
+
 // Values taken from the reference tables or lists are cut to their column,
 // as the write path refuses longer texts.
-QString Fit(const QString& column, const QString& value) {
-    static const DatabaseSchema::Table log = DatabaseSchema::LogTable(QStringLiteral("Log"));
-    const DatabaseSchema::Column* found = log.FindColumn(column);
-    return found && found->Width > 0 ? value.left(found->Width) : value;
+QString Fit(int width, const QString& value) {
+    return width > 0 && value.size() > width ? value.left(width) : value;
 }
 
 bool IsRdaTerritory(const QString& dxccPrefix) {
@@ -95,12 +111,12 @@ void LogMaintenanceRun::ApplyKind(QsoRecord& qso) {
     case MaintenanceKind::RdaDistricts:
         if (qso.State.trimmed().size() < 5 && IsRdaTerritory(qso.DXCCPrefix)) {
             if (const auto district = settings_.Districts.Value(qso.CallSign))
-                qso.State = Fit(QStringLiteral("State"), *district);
+                qso.State = Fit(Widths().State, *district);
         }
         break;
     case MaintenanceKind::StatesFromFile:
         if (const auto state = settings_.Districts.Value(qso.CallSign))
-            qso.State = Fit(QStringLiteral("State"), *state);
+            qso.State = Fit(Widths().State, *state);
         break;
     case MaintenanceKind::Territory:
         ApplyTerritory(qso);
@@ -120,11 +136,11 @@ void LogMaintenanceRun::ApplyTerritory(QsoRecord& qso) {
             errors_.Add(qso);
         return;
     }
-    qso.Continent = Fit(QStringLiteral("Continent"), found.Continent);
-    qso.CQZone = Fit(QStringLiteral("CQZone"), LogRowNormalizer::PadZone(found.CQZone));
-    qso.ITUZone = Fit(QStringLiteral("ITUZone"), LogRowNormalizer::PadZone(found.ITUZone));
-    qso.MainPrefix = Fit(QStringLiteral("MainPrefix"), found.Prefix);
-    qso.DXCCPrefix = Fit(QStringLiteral("DXCCPrefix"), found.ARRLPrefix);
+    qso.Continent = Fit(Widths().Continent, found.Continent);
+    qso.CQZone = Fit(Widths().CQZone, LogRowNormalizer::PadZone(found.CQZone));
+    qso.ITUZone = Fit(Widths().ITUZone, LogRowNormalizer::PadZone(found.ITUZone));
+    qso.MainPrefix = Fit(Widths().MainPrefix, found.Prefix);
+    qso.DXCCPrefix = Fit(Widths().DXCCPrefix, found.ARRLPrefix);
     qso.DXCC = QString::number(found.DXCC);
     qso.ValidDX = found.Status == QLatin1String("Active");
 }

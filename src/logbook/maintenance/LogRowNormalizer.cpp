@@ -8,7 +8,7 @@ LogRowNormalizer::LogRowNormalizer(FrequencyFormat format, DeriveColumns derive)
     : format_(format), derive_(derive ? std::move(derive) : DeriveColumns(&QsoDerivedColumns::Apply)) {}
 
 QString LogRowNormalizer::BandFieldText(const QString& bandText) const {
-    if (!bandText.toUpper().contains('M'))
+    if (!bandText.contains('M', Qt::CaseInsensitive))
         return bandText;
     const QString mhzText = BandNameToMhzText(bandText);
     bool number = false;

@@ -32,6 +32,30 @@ TEST_F(LogTableQueryTest, KeysFollowTheOrderAndTiesFollowTheKey) {
     EXPECT_EQ(query.KeyListReads(), 2);
 }
 
+TEST_F(LogTableQueryTest, DateSortKeepsEachDaysContactsInTimeOrder) {
+    // Keys in the opposite order of the times, so only the time can order them.
+    const qint64 evening = log.InsertQso("DL1AA", "2024-03-02", "21:00");
+    const qint64 morning = log.InsertQso("K1ABC", "2024-03-02", "06:00");
+    const qint64 noonA = log.InsertQso("JA1XY", "2024-03-02", "12:00");
+    const qint64 noonB = log.InsertQso("AA1AA", "2024-03-02", "12:00");
+    const qint64 dayBefore = log.InsertQso("G3XYZ", "2024-03-01", "23:59");
+    LogTableQuery query = Query();
+
+    std::vector<qint64> keys;
+    ASSERT_TRUE(query.ReadKeys({}, LogSortOrder::ByColumn("QSODate", true), keys))
+        << query.LastError().toStdString();
+    EXPECT_EQ(keys, (std::vector<qint64>{dayBefore, morning, noonA, noonB, evening}));
+    ASSERT_TRUE(query.ReadKeys({}, LogSortOrder::ByColumn("QSODate", false), keys));
+    EXPECT_EQ(keys, (std::vector<qint64>{evening, noonB, noonA, morning, dayBefore}));
+    // The same order places a saved row and reads a filtered view.
+    QList<qint64> ordered;
+    ASSERT_TRUE(
+        query.OrderKeys({evening, morning, dayBefore}, {}, LogSortOrder::ByColumn("QSODate", true), ordered));
+    EXPECT_EQ(ordered, (QList<qint64>{dayBefore, morning, evening}));
+    ASSERT_TRUE(query.ReadKeys({"CallSign <> ?", {"AA1AA"}}, LogSortOrder::ByColumn("QSODate", true), keys));
+    EXPECT_EQ(keys, (std::vector<qint64>{dayBefore, morning, noonA, evening}));
+}
+
 TEST_F(LogTableQueryTest, ConditionValuesAreBoundEvenWithApostrophes) {
     log.InsertQso("EI1AB", "2024-01-01", "10:00", {{"OMName", "O'Brien"}});
     const qint64 wanted = log.InsertQso("EI2CD", "2024-01-02", "10:00", {{"OMName", "D'Arcy O'Neill"}});

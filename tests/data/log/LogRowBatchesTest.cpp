@@ -1,0 +1,48 @@
+// Every row of a log in the log's order, a batch at a time, whatever order the
+// keys were handed out in, and rows deleted between batches left out.
+#include "data/log/LogRowBatches.h"
+#include "AdmLogFixture.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(LogRowBatches, ReadsEveryRowInDateOrderAcrossBatchesAndSkipsDeletedRows) {
+    AdmLogFixture log;
+    // Keys handed out against the date order, with ties on the date and time.
+    const struct {
+        const char* Call;
+        const char* Date;
+        const char* Time;
+    } rows[] = {{"E5", "2024-05-01", "10:00"}, {"D4", "2024-04-01", "12:00"},  {"C3", "2024-04-01", "09:00"},
+                {"B2", "2024-03-01", "10:00"}, {"B2B", "2024-03-01", "10:00"}, {"A1", "2024-01-01", "00:00"},
+                {"F6", "2024-06-01", "10:00"}};
+    QHash<QString, qint64> keys;
+    for (const auto& row : rows)
+        keys[row.Call] = log.Insert({{"CallSign", row.Call},
+                                     {"QSODate", row.Date},
+                                     {"QSOTime", row.Time},
+                                     {"OMName", QStringLiteral("Name of %1").arg(row.Call)}});
+
+    LogRowBatches batches(log.Logs(), log.Table());
+    EXPECT_EQ(batches.RowCount(), 7);
+    QStringList calls;
+    std::vector<QsoRecord> batch;
+    std::vector<std::size_t> sizes;
+    while (batches.NextBatch(3, batch)) {
+        sizes.push_back(batch.size());
+        for (const QsoRecord& qso : batch) {
+            calls << qso.CallSign;
+            EXPECT_EQ(qso.UnUsedIndex, keys.value(qso.CallSign));
+            EXPECT_EQ(qso.OMName, "Name of " + qso.CallSign);
+        }
+        // Rows of later batches deleted while the run goes on.
+        if (sizes.size() == 1)
+            log.Logs().Exec(
+                QStringLiteral("DELETE FROM \"%1\" WHERE CallSign IN ('D4', 'F6')").arg(log.Table()));
+    }
+    EXPECT_EQ(calls, (QStringList{"A1", "B2", "B2B", "C3", "E5"}));
+    EXPECT_EQ(sizes, (std::vector<std::size_t>{3, 2, 0}));
+}
+
+} // namespace
