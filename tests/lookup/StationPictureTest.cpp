@@ -33,12 +33,11 @@ struct Fetched {
     QList<int> codes;
 };
 
-Fetched RunFetch(const StationPictureFetch::Request& request, const WebCallbookSettings& settings,
-                 const StationPictureFetch::Hosts& hosts) {
+Fetched RunFetch(const StationPictureFetch::Request& request, const WebCallbookSettings& settings) {
     return OnWorkerThread<Fetched>([=] {
         Fetched result;
         StationPictureFetch fetch(
-            settings, hosts, [](const QString& url) { return TSearchThread::WaitForGet(url, 3000); },
+            settings, [](const QString& url) { return TSearchThread::WaitForGet(url, 3000); },
             [&](int code) { result.codes << code; });
         result.found = fetch.Run(request);
         result.url = fetch.Url();
@@ -70,14 +69,14 @@ TEST(StationPictureFetch, BannersAndBrokenFilesAreNoPictureAndTheNextSourceIsTri
         return Reply{404, "missing", "text/plain"};
     });
     QTemporaryDir dir;
-    StationPictureFetch::Hosts hosts{server.Url(), server.Url(), server.Url()};
     host = server.Url().toLatin1();
     const QString file = dir.filePath("dl1abc.jpg");
     WebCallbookSettings settings = NoLogins();
+    settings.QthPageHost = settings.QrzPictureHost = settings.RuPhotoHost = server.Url();
     settings.QRZCOMUserName.clear();
 
     // The call-book page's picture is a banner, the QRZ host's is no image: the Russian one is taken.
-    Fetched result = RunFetch({"DL1ABC", "dl1abc", file, true, true}, settings, hosts);
+    Fetched result = RunFetch({"DL1ABC", "dl1abc", file, true, true}, settings);
     EXPECT_TRUE(result.found);
     EXPECT_EQ(result.url, server.Url() + "/database/photo/dl1abc.jpg");
     QFile saved(file);
@@ -87,7 +86,7 @@ TEST(StationPictureFetch, BannersAndBrokenFilesAreNoPictureAndTheNextSourceIsTri
 
     // A cached picture is shown without a request for a picked call.
     server.Targets.clear();
-    result = RunFetch({"DL1ABC", "dl1abc", file, false, true}, settings, hosts);
+    result = RunFetch({"DL1ABC", "dl1abc", file, false, true}, settings);
     EXPECT_TRUE(result.found);
     EXPECT_TRUE(server.Targets.isEmpty());
 
@@ -97,7 +96,7 @@ TEST(StationPictureFetch, BannersAndBrokenFilesAreNoPictureAndTheNextSourceIsTri
     banner.write(Jpeg(468, 60));
     banner.close();
     settings.SearchQrzXml = settings.SearchRuCallbook = false;
-    result = RunFetch({"DL1ABC", "dl1abc", file, false, true}, settings, hosts);
+    result = RunFetch({"DL1ABC", "dl1abc", file, false, true}, settings);
     EXPECT_FALSE(result.found);
     EXPECT_TRUE(result.codes.contains(StationPictureFetch::NoPicture));
     EXPECT_FALSE(QFile::exists(file));

@@ -20,10 +20,8 @@ QString Q(const QString& value) {
 
 } // namespace
 
-StationPictureFetch::StationPictureFetch(WebCallbookSettings settings, Hosts hosts, Fetch fetch,
-                                         Progress progress)
-    : settings_(std::move(settings)), hosts_(std::move(hosts)), fetch_(std::move(fetch)),
-      progress_(std::move(progress)) {}
+StationPictureFetch::StationPictureFetch(WebCallbookSettings settings, Fetch fetch, Progress progress)
+    : settings_(std::move(settings)), fetch_(std::move(fetch)), progress_(std::move(progress)) {}
 
 bool StationPictureFetch::CheckPictureFile(const QString& path) {
     progress_(Checking);
@@ -77,14 +75,14 @@ bool StationPictureFetch::Run(const Request& request) {
         [&] {
             if (!settings_.SearchQrzXml)
                 return QString();
-            const QString direct = hosts_.QrzPictures + QLatin1Char('/') + Q(last) + QLatin1Char('/') +
+            const QString direct = settings_.QrzPictureHost + QLatin1Char('/') + Q(last) + QLatin1Char('/') +
                                    Q(base) + QLatin1Char('/') + Q(base) + QStringLiteral(".jpg");
             if (Download(direct, request.FilePath))
                 return direct;
             return PictureUrlFromQrzXml(base);
         },
         [&] {
-            return settings_.SearchRuCallbook ? hosts_.RuPhotos + QStringLiteral("/database/photo/") +
+            return settings_.SearchRuCallbook ? settings_.RuPhotoHost + QStringLiteral("/database/photo/") +
                                                     Q(base) + QStringLiteral(".jpg")
                                               : QString();
         },
@@ -111,10 +109,11 @@ QString StationPictureFetch::FirstPictureAddress(const QString& page, const QStr
 }
 
 QString StationPictureFetch::PictureUrlFromQthPage(const QString& baseCall) {
-    const HttpResult reply = fetch_(hosts_.QthPage + QStringLiteral("/callsign.php?cs=") + Q(baseCall));
+    const HttpResult reply =
+        fetch_(settings_.QthPageHost + QStringLiteral("/callsign.php?cs=") + Q(baseCall));
     if (!reply.Ok)
         return {};
-    return FirstPictureAddress(QString::fromUtf8(reply.Body), hosts_.QrzPictures, baseCall);
+    return FirstPictureAddress(QString::fromUtf8(reply.Body), settings_.QrzPictureHost, baseCall);
 }
 
 QString StationPictureFetch::PictureUrlFromHamQth(const QString& baseCall) {

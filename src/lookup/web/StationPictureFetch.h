@@ -29,13 +29,7 @@ public:
         bool LoadImage = true;   // download at all
     };
 
-    struct Hosts {
-        QString QthPage = QStringLiteral("https://www.hamcall.net");
-        QString QrzPictures = QStringLiteral("https://files.qrz.com");
-        QString RuPhotos = QStringLiteral("https://www.qrz.ru");
-    };
-
-    StationPictureFetch(WebCallbookSettings settings, Hosts hosts, Fetch fetch, Progress progress);
+    StationPictureFetch(WebCallbookSettings settings, Fetch fetch, Progress progress);
 
     // True when a usable picture is at the request's file path.
     bool Run(const Request& request);
@@ -60,7 +54,6 @@ private:
     bool Download(const QString& url, const QString& path);
 
     WebCallbookSettings settings_;
-    Hosts hosts_;
     Fetch fetch_;
     Progress progress_;
     QString url_;

@@ -5,16 +5,15 @@
 #include "platform/CurrentExceptionText.h"
 
 TDownloadFilehread::TDownloadFilehread(const StationPictureFetch::Request& request,
-                                       const WebCallbookSettings& settings,
-                                       const StationPictureFetch::Hosts& hosts, QObject* parent)
-    : QThread(parent), request_(request), settings_(settings), hosts_(hosts) {
+                                       const WebCallbookSettings& settings, QObject* parent)
+    : QThread(parent), request_(request), settings_(settings) {
     connect(this, &QThread::finished, this, &QObject::deleteLater);
 }
 
 void TDownloadFilehread::run() {
     const int timeout = settings_.TimeoutMs;
     StationPictureFetch fetch(
-        settings_, hosts_, [timeout](const QString& url) { return TSearchThread::WaitForGet(url, timeout); },
+        settings_, [timeout](const QString& url) { return TSearchThread::WaitForGet(url, timeout); },
         [this](int code) { emit PictureState(code); });
     bool found = false;
     try {

@@ -10,7 +10,7 @@ class TDownloadFilehread : public QThread {
     Q_OBJECT
 public:
     TDownloadFilehread(const StationPictureFetch::Request& request, const WebCallbookSettings& settings,
-                       const StationPictureFetch::Hosts& hosts, QObject* parent);
+                       QObject* parent);
 
 signals:
     void PictureState(int code);
@@ -24,5 +24,4 @@ protected:
 private:
     StationPictureFetch::Request request_;
     WebCallbookSettings settings_;
-    StationPictureFetch::Hosts hosts_;
 };

@@ -226,7 +226,7 @@ void TfmFindCallsignInInternet::ShowCallPicture(bool showDialog, const QString& 
     FPictureCall = call;
     StationPictureFetch::Request request{call, base, filePath, showDialog, cbLoadImage.isChecked()};
     const WebCallbookSettings settings = services_.Settings ? services_.Settings() : WebCallbookSettings();
-    auto* thread = new TDownloadFilehread(request, settings, services_.PictureHosts, this);
+    auto* thread = new TDownloadFilehread(request, settings, this);
     connect(thread, &TDownloadFilehread::PictureState, this, &TfmFindCallsignInInternet::WMPictureState);
     connect(thread, &TDownloadFilehread::SessionKeyRenewed, this,
             [this](const QString& name, const QString& key) {

@@ -40,7 +40,6 @@ public:
         std::function<bool(const QUrl& url)> OpenUrl;
         int Language = 0;
         QString ProgramDir; // trailing '/'; the default picture folder is its "image/"
-        StationPictureFetch::Hosts PictureHosts;
     };
 
     // noPictureCalls: the calls without a picture, kept by the caller between

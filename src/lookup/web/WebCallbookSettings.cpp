@@ -20,6 +20,9 @@ const QHash<QString, QString>& DefaultHosts() {
         {QStringLiteral("QrzXmlHost"), QStringLiteral("https://xmldata.qrz.com")},
         {QStringLiteral("RicCallbookHost"), QStringLiteral("https://www.ric.ru")},
         {QStringLiteral("UarlCallbookHost"), QStringLiteral("https://www.uarl.com.ua")},
+        {QStringLiteral("QthPageHost"), QStringLiteral("https://www.hamcall.net")},
+        {QStringLiteral("QrzPictureHost"), QStringLiteral("https://files.qrz.com")},
+        {QStringLiteral("RuPhotoHost"), QStringLiteral("https://www.qrz.ru")},
     };
     return hosts;
 }
@@ -53,6 +56,9 @@ WebCallbookSettings WebCallbookSettings::Read(const FormStorage& storage, const 
     s.QrzXmlHost = host("QrzXmlHost");
     s.RicCallbookHost = host("RicCallbookHost");
     s.UarlCallbookHost = host("UarlCallbookHost");
+    s.QthPageHost = host("QthPageHost");
+    s.QrzPictureHost = host("QrzPictureHost");
+    s.RuPhotoHost = host("RuPhotoHost");
     s.HamQTHUserName = log.HamQTHUserName;
     s.HamQTHPassword = log.HamQTHPassword;
     s.QRZCOMUserName = log.QRZCOMUserName;

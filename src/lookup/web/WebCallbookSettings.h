@@ -23,6 +23,11 @@ struct WebCallbookSettings {
     QString QrzXmlHost;
     QString RicCallbookHost;
     QString UarlCallbookHost;
+    // Picture sources: a call-book site's call page, the QRZ picture host,
+    // the Russian call book's photos.
+    QString QthPageHost;
+    QString QrzPictureHost;
+    QString RuPhotoHost;
 
     QString HamQTHUserName;
     QString HamQTHPassword;
