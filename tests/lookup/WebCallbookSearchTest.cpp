@@ -186,6 +186,13 @@ TEST(WebCallbookSearch, TimeOutAndCutReplyAreNoAnswerAndTheNextSourceIsAsked) {
     EXPECT_TRUE(outcome.reports[0].ErrorText.startsWith("HamQTH does not answer"));
     EXPECT_TRUE(outcome.reports[1].ErrorText.startsWith("QRZ.com does not answer"));
     EXPECT_TRUE(outcome.reports[2].Name.isEmpty());
+    EXPECT_TRUE(outcome.reports[2].ErrorText.isEmpty()) << "a page without the call says nothing";
+
+    // A page source that cannot be reached says so.
+    settings.UarlCallbookHost = QStringLiteral("http://127.0.0.1:1");
+    settings.SearchHamQth = settings.SearchQrzXml = false;
+    const Outcome unreachable = RunSearch(QStringLiteral("UR5ABC"), settings);
+    EXPECT_TRUE(unreachable.reports.value(0).ErrorText.startsWith("UARL does not answer"));
 }
 
 TEST(WebCallbookSearch, QrzXmlLogsInForTheBaseCallAndRenewsATimedOutSession) {

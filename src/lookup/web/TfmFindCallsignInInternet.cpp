@@ -99,6 +99,7 @@ void TfmFindCallsignInInternet::BuildLayout() {
     courier.setStyleHint(QFont::Monospace);
     courier.setPixelSize(13);
     Memo1.setFont(courier);
+    Memo1.setMinimumWidth(320);
     LQRZServer.setTextFormat(Qt::RichText);
     LQRZServer.setTextInteractionFlags(Qt::LinksAccessibleByMouse);
     BopenUrl.setEnabled(false);

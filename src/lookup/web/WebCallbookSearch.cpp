@@ -48,6 +48,12 @@ void WebCallbookSearch::ClearResults(const QString& call) {
     result_.Call = call;
 }
 
+bool WebCallbookSearch::NoAnswer(const QString& service, const HttpResult& reply) {
+    result_.ErrorText = service + QStringLiteral(" does not answer: ") +
+                        (reply.Error.isEmpty() ? QStringLiteral("empty reply") : reply.Error);
+    return false;
+}
+
 void WebCallbookSearch::NotInDatabase(const QString& call, const QString& service) {
     result_.ErrorText = call + QStringLiteral(" not in our database ") + service;
 }
@@ -362,7 +368,7 @@ bool WebCallbookSearch::SearchRicCallbook(const QString& call) {
     ClearResults(call);
     const HttpResult reply = Get(settings_.RicCallbookHost + QStringLiteral("/search.php?c=") + Q(call));
     if (Failed(reply))
-        return false;
+        return NoAnswer(QStringLiteral("RIC"), reply);
     const QStringList lines = Lines(ReplyText(reply));
     qsizetype start = -1;
     for (qsizetype i = 0; i < lines.size() && start < 0; ++i) {
@@ -401,7 +407,7 @@ bool WebCallbookSearch::SearchUarlCallbook(const QString& call) {
     const HttpResult reply =
         Get(settings_.UarlCallbookHost + QStringLiteral("/UkrCallBook/InterfaceLog.php?Calls=") + Q(call));
     if (Failed(reply))
-        return false;
+        return NoAnswer(QStringLiteral("UARL"), reply);
     const QStringList lines = Lines(ReplyText(reply));
     qsizetype start = -1;
     for (qsizetype i = 0; i < lines.size() && start < 0; ++i) {

@@ -55,6 +55,8 @@ private:
     HttpResult Get(const QString& url) { return Get(url, url); }
     void ClearResults(const QString& call);
     void NotInDatabase(const QString& call, const QString& service);
+    // A reply that failed or came empty; always false.
+    bool NoAnswer(const QString& service, const HttpResult& reply);
     QString HamQthQuery(const QString& call) const;
     QString QrzQuery(const QString& call) const;
 
