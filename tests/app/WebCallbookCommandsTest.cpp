@@ -7,6 +7,7 @@
 #include "ReplayHttpServer.h"
 #include "ScriptedDialogs.h"
 #include "TestEnvironment.h"
+#include "TestImages.h"
 #include "app/NewQsoPanel.h"
 #include "app/ProgramWiring.h"
 #include "app/TfmEditNewQso.h"
@@ -98,16 +99,6 @@ protected:
     WebCallbookCommands* commands_ = nullptr;
 };
 
-QByteArray Jpeg(int width, int height) {
-    QImage image(width, height, QImage::Format_RGB32);
-    image.fill(Qt::blue);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "JPG");
-    return bytes;
-}
-
 } // namespace
 
 TEST_F(WebCallbookCommandsTest, ExternalDatabasesSwitchOnTheQrzCdAndTheOutsideTablesOfTheAnalysis) {
@@ -152,7 +143,7 @@ TEST_F(WebCallbookCommandsTest, ExternalDatabasesSwitchOnTheQrzCdAndTheOutsideTa
 }
 
 TEST_F(WebCallbookCommandsTest, TheInternetSearchShowsTheAnswerAndThePictureWithoutBlockingTheWindow) {
-    const QByteArray photo = Jpeg(320, 240);
+    const QByteArray photo = JpegPicture(320, 240);
     QByteArray host;
     ReplayHttpServer server([&](const QByteArray& t) {
         if (t.startsWith("/xml.php?u=op&p=pw"))

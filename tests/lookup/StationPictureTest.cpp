@@ -1,6 +1,7 @@
 #include "OnWorkerThread.h"
 #include "ReplayHttpServer.h"
 #include "TestEnvironment.h"
+#include "TestImages.h"
 #include "lookup/web/StationPictureFetch.h"
 #include "lookup/web/TSearchThread.h"
 #include "lookup/web/WebCallbookResultText.h"
@@ -16,16 +17,6 @@
 namespace {
 
 using Reply = ReplayHttpServer::Reply;
-
-QByteArray Jpeg(int width, int height) {
-    QImage image(width, height, QImage::Format_RGB32);
-    image.fill(Qt::darkGreen);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "JPG");
-    return bytes;
-}
 
 struct Fetched {
     bool found = false;
@@ -55,13 +46,13 @@ WebCallbookSettings NoLogins() {
 
 TEST(StationPictureFetch, BannersAndBrokenFilesAreNoPictureAndTheNextSourceIsTried) {
     TestEnvironment env;
-    const QByteArray photo = Jpeg(300, 200);
+    const QByteArray photo = JpegPicture(300, 200);
     QByteArray host;
     ReplayHttpServer server([&](const QByteArray& t) {
         if (t == "/callsign.php?cs=dl1abc")
             return Reply{200, "<html><img src=\"" + host + "/c/dl1abc/banner.jpg\"></html>", "text/html"};
         if (t == "/c/dl1abc/banner.jpg")
-            return Reply{200, Jpeg(468, 60), "image/jpeg"};
+            return Reply{200, JpegPicture(468, 60), "image/jpeg"};
         if (t == "/c/dl1abc/dl1abc.jpg")
             return Reply{200, "<html>not a picture</html>", "text/html"};
         if (t == "/database/photo/dl1abc.jpg")
@@ -93,7 +84,7 @@ TEST(StationPictureFetch, BannersAndBrokenFilesAreNoPictureAndTheNextSourceIsTri
     // A cached banner is deleted; with every source off but the page, nothing is found.
     QFile banner(file);
     ASSERT_TRUE(banner.open(QIODevice::WriteOnly));
-    banner.write(Jpeg(468, 60));
+    banner.write(JpegPicture(468, 60));
     banner.close();
     settings.SearchQrzXml = settings.SearchRuCallbook = false;
     result = RunFetch({"DL1ABC", "dl1abc", file, false, true}, settings);

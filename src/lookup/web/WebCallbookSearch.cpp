@@ -181,9 +181,45 @@ bool WebCallbookSearch::SearchRuCallbook(const QString& call) {
 
 // --- Source 2: HamQTH ---------------------------------------------------------------------
 
-QString WebCallbookSearch::HamQthQuery(const QString& call) const {
-    return settings_.HamQthHost + QStringLiteral("/xml.php?id=%1&callsign=") + Q(call) +
-           QStringLiteral("&prg=VORNIK_log");
+std::optional<QByteArray> WebCallbookSearch::SessionReply(const XmlSession& s) {
+    const auto query = [&] {
+        return Get(s.Query[0] + Q(*s.Key) + s.Query[1], s.Query[0] + kMask + s.Query[1]);
+    };
+    const auto answered = [&](const HttpResult& reply) {
+        if (!Failed(reply) && IsXmlWithRoot(reply.Body, s.Root))
+            return true;
+        result_.ErrorText = s.Service + QStringLiteral(" does not answer: ") +
+                            (reply.Ok ? QStringLiteral("the reply is not its XML") : reply.Error);
+        return false;
+    };
+    HttpResult reply;
+    QString error;
+    if (!s.Key->isEmpty()) {
+        reply = query();
+        if (!answered(reply))
+            return std::nullopt;
+        error = XmlTagValue(s.ErrorTag, reply.Body);
+    }
+    // No session yet, or the service ended it: one login, then the query once more.
+    if (s.Key->isEmpty() || s.SessionEnded(error)) {
+        const HttpResult login =
+            Get(s.Login[0] + Q(s.Password) + s.Login[1], s.Login[0] + kMask + s.Login[1]);
+        if (!answered(login))
+            return std::nullopt;
+        const QString key = XmlTagValue(s.KeyTag, login.Body);
+        if (key.isEmpty()) {
+            result_.ErrorText = XmlTagValue(s.ErrorTag, login.Body);
+            if (result_.ErrorText.isEmpty())
+                result_.ErrorText = QStringLiteral("The <Key> field will not be sent. ");
+            return std::nullopt;
+        }
+        *s.Key = key;
+        *s.Renewed = true;
+        reply = query();
+        if (!answered(reply))
+            return std::nullopt;
+    }
+    return reply.Body;
 }
 
 bool WebCallbookSearch::SearchHamQth(const QString& call) {
@@ -193,45 +229,26 @@ bool WebCallbookSearch::SearchHamQth(const QString& call) {
         result_.ErrorText = BlankLoginText(service);
         return false;
     }
-    const auto query = [&] {
-        return Get(HamQthQuery(call).arg(Q(settings_.HamQTHKey)), HamQthQuery(call).arg(kMask));
-    };
-    const auto noService = [&](const HttpResult& reply) {
-        result_.ErrorText = service + QStringLiteral(" does not answer: ") +
-                            (reply.Ok ? QStringLiteral("the reply is not its XML") : reply.Error);
+    const std::optional<QByteArray> answer =
+        SessionReply({service,
+                      QStringLiteral("HamQTH"),
+                      QStringLiteral("error"),
+                      QStringLiteral("session_id"),
+                      {settings_.HamQthHost + QStringLiteral("/xml.php?id="),
+                       QStringLiteral("&callsign=") + Q(call) + QStringLiteral("&prg=VORNIK_log")},
+                      {settings_.HamQthHost + QStringLiteral("/xml.php?u=") + Q(settings_.HamQTHUserName) +
+                           QStringLiteral("&p="),
+                       QString()},
+                      settings_.HamQTHPassword,
+                      &settings_.HamQTHKey,
+                      &hamQthKeyRenewed_,
+                      [](const QString& error) {
+                          return error == QStringLiteral("Wrong user name or password") ||
+                                 error == QStringLiteral("Session does not exist or expired");
+                      }});
+    if (!answer)
         return false;
-    };
-
-    HttpResult reply;
-    QString error = QStringLiteral("Session does not exist or expired");
-    if (!settings_.HamQTHKey.isEmpty()) {
-        reply = query();
-        if (Failed(reply) || !IsXmlWithRoot(reply.Body, QStringLiteral("HamQTH")))
-            return noService(reply);
-        error = XmlTagValue(QStringLiteral("error"), reply.Body);
-    }
-    if (error == QStringLiteral("Wrong user name or password") ||
-        error == QStringLiteral("Session does not exist or expired")) {
-        const QString login = settings_.HamQthHost + QStringLiteral("/xml.php?u=") +
-                              Q(settings_.HamQTHUserName) + QStringLiteral("&p=");
-        const HttpResult loginReply = Get(login + Q(settings_.HamQTHPassword), login + kMask);
-        if (Failed(loginReply) || !IsXmlWithRoot(loginReply.Body, QStringLiteral("HamQTH")))
-            return noService(loginReply);
-        result_.ErrorText = XmlTagValue(QStringLiteral("error"), loginReply.Body);
-        if (!result_.ErrorText.isEmpty())
-            return false;
-        const QString key = XmlTagValue(QStringLiteral("session_id"), loginReply.Body);
-        if (key.isEmpty()) {
-            result_.ErrorText = QStringLiteral("The <Key> field will not be sent. ");
-            return false;
-        }
-        settings_.HamQTHKey = key;
-        hamQthKeyRenewed_ = true;
-        reply = query();
-        if (Failed(reply) || !IsXmlWithRoot(reply.Body, QStringLiteral("HamQTH")))
-            return noService(reply);
-    }
-    const QByteArray& body = reply.Body;
+    const QByteArray& body = *answer;
     result_.ErrorText = XmlTagValue(QStringLiteral("error"), body);
     if (!result_.ErrorText.trimmed().isEmpty())
         return false;
@@ -263,10 +280,6 @@ bool WebCallbookSearch::SearchHamQth(const QString& call) {
 
 // --- Source 3: QRZ.com XML ----------------------------------------------------------------
 
-QString WebCallbookSearch::QrzQuery(const QString& call) const {
-    return settings_.QrzXmlHost + QStringLiteral("/xml/current/?s=%1;callsign=") + Q(call);
-}
-
 bool WebCallbookSearch::SearchQrzXml(const QString& call) {
     ClearResults(call);
     const QString service = QStringLiteral("QRZ.com");
@@ -274,50 +287,27 @@ bool WebCallbookSearch::SearchQrzXml(const QString& call) {
         result_.ErrorText = BlankLoginText(service);
         return false;
     }
-    const auto query = [&] {
-        return Get(QrzQuery(call).arg(Q(settings_.QRZCOMKey)), QrzQuery(call).arg(kMask));
-    };
-    const auto noService = [&](const HttpResult& reply) {
-        result_.ErrorText = service + QStringLiteral(" does not answer: ") +
-                            (reply.Ok ? QStringLiteral("the reply is not its XML") : reply.Error);
+    const std::optional<QByteArray> answer = SessionReply(
+        {service,
+         QStringLiteral("QRZDatabase"),
+         QStringLiteral("Error"),
+         QStringLiteral("Key"),
+         {settings_.QrzXmlHost + QStringLiteral("/xml/current/?s="), QStringLiteral(";callsign=") + Q(call)},
+         {settings_.QrzXmlHost + QStringLiteral("/xml/current/?username=") + Q(settings_.QRZCOMUserName) +
+              QStringLiteral(";password="),
+          QStringLiteral(";agent=q5.0")},
+         settings_.QRZCOMPassword,
+         &settings_.QRZCOMKey,
+         &qrzKeyRenewed_,
+         [](const QString& error) {
+             // The errors after which the service wants a new session.
+             return error == QStringLiteral("Username / password required") ||
+                    error.startsWith(QStringLiteral("Session Timeout")) ||
+                    error.startsWith(QStringLiteral("Invalid session key"));
+         }});
+    if (!answer)
         return false;
-    };
-    // The errors after which the service wants a new session.
-    const auto sessionEnded = [](const QString& error) {
-        return error == QStringLiteral("Username / password required") ||
-               error.startsWith(QStringLiteral("Session Timeout")) ||
-               error.startsWith(QStringLiteral("Invalid session key"));
-    };
-
-    HttpResult reply;
-    QString error = QStringLiteral("Username / password required");
-    if (!settings_.QRZCOMKey.isEmpty()) {
-        reply = query();
-        if (Failed(reply) || !IsXmlWithRoot(reply.Body, QStringLiteral("QRZDatabase")))
-            return noService(reply);
-        error = XmlTagValue(QStringLiteral("Error"), reply.Body);
-    }
-    if (sessionEnded(error)) {
-        const QString login = settings_.QrzXmlHost + QStringLiteral("/xml/current/?username=") +
-                              Q(settings_.QRZCOMUserName) + QStringLiteral(";password=");
-        const QString agent = QStringLiteral(";agent=q5.0");
-        const HttpResult loginReply = Get(login + Q(settings_.QRZCOMPassword) + agent, login + kMask + agent);
-        if (Failed(loginReply) || !IsXmlWithRoot(loginReply.Body, QStringLiteral("QRZDatabase")))
-            return noService(loginReply);
-        const QString key = XmlTagValue(QStringLiteral("Key"), loginReply.Body);
-        result_.ErrorText = XmlTagValue(QStringLiteral("Error"), loginReply.Body);
-        if (key.isEmpty()) {
-            if (result_.ErrorText.isEmpty())
-                result_.ErrorText = QStringLiteral("The <Key> field will not be sent. ");
-            return false;
-        }
-        settings_.QRZCOMKey = key;
-        qrzKeyRenewed_ = true;
-        reply = query();
-        if (Failed(reply) || !IsXmlWithRoot(reply.Body, QStringLiteral("QRZDatabase")))
-            return noService(reply);
-    }
-    const QByteArray& body = reply.Body;
+    const QByteArray& body = *answer;
     result_.ErrorText = XmlTagValue(QStringLiteral("Error"), body);
     if (!result_.ErrorText.trimmed().isEmpty())
         return false;

@@ -7,7 +7,9 @@
 #include <QByteArray>
 #include <QString>
 
+#include <array>
 #include <functional>
+#include <optional>
 
 // The web call-book search of one call: up to five services asked in a fixed
 // order (the Russian call book, HamQTH, QRZ.com's XML service, the RIC and the
@@ -57,8 +59,22 @@ private:
     void NotInDatabase(const QString& call, const QString& service);
     // A reply that failed or came empty; always false.
     bool NoAnswer(const QString& service, const HttpResult& reply);
-    QString HamQthQuery(const QString& call) const;
-    QString QrzQuery(const QString& call) const;
+    // An XML service with a session key: the query made with the stored key,
+    // and when the service has no session for it, one login and the query
+    // once more. The reply of the query, or nothing with ErrorText set.
+    struct XmlSession {
+        QString Service;
+        QString Root;
+        QString ErrorTag;
+        QString KeyTag;
+        std::array<QString, 2> Query; // before and after the key
+        std::array<QString, 2> Login; // before and after the password
+        QString Password;
+        QString* Key;
+        bool* Renewed;
+        std::function<bool(const QString& error)> SessionEnded;
+    };
+    std::optional<QByteArray> SessionReply(const XmlSession& session);
 
     WebCallbookSettings settings_;
     Fetch fetch_;
