@@ -694,8 +694,9 @@ void NewQsoPanel::ShowDxPosition(double latitude, double longitude) {
 }
 
 void NewQsoPanel::ShowImageTimerTimer() {
-    // The internet call-book window that shows the call's picture comes later.
     ShowImageTimer.stop();
+    if (ShowCallPicture)
+        ShowCallPicture(Calling.text());
 }
 
 AnalysedEntry NewQsoPanel::ReadAnalysedEntry() const {

@@ -125,6 +125,8 @@ public:
 
     QTimer FindPrefixTimer; // 200 ms one-shot: call analysis after typing
     QTimer ShowImageTimer;  // 2 s one-shot after an analysis: the call's picture
+    // Asked by ShowImageTimer for the picture of the entered call.
+    std::function<void(const QString& call)> ShowCallPicture;
 
     // --- Wiring by the main window --------------------------------------------------
     void SetTerritoryLookup(TerritoryLookupFunction lookup);

@@ -9,6 +9,7 @@
 #include "app/NewQsoPanel.h"
 #include "app/TfmEditNewQso.h"
 #include "app/TfmProgress.h"
+#include "app/WebCallbookCommands.h"
 #include "app/WindowColors.h"
 #include "core/ProgressJob.h"
 #include "core/StepPlaces.h"
@@ -122,6 +123,7 @@ void ProgramWiring::ConnectSignals(TfmProgress& progress) {
     }
     quickSearch_ = new GridQuickSearch(*window->DBGrid1, *window);
     callbook_ = new CallbookCommands(adm_, *window, progress);
+    new WebCallbookCommands(adm_, *window);
     connect(window->DBGrid1, &LogGridView::SortFailed, window,
             [window](const QString& error) { window->Dialogs().ShowError(error); });
 }

@@ -1,5 +1,6 @@
 #include "lookup/LookupModule.h"
 
+#include "core/ExtCallbookFile.h"
 #include "data/TAdm.h"
 #include "logbook/CurrentLogSession.h"
 #include "widgets/FormStorage.h"
@@ -15,9 +16,18 @@ LookupModule::LookupModule(TAdm& adm, CurrentLogSession& session, FormStorage& s
       workedIndex_(
           adm,
           [&storage] { return storage.ReadValue(kMainWindow, QStringLiteral("ShowValidDX"), 0).toInt(); }),
-      callbooks_(storage, [&adm]() -> const SqlExecutor* {
-          return adm.Connection().isOpen() ? &adm.WorkConnection() : nullptr;
-      }) {}
+      callbooks_(storage,
+                 [&adm]() -> const SqlExecutor* {
+                     return adm.Connection().isOpen() ? &adm.WorkConnection() : nullptr;
+                 }),
+      qrzCd_([&storage] {
+          return QrzCdFiles::DefaultSearchFolders(
+              storage.ReadValue(kMainWindow, QStringLiteral("QRZ_CD_Folder"), QString()).toString());
+      }),
+      extCallbooks_([&adm] { return adm.ProgramDir + QLatin1String(ExtCallbookFile::FileName); }) {
+    callbooks_.SetQrzCdBook(&qrzCd_);
+    callbooks_.SetExternalSearch(&extCallbooks_);
+}
 
 LookupModule::~LookupModule() {
     // The connections end with the index; the data module must not keep asking it.

@@ -3,6 +3,8 @@
 #include "core/Module.h"
 #include "lookup/LogSetWorkedIndex.h"
 #include "lookup/callbook/CallbookChain.h"
+#include "lookup/callbook/ExtCallbookDatabases.h"
+#include "lookup/callbook/QrzCdFiles.h"
 
 class CurrentLogSession;
 class FormStorage;
@@ -30,4 +32,6 @@ private:
     CurrentLogSession& session_;
     LogSetWorkedIndex workedIndex_;
     CallbookChain callbooks_;
+    QrzCdFiles qrzCd_;
+    ExtCallbookDatabases extCallbooks_;
 };

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "data/settings/SecretStore.h"
+#include "lookup/web/TWebCallbookResult.h"
+#include "lookup/web/TfmFindCallsignInInternet.h"
+#include "lookup/web/WebCallbookSettings.h"
+
+#include <QAction>
+#include <QObject>
+#include <QPointer>
+#include <QStringList>
+
+class TAdm;
+class TfmEditNewQso;
+
+// The main window's commands of the call books beyond the log: "Find
+// Callsign in the internet" (the web search on its worker and the window
+// that shows the result and the station's picture), the picture of the
+// entered call after each analysis, and "External databases" (the sources on
+// this machine and the outside call-book list). Placed in the main window's
+// menus at construction.
+class WebCallbookCommands : public QObject {
+    Q_OBJECT
+public:
+    WebCallbookCommands(TAdm& adm, TfmEditNewQso& window);
+
+    QAction FindCallsignininternet;
+    QAction Externaldatabases1;
+
+    void SearchCallInInternet();
+    void Externaldatabases1Click();
+    // The picture of the call, when the internet call-book window is open.
+    void ShowCallPicture(const QString& call);
+
+    TfmFindCallsignInInternet* Window() const { return window_; }
+    // Null when no search runs.
+    bool Searching() const { return searching_; }
+
+    // The settings of a search as stored now.
+    WebCallbookSettings SearchSettings() const;
+
+private:
+    void PlaceInMenus();
+    TfmFindCallsignInInternet& EnsureWindow();
+    void CopyAll(const TWebCallbookResult& result);
+
+    TAdm& adm_;
+    TfmEditNewQso& main_;
+    SecretStore secrets_;
+    QPointer<TfmFindCallsignInInternet> window_;
+    // The calls without a picture, kept between instances of the window.
+    QStringList noPictureCalls_;
+    bool searching_ = false;
+};

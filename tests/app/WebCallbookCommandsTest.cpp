@@ -1,0 +1,206 @@
+// The call books beyond the log as the operator reaches them from the main
+// window: the external databases window, the QRZ CD and outside tables in
+// the call analysis, and the internet search with its window and picture,
+// every web service played by a server of the test on 127.0.0.1.
+#include "app/WebCallbookCommands.h"
+#include "DbfFileWriter.h"
+#include "ReplayHttpServer.h"
+#include "ScriptedDialogs.h"
+#include "TestEnvironment.h"
+#include "TestImages.h"
+#include "app/NewQsoPanel.h"
+#include "app/ProgramWiring.h"
+#include "app/TfmEditNewQso.h"
+#include "app/TfmProgress.h"
+#include "core/ExtCallbookFile.h"
+#include "data/TAdm.h"
+#include "data/log/UserLists.h"
+#include "lookup/LookupModule.h"
+#include "lookup/callbook/TfmEditExtCallbook.h"
+#include "lookup/callbook/TfmExternalDBUnit.h"
+#include "lookup/web/TfmFindCallsignInInternet.h"
+#include "platform/DataFolder.h"
+#include "widgets/FormStorage.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+using Reply = ReplayHttpServer::Reply;
+
+class WebCallbookCommandsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        qputenv("VORNIK_SECRET_STORE", "file");
+        ASSERT_TRUE(DataFolder::EnsureSeeded(nullptr, &missing_));
+        TheUserLists() = UserLists();
+        dialogs_.modal = CreateLog("Home", "UA3AAA", "KO85");
+        adm_ = std::make_unique<TAdm>(QStringList{QStringLiteral("vornik")});
+        SetAdm(adm_.get());
+        program_ = std::make_unique<ProgramWiring>(*adm_);
+        MainWindowServices services;
+        services.Dialogs = &dialogs_;
+        services.Steps = &program_->Steps();
+        services.KeyboardLayout = [] { return QStringLiteral("us"); };
+        window_ = std::make_unique<TfmEditNewQso>(services);
+        progress_ = std::make_unique<TfmProgress>(window_.get());
+        SetFmProgress(progress_.get());
+        program_->Connect(*window_, *progress_);
+        window_->show();
+        window_->StartTimerTimer();
+        commands_ = window_->findChild<WebCallbookCommands*>();
+        ASSERT_NE(commands_, nullptr);
+    }
+
+    void TearDown() override {
+        program_->AboutToShutdown();
+        progress_.reset();
+        window_.reset();
+        program_.reset();
+        SetAdm(nullptr);
+        adm_.reset();
+    }
+
+    QAction* MenuItem(const char* name) {
+        for (const QMenu* menu : window_->menuBar()->findChildren<QMenu*>()) {
+            for (QAction* entry : menu->actions()) {
+                if (entry->objectName() == QLatin1String(name) && entry->isVisible() &&
+                    menu->menuAction()->isVisible())
+                    return entry;
+            }
+        }
+        return nullptr;
+    }
+
+    // Every web service of the search and the pictures at the test's server.
+    void PointServicesAt(const QString& url) {
+        for (const char* host : {"RuCallbookHost", "HamQthHost", "QrzXmlHost", "RicCallbookHost",
+                                 "UarlCallbookHost", "QthPageHost", "QrzPictureHost", "RuPhotoHost"})
+            window_->FormStorage1().SaveValue("TfmEditNewQso", QLatin1String(host), url);
+    }
+
+    TestEnvironment env_;
+    QStringList missing_;
+    ScriptedDialogs dialogs_;
+    std::unique_ptr<TAdm> adm_;
+    std::unique_ptr<ProgramWiring> program_;
+    std::unique_ptr<TfmEditNewQso> window_;
+    std::unique_ptr<TfmProgress> progress_;
+    WebCallbookCommands* commands_ = nullptr;
+};
+
+} // namespace
+
+TEST_F(WebCallbookCommandsTest, ExternalDatabasesSwitchOnTheQrzCdAndTheOutsideTablesOfTheAnalysis) {
+    // A QRZ CD in a folder the operator names, and an outside dBase call book.
+    const QString cd = env_.Home() + "cdrom/callbk/";
+    ASSERT_TRUE(QDir().mkpath(cd));
+    QFile index(cd + "callbkc.idx"), data(cd + "callbkc.dat");
+    ASSERT_TRUE(index.open(QIODevice::WriteOnly) && data.open(QIODevice::WriteOnly));
+    index.write(QByteArray(16, ' ') + "00001000" + QByteArray(24, ' ') + "W 1AW ");
+    data.write("W 1AW,MAXIM,,HIRAM,,,,,225 MAIN ST,NEWINGTON,CT,06111,E,,\n");
+    index.close();
+    data.close();
+    const QString table = env_.Home() + "book.dbf";
+    ASSERT_TRUE(WriteDbfFile(table, {{"CALL", 10}, {"NAME", 17}, {"QTH", 20}, {"GRID", 6}, {"MANAGER", 10}},
+                             {{"W1AW", "Someone", "Elsewhere", "FN31pr", "K1MGR"}}, "windows-1251"));
+
+    QAction* item = MenuItem("Externaldatabases1");
+    ASSERT_NE(item, nullptr);
+    dialogs_.modal = [&](QDialog& dialog) {
+        auto& window = dynamic_cast<TfmExternalDBUnit&>(dialog);
+        window.Find_QRZ.setChecked(true);
+        window.QrzCdFolder.setText(env_.Home() + "cdrom");
+        window.ExecEntry = [&](TfmEditExtCallbook& entry) {
+            entry.FileChosen(table);
+            return true;
+        };
+        window.AddCallbookClick();
+        window.BitBtn1.click();
+        return window.result();
+    };
+    item->trigger();
+    QList<TExtCallbookRecord> records;
+    ASSERT_TRUE(ExtCallbookFile::Read(env_.Home() + "ExtCallbook.vaz", records));
+    ASSERT_EQ(records.size(), 1);
+
+    TFindCallbook answer;
+    program_->Lookup()->Callbooks().AskAll("W1AW", answer);
+    EXPECT_EQ(answer.Name, "HIRAM") << "the CD's first name comes before the outside table";
+    EXPECT_EQ(answer.QTH, "NEWINGTON");
+    EXPECT_EQ(answer.Grid, "FN31pr");
+    EXPECT_EQ(answer.QSLVia, "K1MGR");
+}
+
+TEST_F(WebCallbookCommandsTest, TheInternetSearchShowsTheAnswerAndThePictureWithoutBlockingTheWindow) {
+    const QByteArray photo = JpegPicture(320, 240);
+    QByteArray host;
+    ReplayHttpServer server([&](const QByteArray& t) {
+        if (t.startsWith("/xml.php?u=op&p=pw"))
+            return Reply{200, "<HamQTH><session><session_id>S9</session_id></session></HamQTH>"};
+        if (t.toUpper().startsWith("/XML.PHP?ID=S9&CALLSIGN=DL1ABC&"))
+            return Reply{200, "<HamQTH><search><callsign>DL1ABC</callsign><nick>Hans</nick><qth>Bonn</qth>"
+                              "<grid>JO30</grid><web>https://example.org/dl1abc</web>"
+                              "<picture>" +
+                                  host + "/database/photo/dl1abc.jpg</picture></search></HamQTH>"};
+        if (t == "/database/photo/dl1abc.jpg")
+            return Reply{200, photo, "image/jpeg"};
+        return Reply{404, "<html>missing</html>", "text/html"};
+    });
+    host = server.Url().toLatin1();
+    PointServicesAt(server.Url());
+    window_->FormStorage1().SaveValue("TfmEditNewQso", "SearchRuCallbook", false);
+    window_->FormStorage1().SaveValue("TfmEditNewQso", "SearchQrzXml", false);
+    adm_->CurrentLog.HamQTHUserName = "op";
+    adm_->CurrentLog.HamQTHPassword = "pw";
+
+    NewQsoPanel& panel = *window_->NewQSOPanel;
+    panel.Calling.setText("DL1ABC");
+    QAction& search = commands_->FindCallsignininternet;
+    search.trigger();
+    EXPECT_FALSE(search.isEnabled()) << "one search at a time";
+    TfmFindCallsignInInternet* found = commands_->Window();
+    ASSERT_NE(found, nullptr);
+    EXPECT_TRUE(found->isVisible());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return search.isEnabled(); }, 20000));
+    EXPECT_TRUE(found->Memo1.toPlainText().contains("     Name: Hans"))
+        << found->Memo1.toPlainText().toStdString();
+    EXPECT_FALSE(found->LQRZServer.text().contains("pw"));
+    EXPECT_TRUE(found->BopenUrl.isEnabled());
+
+    // The picture arrives on its worker and lands in the picture folder.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return !found->PictureBusy() && found->PictureOnDisplay() == "DL1ABC"; }, 20000));
+    EXPECT_TRUE(QFile::exists(env_.Home() + "image/dl1abc.jpg"));
+    EXPECT_FALSE(found->Image1.pixmap().isNull());
+
+    // "Copy All" fills the entry's empty fields.
+    found->CopyAll.click();
+    EXPECT_EQ(panel.Name.text(), "Hans");
+    EXPECT_EQ(panel.QTH.text(), "Bonn");
+    EXPECT_EQ(panel.mGrid.text(), "JO30");
+
+    // After an analysis the entered call's picture is asked for from the cache.
+    server.Targets.clear();
+    panel.ShowImageTimer.start(1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !panel.ShowImageTimer.isActive(); }, 5000));
+    EXPECT_TRUE(server.Targets.isEmpty()) << "the picture on display is not fetched again";
+
+    // An empty call shows the window's panel and asks nothing.
+    panel.Calling.clear();
+    search.trigger();
+    EXPECT_TRUE(search.isEnabled());
+    EXPECT_TRUE(found->DialogPanel.isVisible());
+    EXPECT_TRUE(server.Targets.isEmpty());
+    found->close();
+}
