@@ -1,16 +1,13 @@
 #include "core/BandTableFile.h"
 
+#include "core/ShortStringField.h"
 #include "platform/SaveFileCommit.h"
 
 #include <QFile>
 #include <QSaveFile>
-#include <QStringDecoder>
-#include <QStringEncoder>
 #include <QtEndian>
 
-#include <algorithm>
 #include <bit>
-#include <cstring>
 
 namespace BandTableFile {
 
@@ -25,7 +22,6 @@ constexpr int StatisticOffset = 52;
 constexpr int TelnetOffset = 56;
 constexpr int ColorOffset = 60;
 constexpr int AntennaOffset = 64;
-constexpr char CodePage[] = "windows-1251";
 
 void PutDouble(char* at, double value) {
     qToLittleEndian(std::bit_cast<quint64>(value), at);
@@ -44,17 +40,11 @@ qint32 GetInt(const char* at) {
 }
 
 void PutText(char* at, const QString& text) {
-    QStringEncoder encoder(CodePage);
-    const QByteArray bytes = encoder(text.left(TextCapacity));
-    const int length = static_cast<int>(std::min<qsizetype>(bytes.size(), TextCapacity));
-    at[0] = static_cast<char>(length);
-    std::memcpy(at + 1, bytes.constData(), static_cast<size_t>(length));
+    ShortStringField::Put(at, text, TextCapacity);
 }
 
 QString GetText(const char* at) {
-    const int length = std::min(static_cast<int>(static_cast<unsigned char>(at[0])), TextCapacity);
-    QStringDecoder decoder(CodePage);
-    return decoder(QByteArrayView(at + 1, length));
+    return ShortStringField::Get(at, TextCapacity);
 }
 
 } // namespace
