@@ -4,6 +4,7 @@
 #include "app/DeveloperTrace.h"
 #include "app/GridQuickSearch.h"
 #include "app/NewQsoPanel.h"
+#include "app/ReferenceCommands.h"
 #include "app/TfmEditNewQso.h"
 #include "app/TfmProgress.h"
 #include "core/ProgressJob.h"
@@ -113,6 +114,7 @@ void ProgramWiring::ConnectSignals(TfmProgress& progress) {
     }
     quickSearch_ = new GridQuickSearch(*window->DBGrid1, *window);
     callbook_ = new CallbookCommands(adm_, *window, progress);
+    references_ = new ReferenceCommands(adm_, *window);
     connect(window->DBGrid1, &LogGridView::SortFailed, window,
             [window](const QString& error) { window->Dialogs().ShowError(error); });
 }

@@ -15,6 +15,7 @@ class CallbookCommands;
 class DeveloperTrace;
 class GridQuickSearch;
 class LookupModule;
+class ReferenceCommands;
 class StationModule;
 class TAdm;
 class TfmEditNewQso;
@@ -57,6 +58,8 @@ public:
     // The local call book's commands of the main window; null until Connect.
     CallbookCommands* Callbook() const { return callbook_; }
     DeveloperTrace* Trace() const { return trace_; }
+    // The reference-table, band-table and band-plan commands; null until Connect.
+    ReferenceCommands* References() const { return references_; }
 
 private:
     void RegisterJobs(TfmProgress& progress);
@@ -78,5 +81,6 @@ private:
     TfmEditNewQso* window_ = nullptr;
     GridQuickSearch* quickSearch_ = nullptr;
     CallbookCommands* callbook_ = nullptr;
+    ReferenceCommands* references_ = nullptr;
     DeveloperTrace* trace_ = nullptr;
 };

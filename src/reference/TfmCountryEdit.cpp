@@ -279,7 +279,7 @@ bool TfmCountryEdit::EditRow(ReferenceTableKind kind, bool insert) {
     return stored;
 }
 
-bool TfmCountryEdit::AddUniqueCall() {
+bool TfmCountryEdit::AddUniqueCall(QString* savedCall) {
     const ReferenceTableKind kind = ReferenceTableKind::UniqueCalls;
     TfmEditUniqueCalls dialog(context_, this);
     dialog.setWindowTitle(QStringLiteral("add"));
@@ -290,10 +290,13 @@ bool TfmCountryEdit::AddUniqueCall() {
     if (dialogs_.ExecModal(dialog) == QDialog::Accepted) {
         ReferenceTableFile& table = Table(kind);
         const int row = table.InsertRow(std::max(CurrentRow(kind), 0));
-        ReferenceRecordRows::Store(table, row, dialog.Record());
+        const ReferenceRecord entered = dialog.Record();
+        ReferenceRecordRows::Store(table, row, entered);
         Refresh(kind);
         SetCurrentRow(kind, row);
         stored = SaveTable(kind);
+        if (savedCall)
+            *savedCall = entered.Callsign;
     }
     Find(kind);
     return stored;

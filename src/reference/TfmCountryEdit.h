@@ -41,8 +41,9 @@ public:
     bool SaveTable(ReferenceTableKind kind);
     // Moves to the row the tab's call sign resolves to and shows it.
     void Find(ReferenceTableKind kind);
-    // The "add" dialog with only the call of the unique-calls tab filled; true when stored.
-    bool AddUniqueCall();
+    // The "add" dialog with only the call of the unique-calls tab filled; true
+    // when stored, with the call it stored in savedCall.
+    bool AddUniqueCall(QString* savedCall = nullptr);
     // Removes unique calls that the country table resolves to the same DXCC and prefix.
     void RemoveRedundantUniqueCalls();
     // Reports every DXCC prefix that resolves to nothing.
