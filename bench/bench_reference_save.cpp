@@ -50,8 +50,8 @@ void BM_SaveAndReloadUniqueCalls(benchmark::State& state) {
             state.SkipWithError(error.toStdString().c_str());
     }
     state.counters["rows"] = table.RowCount();
-    state.counters["rows_per_s"] =
-        benchmark::Counter(double(table.RowCount()) * double(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["rows_per_s"] = benchmark::Counter(double(table.RowCount()) * double(state.iterations()),
+                                                      benchmark::Counter::kIsRate);
     if (UniqueCallList().Count() != table.RowCount())
         state.SkipWithError("the reloaded list lost rows");
 }

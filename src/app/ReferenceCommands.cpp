@@ -3,12 +3,16 @@
 #include "app/DeferredStartup.h"
 #include "app/NewQsoPanel.h"
 #include "app/TfmEditNewQso.h"
+#include "core/MaidenheadLocator.h"
 #include "core/SharedRecords.h"
 #include "data/TAdm.h"
 #include "data/log/LogTableWriter.h"
+#include "logbook/entry/NewQsoEntryState.h"
 #include "logbook/grid/LogGridView.h"
 #include "platform/CurrentExceptionText.h"
 #include "reference/ReferenceFields.h"
+#include "reference/ReferencePicker.h"
+#include "reference/ReferenceTableFile.h"
 #include "reference/TfmBandsMap.h"
 #include "reference/TfmBandsModeMenger.h"
 #include "reference/TfmCountryEdit.h"
@@ -17,6 +21,8 @@
 
 #include <QMenu>
 #include <QMenuBar>
+
+#include <memory>
 
 namespace {
 
@@ -37,6 +43,9 @@ ReferenceCommands::ReferenceCommands(TAdm& adm, TfmEditNewQso& window)
     Setup(AddtoUniqueCalls, "AddtoUniqueCalls", QStringLiteral("Add to Unique Calls"));
     Setup(BandsMapAct, "BandsMapAct", QStringLiteral("Bands manager"));
     Setup(BandsModesmeneger1, "BandsModesmeneger1", QStringLiteral("Bands - Modes manager"));
+    Setup(ChangeTerrForm_, "ChangeTerrForm_", QStringLiteral("Change territory information"));
+    Setup(ChangeAdministrativeSubdivision, "ChangeAdministrativeSubdivision",
+          QStringLiteral("Change administrative subdivision"));
     const auto reported = [this](auto handler) {
         return [this, handler] {
             try {
@@ -47,10 +56,17 @@ ReferenceCommands::ReferenceCommands(TAdm& adm, TfmEditNewQso& window)
         };
     };
     connect(&Country1, &QAction::triggered, this, reported(&ReferenceCommands::Country1Click));
-    connect(&Countrylistedit1, &QAction::triggered, this, reported(&ReferenceCommands::Countrylistedit1Click));
-    connect(&AddtoUniqueCalls, &QAction::triggered, this, reported(&ReferenceCommands::AddtoUniqueCallsClick));
+    connect(&Countrylistedit1, &QAction::triggered, this,
+            reported(&ReferenceCommands::Countrylistedit1Click));
+    connect(&AddtoUniqueCalls, &QAction::triggered, this,
+            reported(&ReferenceCommands::AddtoUniqueCallsClick));
+    connect(&ChangeTerrForm_, &QAction::triggered, this,
+            reported(&ReferenceCommands::ChangeTerrForm_Execute));
+    connect(&ChangeAdministrativeSubdivision, &QAction::triggered, this,
+            reported(&ReferenceCommands::ChangeAdministrativeSubdivisionExecute));
     connect(&BandsMapAct, &QAction::triggered, this, reported(&ReferenceCommands::BandsMapActExecute));
-    connect(&BandsModesmeneger1, &QAction::triggered, this, reported(&ReferenceCommands::BandsModesmeneger1Click));
+    connect(&BandsModesmeneger1, &QAction::triggered, this,
+            reported(&ReferenceCommands::BandsModesmeneger1Click));
     PlaceInMenus();
 }
 
@@ -61,6 +77,12 @@ void ReferenceCommands::PlaceInMenus() {
         country->addAction(&Country1);
         settings->addAction(&BandsMapAct);
         settings->addAction(&BandsModesmeneger1);
+    }
+    if (QMenu* view = window_.menuBar()->findChild<QMenu*>(QStringLiteral("View1"))) {
+        QMenu* territory = view->addMenu(QStringLiteral("Change territory information"));
+        territory->setObjectName(QStringLiteral("Changeterritoryinformation1"));
+        territory->addAction(&ChangeTerrForm_);
+        territory->addAction(&ChangeAdministrativeSubdivision);
     }
     if (window_.DBGrid1)
         window_.DBGrid1->addActions({&Countrylistedit1, &AddtoUniqueCalls});
@@ -132,6 +154,76 @@ void ReferenceCommands::AddtoUniqueCallsClick() {
     }
     writer.Update(*row);
     window_.DBGrid1->LogModel()->RowSaved(key);
+}
+
+void ReferenceCommands::ChangeTerrForm_Execute() {
+    ChooseTerritory(false);
+}
+
+void ReferenceCommands::ChangeAdministrativeSubdivisionExecute() {
+    ChooseTerritory(true);
+}
+
+void ReferenceCommands::ChooseTerritory(bool subdivision) {
+    if (adm_.CurrentLog.LogFileName.trimmed().isEmpty()) {
+        window_.Openlog1Click();
+        return;
+    }
+    NewQsoPanel* panel = window_.NewQSOPanel;
+    if (!panel || panel->Calling.text().trimmed().isEmpty())
+        return;
+    ReferenceTableFile table(subdivision ? ReferenceTableKind::Province : ReferenceTableKind::Country);
+    QString error;
+    if (!table.Load(&error) && table.RowCount() == 0) {
+        window_.Dialogs().ShowError(error);
+        return;
+    }
+    std::unique_ptr<ReferencePicker> picker;
+    if (subdivision)
+        picker = std::make_unique<TfmProvince>(table, &window_);
+    else
+        picker = std::make_unique<TfmARRLlist>(table, &window_);
+    // Opens on the territory the entry shows; the file spells bracketed prefixes its own way.
+    const QString key = subdivision ? panel->mMainPrefix.text() : panel->mDxPrefix.text();
+    for (int r = 0; r < table.RowCount(); ++r) {
+        const QString rowKey =
+            subdivision ? table.Text(r, QStringLiteral("Prefix"))
+                        : ReferenceFields::CleanArrlPrefix(table.Text(r, QStringLiteral("ARRLPrefix")));
+        if (rowKey == key) {
+            picker->SetCurrentRow(r);
+            break;
+        }
+    }
+    FormTranslator::TranslateWindow(adm_.Language, adm_.ProgramDir, picker.get());
+    if (window_.Dialogs().ExecModal(*picker) != QDialog::Accepted || picker->ChosenRow() < 0)
+        return;
+    const int r = picker->ChosenRow();
+    const auto text = [&](const char* column) { return table.Text(r, QLatin1String(column)); };
+    NewQsoEntryState& state = panel->EntryState();
+    panel->mGrid.clear();
+    state.FValidDx = true;
+    state.FDxTimeDiff = table.Value(r, QStringLiteral("TimeDiff")).toInt();
+    panel->Territory.setText(text("Country"));
+    panel->mContinent.setText(text("Continent"));
+    panel->mCQ.setText(text("CQZone"));
+    panel->mITU.setText(text("ITUZone"));
+    const QString dxccPrefix = ReferenceFields::CleanArrlPrefix(text("ARRLPrefix"));
+    panel->mMainPrefix.setText(subdivision ? text("Prefix") : dxccPrefix);
+    double latitude = 0, longitude = 0;
+    if (!ReferenceFields::ParseCoordinate(text("Latitude"), latitude) ||
+        !ReferenceFields::ParseCoordinate(text("Longitude"), longitude)) {
+        panel->SetDxPrefix(dxccPrefix, panel->DxccNumber());
+        window_.Dialogs().ShowError(QStringLiteral("'%1' is not a valid floating point value")
+                                        .arg(text("Latitude") + QStringLiteral(" ") + text("Longitude")));
+        return;
+    }
+    if (!subdivision)
+        state.LastAnalysedCall = panel->Calling.text().toUpper();
+    panel->SetDxPrefix(dxccPrefix, table.Value(r, QStringLiteral("DXCC")).toInt());
+    panel->ShowDxPosition(latitude, longitude);
+    state.FNoCalcDxcc = true;
+    if (panel->AutoGrid.isChecked())
+        panel->mGrid.setText(MaidenheadLocator::FromPosition({latitude, longitude}));
 }
 
 void ReferenceCommands::BandsMapActExecute() {

@@ -19,11 +19,13 @@ class ReferenceCommands : public QObject {
 public:
     ReferenceCommands(TAdm& adm, TfmEditNewQso& window);
 
-    QAction Country1;           // Settings > Country > Show Country list
-    QAction Countrylistedit1;   // log grid: Show Country list
-    QAction AddtoUniqueCalls;   // log grid: Add to Unique Calls
-    QAction BandsMapAct;        // Settings > Bands manager
-    QAction BandsModesmeneger1; // Settings > Bands - Modes manager
+    QAction Country1;                        // Settings > Country > Show Country list
+    QAction Countrylistedit1;                // log grid: Show Country list
+    QAction AddtoUniqueCalls;                // log grid: Add to Unique Calls
+    QAction BandsMapAct;                     // Settings > Bands manager
+    QAction BandsModesmeneger1;              // Settings > Bands - Modes manager
+    QAction ChangeTerrForm_;                 // View > Change territory information: the country by hand
+    QAction ChangeAdministrativeSubdivision; // the same, the subdivision
 
     // Opens the editor (once) filled with the entered call and date, or the
     // log row's when the entry is empty; null when no log is open.
@@ -33,6 +35,10 @@ public:
     // Adds a unique call for the log row and sets the row's territory
     // columns from the call the dialog saved.
     void AddtoUniqueCallsClick();
+    // The territory of the entered contact chosen by hand from the country
+    // or subdivision picker; it is then kept for the saved QSO.
+    void ChangeTerrForm_Execute();
+    void ChangeAdministrativeSubdivisionExecute();
     void BandsMapActExecute();
     void BandsModesmeneger1Click();
 
@@ -42,6 +48,7 @@ private:
     void PlaceInMenus();
     TfmCountryEdit* OpenEditor(bool fromEntry);
     bool ToolsUnlocked() const;
+    void ChooseTerritory(bool subdivision);
 
     TAdm& adm_;
     TfmEditNewQso& window_;

@@ -9,7 +9,8 @@
 
 TAntennaTable::TAntennaTable() {
     for (int n = 0; n < RowCount; ++n)
-        rows_[n] = {n, QStringLiteral("Antena %1").arg(n + 1), QStringLiteral("D%1 (pin%2)").arg(n).arg(n + 2)};
+        rows_[n] = {n, QStringLiteral("Antena %1").arg(n + 1),
+                    QStringLiteral("D%1 (pin%2)").arg(n).arg(n + 2)};
 }
 
 TAntennaTable& ProgramAntennaTable() {
@@ -35,7 +36,8 @@ QByteArray EncodeRecord(const TAntennaRecord& row) {
 
 TAntennaRecord DecodeRecord(QByteArrayView record) {
     const char* data = record.data();
-    return {qFromLittleEndian<qint32>(data + PinOffset), ShortStringField::Get(data + NameOffset, NameCapacity),
+    return {qFromLittleEndian<qint32>(data + PinOffset),
+            ShortStringField::Get(data + NameOffset, NameCapacity),
             ShortStringField::Get(data + PinTextOffset, PinTextCapacity)};
 }
 

@@ -18,8 +18,8 @@ QString Flag(qint32 value) {
 std::vector<TNoteItem> LoadBands(const TBandTable& table) {
     std::vector<TNoteItem> rows;
     for (const TBandRecord& r : table.Rows())
-        rows.push_back({r.LowMHz, r.HighMHz, r.MhzText, r.BandName, r.KhzText, Flag(r.Statistic), Flag(r.Telnet),
-                        r.Color});
+        rows.push_back({r.LowMHz, r.HighMHz, r.MhzText, r.BandName, r.KhzText, Flag(r.Statistic),
+                        Flag(r.Telnet), r.Color});
     return rows;
 }
 
@@ -51,9 +51,10 @@ QStringList ColumnTexts(const TNoteItem& row) {
 }
 
 bool SaveBandTable(QString* error) {
-    return BandTableFile::Write(DataFolder::Resolve(QStringLiteral("BandsMapN.dat")), ProgramBandTable(), error) &&
-           AntennaTableFile::Write(DataFolder::Resolve(QStringLiteral("AntenaMap.dat")), ProgramAntennaTable(),
-                                   error);
+    return BandTableFile::Write(DataFolder::Resolve(QStringLiteral("BandsMapN.dat")), ProgramBandTable(),
+                                error) &&
+           AntennaTableFile::Write(DataFolder::Resolve(QStringLiteral("AntenaMap.dat")),
+                                   ProgramAntennaTable(), error);
 }
 
 bool LoadAntennaTable(QString* error) {

@@ -11,7 +11,8 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-ReferencePicker::ReferencePicker(ReferenceTableFile& table, QWidget* parent) : QDialog(parent), table_(table) {
+ReferencePicker::ReferencePicker(ReferenceTableFile& table, QWidget* parent)
+    : QDialog(parent), table_(table) {
     const bool countries = table.Kind() == ReferenceTableKind::Country;
     setObjectName(countries ? QStringLiteral("fmARRLlist") : QStringLiteral("fmProvince"));
     setWindowTitle(countries ? QStringLiteral("ARRLlist") : QStringLiteral("Province"));

@@ -1,6 +1,5 @@
 #include "reference/ReferenceRecord.h"
 
-
 namespace ReferenceRecordRows {
 
 namespace {
@@ -135,8 +134,10 @@ void Store(ReferenceTableFile& table, int row, const ReferenceRecord& record) {
     }
     put("Latitude", JoinCoordinate(record.Latitude, record.LatitudeHemisphere));
     put("Longitude", JoinCoordinate(record.Longitude, record.LongitudeHemisphere));
-    table.SetValue(row, QStringLiteral("StartDate"), record.StartDate.isValid() ? QVariant(record.StartDate) : QVariant());
-    table.SetValue(row, QStringLiteral("EndDate"), record.EndDate.isValid() ? QVariant(record.EndDate) : QVariant());
+    table.SetValue(row, QStringLiteral("StartDate"),
+                   record.StartDate.isValid() ? QVariant(record.StartDate) : QVariant());
+    table.SetValue(row, QStringLiteral("EndDate"),
+                   record.EndDate.isValid() ? QVariant(record.EndDate) : QVariant());
     if (kind != ReferenceTableKind::UniqueCalls)
         put("PrefixList", JoinMasks(record.Masks));
 }

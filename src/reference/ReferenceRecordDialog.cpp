@@ -1,11 +1,11 @@
 #include "reference/ReferenceRecordDialog.h"
 
+#include "core/CallsignRules.h"
 #include "reference/PrefixListTester.h"
 #include "reference/ReferencePicker.h"
 #include "reference/TfmTestPrefixList.h"
 #include "reference/UpperCaseValidator.h"
 #include "widgets/OperatorDialogs.h"
-#include "core/CallsignRules.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -217,7 +217,8 @@ ReferenceRecordDialog::ReferenceRecordDialog(ReferenceTableKind kind, ReferenceD
     }
     connect(ShowARRLlist, &QPushButton::clicked, this, &ReferenceRecordDialog::ShowARRLlistExecute);
     if (ShowProvinceLlist)
-        connect(ShowProvinceLlist, &QPushButton::clicked, this, &ReferenceRecordDialog::ShowProvinceLlistExecute);
+        connect(ShowProvinceLlist, &QPushButton::clicked, this,
+                &ReferenceRecordDialog::ShowProvinceLlistExecute);
     connect(OkButton, &QPushButton::clicked, this, &QDialog::accept);
     connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
 }
@@ -322,9 +323,8 @@ void ReferenceRecordDialog::StatusChange() {
 void ReferenceRecordDialog::TestMasks() {
     if (!context_.Dialogs)
         return;
-    TfmTestPrefixList tester(Masks(), context_.TestCallsign, PrefixListTester([](QString& call) {
-                                 return NormalizeCallsignForLookup(call);
-                             }),
+    TfmTestPrefixList tester(Masks(), context_.TestCallsign,
+                             PrefixListTester([](QString& call) { return NormalizeCallsignForLookup(call); }),
                              this);
     if (context_.Dialogs->ExecModal(tester) == QDialog::Accepted)
         SetMasks(tester.Masks());

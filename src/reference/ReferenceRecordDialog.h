@@ -64,8 +64,8 @@ public:
     QDateEdit* EndDate = nullptr;
     QListWidget* Mask = nullptr; // countries and subdivisions
     QPushButton* btTest = nullptr;
-    QPushButton* btn1 = nullptr;            // time difference from the position
-    QPushButton* ShowARRLlist = nullptr;    // country picker
+    QPushButton* btn1 = nullptr;              // time difference from the position
+    QPushButton* ShowARRLlist = nullptr;      // country picker
     QPushButton* ShowProvinceLlist = nullptr; // subdivision picker (unique calls)
     QPushButton* OkButton = nullptr;
     QPushButton* CancelButton = nullptr;

@@ -45,8 +45,8 @@ QString ReferenceTableFile::SchemaFileName(ReferenceTableKind kind) {
 bool ReferenceTableFile::Load(QString* error) {
     table_ = AdoXmlTable(OwnColumns(kind_));
     return ShippedTable::Load(
-        DataFileName(kind_), [this](const QString& path, QString* problem) { return LoadFrom(path, problem); },
-        error);
+        DataFileName(kind_),
+        [this](const QString& path, QString* problem) { return LoadFrom(path, problem); }, error);
 }
 
 bool ReferenceTableFile::LoadFrom(const QString& path, QString* error) {

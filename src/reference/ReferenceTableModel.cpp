@@ -10,51 +10,25 @@ QList<ReferenceTableModel::Column> ReferenceTableModel::GridColumns(ReferenceTab
                   dxccPrefix = QStringLiteral("DXCC Prefix"), dxcc = QStringLiteral("DXCC (Adif)");
     switch (kind) {
     case ReferenceTableKind::UniqueCalls:
-        return {{"id", "id", true},
-                {"Callsign", "Callsign"},
-                {"ARRLPrefix", dxccPrefix},
-                {"Prefix", "Prefix"},
-                {"Country", "Country"},
-                {"DXCC", dxcc},
-                {"Continent", "Continent"},
-                {"CQZone", "CQZone"},
-                {"ITUZone", "ITUZone"},
-                {"Latitude", "Latitude"},
-                {"Longitude", "Longitude"},
-                {"QSL", "QSL"},
-                {"StartDate", start},
-                {"EndDate", end}};
+        return {{"id", "id", true},         {"Callsign", "Callsign"},
+                {"ARRLPrefix", dxccPrefix}, {"Prefix", "Prefix"},
+                {"Country", "Country"},     {"DXCC", dxcc},
+                {"Continent", "Continent"}, {"CQZone", "CQZone"},
+                {"ITUZone", "ITUZone"},     {"Latitude", "Latitude"},
+                {"Longitude", "Longitude"}, {"QSL", "QSL"},
+                {"StartDate", start},       {"EndDate", end}};
     case ReferenceTableKind::Province:
-        return {{"Prefix", "Prefix"},
-                {"ARRLPrefix", dxccPrefix},
-                {"DXCC", dxcc},
-                {"Continent", "Continent"},
-                {"Country", "Province"},
-                {"CQZone", "CQZone"},
-                {"ITUZone", "ITUZone"},
-                {"Latitude", "Latitude"},
-                {"Longitude", "Longitude"},
-                {"StartDate", start},
-                {"EndDate", end},
-                {"Comment", "Comment", true},
-                {"PrefixList", "Prefix List"},
-                {"id", "id", true},
-                {"TimeDiff", "Time Diff"}};
+        return {{"Prefix", "Prefix"},          {"ARRLPrefix", dxccPrefix}, {"DXCC", dxcc},
+                {"Continent", "Continent"},    {"Country", "Province"},    {"CQZone", "CQZone"},
+                {"ITUZone", "ITUZone"},        {"Latitude", "Latitude"},   {"Longitude", "Longitude"},
+                {"StartDate", start},          {"EndDate", end},           {"Comment", "Comment", true},
+                {"PrefixList", "Prefix List"}, {"id", "id", true},         {"TimeDiff", "Time Diff"}};
     case ReferenceTableKind::Country:
-        return {{"ARRLPrefix", dxccPrefix},
-                {"Country", "Country"},
-                {"DXCC", dxcc},
-                {"Continent", "Continent"},
-                {"CQZone", "CQZone"},
-                {"ITUZone", "ITUZone"},
-                {"Latitude", "Latitude"},
-                {"Longitude", "Longitude"},
-                {"StartDate", start},
-                {"EndDate", end},
-                {"PrefixList", "Prefix List"},
-                {"Status", "Status"},
-                {"id", "id", true},
-                {"TimeDiff", "Time Diff"}};
+        return {{"ARRLPrefix", dxccPrefix}, {"Country", "Country"},        {"DXCC", dxcc},
+                {"Continent", "Continent"}, {"CQZone", "CQZone"},          {"ITUZone", "ITUZone"},
+                {"Latitude", "Latitude"},   {"Longitude", "Longitude"},    {"StartDate", start},
+                {"EndDate", end},           {"PrefixList", "Prefix List"}, {"Status", "Status"},
+                {"id", "id", true},         {"TimeDiff", "Time Diff"}};
     }
     return {};
 }

@@ -44,7 +44,8 @@ TfmBandsMap::TfmBandsMap(QWidget* parent) : QDialog(parent) {
     SrcList = new QTreeWidget(this);
     SrcList->setObjectName(QStringLiteral("SrcList"));
     SrcList->setRootIsDecorated(false);
-    SrcList->setHeaderLabels({QString(), "MHz", "KHz", "Meters", "From", "To", "Statistic", "Telnet", "Color"});
+    SrcList->setHeaderLabels(
+        {QString(), "MHz", "KHz", "Meters", "From", "To", "Statistic", "Telnet", "Color"});
     SrcList->header()->resizeSection(0, 1);
     SrcList->header()->setSectionsClickable(false);
     SrcList->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -160,7 +161,9 @@ void TfmBandsMap::PanelOk() {
     QTreeWidgetItem* item = SrcList->currentItem();
     if (!item)
         return;
-    const auto yes = [](const QCheckBox* box) { return box->isChecked() ? QStringLiteral("Yes") : QString(); };
+    const auto yes = [](const QCheckBox* box) {
+        return box->isChecked() ? QStringLiteral("Yes") : QString();
+    };
     ShowRow(item, {_FreqFrom->value(), _FreqTo->value(), _MHz->text().left(10), _Meters->text().left(10),
                    _KHz->text().left(10), yes(_Statistic), yes(_Telnet), ColorDialog->ColorRef()});
 }

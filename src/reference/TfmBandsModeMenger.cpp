@@ -22,8 +22,8 @@
 namespace {
 
 const QStringList kTrcvrModes = {"CW_U", "CW_L", "USB", "LSB", "DIG_U", "DIG_L", "AM", "FM"};
-const QStringList kMmvariModes = {"GMSK",   "FSK",    "FSK-W",  "BPSK",   "bpsk", "rtty-L",
-                                  "rtty-U", "mfsk-L", "mfsk-U", "SSB",    "CW",   "FM"};
+const QStringList kMmvariModes = {"GMSK",   "FSK",    "FSK-W",  "BPSK", "bpsk", "rtty-L",
+                                  "rtty-U", "mfsk-L", "mfsk-U", "SSB",  "CW",   "FM"};
 
 QComboBox* Choice(QWidget* owner, const char* name, const QStringList& items) {
     auto* box = new QComboBox(owner);
@@ -37,7 +37,8 @@ QLineEdit* Frequency(QWidget* owner, const char* name) {
     auto* edit = new QLineEdit(owner);
     edit->setObjectName(QString::fromLatin1(name));
     // Up to seven digits or signs, none required.
-    edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[-+0-9]{0,7}")), edit));
+    edit->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[-+0-9]{0,7}")), edit));
     return edit;
 }
 
@@ -169,7 +170,8 @@ TfmBandsModeMenger::TfmBandsModeMenger(const QSqlDatabase& logs, OperatorDialogs
 }
 
 void TfmBandsModeMenger::ReportDatabaseError(const QString& action) {
-    const QString text = plan_->lastError().isValid() ? plan_->lastError().text() : modes_->lastError().text();
+    const QString text =
+        plan_->lastError().isValid() ? plan_->lastError().text() : modes_->lastError().text();
     dialogs_.ShowError(action + QStringLiteral(": ") + text);
 }
 

@@ -44,8 +44,8 @@ QDate RowDate(const ReferenceTableFile& table, int row) {
     return QDate::currentDate();
 }
 
-std::unique_ptr<ReferenceRecordDialog> MakeDialog(ReferenceTableKind kind, const ReferenceDialogContext& context,
-                                                  QWidget* parent) {
+std::unique_ptr<ReferenceRecordDialog> MakeDialog(ReferenceTableKind kind,
+                                                  const ReferenceDialogContext& context, QWidget* parent) {
     switch (kind) {
     case ReferenceTableKind::Country:
         return std::make_unique<TfmEditCountry>(context, parent);
@@ -64,7 +64,8 @@ TfmCountryEdit::TfmCountryEdit(OperatorDialogs& dialogs, bool toolsUnlocked, QWi
     setObjectName(QStringLiteral("fmCountryEdit"));
     setWindowTitle(QStringLiteral("Country list"));
     setAttribute(Qt::WA_DeleteOnClose);
-    const QString save = QStringLiteral("Save"), edit = QStringLiteral("Edit"), del = QStringLiteral("Delete");
+    const QString save = QStringLiteral("Save"), edit = QStringLiteral("Edit"),
+                  del = QStringLiteral("Delete");
     Setup(SaveUniqueCalls, "SaveUniqueCalls", save);
     Setup(AsSave, "AsSave", save);
     Setup(SaveCountry, "SaveCountry", save);
@@ -105,8 +106,9 @@ TfmCountryEdit::TfmCountryEdit(OperatorDialogs& dialogs, bool toolsUnlocked, QWi
                           {&SaveUniqueCalls, &EditUniqueCalls, &InsertUniqueCalls, &DeleteUniqueCalls,
                            &Find_UniqueCalls}),
                  QStringLiteral("Unique Calls"));
-    Tabs->addTab(BuildTab(provinces, QStringLiteral("Prefix"), {&AsSave, &ASEdit, &ASinsert, &ASDelete, &AsFind}),
-                 QStringLiteral("Administrative Subdivision"));
+    Tabs->addTab(
+        BuildTab(provinces, QStringLiteral("Prefix"), {&AsSave, &ASEdit, &ASinsert, &ASDelete, &AsFind}),
+        QStringLiteral("Administrative Subdivision"));
     Tabs->addTab(BuildTab(countries, QStringLiteral("ARRLPrefix"),
                           {&SaveCountry, &EditCountry, &InsertCountry, &DeleteCountry, &FindCounrty}),
                  QStringLiteral("Country"));
@@ -126,11 +128,16 @@ TfmCountryEdit::TfmCountryEdit(OperatorDialogs& dialogs, bool toolsUnlocked, QWi
     mDate1 = countries.Date;
     eContry1 = countries.Result;
     fARRLPrefix = countries.FindBox;
-    for (auto [name, box] : {std::pair{"Callsign1", Callsign1}, {"Callsign2", Callsign2}, {"Callsign3", Callsign3},
-                             {"fUniqueCalls", fUniqueCalls}, {"fPrefix", fPrefix}, {"fARRLPrefix", fARRLPrefix}})
+    for (auto [name, box] : {std::pair{"Callsign1", Callsign1},
+                             {"Callsign2", Callsign2},
+                             {"Callsign3", Callsign3},
+                             {"fUniqueCalls", fUniqueCalls},
+                             {"fPrefix", fPrefix},
+                             {"fARRLPrefix", fARRLPrefix}})
         box->setObjectName(QString::fromLatin1(name));
 
-    const auto kindCommand = [this](ReferenceTableKind kind, void (TfmCountryEdit::*command)(ReferenceTableKind)) {
+    const auto kindCommand = [this](ReferenceTableKind kind,
+                                    void (TfmCountryEdit::*command)(ReferenceTableKind)) {
         return [this, kind, command] { (this->*command)(kind); };
     };
     const ReferenceTableKind kinds[] = {ReferenceTableKind::UniqueCalls, ReferenceTableKind::Province,
@@ -180,9 +187,10 @@ QWidget* TfmCountryEdit::BuildTab(Tab& tab, const QString& findKey, const std::a
     tab.Sorted->setSourceModel(tab.Model);
     tab.Sorted->sort(tab.Model->ColumnOf(findKey));
     tab.Grid = new QTableView(page);
-    tab.Grid->setObjectName(tab.Table.Kind() == ReferenceTableKind::Country       ? QStringLiteral("CountryGrid")
-                            : tab.Table.Kind() == ReferenceTableKind::UniqueCalls ? QStringLiteral("UniqueCallsGrid")
-                                                                                  : QStringLiteral("AdministrativeGrid"));
+    tab.Grid->setObjectName(tab.Table.Kind() == ReferenceTableKind::Country ? QStringLiteral("CountryGrid")
+                            : tab.Table.Kind() == ReferenceTableKind::UniqueCalls
+                                ? QStringLiteral("UniqueCallsGrid")
+                                : QStringLiteral("AdministrativeGrid"));
     tab.Grid->setModel(tab.Sorted);
     tab.Grid->setSortingEnabled(true);
     tab.Grid->horizontalHeader()->setSortIndicator(tab.Model->ColumnOf(findKey), Qt::AscendingOrder);
@@ -366,8 +374,8 @@ void TfmCountryEdit::Find(ReferenceTableKind kind) {
 }
 
 void TfmCountryEdit::RemoveRedundantUniqueCalls() {
-    if (!dialogs_.Confirm(QStringLiteral(
-            "Удалить уникальные позывные, у которых территория и так определяется  ?")))
+    if (!dialogs_.Confirm(
+            QStringLiteral("Удалить уникальные позывные, у которых территория и так определяется  ?")))
         return;
     const ReferenceTableKind kind = ReferenceTableKind::UniqueCalls;
     ReferenceTableFile& table = Table(kind);
@@ -386,8 +394,9 @@ void TfmCountryEdit::RemoveRedundantUniqueCalls() {
 }
 
 void TfmCountryEdit::CheckDxccPrefixes() {
-    if (!dialogs_.Confirm(QStringLiteral("Добавить в \"Prefix list\" значения фильтров для определения самого "
-                                         "DXCC перефикса, нужно для  дробных позывных типа OH/VORNIK  ?")))
+    if (!dialogs_.Confirm(
+            QStringLiteral("Добавить в \"Prefix list\" значения фильтров для определения самого "
+                           "DXCC перефикса, нужно для  дробных позывных типа OH/VORNIK  ?")))
         return;
     const ReferenceTableFile& table = Table(ReferenceTableKind::Country);
     const TerritoryFinder finder = ListsFinder();

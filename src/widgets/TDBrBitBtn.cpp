@@ -73,8 +73,9 @@ bool Holds(const TDataSetLink& link, const QString& field, TrDBOption option) {
     return false;
 }
 
-constexpr TrDBOption kOptionOrder[] = {tboFirst,     tboLast,      tboEmpty,   tboCanModify,         tboInserting,
-                                       tboModifying, tboEditing, tboAfterEditAssigned, tboNULL};
+constexpr TrDBOption kOptionOrder[] = {tboFirst,     tboLast,      tboEmpty,   tboCanModify,
+                                       tboInserting, tboModifying, tboEditing, tboAfterEditAssigned,
+                                       tboNULL};
 
 } // namespace
 

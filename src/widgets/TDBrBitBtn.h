@@ -10,8 +10,21 @@ class MessageDisplay;
 
 // The action a data-aware button performs on its record set.
 enum class TrDBAction {
-    tbaCustom, tbaFirst, tbaPrior, tbaNext, tbaLast, tbaRefresh, tbaInsert, tbaAppend,
-    tbaDelete, tbaEdit, tbaView, tbaPost, tbaCancel, tbaConfirmDelete, tbaNULL
+    tbaCustom,
+    tbaFirst,
+    tbaPrior,
+    tbaNext,
+    tbaLast,
+    tbaRefresh,
+    tbaInsert,
+    tbaAppend,
+    tbaDelete,
+    tbaEdit,
+    tbaView,
+    tbaPost,
+    tbaCancel,
+    tbaConfirmDelete,
+    tbaNULL
 };
 
 // Conditions on a record set that enable a data-aware button.

@@ -15,7 +15,9 @@ namespace {
 class PairRecords final : public TDataRecords {
 public:
     PairRecords() { SetFieldNames({"NUMBER", "CALL"}); }
-    FieldKind FieldType(int i) const override { return i == 0 ? FieldKind::Integer : i == 1 ? FieldKind::Text : FieldKind::None; }
+    FieldKind FieldType(int i) const override {
+        return i == 0 ? FieldKind::Integer : i == 1 ? FieldKind::Text : FieldKind::None;
+    }
 
 protected:
     bool StoreField(Record& r, int i, const QString& text) override {
@@ -54,9 +56,9 @@ TEST(TDataRecords, IndexesSortFollowAndFindWithoutOverflow) {
     PairRecords t;
     TIndexList& numbers = t.AddIndex(0);
     TIndexList& calls = t.AddIndex(1);
-    t.SetIndexesActive(true);
     // Keys at both ends of the integer range: a subtraction would overflow.
-    const qint32 values[] = {std::numeric_limits<qint32>::max(), -5, std::numeric_limits<qint32>::min(), 7, -5};
+    const qint32 values[] = {std::numeric_limits<qint32>::max(), -5, std::numeric_limits<qint32>::min(), 7,
+                             -5};
     const char* texts[] = {"dl1abc", "", "K1ABC", "ua3a", "Aa1a"};
     for (int i = 0; i < 5; ++i) {
         auto& r = t.AddRecord();
@@ -64,6 +66,8 @@ TEST(TDataRecords, IndexesSortFollowAndFindWithoutOverflow) {
         if (*texts[i])
             t.SetField(r, 1, texts[i]);
     }
+    // Activating the indexes sorts the records already held.
+    t.SetIndexesActive(true);
     ASSERT_EQ(numbers.Count(), 5);
     std::vector<qint32> sorted;
     for (int i = 0; i < numbers.Count(); ++i)
@@ -80,8 +84,13 @@ TEST(TDataRecords, IndexesSortFollowAndFindWithoutOverflow) {
     EXPECT_EQ(std::get<QString>(calls.At(1)->Values[1]), "Aa1a");
     EXPECT_EQ(std::get<QString>(calls.At(2)->Values[1]), "dl1abc");
     EXPECT_GE(calls.Find(QStringLiteral("K1ABC")), 0);
+    // A changed key moves to its new place.
+    t.SetField(t.At(3), 0, QString::number(std::numeric_limits<qint32>::min()));
+    EXPECT_EQ(numbers.Reposition(&t.At(3)), 1);
     t.DeleteRecord(0);
     EXPECT_EQ(numbers.Count(), 4);
+    EXPECT_EQ(t.AddRecord().Position, 4);
+    EXPECT_EQ(numbers.Count(), 5);
     PairRecords other;
     auto& stranger = other.AddRecord();
     EXPECT_THROW(numbers.Reposition(&stranger), std::runtime_error);
@@ -105,9 +114,9 @@ TEST(TCTYRecords, ReadsTheRealCountryFileWithItsLongestAliasList) {
 
 TEST(TCTYRecords, JoinsAliasLinesRoundsOffsetsDownAndSkipsBlankLines) {
     TCTYRecords cty;
-    cty.LoadFromStrings({"Sri Lanka:  22:  41:  AS:    7.60:   -80.70:    -5.5:  4S:", "    4P,4Q,", "    4R,",
-                         "    4S;", "", "Newfoundland:  05:  09:  NA:   49.00:    53.00:    -3.5:  VO1:",
-                         "    VO1,VO2;", ""});
+    cty.LoadFromStrings(
+        {"Sri Lanka:  22:  41:  AS:    7.60:   -80.70:    -5.5:  4S:", "    4P,4Q,", "    4R,", "    4S;", "",
+         "Newfoundland:  05:  09:  NA:   49.00:    53.00:    -3.5:  VO1:", "    VO1,VO2;", ""});
     ASSERT_EQ(cty.Count(), 2);
     EXPECT_EQ(std::get<QString>(cty.At(0).Values[TCTYRecords::Mask]), "4P,4Q,4R,4S");
     EXPECT_EQ(std::get<qint32>(cty.At(0).Values[TCTYRecords::TimeZone]), -6);
@@ -132,7 +141,8 @@ TEST(TCallLogRecords, WritesAndReadsAdifLinesCountingCharacters) {
     EXPECT_EQ(lines[2], "<CALL:6>UA9ABC<MODE:3>SSB<COMMENT:6>Привет<EOR>");
 
     TCallLogRecords again;
-    again.LoadFromStrings(lines + QStringList{"no items here", "<CALL:5>R1FJ <BAND:3>20M<EOR>", "<CALL:4>LOST"});
+    again.LoadFromStrings(lines +
+                          QStringList{"no items here", "<CALL:5>R1FJ <BAND:3>20M<EOR>", "<CALL:4>LOST"});
     // The line without items and the one whose only value has no end give no record.
     ASSERT_EQ(again.Count(), 2);
     EXPECT_EQ(std::get<QString>(again.At(0).Values[2]), "UA9ABC");

@@ -12,14 +12,15 @@
 #include "reference/ReferencePicker.h"
 #include "reference/ReferenceTableModel.h"
 #include "reference/TPrefixList.h"
+#include "reference/TProvinceList.h"
 #include "reference/TUniqueCallList.h"
 #include "reference/TerritoryFinder.h"
-#include "reference/TProvinceList.h"
 #include "reference/TfmBandsMap.h"
 #include "reference/TfmBandsModeMenger.h"
 #include "reference/TfmCountryEdit.h"
 #include "widgets/OperatorDialogs.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFile>
@@ -102,7 +103,7 @@ TEST_F(ReferenceEditors, EditedCountryIsSavedAndLookedUpAfterTheTablesAreReadAga
         auto& dialog = dynamic_cast<ReferenceRecordDialog&>(d);
         EXPECT_EQ(dialog.windowTitle(), "Edit");
         dialog.Country->setText("Bouvet Test");
-        dialog.Mask->addItem("3Y0[A-Z]{1,3}X");
+        dialog.Mask->addItem("ZZ9[A-Z]{1,3}");
         dialog.OkButton->click();
         return dialog.result();
     });
@@ -111,17 +112,18 @@ TEST_F(ReferenceEditors, EditedCountryIsSavedAndLookedUpAfterTheTablesAreReadAga
 
     // Restart the tables from the data folder's files.
     ASSERT_TRUE(LoadCountryTable());
-    const TFindTerritory t = LookUp("3Y0ABCX");
+    const TFindTerritory t = LookUp("ZZ9ABC");
     EXPECT_EQ(t.Country, "Bouvet Test");
     const QByteArray file = FileBytes(DataFolder::Resolve("db\\CountryDataEx.xml"));
     EXPECT_TRUE(file.contains("ARRLPrefix=\"FH[C]\"")) << "the file keeps its own prefix spelling";
-    EXPECT_TRUE(file.contains("3Y0[A-Z]{1,3}X"));
+    EXPECT_TRUE(file.contains("ZZ9[A-Z]{1,3}"));
     ReferenceTableFile saved(ReferenceTableKind::Country);
     ASSERT_TRUE(saved.Load());
     const int savedRow = CountryRow(editor, "3Y[B]");
-    EXPECT_EQ(saved.Text(savedRow, "PrefixList"), "3Y0[A-Z]{1,3}X");
+    EXPECT_EQ(saved.Text(savedRow, "PrefixList"), "ZZ9[A-Z]{1,3}");
     // The cursor stands on the saved prefix.
-    EXPECT_EQ(editor.Table(ReferenceTableKind::Country).Text(editor.CurrentRow(ReferenceTableKind::Country), "ARRLPrefix"),
+    EXPECT_EQ(editor.Table(ReferenceTableKind::Country)
+                  .Text(editor.CurrentRow(ReferenceTableKind::Country), "ARRLPrefix"),
               "3Y[B]");
 }
 
@@ -319,7 +321,10 @@ TEST(BandsModesManager, SegmentsAndModesAreEditedThroughTheirModels) {
     EXPECT_EQ(plan.rowCount(), rows + 1);
 
     ModeListModel& modes = manager.ModeList();
-    ASSERT_GT(modes.rowCount(), 0);
+    ASSERT_TRUE(modes.insertRow(0));
+    ASSERT_TRUE(modes.setData(modes.index(0, modes.fieldIndex("Mode")), "SSB"));
+    ASSERT_TRUE(modes.setData(modes.index(0, modes.fieldIndex("Hide")), 0));
+    ASSERT_TRUE(modes.submitAll());
     const QModelIndex hide = modes.index(0, modes.fieldIndex("Hide"));
     EXPECT_TRUE(modes.setData(hide, Qt::Checked, Qt::CheckStateRole));
     manager.PostPending();

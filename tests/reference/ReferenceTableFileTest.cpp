@@ -1,11 +1,11 @@
 // The editor's copy of the reference tables: what it writes must read back to
 // the same look-ups, keep the file's own spellings, and follow the schema file
 // by column name.
+#include "reference/ReferenceTableFile.h"
 #include "FileSizeLimit.h"
 #include "ShippedTables.h"
 #include "TestEnvironment.h"
 #include "reference/ReferenceRecord.h"
-#include "reference/ReferenceTableFile.h"
 #include "reference/TerritoryFinder.h"
 
 #include <QFile>
@@ -106,7 +106,8 @@ TEST(ReferenceTableFile, SavingKeepsTheFilesOwnSpellings) {
 
 TEST(ReferenceTableFile, SchemaFileDecidesTheColumnsAndValuesFollowTheirNames) {
     QTemporaryDir dir;
-    AdoXmlTable schema({{"Callsign", AdoType::String, 20, false}, {"DXCC", AdoType::Int, 0, false},
+    AdoXmlTable schema({{"Callsign", AdoType::String, 20, false},
+                        {"DXCC", AdoType::Int, 0, false},
                         {"Unknown", AdoType::String, 10, false}});
     const QString schemaPath = dir.filePath("schema.xml");
     ASSERT_TRUE(schema.Write(schemaPath));

@@ -1,7 +1,7 @@
 // The data-aware button: enabling from the record set's state, the kinds'
 // defaults, and a post that fails keeps its dialog open.
-#include "widgets/MessageDisplay.h"
 #include "widgets/TDBrBitBtn.h"
+#include "widgets/MessageDisplay.h"
 
 #include <QDialog>
 #include <gtest/gtest.h>
@@ -34,7 +34,9 @@ public:
         Set(State::Edit);
         return true;
     }
-    QString LastError() const override { return postWorks ? QString() : QStringLiteral("Field \"Mode\" must be filled"); }
+    QString LastError() const override {
+        return postWorks ? QString() : QStringLiteral("Field \"Mode\" must be filled");
+    }
     void Set(State s) {
         state = s;
         emit Changed();

@@ -3,8 +3,8 @@
 #include <QFile>
 
 TStringLogRecords::TStringLogRecords() {
-    SetFieldNames({"QSO_DATE", "TIME_ON", "CALL", "FREQ", "MODE", "RST_RCVD", "SRX", "RST_SENT", "STX", "POINTS",
-                   "DXCC", "PFX", "CONT", "CQZ", "ITUZ", "COMMENT"});
+    SetFieldNames({"QSO_DATE", "TIME_ON", "CALL", "FREQ", "MODE", "RST_RCVD", "SRX", "RST_SENT", "STX",
+                   "POINTS", "DXCC", "PFX", "CONT", "CQZ", "ITUZ", "COMMENT"});
 }
 
 TDataRecords::FieldKind TStringLogRecords::FieldType(int fieldIndex) const {

@@ -39,7 +39,8 @@ void TCallDictRecords::RebuildDictionary() {
 }
 
 TCTYRecords::TCTYRecords() {
-    SetFieldNames({"Territory", "CQ", "ITU", "Continent", "Latitude", "Longitude", "TimeZone", "DXCCPrefix", "Mask"});
+    SetFieldNames(
+        {"Territory", "CQ", "ITU", "Continent", "Latitude", "Longitude", "TimeZone", "DXCCPrefix", "Mask"});
 }
 
 TDataRecords::FieldKind TCTYRecords::FieldType(int fieldIndex) const {

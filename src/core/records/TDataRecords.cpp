@@ -144,8 +144,9 @@ TIndexList::TIndexList(const TDataRecords& owner, int fieldIndex, bool descendin
     : owner_(owner), field_(fieldIndex), sign_(descending ? -1 : 1) {}
 
 int TIndexList::CompareKey(const TDataRecords::Value& value, const TDataRecords::Record& record) const {
-    const TDataRecords::Value& field =
-        field_ >= 0 && field_ < static_cast<int>(record.Values.size()) ? record.Values[field_] : TDataRecords::Value{};
+    const TDataRecords::Value& field = field_ >= 0 && field_ < static_cast<int>(record.Values.size())
+                                           ? record.Values[field_]
+                                           : TDataRecords::Value{};
     const auto three = [](auto a, auto b) { return a < b ? -1 : (b < a ? 1 : 0); };
     switch (owner_.FieldType(field_)) {
     case TDataRecords::FieldKind::Integer: {
