@@ -2,13 +2,13 @@
 // list: 20,000 calls of MASTER.SCP written through the schema file and read
 // back, reported as rows per second (a full save and reload should take well
 // under a second).
+#include "MasterScpCalls.h"
 #include "TestEnvironment.h"
 #include "platform/DataFolder.h"
 #include "reference/ReferenceLists.h"
 #include "reference/ReferenceTableFile.h"
 #include "reference/TUniqueCallList.h"
 
-#include <QFile>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -17,13 +17,7 @@ constexpr int kCalls = 20000;
 
 ReferenceTableFile UniqueCalls() {
     ReferenceTableFile table(ReferenceTableKind::UniqueCalls);
-    QFile f("/usr/share/hamradio-files/MASTER.SCP");
-    if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
-        return table;
-    while (!f.atEnd() && table.RowCount() < kCalls) {
-        const QString call = QString::fromLatin1(f.readLine()).trimmed();
-        if (call.isEmpty() || call.startsWith('#'))
-            continue;
+    for (const QString& call : MasterScpCalls(kCalls)) {
         const int row = table.InsertRow(table.RowCount());
         table.SetValue(row, "id", row);
         table.SetValue(row, "Callsign", call);

@@ -1,10 +1,9 @@
 #include "core/AntennaTable.h"
 
+#include "core/RecordFile.h"
 #include "core/ShortStringField.h"
-#include "platform/SaveFileCommit.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <QtEndian>
 
 TAntennaTable::TAntennaTable() {
@@ -49,18 +48,9 @@ QByteArray Encode(const TAntennaTable& table) {
 }
 
 bool Read(const QString& path, TAntennaTable& table, QString* error) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        if (error)
-            *error = file.errorString();
+    QByteArray bytes;
+    if (!RecordFile::ReadStart(path, qint64(RecordSize) * TAntennaTable::RowCount, bytes, error))
         return false;
-    }
-    const QByteArray bytes = file.read(qint64(RecordSize) * TAntennaTable::RowCount);
-    if (file.error() != QFileDevice::NoError) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
     const int records = static_cast<int>(bytes.size() / RecordSize);
     for (int i = 0; i < records; ++i)
         table.Row(i) = DecodeRecord(QByteArrayView(bytes).sliced(qsizetype(i) * RecordSize, RecordSize));
@@ -68,14 +58,7 @@ bool Read(const QString& path, TAntennaTable& table, QString* error) {
 }
 
 bool Write(const QString& path, const TAntennaTable& table, QString* error) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
-    file.write(Encode(table));
-    return CommitSaveFile(file, error);
+    return RecordFile::Write(path, Encode(table), error);
 }
 
 bool Load(const QString& path, TAntennaTable& table, QString* error) {

@@ -1,10 +1,9 @@
 #include "core/BandTableFile.h"
 
+#include "core/RecordFile.h"
 #include "core/ShortStringField.h"
-#include "platform/SaveFileCommit.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <QtEndian>
 
 #include <bit>
@@ -88,18 +87,9 @@ QByteArray Encode(const TBandTable& table) {
 }
 
 bool Read(const QString& path, TBandTable& table, QString* error) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        if (error)
-            *error = file.errorString();
+    QByteArray bytes;
+    if (!RecordFile::ReadStart(path, qint64(RecordSize) * TBandTable::RowCount, bytes, error))
         return false;
-    }
-    const QByteArray bytes = file.read(qint64(RecordSize) * TBandTable::RowCount);
-    if (file.error() != QFileDevice::NoError) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
     const int records = static_cast<int>(bytes.size() / RecordSize);
     for (int i = 0; i < records; ++i)
         table.Row(i + 1) = DecodeRecord(QByteArrayView(bytes).sliced(qsizetype(i) * RecordSize, RecordSize));
@@ -107,14 +97,7 @@ bool Read(const QString& path, TBandTable& table, QString* error) {
 }
 
 bool Write(const QString& path, const TBandTable& table, QString* error) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
-    file.write(Encode(table));
-    return CommitSaveFile(file, error);
+    return RecordFile::Write(path, Encode(table), error);
 }
 
 bool Load(const QString& path, TBandTable& table, QString* error) {

@@ -1,6 +1,7 @@
 #include "reference/ReferenceRecordDialog.h"
 
 #include "core/CallsignRules.h"
+#include "reference/EditableChoice.h"
 #include "reference/PrefixListTester.h"
 #include "reference/ReferencePicker.h"
 #include "reference/TfmTestPrefixList.h"
@@ -49,14 +50,6 @@ QLineEdit* Number(QWidget* owner, const char* name, int low, int high) {
     return edit;
 }
 
-QComboBox* Choice(QWidget* owner, const char* name, const QStringList& items) {
-    auto* box = new QComboBox(owner);
-    box->setObjectName(QString::fromLatin1(name));
-    box->setEditable(true);
-    box->addItems(items);
-    return box;
-}
-
 QLineEdit* Coordinate(QWidget* owner, const char* name) {
     auto* edit = Text(owner, name, 12);
     auto* validator = new QDoubleValidator(0, 180, 4, edit);
@@ -95,12 +88,12 @@ ReferenceRecordDialog::ReferenceRecordDialog(ReferenceTableKind kind, ReferenceD
     DXCC = Number(this, "DXCC", 0, 999);
     CQZone = Number(this, "CQZone", 0, 100);
     ITUZone = Number(this, "ITUZone", 0, 100);
-    Continent = Choice(this, "Continent", kContinents);
+    Continent = EditableChoice(this, "Continent", kContinents);
     ARRLPrefix = Text(this, "ARRLPrefix", 7, true);
     Latitude = Coordinate(this, "Latitude");
-    cLatitude = Choice(this, "cLatitude", {"N", "S"});
+    cLatitude = EditableChoice(this, "cLatitude", {"N", "S"});
     Longitude = Coordinate(this, "Longitude");
-    cLongitude = Choice(this, "cLongitude", {"W", "E"});
+    cLongitude = EditableChoice(this, "cLongitude", {"W", "E"});
     StartDateChecked = new QCheckBox(this);
     StartDate = new QDateEdit(this);
     StartDate->setObjectName(QStringLiteral("StartDate"));
@@ -146,7 +139,7 @@ ReferenceRecordDialog::ReferenceRecordDialog(ReferenceTableKind kind, ReferenceD
     form->addRow(QStringLiteral("CQ Zone:"), CQZone);
     form->addRow(QStringLiteral("ITU Zone:"), ITUZone);
     if (country) {
-        Status = Choice(this, "Status", {"Active", "Deleted"});
+        Status = EditableChoice(this, "Status", {"Active", "Deleted"});
         form->addRow(QStringLiteral("Status:"), Status);
         connect(Status, &QComboBox::currentTextChanged, this, &ReferenceRecordDialog::StatusChange);
     }

@@ -3,6 +3,7 @@
 #include "core/FrequencyConversion.h"
 #include "data/BandPlanModel.h"
 #include "data/ModeListModel.h"
+#include "reference/EditableChoice.h"
 #include "widgets/OperatorDialogs.h"
 
 #include <QComboBox>
@@ -24,14 +25,6 @@ namespace {
 const QStringList kTrcvrModes = {"CW_U", "CW_L", "USB", "LSB", "DIG_U", "DIG_L", "AM", "FM"};
 const QStringList kMmvariModes = {"GMSK",   "FSK",    "FSK-W",  "BPSK", "bpsk", "rtty-L",
                                   "rtty-U", "mfsk-L", "mfsk-U", "SSB",  "CW",   "FM"};
-
-QComboBox* Choice(QWidget* owner, const char* name, const QStringList& items) {
-    auto* box = new QComboBox(owner);
-    box->setObjectName(QString::fromLatin1(name));
-    box->setEditable(true);
-    box->addItems(items);
-    return box;
-}
 
 QLineEdit* Frequency(QWidget* owner, const char* name) {
     auto* edit = new QLineEdit(owner);
@@ -64,10 +57,10 @@ TfmEdidBandsMenger::TfmEdidBandsMenger(const QStringList& bands, const QStringLi
                                        OperatorDialogs& dialogs, QWidget* parent)
     : QDialog(parent), dialogs_(dialogs) {
     setObjectName(QStringLiteral("fmEdidBandsMenger"));
-    Bands = Choice(this, "Bands", bands);
-    Modes = Choice(this, "Modes", modes);
-    TrcvrMode = Choice(this, "TrcvrMode", kTrcvrModes);
-    MmvariMode = Choice(this, "MmvariMode", kMmvariModes);
+    Bands = EditableChoice(this, "Bands", bands);
+    Modes = EditableChoice(this, "Modes", modes);
+    TrcvrMode = EditableChoice(this, "TrcvrMode", kTrcvrModes);
+    MmvariMode = EditableChoice(this, "MmvariMode", kMmvariModes);
     StartFreq = Frequency(this, "StartFreq");
     EndFreq = Frequency(this, "EndFreq");
     Preferred = Frequency(this, "Preferred");

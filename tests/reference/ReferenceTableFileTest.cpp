@@ -3,6 +3,7 @@
 // by column name.
 #include "reference/ReferenceTableFile.h"
 #include "FileSizeLimit.h"
+#include "MasterScpCalls.h"
 #include "ShippedTables.h"
 #include "TestEnvironment.h"
 #include "reference/ReferenceRecord.h"
@@ -15,19 +16,6 @@
 namespace {
 
 const QDate kFilesDate(2023, 5, 2);
-
-QStringList MasterScpCalls() {
-    QStringList calls;
-    QFile file(QStringLiteral("/usr/share/hamradio-files/MASTER.SCP"));
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        return calls;
-    while (!file.atEnd()) {
-        const QString line = QString::fromLatin1(file.readLine()).trimmed();
-        if (!line.isEmpty() && !line.startsWith('#'))
-            calls.append(line);
-    }
-    return calls;
-}
 
 ReferenceTableFile Shipped(ReferenceTableKind kind) {
     ReferenceTableFile table(kind);
