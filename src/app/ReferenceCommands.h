@@ -4,9 +4,10 @@
 #include <QObject>
 #include <QPointer>
 
+#include "reference/TfmCountryEdit.h"
+
 class TAdm;
 class TfmBandsMap;
-class TfmCountryEdit;
 class TfmEditNewQso;
 
 // The main window's commands of the reference tables: "Show Country list"

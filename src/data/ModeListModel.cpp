@@ -19,14 +19,20 @@ QVariant ModeListModel::data(const QModelIndex& index, int role) const {
 }
 
 bool ModeListModel::setData(const QModelIndex& index, const QVariant& value, int role) {
-    if (IsHide(index) && role == Qt::CheckStateRole)
-        return QSqlTableModel::setData(index, value.toInt() == Qt::Checked ? -1 : 0, Qt::EditRole);
+    if (IsHide(index) && role == Qt::CheckStateRole) {
+        // The column is not edited as text, only through its check box.
+        writingHide_ = true;
+        const bool written =
+            QSqlTableModel::setData(index, value.toInt() == Qt::Checked ? -1 : 0, Qt::EditRole);
+        writingHide_ = false;
+        return written;
+    }
     return QSqlTableModel::setData(index, value, role);
 }
 
 Qt::ItemFlags ModeListModel::flags(const QModelIndex& index) const {
     Qt::ItemFlags f = QSqlTableModel::flags(index);
-    if (IsHide(index))
+    if (IsHide(index) && !writingHide_)
         f = (f | Qt::ItemIsUserCheckable) & ~Qt::ItemIsEditable;
     return f;
 }

@@ -16,4 +16,5 @@ public:
 private:
     bool IsHide(const QModelIndex& index) const { return index.column() == hide_; }
     int hide_ = -1;
+    bool writingHide_ = false;
 };

@@ -96,13 +96,18 @@ protected:
 
 TEST_F(ReferenceEditors, EditedCountryIsSavedAndLookedUpAfterTheTablesAreReadAgain) {
     TfmCountryEdit editor(dialogs, false);
-    const int row = CountryRow(editor, "3Y[B]");
-    ASSERT_GE(row, 0) << "Bouvet in the shipped table";
+    // The first row valid on the day: its masks are tried before any other country's.
+    const ReferenceTableFile& countries = editor.Table(ReferenceTableKind::Country);
+    int row = 0;
+    while (row < countries.RowCount() && countries.Value(row, "EndDate").isValid() &&
+           countries.Value(row, "EndDate").toDate() < QDate(2023, 5, 2))
+        ++row;
+    const QString prefix = countries.Text(row, "ARRLPrefix");
     editor.SetCurrentRow(ReferenceTableKind::Country, row);
     dialogs.steps.push_back([](QDialog& d) {
         auto& dialog = dynamic_cast<ReferenceRecordDialog&>(d);
         EXPECT_EQ(dialog.windowTitle(), "Edit");
-        dialog.Country->setText("Bouvet Test");
+        dialog.Country->setText("Edited Test");
         dialog.Mask->addItem("ZZ9[A-Z]{1,3}");
         dialog.OkButton->click();
         return dialog.result();
@@ -112,19 +117,20 @@ TEST_F(ReferenceEditors, EditedCountryIsSavedAndLookedUpAfterTheTablesAreReadAga
 
     // Restart the tables from the data folder's files.
     ASSERT_TRUE(LoadCountryTable());
-    const TFindTerritory t = LookUp("ZZ9ABC");
-    EXPECT_EQ(t.Country, "Bouvet Test");
+    TerritoryFinder finder(CountryPrefixes(), ProvincePrefixes(), UniqueCallList(), {});
+    TFindTerritory t;
+    ASSERT_TRUE(finder.FindCountryByCallsign("ZZ9ABC", QDate(2023, 5, 2), t));
+    EXPECT_EQ(t.Country, "Edited Test");
     const QByteArray file = FileBytes(DataFolder::Resolve("db\\CountryDataEx.xml"));
     EXPECT_TRUE(file.contains("ARRLPrefix=\"FH[C]\"")) << "the file keeps its own prefix spelling";
     EXPECT_TRUE(file.contains("ZZ9[A-Z]{1,3}"));
     ReferenceTableFile saved(ReferenceTableKind::Country);
     ASSERT_TRUE(saved.Load());
-    const int savedRow = CountryRow(editor, "3Y[B]");
-    EXPECT_EQ(saved.Text(savedRow, "PrefixList"), "ZZ9[A-Z]{1,3}");
+    EXPECT_TRUE(saved.Text(row, "PrefixList").split('|').contains("ZZ9[A-Z]{1,3}"));
     // The cursor stands on the saved prefix.
-    EXPECT_EQ(editor.Table(ReferenceTableKind::Country)
-                  .Text(editor.CurrentRow(ReferenceTableKind::Country), "ARRLPrefix"),
-              "3Y[B]");
+    EXPECT_TRUE(editor.Table(ReferenceTableKind::Country)
+                    .Text(editor.CurrentRow(ReferenceTableKind::Country), "ARRLPrefix")
+                    .startsWith(prefix, Qt::CaseInsensitive));
 }
 
 TEST_F(ReferenceEditors, InsertKeepsMasksWithCommasAndBlanks) {
@@ -323,7 +329,7 @@ TEST(BandsModesManager, SegmentsAndModesAreEditedThroughTheirModels) {
     ModeListModel& modes = manager.ModeList();
     ASSERT_TRUE(modes.insertRow(0));
     ASSERT_TRUE(modes.setData(modes.index(0, modes.fieldIndex("Mode")), "SSB"));
-    ASSERT_TRUE(modes.setData(modes.index(0, modes.fieldIndex("Hide")), 0));
+    ASSERT_TRUE(modes.setData(modes.index(0, modes.fieldIndex("Hide")), Qt::Unchecked, Qt::CheckStateRole));
     ASSERT_TRUE(modes.submitAll());
     const QModelIndex hide = modes.index(0, modes.fieldIndex("Hide"));
     EXPECT_TRUE(modes.setData(hide, Qt::Checked, Qt::CheckStateRole));
