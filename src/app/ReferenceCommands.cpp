@@ -8,6 +8,7 @@
 #include "data/TAdm.h"
 #include "data/log/LogTableWriter.h"
 #include "logbook/entry/NewQsoEntryState.h"
+#include "logbook/grid/LogGridModel.h"
 #include "logbook/grid/LogGridView.h"
 #include "platform/CurrentExceptionText.h"
 #include "reference/ReferenceFields.h"
@@ -21,6 +22,7 @@
 
 #include <QMenu>
 #include <QMenuBar>
+#include <QTreeWidget>
 
 #include <memory>
 
