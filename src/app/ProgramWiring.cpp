@@ -7,6 +7,7 @@
 #include "app/GridQuickSearch.h"
 #include "app/MainWindowDesktop.h"
 #include "app/NewQsoPanel.h"
+#include "app/ReferenceCommands.h"
 #include "app/TfmEditNewQso.h"
 #include "app/TfmProgress.h"
 #include "app/WebCallbookCommands.h"
@@ -124,6 +125,7 @@ void ProgramWiring::ConnectSignals(TfmProgress& progress) {
     quickSearch_ = new GridQuickSearch(*window->DBGrid1, *window);
     callbook_ = new CallbookCommands(adm_, *window, progress);
     new WebCallbookCommands(adm_, *window);
+    references_ = new ReferenceCommands(adm_, *window);
     connect(window->DBGrid1, &LogGridView::SortFailed, window,
             [window](const QString& error) { window->Dialogs().ShowError(error); });
 }

@@ -17,6 +17,7 @@ class GridQuickSearch;
 class LookupModule;
 class MainWindowDesktop;
 class WindowColors;
+class ReferenceCommands;
 class StationModule;
 class TAdm;
 class TfmEditNewQso;
@@ -63,6 +64,8 @@ public:
     MainWindowDesktop* Desktop() const { return desktop_; }
     // Colours, fonts and skins of the main window; null until Connect.
     WindowColors* Colors() const { return colors_; }
+    // The reference-table, band-table and band-plan commands; null until Connect.
+    ReferenceCommands* References() const { return references_; }
 
 private:
     void RegisterJobs(TfmProgress& progress);
@@ -86,6 +89,7 @@ private:
     TfmEditNewQso* window_ = nullptr;
     GridQuickSearch* quickSearch_ = nullptr;
     CallbookCommands* callbook_ = nullptr;
+    ReferenceCommands* references_ = nullptr;
     DeveloperTrace* trace_ = nullptr;
     MainWindowDesktop* desktop_ = nullptr;
     WindowColors* colors_ = nullptr;

@@ -1,16 +1,12 @@
 #include "core/BandTableFile.h"
 
-#include "platform/SaveFileCommit.h"
+#include "core/RecordFile.h"
+#include "core/ShortStringField.h"
 
 #include <QFile>
-#include <QSaveFile>
-#include <QStringDecoder>
-#include <QStringEncoder>
 #include <QtEndian>
 
-#include <algorithm>
 #include <bit>
-#include <cstring>
 
 namespace BandTableFile {
 
@@ -25,7 +21,6 @@ constexpr int StatisticOffset = 52;
 constexpr int TelnetOffset = 56;
 constexpr int ColorOffset = 60;
 constexpr int AntennaOffset = 64;
-constexpr char CodePage[] = "windows-1251";
 
 void PutDouble(char* at, double value) {
     qToLittleEndian(std::bit_cast<quint64>(value), at);
@@ -44,17 +39,11 @@ qint32 GetInt(const char* at) {
 }
 
 void PutText(char* at, const QString& text) {
-    QStringEncoder encoder(CodePage);
-    const QByteArray bytes = encoder(text.left(TextCapacity));
-    const int length = static_cast<int>(std::min<qsizetype>(bytes.size(), TextCapacity));
-    at[0] = static_cast<char>(length);
-    std::memcpy(at + 1, bytes.constData(), static_cast<size_t>(length));
+    ShortStringField::Put(at, text, TextCapacity);
 }
 
 QString GetText(const char* at) {
-    const int length = std::min(static_cast<int>(static_cast<unsigned char>(at[0])), TextCapacity);
-    QStringDecoder decoder(CodePage);
-    return decoder(QByteArrayView(at + 1, length));
+    return ShortStringField::Get(at, TextCapacity);
 }
 
 } // namespace
@@ -98,18 +87,9 @@ QByteArray Encode(const TBandTable& table) {
 }
 
 bool Read(const QString& path, TBandTable& table, QString* error) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        if (error)
-            *error = file.errorString();
+    QByteArray bytes;
+    if (!RecordFile::ReadStart(path, qint64(RecordSize) * TBandTable::RowCount, bytes, error))
         return false;
-    }
-    const QByteArray bytes = file.read(qint64(RecordSize) * TBandTable::RowCount);
-    if (file.error() != QFileDevice::NoError) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
     const int records = static_cast<int>(bytes.size() / RecordSize);
     for (int i = 0; i < records; ++i)
         table.Row(i + 1) = DecodeRecord(QByteArrayView(bytes).sliced(qsizetype(i) * RecordSize, RecordSize));
@@ -117,14 +97,7 @@ bool Read(const QString& path, TBandTable& table, QString* error) {
 }
 
 bool Write(const QString& path, const TBandTable& table, QString* error) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
-    file.write(Encode(table));
-    return CommitSaveFile(file, error);
+    return RecordFile::Write(path, Encode(table), error);
 }
 
 bool Load(const QString& path, TBandTable& table, QString* error) {

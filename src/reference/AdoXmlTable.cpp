@@ -114,6 +114,10 @@ void AdoXmlTable::SetValue(int row, int column, const QVariant& value) {
     rows_[row][column] = value;
 }
 
+void AdoXmlTable::InsertRow(int row) {
+    rows_.insert(row, QList<QVariant>(columns_.size()));
+}
+
 int AdoXmlTable::AppendRow() {
     rows_.append(QList<QVariant>(columns_.size()));
     return static_cast<int>(rows_.size()) - 1;

@@ -36,6 +36,9 @@ public:
     void SetValue(int row, int column, const QVariant& value);
     // Appends an all-null row and returns its index.
     int AppendRow();
+    // Inserts an all-null row before `row` (at the end when row is RowCount()).
+    void InsertRow(int row);
+    void RemoveRow(int row) { rows_.removeAt(row); }
     void ClearRows() { rows_.clear(); }
 
     // Reads a whole file; on failure returns false with a message in error.

@@ -9,6 +9,7 @@
 #include "data/sql/DatabaseError.h"
 #include "platform/DataFolder.h"
 #include "reference/AdoXmlTable.h"
+#include "reference/BandTableStore.h"
 #include "reference/CtyResolver.h"
 #include "reference/NoDstList.h"
 #include "reference/ReferenceFields.h"
@@ -125,10 +126,18 @@ void ReferenceStartup::LoadBandTable() {
     if (!QFileInfo::exists(path)) {
         if (!BandTableFile::Load(path, ProgramBandTable(), &error))
             Warn(BandFile, error);
+        LoadAntennaTable();
         return;
     }
     if (!ShippedTable::Load(QString::fromLatin1(BandFile), ReadBandFile, &error))
         Warn(BandFile, error);
+    LoadAntennaTable();
+}
+
+void ReferenceStartup::LoadAntennaTable() {
+    QString error;
+    if (!BandTableStore::LoadAntennaTable(&error))
+        Warn(AntennaFile, error);
 }
 
 void ReferenceStartup::LoadNoDstList() {

@@ -24,7 +24,8 @@ public:
     // Everything below but the mode tables, in start-up order.
     void LoadAll();
 
-    void LoadBandTable();     // BandsMapN.dat, created from the defaults when missing
+    void LoadBandTable();     // BandsMapN.dat, created from the defaults when missing, then AntenaMap.dat
+    void LoadAntennaTable();  // AntenaMap.dat, likewise
     void LoadNoDstList();     // DayLightList.dat, likewise
     void LoadCtyFile();       // cty.dat
     void LoadCountryTable();  // job 23
@@ -39,6 +40,7 @@ public:
 
     // The names the problems of each table are filed under.
     static constexpr const char* BandFile = "BandsMapN.dat";
+    static constexpr const char* AntennaFile = "AntenaMap.dat";
     static constexpr const char* CtyFile = "cty.dat";
     static constexpr const char* CountryFile = "db/CountryDataEx.xml";
     static constexpr const char* UniqueCallFile = "db/UniqueCalls.xml";

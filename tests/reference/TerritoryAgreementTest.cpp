@@ -2,6 +2,7 @@
 // two independent paths (masks and dated rows against a prefix hash, each
 // cleaning calls against its own country table); on real calls they must
 // name the same DXCC entity.
+#include "MasterScpCalls.h"
 #include "ShippedTables.h"
 #include "TestEnvironment.h"
 #include "core/CallsignRules.h"
@@ -36,19 +37,6 @@ QHash<QString, int> DxccByPrimaryPrefix() {
             dxcc.insert(fields.at(0), fields.at(2).toInt());
     }
     return dxcc;
-}
-
-QStringList MasterScpCalls() {
-    QStringList calls;
-    QFile file(kHamradioFiles + "MASTER.SCP");
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        return calls;
-    while (!file.atEnd()) {
-        const QString line = QString::fromLatin1(file.readLine()).trimmed();
-        if (!line.isEmpty() && !line.startsWith('#'))
-            calls.append(line);
-    }
-    return calls;
 }
 
 class TerritoryAgreement : public ::testing::Test {

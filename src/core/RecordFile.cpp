@@ -1,0 +1,37 @@
+#include "core/RecordFile.h"
+
+#include "platform/SaveFileCommit.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+namespace RecordFile {
+
+bool ReadStart(const QString& path, qint64 maxBytes, QByteArray& bytes, QString* error) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+    bytes = file.read(maxBytes);
+    if (file.error() != QFileDevice::NoError) {
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+    return true;
+}
+
+bool Write(const QString& path, const QByteArray& bytes, QString* error) {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+    file.write(bytes);
+    return CommitSaveFile(file, error);
+}
+
+} // namespace RecordFile
