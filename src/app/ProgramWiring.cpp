@@ -4,6 +4,7 @@
 #include "app/DeveloperTrace.h"
 #include "app/GridQuickSearch.h"
 #include "app/NewQsoPanel.h"
+#include "app/QslMarkCommands.h"
 #include "app/TfmEditNewQso.h"
 #include "app/TfmProgress.h"
 #include "core/ProgressJob.h"
@@ -112,6 +113,14 @@ void ProgramWiring::ConnectSignals(TfmProgress& progress) {
         connect(&adm_, &TAdm::TraceWritten, trace_, &DeveloperTrace::WriteLine);
     }
     quickSearch_ = new GridQuickSearch(*window->DBGrid1, *window);
+    // Closing the search clears the entry, which also brings back the whole log.
+    quickSearch_->OnClosed = [window] {
+        if (window->NewQSOPanel)
+            window->NewQSOPanel->EmptyQSO.trigger();
+    };
+    qslMarks_ = new QslMarkCommands(adm_, *window);
+    connect(quickSearch_, &GridQuickSearch::SearchFailed, window,
+            [window](const QString& error) { window->Dialogs().ShowError(error); });
     callbook_ = new CallbookCommands(adm_, *window, progress);
     connect(window->DBGrid1, &LogGridView::SortFailed, window,
             [window](const QString& error) { window->Dialogs().ShowError(error); });

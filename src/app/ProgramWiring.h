@@ -14,6 +14,7 @@
 class CallbookCommands;
 class DeveloperTrace;
 class GridQuickSearch;
+class QslMarkCommands;
 class LookupModule;
 class StationModule;
 class TAdm;
@@ -54,6 +55,8 @@ public:
     bool IsItemChecked(const QString& item) const;
 
     GridQuickSearch* QuickSearch() const { return quickSearch_; }
+    // The QSL items of the grids' menus; null until Connect.
+    QslMarkCommands* QslMarks() const { return qslMarks_; }
     // The local call book's commands of the main window; null until Connect.
     CallbookCommands* Callbook() const { return callbook_; }
     DeveloperTrace* Trace() const { return trace_; }
@@ -77,6 +80,7 @@ private:
     LoadProblems seedingGaps_;
     TfmEditNewQso* window_ = nullptr;
     GridQuickSearch* quickSearch_ = nullptr;
+    QslMarkCommands* qslMarks_ = nullptr;
     CallbookCommands* callbook_ = nullptr;
     DeveloperTrace* trace_ = nullptr;
 };

@@ -47,6 +47,8 @@ public:
         previousFocus = focus.UnUsedIndex;
     }
     void LogRowChanged(qint64 key) override { changedRow = key; }
+    QList<PreviousContact> SelectedPreviousContacts() const override { return selected; }
+    QList<PreviousContact> selected;
     int analysed = 0;
     QString previousCall;
     qint64 previousFocus = 0;
@@ -211,6 +213,32 @@ TEST_F(LogGridEditingTest, GlobalEditNeedsTwoSelectedContacts) {
     }
     EXPECT_EQ(Stored(keys[2])->QSOBand, "14.025");
     EXPECT_EQ(view.CurrentKey(), keys[1]);
+}
+
+TEST_F(LogGridEditingTest, GlobalEditOfPreviousContactsNeverReachesAContactThatOnlySharesTheKey) {
+    LogConfig second;
+    second.LogName = "Second";
+    second.LogSet = "Main";
+    second = LogList(fx.Logs()).Add(second, QDateTime(QDate(2024, 2, 2), QTime(12, 0)));
+    fx.Module().CreateLogTable(second.LogFileName, "Main");
+    // The other log's contact has the key of the first contact of the current log.
+    AdmLogFixture::InsertInto(fx.Logs(), second.LogFileName,
+                              {{"UnUsedIndex", keys[0]}, {"CallSign", "UA3XYZ"}, {"OMName", "Other"}});
+    hooks.selected = {{keys[0], second.Index}, {keys[1], fx.Module().CurrentLog.Index}};
+    answer = [&](QDialog& dialog) {
+        auto& edit = dynamic_cast<TfmGlobalEdit&>(dialog);
+        EXPECT_EQ(edit.SourceGrid(), 2);
+        EXPECT_EQ(edit.Keys(), QList<qint64>{keys[1]});
+        edit.cbName->setChecked(true);
+        edit.eName->setText("Changed");
+        QTest::mouseClick(edit.ApplyButton, Qt::LeftButton);
+        return edit.result();
+    };
+    editing.GlobalEditRepeatExecute();
+    EXPECT_EQ(dialogs, 1);
+    EXPECT_EQ(Stored(keys[1])->OMName, "Changed");
+    EXPECT_EQ(Stored(keys[0])->OMName, "Hans") << "the same key in the current log is another contact";
+    EXPECT_EQ(LogTableWriter(fx.Logs(), second.LogFileName).Read(keys[0])->OMName, "Other");
 }
 
 TEST_F(LogGridEditingTest, CopyOffersOnlyTheOtherLogs) {
