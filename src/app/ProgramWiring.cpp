@@ -5,6 +5,7 @@
 #include "app/GridQuickSearch.h"
 #include "app/NewQsoPanel.h"
 #include "app/QslMarkCommands.h"
+#include "app/SatellitePanelCommand.h"
 #include "app/TfmEditNewQso.h"
 #include "app/TfmProgress.h"
 #include "core/ProgressJob.h"
@@ -119,6 +120,7 @@ void ProgramWiring::ConnectSignals(TfmProgress& progress) {
             window->NewQSOPanel->EmptyQSO.trigger();
     };
     qslMarks_ = new QslMarkCommands(adm_, *window);
+    satellitePanel_ = new SatellitePanelCommand(*window, adm_.ProgramDir);
     connect(quickSearch_, &GridQuickSearch::SearchFailed, window,
             [window](const QString& error) { window->Dialogs().ShowError(error); });
     callbook_ = new CallbookCommands(adm_, *window, progress);

@@ -15,6 +15,7 @@ class CallbookCommands;
 class DeveloperTrace;
 class GridQuickSearch;
 class QslMarkCommands;
+class SatellitePanelCommand;
 class LookupModule;
 class StationModule;
 class TAdm;
@@ -57,6 +58,7 @@ public:
     GridQuickSearch* QuickSearch() const { return quickSearch_; }
     // The QSL items of the grids' menus; null until Connect.
     QslMarkCommands* QslMarks() const { return qslMarks_; }
+    SatellitePanelCommand* SatellitePanel() const { return satellitePanel_; }
     // The local call book's commands of the main window; null until Connect.
     CallbookCommands* Callbook() const { return callbook_; }
     DeveloperTrace* Trace() const { return trace_; }
@@ -81,6 +83,7 @@ private:
     TfmEditNewQso* window_ = nullptr;
     GridQuickSearch* quickSearch_ = nullptr;
     QslMarkCommands* qslMarks_ = nullptr;
+    SatellitePanelCommand* satellitePanel_ = nullptr;
     CallbookCommands* callbook_ = nullptr;
     DeveloperTrace* trace_ = nullptr;
 };

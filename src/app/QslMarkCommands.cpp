@@ -2,6 +2,7 @@
 
 #include "app/NewQsoPanel.h"
 #include "app/TfmEditNewQso.h"
+#include "core/ProgressSink.h"
 #include "core/QsoRecord.h"
 #include "data/TAdm.h"
 #include "data/log/LogList.h"

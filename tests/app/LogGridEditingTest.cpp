@@ -127,9 +127,10 @@ TEST_F(LogGridEditingTest, EditOfTheFocusedContactShowsTheChangeAndKeepsTheFocus
     EXPECT_EQ(dialogs, 1);
     EXPECT_TRUE(statisticsHeldOff);
     EXPECT_TRUE(editing.StatisticsEnabled());
-    EXPECT_EQ(Stored(keys[1])->OMName, QString::fromUtf8("D'Artagnan Иван"));
+    // The name is capitalised word by word as typed, like the entry panel's.
+    EXPECT_EQ(Stored(keys[1])->OMName, QString::fromUtf8("D'artagnan Иван"));
     EXPECT_EQ(Stored(keys[1])->Call, "UA3XYZ");
-    EXPECT_EQ(Shown(keys[1], "OMName"), QString::fromUtf8("D'Artagnan Иван"));
+    EXPECT_EQ(Shown(keys[1], "OMName"), QString::fromUtf8("D'artagnan Иван"));
     EXPECT_EQ(view.CurrentKey(), keys[1]);
     EXPECT_EQ(hooks.changedRow, keys[1]);
     // No call entered: the previous contacts show the edited contact's call.

@@ -34,24 +34,24 @@ const QString TimeFormat = QStringLiteral("hh:mm");
 // The date edits show this day as empty: a date column without a value.
 const QDate NoDate(1899, 12, 30);
 
-const QStringList PropagationModes{QString(),
-                                   QStringLiteral("AUR"),
-                                   QStringLiteral("AUE"),
-                                   QStringLiteral("BS"),
-                                   QStringLiteral("ECH"),
-                                   QStringLiteral("EME"),
-                                   QStringLiteral("ES"),
-                                   QStringLiteral("FAI"),
-                                   QStringLiteral("F2"),
-                                   QStringLiteral("INTERNET"),
-                                   QStringLiteral("ION"),
-                                   QStringLiteral("IRL"),
-                                   QStringLiteral("MS"),
-                                   QStringLiteral("RPT"),
-                                   QStringLiteral("RS"),
-                                   QStringLiteral("SAT"),
-                                   QStringLiteral("TEP"),
-                                   QStringLiteral("TR")};
+const QStringList PropagationModeList{QString(),
+                                      QStringLiteral("AUR"),
+                                      QStringLiteral("AUE"),
+                                      QStringLiteral("BS"),
+                                      QStringLiteral("ECH"),
+                                      QStringLiteral("EME"),
+                                      QStringLiteral("ES"),
+                                      QStringLiteral("FAI"),
+                                      QStringLiteral("F2"),
+                                      QStringLiteral("INTERNET"),
+                                      QStringLiteral("ION"),
+                                      QStringLiteral("IRL"),
+                                      QStringLiteral("MS"),
+                                      QStringLiteral("RPT"),
+                                      QStringLiteral("RS"),
+                                      QStringLiteral("SAT"),
+                                      QStringLiteral("TEP"),
+                                      QStringLiteral("TR")};
 
 // The QSL-sent states in the order of the radio group.
 const QStringList SentStates{QStringLiteral("T"), QStringLiteral("P"), QStringLiteral("Q"),
@@ -172,6 +172,10 @@ QStringList TfmEditQso::ReadList(const QString& path) {
     return items;
 }
 
+QStringList TfmEditQso::PropagationModes() {
+    return PropagationModeList;
+}
+
 QLineEdit* TfmEditQso::AddText(QFormLayout* form, const char* name, const QString& label,
                                QString QsoRecord::*column) {
     auto* edit = new QLineEdit(this);
@@ -264,7 +268,7 @@ QWidget* TfmEditQso::BuildContact() {
     right->addRow(QString(), dbchkValidDX);
     dxDBCheckEdit1 = AddCheck("dxDBCheckEdit1", QStringLiteral("Mark this QSO"), nullptr);
     right->addRow(QString(), dxDBCheckEdit1);
-    DBComboBox1 = AddList("DBComboBox1", PropagationModes, &QsoRecord::PROP_MODE, false);
+    DBComboBox1 = AddList("DBComboBox1", PropagationModeList, &QsoRecord::PROP_MODE, false);
     right->addRow(QStringLiteral("Propagation mode"), DBComboBox1);
     cboxSatelite = AddList("cboxSatelite", {}, &QsoRecord::SAT_NAME, false);
     right->addRow(QStringLiteral("Satelite"), cboxSatelite);

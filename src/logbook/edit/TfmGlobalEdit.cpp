@@ -4,6 +4,7 @@
 #include "core/ProgressSink.h"
 #include "data/TAdm.h"
 #include "data/sql/DatabaseError.h"
+#include "logbook/edit/TfmEditQso.h"
 #include "widgets/EntryFieldHelpers.h"
 
 #include <QCheckBox>
@@ -98,14 +99,8 @@ TfmGlobalEdit::TfmGlobalEdit(const SqlExecutor& logs, LogTableWriter writer, QLi
     cboxQSLrcvdeSQL =
         AddList("cboxQSLrcvdeSQL", cbQSLrcvdeSQL, QStringLiteral("QSL rcvd eSQL"), YesNoItems, false);
     cboxMarker = AddList("cboxMarker", cbMarker, QStringLiteral("Set Marker"), YesNoItems, false);
-    cboxPropagationmode =
-        AddList("cboxPropagationmode", cbPropagationmode, QStringLiteral("Propagation mode"),
-                {QString(), QStringLiteral("AUR"), QStringLiteral("AUE"), QStringLiteral("BS"),
-                 QStringLiteral("ECH"), QStringLiteral("EME"), QStringLiteral("ES"), QStringLiteral("FAI"),
-                 QStringLiteral("F2"), QStringLiteral("INTERNET"), QStringLiteral("ION"),
-                 QStringLiteral("IRL"), QStringLiteral("MS"), QStringLiteral("RPT"), QStringLiteral("RS"),
-                 QStringLiteral("SAT"), QStringLiteral("TEP"), QStringLiteral("TR")},
-                false);
+    cboxPropagationmode = AddList("cboxPropagationmode", cbPropagationmode,
+                                  QStringLiteral("Propagation mode"), TfmEditQso::PropagationModes(), false);
 
     Comment = new QPlainTextEdit(this);
     Comment->setObjectName(QStringLiteral("Comment"));
