@@ -116,8 +116,18 @@ QAction* QslMarkCommands::Item(const QString& name) const {
     return nullptr;
 }
 
-bool QslMarkCommands::AskQslInfo(const QString& info, const QString& via, QslMarking::InfoTexts& answer) {
-    TfmQSLInfo dialog(info, via, &window_);
+// The texts start as those of the log grid's focused contact.
+bool QslMarkCommands::AskQslInfo(QslMarking::InfoTexts& answer) {
+    std::optional<QsoRecord> focused;
+    try {
+        if (window_.DBGrid1->CurrentKey() >= 0)
+            focused = adm_.CurrentLogWriter().Read(window_.DBGrid1->CurrentKey());
+    } catch (const DatabaseError& error) {
+        window_.Dialogs().ShowError(error.Message());
+        return false;
+    }
+    TfmQSLInfo dialog(focused ? focused->QSLInfo : QString(), focused ? focused->QSLManager : QString(),
+                      &window_);
     if (window_.Dialogs().ExecModal(dialog) != QDialog::Accepted)
         return false;
     answer = {dialog.eQSLinfo->text(), dialog.eQSLvia->text()};
@@ -145,19 +155,8 @@ void QslMarkCommands::MarkSelectedQsos(QslMark mark) {
     if (table.isEmpty() || !model || !model->IsOpen())
         return;
     QslMarking::InfoTexts info;
-    if (mark == QslMark::QslInfo) {
-        std::optional<QsoRecord> focused;
-        try {
-            if (window_.DBGrid1->CurrentKey() >= 0)
-                focused = adm_.CurrentLogWriter().Read(window_.DBGrid1->CurrentKey());
-        } catch (const DatabaseError& error) {
-            window_.Dialogs().ShowError(error.Message());
-            return;
-        }
-        if (!AskQslInfo(focused ? focused->QSLInfo : QString(), focused ? focused->QSLManager : QString(),
-                        info))
-            return;
-    }
+    if (mark == QslMark::QslInfo && !AskQslInfo(info))
+        return;
     const QList<qint64> keys = window_.DBGrid1->SelectedKeys();
     QList<QslMarkTarget> targets;
     for (qint64 key : keys)
@@ -186,19 +185,8 @@ void QslMarkCommands::MarkPreviousQsos(QslMark mark) {
             rows << row;
     }
     QslMarking::InfoTexts info;
-    if (mark == QslMark::QslInfo) {
-        std::optional<QsoRecord> focused;
-        try {
-            if (window_.DBGrid1->CurrentKey() >= 0)
-                focused = adm_.CurrentLogWriter().Read(window_.DBGrid1->CurrentKey());
-        } catch (const DatabaseError& error) {
-            window_.Dialogs().ShowError(error.Message());
-            return;
-        }
-        if (!AskQslInfo(focused ? focused->QSLInfo : QString(), focused ? focused->QSLManager : QString(),
-                        info))
-            return;
-    }
+    if (mark == QslMark::QslInfo && !AskQslInfo(info))
+        return;
     if (mark == QslMark::DeleteRecord &&
         !window_.Dialogs().WarnYesNo(QStringLiteral("Delete %1 record?").arg(rows.size())))
         return;

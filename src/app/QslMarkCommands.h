@@ -41,7 +41,7 @@ private:
     void AddItems(QWidget& grid, const QList<ItemSpec>& items, const QList<ItemSpec>& received,
                   const QList<ItemSpec>& sent, void (QslMarkCommands::*run)(QslMark));
     QAction* NewItem(QWidget& owner, const ItemSpec& spec, void (QslMarkCommands::*run)(QslMark));
-    bool AskQslInfo(const QString& info, const QString& via, QslMarking::InfoTexts& answer);
+    bool AskQslInfo(QslMarking::InfoTexts& answer);
     // Runs the marks; false after an error, which is shown.
     bool Run(QslMark mark, const QList<QslMarkTarget>& targets, const QslMarking::InfoTexts& info);
 
