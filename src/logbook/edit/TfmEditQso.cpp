@@ -4,6 +4,7 @@
 #include "data/TAdm.h"
 #include "data/sql/DatabaseError.h"
 #include "logbook/LogbookLogging.h"
+#include "logbook/entry/SatelliteLists.h"
 #include "reference/ReferenceLists.h"
 #include "reference/TPrefixList.h"
 #include "widgets/EntryFieldHelpers.h"
@@ -13,7 +14,6 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDialogButtonBox>
-#include <QFile>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -24,7 +24,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
-#include <QTextStream>
 #include <QTimeEdit>
 #include <QVBoxLayout>
 
@@ -33,25 +32,6 @@ namespace {
 const QString TimeFormat = QStringLiteral("hh:mm");
 // The date edits show this day as empty: a date column without a value.
 const QDate NoDate(1899, 12, 30);
-
-const QStringList PropagationModeList{QString(),
-                                      QStringLiteral("AUR"),
-                                      QStringLiteral("AUE"),
-                                      QStringLiteral("BS"),
-                                      QStringLiteral("ECH"),
-                                      QStringLiteral("EME"),
-                                      QStringLiteral("ES"),
-                                      QStringLiteral("FAI"),
-                                      QStringLiteral("F2"),
-                                      QStringLiteral("INTERNET"),
-                                      QStringLiteral("ION"),
-                                      QStringLiteral("IRL"),
-                                      QStringLiteral("MS"),
-                                      QStringLiteral("RPT"),
-                                      QStringLiteral("RS"),
-                                      QStringLiteral("SAT"),
-                                      QStringLiteral("TEP"),
-                                      QStringLiteral("TR")};
 
 // The QSL-sent states in the order of the radio group.
 const QStringList SentStates{QStringLiteral("T"), QStringLiteral("P"), QStringLiteral("Q"),
@@ -113,8 +93,8 @@ TfmEditQso::TfmEditQso(LogTableWriter writer, qint64 key, QWidget* parent, Terri
 
     auto* contact = BuildContact();
     const QString folder = programDir.isEmpty() && Adm() ? Adm()->ProgramDir : programDir;
-    cboxSatelite->addItems(ReadList(folder + QStringLiteral("Satelite.dat")));
-    cboxSatelitemode->addItems(ReadList(folder + QStringLiteral("SateliteMode.dat")));
+    cboxSatelite->addItems(SatelliteLists::ReadList(folder + QStringLiteral("Satelite.dat")));
+    cboxSatelitemode->addItems(SatelliteLists::ReadList(folder + QStringLiteral("SateliteMode.dat")));
 
     PageControl1 = new QTabWidget(this);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
@@ -156,24 +136,6 @@ TfmEditQso::TfmEditQso(LogTableWriter writer, qint64 key, QWidget* parent, Terri
 
     if (Adm())
         FormTranslator::TranslateWindow(Adm()->Language, Adm()->ProgramDir, this);
-}
-
-QStringList TfmEditQso::ReadList(const QString& path) {
-    QStringList items{QString()};
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        return items;
-    QTextStream stream(&file);
-    while (!stream.atEnd()) {
-        const QString line = stream.readLine().trimmed();
-        if (!line.isEmpty())
-            items << line;
-    }
-    return items;
-}
-
-QStringList TfmEditQso::PropagationModes() {
-    return PropagationModeList;
 }
 
 QLineEdit* TfmEditQso::AddText(QFormLayout* form, const char* name, const QString& label,
@@ -268,7 +230,7 @@ QWidget* TfmEditQso::BuildContact() {
     right->addRow(QString(), dbchkValidDX);
     dxDBCheckEdit1 = AddCheck("dxDBCheckEdit1", QStringLiteral("Mark this QSO"), nullptr);
     right->addRow(QString(), dxDBCheckEdit1);
-    DBComboBox1 = AddList("DBComboBox1", PropagationModeList, &QsoRecord::PROP_MODE, false);
+    DBComboBox1 = AddList("DBComboBox1", SatelliteLists::PropagationModes(), &QsoRecord::PROP_MODE, false);
     right->addRow(QStringLiteral("Propagation mode"), DBComboBox1);
     cboxSatelite = AddList("cboxSatelite", {}, &QsoRecord::SAT_NAME, false);
     right->addRow(QStringLiteral("Satelite"), cboxSatelite);

@@ -114,12 +114,6 @@ public:
     void DBRadioGroup1Click(int item);
     void DBCheckBox2Click(bool ticked);
 
-    // The satellite lists of a text file, one entry a line after an empty one;
-    // an unreadable file gives only the empty entry.
-    static QStringList ReadList(const QString& path);
-    // The propagation modes of ADIF, after an empty entry.
-    static QStringList PropagationModes();
-
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void reject() override;

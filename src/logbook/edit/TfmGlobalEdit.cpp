@@ -4,7 +4,7 @@
 #include "core/ProgressSink.h"
 #include "data/TAdm.h"
 #include "data/sql/DatabaseError.h"
-#include "logbook/edit/TfmEditQso.h"
+#include "logbook/entry/SatelliteLists.h"
 #include "widgets/EntryFieldHelpers.h"
 
 #include <QCheckBox>
@@ -99,8 +99,9 @@ TfmGlobalEdit::TfmGlobalEdit(const SqlExecutor& logs, LogTableWriter writer, QLi
     cboxQSLrcvdeSQL =
         AddList("cboxQSLrcvdeSQL", cbQSLrcvdeSQL, QStringLiteral("QSL rcvd eSQL"), YesNoItems, false);
     cboxMarker = AddList("cboxMarker", cbMarker, QStringLiteral("Set Marker"), YesNoItems, false);
-    cboxPropagationmode = AddList("cboxPropagationmode", cbPropagationmode,
-                                  QStringLiteral("Propagation mode"), TfmEditQso::PropagationModes(), false);
+    cboxPropagationmode =
+        AddList("cboxPropagationmode", cbPropagationmode, QStringLiteral("Propagation mode"),
+                SatelliteLists::PropagationModes(), false);
 
     Comment = new QPlainTextEdit(this);
     Comment->setObjectName(QStringLiteral("Comment"));

@@ -1,7 +1,7 @@
 #include "logbook/entry/TfmAddNewQSOpanel.h"
 
 #include "data/TAdm.h"
-#include "logbook/edit/TfmEditQso.h"
+#include "logbook/entry/SatelliteLists.h"
 #include "widgets/FormTranslator.h"
 
 #include <QComboBox>
@@ -19,13 +19,13 @@ TfmAddNewQSOpanel::TfmAddNewQSOpanel(const QString& programDir, QWidget* parent)
     cbPropagationmode->setObjectName(QStringLiteral("cbPropagationmode"));
     cbPropagationmode->setEditable(true);
     cbPropagationmode->setMaxVisibleItems(20);
-    cbPropagationmode->addItems(TfmEditQso::PropagationModes());
+    cbPropagationmode->addItems(SatelliteLists::PropagationModes());
     cboxSatelite = new QComboBox(this);
     cboxSatelite->setObjectName(QStringLiteral("cboxSatelite"));
-    cboxSatelite->addItems(TfmEditQso::ReadList(programDir + QStringLiteral("Satelite.dat")));
+    cboxSatelite->addItems(SatelliteLists::ReadList(programDir + QStringLiteral("Satelite.dat")));
     cboxSatelitemode = new QComboBox(this);
     cboxSatelitemode->setObjectName(QStringLiteral("cboxSatelitemode"));
-    cboxSatelitemode->addItems(TfmEditQso::ReadList(programDir + QStringLiteral("SateliteMode.dat")));
+    cboxSatelitemode->addItems(SatelliteLists::ReadList(programDir + QStringLiteral("SateliteMode.dat")));
     connect(cboxSatelite, &QComboBox::currentTextChanged, this, &TfmAddNewQSOpanel::cboxSateliteChange);
 
     auto* propagation = new QGroupBox(QStringLiteral("Propagation mode"), this);
