@@ -1,5 +1,7 @@
 #include "app/GridQuickSearch.h"
 
+#include "data/log/QuickSearchCondition.h"
+#include "logbook/grid/LogGridModel.h"
 #include "logbook/grid/LogGridView.h"
 #include "logbook/grid/TfmQuickSearch.h"
 
@@ -14,6 +16,9 @@ void GridQuickSearch::CharacterTyped(QChar character) {
     if (opened) {
         window_ = new TfmQuickSearch(&mainWindow_);
         window_->setAttribute(Qt::WA_ShowWithoutActivating);
+        connect(window_, &TfmQuickSearch::SearchRequested, this, &GridQuickSearch::Search);
+        connect(window_, &TfmQuickSearch::NextMatchRequested, this, &GridQuickSearch::NextMatch);
+        connect(window_, &TfmQuickSearch::Closed, this, &GridQuickSearch::WindowClosed);
     }
     window_->AppendCharacter(character);
     if (window_->isHidden())
@@ -28,6 +33,38 @@ void GridQuickSearch::CharacterTyped(QChar character) {
 void GridQuickSearch::BackspaceTyped() {
     if (window_)
         window_->RemoveLastCharacter();
+}
+
+void GridQuickSearch::Search(const QString& text) {
+    LogGridModel* model = grid_.LogModel();
+    if (!model || !model->IsOpen())
+        return;
+    // A temporary view: closing the search re-opens the whole log.
+    if (!model->OpenView(QuickSearchCondition::BaseCallStartsWith(text), LogSortOrder::DateOrder(), true)) {
+        emit SearchFailed(model->LastError());
+        return;
+    }
+    grid_.GoLast();
+}
+
+void GridQuickSearch::NextMatch(const QString& text) {
+    LogGridModel* model = grid_.LogModel();
+    if (!model)
+        return;
+    const int row = grid_.currentIndex().row();
+    if (row < 0 || row + 1 >= model->rowCount())
+        return;
+    const int callColumn = model->ColumnOf(QStringLiteral("CallSign"));
+    const QString call = model->index(row + 1, std::max(callColumn, 0)).data().toString();
+    if (callColumn >= 0 && !call.contains(text, Qt::CaseInsensitive))
+        return;
+    grid_.GoToKey(model->KeyAt(row + 1));
+}
+
+void GridQuickSearch::WindowClosed() {
+    grid_.ReopenLogTable();
+    if (OnClosed)
+        OnClosed();
 }
 
 void GridQuickSearch::Place() {

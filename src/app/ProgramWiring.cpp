@@ -7,6 +7,8 @@
 #include "app/GridQuickSearch.h"
 #include "app/MainWindowDesktop.h"
 #include "app/NewQsoPanel.h"
+#include "app/QslMarkCommands.h"
+#include "app/SatellitePanelCommand.h"
 #include "app/ReferenceCommands.h"
 #include "app/TfmEditNewQso.h"
 #include "app/TfmProgress.h"
@@ -123,6 +125,15 @@ void ProgramWiring::ConnectSignals(TfmProgress& progress) {
         connect(&adm_, &TAdm::TraceWritten, trace_, &DeveloperTrace::WriteLine);
     }
     quickSearch_ = new GridQuickSearch(*window->DBGrid1, *window);
+    // Closing the search clears the entry, which also brings back the whole log.
+    quickSearch_->OnClosed = [window] {
+        if (window->NewQSOPanel)
+            window->NewQSOPanel->EmptyQSO.trigger();
+    };
+    qslMarks_ = new QslMarkCommands(adm_, *window);
+    satellitePanel_ = new SatellitePanelCommand(*window, adm_.ProgramDir);
+    connect(quickSearch_, &GridQuickSearch::SearchFailed, window,
+            [window](const QString& error) { window->Dialogs().ShowError(error); });
     callbook_ = new CallbookCommands(adm_, *window, progress);
     new WebCallbookCommands(adm_, *window);
     references_ = new ReferenceCommands(adm_, *window);

@@ -14,6 +14,8 @@
 class CallbookCommands;
 class DeveloperTrace;
 class GridQuickSearch;
+class QslMarkCommands;
+class SatellitePanelCommand;
 class LookupModule;
 class MainWindowDesktop;
 class WindowColors;
@@ -57,6 +59,9 @@ public:
     bool IsItemChecked(const QString& item) const;
 
     GridQuickSearch* QuickSearch() const { return quickSearch_; }
+    // The QSL items of the grids' menus; null until Connect.
+    QslMarkCommands* QslMarks() const { return qslMarks_; }
+    SatellitePanelCommand* SatellitePanel() const { return satellitePanel_; }
     // The local call book's commands of the main window; null until Connect.
     CallbookCommands* Callbook() const { return callbook_; }
     DeveloperTrace* Trace() const { return trace_; }
@@ -88,6 +93,8 @@ private:
     LoadProblems seedingGaps_;
     TfmEditNewQso* window_ = nullptr;
     GridQuickSearch* quickSearch_ = nullptr;
+    QslMarkCommands* qslMarks_ = nullptr;
+    SatellitePanelCommand* satellitePanel_ = nullptr;
     CallbookCommands* callbook_ = nullptr;
     ReferenceCommands* references_ = nullptr;
     DeveloperTrace* trace_ = nullptr;

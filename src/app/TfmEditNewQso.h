@@ -2,6 +2,7 @@
 
 #include "app/FrequencyFormatItems.h"
 #include "app/MainClock.h"
+#include "app/MainWindowSaveHooks.h"
 #include "app/MainWindowServices.h"
 #include "core/ProgressJob.h"
 #include "core/StepRegistry.h"
@@ -230,6 +231,8 @@ public:
     void Selectall1Click();
     void ColumnsCustomizingExecute();
     LogGridEditing& GridEditing() { return *gridEditing_; }
+    // The save's questions that windows opened later answer.
+    MainWindowSaveHooks& SaveHooks() { return saveHooks_; }
 
     // --- Entry helpers ------------------------------------------------------------------------
     // Suggestions, waiting list, listening mode, field order, keyboard layout.
@@ -310,7 +313,7 @@ private:
     bool closing_ = false;
     LogGridModel* logModel_ = nullptr;
     std::unique_ptr<CurrentLogAppender> appender_;
-    QsoSaveHooks saveHooks_;
+    MainWindowSaveHooks saveHooks_;
     std::unique_ptr<MainWindowEntryHooks> entryHooks_;
     // Declared after the hooks it calls, so it goes first at destruction.
     std::unique_ptr<NewQsoPanel> panel_;

@@ -47,6 +47,8 @@ public:
         previousFocus = focus.UnUsedIndex;
     }
     void LogRowChanged(qint64 key) override { changedRow = key; }
+    QList<PreviousContact> SelectedPreviousContacts() const override { return selected; }
+    QList<PreviousContact> selected;
     int analysed = 0;
     QString previousCall;
     qint64 previousFocus = 0;
@@ -125,9 +127,10 @@ TEST_F(LogGridEditingTest, EditOfTheFocusedContactShowsTheChangeAndKeepsTheFocus
     EXPECT_EQ(dialogs, 1);
     EXPECT_TRUE(statisticsHeldOff);
     EXPECT_TRUE(editing.StatisticsEnabled());
-    EXPECT_EQ(Stored(keys[1])->OMName, QString::fromUtf8("D'Artagnan Иван"));
+    // The name is capitalised word by word as typed, like the entry panel's.
+    EXPECT_EQ(Stored(keys[1])->OMName, QString::fromUtf8("D'artagnan Иван"));
     EXPECT_EQ(Stored(keys[1])->Call, "UA3XYZ");
-    EXPECT_EQ(Shown(keys[1], "OMName"), QString::fromUtf8("D'Artagnan Иван"));
+    EXPECT_EQ(Shown(keys[1], "OMName"), QString::fromUtf8("D'artagnan Иван"));
     EXPECT_EQ(view.CurrentKey(), keys[1]);
     EXPECT_EQ(hooks.changedRow, keys[1]);
     // No call entered: the previous contacts show the edited contact's call.
@@ -211,6 +214,32 @@ TEST_F(LogGridEditingTest, GlobalEditNeedsTwoSelectedContacts) {
     }
     EXPECT_EQ(Stored(keys[2])->QSOBand, "14.025");
     EXPECT_EQ(view.CurrentKey(), keys[1]);
+}
+
+TEST_F(LogGridEditingTest, GlobalEditOfPreviousContactsNeverReachesAContactThatOnlySharesTheKey) {
+    LogConfig second;
+    second.LogName = "Second";
+    second.LogSet = "Main";
+    second = LogList(fx.Logs()).Add(second, QDateTime(QDate(2024, 2, 2), QTime(12, 0)));
+    fx.Module().CreateLogTable(second.LogFileName, "Main");
+    // The other log's contact has the key of the first contact of the current log.
+    AdmLogFixture::InsertInto(fx.Logs(), second.LogFileName,
+                              {{"UnUsedIndex", keys[0]}, {"CallSign", "UA3XYZ"}, {"OMName", "Other"}});
+    hooks.selected = {{keys[0], second.Index}, {keys[1], fx.Module().CurrentLog.Index}};
+    answer = [&](QDialog& dialog) {
+        auto& edit = dynamic_cast<TfmGlobalEdit&>(dialog);
+        EXPECT_EQ(edit.SourceGrid(), 2);
+        EXPECT_EQ(edit.Keys(), QList<qint64>{keys[1]});
+        edit.cbName->setChecked(true);
+        edit.eName->setText("Changed");
+        QTest::mouseClick(edit.ApplyButton, Qt::LeftButton);
+        return edit.result();
+    };
+    editing.GlobalEditRepeatExecute();
+    EXPECT_EQ(dialogs, 1);
+    EXPECT_EQ(Stored(keys[1])->OMName, "Changed");
+    EXPECT_EQ(Stored(keys[0])->OMName, "Hans") << "the same key in the current log is another contact";
+    EXPECT_EQ(LogTableWriter(fx.Logs(), second.LogFileName).Read(keys[0])->OMName, "Other");
 }
 
 TEST_F(LogGridEditingTest, CopyOffersOnlyTheOtherLogs) {

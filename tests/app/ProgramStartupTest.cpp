@@ -306,12 +306,12 @@ TEST_F(ProgramStartupTest, TypingInTheLogGridOpensTheQuickSearchAndAFailedSortIs
     QTest::keyClicks(&grid, "ua.3");
     TfmQuickSearch* search = program_->QuickSearch()->Window();
     ASSERT_NE(search, nullptr);
-    EXPECT_EQ(search->SearchText(), "ua3") << "'.' starts no search";
+    EXPECT_EQ(search->SearchText(), "UA3") << "'.' starts no search";
     EXPECT_TRUE(search->isVisible());
     EXPECT_EQ(search->frameGeometry().right(), window_->frameGeometry().right() - 10);
     EXPECT_EQ(search->y(), grid.mapToGlobal(QPoint(0, 0)).y() + 20);
     QTest::keyClick(&grid, Qt::Key_Backspace);
-    EXPECT_EQ(search->SearchText(), "ua");
+    EXPECT_EQ(search->SearchText(), "UA");
     search->close();
     QTest::qWait(0);
     EXPECT_EQ(program_->QuickSearch()->Window(), nullptr);

@@ -69,7 +69,10 @@ void LogGridEditing::AEditQsoExecute() {
     if (HasCurrentLog() && key >= 0) {
         hooks_.CloseAwardValuesWindow();
         try {
-            TfmEditQso dialog(adm_.CurrentLogWriter(), key, dialogParent_);
+            TfmEditQso dialog(adm_.CurrentLogWriter(), key, dialogParent_,
+                              [this](const QString& call, const QDate& date, TFindTerritory& found) {
+                                  return adm_.FindTerritory(call, date, found);
+                              });
             Fill(*dialog.DBQSOBand, panel_.BandItems());
             dialog.DBQSOBand->setEditText(dialog.Record().QSOBand);
             call = dialog.Record().CallSign;

@@ -4,66 +4,120 @@
 #include "data/TAdm.h"
 #include "data/sql/DatabaseError.h"
 #include "logbook/LogbookLogging.h"
+#include "logbook/entry/SatelliteLists.h"
+#include "reference/ReferenceLists.h"
+#include "reference/TPrefixList.h"
+#include "widgets/EntryFieldHelpers.h"
 
+#include <QButtonGroup>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDialogButtonBox>
 #include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
 #include <QTimeEdit>
 #include <QVBoxLayout>
 
 namespace {
+
 const QString TimeFormat = QStringLiteral("hh:mm");
+// The date edits show this day as empty: a date column without a value.
+const QDate NoDate(1899, 12, 30);
+
+// The QSL-sent states in the order of the radio group.
+const QStringList SentStates{QStringLiteral("T"), QStringLiteral("P"), QStringLiteral("Q"),
+                             QStringLiteral("F"), QStringLiteral("N")};
+
+// Route letters with their captions; the first item stores the empty text.
+const QList<std::pair<QString, QString>> Routes{{QString(), QString()},
+                                                {QStringLiteral("B"), QStringLiteral("B - bureau")},
+                                                {QStringLiteral("D"), QStringLiteral("D - direct")},
+                                                {QStringLiteral("E"), QStringLiteral("E - electronic")},
+                                                {QStringLiteral("M"), QStringLiteral("M - manager")},
+                                                {QStringLiteral("G"), QStringLiteral("G - GlobalQSL")}};
+
+QDate DateOf(const QDateEdit* edit) {
+    return edit->date() == NoDate ? QDate() : edit->date();
 }
 
-TfmEditQso::TfmEditQso(LogTableWriter writer, qint64 key, QWidget* parent)
-    : QDialog(parent), writer_(std::move(writer)) {
+void ShowDate(QDateEdit* edit, const QDate& date) {
+    edit->setDate(date.isValid() ? date : NoDate);
+}
+
+// The country row of an ARRL prefix or of a DXCC number in the country table.
+const TPrefixEntry* CountryOfPrefix(const QString& arrlPrefix) {
+    const QString wanted = arrlPrefix.trimmed();
+    if (wanted.isEmpty())
+        return nullptr;
+    for (const TPrefixEntry& entry : CountryPrefixes().Entries()) {
+        if (entry.ARRLPrefix.compare(wanted, Qt::CaseInsensitive) == 0)
+            return &entry;
+    }
+    return nullptr;
+}
+
+const TPrefixEntry* CountryOfDxcc(const QString& dxcc) {
+    bool number = false;
+    const int value = dxcc.trimmed().toInt(&number);
+    if (!number)
+        return nullptr;
+    for (const TPrefixEntry& entry : CountryPrefixes().Entries()) {
+        if (entry.DXCC == value)
+            return &entry;
+    }
+    return nullptr;
+}
+
+QString PadZone(const QString& zone) {
+    const QString trimmed = zone.trimmed();
+    return trimmed.size() == 1 ? QLatin1Char('0') + trimmed : trimmed;
+}
+
+} // namespace
+
+TfmEditQso::TfmEditQso(LogTableWriter writer, qint64 key, QWidget* parent, TerritoryFinder findTerritory,
+                       const QString& programDir)
+    : QDialog(parent), writer_(std::move(writer)), findTerritory_(std::move(findTerritory)) {
     setObjectName(QStringLiteral("TfmEditQso"));
     setWindowTitle(QStringLiteral("Edit QSO information"));
-    form_ = new QFormLayout;
+    Today = [] { return QDate::currentDate(); };
 
-    CallSign = AddText("CallSign", QStringLiteral("Call"), &QsoRecord::CallSign);
-    QSODate = new QDateEdit(this);
-    QSODate->setObjectName(QStringLiteral("QSODate"));
-    QSODate->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
-    form_->addRow(QStringLiteral("Date"), QSODate);
-    QSOTime = new QTimeEdit(this);
-    QSOTime->setObjectName(QStringLiteral("QSOTime"));
-    QSOTime->setDisplayFormat(QStringLiteral("HH:mm"));
-    form_->addRow(QStringLiteral("Time"), QSOTime);
-    DBQSOBand = new QComboBox(this);
-    DBQSOBand->setObjectName(QStringLiteral("DBQSOBand"));
-    DBQSOBand->setEditable(true);
-    DBQSOBand->setInsertPolicy(QComboBox::NoInsert);
-    form_->addRow(QStringLiteral("Band"), DBQSOBand);
-    QSOMode = AddText("QSOMode", QStringLiteral("Mode"), &QsoRecord::QSOMode);
-    QSOReportSent = AddText("QSOReportSent", QStringLiteral("RST sent"), &QsoRecord::QSOReportSent);
-    QSOReportRecived = AddText("QSOReportRecived", QStringLiteral("RST rcvd"), &QsoRecord::QSOReportRecived);
-    OMName = AddText("OMName", QStringLiteral("Name"), &QsoRecord::OMName);
-    OMQTH = AddText("OMQTH", QStringLiteral("QTH"), &QsoRecord::OMQTH);
-    State = AddText("State", QStringLiteral("State"), &QsoRecord::State);
-    State1 = AddText("State1", QStringLiteral("State1"), &QsoRecord::State1);
-    State2 = AddText("State2", QStringLiteral("State2"), &QsoRecord::State2);
-    State3 = AddText("State3", QStringLiteral("State3"), &QsoRecord::State3);
-    State4 = AddText("State4", QStringLiteral("State4"), &QsoRecord::State4);
-    Grid = AddText("Grid", QStringLiteral("Locator"), &QsoRecord::Grid);
-    IOTA = AddText("IOTA", QStringLiteral("IOTA"), &QsoRecord::IOTA);
-    QSLManager = AddText("QSLManager", QStringLiteral("QSL Manager"), &QsoRecord::QSLManager);
-    QSLInfo = AddText("QSLInfo", QStringLiteral("QSL info"), &QsoRecord::QSLInfo);
-    QSOAddInfo = AddText("QSOAddInfo", QStringLiteral("Note"), &QsoRecord::QSOAddInfo);
+    auto* contact = BuildContact();
+    const QString folder = programDir.isEmpty() && Adm() ? Adm()->ProgramDir : programDir;
+    cboxSatelite->addItems(SatelliteLists::ReadList(folder + QStringLiteral("Satelite.dat")));
+    cboxSatelitemode->addItems(SatelliteLists::ReadList(folder + QStringLiteral("SateliteMode.dat")));
+
+    PageControl1 = new QTabWidget(this);
+    PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    PageControl1->addTab(BuildQslPage(), QStringLiteral("QSL"));
+    PageControl1->setCurrentIndex(0);
 
     auto* buttons = new QDialogButtonBox(this);
-    SaveButton = buttons->addButton(QDialogButtonBox::Save);
-    SaveButton->setObjectName(QStringLiteral("SaveButton"));
-    CancelButton = buttons->addButton(QDialogButtonBox::Cancel);
+    SaveButton = buttons->addButton(QStringLiteral("Apply"), QDialogButtonBox::ApplyRole);
+    SaveButton->setObjectName(QStringLiteral("DBrBitBtn1"));
+    SaveButton->setToolTip(QStringLiteral("Save Changes"));
+    SaveButton->setDefault(true);
+    UndoButton = buttons->addButton(QStringLiteral("Undo"), QDialogButtonBox::ResetRole);
+    UndoButton->setObjectName(QStringLiteral("DBrBitBtn2"));
+    UndoButton->setToolTip(QStringLiteral("Cancel Changes"));
+    CancelButton = buttons->addButton(QStringLiteral("Close"), QDialogButtonBox::RejectRole);
+    CancelButton->setObjectName(QStringLiteral("BitBtn1"));
     connect(SaveButton, &QPushButton::clicked, this, &TfmEditQso::SaveClick);
-    connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    connect(UndoButton, &QPushButton::clicked, this, &TfmEditQso::UndoClick);
+    connect(CancelButton, &QPushButton::clicked, this, &TfmEditQso::ExitFormExecute);
 
     auto* layout = new QVBoxLayout(this);
-    layout->addLayout(form_);
+    layout->addWidget(contact);
+    layout->addWidget(PageControl1);
     layout->addWidget(buttons);
 
     try {
@@ -76,46 +130,381 @@ TfmEditQso::TfmEditQso(LogTableWriter writer, qint64 key, QWidget* parent)
                   qUtf8Printable(error.Message()));
         loaded_ = false;
     }
-    SaveButton->setEnabled(loaded_);
-    ShowRecord();
+    ShowRecord(record_);
+    ConnectCleanUp();
+    UpdateButtons();
 
     if (Adm())
         FormTranslator::TranslateWindow(Adm()->Language, Adm()->ProgramDir, this);
 }
 
-QLineEdit* TfmEditQso::AddText(const char* name, const QString& label, QString QsoRecord::*column) {
+QLineEdit* TfmEditQso::AddText(QFormLayout* form, const char* name, const QString& label,
+                               QString QsoRecord::*column) {
     auto* edit = new QLineEdit(this);
     edit->setObjectName(QString::fromLatin1(name));
-    form_->addRow(label, edit);
+    form->addRow(label, edit);
     texts_.emplace_back(edit, column);
     return edit;
 }
 
-void TfmEditQso::ShowRecord() {
-    for (const auto& [edit, column] : texts_)
-        edit->setText(record_.*column);
-    QSODate->setDate(record_.QSODate);
-    QSOTime->setTime(QTime::fromString(record_.QSOTime, TimeFormat));
-    DBQSOBand->setEditText(record_.QSOBand);
+QDateEdit* TfmEditQso::AddDate(const char* name) {
+    auto* edit = new QDateEdit(this);
+    edit->setObjectName(QString::fromLatin1(name));
+    edit->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+    edit->setMinimumDate(NoDate);
+    edit->setSpecialValueText(QStringLiteral(" "));
+    return edit;
 }
 
-void TfmEditQso::TakeFields() {
+QCheckBox* TfmEditQso::AddCheck(const char* name, const QString& caption, bool QsoRecord::*column) {
+    auto* box = new QCheckBox(caption, this);
+    box->setObjectName(QString::fromLatin1(name));
+    if (column)
+        checks_.emplace_back(box, column);
+    return box;
+}
+
+QComboBox* TfmEditQso::AddList(const char* name, const QStringList& items, QString QsoRecord::*column,
+                               bool editable) {
+    auto* list = new QComboBox(this);
+    list->setObjectName(QString::fromLatin1(name));
+    list->setEditable(editable);
+    list->addItems(items);
+    lists_.emplace_back(list, column);
+    return list;
+}
+
+QWidget* TfmEditQso::BuildContact() {
+    Contact = new QGroupBox(QStringLiteral("Contact"), this);
+    Contact->setObjectName(QStringLiteral("Contact"));
+    auto* left = new QFormLayout;
+    auto* right = new QFormLayout;
+
+    CallSign = AddText(left, "CallSign", QStringLiteral("Call"), &QsoRecord::CallSign);
+    QFont big = CallSign->font();
+    big.setBold(true);
+    big.setPointSizeF(big.pointSizeF() * 1.4);
+    CallSign->setFont(big);
+    QSODate = AddDate("QSODate");
+    left->addRow(QStringLiteral("Date"), QSODate);
+    QSOTime = new QTimeEdit(this);
+    QSOTime->setObjectName(QStringLiteral("QSOTime"));
+    QSOTime->setDisplayFormat(QStringLiteral("HH:mm"));
+    left->addRow(QStringLiteral("Time"), QSOTime);
+    DBQSOBand = new QComboBox(this);
+    DBQSOBand->setObjectName(QStringLiteral("DBQSOBand"));
+    DBQSOBand->setEditable(true);
+    DBQSOBand->setInsertPolicy(QComboBox::NoInsert);
+    left->addRow(QStringLiteral("Band"), DBQSOBand);
+    QSOMode = AddText(left, "QSOMode", QStringLiteral("Mode"), &QsoRecord::QSOMode);
+    QSOReportSent = AddText(left, "eRepRent", QStringLiteral("Report sent"), &QsoRecord::QSOReportSent);
+    QSOReportRecived = AddText(left, "eRepRcv", QStringLiteral("Report rcvd"), &QsoRecord::QSOReportRecived);
+    OMName = AddText(left, "eName", QStringLiteral("Name"), &QsoRecord::OMName);
+    OMQTH = AddText(left, "eQTH", QStringLiteral("QTH"), &QsoRecord::OMQTH);
+    QSOAddInfo = AddText(left, "dxDBMemo1", QStringLiteral("Note for this QSO"), &QsoRecord::QSOAddInfo);
+    IOTA = AddText(left, "eIOTA", QStringLiteral("&IOTA"), &QsoRecord::IOTA);
+    State = AddText(left, "eState", QStringLiteral("State"), &QsoRecord::State);
+    State1 = AddText(left, "State1", QStringLiteral("Sub.State: 1"), &QsoRecord::State1);
+    State2 = AddText(left, "State2", QStringLiteral("Sub.State: 2"), &QsoRecord::State2);
+    State3 = AddText(left, "State3", QStringLiteral("Sub.State: 3"), &QsoRecord::State3);
+    State4 = AddText(left, "State4", QStringLiteral("Sub.State: 4"), &QsoRecord::State4);
+
+    Grid = AddText(right, "eGrid", QStringLiteral("Grid"), &QsoRecord::Grid);
+    ePrefix = AddText(right, "ePrefix", QStringLiteral("Prefix"), &QsoRecord::MainPrefix);
+    eDXCC = AddText(right, "eDXCC", QStringLiteral("DXCC prefix"), &QsoRecord::DXCCPrefix);
+    DBEdit1 = AddText(right, "DBEdit1", QStringLiteral("DXCC"), &QsoRecord::DXCC);
+    eCQ = AddText(right, "eCQ", QStringLiteral("CQ"), &QsoRecord::CQZone);
+    eItu = AddText(right, "eItu", QStringLiteral("ITU"), &QsoRecord::ITUZone);
+    eContinent = AddText(right, "eContinent", QStringLiteral("Continent"), &QsoRecord::Continent);
+    eTerritoty = new QLineEdit(this);
+    eTerritoty->setObjectName(QStringLiteral("eTerritoty"));
+    eTerritoty->setReadOnly(true);
+    right->addRow(QString(), eTerritoty);
+    SpeedButton4 = new QPushButton(QStringLiteral("To define territory"), this);
+    SpeedButton4->setObjectName(QStringLiteral("SpeedButton4"));
+    connect(SpeedButton4, &QPushButton::clicked, this, &TfmEditQso::SpeedButton4Click);
+    right->addRow(QString(), SpeedButton4);
+    DBCheckBox3 = AddCheck("DBCheckBox3", QStringLiteral("Valid for DXCC"), &QsoRecord::ValidDX);
+    right->addRow(QString(), DBCheckBox3);
+    dbchkValidDX = AddCheck("dbchkValidDX", QStringLiteral("No Calc DXCC"), &QsoRecord::NoCalcDXCC);
+    right->addRow(QString(), dbchkValidDX);
+    dxDBCheckEdit1 = AddCheck("dxDBCheckEdit1", QStringLiteral("Mark this QSO"), nullptr);
+    right->addRow(QString(), dxDBCheckEdit1);
+    DBComboBox1 = AddList("DBComboBox1", SatelliteLists::PropagationModes(), &QsoRecord::PROP_MODE, false);
+    right->addRow(QStringLiteral("Propagation mode"), DBComboBox1);
+    cboxSatelite = AddList("cboxSatelite", {}, &QsoRecord::SAT_NAME, false);
+    right->addRow(QStringLiteral("Satelite"), cboxSatelite);
+    cboxSatelitemode = AddList("cboxSatelitemode", {}, &QsoRecord::SAT_MODE, false);
+    right->addRow(QStringLiteral("Satelite mode"), cboxSatelitemode);
+
+    auto* columns = new QHBoxLayout(Contact);
+    columns->addLayout(left);
+    columns->addLayout(right);
+    return Contact;
+}
+
+QWidget* TfmEditQso::BuildQslPage() {
+    auto* page = new QWidget(this);
+    auto* form = new QFormLayout(page);
+    QSLInfo = AddText(form, "dxDBEdit1", QStringLiteral("QSL info"), &QsoRecord::QSLInfo);
+    QSLInfo->setMaxLength(100);
+    QSLManager = AddText(form, "eSQLVia", QStringLiteral("QSL manager"), &QsoRecord::QSLManager);
+
+    received = AddCheck("received", QStringLiteral("Received"), &QsoRecord::QSLRec);
+    dxQSLRecDate = AddDate("dxQSLRecDate");
+    QSLRecButton = new QPushButton(QStringLiteral("Now"), this);
+    QSLRecButton->setObjectName(QStringLiteral("QSLRecButton"));
+    auto* receivedRow = new QHBoxLayout;
+    receivedRow->addWidget(received);
+    receivedRow->addWidget(dxQSLRecDate);
+    receivedRow->addWidget(QSLRecButton);
+    form->addRow(receivedRow);
+    DBCheckBox1 = AddCheck("DBCheckBox1", QStringLiteral("Received from eQSLcc"), &QsoRecord::QSLReceQSLcc);
+    form->addRow(DBCheckBox1);
+    DBCheckBox2 = AddCheck("DBCheckBox2", QStringLiteral("Received from LoTW"), &QsoRecord::LoTWRec);
+    dxDBDateEdit1 = AddDate("dxDBDateEdit1");
+    auto* lotwRow = new QHBoxLayout;
+    lotwRow->addWidget(DBCheckBox2);
+    lotwRow->addWidget(dxDBDateEdit1);
+    form->addRow(lotwRow);
+
+    auto* sentBox = new QGroupBox(QStringLiteral(" QSL "), this);
+    sentBox->setObjectName(QStringLiteral("DBRadioGroup1"));
+    auto* sentLayout = new QHBoxLayout(sentBox);
+    DBRadioGroup1 = new QButtonGroup(this);
+    const QStringList captions{QStringLiteral("Sent"), QStringLiteral("Printed"), QStringLiteral("Queued"),
+                               QStringLiteral("Wasn't sent"), QStringLiteral("Do not send")};
+    for (int i = 0; i < captions.size(); ++i) {
+        auto* button = new QRadioButton(captions.at(i), sentBox);
+        DBRadioGroup1->addButton(button, i);
+        sentLayout->addWidget(button);
+    }
+    form->addRow(sentBox);
+    dxQSLSentDate = AddDate("dxQSLSentDate");
+    QSLSentButton = new QPushButton(QStringLiteral("Now"), this);
+    QSLSentButton->setObjectName(QStringLiteral("QSLSentButton"));
+    auto* sentRow = new QHBoxLayout;
+    sentRow->addWidget(dxQSLSentDate);
+    sentRow->addWidget(QSLSentButton);
+    form->addRow(QStringLiteral("Sent date"), sentRow);
+    DBCheckBox4 = AddCheck("DBCheckBox4", QStringLiteral("QSL sent to LotW"), &QsoRecord::LoTWSent);
+    form->addRow(DBCheckBox4);
+
+    RxDBComboBox2 = new QComboBox(this);
+    RxDBComboBox2->setObjectName(QStringLiteral("RxDBComboBox2"));
+    RxDBComboBox1 = new QComboBox(this);
+    RxDBComboBox1->setObjectName(QStringLiteral("RxDBComboBox1"));
+    for (const auto& [letter, caption] : Routes) {
+        RxDBComboBox2->addItem(caption, letter);
+        RxDBComboBox1->addItem(caption, letter);
+    }
+    form->addRow(QStringLiteral("QSL was received via"), RxDBComboBox2);
+    form->addRow(QStringLiteral("QSL was sent via "), RxDBComboBox1);
+
+    connect(QSLRecButton, &QPushButton::clicked, this, &TfmEditQso::QSLRecButtonClick);
+    connect(QSLSentButton, &QPushButton::clicked, this, &TfmEditQso::QSLSentButtonClick);
+    connect(DBRadioGroup1, &QButtonGroup::idClicked, this, &TfmEditQso::DBRadioGroup1Click);
+    connect(DBCheckBox2, &QCheckBox::clicked, this, &TfmEditQso::DBCheckBox2Click);
+    return page;
+}
+
+// The shared text rules of the entry fields, applied while typing.
+void TfmEditQso::ConnectCleanUp() {
+    for (QLineEdit* edit : {CallSign, Grid, IOTA, State, State1, State2, State3, State4, QSLManager})
+        connect(edit, &QLineEdit::textEdited, edit, [edit] { FixRussianLayoutDxEdit(*edit); });
+    connect(OMName, &QLineEdit::textEdited, OMName, [this] { CapitalizeEdit(*OMName); });
+    connect(OMQTH, &QLineEdit::textEdited, OMQTH, [this] { CapitalizeQthEdit(*OMQTH); });
+    for (QLineEdit* edit : {ePrefix, eDXCC, eContinent})
+        connect(edit, &QLineEdit::textEdited, edit, [edit] { FixRussianLayoutDxEdit(*edit); });
+
+    const auto changed = [this] { UpdateButtons(); };
     for (const auto& [edit, column] : texts_)
-        record_.*column = edit->text();
-    record_.QSODate = QSODate->date();
-    record_.QSOTime = QSOTime->time().toString(TimeFormat);
-    record_.QSOBand = DBQSOBand->currentText();
+        connect(edit, &QLineEdit::textChanged, this, changed);
+    for (const auto& [box, column] : checks_)
+        connect(box, &QCheckBox::toggled, this, changed);
+    for (const auto& [list, column] : lists_)
+        connect(list, &QComboBox::currentTextChanged, this, changed);
+    connect(dxDBCheckEdit1, &QCheckBox::toggled, this, changed);
+    connect(DBQSOBand, &QComboBox::currentTextChanged, this, changed);
+    for (QDateEdit* edit : {QSODate, dxQSLRecDate, dxDBDateEdit1, dxQSLSentDate})
+        connect(edit, &QDateEdit::dateChanged, this, changed);
+    connect(QSOTime, &QTimeEdit::timeChanged, this, changed);
+    connect(DBRadioGroup1, &QButtonGroup::idToggled, this, changed);
+    connect(RxDBComboBox1, &QComboBox::currentIndexChanged, this, changed);
+    connect(RxDBComboBox2, &QComboBox::currentIndexChanged, this, changed);
+}
+
+void TfmEditQso::ShowRecord(const QsoRecord& qso) {
+    for (const auto& [edit, column] : texts_)
+        edit->setText(qso.*column);
+    for (const auto& [box, column] : checks_)
+        box->setChecked(qso.*column);
+    for (const auto& [list, column] : lists_) {
+        // A stored value the list lacks is shown as it is.
+        if (list->findText(qso.*column) < 0)
+            list->addItem(qso.*column);
+        list->setCurrentIndex(list->findText(qso.*column));
+    }
+    dxDBCheckEdit1->setChecked(qso.Marker != 0);
+    ShowDate(QSODate, qso.QSODate);
+    QSOTime->setTime(QTime::fromString(qso.QSOTime, TimeFormat));
+    DBQSOBand->setEditText(qso.QSOBand);
+    ShowDate(dxQSLRecDate, qso.QSLRecDate);
+    ShowDate(dxDBDateEdit1, qso.LoTWRecDate);
+    ShowDate(dxQSLSentDate, qso.QSLSentDate);
+    const int state = SentStates.indexOf(qso.QSLSentAdv.trimmed().toUpper());
+    DBRadioGroup1->setExclusive(false);
+    for (QAbstractButton* button : DBRadioGroup1->buttons())
+        button->setChecked(DBRadioGroup1->id(button) == state);
+    DBRadioGroup1->setExclusive(true);
+    RxDBComboBox2->setCurrentIndex(
+        std::max(0, RxDBComboBox2->findData(qso.QSL_RCVD_VIA.trimmed().toUpper())));
+    RxDBComboBox1->setCurrentIndex(
+        std::max(0, RxDBComboBox1->findData(qso.QSL_SENT_VIA.trimmed().toUpper())));
+    ShowTerritory();
+}
+
+QsoRecord TfmEditQso::Shown() const {
+    QsoRecord qso = record_;
+    for (const auto& [edit, column] : texts_)
+        qso.*column = edit->text();
+    for (const auto& [box, column] : checks_)
+        qso.*column = box->isChecked();
+    for (const auto& [list, column] : lists_)
+        qso.*column = list->currentText();
+    if (dxDBCheckEdit1->isChecked() != (record_.Marker != 0))
+        qso.Marker = dxDBCheckEdit1->isChecked() ? 1 : 0;
+    qso.QSODate = DateOf(QSODate);
+    // A stored time the edit cannot show stays as it is until the time is changed.
+    const QTime stored = QTime::fromString(record_.QSOTime, TimeFormat);
+    if (QSOTime->time() != (stored.isValid() ? stored : QTime(0, 0)))
+        qso.QSOTime = QSOTime->time().toString(TimeFormat);
+    qso.QSOBand = DBQSOBand->currentText();
+    qso.QSLRecDate = DateOf(dxQSLRecDate);
+    qso.LoTWRecDate = DateOf(dxDBDateEdit1);
+    qso.QSLSentDate = DateOf(dxQSLSentDate);
+    const int state = DBRadioGroup1->checkedId();
+    if (state >= 0)
+        qso.QSLSentAdv = SentStates.at(state);
+    qso.QSL_RCVD_VIA = RxDBComboBox2->currentData().toString();
+    qso.QSL_SENT_VIA = RxDBComboBox1->currentData().toString();
+    // QSLSent follows the state when the row is stored.
+    qso.QSLSent = qso.QSLSentAdv == QLatin1String("T");
+    return qso;
+}
+
+bool TfmEditQso::Pending() const {
+    if (!loaded_)
+        return false;
+    QsoRecord shown = Shown();
+    if (shown.QSLSentAdv == record_.QSLSentAdv)
+        shown.QSLSent = record_.QSLSent;
+    return !(shown == record_);
+}
+
+void TfmEditQso::UpdateButtons() {
+    const bool pending = Pending();
+    SaveButton->setEnabled(pending);
+    UndoButton->setEnabled(pending);
+}
+
+QDate TfmEditQso::TodayDate() const {
+    return Today ? Today() : QDate::currentDate();
+}
+
+void TfmEditQso::ShowTerritory() {
+    const TPrefixEntry* country = CountryOfPrefix(eDXCC->text());
+    const QString name = country ? country->Country : QString();
+    Contact->setTitle(name);
+    eTerritoty->setText(name);
+}
+
+void TfmEditQso::SpeedButton4Click() {
+    const QString call = CallSign->text().trimmed();
+    if (call.isEmpty())
+        return;
+    TFindTerritory found;
+    if (findTerritory_ && findTerritory_(call, DateOf(QSODate), found)) {
+        dbchkValidDX->setChecked(false);
+        eContinent->setText(found.Continent);
+        eCQ->setText(PadZone(found.CQZone));
+        eItu->setText(PadZone(found.ITUZone));
+        ePrefix->setText(found.Prefix);
+        eDXCC->setText(found.ARRLPrefix);
+        DBEdit1->setText(QString::number(found.DXCC));
+    } else if (const TPrefixEntry* country = CountryOfDxcc(DBEdit1->text())) {
+        // Zones as the country table stores them; the hand-set mark and the number stay.
+        eContinent->setText(country->Continent);
+        eCQ->setText(country->CQZone);
+        eItu->setText(country->ITUZone);
+        ePrefix->setText(country->ARRLPrefix);
+        eDXCC->setText(country->ARRLPrefix);
+    }
+    ShowTerritory();
+}
+
+void TfmEditQso::QSLRecButtonClick() {
+    received->setChecked(true);
+    ShowDate(dxQSLRecDate, TodayDate());
+}
+
+void TfmEditQso::QSLSentButtonClick() {
+    DBRadioGroup1->button(0)->setChecked(true);
+    ShowDate(dxQSLSentDate, TodayDate());
+}
+
+void TfmEditQso::DBRadioGroup1Click(int item) {
+    if (item == 0) {
+        if (!DateOf(dxQSLSentDate).isValid())
+            ShowDate(dxQSLSentDate, TodayDate());
+    } else {
+        ShowDate(dxQSLSentDate, QDate());
+    }
+}
+
+void TfmEditQso::DBCheckBox2Click(bool ticked) {
+    if (!ticked)
+        ShowDate(dxDBDateEdit1, QDate());
+    else if (!DateOf(dxDBDateEdit1).isValid())
+        ShowDate(dxDBDateEdit1, TodayDate());
 }
 
 void TfmEditQso::SaveClick() {
     if (!loaded_)
         return;
-    TakeFields();
+    QsoRecord qso = Shown();
     try {
-        writer_.Update(record_);
+        writer_.Update(qso);
     } catch (const DatabaseError& error) {
         QMessageBox::critical(this, windowTitle(), error.Message());
         return;
     }
+    record_ = std::move(qso);
     accept();
+}
+
+void TfmEditQso::UndoClick() {
+    ShowRecord(record_);
+    UpdateButtons();
+}
+
+void TfmEditQso::ExitFormExecute() {
+    if (Pending()) {
+        UndoClick();
+        return;
+    }
+    QDialog::reject();
+}
+
+void TfmEditQso::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        ExitFormExecute();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+// The title bar's close and a plain reject close without touching a pending change.
+void TfmEditQso::reject() {
+    QDialog::reject();
 }

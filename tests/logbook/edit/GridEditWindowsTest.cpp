@@ -76,7 +76,8 @@ TEST_F(GridEditWindowsTest, EditStoresTheFieldsWithTheirDerivedColumns) {
 
     const std::optional<QsoRecord> stored = Writer(fx.Table()).Read(key);
     ASSERT_TRUE(stored);
-    EXPECT_EQ(stored->OMName, QString::fromUtf8("O'Brien Пётр"));
+    // Names are written with capital first letters only, as the entry panel writes them.
+    EXPECT_EQ(stored->OMName, QString::fromUtf8("O'brien Пётр"));
     EXPECT_EQ(stored->CallSign, "DL1ABC");
     EXPECT_EQ(stored->Call, "DL1ABC");
     EXPECT_EQ(stored->WPX, "DL1");

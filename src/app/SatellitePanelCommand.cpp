@@ -1,0 +1,37 @@
+#include "app/SatellitePanelCommand.h"
+
+#include "app/TfmEditNewQso.h"
+
+#include <QMenu>
+#include <QMenuBar>
+
+SatellitePanelCommand::SatellitePanelCommand(TfmEditNewQso& window, const QString& programDir)
+    : QObject(&window), AddNewQSOPanelSatelite(QStringLiteral("Satelite and propagation mode"), this),
+      window_(window), programDir_(programDir) {
+    AddNewQSOPanelSatelite.setObjectName(QStringLiteral("AddNewQSOPanelSatelite"));
+    connect(&AddNewQSOPanelSatelite, &QAction::triggered, this,
+            &SatellitePanelCommand::AddNewQSOPanelSateliteExecute);
+    for (QMenu* menu : window.menuBar()->findChildren<QMenu*>()) {
+        if (menu->title() == QLatin1String("QSO")) {
+            menu->addSeparator();
+            menu->addAction(&AddNewQSOPanelSatelite);
+        }
+    }
+    window.SaveHooks().Satellite = [this] { return Fields(); };
+}
+
+void SatellitePanelCommand::AddNewQSOPanelSateliteExecute() {
+    if (!panel_) {
+        panel_ = new TfmAddNewQSOpanel(programDir_, &window_);
+        const QRect frame = window_.frameGeometry();
+        panel_->move(frame.right() + 1, frame.top());
+    }
+    panel_->show();
+    panel_->raise();
+}
+
+std::optional<SatelliteFields> SatellitePanelCommand::Fields() const {
+    if (!panel_)
+        return std::nullopt;
+    return panel_->Fields();
+}

@@ -1,0 +1,202 @@
+// Editing the log in the running program: the grids' QSL items and the edit
+// windows write through the write path, and the worked index of the call
+// analysis follows every change.
+#include "ScriptedDialogs.h"
+#include "TestEnvironment.h"
+#include "app/MainWindowServices.h"
+#include "app/NewQsoPanel.h"
+#include "app/ProgramWiring.h"
+#include "app/QslMarkCommands.h"
+#include "app/SatellitePanelCommand.h"
+#include "app/TfmEditNewQso.h"
+#include "app/TfmProgress.h"
+#include "core/QsoRecord.h"
+#include "data/TAdm.h"
+#include "data/log/LogTableWriter.h"
+#include "logbook/edit/LogGridEditing.h"
+#include "logbook/edit/TfmEditQso.h"
+#include "logbook/edit/TfmGlobalEdit.h"
+#include "logbook/formats/adif/AdifWriter.h"
+#include "logbook/grid/LogGridModel.h"
+#include "logbook/grid/LogGridView.h"
+#include "lookup/LookupModule.h"
+#include "platform/DataFolder.h"
+
+#include <QAction>
+#include <QBuffer>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+class LogEditingProgramTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        qputenv("VORNIK_SECRET_STORE", "file");
+        ASSERT_TRUE(DataFolder::EnsureSeeded());
+        dialogs_.modal = CreateLog("Home", "UA3AAA", "KO85");
+        adm_ = std::make_unique<TAdm>(QStringList{QStringLiteral("vornik")});
+        SetAdm(adm_.get());
+        program_ = std::make_unique<ProgramWiring>(*adm_);
+        MainWindowServices services;
+        services.Dialogs = &dialogs_;
+        services.Steps = &program_->Steps();
+        services.KeyboardLayout = [] { return QStringLiteral("us"); };
+        window_ = std::make_unique<TfmEditNewQso>(services);
+        progress_ = std::make_unique<TfmProgress>(window_.get());
+        SetFmProgress(progress_.get());
+        program_->Connect(*window_, *progress_);
+        window_->show();
+        window_->StartTimerTimer();
+        ASSERT_TRUE(window_->LogModel().IsOpen());
+        for (const char* call : {"DL1AAA", "DL2BBB", "DL3CCC"})
+            keys_ << Save(call);
+        program_->QslMarks()->Today = [] { return QDate(2026, 12, 14); };
+    }
+
+    void TearDown() override {
+        program_->AboutToShutdown();
+        progress_.reset();
+        window_.reset();
+        program_.reset();
+        SetAdm(nullptr);
+        adm_.reset();
+    }
+
+    qint64 Save(const QString& call) {
+        QsoRecord qso;
+        qso.CallSign = call;
+        qso.QSODate = QDate(2024, 3, 1);
+        qso.QSOTime = QStringLiteral("10:15");
+        qso.QSOBand = QStringLiteral("14.025");
+        qso.QSOMode = QStringLiteral("CW");
+        qso.DXCCPrefix = QStringLiteral("DL");
+        qso.MainPrefix = QStringLiteral("DL");
+        qso.QSLSentAdv = QStringLiteral("F");
+        const qint64 key = adm_->CurrentLogWriter().Insert(qso);
+        window_->LogModel().RowSaved(key);
+        return key;
+    }
+    QsoRecord Stored(qint64 key) const { return *adm_->CurrentLogWriter().Read(key); }
+    qint64 Worked(const QString& prefix) const {
+        return program_->Lookup()->WorkedIndex().Index().Contacts(prefix, 0, QString(), ValidDxFilter::All);
+    }
+    void Select(const QList<qint64>& keys) {
+        LogGridView& grid = *window_->DBGrid1;
+        grid.clearSelection();
+        for (qint64 key : keys) {
+            const int row = window_->LogModel().RowOfKey(key);
+            grid.selectionModel()->select(window_->LogModel().index(row, 0),
+                                          QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        }
+    }
+
+    TestEnvironment env_;
+    ScriptedDialogs dialogs_;
+    std::unique_ptr<TAdm> adm_;
+    std::unique_ptr<ProgramWiring> program_;
+    std::unique_ptr<TfmEditNewQso> window_;
+    std::unique_ptr<TfmProgress> progress_;
+    QList<qint64> keys_;
+};
+
+TEST_F(LogEditingProgramTest, TheLogGridMenuMarksTheSelectedRangeAndClearsTheSelection) {
+    QAction* sent = nullptr;
+    for (QAction* item : window_->DBGrid1->actions())
+        if (item->objectName() == "QSLSend1")
+            sent = item;
+    ASSERT_NE(sent, nullptr) << "the log grid's menu offers QSL Sent";
+    Select({keys_[0], keys_[2]});
+    sent->trigger();
+    EXPECT_EQ(Stored(keys_[0]).QSLSentAdv, "T");
+    EXPECT_EQ(Stored(keys_[0]).QSLSentDate, QDate(2026, 12, 14));
+    EXPECT_EQ(Stored(keys_[1]).QSLSentAdv, "F");
+    EXPECT_EQ(Stored(keys_[2]).QSLSentAdv, "T");
+    EXPECT_TRUE(window_->DBGrid1->SelectedKeys().isEmpty());
+    EXPECT_TRUE(dialogs_.errors.isEmpty()) << dialogs_.errors.join('\n').toStdString();
+
+    // QSL info asks for its texts first; Cancel changes nothing.
+    Select({keys_[1]});
+    dialogs_.modal = [](QDialog&) { return int(QDialog::Rejected); };
+    program_->QslMarks()->Item("QSLInfo")->trigger();
+    EXPECT_EQ(Stored(keys_[1]).QSLInfo, "");
+}
+
+TEST_F(LogEditingProgramTest, TheWorkedIndexFollowsAnEditABulkEditAndADelete) {
+    ASSERT_EQ(Worked("DL"), 3);
+    // The edit window: the first contact becomes a Russian one.
+    window_->DBGrid1->GoToKey(keys_[0]);
+    dialogs_.modal = [](QDialog& dialog) {
+        auto& edit = dynamic_cast<TfmEditQso&>(dialog);
+        edit.CallSign->setText("UA3ABC");
+        edit.eDXCC->setText("UA");
+        edit.SaveButton->click();
+        return edit.result();
+    };
+    window_->GridEditing().AEditQsoExecute();
+    EXPECT_EQ(Stored(keys_[0]).CallSign, "UA3ABC");
+    EXPECT_EQ(Worked("DL"), 2);
+    EXPECT_EQ(Worked("UA"), 1);
+
+    // The bulk edit: two contacts move to 7 MHz.
+    Select({keys_[1], keys_[2]});
+    dialogs_.modal = [](QDialog& dialog) {
+        auto& edit = dynamic_cast<TfmGlobalEdit&>(dialog);
+        edit.cbBand->setChecked(true);
+        edit.cboxBand->setEditText("7.020");
+        edit.ApplyButton->click();
+        return edit.result();
+    };
+    window_->GridEditing().GlobalEditLogExecute();
+    EXPECT_EQ(Stored(keys_[2]).QSOBand, "7.020");
+    EXPECT_EQ(program_->Lookup()->WorkedIndex().Index().Contacts("DL", 7.0, QString(), ValidDxFilter::All),
+              2);
+
+    // A delete through the previous-contacts grid's path of marks.
+    QslMarking marking(*adm_, adm_->Progress(), adm_->AbortRequested);
+    marking.Run(QslMark::DeleteRecord, {{adm_->CurrentLog.LogFileName, keys_[2]}}, QDate(2026, 12, 14));
+    EXPECT_EQ(Worked("DL"), 1);
+}
+
+TEST_F(LogEditingProgramTest, TheSatellitePanelsValuesReachTheSavedContactAndItsAdif) {
+    QFile list(adm_->ProgramDir + "Satelite.dat");
+    ASSERT_TRUE(list.open(QIODevice::WriteOnly));
+    list.write("AO-7\nRS-44\n");
+    list.close();
+    SatellitePanelCommand& command = *program_->SatellitePanel();
+    command.AddNewQSOPanelSatelite.trigger();
+    ASSERT_NE(command.Panel(), nullptr);
+    command.Panel()->cbPropagationmode->setCurrentText("ES");
+    command.Panel()->cboxSatelite->setCurrentText("AO-7");
+    EXPECT_EQ(command.Panel()->cbPropagationmode->currentText(), "SAT") << "a satellite means SAT";
+
+    const int before = window_->LogModel().rowCount();
+    window_->NewQSOPanel->Calling.setText("K1ABC");
+    window_->NewQSOPanel->SaveQso.trigger();
+    ASSERT_EQ(window_->LogModel().rowCount(), before + 1);
+    const QsoRecord saved = Stored(window_->LogModel().KeyAt(window_->LogModel().rowCount() - 1));
+    EXPECT_EQ(saved.CallSign, "K1ABC");
+    EXPECT_EQ(saved.PROP_MODE, "SAT");
+    EXPECT_EQ(saved.SAT_NAME, "AO-7");
+    EXPECT_TRUE(saved.QSLInfo.endsWith(" AO-7")) << saved.QSLInfo.toStdString();
+
+    QBuffer adif;
+    adif.open(QIODevice::WriteOnly);
+    AdifWriter writer(adif);
+    writer.Record(saved);
+    writer.End();
+    EXPECT_TRUE(adif.data().contains("<SAT_NAME:4>AO-7")) << adif.data().toStdString();
+    EXPECT_TRUE(adif.data().contains("<PROP_MODE:3>SAT"));
+
+    // Closed, the panel gives new contacts nothing.
+    command.Panel()->close();
+    QTest::qWait(0);
+    EXPECT_FALSE(command.Fields().has_value());
+}
+
+} // namespace

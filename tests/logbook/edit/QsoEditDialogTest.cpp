@@ -1,0 +1,181 @@
+#include "logbook/edit/TfmEditQso.h"
+
+#include "AdmLogFixture.h"
+#include "ReferenceListsLoaded.h"
+#include "core/QsoRecord.h"
+#include "data/log/LogList.h"
+#include "data/log/LogTableWriter.h"
+#include "reference/ReferenceLists.h"
+#include "reference/TerritoryFinder.h"
+
+#include <QAbstractButton>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFile>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+class QsoEditDialogTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        qputenv("VORNIK_SECRET_STORE", "file");
+        LoadShippedTablesOnce();
+        fx.Module().CurrentLog = *LogList(fx.Logs()).Find("Main log");
+        key = fx.Insert({{"CallSign", "DL1ABC"},
+                         {"QSODate", "2024-03-01"},
+                         {"QSOTime", "10:15"},
+                         {"QSOBand", "14.025"},
+                         {"QSOMode", "CW"},
+                         {"MainPrefix", "DL"},
+                         {"DXCCPrefix", "DL"},
+                         {"DXCC", "230"},
+                         {"Continent", "EU"},
+                         {"CQZone", "14"},
+                         {"ITUZone", "28"},
+                         {"QSLSentAdv", "F"},
+                         {"QSL_RCVD_VIA", "B"}});
+    }
+
+    std::unique_ptr<TfmEditQso> Open(qint64 row) {
+        auto dialog = std::make_unique<TfmEditQso>(
+            fx.Module().CurrentLogWriter(), row, nullptr,
+            [this](const QString& call, const QDate& date, TFindTerritory& found) {
+                return finder.FindTerritory(call, date, found);
+            },
+            lists.path() + '/');
+        dialog->Today = [] { return QDate(2026, 12, 14); };
+        return dialog;
+    }
+    QsoRecord Stored(qint64 row) const { return *LogTableWriter(fx.Logs(), fx.Table()).Read(row); }
+
+    AdmLogFixture fx;
+    TerritoryFinder finder{CountryPrefixes(), ProvincePrefixes(), UniqueCallList(), {}};
+    QTemporaryDir lists;
+    qint64 key = 0;
+};
+
+TEST_F(QsoEditDialogTest, ANewCallTakesItsTerritoryOnDefineAndApply) {
+    auto dialog = Open(key);
+    ASSERT_TRUE(dialog->Loaded());
+    EXPECT_EQ(dialog->eTerritoty->text(), "Germany");
+    EXPECT_EQ(dialog->Contact->title(), "Germany");
+    EXPECT_FALSE(dialog->SaveButton->isEnabled()) << "nothing pending yet";
+
+    dialog->CallSign->clear();
+    QTest::keyClicks(dialog->CallSign, "ua3abc");
+    EXPECT_EQ(dialog->CallSign->text(), "UA3ABC");
+    EXPECT_TRUE(dialog->SaveButton->isEnabled());
+    QTest::mouseClick(dialog->SpeedButton4, Qt::LeftButton);
+    EXPECT_EQ(dialog->eDXCC->text(), "UA");
+    EXPECT_EQ(dialog->eTerritoty->text(), "European Russia");
+    QTest::mouseClick(dialog->SaveButton, Qt::LeftButton);
+    EXPECT_EQ(dialog->result(), QDialog::Accepted);
+
+    const QsoRecord stored = Stored(key);
+    EXPECT_EQ(stored.CallSign, "UA3ABC");
+    EXPECT_EQ(stored.Call, "UA3ABC") << "the base call follows the call";
+    EXPECT_EQ(stored.DXCCPrefix, "UA");
+    EXPECT_EQ(stored.DXCC, "54");
+    EXPECT_EQ(stored.CQZone, "16");
+    EXPECT_EQ(stored.ITUZone, "29");
+    EXPECT_EQ(stored.Continent, "EU");
+    EXPECT_FALSE(stored.NoCalcDXCC);
+    EXPECT_EQ(stored.QSL_RCVD_VIA, "B") << "fields not touched stay";
+}
+
+TEST_F(QsoEditDialogTest, AnUnknownCallFallsBackToTheCountryOfItsDxccNumber) {
+    auto dialog = Open(key);
+    dialog->CallSign->setText("Q1ABC");
+    dialog->DBEdit1->setText("54");
+    dialog->SpeedButton4Click();
+    EXPECT_EQ(dialog->eDXCC->text(), "UA");
+    EXPECT_EQ(dialog->ePrefix->text(), "UA");
+
+    // Without a number there is nothing to fall back to: the territory stays.
+    auto other = Open(key);
+    other->CallSign->setText("Q1ABC");
+    other->DBEdit1->clear();
+    other->SpeedButton4Click();
+    EXPECT_EQ(other->eDXCC->text(), "DL");
+}
+
+TEST_F(QsoEditDialogTest, QslControlsSetStatesAndDates) {
+    auto dialog = Open(key);
+    const QDate today(2026, 12, 14);
+    const QDate none(1899, 12, 30); // shown as empty
+
+    dialog->DBRadioGroup1->button(1)->click(); // Printed
+    EXPECT_EQ(dialog->dxQSLSentDate->date(), none);
+    dialog->DBRadioGroup1->button(0)->click(); // Sent
+    EXPECT_EQ(dialog->dxQSLSentDate->date(), today);
+    dialog->dxQSLSentDate->setDate(QDate(2025, 5, 5));
+    dialog->DBRadioGroup1->button(0)->click();
+    EXPECT_EQ(dialog->dxQSLSentDate->date(), QDate(2025, 5, 5)) << "an existing sent date stays";
+
+    dialog->QSLRecButton->click();
+    EXPECT_TRUE(dialog->received->isChecked());
+    EXPECT_EQ(dialog->dxQSLRecDate->date(), today);
+    dialog->DBCheckBox2->click(); // Received from LoTW
+    EXPECT_EQ(dialog->dxDBDateEdit1->date(), today);
+    dialog->DBCheckBox2->click();
+    EXPECT_EQ(dialog->dxDBDateEdit1->date(), none);
+    dialog->RxDBComboBox1->setCurrentIndex(2); // D - direct
+    dialog->DBComboBox1->setCurrentText("SAT");
+
+    QTest::mouseClick(dialog->SaveButton, Qt::LeftButton);
+    const QsoRecord stored = Stored(key);
+    EXPECT_EQ(stored.QSLSentAdv, "T");
+    EXPECT_TRUE(stored.QSLSent);
+    EXPECT_EQ(stored.QSLSentDate, QDate(2025, 5, 5));
+    EXPECT_TRUE(stored.QSLRec);
+    EXPECT_EQ(stored.QSLRecDate, today);
+    EXPECT_FALSE(stored.LoTWRec);
+    EXPECT_FALSE(stored.LoTWRecDate.isValid());
+    EXPECT_EQ(stored.QSL_SENT_VIA, "D");
+    EXPECT_EQ(stored.PROP_MODE, "SAT");
+}
+
+TEST_F(QsoEditDialogTest, SatelliteListsComeFromTheirFilesAndReachTheRow) {
+    QFile file(lists.path() + "/Satelite.dat");
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("AO-7\nRS-44\n");
+    file.close();
+    auto dialog = Open(key);
+    EXPECT_EQ(dialog->cboxSatelite->count(), 3) << "an empty entry and the file's lines";
+    EXPECT_EQ(dialog->cboxSatelitemode->count(), 1) << "a missing file leaves only the empty entry";
+    dialog->cboxSatelite->setCurrentText("RS-44");
+    QTest::mouseClick(dialog->SaveButton, Qt::LeftButton);
+    EXPECT_EQ(Stored(key).SAT_NAME, "RS-44");
+}
+
+TEST_F(QsoEditDialogTest, EscDiscardsAPendingChangeFirstAndClosesSecond) {
+    auto dialog = Open(key);
+    dialog->show();
+    dialog->OMName->setText("Hans");
+    ASSERT_TRUE(dialog->Pending());
+    QTest::keyClick(dialog.get(), Qt::Key_Escape);
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(dialog->OMName->text(), "");
+    EXPECT_FALSE(dialog->SaveButton->isEnabled());
+    QTest::keyClick(dialog.get(), Qt::Key_Escape);
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_EQ(dialog->result(), QDialog::Rejected);
+    EXPECT_EQ(Stored(key).OMName, "");
+}
+
+TEST_F(QsoEditDialogTest, ARowWhoseDxccPrefixIsNoCountryShowsNoCountry) {
+    const qint64 odd = fx.Insert({{"CallSign", "X1ABC"}, {"QSODate", "2024-03-01"}, {"DXCCPrefix", "ZZZ"}});
+    auto dialog = Open(odd);
+    EXPECT_EQ(dialog->eTerritoty->text(), "");
+    EXPECT_EQ(dialog->Contact->title(), "");
+}
+
+} // namespace
