@@ -2,6 +2,7 @@
 
 #include "app/CallbookCommands.h"
 #include "app/DeveloperTrace.h"
+#include "app/DownloadCommands.h"
 #include "app/GridQuickSearch.h"
 #include "app/NewQsoPanel.h"
 #include "app/TfmEditNewQso.h"
@@ -113,6 +114,8 @@ void ProgramWiring::ConnectSignals(TfmProgress& progress) {
     }
     quickSearch_ = new GridQuickSearch(*window->DBGrid1, *window);
     callbook_ = new CallbookCommands(adm_, *window, progress);
+    downloads_ = new DownloadCommands(adm_, *window);
+    downloads_->AddSteps(steps_);
     connect(window->DBGrid1, &LogGridView::SortFailed, window,
             [window](const QString& error) { window->Dialogs().ShowError(error); });
 }

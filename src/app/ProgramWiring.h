@@ -13,6 +13,7 @@
 
 class CallbookCommands;
 class DeveloperTrace;
+class DownloadCommands;
 class GridQuickSearch;
 class LookupModule;
 class StationModule;
@@ -57,6 +58,8 @@ public:
     // The local call book's commands of the main window; null until Connect.
     CallbookCommands* Callbook() const { return callbook_; }
     DeveloperTrace* Trace() const { return trace_; }
+    // The reference lists on the internet and the update checks; null until Connect.
+    DownloadCommands* Downloads() const { return downloads_; }
 
 private:
     void RegisterJobs(TfmProgress& progress);
@@ -78,5 +81,6 @@ private:
     TfmEditNewQso* window_ = nullptr;
     GridQuickSearch* quickSearch_ = nullptr;
     CallbookCommands* callbook_ = nullptr;
+    DownloadCommands* downloads_ = nullptr;
     DeveloperTrace* trace_ = nullptr;
 };
