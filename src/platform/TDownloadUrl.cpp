@@ -136,7 +136,7 @@ void TDownloadUrl::OnFinished() {
         else if (stalled)
             Fail(QStringLiteral("No data from %1 for %2 s")
                      .arg(reply_->url().host())
-                     .arg(limits_.StallTimeoutMs / 1000));
+                     .arg(limits_.StallTimeoutMs / 1000.0));
         else
             Fail(reply_->errorString());
         return;
@@ -175,7 +175,8 @@ void TDownloadUrl::Fail(const QString& reason) {
     qCWarning(lcPlatform, "Download of %s failed: %s", qUtf8Printable(url_), qUtf8Printable(reason));
     if (reply_) {
         disconnect(reply_, nullptr, this, nullptr);
-        reply_->abort();
+        if (reply_->isRunning())
+            reply_->abort();
         reply_->deleteLater();
     }
     if (file_) {
