@@ -12,6 +12,7 @@
 #include "data/TAdm.h"
 #include "data/sql/DatabaseError.h"
 #include "platform/CurrentExceptionText.h"
+#include "platform/ProxyEnvironment.h"
 #include "reference/ReferenceLists.h"
 #include "widgets/ColorRef.h"
 #include "widgets/OperatorDialogs.h"
@@ -21,7 +22,6 @@
 #include <QLabel>
 #include <QStatusBar>
 #include <QTextStream>
-#include <QUrl>
 
 namespace {
 
@@ -54,12 +54,15 @@ void DeferredStartup::Build() {
 
     steps.Add(StartupPlace::AutoUpdateFiles, [w] { w->RunJob(ProgressJob::AutoUpdateFiles); });
     steps.Add(StartupPlace::Proxy, [store] {
-        // The stored proxy follows the system's setting at every start.
-        const QUrl proxy(qEnvironmentVariable("http_proxy"));
-        const bool set = proxy.isValid() && !proxy.host().isEmpty();
-        store->SaveValue(kWindow, QStringLiteral("ProxyServerEd"), set ? proxy.host() : QString());
-        store->SaveValue(kWindow, QStringLiteral("ProxyPortEd"),
-                         set && proxy.port() > 0 ? QString::number(proxy.port()) : QString());
+        // The desktop's proxy fills the settings only while the operator has set none.
+        if (!store->ReadValue(kWindow, QStringLiteral("ProxyServerEd"), QString())
+                 .toString()
+                 .trimmed()
+                 .isEmpty())
+            return;
+        const ProxyEnvironment proxy = ProxyEnvironment::Read();
+        store->SaveValue(kWindow, QStringLiteral("ProxyServerEd"), proxy.Host);
+        store->SaveValue(kWindow, QStringLiteral("ProxyPortEd"), proxy.Port);
     });
     steps.Add(StartupPlace::SplashLine, [this] { SetSplashLine(QString()); });
     steps.Add(StartupPlace::DisableWindow, [w] {

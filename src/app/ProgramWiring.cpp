@@ -3,13 +3,14 @@
 #include "app/AuxiliaryWindows.h"
 #include "app/CallbookCommands.h"
 #include "app/DeveloperTrace.h"
+#include "app/DownloadCommands.h"
 #include "app/EntryHelpers.h"
 #include "app/GridQuickSearch.h"
 #include "app/MainWindowDesktop.h"
 #include "app/NewQsoPanel.h"
 #include "app/QslMarkCommands.h"
-#include "app/SatellitePanelCommand.h"
 #include "app/ReferenceCommands.h"
+#include "app/SatellitePanelCommand.h"
 #include "app/TfmEditNewQso.h"
 #include "app/TfmProgress.h"
 #include "app/WebCallbookCommands.h"
@@ -137,6 +138,8 @@ void ProgramWiring::ConnectSignals(TfmProgress& progress) {
     callbook_ = new CallbookCommands(adm_, *window, progress);
     new WebCallbookCommands(adm_, *window);
     references_ = new ReferenceCommands(adm_, *window);
+    downloads_ = new DownloadCommands(adm_, *window);
+    downloads_->AddSteps(steps_);
     connect(window->DBGrid1, &LogGridView::SortFailed, window,
             [window](const QString& error) { window->Dialogs().ShowError(error); });
 }

@@ -13,6 +13,7 @@
 
 class CallbookCommands;
 class DeveloperTrace;
+class DownloadCommands;
 class GridQuickSearch;
 class QslMarkCommands;
 class SatellitePanelCommand;
@@ -71,6 +72,8 @@ public:
     WindowColors* Colors() const { return colors_; }
     // The reference-table, band-table and band-plan commands; null until Connect.
     ReferenceCommands* References() const { return references_; }
+    // The reference lists on the internet and the update checks; null until Connect.
+    DownloadCommands* Downloads() const { return downloads_; }
 
 private:
     void RegisterJobs(TfmProgress& progress);
@@ -97,6 +100,7 @@ private:
     SatellitePanelCommand* satellitePanel_ = nullptr;
     CallbookCommands* callbook_ = nullptr;
     ReferenceCommands* references_ = nullptr;
+    DownloadCommands* downloads_ = nullptr;
     DeveloperTrace* trace_ = nullptr;
     MainWindowDesktop* desktop_ = nullptr;
     WindowColors* colors_ = nullptr;

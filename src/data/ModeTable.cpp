@@ -56,3 +56,33 @@ void ModeTable::Add(const SqlExecutor& logs, const QList<Entry>& modes) {
                    {QStringLiteral("report"), mode.Report}});
     transaction.Commit();
 }
+
+void ModeTable::Merge(const SqlExecutor& logs, const QList<Entry>& modes) {
+    QHash<QString, qlonglong> ids;
+    {
+        QSqlQuery query = logs.Query(QStringLiteral("SELECT id, Mode FROM Modes ORDER BY id"));
+        while (query.next()) {
+            const QString key = query.value(1).toString().trimmed().toCaseFolded();
+            if (!ids.contains(key))
+                ids.insert(key, query.value(0).toLongLong());
+        }
+    }
+    SqlTransaction transaction(logs);
+    for (const Entry& mode : modes) {
+        const QString key = mode.Mode.trimmed().toCaseFolded();
+        if (ids.contains(key)) {
+            logs.Exec(QStringLiteral("UPDATE Modes SET Mode_ADIF = :adif, Report = :report WHERE id = :id"),
+                      {{QStringLiteral("adif"), mode.ModeAdif},
+                       {QStringLiteral("report"), mode.Report},
+                       {QStringLiteral("id"), ids.value(key)}});
+            continue;
+        }
+        logs.Exec(QStringLiteral(
+                      "INSERT INTO Modes (Mode, Mode_ADIF, Report, Hide) VALUES (:mode, :adif, :report, 0)"),
+                  {{QStringLiteral("mode"), mode.Mode},
+                   {QStringLiteral("adif"), mode.ModeAdif},
+                   {QStringLiteral("report"), mode.Report}});
+        ids.insert(key, -1); // a second entry of the same mode in the file is not added twice
+    }
+    transaction.Commit();
+}

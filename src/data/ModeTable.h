@@ -36,4 +36,9 @@ public:
     // Appends the modes, not hidden, in one transaction; an error throws
     // DatabaseError and adds none.
     static void Add(const SqlExecutor& logs, const QList<Entry>& modes);
+    // Takes a downloaded mode list in: a row whose Mode equals an entry's
+    // ignoring case gets the entry's ADIF name and report and keeps its own
+    // spelling and Hide; other entries are appended, not hidden. Rows the list
+    // lacks stay. One transaction; an error throws DatabaseError and changes none.
+    static void Merge(const SqlExecutor& logs, const QList<Entry>& modes);
 };
