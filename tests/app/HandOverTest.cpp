@@ -16,6 +16,8 @@ TEST(HandOver, BringsTheMainWindowToTheFront) {
     SingleInstance running;
     ASSERT_FALSE(running.CheckSingleInstance());
     TfmEditNewQso mainWindow;
+    // This bare window has no data module: keep its deferred start-up from running.
+    QObject::disconnect(&mainWindow.StartTimer, nullptr, &mainWindow, nullptr);
     QObject::connect(&running, &SingleInstance::RestoreRequested, &mainWindow, &TfmEditNewQso::BringToFront);
 
     for (const bool minimised : {true, false}) {
