@@ -1,4 +1,5 @@
 #include "app/DownloadCommands.h"
+#include "app/SettingsCountryMenu.h"
 
 #include "app/TFmSplash.h"
 #include "app/TfmEditNewQso.h"
@@ -108,8 +109,7 @@ void DownloadCommands::Reported(const std::function<void()>& action) {
 void DownloadCommands::PlaceInMenus() {
     QMenuBar* bar = window_.menuBar();
     if (QMenu* settings = bar->findChild<QMenu*>(QStringLiteral("Settings1"))) {
-        QMenu* country = settings->addMenu(QStringLiteral("Country"));
-        country->setObjectName(QStringLiteral("Country1"));
+        QMenu* country = SettingsCountryMenu(*settings);
         country->addAction(&SaveCountrylisttofiledbcoutrylistzip1);
         country->addAction(ListItem(ReferenceList::Country));
         QMenu* lists = settings->addMenu(QStringLiteral("Lists from the Internet"));

@@ -1,4 +1,5 @@
 #include "app/ReferenceCommands.h"
+#include "app/SettingsCountryMenu.h"
 
 #include "app/DeferredStartup.h"
 #include "app/NewQsoPanel.h"
@@ -74,9 +75,7 @@ ReferenceCommands::ReferenceCommands(TAdm& adm, TfmEditNewQso& window)
 
 void ReferenceCommands::PlaceInMenus() {
     if (QMenu* settings = window_.menuBar()->findChild<QMenu*>(QStringLiteral("Settings1"))) {
-        QMenu* country = settings->addMenu(QStringLiteral("Country"));
-        country->setObjectName(QStringLiteral("Country2"));
-        country->addAction(&Country1);
+        SettingsCountryMenu(*settings)->addAction(&Country1);
         settings->addAction(&BandsMapAct);
         settings->addAction(&BandsModesmeneger1);
     }

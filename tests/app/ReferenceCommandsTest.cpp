@@ -19,6 +19,7 @@
 
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
@@ -87,6 +88,13 @@ TEST_F(ReferenceCommandsTest, AddToUniqueCallsSetsTheRowsTerritoryFromTheSavedCa
     for (const char* name : {"Country1", "BandsMapAct", "BandsModesmeneger1", "ChangeTerrForm_",
                              "ChangeAdministrativeSubdivision"})
         EXPECT_NE(MenuItem(name), nullptr) << name;
+    // The country-list commands and the country downloads share one submenu.
+    QMenu* settings = window_->menuBar()->findChild<QMenu*>(QStringLiteral("Settings1"));
+    ASSERT_NE(settings, nullptr);
+    int countryMenus = 0;
+    for (const QAction* item : settings->actions())
+        countryMenus += item->menu() && item->text() == QStringLiteral("Country") ? 1 : 0;
+    EXPECT_EQ(countryMenus, 1);
     QAction* add = nullptr;
     for (QAction* a : window_->DBGrid1->actions())
         add = a->objectName() == "AddtoUniqueCalls" ? a : add;
