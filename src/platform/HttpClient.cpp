@@ -1,7 +1,7 @@
 #include "platform/HttpClient.h"
 
-#include <QHostAddress>
-#include <QNetworkProxyFactory>
+#include "platform/SystemProxyFactory.h"
+
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QTimer>
@@ -10,18 +10,6 @@
 #include <memory>
 
 namespace {
-
-// The desktop's proxy configuration; loopback never goes through a proxy.
-class SystemProxyFactory : public QNetworkProxyFactory {
-public:
-    QList<QNetworkProxy> queryProxy(const QNetworkProxyQuery& query) override {
-        const QString host = query.peerHostName();
-        if (host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0 ||
-            QHostAddress(host).isLoopback())
-            return {QNetworkProxy(QNetworkProxy::NoProxy)};
-        return systemProxyForQuery(query);
-    }
-};
 
 QUrl RequestUrl(const QString& url) {
     const QString trimmed = url.trimmed();

@@ -2,30 +2,13 @@
 
 #include "platform/PlatformLogging.h"
 #include "platform/SaveFileCommit.h"
+#include "platform/SystemProxyFactory.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QHostAddress>
-#include <QNetworkProxyFactory>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QSaveFile>
-
-namespace {
-
-// The desktop's proxy configuration (http_proxy, https_proxy); loopback never goes through one.
-class DownloadProxyFactory : public QNetworkProxyFactory {
-public:
-    QList<QNetworkProxy> queryProxy(const QNetworkProxyQuery& query) override {
-        const QString host = query.peerHostName();
-        if (host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0 ||
-            QHostAddress(host).isLoopback())
-            return {QNetworkProxy(QNetworkProxy::NoProxy)};
-        return systemProxyForQuery(query);
-    }
-};
-
-} // namespace
 
 TDownloadUrl::TDownloadUrl(const QString& url, const QString& fileName, bool failIfNoLength, QObject* parent)
     : TDownloadUrl(url, fileName, failIfNoLength, Limits(), parent) {}
@@ -33,7 +16,7 @@ TDownloadUrl::TDownloadUrl(const QString& url, const QString& fileName, bool fai
 TDownloadUrl::TDownloadUrl(const QString& url, const QString& fileName, bool failIfNoLength, Limits limits,
                            QObject* parent)
     : QObject(parent), url_(url), fileName_(fileName), failIfNoLength_(failIfNoLength), limits_(limits) {
-    manager_.setProxyFactory(std::make_unique<DownloadProxyFactory>().release()); // the manager owns it
+    manager_.setProxyFactory(std::make_unique<SystemProxyFactory>().release()); // the manager owns it
 }
 
 TDownloadUrl::~TDownloadUrl() {
