@@ -32,7 +32,7 @@ QByteArray EncodeRecord(const TAutoupdateFileRecord& record);
 // record must hold RecordSize bytes.
 TAutoupdateFileRecord DecodeRecord(QByteArrayView record);
 // The records in file order; a damaged end (a part-record) gives the records
-// before it. False only when the file cannot be opened.
+// before it. False when the file cannot be opened or read.
 bool Read(const QString& path, QList<TAutoupdateFileRecord>& records, QString* error = nullptr);
 // The old file is replaced only once the new one is complete; an empty list
 // gives an empty file.

@@ -14,7 +14,7 @@ constexpr char CodePage[] = "windows-1251";
 
 void Put(char* at, const QString& text, int capacity) {
     QStringEncoder encoder(CodePage);
-    const QByteArray bytes = encoder(text.left(capacity));
+    const QByteArray bytes = encoder(text);
     const int length = static_cast<int>(std::min<qsizetype>(bytes.size(), capacity));
     at[0] = static_cast<char>(length);
     std::memcpy(at + 1, bytes.constData(), static_cast<size_t>(length));

@@ -7,7 +7,7 @@
 // by `capacity` bytes of code page 1251; bytes past the length are ignored.
 namespace ShortStringField {
 
-// Writes the text, cut to capacity, at `at` (capacity + 1 bytes).
+// Writes the text, its code-page bytes cut to capacity, at `at` (capacity + 1 bytes).
 void Put(char* at, const QString& text, int capacity);
 QString Get(const char* at, int capacity);
 
