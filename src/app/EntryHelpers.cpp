@@ -12,6 +12,10 @@
 #include "data/sql/DatabaseError.h"
 #include "platform/CurrentExceptionText.h"
 #include "platform/DataFolder.h"
+#include "reference/ReferenceFields.h"
+#include "reference/ReferencePicker.h"
+#include "reference/ReferenceTableFile.h"
+#include "widgets/FormTranslator.h"
 #include "widgets/OperatorDialogs.h"
 
 #include <QFile>
@@ -219,6 +223,9 @@ void EntryHelpers::KeyboardLayout1Click() {
     const QString area = QStringLiteral("KeyboardLayoutRus");
     const QString others = QStringLiteral("KeyboardLayoutIngl");
     TfmKeyboardLayout dialog(KeyboardLayouts(), window_.FKeyboardPrefixes, &window_);
+    if (const TAdm* adm = Adm())
+        FormTranslator::TranslateWindow(adm->Language, adm->ProgramDir, &dialog);
+    dialog.PickCountry = [this](const QString& preset) { return PickCountryPrefix(preset); };
     dialog.ListBox1.setCurrentRow(storage.ReadValue(kWindow, area, 0).toInt());
     dialog.ListBox2.setCurrentRow(storage.ReadValue(kWindow, others, 0).toInt());
     // A layout clicked is tried at once.
@@ -241,4 +248,21 @@ void EntryHelpers::KeyboardLayout1Click() {
         lines += prefix.toUtf8() + "\r\n";
     if (!file.open(QIODevice::WriteOnly) || file.write(lines) != lines.size() || !file.commit())
         window_.Dialogs().ShowError(QStringLiteral("The prefix list could not be written to %1").arg(path));
+}
+
+std::optional<QString> EntryHelpers::PickCountryPrefix(const QString& preset) {
+    ReferenceTableFile countries(ReferenceTableKind::Country);
+    QString error;
+    if (!countries.Load(&error) && countries.RowCount() == 0) {
+        window_.Dialogs().ShowError(error);
+        return std::nullopt;
+    }
+    TfmARRLlist picker(countries, &window_);
+    picker.SearchBox->setText(preset);
+    if (const TAdm* adm = Adm())
+        FormTranslator::TranslateWindow(adm->Language, adm->ProgramDir, &picker);
+    if (window_.Dialogs().ExecModal(picker) != QDialog::Accepted || picker.ChosenRow() < 0)
+        return std::nullopt;
+    // The list is matched against the prefix the call analysis shows.
+    return ReferenceFields::CleanArrlPrefix(countries.Text(picker.ChosenRow(), QStringLiteral("ARRLPrefix")));
 }

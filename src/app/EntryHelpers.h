@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class TfmCallsignList;
 class TfmEditNewQso;
@@ -55,6 +56,9 @@ public:
     void NewQsoFieldOrderClick();
     void ApplyTabOrder();
     void KeyboardLayout1Click();
+    // The country picker for the keyboard-layout window: the DXCC prefix
+    // chosen, nothing when cancelled or when the country list cannot be read.
+    std::optional<QString> PickCountryPrefix(const QString& preset);
 
 private:
     void PlaceInMenus();

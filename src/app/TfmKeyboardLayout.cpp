@@ -27,8 +27,12 @@ TfmKeyboardLayout::TfmKeyboardLayout(const QStringList& layouts, const QStringLi
     SpeedButton3.setObjectName(QStringLiteral("SpeedButton3"));
     SpeedButton3.setText(QStringLiteral("-"));
     SpeedButton3.setToolTip(QStringLiteral("Remove"));
+    SpeedButton5.setObjectName(QStringLiteral("SpeedButton5"));
+    SpeedButton5.setText(QStringLiteral("..."));
+    SpeedButton5.setToolTip(QStringLiteral("Choose a country"));
     connect(&SpeedButton1, &QToolButton::clicked, this, &TfmKeyboardLayout::SpeedButton1Click);
     connect(&SpeedButton3, &QToolButton::clicked, this, &TfmKeyboardLayout::SpeedButton3Click);
+    connect(&SpeedButton5, &QToolButton::clicked, this, &TfmKeyboardLayout::SpeedButton5Click);
 
     auto* lists = new QGridLayout;
     lists->addWidget(new QLabel(QStringLiteral("The keyboard layout for the area:"), this), 0, 0);
@@ -39,6 +43,7 @@ TfmKeyboardLayout::TfmKeyboardLayout(const QStringList& layouts, const QStringLi
     auto* dxccLayout = new QVBoxLayout(dxcc);
     auto* adding = new QHBoxLayout;
     adding->addWidget(&DBEdit5);
+    adding->addWidget(&SpeedButton5);
     adding->addWidget(&SpeedButton1);
     adding->addWidget(&SpeedButton3);
     dxccLayout->addWidget(&ValidDXCCList);
@@ -62,6 +67,15 @@ void TfmKeyboardLayout::SpeedButton3Click() {
     for (int row = ValidDXCCList.count() - 1; row >= 0; --row) {
         if (ValidDXCCList.item(row)->isSelected())
             delete ValidDXCCList.takeItem(row);
+    }
+}
+
+void TfmKeyboardLayout::SpeedButton5Click() {
+    if (!PickCountry)
+        return;
+    if (const std::optional<QString> prefix = PickCountry(DBEdit5.text().trimmed())) {
+        DBEdit5.setText(*prefix);
+        SpeedButton1Click();
     }
 }
 

@@ -17,6 +17,7 @@
 #include "data/log/UserLists.h"
 #include "data/sql/SqlExecutor.h"
 #include "platform/DataFolder.h"
+#include "reference/ReferencePicker.h"
 #include "widgets/FormStorage.h"
 
 #include <QApplication>
@@ -24,6 +25,7 @@
 #include <QMenuBar>
 #include <QSqlQuery>
 #include <QStringListModel>
+#include <QTableView>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -358,6 +360,60 @@ TEST_F(EntryHelpersTest, TheNameAndQthFieldsTypeInTheLayoutOfTheDxsArea) {
     TypeCall("k1abc");
     TypeText(&panel.Name, QString::fromUtf8("ощрт"));
     EXPECT_EQ(panel.Name.text(), "John");
+}
+
+TEST_F(EntryHelpersTest, TheCountryPickerAddsTheChosenCountrysPrefixToTheArea) {
+    Start();
+    NewQsoPanel& panel = Panel();
+    TypeCall("ua3aaa");
+    const QString area = panel.mDxPrefix.text();
+    ASSERT_FALSE(area.isEmpty());
+
+    // The picker: what it was opened on, then the operator's search and choice.
+    QString openedOn;
+    QString search;
+    bool choose = false;
+    const auto pick = [&](TfmARRLlist& picker) {
+        openedOn = picker.Grid->currentIndex().data().toString();
+        picker.SearchBox->clear();
+        QTest::keyClicks(picker.SearchBox, search);
+        return int(choose ? QDialog::Accepted : QDialog::Rejected);
+    };
+    QStringList listed;
+    dialogs_.modal = [&](QDialog& dialog) {
+        if (auto* picker = dynamic_cast<TfmARRLlist*>(&dialog))
+            return pick(*picker);
+        auto& layout = dynamic_cast<TfmKeyboardLayout&>(dialog);
+        layout.ListBox1.setCurrentRow(2);
+        layout.ListBox2.setCurrentRow(1);
+        layout.ValidDXCCList.selectAll();
+        layout.SpeedButton3Click();
+        // Cancelled: nothing added.
+        layout.DBEdit5.setText("DL");
+        search = "ua";
+        layout.SpeedButton5.click();
+        EXPECT_EQ(openedOn, "DL") << "the picker opens on the prefix shown";
+        EXPECT_EQ(layout.DBEdit5.text(), "DL");
+        EXPECT_EQ(layout.ValidDXCCList.count(), 0);
+        // Chosen: shown and added, brackets spelled as the call analysis shows them.
+        choose = true;
+        layout.SpeedButton5.click();
+        EXPECT_EQ(layout.DBEdit5.text(), area);
+        search = "vp8[g";
+        layout.SpeedButton5.click();
+        EXPECT_EQ(layout.DBEdit5.text(), "VP8/G");
+        listed = layout.Prefixes();
+        return int(QDialog::Accepted);
+    };
+    MenuItem("Keyboard Layout")->trigger();
+    EXPECT_EQ(listed, QStringList({area, "VP8/G"}));
+    EXPECT_EQ(window_->FKeyboardPrefixes, listed);
+    ASSERT_TRUE(dialogs_.errors.isEmpty()) << dialogs_.errors.join('\n').toStdString();
+
+    TypeCall("ua3aaa");
+    panel.Name.setFocus();
+    QTest::keyClicks(&panel.Name, "bdfy");
+    EXPECT_EQ(panel.Name.text(), "Иван");
 }
 
 } // namespace
