@@ -2,16 +2,12 @@
 // own look-up and the whole call-book chain as the call analysis asks it, for
 // a mix of known and unknown calls (look-ups per second). The call book is
 // built once under /tmp and kept.
-#include "BenchMain.h"
-#include "data/TAdm.h"
+#include "KeptDatabases.h"
+#include "SharedBenchObject.h"
 #include "data/log/LocalCallbook.h"
-#include "data/sql/SqlExecutor.h"
-#include "data/sql/SqlTransaction.h"
 #include "lookup/callbook/CallbookChain.h"
-#include "platform/DataFolder.h"
 #include "widgets/FormStorage.h"
 
-#include <QDir>
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -37,58 +33,31 @@ QString StationCall(int i) {
 class BenchCallbook {
 public:
     BenchCallbook() {
-        QDir().mkpath(kRoot);
-        qputenv("VORNIK_HOME", (kRoot + "home").toUtf8());
-        qputenv("XDG_CONFIG_HOME", (kRoot + "config").toUtf8());
-        DataFolder::EnsureSeeded();
-        SetAdm(&adm);
-        ready = adm.OpenDatabases("admin", "");
-        const SqlExecutor& db = adm.WorkConnection();
-        const LocalCallbook book(db);
-        if (ready && book.Count() < kStations) {
-            db.Exec("DELETE FROM Callbook");
-            SqlTransaction transaction(db);
-            for (int i = 0; i < kStations; ++i) {
-                LocalCallbook::Row row;
-                row.Call = StationCall(i);
-                row.Name = QStringLiteral("Name %1").arg(i);
-                row.QTH = QStringLiteral("Town %1").arg(i % 5000);
-                row.Grid = "KO85";
-                row.Note = i % 3 ? QString() : QStringLiteral("note %1").arg(i);
-                book.Insert(row);
-            }
-            transaction.Commit();
-        }
         storage = std::make_unique<FormStorage>();
         chain = std::make_unique<CallbookChain>(*storage, [this] { return &adm.WorkConnection(); });
     }
-    ~BenchCallbook() {
-        chain.reset();
-        adm.CloseDatabases();
-        SetAdm(nullptr);
-    }
+    ~BenchCallbook() { chain.reset(); }
 
-    TAdm adm{{"vornik"}};
-    bool ready = false;
+    KeptDatabases kept{kRoot, QStringLiteral("Callbook"), kStations, [](const SqlExecutor& db) {
+                           const LocalCallbook book(db);
+                           for (int i = 0; i < kStations; ++i) {
+                               LocalCallbook::Row row;
+                               row.Call = StationCall(i);
+                               row.Name = QStringLiteral("Name %1").arg(i);
+                               row.QTH = QStringLiteral("Town %1").arg(i % 5000);
+                               row.Grid = "KO85";
+                               row.Note = i % 3 ? QString() : QStringLiteral("note %1").arg(i);
+                               book.Insert(row);
+                           }
+                       }};
+    TAdm& adm = kept.adm;
+    const bool ready = kept.ready;
     std::unique_ptr<FormStorage> storage;
     std::unique_ptr<CallbookChain> chain;
 };
 
-std::unique_ptr<BenchCallbook>& Holder() {
-    static std::unique_ptr<BenchCallbook> book;
-    return book;
-}
-
 BenchCallbook* Book(benchmark::State& state) {
-    std::unique_ptr<BenchCallbook>& book = Holder();
-    if (!book) {
-        book = std::make_unique<BenchCallbook>();
-        AtBenchmarksEnd([] { Holder().reset(); });
-    }
-    if (book->ready)
-        return book.get();
-    state.SkipWithError("the call book could not be opened");
-    return nullptr;
+    return SharedBenchObject<BenchCallbook>(state, "the call book could not be opened");
 }
 
 // Known stations in lower case and stations the book does not hold, by turns.

@@ -2,14 +2,10 @@
 // 100,000 names, Cyrillic and Latin in mixed letter case, as the Name field
 // asks it (look-ups per second; a key must stay well under 5 ms). The list is
 // built once under /tmp and kept.
-#include "BenchMain.h"
-#include "data/TAdm.h"
+#include "KeptDatabases.h"
+#include "SharedBenchObject.h"
 #include "data/log/SuggestionLists.h"
 #include "data/sql/SqlExecutor.h"
-#include "data/sql/SqlTransaction.h"
-#include "platform/DataFolder.h"
-
-#include <QDir>
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -35,48 +31,17 @@ QString GeneratedName(int i) {
     return name;
 }
 
-class SuggestionBench {
-public:
-    SuggestionBench() {
-        QDir().mkpath(kRoot);
-        qputenv("VORNIK_HOME", (kRoot + "home").toUtf8());
-        qputenv("XDG_CONFIG_HOME", (kRoot + "config").toUtf8());
-        DataFolder::EnsureSeeded();
-        SetAdm(&adm);
-        ready = adm.OpenDatabases("admin", "");
-        const SqlExecutor& db = adm.WorkConnection();
-        if (ready && db.Scalar("SELECT count(*) FROM OperatorName").toInt() < kNames) {
-            db.Exec("DELETE FROM OperatorName");
-            SqlTransaction transaction(db);
-            for (int i = 0; i < kNames; ++i)
-                SuggestionLists::Learn(db, SuggestionLists::List::Names, GeneratedName(i));
-            transaction.Commit();
-        }
-    }
-    ~SuggestionBench() {
-        adm.CloseDatabases();
-        SetAdm(nullptr);
-    }
-
-    TAdm adm{{"vornik"}};
-    bool ready = false;
+struct SuggestionBench {
+    KeptDatabases kept{kRoot, QStringLiteral("OperatorName"), kNames, [](const SqlExecutor& db) {
+                           for (int i = 0; i < kNames; ++i)
+                               SuggestionLists::Learn(db, SuggestionLists::List::Names, GeneratedName(i));
+                       }};
+    TAdm& adm = kept.adm;
+    const bool ready = kept.ready;
 };
 
-std::unique_ptr<SuggestionBench>& Holder() {
-    static std::unique_ptr<SuggestionBench> bench;
-    return bench;
-}
-
 SuggestionBench* Bench(benchmark::State& state) {
-    std::unique_ptr<SuggestionBench>& bench = Holder();
-    if (!bench) {
-        bench = std::make_unique<SuggestionBench>();
-        AtBenchmarksEnd([] { Holder().reset(); });
-    }
-    if (bench->ready)
-        return bench.get();
-    state.SkipWithError("the name list could not be opened");
-    return nullptr;
+    return SharedBenchObject<SuggestionBench>(state, "the name list could not be opened");
 }
 
 // What the field holds after each key of typing names: 1 to 6 letters, in
