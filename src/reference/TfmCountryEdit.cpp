@@ -16,6 +16,7 @@
 #include "widgets/TDXGridActionList.h"
 #include "widgets/TUsedAction.h"
 
+#include <QCheckBox>
 #include <QDateEdit>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -506,6 +507,10 @@ void TfmCountryEdit::UpdateTimeDiffs() {
     timeDiffProgress_->setMinimumDuration(0);
     timeDiffProgress_->show();
     TimeDiffRow(0);
+}
+
+bool TfmCountryEdit::TimeDiffsRunning() const {
+    return !timeDiffProgress_.isNull();
 }
 
 void TfmCountryEdit::TimeDiffRow(int row) {

@@ -67,7 +67,7 @@ public:
     // request after the other; the first request the network fails stops the
     // run, and what was filled until then is saved.
     void UpdateTimeDiffs();
-    bool TimeDiffsRunning() const { return timeDiffProgress_ != nullptr; }
+    bool TimeDiffsRunning() const;
     // Offers the unique-call dialog for each call sign of the clipboard text.
     void NewGroup();
     // Writes the checked columns into the selected unique calls (more than one).

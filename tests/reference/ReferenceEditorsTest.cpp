@@ -373,11 +373,11 @@ TEST(TimeZoneService, CoordinatesAndRepliesAreReadByTheirRules) {
         Outcome outcome;
         int hours;
     } replies[] = {
-        {{.Ok = true, .Status = 200, .Body = OffsetReply("5.5")}, Outcome::Offset, 5},
-        {{.Ok = true, .Status = 200, .Body = OffsetReply("-3.5")}, Outcome::Offset, -3},
-        {{.Ok = true, .Status = 200, .Body = "0\r\n" + OffsetReply("2")}, Outcome::Offset, 2},
-        {{.Ok = true, .Status = 200, .Body = "0\n"}, Outcome::EmptyReply, 0},
-        {{.Ok = true, .Status = 200, .Body = "<geonames><status message=\"user\"/></geonames>"},
+        {{.Ok = true, .Status = 200, .Body = OffsetReply("5.5"), .Error = {}}, Outcome::Offset, 5},
+        {{.Ok = true, .Status = 200, .Body = OffsetReply("-3.5"), .Error = {}}, Outcome::Offset, -3},
+        {{.Ok = true, .Status = 200, .Body = "0\r\n" + OffsetReply("2"), .Error = {}}, Outcome::Offset, 2},
+        {{.Ok = true, .Status = 200, .Body = "0\n", .Error = {}}, Outcome::EmptyReply, 0},
+        {{.Ok = true, .Status = 200, .Body = "<geonames><status message=\"user\"/></geonames>", .Error = {}},
          Outcome::BadReply,
          0},
         {{.Ok = false, .Status = 0, .Body = {}, .Error = "refused"}, Outcome::NoAnswer, 0},
@@ -445,7 +445,8 @@ TEST_F(ReferenceEditors, RecordDialogTimeDiffButtonAsksTheServiceAndKeepsTheValu
         EXPECT_TRUE(dialog.btn1->toolTip().endsWith(server.Url("")));
         dialog.TimeDiff->setText("7");
         dialog.btn1->click();
-        QTest::qWaitFor([&] { return dialog.TimeDiff->text() != "7" || !dialogs.shown.isEmpty(); }, 10000);
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return dialog.TimeDiff->text() != "7" || !dialogs.shown.isEmpty(); }, 10000));
         shownTimeDiffs << dialog.TimeDiff->text();
         return int(QDialog::Rejected);
     };
