@@ -4,6 +4,7 @@
 #include "app/DeferredStartup.h"
 #include "app/NewQsoPanel.h"
 #include "app/TfmEditNewQso.h"
+#include "core/CallsignRules.h"
 #include "core/MaidenheadLocator.h"
 #include "core/SharedRecords.h"
 #include "data/TAdm.h"
@@ -18,9 +19,13 @@
 #include "reference/TfmBandsMap.h"
 #include "reference/TfmBandsModeMenger.h"
 #include "reference/TfmCountryEdit.h"
+#include "reference/TimeZoneService.h"
+#include "widgets/FormStorage.h"
 #include "widgets/FormTranslator.h"
 #include "widgets/OperatorDialogs.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTreeWidget>
@@ -36,6 +41,18 @@ void Setup(QAction& action, const char* name, const QString& text) {
 
 // The maintainer's station sees the maintenance tools of the editor.
 const QString kMaintainerCall = QStringLiteral("VORNIK");
+
+// The editor's settings of the time-zone service; written with their
+// defaults when missing, so the operator finds them in the registry file.
+const QString kEditorKey = QStringLiteral("TfmCountryEdit");
+const QString kTimeZoneUrl = QStringLiteral("TimeZoneServiceURL");
+const QString kTimeZoneUser = QStringLiteral("TimeZoneUserName");
+
+QString Setting(FormStorage& storage, const QString& name, const QString& fallback) {
+    if (!storage.HasValue(kEditorKey, name))
+        storage.SaveValue(kEditorKey, name, fallback);
+    return storage.ReadValue(kEditorKey, name, fallback).toString();
+}
 
 } // namespace
 
@@ -100,6 +117,7 @@ TfmCountryEdit* ReferenceCommands::OpenEditor(bool fromEntry) {
         editor_ = new TfmCountryEdit(window_.Dialogs(), ToolsUnlocked(), &window_);
         editor_->setWindowFlag(Qt::Window);
         FormTranslator::TranslateWindow(adm_.Language, adm_.ProgramDir, editor_);
+        ConnectEditor(*editor_);
     }
     NewQsoPanel* panel = window_.NewQSOPanel;
     if (fromEntry && panel && !panel->Calling.text().isEmpty()) {
@@ -114,6 +132,29 @@ TfmCountryEdit* ReferenceCommands::OpenEditor(bool fromEntry) {
     editor_->raise();
     editor_->activateWindow();
     return editor_;
+}
+
+void ReferenceCommands::ConnectEditor(TfmCountryEdit& editor) {
+    FormStorage& storage = window_.FormStorage1();
+    editor.SetTimeZoneService(Setting(storage, kTimeZoneUrl, TimeZoneService::kDefaultUrl),
+                              Setting(storage, kTimeZoneUser, QString()));
+    editor.SetFormStorage(&storage);
+    NewQsoPanel* panel = window_.NewQSOPanel;
+    if (!panel)
+        return;
+    editor.SetCalling = [panel](const QString& call) { panel->Calling.setText(call); };
+    // The editor's call-sign fields follow the entered call.
+    connect(&panel->Calling, &QLineEdit::textChanged, &editor,
+            [&editor, panel](const QString& call) { editor.SetCallAndDate(call, panel->mDate.date()); });
+    // Text copied while the editor is shown is kept for its "New group"; a
+    // call sign also becomes the entered call.
+    connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, &editor, [&editor, panel] {
+        if (!editor.isVisible())
+            return;
+        editor.FClipboardText = QGuiApplication::clipboard()->text();
+        if (IsValidCallsign(editor.FClipboardText.trimmed()))
+            panel->Calling.setText(editor.FClipboardText.trimmed());
+    });
 }
 
 TfmCountryEdit* ReferenceCommands::Country1Click() {

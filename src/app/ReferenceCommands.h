@@ -48,6 +48,8 @@ public:
 private:
     void PlaceInMenus();
     TfmCountryEdit* OpenEditor(bool fromEntry);
+    // The editor's settings, and its links with the entry panel and the clipboard.
+    void ConnectEditor(TfmCountryEdit& editor);
     bool ToolsUnlocked() const;
     void ChooseTerritory(bool subdivision);
 

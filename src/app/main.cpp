@@ -4,6 +4,8 @@
 #include "app/TFmSplash.h"
 #include "app/TfmEditNewQso.h"
 #include "app/TfmProgress.h"
+#include "core/records/TCallLogRecords.h"
+#include "core/records/TCallRecords.h"
 #include "data/TAdm.h"
 #include "platform/DataFolder.h"
 #include "platform/SingleInstance.h"
@@ -17,6 +19,10 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationVersion(QStringLiteral(VORNIK_VERSION));
     // '.' as the decimal separator of every number conversion, whatever the locale.
     QLocale::setDefault(QLocale::c());
+    // The run's record lists of log entries and of CTY.DAT territories; they
+    // stay empty until a part of the program loads them.
+    TCallLogRecords callLogRecords;
+    TCTYRecords ctyRecords;
 
     SingleInstance instance;
     if (instance.CheckSingleInstance())

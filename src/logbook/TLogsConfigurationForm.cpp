@@ -6,6 +6,8 @@
 #include "logbook/LogListModel.h"
 #include "logbook/LogServicesFields.h"
 #include "widgets/FormTranslator.h"
+#include "widgets/TDBrBitBtn.h"
+#include "widgets/TDataSetLink.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -20,6 +22,35 @@
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+namespace {
+
+// The chosen log as the record set of the Apply and Undo buttons: in edit
+// state while a change is pending.
+class LogConfigLink final : public TDataSetLink {
+public:
+    explicit LogConfigLink(TLogsConfigurationForm& form) : TDataSetLink(&form), form_(form) {}
+
+    State DataSetState() const override {
+        return !form_.CurrentRow() ? State::Inactive : form_.IsEditing() ? State::Edit : State::Browse;
+    }
+    bool IsEmpty() const override { return !form_.CurrentRow(); }
+    bool IsFirst() const override { return true; }
+    bool IsLast() const override { return true; }
+    bool CanModify(const QString&) const override { return true; }
+    bool FieldIsNull(const QString&) const override { return false; }
+    // The form shows why a change cannot be stored.
+    bool Post() override { return form_.ApplyClick(); }
+    bool Cancel() override {
+        form_.UndoClick();
+        return true;
+    }
+
+private:
+    TLogsConfigurationForm& form_;
+};
+
+} // namespace
 
 TLogsConfigurationForm::TLogsConfigurationForm(const SqlExecutor& logs, QWidget* parent)
     : QDialog(parent), list_(logs), model_(new LogListModel(this)) {
@@ -53,8 +84,17 @@ TLogsConfigurationForm::TLogsConfigurationForm(const SqlExecutor& logs, QWidget*
 
     auto* buttons = new QDialogButtonBox(this);
     CloseButton = buttons->addButton(QStringLiteral("Close"), QDialogButtonBox::RejectRole);
-    ApplyButton = buttons->addButton(QStringLiteral("Apply"), QDialogButtonBox::ApplyRole);
-    UndoButton = buttons->addButton(QStringLiteral("Undo"), QDialogButtonBox::ResetRole);
+    link_ = new LogConfigLink(*this);
+    ApplyButton = new TDBrBitBtn(this);
+    ApplyButton->setText(QStringLiteral("Apply"));
+    ApplyButton->SetKindAction(TrDBAction::tbaPost);
+    ApplyButton->SetDataSource(link_);
+    buttons->addButton(ApplyButton, QDialogButtonBox::ApplyRole);
+    UndoButton = new TDBrBitBtn(this);
+    UndoButton->setText(QStringLiteral("Undo"));
+    UndoButton->SetKindAction(TrDBAction::tbaCancel);
+    UndoButton->SetDataSource(link_);
+    buttons->addButton(UndoButton, QDialogButtonBox::ResetRole);
     CloseButton->setObjectName(QStringLiteral("CloseButton"));
     ApplyButton->setObjectName(QStringLiteral("ApplyButton"));
     UndoButton->setObjectName(QStringLiteral("UndoButton"));
@@ -69,8 +109,6 @@ TLogsConfigurationForm::TLogsConfigurationForm(const SqlExecutor& logs, QWidget*
     layout->addWidget(buttons);
 
     connect(CloseButton, &QPushButton::clicked, this, &TLogsConfigurationForm::ExitFormExecute);
-    connect(ApplyButton, &QPushButton::clicked, this, &TLogsConfigurationForm::ApplyClick);
-    connect(UndoButton, &QPushButton::clicked, this, &TLogsConfigurationForm::UndoClick);
     connect(De1, &QAction::triggered, this, &TLogsConfigurationForm::De1Click);
     connect(Operator, &LogDetailsFields::Edited, this, [this] { SetEditing(true); });
     connect(Services, &LogServicesFields::Edited, this, [this] { SetEditing(true); });
@@ -118,8 +156,8 @@ void TLogsConfigurationForm::ShowRow(int row) {
 
 void TLogsConfigurationForm::SetEditing(bool editing) {
     editing_ = editing && row_ >= 0;
-    ApplyButton->setEnabled(editing_);
-    UndoButton->setEnabled(editing_);
+    if (link_)
+        emit link_->Changed();
 }
 
 void TLogsConfigurationForm::ShowProblem(const QString& text) {

@@ -17,6 +17,8 @@ class QPushButton;
 class QTabWidget;
 class QTableView;
 class SqlExecutor;
+class TDBrBitBtn;
+class TDataSetLink;
 
 // "Logs configuration": every log of the log list, one at a time. The fields
 // show the row chosen in the list; a change stays pending until Apply (or a
@@ -32,8 +34,8 @@ public:
     LogDetailsFields* Operator;
     LogServicesFields* Services;
     QPushButton* CloseButton;
-    QPushButton* ApplyButton;
-    QPushButton* UndoButton;
+    TDBrBitBtn* ApplyButton; // enabled while a change is pending
+    TDBrBitBtn* UndoButton;
     QAction* De1; // "&Delete log"
     // Why the last Apply was refused; hidden when nothing is wrong.
     QLabel* ProblemHint;
@@ -77,6 +79,7 @@ private:
 
     LogList list_;
     LogListModel* model_;
+    TDataSetLink* link_ = nullptr; // the chosen log as the buttons' record set
     FormStorage storage_;
     int row_ = -1;
     bool editing_ = false;

@@ -42,6 +42,10 @@ QDate DateOf(const QVariant& value) {
 
 } // namespace
 
+bool StoreText(ReferenceTableFile& table, int row, const QString& column, const QString& text) {
+    return table.SetValue(row, column, ColumnValue(table.Table(), column, text));
+}
+
 QStringList SplitMasks(const QString& prefixList) {
     QStringList masks = prefixList.split('|', Qt::SkipEmptyParts);
     masks.sort();

@@ -43,6 +43,10 @@ ReferenceRecord Read(const ReferenceTableFile& table, int row);
 // id set to the table's row count.
 void Store(ReferenceTableFile& table, int row, const ReferenceRecord& record);
 
+// Writes a text into a column as the dialogs do: empty is null, a number
+// column gets the number. False for a column the table does not hold.
+bool StoreText(ReferenceTableFile& table, int row, const QString& column, const QString& text);
+
 // The pieces of a PrefixList between "|" signs, empty ones dropped, sorted.
 // Masks keep their commas and blanks ("[A-Z]{1,3}").
 QStringList SplitMasks(const QString& prefixList);

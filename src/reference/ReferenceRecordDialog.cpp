@@ -19,6 +19,7 @@
 #include <QIntValidator>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -157,7 +158,7 @@ ReferenceRecordDialog::ReferenceRecordDialog(ReferenceTableKind kind, ReferenceD
         TimeDiff = Text(this, "TimeDiff", 6);
         btn1 = new QPushButton(QStringLiteral("..."), this);
         btn1->setObjectName(QStringLiteral("btn1"));
-        btn1->setToolTip(QStringLiteral("Update time Diff from the time-zone service"));
+        btn1->setToolTip(QStringLiteral("Update time Diff from ") + context_.TimeZoneAddress);
         form->addRow(QStringLiteral("TimeDiff:"), row(TimeDiff, btn1));
         connect(btn1, &QPushButton::clicked, this, &ReferenceRecordDialog::UpdateTimeDiff);
     }
@@ -324,16 +325,22 @@ void ReferenceRecordDialog::TestMasks() {
 }
 
 void ReferenceRecordDialog::UpdateTimeDiff() {
-    try {
-        if (!context_.TimeDiffFromPosition)
-            throw std::runtime_error("no time-zone service");
-        TimeDiff->setText(context_.TimeDiffFromPosition(
-            ReferenceRecordRows::JoinCoordinate(Latitude->text(), cLatitude->currentText()),
-            ReferenceRecordRows::JoinCoordinate(Longitude->text(), cLongitude->currentText())));
-    } catch (...) {
-        if (context_.Dialogs)
-            context_.Dialogs->ShowMessage(QStringLiteral("Error update time diff"));
+    const QPointer<ReferenceRecordDialog> self(this);
+    const auto answered = [self](const std::optional<QString>& hours) {
+        if (!self)
+            return;
+        if (hours)
+            self->TimeDiff->setText(*hours);
+        else if (self->context_.Dialogs)
+            self->context_.Dialogs->ShowMessage(QStringLiteral("Error update time diff"));
+    };
+    if (!context_.TimeDiffFromPosition) {
+        answered(std::nullopt);
+        return;
     }
+    context_.TimeDiffFromPosition(
+        ReferenceRecordRows::JoinCoordinate(Latitude->text(), cLatitude->currentText()),
+        ReferenceRecordRows::JoinCoordinate(Longitude->text(), cLongitude->currentText()), answered);
 }
 
 void ReferenceRecordDialog::TakeCoordinates(const ReferenceTableFile& table, int row) {

@@ -24,8 +24,13 @@ struct ReferenceDialogContext {
     QString TestCallsign;
     // Asks for one mask; nullopt when cancelled. An input box by default.
     std::function<std::optional<QString>(QWidget*, const QString&)> InputBox;
-    // The UTC offset of a position as "number + hemisphere" texts; throws on failure.
-    std::function<QString(const QString& latitude, const QString& longitude)> TimeDiffFromPosition;
+    // Asks for the UTC offset of a position given as "number + hemisphere"
+    // texts; the answer comes later, as the hours' text or nothing on failure.
+    using TimeDiffAnswer = std::function<void(const std::optional<QString>& hours)>;
+    std::function<void(const QString& latitude, const QString& longitude, TimeDiffAnswer answer)>
+        TimeDiffFromPosition;
+    // Where the time difference comes from, for the button's hint.
+    QString TimeZoneAddress;
 };
 
 // The record dialog of one reference table. The three designed dialogs differ

@@ -1,26 +1,43 @@
 #include "reference/TfmCountryEdit.h"
 
+#include "core/CallsignRules.h"
+#include "core/CommaText.h"
+#include "platform/ProcessHelpers.h"
 #include "reference/ReferenceFields.h"
 #include "reference/ReferenceLists.h"
 #include "reference/ReferenceTableModel.h"
 #include "reference/TerritoryFinder.h"
+#include "reference/TfmCountryGlobalEdit.h"
+#include "reference/TfmGetInfoFromCTY.h"
+#include "reference/TimeZoneService.h"
 #include "reference/UpperCaseValidator.h"
+#include "widgets/FormStorage.h"
 #include "widgets/OperatorDialogs.h"
+#include "widgets/TDXGridActionList.h"
+#include "widgets/TUsedAction.h"
 
+#include <QCheckBox>
 #include <QDateEdit>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressDialog>
 #include <QSortFilterProxyModel>
 #include <QTabWidget>
 #include <QTableView>
 #include <QToolBar>
+#include <QUrlQuery>
 #include <QVBoxLayout>
 
 #include <memory>
 
 namespace {
+
+// The outside pages of the reference tables.
+const QString kCountryFileHistory = QStringLiteral("https://www.country-files.com/cty/history.htm");
+const QString kDxpeditionCalendar = QStringLiteral("https://www.dailydx.com/Calendar.htm");
+const QString kCallsignTester = QStringLiteral("https://clublog.org/test.php");
 
 void Setup(QAction& action, const char* name, const QString& text) {
     action.setObjectName(QString::fromLatin1(name));
@@ -83,8 +100,25 @@ TfmCountryEdit::TfmCountryEdit(OperatorDialogs& dialogs, bool toolsUnlocked, QWi
     Setup(FindCounrty, "FindCounrty", QStringLiteral("Find Counrty"));
     Setup(ToolButton31, "ToolButton31", QStringLiteral("Remove unique calls the country table resolves"));
     Setup(ToolButton33, "ToolButton33", QStringLiteral("Check DXCC prefixes"));
-    ToolButton31.setVisible(toolsUnlocked);
-    ToolButton33.setVisible(toolsUnlocked);
+    const QString columns = QStringLiteral("Columns Customizing");
+    Setup(UniqueCallsColumnsCustomizing, "UniqueCallsColumnsCustomizing", columns);
+    Setup(ASColumnsCustomizing, "ASColumnsCustomizing", columns);
+    Setup(CountryColumnsCustomizing, "CountryColumnsCustomizing", columns);
+    Setup(PrintCountry, "PrintCountry", QStringLiteral("PrintCountry"));
+    Setup(GlobalEdit, "GlobalEdit", QStringLiteral("GlobalEdit"));
+    Setup(actOpenthectydatfile, "actOpenthectydatfile", QStringLiteral("Open the cty.dat file"));
+    Setup(actCountryFileRevisionHistory, "actCountryFileRevisionHistory",
+          QStringLiteral("Country File Revision History"));
+    Setup(ToolButton43, "ToolButton43",
+          QStringLiteral("The Daily DX && The Weekly DX - DXpedition Calendar"));
+    ToolButton43.setToolTip(QStringLiteral("The Daily DX & The Weekly DX - DXpedition Calendar"));
+    Setup(ToolButton44, "ToolButton44", QStringLiteral("Call Sign Tester"));
+    Setup(btn1, "btn1", QStringLiteral("Update time Diff"));
+    Setup(Newgroup1, "Newgroup1", QStringLiteral("New group"));
+    for (QAction* tool : {&ToolButton31, &ToolButton33, &btn1, &Newgroup1})
+        tool->setVisible(toolsUnlocked);
+    OpenUrl = [](const QUrl& url) { OpenUrlInBrowser(url.toString()); };
+    SetTimeZoneService(TimeZoneService::kDefaultUrl, QString());
 
     context_.Countries = &Table(ReferenceTableKind::Country);
     context_.Provinces = &Table(ReferenceTableKind::Province);
@@ -114,8 +148,9 @@ TfmCountryEdit::TfmCountryEdit(OperatorDialogs& dialogs, bool toolsUnlocked, QWi
                  QStringLiteral("Country"));
     setCentralWidget(Tabs);
     uniques.Grid->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    uniques.Grid->addAction(&ToolButton31);
-    countries.Grid->addAction(&ToolButton33);
+    uniques.Grid->addActions({&UniqueCallsColumnsCustomizing, &GlobalEdit, &Newgroup1});
+    provinces.Grid->addAction(&ASColumnsCustomizing);
+    countries.Grid->addAction(&CountryColumnsCustomizing);
     Callsign2 = uniques.Callsign;
     mDate2 = uniques.Date;
     eContry2 = uniques.Result;
@@ -164,6 +199,22 @@ TfmCountryEdit::TfmCountryEdit(OperatorDialogs& dialogs, bool toolsUnlocked, QWi
             [this](const QString& text) { FindByText(ReferenceTableKind::Country, "ARRLPrefix", text); });
     connect(&ToolButton31, &QAction::triggered, this, &TfmCountryEdit::RemoveRedundantUniqueCalls);
     connect(&ToolButton33, &QAction::triggered, this, &TfmCountryEdit::CheckDxccPrefixes);
+    connect(&btn1, &QAction::triggered, this, &TfmCountryEdit::UpdateTimeDiffs);
+    connect(&Newgroup1, &QAction::triggered, this, &TfmCountryEdit::NewGroup);
+    connect(&GlobalEdit, &QAction::triggered, this, &TfmCountryEdit::GlobalEditExecute);
+    connect(&PrintCountry, &QAction::triggered, this, &TfmCountryEdit::PrintCountryExecute);
+    QAction* chooseColumns[] = {&UniqueCallsColumnsCustomizing, &ASColumnsCustomizing,
+                                &CountryColumnsCustomizing};
+    for (int i = 0; i < 3; ++i)
+        connect(chooseColumns[i], &QAction::triggered, GridActions(kinds[i])->Action(uaColumns),
+                &QAction::trigger);
+    connect(&actOpenthectydatfile, &QAction::triggered, this,
+            [this] { TfmGetInfoFromCTY::Open(this, Callsign1->text()); });
+    connect(&actCountryFileRevisionHistory, &QAction::triggered, this,
+            [this] { OpenUrl(QUrl(kCountryFileHistory)); });
+    connect(&ToolButton43, &QAction::triggered, this, [this] { OpenUrl(QUrl(kDxpeditionCalendar)); });
+    connect(&ToolButton44, &QAction::triggered, this,
+            [this] { OpenUrl(CallsignTesterUrl(Callsign2->text(), mDate2->date())); });
     for (ReferenceTableKind kind : kinds)
         SetCurrentRow(kind, 0);
     Tabs->setCurrentIndex(0);
@@ -172,15 +223,40 @@ TfmCountryEdit::TfmCountryEdit(OperatorDialogs& dialogs, bool toolsUnlocked, QWi
         dialogs_.ShowWarning(problems.join('\n'));
 }
 
+TfmCountryEdit::~TfmCountryEdit() = default;
+
+void TfmCountryEdit::SetTimeZoneService(const QString& url, const QString& userName) {
+    timeZone_ = std::make_unique<TimeZoneService>(url, userName);
+    context_.TimeZoneAddress = url;
+    context_.TimeDiffFromPosition = [this](const QString& latitude, const QString& longitude,
+                                           ReferenceDialogContext::TimeDiffAnswer answer) {
+        timeZone_->TimeDiffFromPosition(latitude, longitude, [answer](const TimeZoneService::Answer& a) {
+            if (a.Result == TimeZoneService::Outcome::Offset)
+                answer(QString::number(a.Hours));
+            else if (a.Result == TimeZoneService::Outcome::EmptyReply)
+                answer(QStringLiteral("0"));
+            else
+                answer(std::nullopt);
+        });
+    };
+}
+
 QWidget* TfmCountryEdit::BuildTab(Tab& tab, const QString& findKey, const std::array<QAction*, 5>& commands) {
     auto* page = new QWidget(this);
     auto* tools = new QToolBar(page);
     for (QAction* command : commands)
         tools->addAction(command);
-    if (tab.Table.Kind() == ReferenceTableKind::UniqueCalls)
-        tools->addAction(&ToolButton31);
-    if (tab.Table.Kind() == ReferenceTableKind::Country)
-        tools->addAction(&ToolButton33);
+    const ReferenceTableKind kind = tab.Table.Kind();
+    tools->addAction(kind == ReferenceTableKind::UniqueCalls ? &UniqueCallsColumnsCustomizing
+                     : kind == ReferenceTableKind::Province  ? &ASColumnsCustomizing
+                                                             : &CountryColumnsCustomizing);
+    tools->addAction(&PrintCountry);
+    tools->addAction(&actOpenthectydatfile);
+    tools->addAction(&actCountryFileRevisionHistory);
+    if (kind == ReferenceTableKind::UniqueCalls)
+        tools->addActions({&ToolButton43, &ToolButton44, &ToolButton31});
+    if (kind == ReferenceTableKind::Country)
+        tools->addActions({&ToolButton33, &btn1});
 
     tab.Model = new ReferenceTableModel(tab.Table, ReferenceTableModel::GridColumns(tab.Table.Kind()), page);
     tab.Sorted = new QSortFilterProxyModel(page);
@@ -201,6 +277,12 @@ QWidget* TfmCountryEdit::BuildTab(Tab& tab, const QString& findKey, const std::a
     tab.Grid->addActions({commands[1], commands[2], commands[3]});
     for (int c = 0; c < tab.Model->Columns().size(); ++c)
         tab.Grid->setColumnHidden(c, tab.Model->Columns()[c].Hidden);
+    tab.Actions = new TDXGridActionList(page);
+    tab.Actions->SetGrid(tab.Grid);
+    tab.Actions->SetAddPrintInfoToExcelFileName(false);
+    QString excel = ReferenceTableFile::DataFileName(kind).section('\\', -1);
+    tab.Actions->SetExcelFileName(excel.replace(QStringLiteral(".xml"), QStringLiteral(".xls")));
+    tab.Page = page;
 
     tab.FindBox = new QLineEdit(page);
     tab.FindBox->setValidator(new UpperCaseValidator(tab.FindBox));
@@ -408,4 +490,142 @@ void TfmCountryEdit::CheckDxccPrefixes() {
         if (!finder.FindTerritory(prefix, RowDate(table, row), t))
             dialogs_.ShowMessage(prefix);
     }
+}
+
+void TfmCountryEdit::UpdateTimeDiffs() {
+    if (TimeDiffsRunning() || !dialogs_.Confirm(QStringLiteral("Update time Diff ?")))
+        return;
+    Tab& countries = tabs_[Index(ReferenceTableKind::Country)];
+    // The rows stay as they are while the answers come in.
+    countries.Page->setEnabled(false);
+    btn1.setEnabled(false);
+    timeDiffFailed_.clear();
+    timeDiffProgress_ = new QProgressDialog(QStringLiteral("Update time Diff"), QString(), 0,
+                                            countries.Table.RowCount(), this);
+    timeDiffProgress_->setWindowTitle(QStringLiteral("Update time Diff"));
+    timeDiffProgress_->setWindowModality(Qt::NonModal);
+    timeDiffProgress_->setMinimumDuration(0);
+    timeDiffProgress_->show();
+    TimeDiffRow(0);
+}
+
+bool TfmCountryEdit::TimeDiffsRunning() const {
+    return !timeDiffProgress_.isNull();
+}
+
+void TfmCountryEdit::TimeDiffRow(int row) {
+    const ReferenceTableFile& table = Table(ReferenceTableKind::Country);
+    if (row >= table.RowCount()) {
+        FinishTimeDiffs({});
+        return;
+    }
+    if (timeDiffProgress_)
+        timeDiffProgress_->setValue(row + 1);
+    timeZone_->TimeDiffFromPosition(
+        table.Text(row, QStringLiteral("Latitude")), table.Text(row, QStringLiteral("Longitude")),
+        [this, row](const TimeZoneService::Answer& answer) {
+            ReferenceTableFile& countries = Table(ReferenceTableKind::Country);
+            const QString prefix = countries.Text(row, QStringLiteral("ARRLPrefix"));
+            switch (answer.Result) {
+            case TimeZoneService::Outcome::Offset:
+                ReferenceRecordRows::StoreText(countries, row, QStringLiteral("TimeDiff"),
+                                               QString::number(answer.Hours));
+                break;
+            case TimeZoneService::Outcome::EmptyReply: // no answer is no offset: the row keeps its own
+                break;
+            case TimeZoneService::Outcome::BadReply:
+                timeDiffFailed_ << prefix;
+                break;
+            case TimeZoneService::Outcome::NoAnswer:
+                FinishTimeDiffs(
+                    QStringLiteral("Update time Diff stopped at %1: %2").arg(prefix, answer.Error));
+                return;
+            }
+            TimeDiffRow(row + 1);
+        });
+}
+
+void TfmCountryEdit::FinishTimeDiffs(const QString& stopped) {
+    delete timeDiffProgress_;
+    tabs_[Index(ReferenceTableKind::Country)].Page->setEnabled(true);
+    btn1.setEnabled(true);
+    Refresh(ReferenceTableKind::Country);
+    SaveTable(ReferenceTableKind::Country);
+    if (!stopped.isEmpty())
+        dialogs_.ShowWarning(stopped);
+    if (!timeDiffFailed_.isEmpty())
+        dialogs_.ShowMessage(QStringLiteral("No time difference for: ") +
+                             timeDiffFailed_.join(QStringLiteral(", ")));
+}
+
+void TfmCountryEdit::NewGroup() {
+    FClipboardText.replace(QStringLiteral("and"), QStringLiteral(","), Qt::CaseInsensitive);
+    const QStringList items = SplitCommaText(FClipboardText);
+    if (items.size() < 2)
+        return;
+    for (const QString& item : items) {
+        if (!IsValidCallsign(item))
+            continue;
+        const QString call = item.trimmed();
+        if (SetCalling)
+            SetCalling(call);
+        Callsign2->setText(call);
+        EditRow(ReferenceTableKind::UniqueCalls, true);
+    }
+}
+
+void TfmCountryEdit::GlobalEditExecute() {
+    const ReferenceTableKind kind = ReferenceTableKind::UniqueCalls;
+    const Tab& tab = tabs_[Index(kind)];
+    QList<int> rows;
+    for (const QModelIndex& index : tab.Grid->selectionModel()->selectedIndexes()) {
+        const int row = tab.Sorted->mapToSource(index).row();
+        if (!rows.contains(row))
+            rows << row;
+    }
+    const int current = CurrentRow(kind);
+    if (rows.size() <= 1 || current < 0)
+        return;
+    const ReferenceRecord record = ReferenceRecordRows::Read(tab.Table, current);
+    TfmCountryGlobalEdit dialog(Table(kind), rows, context_, this);
+    dialog.Country->setText(record.Country);
+    dialog.DXCC->setText(record.DXCC);
+    if (record.StartDate.isValid()) {
+        dialog.StartDate->setDate(record.StartDate);
+        dialog.StartDateChecked->setChecked(true);
+    }
+    if (record.EndDate.isValid()) {
+        dialog.EndDate->setDate(record.EndDate);
+        dialog.EndDateChecked->setChecked(true);
+    }
+    if (storage_) {
+        storage_->RestoreProperties(dialog, TfmCountryGlobalEdit::kStoredProperties);
+        storage_->RestoreGeometry(dialog);
+    }
+    const bool accepted = dialogs_.ExecModal(dialog) == QDialog::Accepted;
+    if (storage_) {
+        storage_->SaveProperties(dialog, TfmCountryGlobalEdit::kStoredProperties);
+        storage_->SaveGeometry(dialog);
+    }
+    if (!accepted)
+        return;
+    Refresh(kind);
+    SaveTable(kind);
+}
+
+void TfmCountryEdit::PrintCountryExecute() {
+    for (const Tab& tab : tabs_)
+        if (Tabs->currentWidget() == tab.Page)
+            tab.Actions->Action(uaExcelAll)->trigger();
+}
+
+QUrl TfmCountryEdit::CallsignTesterUrl(const QString& callsign, const QDate& date) {
+    QUrl url(kCallsignTester);
+    QUrlQuery query;
+    query.addQueryItem(QStringLiteral("call"), callsign.trimmed());
+    query.addQueryItem(QStringLiteral("year"), QStringLiteral("%1").arg(date.year(), 4, 10, QChar('0')));
+    query.addQueryItem(QStringLiteral("month"), QStringLiteral("%1").arg(date.month(), 2, 10, QChar('0')));
+    query.addQueryItem(QStringLiteral("day"), QStringLiteral("%1").arg(date.day(), 2, 10, QChar('0')));
+    url.setQuery(query);
+    return url;
 }

@@ -5,15 +5,24 @@
 
 #include <QAction>
 #include <QMainWindow>
+#include <QPointer>
+#include <QStringList>
+#include <QUrl>
 #include <array>
+#include <functional>
+#include <memory>
 
+class FormStorage;
 class OperatorDialogs;
 class QDateEdit;
 class QLineEdit;
+class QProgressDialog;
 class QSortFilterProxyModel;
 class QTabWidget;
 class QTableView;
 class ReferenceTableModel;
+class TDXGridActionList;
+class TimeZoneService;
 
 // The reference-table editor: the unique calls, the administrative
 // subdivisions and the countries in three tabs. It works on its own copy of
@@ -24,6 +33,12 @@ class TfmCountryEdit : public QMainWindow {
     Q_OBJECT
 public:
     TfmCountryEdit(OperatorDialogs& dialogs, bool toolsUnlocked, QWidget* parent = nullptr);
+    ~TfmCountryEdit() override;
+
+    // The time-zone service of the time differences (its address and account).
+    void SetTimeZoneService(const QString& url, const QString& userName);
+    // Where the bulk-edit dialog keeps its boxes and place; none by default.
+    void SetFormStorage(FormStorage* storage) { storage_ = storage; }
 
     ReferenceTableFile& Table(ReferenceTableKind kind) { return tabs_[Index(kind)].Table; }
     QTableView* Grid(ReferenceTableKind kind) const { return tabs_[Index(kind)].Grid; }
@@ -48,6 +63,29 @@ public:
     void RemoveRedundantUniqueCalls();
     // Reports every DXCC prefix that resolves to nothing.
     void CheckDxccPrefixes();
+    // Fills the time difference of every country from its position, one
+    // request after the other; the first request the network fails stops the
+    // run, and what was filled until then is saved.
+    void UpdateTimeDiffs();
+    bool TimeDiffsRunning() const;
+    // Offers the unique-call dialog for each call sign of the clipboard text.
+    void NewGroup();
+    // Writes the checked columns into the selected unique calls (more than one).
+    void GlobalEditExecute();
+    // The spreadsheet export of the shown tab, with all its rows.
+    void PrintCountryExecute();
+    // The grid commands (column chooser, export) of a tab.
+    TDXGridActionList* GridActions(ReferenceTableKind kind) const { return tabs_[Index(kind)].Actions; }
+
+    // "test.php?call=..&year=yyyy&month=mm&day=dd" of the on-line call-sign tester.
+    static QUrl CallsignTesterUrl(const QString& callsign, const QDate& date);
+
+    // The last text copied while the window was shown; "New group" reads it.
+    QString FClipboardText;
+    // Puts a call into the main window's call-sign field.
+    std::function<void(const QString& callsign)> SetCalling;
+    // Opens a page in the browser; tests put their own in.
+    std::function<void(const QUrl& url)> OpenUrl;
 
     QTabWidget* Tabs = nullptr;
     QLineEdit* Callsign1 = nullptr; // country
@@ -68,8 +106,17 @@ public:
     QAction InsertUniqueCalls, ASinsert, InsertCountry;
     QAction DeleteUniqueCalls, ASDelete, DeleteCountry;
     QAction Find_UniqueCalls, AsFind, FindCounrty;
-    QAction ToolButton31; // maintenance: redundant unique calls
-    QAction ToolButton33; // maintenance: DXCC prefix check
+    QAction UniqueCallsColumnsCustomizing, ASColumnsCustomizing, CountryColumnsCustomizing;
+    QAction PrintCountry;                  // spreadsheet export of the shown tab
+    QAction GlobalEdit;                    // bulk edit of the selected unique calls
+    QAction actOpenthectydatfile;          // "Get info from CTY.dat"
+    QAction actCountryFileRevisionHistory; // the country file's history page
+    QAction ToolButton43;                  // DXpedition calendar page
+    QAction ToolButton44;                  // on-line call-sign tester
+    QAction ToolButton31;                  // maintenance: redundant unique calls
+    QAction ToolButton33;                  // maintenance: DXCC prefix check
+    QAction btn1;                          // maintenance: time differences of all countries
+    QAction Newgroup1;                     // maintenance: unique calls from the clipboard
 
     // The dialog context the record dialogs get (tests may set the input box).
     ReferenceDialogContext& DialogContext() { return context_; }
@@ -85,14 +132,22 @@ private:
         QLineEdit* Callsign = nullptr;
         QDateEdit* Date = nullptr;
         QLineEdit* Result = nullptr;
+        TDXGridActionList* Actions = nullptr;
+        QWidget* Page = nullptr;
     };
     static int Index(ReferenceTableKind kind) { return static_cast<int>(kind); }
     QWidget* BuildTab(Tab& tab, const QString& findKey, const std::array<QAction*, 5>& commands);
     void FindByText(ReferenceTableKind kind, const QString& column, const QString& text);
     void Refresh(ReferenceTableKind kind);
+    void TimeDiffRow(int row);
+    void FinishTimeDiffs(const QString& stopped);
 
     OperatorDialogs& dialogs_;
     std::array<Tab, 3> tabs_{Tab(ReferenceTableKind::Country), Tab(ReferenceTableKind::UniqueCalls),
                              Tab(ReferenceTableKind::Province)};
     ReferenceDialogContext context_;
+    FormStorage* storage_ = nullptr;
+    std::unique_ptr<TimeZoneService> timeZone_;
+    QPointer<QProgressDialog> timeDiffProgress_;
+    QStringList timeDiffFailed_;
 };

@@ -1,7 +1,9 @@
 // The reference-table editor, its record dialogs and pickers, the band-table
 // editor and the band-plan manager, run offscreen as the operator uses them.
 #include "AdmLogFixture.h"
+#include "LoopbackHttpServer.h"
 #include "TestEnvironment.h"
+#include "XlsxSheetReader.h"
 #include "core/AntennaTable.h"
 #include "core/BandTableFile.h"
 #include "core/FrequencyConversion.h"
@@ -18,17 +20,22 @@
 #include "reference/TfmBandsMap.h"
 #include "reference/TfmBandsModeMenger.h"
 #include "reference/TfmCountryEdit.h"
+#include "reference/TfmCountryGlobalEdit.h"
+#include "reference/TimeZoneService.h"
 #include "widgets/OperatorDialogs.h"
+#include "widgets/TDXGridActionList.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFile>
+#include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QSqlRecord>
 #include <QTableView>
+#include <QTest>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
@@ -336,4 +343,241 @@ TEST(BandsModesManager, SegmentsAndModesAreEditedThroughTheirModels) {
     manager.PostPending();
     ModeListModel again(fixture.Module().LogConnection());
     EXPECT_EQ(again.data(again.index(0, again.fieldIndex("Hide")), Qt::EditRole).toInt(), -1);
+}
+
+namespace {
+
+QByteArray OffsetReply(const char* hours) {
+    return QByteArray("<geonames><timezone><countryCode>UA</countryCode><gmtOffset>") + hours +
+           "</gmtOffset></timezone></geonames>";
+}
+
+} // namespace
+
+TEST(TimeZoneService, CoordinatesAndRepliesAreReadByTheirRules) {
+    const struct {
+        QString text;
+        QChar negative;
+        double value;
+    } coordinates[] = {
+        {"50.45N", 'S', 50.45}, {"30.52E", 'W', 30.52}, {"10.5S", 'S', -10.5},
+        {"20W", 'W', -20},      {"north", 'S', 0},      {"", 'S', 0},
+    };
+    for (const auto& c : coordinates)
+        EXPECT_DOUBLE_EQ(TimeZoneService::CoordinateValue(c.text, c.negative), c.value)
+            << c.text.toStdString();
+
+    using Outcome = TimeZoneService::Outcome;
+    const struct {
+        HttpResult reply;
+        Outcome outcome;
+        int hours;
+    } replies[] = {
+        {{.Ok = true, .Status = 200, .Body = OffsetReply("5.5"), .Error = {}}, Outcome::Offset, 5},
+        {{.Ok = true, .Status = 200, .Body = OffsetReply("-3.5"), .Error = {}}, Outcome::Offset, -3},
+        {{.Ok = true, .Status = 200, .Body = "0\r\n" + OffsetReply("2"), .Error = {}}, Outcome::Offset, 2},
+        {{.Ok = true, .Status = 200, .Body = "0\n", .Error = {}}, Outcome::EmptyReply, 0},
+        {{.Ok = true, .Status = 200, .Body = "<geonames><status message=\"user\"/></geonames>", .Error = {}},
+         Outcome::BadReply,
+         0},
+        {{.Ok = false, .Status = 0, .Body = {}, .Error = "refused"}, Outcome::NoAnswer, 0},
+        {{.Ok = false, .Status = 503, .Body = "busy", .Error = "503"}, Outcome::NoAnswer, 0},
+    };
+    for (const auto& r : replies) {
+        const TimeZoneService::Answer answer = TimeZoneService::ReadReply(r.reply);
+        EXPECT_EQ(answer.Result, r.outcome) << r.reply.Body.toStdString();
+        EXPECT_EQ(answer.Hours, r.hours) << r.reply.Body.toStdString();
+    }
+}
+
+TEST_F(ReferenceEditors, TimeDiffToolFillsEveryCountryAndStopsAtTheFirstNetworkFailure) {
+    LoopbackHttpServer server;
+    TfmCountryEdit editor(dialogs, true);
+    EXPECT_TRUE(editor.btn1.isVisible());
+    ReferenceTableFile& countries = editor.Table(ReferenceTableKind::Country);
+    while (countries.RowCount() > 4)
+        countries.RemoveRow(countries.RowCount() - 1);
+    const QString path = DataFolder::Resolve("db\\CountryDataEx.xml");
+
+    // The server fails: one warning, no row changed, nothing more asked.
+    server.Put("/timezone", {.Body = "down", .Status = 500});
+    editor.SetTimeZoneService(server.Url(""), "");
+    const QString before = countries.Text(0, "TimeDiff");
+    editor.btn1.trigger();
+    EXPECT_TRUE(editor.TimeDiffsRunning());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !editor.TimeDiffsRunning(); }, 10000));
+    EXPECT_EQ(server.Requests("/timezone"), 1);
+    ASSERT_EQ(dialogs.shown.size(), 1) << dialogs.shown.join('\n').toStdString();
+    EXPECT_TRUE(
+        dialogs.shown[0].startsWith("Update time Diff stopped at " + countries.Text(0, "ARRLPrefix")));
+    EXPECT_EQ(countries.Text(0, "TimeDiff"), before);
+
+    // A working service: every row gets the whole hours, and the file has them.
+    dialogs.shown.clear();
+    server.Put("/timezone", {.Body = OffsetReply("5.5")});
+    editor.btn1.trigger();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !editor.TimeDiffsRunning(); }, 10000));
+    EXPECT_EQ(server.Requests("/timezone"), 1 + 4);
+    EXPECT_TRUE(dialogs.shown.isEmpty()) << dialogs.shown.join('\n').toStdString();
+    ReferenceTableFile saved(ReferenceTableKind::Country);
+    ASSERT_TRUE(saved.LoadFrom(path));
+    ASSERT_EQ(saved.RowCount(), 4);
+    for (int r = 0; r < 4; ++r)
+        EXPECT_EQ(saved.Value(r, "TimeDiff").toDouble(), 5.0) << r;
+
+    // An answer without an offset names the rows once, at the end.
+    server.Put("/timezone", {.Body = "<geonames><status message=\"no user\"/></geonames>"});
+    editor.btn1.trigger();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !editor.TimeDiffsRunning(); }, 10000));
+    ASSERT_EQ(dialogs.shown.size(), 1);
+    EXPECT_TRUE(dialogs.shown[0].contains(countries.Text(3, "ARRLPrefix")));
+}
+
+TEST_F(ReferenceEditors, RecordDialogTimeDiffButtonAsksTheServiceAndKeepsTheValueOnFailure) {
+    LoopbackHttpServer server;
+    server.Put("/timezone", {.Body = OffsetReply("-3.5")});
+    TfmCountryEdit editor(dialogs, false);
+    editor.SetTimeZoneService(server.Url(""), "");
+    editor.SetCurrentRow(ReferenceTableKind::Country, 0);
+    QStringList shownTimeDiffs;
+    const auto pressTimeDiff = [&](QDialog& d) {
+        auto& dialog = dynamic_cast<ReferenceRecordDialog&>(d);
+        EXPECT_TRUE(dialog.btn1->toolTip().endsWith(server.Url("")));
+        dialog.TimeDiff->setText("7");
+        dialog.btn1->click();
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return dialog.TimeDiff->text() != "7" || !dialogs.shown.isEmpty(); }, 10000));
+        shownTimeDiffs << dialog.TimeDiff->text();
+        return int(QDialog::Rejected);
+    };
+    dialogs.steps.push_back(pressTimeDiff);
+    editor.EditCountry.trigger();
+    server.Put("/timezone", {.Body = "down", .Status = 500});
+    dialogs.steps.push_back(pressTimeDiff);
+    editor.EditCountry.trigger();
+    EXPECT_EQ(shownTimeDiffs, QStringList({"-3", "7"}));
+    EXPECT_EQ(dialogs.shown, QStringList({"Error update time diff"}));
+}
+
+TEST_F(ReferenceEditors, NewGroupOffersOneInsertPerCallOfTheClipboard) {
+    TfmCountryEdit editor(dialogs, true);
+    EXPECT_TRUE(editor.Newgroup1.isVisible());
+    QStringList called, offered;
+    editor.SetCalling = [&](const QString& call) { called << call; };
+    const auto cancel = [&](QDialog& d) {
+        offered << dynamic_cast<ReferenceRecordDialog&>(d).Callsign->text();
+        return int(QDialog::Rejected);
+    };
+    const struct {
+        QString clipboard;
+        QStringList calls;
+        QString rewritten;
+    } cases[] = {
+        {"UA1AAA and R2BB", {"UA1AAA", "R2BB"}, "UA1AAA , R2BB"},
+        {"UA1AAA AND KL7XX, Island", {"UA1AAA", "KL7XX"}, "UA1AAA , KL7XX, Isl,"},
+        {"UA1AAA", {}, "UA1AAA"},
+    };
+    for (const auto& c : cases) {
+        called.clear();
+        offered.clear();
+        dialogs.steps.assign(4, cancel);
+        editor.FClipboardText = c.clipboard;
+        editor.Newgroup1.trigger();
+        EXPECT_EQ(editor.FClipboardText, c.rewritten);
+        EXPECT_EQ(called, c.calls) << c.clipboard.toStdString();
+        EXPECT_EQ(offered, c.calls) << c.clipboard.toStdString();
+    }
+    // OK stores the call offered.
+    const int rows = editor.Table(ReferenceTableKind::UniqueCalls).RowCount();
+    dialogs.steps.assign(2, [](QDialog& d) {
+        auto& dialog = dynamic_cast<ReferenceRecordDialog&>(d);
+        dialog.OkButton->click();
+        return dialog.result();
+    });
+    editor.FClipboardText = "UA1AAA and R2BB";
+    editor.Newgroup1.trigger();
+    EXPECT_EQ(editor.Table(ReferenceTableKind::UniqueCalls).RowCount(), rows + 2);
+    EXPECT_EQ(UniqueCallList().Count(), rows + 2);
+}
+
+TEST_F(ReferenceEditors, GlobalEditWritesTheCheckedColumnsOfTheSelectedRows) {
+    TfmCountryEdit editor(dialogs, false);
+    ReferenceTableFile& uniques = editor.Table(ReferenceTableKind::UniqueCalls);
+    const int a = 2, b = 5, other = 3;
+    for (int r : {a, b, other})
+        uniques.SetValue(r, "StartDate", QDate(2020, 1, 1));
+    const QString otherCountry = uniques.Text(other, "Country");
+    const auto select = [&](QList<int> rows) {
+        QTableView* grid = editor.Grid(ReferenceTableKind::UniqueCalls);
+        QModelIndexList indexes;
+        for (int r : rows) {
+            editor.SetCurrentRow(ReferenceTableKind::UniqueCalls, r);
+            indexes << grid->currentIndex();
+        }
+        editor.SetCurrentRow(ReferenceTableKind::UniqueCalls, rows.front()); // selects only that row
+        for (const QModelIndex& index : indexes)
+            grid->selectionModel()->select(index, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    };
+
+    // One selected row: nothing happens.
+    select({a});
+    editor.GlobalEdit.trigger();
+    EXPECT_TRUE(dialogs.steps.empty());
+
+    select({a, b});
+    dialogs.steps.push_back([](QDialog& d) {
+        auto& dialog = dynamic_cast<TfmCountryGlobalEdit&>(d);
+        dialog.cbCountry->setChecked(false);
+        dialog.cbDXCC->setChecked(true);
+        dialog.DXCC->setText("999");
+        dialog.Country->setText("Not written");
+        dialog.cbStartDate->setChecked(true);
+        dialog.StartDateChecked->setChecked(false);
+        dialog.BitBtn1->click();
+        return dialog.result();
+    });
+    editor.GlobalEdit.trigger();
+    ASSERT_TRUE(dialogs.steps.empty());
+    ReferenceTableFile saved(ReferenceTableKind::UniqueCalls);
+    ASSERT_TRUE(saved.Load());
+    for (int r : {a, b}) {
+        EXPECT_EQ(saved.Value(r, "DXCC").toInt(), 999) << r;
+        EXPECT_NE(saved.Text(r, "Country"), "Not written");
+        EXPECT_FALSE(saved.Value(r, "StartDate").isValid()) << r;
+    }
+    EXPECT_EQ(saved.Text(other, "Country"), otherCountry);
+    EXPECT_NE(saved.Value(other, "DXCC").toInt(), 999);
+    EXPECT_TRUE(saved.Value(other, "StartDate").isValid());
+}
+
+TEST_F(ReferenceEditors, ExportWritesTheShownTabAndPagesOpenWithTheirAddresses) {
+    TfmCountryEdit editor(dialogs, false);
+    editor.Tabs->setCurrentIndex(2);
+    QString proposed;
+    const QString target = env.Home() + "countries.xlsx";
+    TDXGridActionList::UserDialogs userDialogs = TDXGridActionList::UserDialogs::Standard();
+    userDialogs.ChooseExportFile = [&](QWidget*, const QString& name) {
+        proposed = name;
+        return target;
+    };
+    QStringList opened;
+    userDialogs.OpenFile = [&](const QString& file) { opened << file; };
+    editor.GridActions(ReferenceTableKind::Country)->SetUserDialogs(userDialogs);
+    editor.PrintCountry.trigger();
+    EXPECT_EQ(proposed, "CountryDataEx.xlsx");
+    EXPECT_EQ(opened, QStringList({target}));
+    const QList<QStringList> rows = XlsxSheetReader(target).Rows();
+    ASSERT_EQ(rows.size(), editor.Table(ReferenceTableKind::Country).RowCount() + 1);
+    EXPECT_EQ(rows[0].value(0), "DXCC Prefix");
+
+    QList<QUrl> urls;
+    editor.OpenUrl = [&](const QUrl& url) { urls << url; };
+    editor.SetCallAndDate(" ua1aaa/p ", QDate(2023, 5, 2));
+    editor.ToolButton44.trigger();
+    editor.actCountryFileRevisionHistory.trigger();
+    ASSERT_EQ(urls.size(), 2);
+    EXPECT_EQ(urls[0].path(), "/test.php");
+    EXPECT_EQ(urls[0].scheme(), "https");
+    EXPECT_EQ(urls[0].query(), "call=UA1AAA/P&year=2023&month=05&day=02");
+    EXPECT_EQ(urls[1].path(), "/cty/history.htm");
 }

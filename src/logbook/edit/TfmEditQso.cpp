@@ -8,6 +8,8 @@
 #include "reference/ReferenceLists.h"
 #include "reference/TPrefixList.h"
 #include "widgets/EntryFieldHelpers.h"
+#include "widgets/TDBrBitBtn.h"
+#include "widgets/TDataSetLink.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -20,7 +22,6 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -82,6 +83,36 @@ QString PadZone(const QString& zone) {
     return trimmed.size() == 1 ? QLatin1Char('0') + trimmed : trimmed;
 }
 
+// The contact as the record set of the Apply and Undo buttons: in edit
+// state while the fields differ from the stored row.
+class EditQsoLink final : public TDataSetLink {
+public:
+    explicit EditQsoLink(TfmEditQso& dialog) : TDataSetLink(&dialog), dialog_(dialog) {}
+
+    State DataSetState() const override {
+        return !dialog_.Loaded() ? State::Inactive : dialog_.Pending() ? State::Edit : State::Browse;
+    }
+    bool IsEmpty() const override { return !dialog_.Loaded(); }
+    bool IsFirst() const override { return true; }
+    bool IsLast() const override { return true; }
+    bool CanModify(const QString&) const override { return dialog_.Loaded(); }
+    bool FieldIsNull(const QString&) const override { return false; }
+    bool Post() override {
+        error_ = dialog_.Store();
+        emit Changed();
+        return error_.isEmpty();
+    }
+    bool Cancel() override {
+        dialog_.UndoClick();
+        return true;
+    }
+    QString LastError() const override { return error_; }
+
+private:
+    TfmEditQso& dialog_;
+    QString error_;
+};
+
 } // namespace
 
 TfmEditQso::TfmEditQso(LogTableWriter writer, qint64 key, QWidget* parent, TerritoryFinder findTerritory,
@@ -102,17 +133,26 @@ TfmEditQso::TfmEditQso(LogTableWriter writer, qint64 key, QWidget* parent, Terri
     PageControl1->setCurrentIndex(0);
 
     auto* buttons = new QDialogButtonBox(this);
-    SaveButton = buttons->addButton(QStringLiteral("Apply"), QDialogButtonBox::ApplyRole);
+    link_ = new EditQsoLink(*this);
+    SaveButton = new TDBrBitBtn(this);
+    SaveButton->setText(QStringLiteral("Apply"));
     SaveButton->setObjectName(QStringLiteral("DBrBitBtn1"));
     SaveButton->setToolTip(QStringLiteral("Save Changes"));
     SaveButton->setDefault(true);
-    UndoButton = buttons->addButton(QStringLiteral("Undo"), QDialogButtonBox::ResetRole);
+    SaveButton->SetKindAction(TrDBAction::tbaPost);
+    SaveButton->ModalResult = QDialog::Accepted;
+    SaveButton->Messages = &messages_;
+    SaveButton->SetDataSource(link_);
+    buttons->addButton(SaveButton, QDialogButtonBox::ApplyRole);
+    UndoButton = new TDBrBitBtn(this);
+    UndoButton->setText(QStringLiteral("Undo"));
     UndoButton->setObjectName(QStringLiteral("DBrBitBtn2"));
     UndoButton->setToolTip(QStringLiteral("Cancel Changes"));
+    UndoButton->SetKindAction(TrDBAction::tbaCancel);
+    UndoButton->SetDataSource(link_);
+    buttons->addButton(UndoButton, QDialogButtonBox::ResetRole);
     CancelButton = buttons->addButton(QStringLiteral("Close"), QDialogButtonBox::RejectRole);
     CancelButton->setObjectName(QStringLiteral("BitBtn1"));
-    connect(SaveButton, &QPushButton::clicked, this, &TfmEditQso::SaveClick);
-    connect(UndoButton, &QPushButton::clicked, this, &TfmEditQso::UndoClick);
     connect(CancelButton, &QPushButton::clicked, this, &TfmEditQso::ExitFormExecute);
 
     auto* layout = new QVBoxLayout(this);
@@ -403,9 +443,8 @@ bool TfmEditQso::Pending() const {
 }
 
 void TfmEditQso::UpdateButtons() {
-    const bool pending = Pending();
-    SaveButton->setEnabled(pending);
-    UndoButton->setEnabled(pending);
+    if (link_)
+        emit link_->Changed();
 }
 
 QDate TfmEditQso::TodayDate() const {
@@ -469,17 +508,28 @@ void TfmEditQso::DBCheckBox2Click(bool ticked) {
         ShowDate(dxDBDateEdit1, TodayDate());
 }
 
-void TfmEditQso::SaveClick() {
+QString TfmEditQso::Store() {
     if (!loaded_)
-        return;
+        return QStringLiteral("The contact is not in the log");
     QsoRecord qso = Shown();
     try {
         writer_.Update(qso);
     } catch (const DatabaseError& error) {
-        QMessageBox::critical(this, windowTitle(), error.Message());
-        return;
+        return error.Message();
     }
     record_ = std::move(qso);
+    return {};
+}
+
+void TfmEditQso::SaveClick() {
+    if (!loaded_)
+        return;
+    const QString error = Store();
+    if (!error.isEmpty()) {
+        if (SaveButton->Messages)
+            SaveButton->Messages->ShowMessage(error);
+        return;
+    }
     accept();
 }
 

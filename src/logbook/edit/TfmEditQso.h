@@ -3,6 +3,7 @@
 #include "core/QsoRecord.h"
 #include "core/SharedRecords.h"
 #include "data/log/LogTableWriter.h"
+#include "widgets/MessageBoxDisplay.h"
 
 #include <QDialog>
 #include <QString>
@@ -20,6 +21,8 @@ class QLineEdit;
 class QPushButton;
 class QTabWidget;
 class QTimeEdit;
+class TDBrBitBtn;
+class TDataSetLink;
 
 // "Edit QSO information": edits one stored contact in every column, its paper
 // and electronic QSL state and its territory, and saves it through the log's
@@ -95,12 +98,14 @@ public:
     QComboBox* RxDBComboBox2; // QSL_RCVD_VIA
     QComboBox* RxDBComboBox1; // QSL_SENT_VIA
 
-    QPushButton* SaveButton; // "Apply"
-    QPushButton* UndoButton;
+    TDBrBitBtn* SaveButton; // "Apply": posts, and closes with OK only once stored
+    TDBrBitBtn* UndoButton;
     QPushButton* CancelButton; // "Close"
 
     // Stores the fields and ends with OK; a failed write keeps the dialog open.
     void SaveClick();
+    // Writes the shown contact to the log; the reason when that failed, else empty.
+    QString Store();
     // Back to the stored row.
     void UndoClick();
     // Close or Esc: a pending change is discarded and the dialog stays; else it closes.
@@ -138,4 +143,6 @@ private:
     std::vector<std::pair<QLineEdit*, QString QsoRecord::*>> texts_;
     std::vector<std::pair<QCheckBox*, bool QsoRecord::*>> checks_;
     std::vector<std::pair<QComboBox*, QString QsoRecord::*>> lists_;
+    TDataSetLink* link_ = nullptr; // the contact as the buttons' record set
+    MessageBoxDisplay messages_{this};
 };

@@ -7,6 +7,8 @@
 #include "data/log/LogTableWriter.h"
 #include "reference/ReferenceLists.h"
 #include "reference/TerritoryFinder.h"
+#include "widgets/MessageDisplay.h"
+#include "widgets/TDBrBitBtn.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -179,3 +181,24 @@ TEST_F(QsoEditDialogTest, ARowWhoseDxccPrefixIsNoCountryShowsNoCountry) {
 }
 
 } // namespace
+
+TEST_F(QsoEditDialogTest, ApplyClosesOnlyOnceTheContactIsStored) {
+    struct Recorder : MessageDisplay {
+        void ShowMessage(const QString& message) override { shown << message; }
+        QStringList shown;
+    } recorder;
+    auto dialog = Open(key);
+    dialog->show();
+    dialog->SaveButton->Messages = &recorder;
+    EXPECT_FALSE(dialog->UndoButton->isEnabled());
+    dialog->OMName->setText("Hans");
+    EXPECT_TRUE(dialog->SaveButton->isEnabled());
+    EXPECT_TRUE(dialog->UndoButton->isEnabled());
+    fx.Logs().Exec(QStringLiteral("DROP TABLE %1").arg(fx.Table()));
+    QTest::mouseClick(dialog->SaveButton, Qt::LeftButton);
+    EXPECT_TRUE(dialog->isVisible()) << "a failed post keeps the edit open";
+    EXPECT_NE(dialog->result(), QDialog::Accepted);
+    EXPECT_EQ(recorder.shown.size(), 1);
+    EXPECT_EQ(dialog->OMName->text(), "Hans");
+    EXPECT_TRUE(dialog->SaveButton->isEnabled());
+}
