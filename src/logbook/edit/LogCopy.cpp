@@ -1,25 +1,93 @@
 #include "logbook/edit/LogCopy.h"
 
+#include "core/ProgressSink.h"
 #include "core/QsoRecord.h"
 #include "data/TAdm.h"
 #include "data/log/LogTableWriter.h"
+#include "data/sql/DatabaseError.h"
+#include "data/sql/SqlTransaction.h"
 
-#include <vector>
+#include <QStringList>
+#include <algorithm>
+#include <map>
 
-int LogCopy::CopyContacts(TAdm& adm, const LogTableWriter& source, const QList<qint64>& keys,
-                          const LogConfig& target) {
+LogCopy::LogCopy(TAdm& adm, ProgressSink& progress, bool& abortRequested)
+    : adm_(adm), progress_(progress), abortRequested_(abortRequested) {}
+
+QList<LogCopy::Contact> LogCopy::OfTable(const QString& table, const QList<qint64>& keys) {
+    QList<Contact> contacts;
+    contacts.reserve(keys.size());
+    for (qint64 key : keys)
+        contacts.append({table, key});
+    return contacts;
+}
+
+void LogCopy::Run(const QList<Contact>& contacts, const LogConfig& target) {
+    copied_ = 0;
+    newKeys_.clear();
+    failures_.clear();
+    aborted_ = false;
+    // An Esc left over from before this run does not stop it.
+    abortRequested_ = false;
+
     const QString table = target.LogFileName.trimmed();
-    if (!adm.LogTableExists(table))
-        adm.CreateLogTable(table, target.LogSet);
-    std::vector<QsoRecord> rows;
-    rows.reserve(static_cast<std::size_t>(keys.size()));
-    for (qint64 key : keys) {
-        if (std::optional<QsoRecord> row = source.Read(key))
-            rows.push_back(std::move(*row));
+    if (!adm_.LogTableExists(table))
+        adm_.CreateLogTable(table, target.LogSet);
+    if (!adm_.LogTableExists(table))
+        throw DatabaseError(
+            QStringLiteral("The table of the log '%1' cannot be created").arg(target.LogName));
+    // A copy into the open log keeps its books (record count, contest number) too.
+    LogTableWriter writer = table.compare(adm_.CurrentLog.LogFileName.trimmed(), Qt::CaseInsensitive) == 0
+                                ? adm_.CurrentLogWriter()
+                                : adm_.LogWriter(table);
+    // One reader per source log; a table the log list does not name is never read.
+    std::map<QString, std::optional<LogTableWriter>> readers;
+    const auto readerOf = [this, &readers](const QString& source) -> const LogTableWriter& {
+        auto& slot = readers[source];
+        if (!slot)
+            slot.emplace(adm_.LogWorkQuery(), source);
+        return *slot;
+    };
+
+    const SqlExecutor& logs = adm_.LogWorkQuery();
+    const int total = int(contacts.size());
+    const int interval = std::max(ProgressInterval, 1);
+    const int batch = std::max(BatchSize, 1);
+    int position = 0;
+    while (position < total && !aborted_) {
+        SqlTransaction transaction(logs);
+        QList<qint64> done;
+        for (int end = std::min(position + batch, total); position < end; ++position) {
+            if (abortRequested_) {
+                abortRequested_ = false;
+                aborted_ = true;
+                break;
+            }
+            if (position == 0 || (position + 1) % interval == 0 || position + 1 == total)
+                progress_.Progress(total, position + 1);
+            const Contact& contact = contacts.at(position);
+            std::optional<QsoRecord> row;
+            try {
+                row = readerOf(contact.Table.trimmed()).Read(contact.UnUsedIndex);
+                if (!row)
+                    continue;
+                done << writer.Insert(*row);
+            } catch (const DatabaseError& error) {
+                failures_.append({contact, row ? row->CallSign : QString(), error.Message()});
+            }
+        }
+        transaction.Commit();
+        newKeys_ << done;
+        copied_ += int(done.size());
     }
-    // The target is not the open log: its writer keeps none of the open log's
-    // books, it only announces the copies.
-    LogTableWriter writer = adm.LogWriter(table);
-    writer.InsertMany(rows);
-    return static_cast<int>(rows.size());
+}
+
+QString LogCopy::FailureReport() const {
+    QStringList lines;
+    for (const Failure& failure : failures_)
+        lines << QStringLiteral("%1 (%2, QSO %3): %4")
+                     .arg(failure.CallSign, failure.Source.Table)
+                     .arg(failure.Source.UnUsedIndex)
+                     .arg(failure.Message);
+    return lines.join(QLatin1Char('\n'));
 }
