@@ -5,10 +5,9 @@
 #include "data/TAdm.h"
 #include "data/log/LogTableWriter.h"
 #include "data/sql/DatabaseError.h"
-#include "data/sql/SqlTransaction.h"
+#include "logbook/edit/RowBatches.h"
 
 #include <QStringList>
-#include <algorithm>
 #include <map>
 
 LogCopy::LogCopy(TAdm& adm, ProgressSink& progress, bool& abortRequested)
@@ -27,8 +26,6 @@ void LogCopy::Run(const QList<Contact>& contacts, const LogConfig& target) {
     newKeys_.clear();
     failures_.clear();
     aborted_ = false;
-    // An Esc left over from before this run does not stop it.
-    abortRequested_ = false;
 
     const QString table = target.LogFileName.trimmed();
     if (!adm_.LogTableExists(table))
@@ -49,37 +46,26 @@ void LogCopy::Run(const QList<Contact>& contacts, const LogConfig& target) {
         return *slot;
     };
 
-    const SqlExecutor& logs = adm_.LogWorkQuery();
-    const int total = int(contacts.size());
-    const int interval = std::max(ProgressInterval, 1);
-    const int batch = std::max(BatchSize, 1);
-    int position = 0;
-    while (position < total && !aborted_) {
-        SqlTransaction transaction(logs);
-        QList<qint64> done;
-        for (int end = std::min(position + batch, total); position < end; ++position) {
-            if (abortRequested_) {
-                abortRequested_ = false;
-                aborted_ = true;
-                break;
-            }
-            if (position == 0 || (position + 1) % interval == 0 || position + 1 == total)
-                progress_.Progress(total, position + 1);
-            const Contact& contact = contacts.at(position);
-            std::optional<QsoRecord> row;
-            try {
-                row = readerOf(contact.Table.trimmed()).Read(contact.UnUsedIndex);
-                if (!row)
-                    continue;
-                done << writer.Insert(*row);
-            } catch (const DatabaseError& error) {
-                failures_.append({contact, row ? row->CallSign : QString(), error.Message()});
-            }
+    RowBatches batches(adm_.LogWorkQuery(), progress_, abortRequested_);
+    batches.BatchSize = BatchSize;
+    batches.ProgressInterval = ProgressInterval;
+    QList<qint64> done;
+    const auto row = [&](int position) {
+        const Contact& contact = contacts.at(position);
+        std::optional<QsoRecord> stored;
+        try {
+            stored = readerOf(contact.Table.trimmed()).Read(contact.UnUsedIndex);
+            if (stored)
+                done << writer.Insert(*stored);
+        } catch (const DatabaseError& error) {
+            failures_.append({contact, stored ? stored->CallSign : QString(), error.Message()});
         }
-        transaction.Commit();
+    };
+    aborted_ = !batches.Run(int(contacts.size()), row, [&] {
         newKeys_ << done;
         copied_ += int(done.size());
-    }
+        done.clear();
+    });
 }
 
 QString LogCopy::FailureReport() const {

@@ -239,9 +239,10 @@ TEST_F(QsoEditDialogTest, TheCountryAndProvinceChoosersWriteTheTerritory) {
         ASSERT_TRUE(table.Load());
         const QString keyColumn = c.province ? "Prefix" : "ARRLPrefix";
         int wanted = -1;
-        for (int row = 0; row < table.RowCount() && wanted < 0; ++row)
+        for (int row = 0; row < table.RowCount() && wanted < 0; ++row) {
             if (table.Text(row, keyColumn) == c.pick)
                 wanted = row;
+        }
         ASSERT_GE(wanted, 0);
 
         auto dialog = Open(key);
