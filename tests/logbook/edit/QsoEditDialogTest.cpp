@@ -254,8 +254,9 @@ TEST_F(QsoEditDialogTest, TheCountryAndProvinceChoosersWriteTheTerritory) {
             return int(QDialog::Accepted);
         };
         QTest::mouseClick(c.province ? dialog->RzBitBtn1 : dialog->SpeedButton3, Qt::LeftButton);
-        if (!c.opensOn.isEmpty())
+        if (!c.opensOn.isEmpty()) {
             EXPECT_EQ(openedOn, c.opensOn);
+        }
         QTest::mouseClick(dialog->SaveButton, Qt::LeftButton);
 
         const QsoRecord stored = Stored(key);

@@ -44,9 +44,9 @@ TEST_F(SatellitePanelTest, TheNextShowSelectsTheEntriesChosenLastTime) {
             panel.setAttribute(Qt::WA_DeleteOnClose, false);
             panel.show();
             panel.cboxSatelite->setCurrentText("RS-44");
-            panel.cboxSatelitemode->setCurrentIndex(1);
+            panel.cboxSatelitemode->setCurrentText("U/V");
             // Another mode picked after the satellite stays until the next show.
-            panel.cbPropagationmode->setCurrentText("ES");
+            panel.cbPropagationmode->setCurrentIndex(panel.cbPropagationmode->findText("ES"));
             EXPECT_EQ(panel.Fields().PropMode, "ES");
             panel.close();
         }
