@@ -22,9 +22,12 @@ SatellitePanelCommand::SatellitePanelCommand(TfmEditNewQso& window, const QStrin
 
 void SatellitePanelCommand::AddNewQSOPanelSateliteExecute() {
     if (!panel_) {
-        panel_ = new TfmAddNewQSOpanel(programDir_, &window_);
-        const QRect frame = window_.frameGeometry();
-        panel_->move(frame.right() + 1, frame.top());
+        panel_ = new TfmAddNewQSOpanel(programDir_, &window_.FormStorage1(), &window_);
+        // Beside the main window until the panel has a place of its own.
+        if (!window_.FormStorage1().HasValue(FormStorage::WindowName(*panel_), QStringLiteral("Geometry"))) {
+            const QRect frame = window_.frameGeometry();
+            panel_->move(frame.right() + 1, frame.top());
+        }
     }
     panel_->show();
     panel_->raise();

@@ -13,6 +13,7 @@
 #include "app/MainWindowShutdown.h"
 #include "app/MessageBoxDialogs.h"
 #include "app/NewQsoPanel.h"
+#include "app/PreviousContactsEditing.h"
 #include "app/TAboutBox.h"
 #include "app/TFmSplash.h"
 #include "app/TfmProgress.h"
@@ -201,9 +202,11 @@ void TfmEditNewQso::FormCreate() {
 
     gridEditMessages_ = std::make_unique<DialogMessages>(*dialogs_);
     if (TAdm* adm = Adm()) {
+        gridEditHooks_ = std::make_unique<PreviousContactsEditing>(*this);
         gridEditing_ = std::make_unique<LogGridEditing>(*adm, *DBGrid1, *NewQSOPanel, *gridEditMessages_,
-                                                        gridEditHooks_, this);
+                                                        *gridEditHooks_, this);
         gridEditing_->RunDialog = [this](QDialog& dialog) { return dialogs_->ExecModal(dialog); };
+        gridEditing_->Confirm = [this](const QString& question) { return dialogs_->Confirm(question); };
 
         const auto reopenCurrentLog = [this] {
             OpenCurrentLog();
@@ -430,6 +433,7 @@ void TfmEditNewQso::ConnectHandlers() {
         gridCommand(Quickeditcontact1, &LogGridEditing::Quickeditcontact1Click);
         gridCommand(GlobalEditLog, &LogGridEditing::GlobalEditLogExecute);
         gridCommand(CopyAnotherLog, &LogGridEditing::CopyAnotherLogExecute);
+        gridEditHooks_->AddMenuItems(*gridEditing_);
         connect(DBGrid1, &LogGridView::EditRequested, &AEditQso, &QAction::trigger);
         connect(DBGrid1, &QAbstractItemView::doubleClicked, &AEditQso, &QAction::trigger);
     }

@@ -8,7 +8,6 @@
 #include "core/StepRegistry.h"
 #include "data/settings/TIni.h"
 #include "logbook/CurrentLogSession.h"
-#include "logbook/edit/GridEditHooks.h"
 #include "logbook/entry/NewQsoEntryState.h"
 #include "logbook/entry/QsoSaveHooks.h"
 #include "logbook/grid/QslColorSettings.h"
@@ -41,6 +40,7 @@ class MessageBoxDialogs;
 class MessageDisplay;
 class NewQsoPanel;
 class OperatorDialogs;
+class PreviousContactsEditing;
 class PreviousContactsPanel;
 class QComboBox;
 class SaveLearning;
@@ -319,7 +319,7 @@ private:
     std::unique_ptr<NewQsoPanel> panel_;
     TfmGrigColor* colorWindow_ = nullptr;
     std::unique_ptr<GridLayoutStore> gridLayouts_;
-    GridEditHooks gridEditHooks_;
+    std::unique_ptr<PreviousContactsEditing> gridEditHooks_;
     std::unique_ptr<MessageDisplay> gridEditMessages_;
     std::unique_ptr<LogGridEditing> gridEditing_;
     std::unique_ptr<LogMaintenanceJobs> maintenance_;

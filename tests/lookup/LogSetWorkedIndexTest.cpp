@@ -1,5 +1,6 @@
 #include "AdmLogFixture.h"
 #include "LogSetFixture.h"
+#include "core/ProgressSink.h"
 #include "core/QsoRecord.h"
 #include "core/StepRegistry.h"
 #include "data/TAdm.h"
@@ -223,9 +224,19 @@ TEST_F(LogSetWorkedIndexTest, FollowsSavesEditsDeletesAndCopies) {
     portable.LogFileName = kPortable;
     LogConfig club;
     club.LogFileName = kClub;
-    EXPECT_EQ(LogCopy::CopyContacts(adm, writer, {saved[0], saved[3], 10, 11}, portable), 4);
-    EXPECT_EQ(LogCopy::CopyContacts(adm, writer, {12, 13}, club), 2);
+    NullProgress progress;
+    LogCopy copy(adm, progress, adm.AbortRequested);
+    copy.Run(LogCopy::OfTable(kHome, {saved[0], saved[3], 10, 11}), portable);
+    EXPECT_EQ(copy.Copied(), 4);
+    copy.Run(LogCopy::OfTable(kHome, {12, 13}), club);
+    EXPECT_EQ(copy.Copied(), 2);
     ExpectIndexAgreesWithSql("after copies");
+    // Copies into the open log itself, from the other log of the set and from the club log.
+    LogConfig home;
+    home.LogFileName = kHome;
+    copy.Run({{kPortable, 1}, {kClub, 1}, {kPortable, 2}}, home);
+    EXPECT_EQ(copy.Copied(), 3);
+    ExpectIndexAgreesWithSql("after copies into the open log");
 
     // A write to another log of the set through its own writer.
     LogTableWriter other = adm.LogWriter(kPortable);

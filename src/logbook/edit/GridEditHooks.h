@@ -16,6 +16,7 @@ public:
     struct PreviousContact {
         qint64 UnUsedIndex = 0;
         qint64 LogIndex = 0;
+        QString CallSign;
     };
 
     virtual ~GridEditHooks() = default;
@@ -39,4 +40,5 @@ public:
     // The previous-contacts grid: its focused and selected contacts.
     virtual std::optional<PreviousContact> FocusedPreviousContact() const { return std::nullopt; }
     virtual QList<PreviousContact> SelectedPreviousContacts() const { return {}; }
+    virtual void ClearPreviousSelection() {}
 };

@@ -18,6 +18,7 @@
 
 #include <QComboBox>
 #include <QDialog>
+#include <QHash>
 #include <QScopeGuard>
 
 namespace {
@@ -64,7 +65,7 @@ void LogGridEditing::AEditQsoExecute() {
     statisticsEnabled_ = false;
     const auto statistics = qScopeGuard([this] { statisticsEnabled_ = true; });
 
-    const qint64 key = grid_.CurrentKey();
+    qint64 key = grid_.CurrentKey();
     QString call;
     if (HasCurrentLog() && key >= 0) {
         hooks_.CloseAwardValuesWindow();
@@ -75,15 +76,17 @@ void LogGridEditing::AEditQsoExecute() {
                               });
             Fill(*dialog.DBQSOBand, panel_.BandItems());
             dialog.DBQSOBand->setEditText(dialog.Record().QSOBand);
+            dialog.AttachLog(grid_.LogModel());
+            dialog.ShowAwardMarks(adm_.ProgramDir + QStringLiteral("awardsEx.ini"), adm_.CurrentLog.Index);
+            dialog.RunChooser = RunDialog;
             call = dialog.Record().CallSign;
             if (dialog.Loaded()) {
                 hooks_.ShowLogQsoAwards(dialog);
-                const int result = RunDialog(dialog);
+                RunDialog(dialog);
                 hooks_.RestoreAwardsPanel();
-                if (result == QDialog::Accepted) {
-                    call = dialog.Record().CallSign;
-                    RowsChanged({key});
-                }
+                // The dialog may have moved to another contact on its "Log" page.
+                key = dialog.Key();
+                call = dialog.Record().CallSign;
             }
         } catch (const DatabaseError& error) {
             messages_.ShowMessage(error.Message());
@@ -143,24 +146,22 @@ void LogGridEditing::GlobalEditLogExecute() {
 void LogGridEditing::GlobalEditRepeatExecute() {
     if (!HasCurrentLog() || hooks_.SelectedPreviousContacts().size() < 2)
         return;
+    const std::optional<GridEditHooks::PreviousContact> focus = hooks_.FocusedPreviousContact();
     GlobalEdit(PreviousContactKeys(), PreviousContactsGrid);
-    const qint64 key = grid_.CurrentKey();
-    if (key < 0)
-        return;
-    try {
-        if (const std::optional<QsoRecord> row = adm_.CurrentLogWriter().Read(key))
-            hooks_.FindPreviousQsos(row->CallSign, {key, adm_.CurrentLog.Index});
-    } catch (const DatabaseError& error) {
-        messages_.ShowMessage(error.Message());
-    }
+    // The previous contacts are shown again, on the contact that was current.
+    if (focus && !focus->CallSign.trimmed().isEmpty())
+        hooks_.FindPreviousQsos(focus->CallSign, *focus);
 }
 
 void LogGridEditing::CopyAnotherLogExecute() {
-    CopyAnotherLog(grid_.SelectedKeys(), LogGrid);
+    if (HasCurrentLog())
+        CopyAnotherLog(LogCopy::OfTable(adm_.CurrentLog.LogFileName.trimmed(), grid_.SelectedKeys()),
+                       LogGrid);
 }
 
 void LogGridEditing::CopyAnotherLog1Execute() {
-    CopyAnotherLog(PreviousContactKeys(), PreviousContactsGrid);
+    if (HasCurrentLog())
+        CopyAnotherLog(PreviousContactsOfEveryLog(), PreviousContactsGrid);
 }
 
 QList<LogConfig> LogGridEditing::OtherLogs() const {
@@ -174,6 +175,24 @@ QList<LogConfig> LogGridEditing::OtherLogs() const {
         messages_.ShowMessage(error.Message());
     }
     return others;
+}
+
+QList<LogCopy::Contact> LogGridEditing::PreviousContactsOfEveryLog() const {
+    QHash<qint64, QString> tables;
+    try {
+        for (const LogConfig& log : LogList(adm_.LogWorkQuery()).All(LogList::Passwords::Skip))
+            tables.insert(log.Index, log.LogFileName.trimmed());
+    } catch (const DatabaseError& error) {
+        messages_.ShowMessage(error.Message());
+        return {};
+    }
+    QList<LogCopy::Contact> contacts;
+    for (const GridEditHooks::PreviousContact& contact : hooks_.SelectedPreviousContacts()) {
+        const QString table = tables.value(contact.LogIndex);
+        if (!table.isEmpty() && contact.UnUsedIndex > 0)
+            contacts.append({table, contact.UnUsedIndex});
+    }
+    return contacts;
 }
 
 // The windows work on the current log; contacts of other logs of the set are left out.
@@ -200,26 +219,45 @@ void LogGridEditing::GlobalEdit(const QList<qint64>& keys, int sourceGrid) {
         qCWarning(lcLogbook, "Reading the mode list for the global edit failed: %s",
                   qUtf8Printable(error.Message()));
     }
+    bool accepted = false;
     try {
         TfmGlobalEdit dialog(adm_.LogWorkQuery(), adm_.CurrentLogWriter(), keys, sourceGrid, dialogParent_);
         Fill(*dialog.cboxBand, panel_.BandItems());
         Fill(*dialog.cboxMode, modes);
-        if (RunDialog(dialog) == QDialog::Accepted)
+        dialog.ShowReport = [this](const QString& report) { messages_.ShowMessage(report); };
+        accepted = RunDialog(dialog) == QDialog::Accepted;
+        if (accepted)
             RowsChanged(dialog.Changed());
     } catch (const DatabaseError& error) {
         messages_.ShowMessage(error.Message());
     }
     if (focused >= 0)
         grid_.GoToKey(focused);
+    if (accepted) {
+        // As after every run over a selection: neither grid keeps it.
+        grid_.clearSelection();
+        hooks_.ClearPreviousSelection();
+    }
 }
 
-void LogGridEditing::CopyAnotherLog(const QList<qint64>& keys, int sourceGrid) {
-    if (copyOpen_ || !HasCurrentLog())
+void LogGridEditing::CopyAnotherLog(const QList<LogCopy::Contact>& contacts, int sourceGrid) {
+    if (copyOpen_)
         return;
     copyOpen_ = true;
     const auto open = qScopeGuard([this] { copyOpen_ = false; });
-    TfmCopyAnotherLog dialog(adm_, adm_.CurrentLog, keys, OtherLogs(), sourceGrid, dialogParent_);
+    TfmCopyAnotherLog dialog(adm_, contacts, OtherLogs(), sourceGrid, dialogParent_);
+    if (Confirm)
+        dialog.Confirm = Confirm;
+    dialog.ShowReport = [this](const QString& report) { messages_.ShowMessage(report); };
     RunDialog(dialog);
+    if (dialog.CopiedCount() > 0 && dialog.CopiedInto().LogFileName.trimmed().compare(
+                                        adm_.CurrentLog.LogFileName.trimmed(), Qt::CaseInsensitive) == 0)
+        RowsChanged(dialog.NewKeys());
+    if (dialog.result() != QDialog::Accepted)
+        return;
+    // As after every run over a selection: neither grid keeps it.
+    grid_.clearSelection();
+    hooks_.ClearPreviousSelection();
 }
 
 // Only the changed rows are read again, however long the log.

@@ -2,6 +2,7 @@
 
 #include "data/log/LogConfig.h"
 #include "logbook/edit/GridEditHooks.h"
+#include "logbook/edit/LogCopy.h"
 
 #include <QList>
 #include <QObject>
@@ -26,6 +27,8 @@ public:
 
     // Shows a window modally and returns its result; tests answer it themselves.
     std::function<int(QDialog&)> RunDialog;
+    // A question with Yes and No put by the windows it opens; unset, they ask with a message box.
+    std::function<bool(const QString& question)> Confirm;
 
     // "Edit Qso" of the log grid (double click, Enter): the focused contact.
     void AEditQsoExecute();
@@ -42,6 +45,8 @@ public:
 
     // The logs a copy may go to: every listed log but the current one.
     QList<LogConfig> OtherLogs() const;
+    // The selected previous contacts, each with the table of the log that holds it.
+    QList<LogCopy::Contact> PreviousContactsOfEveryLog() const;
 
     // False while a contact is in edit: no award statistics run against it.
     bool StatisticsEnabled() const { return statisticsEnabled_; }
@@ -50,7 +55,7 @@ private:
     bool HasCurrentLog() const;
     QList<qint64> PreviousContactKeys() const;
     void GlobalEdit(const QList<qint64>& keys, int sourceGrid);
-    void CopyAnotherLog(const QList<qint64>& keys, int sourceGrid);
+    void CopyAnotherLog(const QList<LogCopy::Contact>& contacts, int sourceGrid);
     void RowsChanged(const QList<qint64>& keys);
     void FocusContact(qint64 key);
 

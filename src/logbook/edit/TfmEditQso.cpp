@@ -5,7 +5,12 @@
 #include "data/sql/DatabaseError.h"
 #include "logbook/LogbookLogging.h"
 #include "logbook/entry/SatelliteLists.h"
+#include "logbook/grid/LogGridModel.h"
+#include "platform/IniDocument.h"
+#include "reference/ReferenceFields.h"
 #include "reference/ReferenceLists.h"
+#include "reference/ReferencePicker.h"
+#include "reference/ReferenceTableFile.h"
 #include "reference/TPrefixList.h"
 #include "widgets/EntryFieldHelpers.h"
 #include "widgets/TDBrBitBtn.h"
@@ -20,13 +25,20 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
+#include <QInputDialog>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTimeEdit>
+#include <QTreeWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
@@ -77,6 +89,14 @@ const TPrefixEntry* CountryOfDxcc(const QString& dxcc) {
     }
     return nullptr;
 }
+
+// The log columns the "Log" page shows; the others are hidden.
+const QStringList LogPageColumns{
+    QStringLiteral("QSODate"), QStringLiteral("QSOBand"), QStringLiteral("CallSign"),
+    QStringLiteral("QSOMode"), QStringLiteral("QSOTime"), QStringLiteral("OMName"),
+    QStringLiteral("OMQTH"),   QStringLiteral("State"),   QStringLiteral("Grid"),
+    QStringLiteral("State1"),  QStringLiteral("State2"),  QStringLiteral("State3"),
+    QStringLiteral("State4")};
 
 QString PadZone(const QString& zone) {
     const QString trimmed = zone.trimmed();
@@ -130,7 +150,17 @@ TfmEditQso::TfmEditQso(LogTableWriter writer, qint64 key, QWidget* parent, Terri
     PageControl1 = new QTabWidget(this);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
     PageControl1->addTab(BuildQslPage(), QStringLiteral("QSL"));
+    PageControl1->addTab(BuildLogPage(), QStringLiteral("Log"));
+    PageControl1->addTab(BuildAwardsPage(), QStringLiteral("Awards"));
+    PageControl1->addTab(BuildAwardsExPage(), QStringLiteral("Awards"));
     PageControl1->setCurrentIndex(0);
+    RunChooser = [](QDialog& chooser) { return chooser.exec(); };
+    AskComment = [this](const QString& award, const QString& comment) -> std::optional<QString> {
+        bool ok = false;
+        const QString answer =
+            QInputDialog::getText(this, award, QStringLiteral("Comment"), QLineEdit::Normal, comment, &ok);
+        return ok ? std::optional<QString>(answer) : std::nullopt;
+    };
 
     auto* buttons = new QDialogButtonBox(this);
     link_ = new EditQsoLink(*this);
@@ -140,7 +170,6 @@ TfmEditQso::TfmEditQso(LogTableWriter writer, qint64 key, QWidget* parent, Terri
     SaveButton->setToolTip(QStringLiteral("Save Changes"));
     SaveButton->setDefault(true);
     SaveButton->SetKindAction(TrDBAction::tbaPost);
-    SaveButton->ModalResult = QDialog::Accepted;
     SaveButton->Messages = &messages_;
     SaveButton->SetDataSource(link_);
     buttons->addButton(SaveButton, QDialogButtonBox::ApplyRole);
@@ -160,6 +189,15 @@ TfmEditQso::TfmEditQso(LogTableWriter writer, qint64 key, QWidget* parent, Terri
     layout->addWidget(PageControl1);
     layout->addWidget(buttons);
 
+    ConnectCleanUp();
+    LoadRow(key);
+
+    if (Adm())
+        FormTranslator::TranslateWindow(Adm()->Language, Adm()->ProgramDir, this);
+}
+
+bool TfmEditQso::LoadRow(qint64 key) {
+    loaded_ = false;
     try {
         if (std::optional<QsoRecord> row = writer_.Read(key)) {
             record_ = std::move(*row);
@@ -168,14 +206,11 @@ TfmEditQso::TfmEditQso(LogTableWriter writer, qint64 key, QWidget* parent, Terri
     } catch (const DatabaseError& error) {
         qCWarning(lcLogbook, "Reading the QSO %lld for editing failed: %s", key,
                   qUtf8Printable(error.Message()));
-        loaded_ = false;
     }
     ShowRecord(record_);
-    ConnectCleanUp();
+    FillAwardsExList();
     UpdateButtons();
-
-    if (Adm())
-        FormTranslator::TranslateWindow(Adm()->Language, Adm()->ProgramDir, this);
+    return loaded_;
 }
 
 QLineEdit* TfmEditQso::AddText(QFormLayout* form, const char* name, const QString& label,
@@ -263,7 +298,19 @@ QWidget* TfmEditQso::BuildContact() {
     SpeedButton4 = new QPushButton(QStringLiteral("To define territory"), this);
     SpeedButton4->setObjectName(QStringLiteral("SpeedButton4"));
     connect(SpeedButton4, &QPushButton::clicked, this, &TfmEditQso::SpeedButton4Click);
-    right->addRow(QString(), SpeedButton4);
+    SpeedButton3 = new QPushButton(QStringLiteral("Country list"), this);
+    SpeedButton3->setObjectName(QStringLiteral("SpeedButton3"));
+    SpeedButton3->setToolTip(QStringLiteral("Change territory information"));
+    connect(SpeedButton3, &QPushButton::clicked, this, &TfmEditQso::SpeedButton3Click);
+    RzBitBtn1 = new QPushButton(QStringLiteral("Province list"), this);
+    RzBitBtn1->setObjectName(QStringLiteral("RzBitBtn1"));
+    RzBitBtn1->setToolTip(QStringLiteral("Change territory information"));
+    connect(RzBitBtn1, &QPushButton::clicked, this, &TfmEditQso::RzBitBtn1Click);
+    auto* territoryButtons = new QHBoxLayout;
+    territoryButtons->addWidget(SpeedButton4);
+    territoryButtons->addWidget(SpeedButton3);
+    territoryButtons->addWidget(RzBitBtn1);
+    right->addRow(QString(), territoryButtons);
     DBCheckBox3 = AddCheck("DBCheckBox3", QStringLiteral("Valid for DXCC"), &QsoRecord::ValidDX);
     right->addRow(QString(), DBCheckBox3);
     dbchkValidDX = AddCheck("dbchkValidDX", QStringLiteral("No Calc DXCC"), &QsoRecord::NoCalcDXCC);
@@ -346,6 +393,172 @@ QWidget* TfmEditQso::BuildQslPage() {
     connect(DBRadioGroup1, &QButtonGroup::idClicked, this, &TfmEditQso::DBRadioGroup1Click);
     connect(DBCheckBox2, &QCheckBox::clicked, this, &TfmEditQso::DBCheckBox2Click);
     return page;
+}
+
+QWidget* TfmEditQso::BuildLogPage() {
+    auto* page = new QWidget(this);
+    DBGrid1 = new QTableView(page);
+    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    DBGrid1->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    DBGrid1->verticalHeader()->hide();
+    auto* layout = new QVBoxLayout(page);
+    layout->addWidget(DBGrid1);
+    return page;
+}
+
+QWidget* TfmEditQso::BuildAwardsPage() {
+    auto* page = new QWidget(this);
+    auto* layout = new QVBoxLayout(page);
+    layout->addWidget(
+        new QLabel(QStringLiteral("Awadrs info from file 'Awards.ini' for atype-StateEx"), page));
+    Panel1 = new QWidget(page);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1->setLayout(new QVBoxLayout);
+    layout->addWidget(Panel1, 1);
+    return page;
+}
+
+QWidget* TfmEditQso::BuildAwardsExPage() {
+    auto* page = new QWidget(this);
+    auto* layout = new QVBoxLayout(page);
+    layout->addWidget(
+        new QLabel(QStringLiteral("Awadrs info from file 'AwardsEx.ini' for atype-callsignEx"), page));
+    CallsignExList = new QTreeWidget(page);
+    CallsignExList->setObjectName(QStringLiteral("CallsignExList"));
+    CallsignExList->setHeaderLabels({QStringLiteral("Award name"), QStringLiteral("Comment")});
+    CallsignExList->setRootIsDecorated(false);
+    CallsignExList->setSelectionBehavior(QAbstractItemView::SelectRows);
+    CallsignExList->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    CallsignExList->setSortingEnabled(true);
+    CallsignExList->sortByColumn(0, Qt::AscendingOrder);
+    layout->addWidget(CallsignExList);
+    // A changed tick is a pending change like any field.
+    connect(CallsignExList, &QTreeWidget::itemChanged, this, [this] {
+        if (!fillingMarks_)
+            UpdateButtons();
+    });
+    connect(CallsignExList, &QTreeWidget::itemDoubleClicked, this, &TfmEditQso::CallsignExListDblClick);
+    return page;
+}
+
+void TfmEditQso::AttachLog(LogGridModel* model) {
+    log_ = model;
+    DBGrid1->setModel(model);
+    if (!model)
+        return;
+    for (int column = 0; column < model->columnCount(); ++column)
+        DBGrid1->setColumnHidden(column, !LogPageColumns.contains(model->Column(column).Field));
+    const int row = model->RowOfKey(record_.UnUsedIndex);
+    if (row >= 0)
+        DBGrid1->setCurrentIndex(model->index(row, model->ColumnOf(QStringLiteral("CallSign"))));
+    connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            &TfmEditQso::LogRowChosen);
+    UpdateButtons();
+}
+
+void TfmEditQso::LogRowChosen(const QModelIndex& current) {
+    // The grid is locked while a change is pending; a move then is the dialog's own.
+    if (!log_ || !current.isValid() || Pending())
+        return;
+    const qint64 key = log_->KeyAt(current.row());
+    if (key >= 0 && key != record_.UnUsedIndex)
+        LoadRow(key);
+}
+
+void TfmEditQso::EnableGrid(bool enabled) {
+    DBGrid1->setEnabled(enabled);
+    QPalette colours = DBGrid1->palette();
+    colours.setColor(QPalette::Base,
+                     enabled ? palette().color(QPalette::Base) : palette().color(QPalette::Window));
+    DBGrid1->setPalette(colours);
+}
+
+void TfmEditQso::ShowAwardMarks(const QString& awardsExPath, qint64 logIndex) {
+    awardsExPath_ = awardsExPath;
+    logIndex_ = logIndex;
+    FillAwardsExList();
+    UpdateButtons();
+}
+
+void TfmEditQso::FillAwardsExList() {
+    fillingMarks_ = true;
+    CallsignExList->clear();
+    marks_.clear();
+    if (!awardsExPath_.isEmpty() && loaded_)
+        marks_ = CallsignExMarks::Offered(IniDocument::Load(awardsExPath_), record_, logIndex_);
+    for (const CallsignExMarks::Item& mark : std::as_const(marks_)) {
+        auto* item = new QTreeWidgetItem(CallsignExList, {mark.Award, mark.Comment});
+        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+        item->setCheckState(0, mark.Ticked ? Qt::Checked : Qt::Unchecked);
+    }
+    fillingMarks_ = false;
+}
+
+QList<CallsignExMarks::Item> TfmEditQso::ShownMarks() const {
+    QList<CallsignExMarks::Item> shown;
+    for (int i = 0; i < CallsignExList->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* item = CallsignExList->topLevelItem(i);
+        shown.append({item->text(0), item->text(1), item->checkState(0) == Qt::Checked});
+    }
+    return shown;
+}
+
+void TfmEditQso::CallsignExListDblClick(QTreeWidgetItem* item) {
+    if (!item || !AskComment)
+        return;
+    if (const std::optional<QString> answer = AskComment(item->text(0), item->text(1)))
+        item->setText(1, CallsignExMarks::CleanComment(*answer));
+}
+
+void TfmEditQso::SpeedButton3Click() {
+    ChooseTerritory(false);
+}
+
+void TfmEditQso::RzBitBtn1Click() {
+    ChooseTerritory(true);
+}
+
+// The chosen territory is written as set by hand: no later run recomputes it from the call.
+void TfmEditQso::ChooseTerritory(bool province) {
+    ReferenceTableFile table(province ? ReferenceTableKind::Province : ReferenceTableKind::Country);
+    QString error;
+    if (!table.Load(&error) && table.RowCount() == 0) {
+        QMessageBox::warning(this, windowTitle(), error);
+        return;
+    }
+    std::unique_ptr<ReferencePicker> chooser;
+    if (province)
+        chooser = std::make_unique<TfmProvince>(table, this);
+    else
+        chooser = std::make_unique<TfmARRLlist>(table, this);
+    const QString shown = province ? ePrefix->text().trimmed() : eDXCC->text().trimmed();
+    const auto text = [&table](int row, const char* column) {
+        return table.Text(row, QLatin1String(column));
+    };
+    for (int row = 0; row < table.RowCount(); ++row) {
+        const QString key =
+            province ? text(row, "Prefix") : ReferenceFields::CleanArrlPrefix(text(row, "ARRLPrefix"));
+        if (key.compare(shown, Qt::CaseInsensitive) == 0) {
+            chooser->SetCurrentRow(row);
+            break;
+        }
+    }
+    if (Adm())
+        FormTranslator::TranslateWindow(Adm()->Language, Adm()->ProgramDir, chooser.get());
+    if (RunChooser(*chooser) != QDialog::Accepted || chooser->ChosenRow() < 0)
+        return;
+    const int row = chooser->ChosenRow();
+    const QString dxccPrefix = ReferenceFields::CleanArrlPrefix(text(row, "ARRLPrefix"));
+    dbchkValidDX->setChecked(true);
+    eContinent->setText(text(row, "Continent"));
+    eCQ->setText(PadZone(text(row, "CQZone")));
+    eItu->setText(PadZone(text(row, "ITUZone")));
+    ePrefix->setText(province ? text(row, "Prefix") : dxccPrefix);
+    eDXCC->setText(dxccPrefix);
+    DBEdit1->setText(text(row, "DXCC"));
+    ShowTerritory();
 }
 
 // The shared text rules of the entry fields, applied while typing.
@@ -439,12 +652,30 @@ bool TfmEditQso::Pending() const {
     QsoRecord shown = Shown();
     if (shown.QSLSentAdv == record_.QSLSentAdv)
         shown.QSLSent = record_.QSLSent;
-    return !(shown == record_);
+    if (!(shown == record_))
+        return true;
+    return MarksChanged();
+}
+
+// The list is sorted on screen: items are matched by award, not by place.
+bool TfmEditQso::MarksChanged() const {
+    const QList<CallsignExMarks::Item> marks = ShownMarks();
+    if (marks.size() != marks_.size())
+        return true;
+    for (const CallsignExMarks::Item& mark : marks) {
+        const auto stored =
+            std::find_if(marks_.begin(), marks_.end(),
+                         [&](const CallsignExMarks::Item& item) { return item.Award == mark.Award; });
+        if (stored == marks_.end() || stored->Ticked != mark.Ticked || stored->Comment != mark.Comment)
+            return true;
+    }
+    return false;
 }
 
 void TfmEditQso::UpdateButtons() {
     if (link_)
         emit link_->Changed();
+    EnableGrid(!Pending());
 }
 
 QDate TfmEditQso::TodayDate() const {
@@ -512,12 +743,34 @@ QString TfmEditQso::Store() {
     if (!loaded_)
         return QStringLiteral("The contact is not in the log");
     QsoRecord qso = Shown();
+    const QList<CallsignExMarks::Item> marks = ShownMarks();
+    const bool marksChanged = MarksChanged();
     try {
         writer_.Update(qso);
     } catch (const DatabaseError& error) {
         return error.Message();
     }
     record_ = std::move(qso);
+    savedKeys_.append(record_.UnUsedIndex);
+    if (marksChanged) {
+        // The marks name the stored contact, so they are written once the row is.
+        IniDocument ini = IniDocument::Load(awardsExPath_);
+        CallsignExMarks::Store(ini, marks, record_, logIndex_);
+        QString error;
+        if (!ini.Save(awardsExPath_, std::nullopt, &error))
+            messages_.ShowMessage(error);
+    }
+    if (log_) {
+        // The saved row may move in the grid's order; the dialog stays on it.
+        const QSignalBlocker quiet(DBGrid1->selectionModel());
+        log_->RowSaved(record_.UnUsedIndex);
+        const int row = log_->RowOfKey(record_.UnUsedIndex);
+        if (row >= 0)
+            DBGrid1->setCurrentIndex(log_->index(row, log_->ColumnOf(QStringLiteral("CallSign"))));
+    }
+    ShowRecord(record_);
+    FillAwardsExList();
+    UpdateButtons();
     return {};
 }
 
@@ -525,16 +778,13 @@ void TfmEditQso::SaveClick() {
     if (!loaded_)
         return;
     const QString error = Store();
-    if (!error.isEmpty()) {
-        if (SaveButton->Messages)
-            SaveButton->Messages->ShowMessage(error);
-        return;
-    }
-    accept();
+    if (!error.isEmpty() && SaveButton->Messages)
+        SaveButton->Messages->ShowMessage(error);
 }
 
 void TfmEditQso::UndoClick() {
     ShowRecord(record_);
+    FillAwardsExList();
     UpdateButtons();
 }
 

@@ -3,33 +3,42 @@
 #include "core/QsoRecord.h"
 #include "core/SharedRecords.h"
 #include "data/log/LogTableWriter.h"
+#include "logbook/edit/CallsignExMarks.h"
 #include "widgets/MessageBoxDisplay.h"
 
 #include <QDialog>
 #include <QString>
 #include <functional>
+#include <optional>
 #include <utility>
 #include <vector>
 
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
+class LogGridModel;
 class QDateEdit;
+class QModelIndex;
 class QFormLayout;
 class QGroupBox;
 class QLineEdit;
 class QPushButton;
 class QTabWidget;
+class QTableView;
 class QTimeEdit;
+class QTreeWidget;
+class QTreeWidgetItem;
 class TDBrBitBtn;
 class TDataSetLink;
 
 // "Edit QSO information": edits one stored contact in every column, its paper
 // and electronic QSL state and its territory, and saves it through the log's
 // writer, which derives the columns the row carries for the others. A change
-// is pending while the fields differ from the stored row: Apply stores it and
-// ends with OK, Undo and a first Esc (or Close) discard it, and Esc without a
-// pending change closes.
+// is pending while the fields (or the award marks) differ from the stored
+// row: Apply stores it and the dialog stays, Undo and a first Esc (or Close)
+// discard it, and Esc without a pending change closes. The "Log" page moves
+// between the contacts of the log grid; the grid is locked while a change is
+// pending, so no change is carried to another contact.
 class TfmEditQso : public QDialog {
     Q_OBJECT
 public:
@@ -43,6 +52,20 @@ public:
 
     bool Loaded() const { return loaded_; }
     const QsoRecord& Record() const { return record_; }
+    // The contact shown; it changes when the "Log" page moves.
+    qint64 Key() const { return record_.UnUsedIndex; }
+    // The contacts Apply stored, in the order stored.
+    const QList<qint64>& SavedKeys() const { return savedKeys_; }
+
+    // The "Log" page over the log grid's rows; the dialog follows its current row.
+    void AttachLog(LogGridModel* model);
+    // The marks of the call-sign awards in this awardsEx.ini, for the contacts
+    // of the log with this index (its list index).
+    void ShowAwardMarks(const QString& awardsExPath, qint64 logIndex);
+    // Runs a chooser (country, province) modally; tests answer it themselves.
+    std::function<int(QDialog&)> RunChooser;
+    // Asks for an award's comment; nullopt when the operator cancels.
+    std::function<std::optional<QString>(const QString& award, const QString& comment)> AskComment;
     // The contact as the fields show it now.
     QsoRecord Shown() const;
     bool Pending() const;
@@ -81,6 +104,8 @@ public:
     QComboBox* cboxSatelite;     // SAT_NAME
     QComboBox* cboxSatelitemode; // SAT_MODE
     QPushButton* SpeedButton4;   // "To define territory"
+    QPushButton* SpeedButton3;   // the country list
+    QPushButton* RzBitBtn1;      // the province list
 
     QTabWidget* PageControl1;
     QLineEdit* QSLInfo;
@@ -98,11 +123,16 @@ public:
     QComboBox* RxDBComboBox2; // QSL_RCVD_VIA
     QComboBox* RxDBComboBox1; // QSL_SENT_VIA
 
-    TDBrBitBtn* SaveButton; // "Apply": posts, and closes with OK only once stored
+    QTableView* DBGrid1;         // "Log": the log's contacts
+    QWidget* Panel1;             // first "Awards" page: holds the main window's awards panel
+    QTreeWidget* CallsignExList; // second "Awards" page: "Award name", "Comment"
+
+    TDBrBitBtn* SaveButton; // "Apply": posts and stays open
     TDBrBitBtn* UndoButton;
     QPushButton* CancelButton; // "Close"
 
-    // Stores the fields and ends with OK; a failed write keeps the dialog open.
+    // Stores the fields and the award marks; the dialog stays open. A failed
+    // write keeps the change pending.
     void SaveClick();
     // Writes the shown contact to the log; the reason when that failed, else empty.
     QString Store();
@@ -118,6 +148,14 @@ public:
     void QSLSentButtonClick();
     void DBRadioGroup1Click(int item);
     void DBCheckBox2Click(bool ticked);
+    // The country or province chooser, opened on the shown territory; OK
+    // writes the chosen territory and marks it as set by hand.
+    void SpeedButton3Click();
+    void RzBitBtn1Click();
+    // Grey and locked while a change is pending.
+    void EnableGrid(bool enabled);
+    // Double click: a new comment for the award, without "," and "|".
+    void CallsignExListDblClick(QTreeWidgetItem* item);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -130,6 +168,16 @@ private:
     QComboBox* AddList(const char* name, const QStringList& items, QString QsoRecord::*column, bool editable);
     QWidget* BuildContact();
     QWidget* BuildQslPage();
+    QWidget* BuildLogPage();
+    QWidget* BuildAwardsPage();
+    QWidget* BuildAwardsExPage();
+    // Reads the contact; false when it is not in the log.
+    bool LoadRow(qint64 key);
+    void LogRowChosen(const QModelIndex& current);
+    void FillAwardsExList();
+    QList<CallsignExMarks::Item> ShownMarks() const;
+    bool MarksChanged() const;
+    void ChooseTerritory(bool province);
     void ConnectCleanUp();
     void ShowRecord(const QsoRecord& qso);
     void ShowTerritory();
@@ -145,4 +193,10 @@ private:
     std::vector<std::pair<QComboBox*, QString QsoRecord::*>> lists_;
     TDataSetLink* link_ = nullptr; // the contact as the buttons' record set
     MessageBoxDisplay messages_{this};
+    LogGridModel* log_ = nullptr;
+    QList<qint64> savedKeys_;
+    QString awardsExPath_;
+    qint64 logIndex_ = 0;
+    QList<CallsignExMarks::Item> marks_; // as stored
+    bool fillingMarks_ = false;
 };

@@ -72,7 +72,7 @@ TEST_F(GridEditWindowsTest, EditStoresTheFieldsWithTheirDerivedColumns) {
     dialog.OMName->clear();
     TypeText(*dialog.OMName, QString::fromUtf8("O'Brien Пётр"));
     QTest::mouseClick(dialog.SaveButton, Qt::LeftButton);
-    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(dialog.SavedKeys(), QList<qint64>{key});
 
     const std::optional<QsoRecord> stored = Writer(fx.Table()).Read(key);
     ASSERT_TRUE(stored);
@@ -140,7 +140,8 @@ TEST_F(GridEditWindowsTest, CopyKeepsEveryFieldAndDerivesTheColumns) {
     const qint64 b = InsertRaw("UA3XYZ", "3.510", QString::fromUtf8("Иван O'Neil"));
     InsertRaw("K1ABC", "21.010", "Bob");
 
-    TfmCopyAnotherLog dialog(fx.Module(), fx.Module().CurrentLog, {a, b}, {target}, 1);
+    TfmCopyAnotherLog dialog(fx.Module(), LogCopy::OfTable(fx.Table(), {a, b}), {target}, 1);
+    dialog.Confirm = [](const QString&) { return true; };
     ASSERT_EQ(dialog.ACONFIG->count(), 1);
     EXPECT_EQ(dialog.ACONFIG->item(0)->text(), "Second");
     EXPECT_FALSE(dialog.CopyButton->isEnabled());
@@ -172,7 +173,8 @@ TEST_F(GridEditWindowsTest, CopyIntoALogWithoutItsTableCreatesTheTable) {
     const qint64 a = InsertRaw("DL1ABC", "14.025", "Hans");
     const qint64 b = InsertRaw("UA3XYZ", "3.510", "Ivan");
 
-    TfmCopyAnotherLog dialog(fx.Module(), fx.Module().CurrentLog, {a, b}, {target}, 1);
+    TfmCopyAnotherLog dialog(fx.Module(), LogCopy::OfTable(fx.Table(), {a, b}), {target}, 1);
+    dialog.Confirm = [](const QString&) { return true; };
     dialog.ACONFIG->setCurrentRow(0);
     QTest::mouseClick(dialog.CopyButton, Qt::LeftButton);
     EXPECT_EQ(dialog.result(), QDialog::Accepted);

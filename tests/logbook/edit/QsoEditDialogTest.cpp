@@ -5,7 +5,11 @@
 #include "core/QsoRecord.h"
 #include "data/log/LogList.h"
 #include "data/log/LogTableWriter.h"
+#include "logbook/grid/LogGridModel.h"
+#include "platform/IniDocument.h"
 #include "reference/ReferenceLists.h"
+#include "reference/ReferencePicker.h"
+#include "reference/ReferenceTableFile.h"
 #include "reference/TerritoryFinder.h"
 #include "widgets/MessageDisplay.h"
 #include "widgets/TDBrBitBtn.h"
@@ -19,8 +23,10 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTreeWidget>
 #include <gtest/gtest.h>
 
 namespace {
@@ -79,7 +85,8 @@ TEST_F(QsoEditDialogTest, ANewCallTakesItsTerritoryOnDefineAndApply) {
     EXPECT_EQ(dialog->eDXCC->text(), "UA");
     EXPECT_EQ(dialog->eTerritoty->text(), "European Russia");
     QTest::mouseClick(dialog->SaveButton, Qt::LeftButton);
-    EXPECT_EQ(dialog->result(), QDialog::Accepted);
+    EXPECT_EQ(dialog->SavedKeys(), QList<qint64>{key});
+    EXPECT_FALSE(dialog->SaveButton->isEnabled()) << "Apply leaves nothing pending";
 
     const QsoRecord stored = Stored(key);
     EXPECT_EQ(stored.CallSign, "UA3ABC");
@@ -178,6 +185,119 @@ TEST_F(QsoEditDialogTest, ARowWhoseDxccPrefixIsNoCountryShowsNoCountry) {
     auto dialog = Open(odd);
     EXPECT_EQ(dialog->eTerritoty->text(), "");
     EXPECT_EQ(dialog->Contact->title(), "");
+}
+
+TEST_F(QsoEditDialogTest, ApplyKeepsTheDialogOpenAndTheLogPageMovesBetweenContacts) {
+    const qint64 next = fx.Insert({{"CallSign", "UA3XYZ"}, {"QSODate", "2024-03-02"}, {"QSOTime", "11:00"}});
+    LogGridModel model;
+    ASSERT_TRUE(model.Open(fx.Connection(), fx.Table()));
+    auto dialog = Open(key);
+    dialog->AttachLog(&model);
+    dialog->show();
+    EXPECT_TRUE(dialog->DBGrid1->isEnabled());
+    EXPECT_EQ(dialog->DBGrid1->currentIndex().row(), model.RowOfKey(key));
+
+    dialog->OMName->setText("Hans");
+    EXPECT_FALSE(dialog->DBGrid1->isEnabled()) << "no move with a change pending";
+    QTest::mouseClick(dialog->SaveButton, Qt::LeftButton);
+    EXPECT_TRUE(dialog->isVisible()) << "Apply saves and stays";
+    EXPECT_EQ(Stored(key).OMName, "Hans");
+    EXPECT_EQ(model.data(model.index(model.RowOfKey(key), model.ColumnOf("OMName"))).toString(), "Hans");
+    EXPECT_TRUE(dialog->DBGrid1->isEnabled());
+    EXPECT_FALSE(dialog->DBGrid1->isColumnHidden(model.ColumnOf("CallSign")));
+    EXPECT_TRUE(dialog->DBGrid1->isColumnHidden(model.ColumnOf("QSLInfo")));
+
+    // Another row of the page: the dialog follows it, and the next Apply changes only it.
+    dialog->DBGrid1->setCurrentIndex(model.index(model.RowOfKey(next), model.ColumnOf("CallSign")));
+    EXPECT_EQ(dialog->Key(), next);
+    EXPECT_EQ(dialog->CallSign->text(), "UA3XYZ");
+    dialog->OMName->setText("Ivan");
+    QTest::mouseClick(dialog->SaveButton, Qt::LeftButton);
+    EXPECT_EQ(Stored(next).OMName, "Ivan");
+    EXPECT_EQ(Stored(key).OMName, "Hans");
+    EXPECT_EQ(dialog->SavedKeys(), (QList<qint64>{key, next}));
+}
+
+// The chooser opens on the shown territory; OK writes the chosen one as set by hand.
+TEST_F(QsoEditDialogTest, TheCountryAndProvinceChoosersWriteTheTerritory) {
+    struct Case {
+        bool province;
+        QString opensOn;
+        QString pick;
+        QString prefix;
+        QString dxccPrefix;
+        QString dxcc;
+        QString cq;
+        QString itu;
+        QString continent;
+    };
+    const Case cases[] = {
+        {false, "DL", "JA", "JA", "JA", "339", "25", "45", "AS"},
+        {true, "", "RK9S", "RK9S", "UA9", "15", "16", "30", "AS"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pick.toStdString());
+        ReferenceTableFile table(c.province ? ReferenceTableKind::Province : ReferenceTableKind::Country);
+        ASSERT_TRUE(table.Load());
+        const QString keyColumn = c.province ? "Prefix" : "ARRLPrefix";
+        int wanted = -1;
+        for (int row = 0; row < table.RowCount() && wanted < 0; ++row) {
+            if (table.Text(row, keyColumn) == c.pick)
+                wanted = row;
+        }
+        ASSERT_GE(wanted, 0);
+
+        auto dialog = Open(key);
+        QString openedOn;
+        dialog->RunChooser = [&](QDialog& chooser) {
+            auto& picker = dynamic_cast<ReferencePicker&>(chooser);
+            openedOn = picker.ChosenRow() >= 0 ? table.Text(picker.ChosenRow(), keyColumn) : QString();
+            picker.SetCurrentRow(wanted);
+            return int(QDialog::Accepted);
+        };
+        QTest::mouseClick(c.province ? dialog->RzBitBtn1 : dialog->SpeedButton3, Qt::LeftButton);
+        if (!c.opensOn.isEmpty()) {
+            EXPECT_EQ(openedOn, c.opensOn);
+        }
+        QTest::mouseClick(dialog->SaveButton, Qt::LeftButton);
+
+        const QsoRecord stored = Stored(key);
+        EXPECT_EQ(stored.MainPrefix, c.prefix);
+        EXPECT_EQ(stored.DXCCPrefix, c.dxccPrefix);
+        EXPECT_EQ(stored.DXCC, c.dxcc);
+        EXPECT_EQ(stored.CQZone, c.cq);
+        EXPECT_EQ(stored.ITUZone, c.itu);
+        EXPECT_EQ(stored.Continent, c.continent);
+        EXPECT_TRUE(stored.NoCalcDXCC) << "a chosen territory is kept from recomputation";
+        EXPECT_EQ(stored.CallSign, "DL1ABC");
+    }
+}
+
+TEST_F(QsoEditDialogTest, AwardMarksArePendingChangesWrittenByApply) {
+    const QString path = lists.path() + "/awardsEx.ini";
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("[Friends]\nAType=CALLSIGNEX\n[Clubs]\nAType=CALLSIGNEX\nDL1ABC=old<<99,7>>\n");
+    file.close();
+    auto dialog = Open(key);
+    dialog->ShowAwardMarks(path, 7);
+    ASSERT_EQ(dialog->CallsignExList->topLevelItemCount(), 1) << "Clubs credits another contact";
+    QTreeWidgetItem* friends = dialog->CallsignExList->topLevelItem(0);
+    EXPECT_EQ(friends->text(0), "Friends");
+    EXPECT_FALSE(dialog->SaveButton->isEnabled());
+
+    dialog->AskComment = [](const QString& award, const QString&) -> std::optional<QString> {
+        EXPECT_EQ(award, "Friends");
+        return QString("eyeball, QSO | 2024");
+    };
+    dialog->CallsignExListDblClick(friends);
+    friends->setCheckState(0, Qt::Checked);
+    EXPECT_TRUE(dialog->SaveButton->isEnabled()) << "a tick is a pending change";
+    QTest::mouseClick(dialog->SaveButton, Qt::LeftButton);
+    const IniDocument stored = IniDocument::Load(path);
+    EXPECT_EQ(stored.Value("Friends", "DL1ABC"), QString("eyeball QSO  2024<<%1,7>>").arg(key));
+    EXPECT_EQ(stored.Value("Clubs", "DL1ABC"), "old<<99,7>>");
+    EXPECT_FALSE(dialog->SaveButton->isEnabled());
 }
 
 } // namespace
