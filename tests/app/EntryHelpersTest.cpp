@@ -2,8 +2,7 @@
 // the keyboard: suggestions, the waiting list, listening mode, the field
 // order and the keyboard layout of the Name and QTH fields.
 #include "app/EntryHelpers.h"
-#include "ScriptedDialogs.h"
-#include "TestEnvironment.h"
+#include "ProgramFixture.h"
 #include "app/NewQsoPanel.h"
 #include "app/ProgramWiring.h"
 #include "app/TFMSetTabStop.h"
@@ -39,44 +38,13 @@ void TypeText(QWidget* widget, const QString& text) {
         QTest::sendKeyEvent(QTest::Click, widget, Qt::Key(c.toUpper().unicode()), QString(c), Qt::NoModifier);
 }
 
-class EntryHelpersTest : public ::testing::Test {
+class EntryHelpersTest : public ProgramFixture {
 protected:
-    void SetUp() override {
-        qputenv("VORNIK_SECRET_STORE", "file");
-        TheUserLists() = UserLists();
-        dialogs_.modal = CreateLog("Home", "UA3AAA", "KO85");
-    }
-
-    void TearDown() override { Stop(); }
-
     void Start() {
-        ASSERT_TRUE(DataFolder::EnsureSeeded());
-        adm_ = std::make_unique<TAdm>(QStringList{QStringLiteral("vornik")});
-        SetAdm(adm_.get());
-        program_ = std::make_unique<ProgramWiring>(*adm_);
-        MainWindowServices services;
-        services.Dialogs = &dialogs_;
-        services.Steps = &program_->Steps();
-        services.KeyboardLayout = [] { return QStringLiteral("us"); };
-        window_ = std::make_unique<TfmEditNewQso>(services);
-        progress_ = std::make_unique<TfmProgress>(window_.get());
-        SetFmProgress(progress_.get());
-        program_->Connect(*window_, *progress_);
-        window_->show();
-        window_->StartTimerTimer();
+        StartProgram();
         QApplication::setActiveWindow(window_.get());
         ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
         ASSERT_TRUE(dialogs_.shown.isEmpty()) << dialogs_.shown.join('\n').toStdString();
-    }
-
-    void Stop() {
-        if (program_)
-            program_->AboutToShutdown();
-        progress_.reset();
-        window_.reset();
-        program_.reset();
-        SetAdm(nullptr);
-        adm_.reset();
     }
 
     NewQsoPanel& Panel() { return *window_->NewQSOPanel; }
@@ -111,13 +79,6 @@ protected:
                                        {{QStringLiteral("call"), call}});
         return row.next() ? row.value(0).toString() : QStringLiteral("<none>");
     }
-
-    TestEnvironment env_;
-    ScriptedDialogs dialogs_;
-    std::unique_ptr<TAdm> adm_;
-    std::unique_ptr<ProgramWiring> program_;
-    std::unique_ptr<TfmEditNewQso> window_;
-    std::unique_ptr<TfmProgress> progress_;
 };
 
 TEST_F(EntryHelpersTest, NamesAndTownsLearnedAreOfferedWhileTyping) {
@@ -353,7 +314,7 @@ TEST_F(EntryHelpersTest, TheFieldOrderChosenIsStoredFollowedByEnterAndKeptAfterA
     EXPECT_EQ(panel.FieldOrder().front(), &panel.SQLVia);
     EXPECT_EQ(tabs.ReadInteger("NewQSOPanel", "SQLVia", 99), 0);
 
-    Stop();
+    StopProgram();
     Start();
     NewQsoPanel& again = Panel();
     EXPECT_EQ(again.FieldOrder().front(), &again.SQLVia);

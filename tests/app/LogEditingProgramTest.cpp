@@ -1,8 +1,7 @@
 // Editing the log in the running program: the grids' QSL items and the edit
 // windows write through the write path, and the worked index of the call
 // analysis follows every change.
-#include "ScriptedDialogs.h"
-#include "TestEnvironment.h"
+#include "ProgramFixture.h"
 #include "app/MainWindowServices.h"
 #include "app/NewQsoPanel.h"
 #include "app/ProgramWiring.h"
@@ -34,38 +33,15 @@
 
 namespace {
 
-class LogEditingProgramTest : public ::testing::Test {
+class LogEditingProgramTest : public ProgramFixture {
 protected:
     void SetUp() override {
-        qputenv("VORNIK_SECRET_STORE", "file");
-        ASSERT_TRUE(DataFolder::EnsureSeeded());
-        dialogs_.modal = CreateLog("Home", "UA3AAA", "KO85");
-        adm_ = std::make_unique<TAdm>(QStringList{QStringLiteral("vornik")});
-        SetAdm(adm_.get());
-        program_ = std::make_unique<ProgramWiring>(*adm_);
-        MainWindowServices services;
-        services.Dialogs = &dialogs_;
-        services.Steps = &program_->Steps();
-        services.KeyboardLayout = [] { return QStringLiteral("us"); };
-        window_ = std::make_unique<TfmEditNewQso>(services);
-        progress_ = std::make_unique<TfmProgress>(window_.get());
-        SetFmProgress(progress_.get());
-        program_->Connect(*window_, *progress_);
-        window_->show();
-        window_->StartTimerTimer();
+        ProgramFixture::SetUp();
+        StartProgram();
         ASSERT_TRUE(window_->LogModel().IsOpen());
         for (const char* call : {"DL1AAA", "DL2BBB", "DL3CCC"})
             keys_ << Save(call);
         program_->QslMarks()->Today = [] { return QDate(2026, 12, 14); };
-    }
-
-    void TearDown() override {
-        program_->AboutToShutdown();
-        progress_.reset();
-        window_.reset();
-        program_.reset();
-        SetAdm(nullptr);
-        adm_.reset();
     }
 
     qint64 Save(const QString& call) {
@@ -96,12 +72,6 @@ protected:
         }
     }
 
-    TestEnvironment env_;
-    ScriptedDialogs dialogs_;
-    std::unique_ptr<TAdm> adm_;
-    std::unique_ptr<ProgramWiring> program_;
-    std::unique_ptr<TfmEditNewQso> window_;
-    std::unique_ptr<TfmProgress> progress_;
     QList<qint64> keys_;
 };
 

@@ -2,6 +2,7 @@
 // deferred start-up, progress window and jobs, on a fresh data folder. What
 // reaches the user goes through the window's dialogs, answered from a script.
 #include "DbfFileWriter.h"
+#include "ProgramFixture.h"
 #include "RigctldServer.h"
 #include "ScriptedDialogs.h"
 #include "TestEnvironment.h"
@@ -70,77 +71,23 @@ QStringList Items(const QListWidget& list) {
     return items;
 }
 
-class ProgramStartupTest : public ::testing::Test {
+class ProgramStartupTest : public ProgramFixture {
 protected:
-    void SetUp() override {
-        qputenv("VORNIK_SECRET_STORE", "file");
-        // What the user's start would find in the data folder; tests add their files after this.
-        ASSERT_TRUE(DataFolder::EnsureSeeded(nullptr, &missing_));
-        // Lists left by an earlier test of this program.
-        TheUserLists() = UserLists();
-        dialogs_.modal = CreateLog("Home", "UA3AAA", "KO85");
-    }
-
-    void TearDown() override {
-        if (program_)
-            program_->AboutToShutdown();
-        progress_.reset();
-        window_.reset();
-        program_.reset();
-        SetAdm(nullptr);
-        adm_.reset();
-    }
-
-    void Write(const QString& name, const QByteArray& content) {
-        const QString path = env_.Home() + name;
-        QDir().mkpath(QFileInfo(path).path());
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(content);
-    }
-
-    // As main() does it, then the deferred start-up as the start timer runs it.
-    void Start(const QStringList& arguments = {QStringLiteral("vornik")}) {
-        ASSERT_TRUE(DataFolder::EnsureSeeded(nullptr, &missing_));
-        adm_ = std::make_unique<TAdm>(arguments);
-        SetAdm(adm_.get());
-        program_ = std::make_unique<ProgramWiring>(*adm_);
-        program_->SetSeedingGaps(missing_);
-        MainWindowServices services;
-        services.Dialogs = &dialogs_;
-        services.Steps = &program_->Steps();
-        services.KeyboardLayout = [] { return QStringLiteral("us"); };
-        window_ = std::make_unique<TfmEditNewQso>(services);
-        progress_ = std::make_unique<TfmProgress>(window_.get());
-        SetFmProgress(progress_.get());
-        program_->Connect(*window_, *progress_);
-        window_->show();
-        window_->StartTimerTimer();
-    }
-
     QString LogTable() const { return adm_->CurrentLog.LogFileName.trimmed(); }
-
-    TestEnvironment env_;
-    QStringList missing_;
-    ScriptedDialogs dialogs_;
-    std::unique_ptr<TAdm> adm_;
-    std::unique_ptr<ProgramWiring> program_;
-    std::unique_ptr<TfmEditNewQso> window_;
-    std::unique_ptr<TfmProgress> progress_;
 };
 
 } // namespace
 
 TEST_F(ProgramStartupTest, AFreshDataFolderLoadsEveryListAndTableAndTheFirstQsoSaves) {
-    Write("friends.ini", "K1ABC=Old friend\n");
-    Write("Download/osec_qsl.txt", "SP1ABC;Jan\n");
-    Write("Download/LoTW_Data.txt", "K1ABC\nW1AW\n");
-    Write("Download/AGMemberList.txt", "K1ABC\n");
+    WriteDataFile("friends.ini", "K1ABC=Old friend\n");
+    WriteDataFile("Download/osec_qsl.txt", "SP1ABC;Jan\n");
+    WriteDataFile("Download/LoTW_Data.txt", "K1ABC\nW1AW\n");
+    WriteDataFile("Download/AGMemberList.txt", "K1ABC\n");
     // The user's band table offers 6 m, which the shipped one does not.
     TBandTable bands;
     bands.Row(11).Statistic = 1;
     ASSERT_TRUE(BandTableFile::Write(env_.Home() + "BandsMapN.dat", bands));
-    Start();
+    StartProgram();
 
     EXPECT_TRUE(dialogs_.asked.contains("Create new log?"));
     EXPECT_TRUE(dialogs_.shown.isEmpty()) << dialogs_.shown.join('\n').toStdString();
@@ -196,7 +143,7 @@ TEST_F(ProgramStartupTest, AFreshDataFolderLoadsEveryListAndTableAndTheFirstQsoS
 // its earlier contacts and the worked status of its country follows every
 // save, band and mode.
 TEST_F(ProgramStartupTest, AnEnteredCallShowsItsPreviousContactsAndWorkedStatus) {
-    Start();
+    StartProgram();
     NewQsoPanel& panel = *window_->NewQSOPanel;
     PreviousContactsPanel* previous = window_->PreviousContacts;
     ASSERT_NE(previous, nullptr);
@@ -253,14 +200,14 @@ TEST_F(ProgramStartupTest, DamagedTablesAreNamedInOneMessageAndTheShippedCopiesS
     QByteArray noise(40000, '\0');
     for (char& byte : noise)
         byte = char(random.bounded(256));
-    Write("db/CountryDataEx.xml", noise);
+    WriteDataFile("db/CountryDataEx.xml", noise);
     QFile province(env_.Home() + "db/Province.xml");
     ASSERT_TRUE(province.open(QIODevice::ReadOnly));
     const QByteArray cut = province.readAll().left(100000);
     province.close();
-    Write("db/Province.xml", cut);
-    Write("Download/LoTW_Data.txt", "<html><body>Try again later</body></html>");
-    Start();
+    WriteDataFile("db/Province.xml", cut);
+    WriteDataFile("Download/LoTW_Data.txt", "<html><body>Try again later</body></html>");
+    StartProgram();
 
     ASSERT_EQ(dialogs_.warnings.size(), 1) << dialogs_.warnings.join("\n---\n").toStdString();
     const QString message = dialogs_.warnings.front();
@@ -277,7 +224,7 @@ TEST_F(ProgramStartupTest, DamagedTablesAreNamedInOneMessageAndTheShippedCopiesS
 }
 
 TEST_F(ProgramStartupTest, DeveloperModeWritesTheTraceAndDatabaseErrorsReachTheUser) {
-    Start({QStringLiteral("vornik"), QStringLiteral("/wp")});
+    StartProgram({QStringLiteral("vornik"), QStringLiteral("/wp")});
     ASSERT_NE(program_->Trace(), nullptr);
     const QString path = env_.Home() + DeveloperTrace::FileName();
     ASSERT_EQ(program_->Trace()->Path(), path);
@@ -293,13 +240,13 @@ TEST_F(ProgramStartupTest, DeveloperModeWritesTheTraceAndDatabaseErrorsReachTheU
 }
 
 TEST_F(ProgramStartupTest, ANormalStartWritesNoTrace) {
-    Start();
+    StartProgram();
     EXPECT_EQ(program_->Trace(), nullptr);
     EXPECT_FALSE(QFile::exists(env_.Home() + DeveloperTrace::FileName()));
 }
 
 TEST_F(ProgramStartupTest, TypingInTheLogGridOpensTheQuickSearchAndAFailedSortIsTold) {
-    Start();
+    StartProgram();
     ASSERT_TRUE(window_->LogModel().IsOpen());
     LogGridView& grid = *window_->DBGrid1;
     grid.setFocus();
@@ -328,8 +275,8 @@ TEST_F(ProgramStartupTest, TypingInTheLogGridOpensTheQuickSearchAndAFailedSortIs
 
 TEST_F(ProgramStartupTest, DatabasesThatCannotOpenLeaveAPlainWindowWithoutLog) {
     // Not SQLite (a database of the Windows program): never opened, never changed.
-    Write("db/DB.mdb", QByteArray("Standard Jet DB") + QByteArray(2000, '\1'));
-    Start();
+    WriteDataFile("db/DB.mdb", QByteArray("Standard Jet DB") + QByteArray(2000, '\1'));
+    StartProgram();
 
     ASSERT_EQ(dialogs_.errors.size(), 1) << "told once: " << dialogs_.errors.join('\n').toStdString();
     EXPECT_TRUE(dialogs_.errors.front().contains("DB.mdb"));
@@ -349,8 +296,8 @@ TEST_F(ProgramStartupTest, DatabasesThatCannotOpenLeaveAPlainWindowWithoutLog) {
 TEST_F(ProgramStartupTest, FilesTheSeedingCouldNotCopyAreNamed) {
     // A file where the folder db belongs: nothing reaches it, as on a full disk.
     ASSERT_TRUE(QDir(env_.Home() + "db").removeRecursively());
-    Write("db", "");
-    Start();
+    WriteDataFile("db", "");
+    StartProgram();
 
     ASSERT_FALSE(dialogs_.warnings.isEmpty());
     const QString message = dialogs_.warnings.front();
@@ -363,7 +310,7 @@ TEST_F(ProgramStartupTest, FilesTheSeedingCouldNotCopyAreNamed) {
 }
 
 TEST_F(ProgramStartupTest, TheCallBookCommandsAreReachedFromTheMenusAndKeepTheLocalCallBook) {
-    Start();
+    StartProgram();
     ASSERT_NE(program_->Callbook(), nullptr);
     // Each command sits in a visible menu of the main window and is triggered from there.
     QHash<QString, QAction*> inMenus;
@@ -434,7 +381,7 @@ TEST_F(ProgramStartupTest, TheRigDrivesTheBandFieldAndFollowsAPickedBand) {
         rig.Port = server.Address();
         rig.Save(storage, 1);
     }
-    Start();
+    StartProgram();
     ASSERT_TRUE(adm_->CatActive);
     RigX& rig = program_->Station()->OmniRig().Rig1;
     ASSERT_TRUE(QTest::qWaitFor([&] { return rig.Status() == int(RigStatus::Online); }, 10000));

@@ -1,8 +1,7 @@
 // The reference-table, band-table and band-plan commands of the main window,
 // reached from its menus in the program as main() builds it.
 #include "app/ReferenceCommands.h"
-#include "ScriptedDialogs.h"
-#include "TestEnvironment.h"
+#include "ProgramFixture.h"
 #include "app/NewQsoPanel.h"
 #include "app/ProgramWiring.h"
 #include "app/TfmEditNewQso.h"
@@ -28,34 +27,12 @@
 
 namespace {
 
-class ReferenceCommandsTest : public ::testing::Test {
+class ReferenceCommandsTest : public ProgramFixture {
 protected:
     void SetUp() override {
-        qputenv("VORNIK_SECRET_STORE", "file");
-        ASSERT_TRUE(DataFolder::EnsureSeeded());
-        dialogs_.modal = CreateLog("Home", "UA3AAA", "KO85");
-        adm_ = std::make_unique<TAdm>(QStringList{"vornik"});
-        SetAdm(adm_.get());
-        program_ = std::make_unique<ProgramWiring>(*adm_);
-        MainWindowServices services;
-        services.Dialogs = &dialogs_;
-        services.Steps = &program_->Steps();
-        services.KeyboardLayout = [] { return QStringLiteral("us"); };
-        window_ = std::make_unique<TfmEditNewQso>(services);
-        progress_ = std::make_unique<TfmProgress>(window_.get());
-        SetFmProgress(progress_.get());
-        program_->Connect(*window_, *progress_);
-        window_->show();
-        window_->StartTimerTimer();
+        ProgramFixture::SetUp();
+        StartProgram();
         ASSERT_NE(program_->References(), nullptr);
-    }
-    void TearDown() override {
-        program_->AboutToShutdown();
-        progress_.reset();
-        window_.reset();
-        program_.reset();
-        SetAdm(nullptr);
-        adm_.reset();
     }
     // A visible item of the main menus.
     QAction* MenuItem(const char* name) const {
@@ -71,13 +48,6 @@ protected:
         QTest::keyClicks(&panel.Calling, call);
         panel.SaveQsoExecute();
     }
-
-    TestEnvironment env_;
-    ScriptedDialogs dialogs_;
-    std::unique_ptr<TAdm> adm_;
-    std::unique_ptr<ProgramWiring> program_;
-    std::unique_ptr<TfmEditNewQso> window_;
-    std::unique_ptr<TfmProgress> progress_;
 };
 
 } // namespace

@@ -4,9 +4,8 @@
 // every web service played by a server of the test on 127.0.0.1.
 #include "app/WebCallbookCommands.h"
 #include "DbfFileWriter.h"
+#include "ProgramFixture.h"
 #include "ReplayHttpServer.h"
-#include "ScriptedDialogs.h"
-#include "TestEnvironment.h"
 #include "TestImages.h"
 #include "app/NewQsoPanel.h"
 #include "app/ProgramWiring.h"
@@ -38,37 +37,13 @@ namespace {
 
 using Reply = ReplayHttpServer::Reply;
 
-class WebCallbookCommandsTest : public ::testing::Test {
+class WebCallbookCommandsTest : public ProgramFixture {
 protected:
     void SetUp() override {
-        qputenv("VORNIK_SECRET_STORE", "file");
-        ASSERT_TRUE(DataFolder::EnsureSeeded(nullptr, &missing_));
-        TheUserLists() = UserLists();
-        dialogs_.modal = CreateLog("Home", "UA3AAA", "KO85");
-        adm_ = std::make_unique<TAdm>(QStringList{QStringLiteral("vornik")});
-        SetAdm(adm_.get());
-        program_ = std::make_unique<ProgramWiring>(*adm_);
-        MainWindowServices services;
-        services.Dialogs = &dialogs_;
-        services.Steps = &program_->Steps();
-        services.KeyboardLayout = [] { return QStringLiteral("us"); };
-        window_ = std::make_unique<TfmEditNewQso>(services);
-        progress_ = std::make_unique<TfmProgress>(window_.get());
-        SetFmProgress(progress_.get());
-        program_->Connect(*window_, *progress_);
-        window_->show();
-        window_->StartTimerTimer();
+        ProgramFixture::SetUp();
+        StartProgram();
         commands_ = window_->findChild<WebCallbookCommands*>();
         ASSERT_NE(commands_, nullptr);
-    }
-
-    void TearDown() override {
-        program_->AboutToShutdown();
-        progress_.reset();
-        window_.reset();
-        program_.reset();
-        SetAdm(nullptr);
-        adm_.reset();
     }
 
     QAction* MenuItem(const char* name) {
@@ -89,13 +64,6 @@ protected:
             window_->FormStorage1().SaveValue("TfmEditNewQso", QLatin1String(host), url);
     }
 
-    TestEnvironment env_;
-    QStringList missing_;
-    ScriptedDialogs dialogs_;
-    std::unique_ptr<TAdm> adm_;
-    std::unique_ptr<ProgramWiring> program_;
-    std::unique_ptr<TfmEditNewQso> window_;
-    std::unique_ptr<TfmProgress> progress_;
     WebCallbookCommands* commands_ = nullptr;
 };
 

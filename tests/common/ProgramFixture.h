@@ -1,0 +1,83 @@
+#pragma once
+
+// The program as main() puts it together (ProgramWiring, the main window and
+// the progress window) with the real deferred start-up, on a fresh data
+// folder whose first start creates the log "Home" of UA3AAA. What reaches the
+// user goes through the window's dialogs, answered from dialogs_.
+#include "ScriptedDialogs.h"
+#include "TestEnvironment.h"
+#include "app/MainWindowServices.h"
+#include "app/ProgramWiring.h"
+#include "app/TfmEditNewQso.h"
+#include "app/TfmProgress.h"
+#include "data/TAdm.h"
+#include "data/log/UserLists.h"
+#include "platform/DataFolder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+class ProgramFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        qputenv("VORNIK_SECRET_STORE", "file");
+        // What the user's start would find in the data folder; tests add their files after this.
+        ASSERT_TRUE(DataFolder::EnsureSeeded(nullptr, &missing_));
+        // Lists left by an earlier test of this program.
+        TheUserLists() = UserLists();
+        dialogs_.modal = CreateLog("Home", "UA3AAA", "KO85");
+    }
+
+    void TearDown() override { StopProgram(); }
+
+    // As main() does it, then the deferred start-up as the start timer runs it.
+    void StartProgram(const QStringList& arguments = {QStringLiteral("vornik")}) {
+        ASSERT_TRUE(DataFolder::EnsureSeeded(nullptr, &missing_));
+        adm_ = std::make_unique<TAdm>(arguments);
+        SetAdm(adm_.get());
+        program_ = std::make_unique<ProgramWiring>(*adm_);
+        program_->SetSeedingGaps(missing_);
+        MainWindowServices services;
+        services.Dialogs = &dialogs_;
+        services.Steps = &program_->Steps();
+        services.KeyboardLayout = [] { return QStringLiteral("us"); };
+        window_ = std::make_unique<TfmEditNewQso>(services);
+        progress_ = std::make_unique<TfmProgress>(window_.get());
+        SetFmProgress(progress_.get());
+        program_->Connect(*window_, *progress_);
+        window_->show();
+        window_->StartTimerTimer();
+    }
+
+    // As the program ends: the shut-down steps, then the windows and the data module.
+    void StopProgram() {
+        if (program_)
+            program_->AboutToShutdown();
+        progress_.reset();
+        window_.reset();
+        program_.reset();
+        SetAdm(nullptr);
+        adm_.reset();
+    }
+
+    // A file of the data folder, as the user or an earlier run left it.
+    void WriteDataFile(const QString& name, const QByteArray& content) {
+        const QString path = env_.Home() + name;
+        QDir().mkpath(QFileInfo(path).path());
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(content);
+    }
+
+    TestEnvironment env_;
+    QStringList missing_;
+    ScriptedDialogs dialogs_;
+    std::unique_ptr<TAdm> adm_;
+    std::unique_ptr<ProgramWiring> program_;
+    std::unique_ptr<TfmEditNewQso> window_;
+    std::unique_ptr<TfmProgress> progress_;
+};
