@@ -8,7 +8,7 @@ namespace {
 
 // Spotter 1-12, frequency 14-22 ('.' next to last), DX 24-35, comment 37-69, then time and date.
 QByteArray SpotLine(const QByteArray& spotter, const QByteArray& freq, const QByteArray& dx,
-                    const QByteArray& comment, const QByteArray& tail = " 1234Z 14 Dec 2026") {
+                    const QByteArray& comment, const QByteArray& tail = " 1234 14 Dec 2026") {
     return spotter.leftJustified(12, ' ') + " " + freq.rightJustified(9, ' ') + " " +
            dx.leftJustified(12, ' ') + " " + comment.leftJustified(33, ' ') + tail;
 }
