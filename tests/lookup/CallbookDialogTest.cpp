@@ -37,8 +37,8 @@ TEST(TfmCallbookDialog, SearchesTheCdAsTheOperatorTypesAndSurvivesADamagedIndex)
     dialog.ShowCallInfo = [&](const QString& call) { shown << call; };
 
     // Typed in the Russian layout: the keys under the letters count.
-    dialog.CallSign.setFocus();
-    QTest::keyClicks(&dialog.CallSign, QString::fromUtf8("йй1фис"));
+    for (const QChar typed : QString::fromUtf8("йй1фис"))
+        dialog.CallSign.insert(typed);
     EXPECT_EQ(dialog.CallSign.text(), "QQ1ABC");
     QTest::keyClick(&dialog.CallSign, Qt::Key_Return);
     EXPECT_TRUE(dialog.Memo1.toPlainText().startsWith("Callsign       : QQ1ABC\n\nFirstName      : FIRST"))
