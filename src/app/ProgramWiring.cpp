@@ -2,6 +2,7 @@
 
 #include "app/AuxiliaryWindows.h"
 #include "app/CallbookCommands.h"
+#include "app/CallbooksBeyondLog.h"
 #include "app/DeveloperTrace.h"
 #include "app/DownloadCommands.h"
 #include "app/EntryHelpers.h"
@@ -13,7 +14,6 @@
 #include "app/SatellitePanelCommand.h"
 #include "app/TfmEditNewQso.h"
 #include "app/TfmProgress.h"
-#include "app/WebCallbookCommands.h"
 #include "app/WindowColors.h"
 #include "core/ProgressJob.h"
 #include "core/StepPlaces.h"
@@ -136,7 +136,7 @@ void ProgramWiring::ConnectSignals(TfmProgress& progress) {
     connect(quickSearch_, &GridQuickSearch::SearchFailed, window,
             [window](const QString& error) { window->Dialogs().ShowError(error); });
     callbook_ = new CallbookCommands(adm_, *window, progress);
-    new WebCallbookCommands(adm_, *window);
+    ConnectCallbooksBeyondLog(adm_, *window, lookup_->QrzCd());
     references_ = new ReferenceCommands(adm_, *window);
     downloads_ = new DownloadCommands(adm_, *window);
     downloads_->AddSteps(steps_);

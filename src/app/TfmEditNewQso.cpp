@@ -899,6 +899,8 @@ void TfmEditNewQso::FinMapTimerTimer() {
     picked.Date = row->QSODate;
     picked.ZonesOfRow = std::pair{row->CQZone, row->ITUZone};
     NewQSOPanel->Analysis().ShowCallInfo(picked, {FHomeLatitude, FHomeLongitude});
+    if (NewQSOPanel->ShowCallPicture)
+        NewQSOPanel->ShowCallPicture(picked.Call);
     if (PreviousContactsDisplay* previous = NewQSOPanel->Analysis().PreviousContacts())
         previous->FindPreviousQsos(picked.Call, false);
 }

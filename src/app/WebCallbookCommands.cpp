@@ -4,6 +4,8 @@
 #include "app/TfmEditNewQso.h"
 #include "core/ExtCallbookFile.h"
 #include "data/TAdm.h"
+#include "data/log/LogTableWriter.h"
+#include "logbook/grid/LogGridView.h"
 #include "lookup/callbook/TfmExternalDBUnit.h"
 #include "lookup/web/TSearchThread.h"
 #include "lookup/web/TfmFindCallsignInInternet.h"
@@ -12,9 +14,18 @@
 #include "widgets/OperatorDialogs.h"
 
 #include <QDesktopServices>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTabWidget>
 #include <QToolBar>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kMainWindow = QStringLiteral("TfmEditNewQso");
+
+} // namespace
 
 WebCallbookCommands::WebCallbookCommands(TAdm& adm, TfmEditNewQso& window)
     : QObject(&window), adm_(adm), main_(window) {
@@ -26,8 +37,43 @@ WebCallbookCommands::WebCallbookCommands(TAdm& adm, TfmEditNewQso& window)
     connect(&FindCallsignininternet, &QAction::triggered, this, &WebCallbookCommands::SearchCallInInternet);
     connect(&Externaldatabases1, &QAction::triggered, this, &WebCallbookCommands::Externaldatabases1Click);
     PlaceInMenus();
+    BuildPictureTab();
     if (NewQsoPanel* panel = main_.NewQSOPanel)
         panel->ShowCallPicture = [this](const QString& call) { ShowCallPicture(call); };
+    // With the picture tab on, pictures of picked calls show from the start.
+    if (main_.FormStorage1()
+            .ReadValue(kMainWindow, QStringLiteral("ShowimageinTelnnetclaster"), false)
+            .toBool()) {
+        EnsureWindow();
+        ShowPictureTab(true);
+    }
+}
+
+void WebCallbookCommands::BuildPictureTab() {
+    QTabWidget* pages = main_.PageControl1;
+    TabSheetImage = new QWidget(pages);
+    TabSheetImage->setObjectName(QStringLiteral("TabSheetImage"));
+    auto* layout = new QVBoxLayout(TabSheetImage);
+    PictureTabImage = new QLabel(TabSheetImage);
+    PictureTabImage->setObjectName(QStringLiteral("Image1"));
+    PictureTabImage->setAlignment(Qt::AlignCenter);
+    layout->addWidget(PictureTabImage, 1);
+    pages->setTabVisible(pages->addTab(TabSheetImage, QStringLiteral("Image")), false);
+}
+
+void WebCallbookCommands::ShowPictureTab(bool visible) {
+    QTabWidget* pages = main_.PageControl1;
+    pages->setTabVisible(pages->indexOf(TabSheetImage), visible);
+}
+
+QString WebCallbookCommands::CallAfterClose() const {
+    if (main_.NewQSOPanel && !main_.NewQSOPanel->Calling.text().trimmed().isEmpty())
+        return main_.NewQSOPanel->Calling.text();
+    const qint64 key = main_.DBGrid1 ? main_.DBGrid1->CurrentKey() : -1;
+    if (const std::optional<QsoRecord> row = key >= 0 ? adm_.CurrentLogWriter().Read(key) : std::nullopt;
+        row && !row->CallSign.isEmpty())
+        return row->CallSign;
+    return adm_.CurrentLog.CallSign;
 }
 
 void WebCallbookCommands::PlaceInMenus() {
@@ -75,6 +121,9 @@ TfmFindCallsignInInternet& WebCallbookCommands::EnsureWindow() {
         main_.LogsConfiguration1.trigger();
     };
     services.OpenUrl = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
+    services.PictureTab = [this] { return PictureTabImage.data(); };
+    services.ShowPictureTab = [this](bool visible) { ShowPictureTab(visible); };
+    services.CallAfterClose = [this] { return CallAfterClose(); };
     services.Language = adm_.Language;
     services.ProgramDir = adm_.ProgramDir;
     window_ = new TfmFindCallsignInInternet(main_.FormStorage1(), noPictureCalls_, services, &main_);
@@ -100,7 +149,7 @@ void WebCallbookCommands::CopyAll(const TWebCallbookResult& result) {
 }
 
 void WebCallbookCommands::SearchCallInInternet() {
-    if (searching_)
+    if (searching_ || !FindCallsignininternet.isEnabled())
         return;
     TfmFindCallsignInInternet& window = EnsureWindow();
     const QString call = main_.NewQSOPanel ? main_.NewQSOPanel->Calling.text().trimmed() : QString();
@@ -113,6 +162,7 @@ void WebCallbookCommands::SearchCallInInternet() {
     window.Memo1.clear();
     searching_ = true;
     FindCallsignininternet.setEnabled(false);
+    emit SearchRunning(true);
     TSearchThread* thread = TSearchThread::Search(call, SearchSettings(), this);
     connect(thread, &TSearchThread::CallbookResult, this, [this](const TWebCallbookResult& result) {
         if (window_)
@@ -126,13 +176,18 @@ void WebCallbookCommands::SearchCallInInternet() {
     connect(thread, &QThread::finished, this, [this] {
         searching_ = false;
         FindCallsignininternet.setEnabled(true);
+        emit SearchRunning(false);
     });
     thread->start();
 }
 
-void WebCallbookCommands::ShowCallPicture(const QString& call) {
-    if (window_ && window_->isVisible())
-        window_->ShowCallPicture(false, call, QString());
+void WebCallbookCommands::ShowCallPicture(const QString& call, const QString& info) {
+    if (!window_)
+        return;
+    // A picked call's picture belongs in the tab: the window gives way to it.
+    if (window_->isVisible() && window_->ShowimageinTelnnetclaster.isChecked())
+        window_->close();
+    window_->ShowCallPicture(false, call, info);
 }
 
 void WebCallbookCommands::Externaldatabases1Click() {

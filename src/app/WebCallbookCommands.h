@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <QStringList>
 
+class QLabel;
 class TAdm;
 class TfmEditNewQso;
 
@@ -29,18 +30,30 @@ public:
 
     void SearchCallInInternet();
     void Externaldatabases1Click();
-    // The picture of the call, when the internet call-book window is open.
-    void ShowCallPicture(const QString& call);
+    // The picture of a call picked or entered, when the internet call-book
+    // window exists; info follows the call on the picture.
+    void ShowCallPicture(const QString& call, const QString& info = {});
 
     TfmFindCallsignInInternet* Window() const { return window_; }
+    // The main window's picture tab and its picture.
+    QWidget* TabSheetImage = nullptr;
+    QPointer<QLabel> PictureTabImage;
+    void ShowPictureTab(bool visible);
     // Null when no search runs.
     bool Searching() const { return searching_; }
 
     // The settings of a search as stored now.
     WebCallbookSettings SearchSettings() const;
 
+signals:
+    // A web search started or ended: the other web work waits meanwhile.
+    void SearchRunning(bool running);
+
 private:
     void PlaceInMenus();
+    void BuildPictureTab();
+    // The entered call, else the focused log row's, else the station's own.
+    QString CallAfterClose() const;
     TfmFindCallsignInInternet& EnsureWindow();
     void CopyAll(const TWebCallbookResult& result);
 

@@ -26,6 +26,8 @@ public:
     LogSetWorkedIndex& WorkedIndex() { return workedIndex_; }
     // The call-book sources the call analysis asks, created with the program.
     CallbookChain& Callbooks() { return callbooks_; }
+    // The QRZ CD-ROM the chain and the "Callbook QRZ" window share.
+    QrzCdFiles& QrzCd() { return qrzCd_; }
 
 private:
     TAdm& adm_;

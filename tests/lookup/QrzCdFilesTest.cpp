@@ -1,4 +1,5 @@
 #include "lookup/callbook/QrzCdFiles.h"
+#include "QrzCdFixture.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,54 +11,6 @@
 #include <stdexcept>
 
 namespace {
-
-QByteArray Line(const QByteArray& displayCall) {
-    return displayCall + ",LAST,,FIRST,,,,,1 MAIN ST,CITY" + displayCall + ",ST,12345,E,,\n";
-}
-
-// A QRZ CD fixture: lines sorted by the index key, one index entry per block
-// of blockLength bytes naming the first call that starts in the block.
-class QrzCdFixture {
-public:
-    explicit QrzCdFixture(const QString& folderName = QStringLiteral("callbk"),
-                          const QString& idxName = QStringLiteral("callbkc.idx"),
-                          const QString& datName = QStringLiteral("callbkc.dat")) {
-        QDir(dir_.path()).mkpath(folderName);
-        folder_ = dir_.path() + '/' + folderName + '/';
-        idx_ = folder_ + idxName;
-        dat_ = folder_ + datName;
-    }
-    QString Root() const { return dir_.path(); }
-
-    void Write(QList<QByteArray> calls, int blockLength) {
-        std::sort(calls.begin(), calls.end(), [](const QByteArray& a, const QByteArray& b) {
-            return QrzCdFiles::QrzIndexKey(QString::fromLatin1(a)) <
-                   QrzCdFiles::QrzIndexKey(QString::fromLatin1(b));
-        });
-        QByteArray data;
-        QByteArray entries;
-        for (const QByteArray& call : calls) {
-            const QByteArray line = Line(call);
-            if (data.size() / blockLength >= entries.size() / 6)
-                entries += call.leftJustified(6, ' ', true);
-            data += line;
-        }
-        WriteFiles(QByteArray(16, ' ') + QByteArray::number(blockLength).rightJustified(8, '0') +
-                       QByteArray(24, ' ') + entries,
-                   data);
-    }
-    void WriteFiles(const QByteArray& index, const QByteArray& data) {
-        QFile i(idx_), d(dat_);
-        ASSERT_TRUE(i.open(QIODevice::WriteOnly));
-        ASSERT_TRUE(d.open(QIODevice::WriteOnly));
-        i.write(index);
-        d.write(data);
-    }
-
-private:
-    QTemporaryDir dir_;
-    QString folder_, idx_, dat_;
-};
 
 QList<QByteArray> Calls(int count) {
     QList<QByteArray> calls{"Q 1ABC", "QQ1ABC", "W 1AW", "K 2XYZ"};
@@ -89,11 +42,11 @@ TEST(QrzCdFiles, FindsCallsThroughTheIndexAndAnswersNothingForOthers) {
         QByteArray line;
     };
     const Case cases[] = {
-        {"Q1ABC", Line("Q 1ABC")},
-        {"QQ1ABC", Line("QQ1ABC")},
-        {"N5ZCD", Line("N 5ZCD")},
-        {"N0AAA", Line("N 0AAA")},
-        {"W1AW", Line("W 1AW")},
+        {"Q1ABC", QrzCdLine("Q 1ABC")},
+        {"QQ1ABC", QrzCdLine("QQ1ABC")},
+        {"N5ZCD", QrzCdLine("N 5ZCD")},
+        {"N0AAA", QrzCdLine("N 0AAA")},
+        {"W1AW", QrzCdLine("W 1AW")},
         {"N9ZZZ", ""},
         {"DL1XYZ", ""},
     };

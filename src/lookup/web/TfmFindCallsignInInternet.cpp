@@ -55,6 +55,16 @@ TfmFindCallsignInInternet::TfmFindCallsignInInternet(FormStorage& storage, QStri
     ImagesPath.setText(storage_.ReadValue(kWindow, QStringLiteral("ImagesPath"), QString()).toString());
     Ifnotphotosshowyour.setChecked(
         storage_.ReadValue(kWindow, QStringLiteral("Ifnotphotosshowyour"), false).toBool());
+    ShowimageinTelnnetclaster.setObjectName(QStringLiteral("ShowimageinTelnnetclaster"));
+    ShowimageinTelnnetclaster.setChecked(
+        storage_.ReadValue(kMainWindow, QStringLiteral("ShowimageinTelnnetclaster"), false).toBool());
+    connect(&ShowimageinTelnnetclaster, &QCheckBox::toggled, this, [this](bool on) {
+        if (!FInitialised)
+            return;
+        storage_.SaveValue(kMainWindow, QStringLiteral("ShowimageinTelnnetclaster"), on);
+        if (services_.ShowPictureTab)
+            services_.ShowPictureTab(on);
+    });
     if (ImagesPath.text().trimmed().isEmpty())
         ImagesPath.setText(services_.ProgramDir + QStringLiteral("image/"));
     std::sort(FNoPictureCalls.begin(), FNoPictureCalls.end());
@@ -132,6 +142,7 @@ void TfmFindCallsignInInternet::BuildLayout() {
     panel->addWidget(&LQRZServer);
     panel->addLayout(images);
     panel->addWidget(&Ifnotphotosshowyour);
+    panel->addWidget(&ShowimageinTelnnetclaster);
     DialogPanel.setVisible(false);
 
     Image1.setObjectName(QStringLiteral("Image1"));
@@ -181,6 +192,22 @@ QString TfmFindCallsignInInternet::PictureFolder() {
     return folder;
 }
 
+QLabel& TfmFindCallsignInInternet::PictureTarget() {
+    QLabel* tab = onTab_ && services_.PictureTab ? services_.PictureTab() : nullptr;
+    return tab ? *tab : Image1;
+}
+
+void TfmFindCallsignInInternet::PlacePicture(bool onTab) {
+    if (services_.ShowPictureTab)
+        services_.ShowPictureTab(onTab);
+    if (onTab == onTab_)
+        return;
+    PictureTarget().clear();
+    onTab_ = onTab;
+    if (!picture_.isNull())
+        PictureTarget().setPixmap(picture_);
+}
+
 void TfmFindCallsignInInternet::DrawStatus(const QString& text, const QColor& colour) {
     QPixmap canvas = picture_.isNull() ? QPixmap(kImageWidth, kImageHeight) : picture_;
     if (picture_.isNull())
@@ -192,7 +219,7 @@ void TfmFindCallsignInInternet::DrawStatus(const QString& text, const QColor& co
     painter.setPen(colour);
     painter.drawText(QPoint(2, 2 + painter.fontMetrics().ascent()), text.leftJustified(35));
     painter.end();
-    Image1.setPixmap(canvas);
+    PictureTarget().setPixmap(canvas);
 }
 
 void TfmFindCallsignInInternet::ShowCallPicture(bool showDialog, const QString& requested,
@@ -200,9 +227,11 @@ void TfmFindCallsignInInternet::ShowCallPicture(bool showDialog, const QString& 
     const QString call = WebCallbookResultText::PictureCall(requested);
     if (FPictureBusy || (!call.isEmpty() && call == pictureCall_))
         return;
+    // A picked call's picture goes to the main window's tab when the operator wants it there.
+    PlacePicture(ShowimageinTelnnetclaster.isChecked() && !showDialog && services_.PictureTab);
     if (!Ifnotphotosshowyour.isChecked() || call.isEmpty()) {
         picture_ = QPixmap();
-        Image1.clear();
+        PictureTarget().clear();
         pictureCall_.clear();
     }
     DialogPanel.setVisible(showDialog);
@@ -252,7 +281,7 @@ void TfmFindCallsignInInternet::ShowPicture(bool found, const QString& url, cons
         QImage image(filePath);
         if (image.isNull()) {
             QFile::remove(filePath);
-            Image1.clear();
+            PictureTarget().clear();
             WMPictureState(StationPictureFetch::BadPicture);
             emit PictureShown(call, false);
             return;
@@ -272,7 +301,7 @@ void TfmFindCallsignInInternet::ShowPicture(bool found, const QString& url, cons
                          (call + QLatin1Char(' ') + info).trimmed());
         painter.end();
         picture_ = canvas;
-        Image1.setPixmap(canvas);
+        PictureTarget().setPixmap(canvas);
         WMPictureState(StationPictureFetch::Drawn);
     } else {
         WMPictureState(StationPictureFetch::NoPicture);
@@ -310,6 +339,19 @@ void TfmFindCallsignInInternet::closeEvent(QCloseEvent* event) {
     storage_.SaveValue(kWindow, QStringLiteral("cbLoadImage"), cbLoadImage.isChecked());
     storage_.SaveValue(kWindow, QStringLiteral("ImagesPath"), ImagesPath.text());
     storage_.SaveValue(kWindow, QStringLiteral("Ifnotphotosshowyour"), Ifnotphotosshowyour.isChecked());
+    const bool keepTab = ShowimageinTelnnetclaster.isChecked();
+    storage_.SaveValue(kMainWindow, QStringLiteral("ShowimageinTelnnetclaster"), keepTab);
     storage_.SaveGeometry(*this);
-    QDialog::closeEvent(event);
+    if (services_.ShowPictureTab)
+        services_.ShowPictureTab(keepTab);
+    if (!keepTab) {
+        QDialog::closeEvent(event);
+        return;
+    }
+    // With the picture tab on, the window only hides: the tab goes on showing
+    // the picture of the call in hand.
+    event->ignore();
+    hide();
+    pictureCall_.clear();
+    ShowCallPicture(false, services_.CallAfterClose ? services_.CallAfterClose() : QString(), QString());
 }

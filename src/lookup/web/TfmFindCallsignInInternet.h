@@ -38,6 +38,11 @@ public:
         // A picture service rejected the log's login.
         std::function<void(const QString& service)> LoginRejected;
         std::function<bool(const QUrl& url)> OpenUrl;
+        // The main window's picture tab (its picture label) and showing or hiding that tab.
+        std::function<QLabel*()> PictureTab;
+        std::function<void(bool visible)> ShowPictureTab;
+        // Whose picture the tab keeps once the window is closed with the tab on.
+        std::function<QString()> CallAfterClose;
         int Language = 0;
         QString ProgramDir; // trailing '/'; the default picture folder is its "image/"
     };
@@ -74,10 +79,13 @@ public:
     QPushButton BopenUrl{QStringLiteral("Open URL")};
     QPushButton BitBtn2{QStringLiteral("ClubLog")};
     QCheckBox Ifnotphotosshowyour{QStringLiteral("If not photos, show the previous photo")};
+    QCheckBox ShowimageinTelnnetclaster{QStringLiteral("Show image in Telnet claster")};
     QLabel Image1;
 
     const TWebCallbookResult& Result() const { return FResult; }
     QString PictureOnDisplay() const { return pictureCall_; }
+    // True while pictures of picked calls go to the main window's picture tab.
+    bool PictureOnTab() const { return onTab_; }
 
 signals:
     void PictureShown(const QString& call, bool found);
@@ -91,6 +99,9 @@ private:
     void DrawStatus(const QString& text, const QColor& colour);
     void ShowPicture(bool found, const QString& url, const QString& filePath, const QString& info);
     QString PictureFolder();
+    // Where the picture is drawn: Image1, or the main window's tab.
+    QLabel& PictureTarget();
+    void PlacePicture(bool onTab);
 
     FormStorage& storage_;
     QStringList& FNoPictureCalls;
@@ -100,5 +111,6 @@ private:
     QString pictureCall_; // Image1's hint: the call whose picture is shown
     bool FPictureBusy = false;
     bool FInitialised = false;
+    bool onTab_ = false;
     QPixmap picture_;
 };

@@ -2,6 +2,8 @@
 
 #include "data/log/LogConfig.h"
 #include "data/settings/SecretStore.h"
+#include "reference/ReferenceLists.h"
+#include "reference/TPrefixList.h"
 #include "widgets/FormStorage.h"
 
 namespace {
@@ -65,7 +67,17 @@ WebCallbookSettings WebCallbookSettings::Read(const FormStorage& storage, const 
     s.QRZCOMPassword = log.QRZCOMPassword;
     s.HamQTHKey = secrets.Read(KeySecretName(QStringLiteral("HamQTHKey")));
     s.QRZCOMKey = secrets.Read(KeySecretName(QStringLiteral("QRZCOMKey")));
+    s.ArrlPrefixOfDxcc = ArrlPrefixes(CountryPrefixes());
     return s;
+}
+
+QHash<QString, QString> WebCallbookSettings::ArrlPrefixes(const TPrefixList& countries) {
+    QHash<QString, QString> prefixes;
+    for (int dxcc = 1; dxcc <= TPrefixList::kMaxDxcc; ++dxcc) {
+        if (const QString& prefix = countries.DxccRow(dxcc).ARRLPrefix; !prefix.isEmpty())
+            prefixes.insert(QString::number(dxcc), prefix);
+    }
+    return prefixes;
 }
 
 void WebCallbookSettings::SaveKey(SecretStore& secrets, const QString& name, const QString& key) {

@@ -5,6 +5,7 @@
 
 class FormStorage;
 class SecretStore;
+class TPrefixList;
 struct LogConfig;
 
 // What one web search needs, read on the user-interface thread before the
@@ -49,4 +50,6 @@ struct WebCallbookSettings {
     static void SaveKey(SecretStore& secrets, const QString& name, const QString& key);
 
     static QString DefaultHost(const QString& settingName);
+    // The ARRL prefix of every DXCC number of the country table, a copy the worker may read.
+    static QHash<QString, QString> ArrlPrefixes(const TPrefixList& countries);
 };

@@ -1,0 +1,263 @@
+#include "app/WebClusterCommands.h"
+
+#include "app/NewQsoPanel.h"
+#include "app/TfmEditNewQso.h"
+#include "app/WebCallbookCommands.h"
+#include "cluster/web/TfmSpotSend.h"
+#include "core/FrequencyConversion.h"
+#include "data/TAdm.h"
+#include "lookup/CallAnalysis.h"
+#include "lookup/web/TSearchThread.h"
+#include "widgets/FormStorage.h"
+#include "widgets/OperatorDialogs.h"
+
+#include <QHeaderView>
+#include <QMenu>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTableView>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kWindow = QStringLiteral("TfmEditNewQso");
+
+void SetUpItem(QAction& item, const char* name, const QString& text) {
+    item.setObjectName(QLatin1String(name));
+    item.setText(text);
+    item.setToolTip(text);
+}
+
+} // namespace
+
+WebClusterCommands::WebClusterCommands(TAdm& adm, TfmEditNewQso& window, WebCallbookCommands& callbook)
+    : QObject(&window), adm_(adm), main_(window), callbook_(callbook) {
+    SetUpItem(GetWebClusterpageBT, "GetWebClusterpageBT", QStringLiteral("Get WebCluster page"));
+    SetUpItem(Sendspot, "Sendspot", QStringLiteral("Send spot"));
+    DxClasterTimer.setObjectName(QStringLiteral("DxClasterTimer"));
+    DxClasterTimer.setSingleShot(true);
+    DxClasterTimer.setInterval(60000);
+    BuildDownloadMenu();
+    BuildPanel();
+    ExecSpotDialog = [this](TfmSpotSend& dialog) { return main_.Dialogs().ExecModal(dialog); };
+    connect(&GetWebClusterpageBT, &QAction::triggered, this, &WebClusterCommands::StartWebClusterDownload);
+    connect(&Sendspot, &QAction::triggered, this, &WebClusterCommands::SendspotClick);
+    connect(&DxClasterTimer, &QTimer::timeout, this, [this] {
+        DxClasterTimer.stop();
+        // A tick while other web work runs ends the cycle until it is started again.
+        if (GetWebClusterpageBT.isEnabled())
+            StartWebClusterDownload();
+    });
+    connect(&callbook_, &WebCallbookCommands::SearchRunning, this,
+            [this](bool running) { SetWebControlsEnabled(!running); });
+}
+
+void WebClusterCommands::BuildDownloadMenu() {
+    SetUpItem(Autodownloadspots1, "Autodownloadspots1", QStringLiteral("Auto download spots"));
+    SetUpItem(Everyminute1, "Everyminute1", QStringLiteral("Every minute"));
+    SetUpItem(Every2minuts1, "Every2minuts1", QStringLiteral("Every 2 minuts"));
+    SetUpItem(Every5minuts1, "Every5minuts1", QStringLiteral("Every 5 minuts"));
+    SetUpItem(Every10minuts1, "Every10minuts1", QStringLiteral("Every 10 minuts"));
+    SetUpItem(Every15minuts1, "Every15minuts1", QStringLiteral("Every 15 minuts"));
+    const FormStorage& storage = main_.FormStorage1();
+    const auto restore = [&](QAction& item, bool checked) {
+        item.setCheckable(true);
+        item.setChecked(
+            storage.ReadValue(kWindow, item.objectName() + QStringLiteral("_Checked"), checked).toBool());
+    };
+    restore(Autodownloadspots1, false);
+    connect(&Autodownloadspots1, &QAction::triggered, this, [this](bool checked) {
+        StoreItem(Autodownloadspots1);
+        if (checked)
+            StartWebClusterDownload();
+        else
+            DxClasterTimer.stop();
+    });
+    for (QAction* item : {&Everyminute1, &Every2minuts1, &Every5minuts1, &Every10minuts1, &Every15minuts1}) {
+        restore(*item, item == &Every5minuts1);
+        intervals_.addAction(item);
+        connect(item, &QAction::triggered, this, [this] {
+            for (const QAction* each : intervals_.actions())
+                StoreItem(*each);
+        });
+    }
+}
+
+void WebClusterCommands::StoreItem(const QAction& item) {
+    main_.FormStorage1().SaveValue(kWindow, item.objectName() + QStringLiteral("_Checked"), item.isChecked());
+}
+
+void WebClusterCommands::BuildPanel() {
+    QTabWidget* pages = main_.PageControl1;
+    DxClasterPanel = new QWidget(pages);
+    DxClasterPanel->setObjectName(QStringLiteral("DxClasterPanel"));
+    auto* layout = new QVBoxLayout(DxClasterPanel);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    ToolBar = new QToolBar(DxClasterPanel);
+    ToolBar->setObjectName(QStringLiteral("DxClasterToolBar"));
+    ToolBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    ToolBar->addAction(&GetWebClusterpageBT);
+    auto* menu = new QMenu(DxClasterPanel);
+    menu->setObjectName(QStringLiteral("DX_Downl_nenu"));
+    menu->addAction(&Autodownloadspots1);
+    menu->addSeparator();
+    menu->addActions(intervals_.actions());
+    if (auto* button = qobject_cast<QToolButton*>(ToolBar->widgetForAction(&GetWebClusterpageBT))) {
+        button->setMenu(menu);
+        button->setPopupMode(QToolButton::MenuButtonPopup);
+    }
+    ToolBar->addAction(&Sendspot);
+    layout->addWidget(ToolBar);
+    DxGrid = new QTableView(DxClasterPanel);
+    DxGrid->setObjectName(QStringLiteral("DxGrid"));
+    DxGrid->setModel(&spots_);
+    DxGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    DxGrid->setSelectionMode(QAbstractItemView::SingleSelection);
+    DxGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    DxGrid->verticalHeader()->hide();
+    DxGrid->horizontalHeader()->setStretchLastSection(true);
+    layout->addWidget(DxGrid, 1);
+    connect(DxGrid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& current) {
+                if (current.isValid())
+                    PickWebSpot(current.row());
+            });
+    pages->addTab(DxClasterPanel, QStringLiteral("www Dx cluster"));
+}
+
+QString WebClusterCommands::SpotFile() const {
+    return adm_.ProgramDir + QLatin1String(WebClusterPage::SpotFileName);
+}
+
+int WebClusterCommands::CheckedInterval() const {
+    const std::pair<const QAction*, int> minutes[] = {{&Everyminute1, 1},
+                                                      {&Every2minuts1, 2},
+                                                      {&Every5minuts1, 5},
+                                                      {&Every10minuts1, 10},
+                                                      {&Every15minuts1, 15}};
+    for (const auto& [item, count] : minutes) {
+        if (item->isChecked())
+            return count * 60000;
+    }
+    return 0;
+}
+
+void WebClusterCommands::StartWebClusterDownload() {
+    DxClasterTimer.stop();
+    if (GetWebClusterpageBT.isEnabled()) {
+        const QString page =
+            main_.FormStorage1()
+                .ReadValue(kWindow, QStringLiteral("httpDxClasterNew"), WebClusterPage::DefaultPageUrl())
+                .toString()
+                .trimmed();
+        RunWorker(TSearchThread::DownloadWebCluster(page, SpotFile(), this));
+    }
+    if (!Autodownloadspots1.isChecked())
+        return;
+    if (const int interval = CheckedInterval(); interval > 0)
+        DxClasterTimer.setInterval(interval);
+    DxClasterTimer.start();
+}
+
+QString WebClusterCommands::EntryFrequencyText() const {
+    if (adm_.LogFrequency >= 1)
+        return QString::number(adm_.LogFrequency / 10.0, 'f', 1);
+    const QString band = main_.NewQSOPanel ? main_.NewQSOPanel->Band.currentText() : QString();
+    return QString::number(NormalizeFrequencyText(band).toDouble() * 1000.0, 'f', 1);
+}
+
+void WebClusterCommands::SendspotClick() {
+    const QString dx = main_.NewQSOPanel ? main_.NewQSOPanel->Calling.text() : QString();
+    SendWebSpot(adm_.CurrentLog.CallSign, dx, true, EntryFrequencyText());
+}
+
+void WebClusterCommands::SendWebSpot(const QString& ownCall, const QString& dxCall, bool showDialog,
+                                     const QString& freqText) {
+    if (showDialog) {
+        TfmSpotSend dialog(&main_);
+        dialog.SpotMycall.setText(ownCall);
+        dialog.SpotDxcall.setText(dxCall);
+        dialog.SpotFreq.setText(freqText);
+        const FormStorage& storage = main_.FormStorage1();
+        if (storage.ReadValue(kWindow, QStringLiteral("EnabledSpotInfo"), false).toBool())
+            dialog.SpotInfo.setText(
+                storage.ReadValue(kWindow, QStringLiteral("SpotInfoText"), QString()).toString());
+        if (ExecSpotDialog(dialog) != QDialog::Accepted)
+            return;
+        FSpot = {dialog.SpotMycall.text(), dialog.SpotDxcall.text(), dialog.SpotFreq.text(),
+                 dialog.SpotInfo.text()};
+    } else {
+        FSpot.OwnCall = ownCall;
+        FSpot.DxCall = dxCall;
+        FSpot.Freq = freqText;
+    }
+    if (FSpot.OwnCall.trimmed().isEmpty() || FSpot.DxCall.trimmed().isEmpty() ||
+        FSpot.Freq.trimmed().isEmpty())
+        return;
+    if (!Sendspot.isEnabled())
+        return;
+    const QString host =
+        main_.FormStorage1()
+            .ReadValue(kWindow, QStringLiteral("WebClusterSpotHost"), WebClusterPage::DefaultSpotHost())
+            .toString();
+    RunWorker(TSearchThread::SendWebSpot(host, FSpot, this));
+}
+
+void WebClusterCommands::LoadWebSpots() {
+    // A file that cannot be read leaves the spots of the previous load.
+    WebSpotFile::Read(SpotFile(), loaded_);
+}
+
+void WebClusterCommands::ShowWebSpots() {
+    spots_.SetSpots(loaded_);
+}
+
+void WebClusterCommands::PickWebSpot(int row) {
+    NewQsoPanel* panel = main_.NewQSOPanel;
+    if (!panel || panel->HasEnteredCall() || row < 0 || row >= spots_.Spots().size())
+        return;
+    const WebSpot& spot = spots_.Spots()[row];
+    const QString dx = spot.DX.trimmed();
+    CallAnalysis& analysis = panel->Analysis();
+    if (dx.isEmpty() || dx == analysis.FLastPickedCall)
+        return;
+    analysis.FLastPickedCall = dx;
+    CallAnalysis::PickedCall picked;
+    picked.LookupCall = dx;
+    picked.Call = dx;
+    analysis.ShowCallInfo(picked, {main_.FHomeLatitude, main_.FHomeLongitude});
+    callbook_.ShowCallPicture(dx, FrequencyToDigiBand(spot.Freq.trimmed()) + QStringLiteral(" -"));
+}
+
+void WebClusterCommands::SetWebControlsEnabled(bool enabled) {
+    GetWebClusterpageBT.setEnabled(enabled);
+    Sendspot.setEnabled(enabled);
+}
+
+void WebClusterCommands::RunWorker(TSearchThread* thread) {
+    busy_ = true;
+    SetWebControlsEnabled(false);
+    callbook_.FindCallsignininternet.setEnabled(false);
+    connect(thread, &TSearchThread::WebSpotsDownloaded, this, [this] {
+        LoadWebSpots();
+        ShowWebSpots();
+    });
+    connect(thread, &TSearchThread::SpotSent, this, [this](bool sent, const QString& error) {
+        if (sent)
+            main_.statusBar()->showMessage(
+                QStringLiteral("Spot sent: %1 %2").arg(FSpot.DxCall.trimmed(), FSpot.Freq.trimmed()), 10000);
+        else
+            main_.Dialogs().ShowError(error);
+    });
+    connect(thread, &TSearchThread::SearchError, this,
+            [this](const QString& message) { main_.Dialogs().ShowError(message); });
+    connect(thread, &QThread::finished, this, [this] {
+        busy_ = false;
+        SetWebControlsEnabled(true);
+        callbook_.FindCallsignininternet.setEnabled(true);
+    });
+    thread->start();
+}

@@ -1,0 +1,82 @@
+#pragma once
+
+#include "cluster/web/WebSpotModel.h"
+#include "lookup/web/WebClusterPage.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QObject>
+#include <QTimer>
+
+#include <array>
+
+class QTableView;
+class QToolBar;
+class QWidget;
+class TAdm;
+class TSearchThread;
+class TfmEditNewQso;
+class TfmSpotSend;
+class WebCallbookCommands;
+
+// The web DX cluster in the main window: the "www Dx cluster" tab with its
+// spot grid, "Get WebCluster page" (at once, or again and again on the
+// refresh timer) and "Send spot". The page and the spot go through the search
+// worker, one piece of web work at a time: while it runs, these buttons and
+// "Find Callsign in the internet" wait.
+class WebClusterCommands : public QObject {
+    Q_OBJECT
+public:
+    WebClusterCommands(TAdm& adm, TfmEditNewQso& window, WebCallbookCommands& callbook);
+
+    QWidget* DxClasterPanel = nullptr;
+    QToolBar* ToolBar = nullptr;
+    QTableView* DxGrid = nullptr;
+    QAction GetWebClusterpageBT;
+    QAction Sendspot;
+    QAction Autodownloadspots1;
+    QAction Everyminute1;
+    QAction Every2minuts1;
+    QAction Every5minuts1;
+    QAction Every10minuts1;
+    QAction Every15minuts1;
+    QTimer DxClasterTimer;
+
+    // Downloads the spot page unless web work runs, and re-arms the timer
+    // while "Auto download spots" is checked.
+    void StartWebClusterDownload();
+    // The entered call at the entry's frequency, confirmed in "Send spot".
+    void SendspotClick();
+    // The spot goes out when the own call, the DX call and the frequency are all given.
+    void SendWebSpot(const QString& ownCall, const QString& dxCall, bool showDialog, const QString& freqText);
+    void LoadWebSpots();
+    void ShowWebSpots();
+    // A spot row picked while no call is entered: its DX in the info panel and its picture.
+    void PickWebSpot(int row);
+
+    // The entry's frequency in kHz with one decimal: the rig's when it reports one.
+    QString EntryFrequencyText() const;
+    QString SpotFile() const;
+    const WebSpotModel& Spots() const { return spots_; }
+    bool Busy() const { return busy_; }
+
+    // Lets a test answer the "Send spot" dialog; the window's modal run by default.
+    std::function<int(TfmSpotSend& dialog)> ExecSpotDialog;
+
+private:
+    void BuildPanel();
+    void BuildDownloadMenu();
+    void StoreItem(const QAction& item);
+    void RunWorker(TSearchThread* thread);
+    void SetWebControlsEnabled(bool enabled);
+    int CheckedInterval() const;
+
+    TAdm& adm_;
+    TfmEditNewQso& main_;
+    WebCallbookCommands& callbook_;
+    WebSpotModel spots_;
+    QList<WebSpot> loaded_;
+    QActionGroup intervals_{this};
+    WebClusterPage::Spot FSpot; // the last web spot: its info is sent again without the dialog
+    bool busy_ = false;
+};

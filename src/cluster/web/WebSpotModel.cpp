@@ -1,0 +1,48 @@
+#include "cluster/web/WebSpotModel.h"
+
+void WebSpotModel::SetSpots(QList<WebSpot> spots) {
+    beginResetModel();
+    spots_ = std::move(spots);
+    endResetModel();
+}
+
+int WebSpotModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : int(spots_.size());
+}
+
+int WebSpotModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : ColumnCount;
+}
+
+QVariant WebSpotModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() >= spots_.size())
+        return {};
+    const WebSpot& spot = spots_[index.row()];
+    if (role == Qt::TextAlignmentRole && index.column() == ColFreq)
+        return QVariant(Qt::AlignRight | Qt::AlignVCenter);
+    if (role != Qt::DisplayRole)
+        return {};
+    switch (index.column()) {
+    case ColDx:
+        return spot.DX.trimmed();
+    case ColSpotter:
+        return spot.de.trimmed();
+    case ColFreq:
+        return spot.Freq.trimmed();
+    case ColUtc:
+        return spot.UTC;
+    case ColComments:
+        return spot.info.trimmed();
+    case ColDate:
+        return spot.Date.trimmed();
+    default:
+        return {};
+    }
+}
+
+QVariant WebSpotModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+        return {};
+    static const char* const titles[ColumnCount] = {"DX", "Spotter", "Freq", "UTC", "Comments", "Date"};
+    return section >= 0 && section < ColumnCount ? QString::fromLatin1(titles[section]) : QVariant();
+}
