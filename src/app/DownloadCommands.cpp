@@ -35,6 +35,7 @@
 #include <QMenuBar>
 #include <QScopeGuard>
 
+#include <optional>
 #include <utility>
 
 namespace {
@@ -57,6 +58,19 @@ const std::map<ReferenceList, const char*> kItemNames = {
     {ReferenceList::Modes, "UpdatethemodelistfromtheInternet1"},
     {ReferenceList::QslManagers, "UpdatetheCountrylistfromtheInternet1"},
 };
+
+// A table file of the data folder that a list download left; nothing when it
+// is not there, and an error when it cannot be read.
+std::optional<AdoXmlTable> ReadListTable(const QString& name) {
+    const QString path = DataFolder::Resolve(name);
+    if (!QFileInfo::exists(path))
+        return std::nullopt;
+    AdoXmlTable table;
+    QString error;
+    if (!table.Read(path, &error))
+        throw DatabaseError(error);
+    return table;
+}
 
 } // namespace
 
@@ -203,17 +217,14 @@ void DownloadCommands::RegisterJobs(ProgressJobTable& jobs) {
 }
 
 void DownloadCommands::ImportManagerListXml() {
-    const QString path = DataFolder::Resolve(QStringLiteral("db/ManagerList.xml"));
-    if (!QFileInfo::exists(path))
+    const std::optional<AdoXmlTable> list = ReadListTable(QStringLiteral("db/ManagerList.xml"));
+    if (!list)
         return;
-    AdoXmlTable table;
-    QString error;
-    if (!table.Read(path, &error))
-        throw DatabaseError(error);
+    const AdoXmlTable& table = *list;
     const auto column = [&table](const char* name) { return table.ColumnIndex(QString::fromLatin1(name)); };
     const int call = column("Call");
     if (call < 0)
-        throw DatabaseError(QStringLiteral("%1 has no column Call").arg(path));
+        throw DatabaseError(QStringLiteral("The QSL manager list has no column Call"));
     const int columns[] = {column("Manager"), column("Years"), column("Notes"), column("Author")};
     const auto text = [&table](int row, int at) {
         return at >= 0 ? table.Value(row, at).toString() : QString();
@@ -254,18 +265,15 @@ void DownloadCommands::SaveCountryListZip() {
 void DownloadCommands::ImportModesXml() {
     // The mode list is refilled and the mode shown kept also when the merge fails.
     const auto refill = qScopeGuard([this] { window_.FillModeList(); });
-    const QString path = DataFolder::Resolve(QStringLiteral("db/modes.xml"));
-    if (!QFileInfo::exists(path))
+    const std::optional<AdoXmlTable> list = ReadListTable(QStringLiteral("db/modes.xml"));
+    if (!list)
         return;
-    AdoXmlTable table;
-    QString error;
-    if (!table.Read(path, &error))
-        throw DatabaseError(error);
+    const AdoXmlTable& table = *list;
     const int mode = table.ColumnIndex(QStringLiteral("Mode"));
     const int adif = table.ColumnIndex(QStringLiteral("Mode_ADIF"));
     const int report = table.ColumnIndex(QStringLiteral("Report"));
     if (mode < 0)
-        throw DatabaseError(QStringLiteral("%1 has no column Mode").arg(path));
+        throw DatabaseError(QStringLiteral("The mode list has no column Mode"));
     QList<ModeTable::Entry> entries;
     for (int row = 0; row < table.RowCount(); ++row) {
         const QString name = table.Value(row, mode).toString().trimmed();

@@ -80,7 +80,8 @@ TfmGlobalSetup::TfmGlobalSetup(FormStorage& settings, OperatorDialogs& dialogs, 
 
     connect(&run_, &AutoupdateRun::CaptionChanged, this, [this](const QString& caption) {
         setWindowTitle(caption.isEmpty() ? QString::fromLatin1(DefaultTitle) : caption);
-        actDownload.setEnabled(!run_.IsBusy());
+        if (caption.isEmpty())
+            ProgressDownload->setValue(0);
     });
     connect(&run_, &AutoupdateRun::Progress, this, &TfmGlobalSetup::OnProgress);
     connect(&run_, &AutoupdateRun::FetchEnded, this, &TfmGlobalSetup::OnFetchEnded);
@@ -291,7 +292,6 @@ void TfmGlobalSetup::OnProgress(qint64 written, qint64 total) {
 
 void TfmGlobalSetup::OnFetchEnded(const TAutoupdateFileRecord& record, AutoupdateRun::Outcome outcome,
                                   const QString& error) {
-    ProgressDownload->setValue(0);
     if (outcome == AutoupdateRun::Outcome::Failed) {
         dialogs_.ShowError(QStringLiteral("%1 could not be downloaded: %2").arg(record.Url, error));
         return;

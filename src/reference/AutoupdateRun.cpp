@@ -128,16 +128,22 @@ void AutoupdateRun::Fetch(const TAutoupdateFileRecord& record, bool startup, Don
     busy_ = true;
     const int generation = ++generation_;
     emit CaptionChanged(record.Url);
+    QString error;
+    const QString target = TargetPath(record, &error);
+    if (target.isEmpty()) {
+        // Told from the event loop, as every other end of a fetch.
+        QTimer::singleShot(0, this, [this, generation, done, error] {
+            if (generation == generation_)
+                End(done, Outcome::Failed, error);
+        });
+        return;
+    }
     probe_.GetLastModified(record.Url, [this, guard = QPointer<AutoupdateRun>(this), generation, record,
-                                        startup, done](const QString& serverDate) {
+                                        startup, target, done](const QString& serverDate) {
         if (!guard || generation != generation_)
             return; // cancelled meanwhile
         if (startup && serverDate.isEmpty())
             return End(done, Outcome::Skipped, {});
-        QString error;
-        const QString target = TargetPath(record, &error);
-        if (target.isEmpty())
-            return End(done, Outcome::Failed, error);
         if (startup && serverDate == record.LastModified && QFileInfo::exists(target))
             return End(done, Outcome::Skipped, {});
         Download(record, target, serverDate, done);
