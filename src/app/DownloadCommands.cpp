@@ -1,15 +1,19 @@
 #include "app/DownloadCommands.h"
 #include "app/SettingsCountryMenu.h"
 
+#include "app/AppLogging.h"
 #include "app/TFmSplash.h"
 #include "app/TfmEditNewQso.h"
 #include "app/TfmProxy.h"
 #include "core/ExtCallbookFile.h"
 #include "core/ProgressJob.h"
+#include "core/ProgressJobTable.h"
+#include "core/ProgressSink.h"
 #include "core/StepPlaces.h"
 #include "core/StepRegistry.h"
 #include "data/ModeTable.h"
 #include "data/TAdm.h"
+#include "data/log/QslManagerList.h"
 #include "data/sql/DatabaseError.h"
 #include "platform/CurrentExceptionText.h"
 #include "platform/DataFolder.h"
@@ -24,11 +28,15 @@
 
 #include <QDate>
 #include <QDesktopServices>
+#include <QDir>
 #include <QFileInfo>
 #include <QLocale>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScopeGuard>
+
+#include <optional>
+#include <utility>
 
 namespace {
 
@@ -48,7 +56,21 @@ const std::map<ReferenceList, const char*> kItemNames = {
     {ReferenceList::LotwUsers, "UpdatetheCallbooklistfromtheInternet2"},
     {ReferenceList::EqslUsers, "UpdatetheeQSLccuserlistfromtheInternet1"},
     {ReferenceList::Modes, "UpdatethemodelistfromtheInternet1"},
+    {ReferenceList::QslManagers, "UpdatetheCountrylistfromtheInternet1"},
 };
+
+// A table file of the data folder that a list download left; nothing when it
+// is not there, and an error when it cannot be read.
+std::optional<AdoXmlTable> ReadListTable(const QString& name) {
+    const QString path = DataFolder::Resolve(name);
+    if (!QFileInfo::exists(path))
+        return std::nullopt;
+    AdoXmlTable table;
+    QString error;
+    if (!table.Read(path, &error))
+        throw DatabaseError(error);
+    return table;
+}
 
 } // namespace
 
@@ -114,8 +136,8 @@ void DownloadCommands::PlaceInMenus() {
         country->addAction(ListItem(ReferenceList::Country));
         QMenu* lists = settings->addMenu(QStringLiteral("Lists from the Internet"));
         lists->setObjectName(QStringLiteral("ListsfromtheInternet1"));
-        for (ReferenceList list : {ReferenceList::Callbook, ReferenceList::LotwUsers,
-                                   ReferenceList::EqslUsers, ReferenceList::Modes})
+        for (ReferenceList list : {ReferenceList::Callbook, ReferenceList::Awards, ReferenceList::QslManagers,
+                                   ReferenceList::LotwUsers, ReferenceList::EqslUsers, ReferenceList::Modes})
             lists->addAction(ListItem(list));
         QMenu* program = settings->addMenu(QStringLiteral("Program setting"));
         program->setObjectName(QStringLiteral("Programsetting1"));
@@ -153,6 +175,10 @@ void DownloadCommands::FollowUp(ReferenceList list, const QStringList& files) {
         }
         break;
     case ReferenceList::Awards:
+        TakeAwardFiles(files);
+        break;
+    case ReferenceList::QslManagers:
+        window_.RunJob(ProgressJob::ImportManagerList);
         break;
     case ReferenceList::LotwUsers:
         window_.RunJob(ProgressJob::LoadLotwUsers);
@@ -164,6 +190,58 @@ void DownloadCommands::FollowUp(ReferenceList list, const QStringList& files) {
         ImportModesXml();
         break;
     }
+}
+
+void DownloadCommands::TakeAwardFiles(const QStringList& files) {
+    QStringList definitions;
+    for (const QString& file : files) {
+        if (file.endsWith(QLatin1String(".stc1"), Qt::CaseInsensitive))
+            definitions << file;
+    }
+    if (!StartAwardFileImport) {
+        if (!files.isEmpty())
+            window_.Dialogs().ShowMessage(
+                QStringLiteral("The award definitions are in %1")
+                    .arg(QDir::toNativeSeparators(QFileInfo(files.first()).absolutePath())));
+        return;
+    }
+    for (const QString& file : definitions) {
+        if (window_.Dialogs().Confirm(QStringLiteral("Update awards:") + QFileInfo(file).fileName() +
+                                      QStringLiteral(" ?")))
+            StartAwardFileImport(file);
+    }
+}
+
+void DownloadCommands::RegisterJobs(ProgressJobTable& jobs) {
+    jobs.Register(ProgressJob::ImportManagerList, [this] { ImportManagerListXml(); });
+}
+
+void DownloadCommands::ImportManagerListXml() {
+    const std::optional<AdoXmlTable> list = ReadListTable(QStringLiteral("db/ManagerList.xml"));
+    if (!list)
+        return;
+    const AdoXmlTable& table = *list;
+    const auto column = [&table](const char* name) { return table.ColumnIndex(QString::fromLatin1(name)); };
+    const int call = column("Call");
+    if (call < 0)
+        throw DatabaseError(QStringLiteral("The QSL manager list has no column Call"));
+    const int columns[] = {column("Manager"), column("Years"), column("Notes"), column("Author")};
+    const auto text = [&table](int row, int at) {
+        return at >= 0 ? table.Value(row, at).toString() : QString();
+    };
+    QList<QslManagerList::Entry> entries;
+    for (int row = 0; row < table.RowCount(); ++row)
+        entries.append({text(row, call), text(row, columns[0]), text(row, columns[1]), text(row, columns[2]),
+                        text(row, columns[3])});
+    adm_.AbortRequested = false;
+    ProgressSink& progress = adm_.Progress();
+    const bool imported =
+        QslManagerList::Import(adm_.WorkConnection(), entries, [this, &progress](int count, int position) {
+            progress.Progress(count, position);
+            return !std::exchange(adm_.AbortRequested, false);
+        });
+    if (!imported)
+        qCInfo(lcApp, "The import of the QSL manager list was stopped; the table is as it was");
 }
 
 void DownloadCommands::SaveCountryListZip() {
@@ -187,18 +265,15 @@ void DownloadCommands::SaveCountryListZip() {
 void DownloadCommands::ImportModesXml() {
     // The mode list is refilled and the mode shown kept also when the merge fails.
     const auto refill = qScopeGuard([this] { window_.FillModeList(); });
-    const QString path = DataFolder::Resolve(QStringLiteral("db/modes.xml"));
-    if (!QFileInfo::exists(path))
+    const std::optional<AdoXmlTable> list = ReadListTable(QStringLiteral("db/modes.xml"));
+    if (!list)
         return;
-    AdoXmlTable table;
-    QString error;
-    if (!table.Read(path, &error))
-        throw DatabaseError(error);
+    const AdoXmlTable& table = *list;
     const int mode = table.ColumnIndex(QStringLiteral("Mode"));
     const int adif = table.ColumnIndex(QStringLiteral("Mode_ADIF"));
     const int report = table.ColumnIndex(QStringLiteral("Report"));
     if (mode < 0)
-        throw DatabaseError(QStringLiteral("%1 has no column Mode").arg(path));
+        throw DatabaseError(QStringLiteral("The mode list has no column Mode"));
     QList<ModeTable::Entry> entries;
     for (int row = 0; row < table.RowCount(); ++row) {
         const QString name = table.Value(row, mode).toString().trimmed();
@@ -260,9 +335,8 @@ QString DownloadCommands::StoredLastModified() const {
     return download.StoredLastModified();
 }
 
-QString DownloadCommands::ServerLastModified(const QString&) {
-    // The window's own probe would wait for the server; the download window asks it instead.
-    return {};
+void DownloadCommands::AskServerLastModified(const QString& url, std::function<void(const QString&)> answer) {
+    probe_->GetLastModified(url, std::move(answer));
 }
 
 void DownloadCommands::OpenDownloadWindow(QWidget*) {

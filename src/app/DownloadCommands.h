@@ -11,6 +11,7 @@
 #include <memory>
 
 class LastModifiedProbe;
+class ProgressJobTable;
 class StepRegistry;
 class TAdm;
 class TfmEditNewQso;
@@ -44,6 +45,16 @@ public:
     void RegisterExtCallbook(const QString& fileName);
     void ProxyClick();
     void Check_for_updatesClick();
+    // db/ManagerList.xml into the QSL-manager table; stops on Esc.
+    void ImportManagerListXml();
+
+    // The award import an unpacked award definition goes to; empty while
+    // the program has none, and the definitions then stay where they were
+    // unpacked.
+    std::function<void(const QString& fileName)> StartAwardFileImport;
+
+    // The manager-list import as its numbered job.
+    void RegisterJobs(ProgressJobTable& jobs);
 
     // The update checks of the start-up, at their place.
     void AddSteps(StepRegistry& steps);
@@ -53,12 +64,13 @@ public:
     // The country-file window's side.
     QString StoredUrl() const override;
     QString StoredLastModified() const override;
-    QString ServerLastModified(const QString& url) override;
+    void AskServerLastModified(const QString& url, std::function<void(const QString&)> answer) override;
     void OpenDownloadWindow(QWidget* parent) override;
 
 private:
     void PlaceInMenus();
     void FollowUp(ReferenceList list, const QStringList& files);
+    void TakeAwardFiles(const QStringList& files);
     void Reported(const std::function<void()>& action);
 
     TAdm& adm_;

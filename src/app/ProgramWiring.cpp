@@ -6,6 +6,7 @@
 #include "app/DeveloperTrace.h"
 #include "app/DownloadCommands.h"
 #include "app/EntryHelpers.h"
+#include "app/GlobalSetupCommands.h"
 #include "app/GridQuickSearch.h"
 #include "app/MainWindowDesktop.h"
 #include "app/NewQsoPanel.h"
@@ -140,6 +141,8 @@ void ProgramWiring::ConnectSignals(TfmProgress& progress) {
     references_ = new ReferenceCommands(adm_, *window);
     downloads_ = new DownloadCommands(adm_, *window);
     downloads_->AddSteps(steps_);
+    downloads_->RegisterJobs(progress.Jobs());
+    new GlobalSetupCommands(*window, progress, *this, *downloads_);
     connect(window->DBGrid1, &LogGridView::SortFailed, window,
             [window](const QString& error) { window->Dialogs().ShowError(error); });
 }

@@ -6,7 +6,7 @@ class SilentCtyUpdateService final : public CtyUpdateService {
 public:
     QString StoredUrl() const override { return {}; }
     QString StoredLastModified() const override { return {}; }
-    QString ServerLastModified(const QString&) override { return {}; }
+    void AskServerLastModified(const QString&, std::function<void(const QString&)>) override {}
     void OpenDownloadWindow(QWidget*) override {}
 };
 

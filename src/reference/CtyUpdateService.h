@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <functional>
+
 class QWidget;
 
 // What the country-file information window needs from the download side:
@@ -14,7 +16,10 @@ public:
     virtual ~CtyUpdateService() = default;
     virtual QString StoredUrl() const = 0;
     virtual QString StoredLastModified() const = 0;
-    virtual QString ServerLastModified(const QString& url) = 0;
+    // Asks the server for the address's Last-Modified text; `answer` follows
+    // from the event loop (an empty text when the server gave none), never
+    // while the caller waits.
+    virtual void AskServerLastModified(const QString& url, std::function<void(const QString&)> answer) = 0;
     // Opens the CTY.DAT download window modally over `parent`.
     virtual void OpenDownloadWindow(QWidget* parent) = 0;
 

@@ -91,6 +91,17 @@ const QList<ListDownloadSpec>& ListDownloadSpec::All() {
                     false,
                     {},
                     false});
+        all.append({ReferenceList::QslManagers,
+                    QStringLiteral("TfmDowloadManagerTable"),
+                    QStringLiteral("Update the  Manager list from the Internet"),
+                    QStringLiteral("ManagerlistURL"),
+                    QStringLiteral("LastmodifiedManagerList"),
+                    QString(),
+                    QStringLiteral("db"),
+                    QStringLiteral("managerlist.zip"),
+                    true,
+                    {QStringLiteral("ManagerList.xml")},
+                    true});
         return all;
     }();
     return specs;

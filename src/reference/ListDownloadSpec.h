@@ -5,7 +5,7 @@
 #include <QStringList>
 
 // The reference lists fetched from the internet, one download window each.
-enum class ReferenceList { Country, CtyDat, Callbook, Awards, LotwUsers, EqslUsers, Modes };
+enum class ReferenceList { Country, CtyDat, Callbook, Awards, LotwUsers, EqslUsers, Modes, QslManagers };
 
 // What one list's download window needs: where the address and the date of
 // the last copy are kept (values of the main window's settings), the

@@ -14,8 +14,6 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-namespace {} // namespace
-
 QPointer<TfmGetInfoFromCTY> TfmGetInfoFromCTY::instance_;
 
 TfmGetInfoFromCTY::TfmGetInfoFromCTY(const CtyResolver& resolver, QWidget* owner)
@@ -108,9 +106,11 @@ void TfmGetInfoFromCTY::UpdateCtyFile() {
 
 void TfmGetInfoFromCTY::Timer1Timer() {
     CtyUpdateService& service = CtyUpdateService::Current();
-    const QString url = service.StoredUrl();
     const QString stored = service.StoredLastModified();
-    const QString server = service.ServerLastModified(url);
-    if (!server.isEmpty() && server != stored)
-        service.OpenDownloadWindow(this);
+    // The window stays in use while the server answers; a window closed meanwhile offers nothing.
+    service.AskServerLastModified(service.StoredUrl(),
+                                  [guard = QPointer<TfmGetInfoFromCTY>(this), stored](const QString& server) {
+                                      if (guard && !server.isEmpty() && server != stored)
+                                          CtyUpdateService::Current().OpenDownloadWindow(guard);
+                                  });
 }

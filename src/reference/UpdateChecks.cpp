@@ -34,8 +34,12 @@ const QList<UpdateChecks::ListCheck>& UpdateChecks::ListChecks() {
     static const QList<ListCheck> checks = {
         {ReferenceList::Country, QStringLiteral("Automaticallycheckforupdates2"),
          QStringLiteral("Find new country list"), QStringLiteral("FindNewPrefix"), QString(), true},
+        {ReferenceList::QslManagers, QStringLiteral("Automaticallycheckforupdates3"),
+         QStringLiteral("Find new manager list"), QStringLiteral("FindNewManager"), QString(), true},
         {ReferenceList::Callbook, QStringLiteral("Automaticallycheckforupdates4"),
          QStringLiteral("Find new CallBook list"), QStringLiteral("FindNewCallBook"), QString(), false},
+        {ReferenceList::Awards, QStringLiteral("Automaticallycheckforupdates5"),
+         QStringLiteral("Find new Awards list"), QStringLiteral("FindAwards"), QString(), false},
         {ReferenceList::Modes, QStringLiteral("Automaticallycheckforupdates8"),
          QStringLiteral("Find new Mode list"), QStringLiteral("FindNewModeList"),
          QStringLiteral("db/modes.xml"), false},

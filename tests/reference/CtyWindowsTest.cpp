@@ -23,9 +23,13 @@ class FakeUpdateService final : public CtyUpdateService {
 public:
     QString StoredUrl() const override { return "http://example.invalid/cty/old/cty.dat"; }
     QString StoredLastModified() const override { return stored; }
-    QString ServerLastModified(const QString& url) override {
+    // Answers from the event loop, as a server does.
+    void AskServerLastModified(const QString& url, std::function<void(const QString&)> answer) override {
         askedUrl = url;
-        return server;
+        QTimer::singleShot(0, [this, answer = std::move(answer), text = server] {
+            answer(text);
+            ++answered;
+        });
     }
     void OpenDownloadWindow(QWidget*) override { ++opened; }
 
@@ -33,6 +37,7 @@ public:
     QString server;
     QString askedUrl;
     int opened = 0;
+    int answered = 0;
 };
 
 } // namespace
@@ -83,13 +88,28 @@ TEST(TfmGetInfoFromCTY, OffersTheDownloadOnlyWhenTheServerHasAnotherFile) {
         service.stored = c.stored;
         service.server = c.server;
         service.opened = 0;
+        service.answered = 0;
         TfmGetInfoFromCTY window(resolver);
         window.setAttribute(Qt::WA_DeleteOnClose, false);
         ASSERT_TRUE(window.Timer1->isSingleShot());
         window.Timer1Timer();
         EXPECT_EQ(service.askedUrl, service.StoredUrl());
+        EXPECT_EQ(service.opened, 0); // nothing waits for the server
+        QTRY_COMPARE(service.answered, 1);
         EXPECT_EQ(service.opened, c.opened);
     }
+    // A window closed before the server answered offers nothing.
+    service.stored = "";
+    service.server = "Mon, 05 Jun 2023 10:00:00 GMT";
+    service.opened = 0;
+    service.answered = 0;
+    {
+        TfmGetInfoFromCTY window(resolver);
+        window.setAttribute(Qt::WA_DeleteOnClose, false);
+        window.Timer1Timer();
+    }
+    QTRY_COMPARE(service.answered, 1);
+    EXPECT_EQ(service.opened, 0);
     service.opened = 0;
     TfmGetInfoFromCTY window(resolver);
     window.setAttribute(Qt::WA_DeleteOnClose, false);

@@ -114,3 +114,22 @@ TEST_F(UpdateChecksTest, VersionCheckOffersTheDownloadPageAndNeverRunsAProgram) 
     EXPECT_EQ(told_, QStringList{"There is no new version at this time"});
     EXPECT_EQ(StoredDate("FindNewVersion"), kToday.addDays(-1));
 }
+
+TEST_F(UpdateChecksTest, TheStartupChecksEveryListInItsOrder) {
+    checks_->SetSwitch(UpdateChecks::VersionSwitch, false);
+    for (const ListDownloadSpec& spec : ListDownloadSpec::All()) {
+        const QString path = "/" + spec.WindowName;
+        server_.Put(path, {.Body = "list", .LastModified = kDate});
+        storage_.SaveValue(ListDownload::SettingsWindow, spec.UrlSetting, server_.Url(path));
+    }
+    bool done = false;
+    checks_->CheckInternetUpdates([&] { done = true; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return done; }, 20000));
+    const QList<int> order = {int(ReferenceList::Country),  int(ReferenceList::QslManagers),
+                              int(ReferenceList::Callbook), int(ReferenceList::Awards),
+                              int(ReferenceList::Modes),    int(ReferenceList::LotwUsers),
+                              int(ReferenceList::EqslUsers)};
+    EXPECT_EQ(opened_, order);
+    EXPECT_EQ(StoredDate("FindNewManager"), kToday);
+    EXPECT_EQ(StoredDate("FindAwards"), kToday);
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QAction>
+#include <QObject>
+#include <QString>
+
+class DownloadCommands;
+class ProgramWiring;
+class TfmEditNewQso;
+class TfmGlobalSetup;
+class TfmProgress;
+
+// The main window's side of the global setup: the window, created hidden
+// at start and kept until exit, its two menu items, the start-up fetch of
+// the auto-update files as a numbered job, and what its boxes and buttons
+// open: the windows chosen for start-up and the list downloads.
+class GlobalSetupCommands : public QObject {
+    Q_OBJECT
+public:
+    GlobalSetupCommands(TfmEditNewQso& window, TfmProgress& progress, ProgramWiring& program,
+                        DownloadCommands& downloads);
+    ~GlobalSetupCommands() override;
+
+    QAction Setup1;                      // "When the program starts to show:"
+    QAction Getinformationfrominternet1; // "Get information from internet"
+
+    void Setup1Click();
+    void Getinformationfrominternet1Click();
+    TfmGlobalSetup& Setup() { return *setup_; }
+
+private:
+    void PlaceInMenus();
+    void ShowSetup(int page);
+    void ApplyStartupWindow(const QString& stored, bool show);
+    void DownloadNow(const QString& updateSwitch);
+
+    TfmEditNewQso& window_;
+    ProgramWiring& program_;
+    DownloadCommands& downloads_;
+    TfmGlobalSetup* setup_ = nullptr;
+};

@@ -1,0 +1,128 @@
+// The QSL-manager and award-definition downloads reached from the main
+// window's menus, against a server on 127.0.0.1.
+#include "LoopbackHttpServer.h"
+#include "ProgramFixture.h"
+#include "data/log/QslManagerLookup.h"
+#include "data/sql/SqlExecutor.h"
+#include "platform/ZipArchive.h"
+#include "reference/AdoXmlTable.h"
+#include "reference/TfmDownloadList.h"
+
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+class ListDownloadsProgramTest : public ProgramFixture {
+protected:
+    void SetUp() override {
+        ProgramFixture::SetUp();
+        StartProgram();
+    }
+    QAction* MenuItem(const char* name) const {
+        for (const QMenu* menu : window_->menuBar()->findChildren<QMenu*>())
+            for (QAction* entry : menu->actions())
+                if (entry->objectName() == QLatin1String(name) && entry->isVisible())
+                    return entry;
+        return nullptr;
+    }
+    // The archive the server hands out, made of the named files.
+    QByteArray Zip(const QList<std::pair<QString, QByteArray>>& members) {
+        QList<ZipArchive::Entry> entries;
+        for (const auto& [name, bytes] : members) {
+            const QString path = work_.filePath(name);
+            QFile file(path);
+            EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(bytes);
+            entries.append({name, path});
+        }
+        const QString zip = work_.filePath("out.zip");
+        QFile::remove(zip);
+        EXPECT_TRUE(ZipArchive::Create(zip, entries));
+        QFile file(zip);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+    // Opens the list's window from its menu item and downloads from `url`;
+    // the window's result goes to windowResult_.
+    void DownloadFromMenu(const char* item, const QString& caption, const QString& url) {
+        QAction* action = MenuItem(item);
+        ASSERT_NE(action, nullptr) << item;
+        EXPECT_EQ(action->text(), caption);
+        dialogs_.modal = [this, url](QDialog& dialog) {
+            auto& window = dynamic_cast<TfmDownloadList&>(dialog);
+            window.edCoutryListURL->setText(url);
+            window.OkBitBtn1Click();
+            EXPECT_TRUE(QTest::qWaitFor(
+                [&] { return window.result() == QDialog::Accepted || !dialogs_.errors.isEmpty(); }, 10000));
+            windowResult_ = window.result();
+            return windowResult_;
+        };
+        action->trigger();
+    }
+    int ManagerRows(const QString& call) const {
+        return adm_->WorkConnection()
+            .Scalar(QStringLiteral("SELECT COUNT(*) FROM Amgr WHERE Call = :call COLLATE NOCASE"),
+                    {{QStringLiteral("call"), call}})
+            .toInt();
+    }
+
+    int windowResult_ = -1;
+    QTemporaryDir work_;
+    LoopbackHttpServer server_;
+};
+
+} // namespace
+
+TEST_F(ListDownloadsProgramTest, TheManagerListReplacesTheManagersOfItsCallsNewestFirst) {
+    adm_->WorkConnection().Exec(
+        QStringLiteral("INSERT INTO Amgr (Call, Manager) VALUES ('K1ABC', 'OLD1'), ('UA9XX', 'RA9YY')"));
+    AdoXmlTable list({{"UnUsedIndex", AdoType::Int},
+                      {"Call", AdoType::String, 15},
+                      {"Manager", AdoType::String, 12},
+                      {"Years", AdoType::String, 30},
+                      {"Notes", AdoType::String, 220},
+                      {"Author", AdoType::String, 12}});
+    const QList<QStringList> rows = {
+        {"K1ABC", "W1XYZ", "2020"}, {"k1abc", "N2QQ", "2024"}, {"JA1ZZ", "JA1YY", ""}};
+    for (const QStringList& row : rows) {
+        const int at = list.AppendRow();
+        list.SetValue(at, 1, row[0]);
+        list.SetValue(at, 2, row[1]);
+        list.SetValue(at, 3, row[2]);
+    }
+    server_.Put("/managerlist.zip", {.Body = Zip({{"ManagerList.xml", list.ToBytes()}, {"other.txt", "x"}}),
+                                     .LastModified = "Tue, 08 Dec 2026 10:00:00 GMT"});
+    DownloadFromMenu("UpdatetheCountrylistfromtheInternet1", "Update the  Manager list from the Internet",
+                     server_.Url("/managerlist.zip"));
+
+    EXPECT_TRUE(dialogs_.errors.isEmpty()) << dialogs_.errors.join('\n').toStdString();
+    EXPECT_EQ(windowResult_, QDialog::Accepted);
+    EXPECT_EQ(QslManagerLookup::FindManager(adm_->WorkConnection(), "K1ABC"), QStringLiteral("N2QQ"));
+    EXPECT_EQ(ManagerRows("K1ABC"), 1);
+    EXPECT_EQ(QslManagerLookup::FindManager(adm_->WorkConnection(), "JA1ZZ"), QStringLiteral("JA1YY"));
+    EXPECT_EQ(QslManagerLookup::FindManager(adm_->WorkConnection(), "UA9XX"), QStringLiteral("RA9YY"));
+    // Only the list was taken from the archive, and the archive is gone.
+    EXPECT_TRUE(QFile::exists(env_.Home() + "db/ManagerList.xml"));
+    EXPECT_FALSE(QFile::exists(env_.Home() + "db/other.txt"));
+    EXPECT_TRUE(QDir(env_.Home() + "db").entryList({"*.zip"}).isEmpty());
+    EXPECT_EQ(window_->FormStorage1().ReadValue("TfmEditNewQso", "LastmodifiedManagerList", QString()),
+              QStringLiteral("Tue, 08 Dec 2026 10:00:00 GMT"));
+}
+
+TEST_F(ListDownloadsProgramTest, AwardDefinitionsAreUnpackedAndTheOperatorToldWhere) {
+    server_.Put("/awards.zip", {.Body = Zip({{"DXCC.stc1", "definition"}, {"readme.txt", "notes"}}),
+                                .LastModified = "Tue, 08 Dec 2026 10:00:00 GMT"});
+    DownloadFromMenu("UpdatetheAwardslistfromtheInternet1", "Update the  Awards list from the Internet",
+                     server_.Url("/awards.zip"));
+    EXPECT_TRUE(dialogs_.errors.isEmpty()) << dialogs_.errors.join('\n').toStdString();
+    EXPECT_EQ(windowResult_, QDialog::Accepted);
+    const QString folder = QDir(env_.Home() + "DownloadAwards").absolutePath();
+    EXPECT_EQ(QFile(folder + "/DXCC.stc1").size(), 10);
+    EXPECT_TRUE(QFile::exists(folder + "/readme.txt"));
+    EXPECT_TRUE(dialogs_.shown.contains("The award definitions are in " + QDir::toNativeSeparators(folder)))
+        << dialogs_.shown.join('\n').toStdString();
+}
