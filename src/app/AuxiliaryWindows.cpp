@@ -5,8 +5,12 @@
 #include "app/TfmEditNewQso.h"
 #include "app/TfmGrayLine.h"
 
+#include "platform/DataFolder.h"
+
+#include <QDesktopServices>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QUrl>
 
 AuxiliaryWindows::AuxiliaryWindows(TfmEditNewQso& window)
     : QObject(&window), GrayLineUrl(QString::fromLatin1(TfmGrayLine::DefaultUrl)), window_(window) {
@@ -18,6 +22,13 @@ AuxiliaryWindows::AuxiliaryWindows(TfmEditNewQso& window)
         view->addSeparator();
         view->addActions({&Toshowcountrymap, &GrayLine1});
     }
+    Openfolder1.setObjectName(QStringLiteral("Openfolder1"));
+    Openfolder1.setText(QStringLiteral("Open a log folder"));
+    if (auto* tools = window.menuBar()->findChild<QMenu*>(QStringLiteral("Tools1"))) {
+        tools->addAction(&Openfolder1);
+        tools->menuAction()->setVisible(true); // hidden while the window had nothing to put in it
+    }
+    connect(&Openfolder1, &QAction::triggered, this, &AuxiliaryWindows::Openfolder1Click);
     connect(&Toshowcountrymap, &QAction::triggered, this, &AuxiliaryWindows::ToshowcountrymapExecute);
     connect(&GrayLine1, &QAction::triggered, this, &AuxiliaryWindows::GrayLine1Click);
     // The prefixes the analysis shows pick the picture.
@@ -48,4 +59,8 @@ void AuxiliaryWindows::GrayLine1Click() {
     }
     if (grayLine_->Refresh(GrayLineUrl))
         grayLine_->show();
+}
+
+void AuxiliaryWindows::Openfolder1Click() {
+    QDesktopServices::openUrl(QUrl::fromLocalFile(DataFolder::Path()));
 }

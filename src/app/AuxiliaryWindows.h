@@ -11,7 +11,8 @@ class TfmEditNewQso;
 
 // The small windows the View menu opens beside the log: the country map of
 // the entered call and the grey-line picture. Each exists once at a time and
-// is made again after it was closed.
+// is made again after it was closed. Tools, "Open a log folder" shows the data
+// folder in the desktop's file manager.
 class AuxiliaryWindows : public QObject {
     Q_OBJECT
 public:
@@ -19,12 +20,14 @@ public:
 
     QAction Toshowcountrymap; // "To show country map"
     QAction GrayLine1;        // "GrayLine"
+    QAction Openfolder1;      // "Open a log folder"
     QString GrayLineUrl;
 
     void ToshowcountrymapExecute();
     // Refreshes the country-map window when it is open.
     void ShowCountryMap();
     void GrayLine1Click();
+    void Openfolder1Click();
 
     TfmCountryMap* CountryMap() const { return countryMap_; }
     TfmGrayLine* GrayLine() const { return grayLine_; }

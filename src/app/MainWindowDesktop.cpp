@@ -18,6 +18,7 @@
 #include <QEvent>
 #include <QFutureWatcher>
 #include <QMenuBar>
+#include <QShortcut>
 #include <QStatusBar>
 #include <QStyle>
 #include <QSystemTrayIcon>
@@ -56,6 +57,11 @@ MainWindowDesktop::MainWindowDesktop(TfmEditNewQso& window, StepRegistry& steps)
     connect(hotKeys_.get(), &GlobalHotKeys::Activated, this, &MainWindowDesktop::HotKeyActivated);
     hotKeys_->Register(PauseHotKeyId, QKeyCombination(Qt::Key_Pause));
     RestoreShortcuts();
+    // Alt+W clears the entry from any window of the program, whatever its own shortcut is.
+    auto* clearKey = new QShortcut(
+        QKeySequence(Qt::ALT | Qt::Key_W), &window, [this] { window_.NewQSOPanel->EmptyQSO.trigger(); },
+        Qt::ApplicationShortcut);
+    clearKey->setObjectName(QStringLiteral("AltWEmptyQso"));
     steps.Add(StartupPlace::EmptyQsoHotKey, [this] { RegisterEmptyQsoHotKey(); });
 
     if (QSystemTrayIcon::isSystemTrayAvailable()) {

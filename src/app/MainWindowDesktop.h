@@ -17,7 +17,8 @@ class TfmEditNewQso;
 
 // The main window on the desktop: messages of outside programs on the local
 // socket, the tray icon that takes the minimised window, the system-wide hot
-// keys that clear the entry from any program, and the hot-key window.
+// keys that clear the entry from any program (Alt+W from any of its own
+// windows), and the hot-key window.
 class MainWindowDesktop : public QObject {
     Q_OBJECT
 public:

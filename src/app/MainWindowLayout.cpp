@@ -123,6 +123,9 @@ void MainWindowLayout::BuildMenus(TfmEditNewQso& window) {
     view->addAction(&window.ShowtheinformationfromLoTWDatatxtifileLoTWusers1);
     view->addAction(&window.ShowtheinformationfromAGMemberListtxtfileeQSLccusers1);
 
+    QMenu* tools = bar->addMenu(QStringLiteral("Tools"));
+    tools->setObjectName(QStringLiteral("Tools1"));
+
     QMenu* qso = bar->addMenu(QStringLiteral("QSO"));
     if (window.NewQSOPanel) {
         qso->addAction(&window.NewQSOPanel->SaveQso);

@@ -4,6 +4,7 @@
 #include "core/MapProjection.h"
 #include "core/SunPosition.h"
 
+#include <QPaintDevice>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -74,30 +75,59 @@ void WorldMapWidget::paintEvent(QPaintEvent*) {
 
 void WorldMapWidget::Render(QPainter& painter, const QSize& size) const {
     const MapProjection projection(spherical_, home_, scale_, QSizeF(size));
-    painter.fillRect(QRect(QPoint(0, 0), size), palette().color(QPalette::Window));
+    const QPaintDevice* device = painter.device();
+    const qreal pixelRatio = device ? device->devicePixelRatioF() : 1.0;
+    painter.drawImage(QRectF(QPointF(0, 0), QSizeF(size)), Land(projection, size, pixelRatio));
     painter.setRenderHint(QPainter::Antialiasing, true);
-    const QPointF origin = projection.Origin();
-    const double radius = projection.Radius();
-    if (spherical_) {
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(kOcean);
-        painter.drawEllipse(origin, radius, radius);
-    } else {
-        painter.fillRect(QRectF(origin.x() - radius * std::numbers::pi,
-                                origin.y() - radius * std::numbers::pi / 2, radius * 2 * std::numbers::pi,
-                                radius * std::numbers::pi),
-                         kOcean);
-    }
-    DrawLand(painter, projection, QRectF(QPointF(0, 0), QSizeF(size)));
     if (shadow_)
         DrawNight(painter, projection, now_ ? now_() : QDateTime::currentDateTimeUtc());
     DrawPath(painter, projection);
     DrawStations(painter, projection);
 }
 
+const QImage& WorldMapWidget::Land(const MapProjection& projection, const QSize& size,
+                                   qreal pixelRatio) const {
+    const QRgb background = palette().color(QPalette::Window).rgba();
+    // The flat map shows the whole world whatever its centre and zoom.
+    const bool sameView =
+        land_.Spherical == spherical_ && (!spherical_ || (land_.Scale == scale_ && land_.Centre == home_));
+    const bool current = !land_.Picture.isNull() && sameView && land_.Size == size &&
+                         land_.PixelRatio == pixelRatio && land_.Background == background;
+    if (current)
+        return land_.Picture;
+    QImage picture(size * pixelRatio, QImage::Format_ARGB32_Premultiplied);
+    picture.setDevicePixelRatio(pixelRatio);
+    picture.fill(background);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    DrawSea(painter, projection);
+    // Thousands of outlines filled without antialiasing keep even the frame
+    // that draws them again within one screen refresh.
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    DrawLand(painter, projection, QRectF(QPointF(0, 0), QSizeF(size)));
+    painter.end();
+    land_ = {std::move(picture), size, pixelRatio, spherical_, scale_, home_, background};
+    return land_.Picture;
+}
+
+void WorldMapWidget::DrawSea(QPainter& painter, const MapProjection& projection) const {
+    const QPointF origin = projection.Origin();
+    const double radius = projection.Radius();
+    if (projection.Spherical()) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(kOcean);
+        painter.drawEllipse(origin, radius, radius);
+        return;
+    }
+    painter.fillRect(QRectF(origin.x() - radius * std::numbers::pi,
+                            origin.y() - radius * std::numbers::pi / 2, radius * 2 * std::numbers::pi,
+                            radius * std::numbers::pi),
+                     kOcean);
+}
+
 void WorldMapWidget::DrawLand(QPainter& painter, const MapProjection& projection,
                               const QRectF& visible) const {
-    painter.setPen(QPen(kCoast, 0.8));
+    painter.setPen(QPen(kCoast, 0));
     painter.setBrush(kLand);
     QPolygonF polygon;
     for (const CoastlineSet::Ring& ring : coastlines_.Rings()) {

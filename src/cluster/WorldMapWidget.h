@@ -3,6 +3,7 @@
 #include "core/GeoPosition.h"
 
 #include <QDateTime>
+#include <QImage>
 #include <QWidget>
 
 #include <functional>
@@ -46,6 +47,21 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // The sea and the land of one projection at one size. Projecting and
+    // filling the outlines is most of a frame's work, so the picture is kept
+    // until the size, the projection, its centre or zoom, or the colours change;
+    // a new DX or a moving grey line only draws over it.
+    struct LandLayer {
+        QImage Picture;
+        QSize Size;
+        qreal PixelRatio = 0.0;
+        bool Spherical = true;
+        double Scale = 0.0;
+        GeoPosition Centre;
+        QRgb Background = 0;
+    };
+    const QImage& Land(const MapProjection& projection, const QSize& size, qreal pixelRatio) const;
+    void DrawSea(QPainter& painter, const MapProjection& projection) const;
     void DrawLand(QPainter& painter, const MapProjection& projection, const QRectF& visible) const;
     void DrawNight(QPainter& painter, const MapProjection& projection, const QDateTime& moment) const;
     void DrawPath(QPainter& painter, const MapProjection& projection) const;
@@ -59,4 +75,5 @@ private:
     std::optional<GeoPosition> dx_;
     QString dxLabel_;
     std::function<QDateTime()> now_;
+    mutable LandLayer land_;
 };

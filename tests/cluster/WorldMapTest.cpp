@@ -84,6 +84,55 @@ TEST(WorldMapWidget, NightSideIsDarker) {
     EXPECT_EQ(atlanticDay, pacificLit) << "the day side is not";
 }
 
+// A map drawn once and then changed shows the same frame as a map built with
+// the new settings at once: the land kept between frames never goes stale.
+TEST(WorldMapWidget, ChangedMapDrawsLikeANewOne) {
+    const QDateTime moment(QDate(2024, 6, 21), QTime(18, 0), Qt::UTC);
+    struct Settings {
+        const char* Change;
+        bool Spherical;
+        double Scale;
+        GeoPosition Home;
+        QSize Size;
+        QColor Background;
+    };
+    const Settings start{"start", true, 0.0, {55.75, 37.62}, QSize(400, 300), QColor(Qt::gray)};
+    const Settings cases[] = {
+        {"centre", true, 0.0, {-33.87, 151.21}, QSize(400, 300), QColor(Qt::gray)},
+        {"zoom", true, 4e-6, {-33.87, 151.21}, QSize(400, 300), QColor(Qt::gray)},
+        {"size", true, 4e-6, {-33.87, 151.21}, QSize(300, 420), QColor(Qt::gray)},
+        {"projection", false, 0.0, {-33.87, 151.21}, QSize(300, 420), QColor(Qt::gray)},
+        {"centre on the flat map", false, 0.0, {40.0, -100.0}, QSize(300, 420), QColor(Qt::gray)},
+        {"background", false, 0.0, {40.0, -100.0}, QSize(300, 420), QColor(Qt::darkCyan)},
+    };
+    auto apply = [&moment](WorldMapWidget& map, const Settings& settings) {
+        map.SetClock([moment] { return moment; });
+        map.SetSpherical(settings.Spherical);
+        map.SetScaleFactor(settings.Scale);
+        map.SetHome(settings.Home);
+        map.SetDx(GeoPosition{35.68, 139.69}, QStringLiteral("JA1ABC"));
+        QPalette palette = map.palette();
+        palette.setColor(QPalette::Window, settings.Background);
+        map.setPalette(palette);
+        map.resize(settings.Size);
+    };
+    auto frame = [](WorldMapWidget& map, const QSize& size) {
+        QImage image(size, QImage::Format_ARGB32_Premultiplied);
+        QPainter painter(&image);
+        map.Render(painter, size);
+        return image;
+    };
+    WorldMapWidget changed;
+    apply(changed, start);
+    frame(changed, start.Size);
+    for (const Settings& settings : cases) {
+        apply(changed, settings);
+        WorldMapWidget fresh;
+        apply(fresh, settings);
+        EXPECT_EQ(frame(changed, settings.Size), frame(fresh, settings.Size)) << settings.Change;
+    }
+}
+
 TEST(TfmMap, GlobeViewUsesAndRepairsTheStoredZoom) {
     TestEnvironment environment;
     FormStorage storage;
