@@ -147,14 +147,22 @@ void BM_ExportMillionQsosToAdif(benchmark::State& state) {
     const AdifExportRequest request = FullRequest(logs);
     const QString path = QDir(log.Folder()).filePath(QStringLiteral("all.adi"));
     NullProgress progress;
+    double seconds = 0.0;
     for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
         QString error;
         if (LogAdifExport::Export(logs, request, path, progress, nullptr, &error) !=
-            LogAdifExport::Outcome::Written)
+            LogAdifExport::Outcome::Written) {
             state.SkipWithError(error.toUtf8().constData());
+            return;
+        }
+        seconds += timer.nsecsElapsed() / 1e9;
     }
     state.SetItemsProcessed(state.iterations() * LogGenerator::DefaultCount);
     state.counters["fileMB"] = double(QFileInfo(path).size()) / (1024 * 1024);
+    // Aim: a million contacts in 3 s.
+    state.counters["x_of_3s_aim"] = seconds / double(state.iterations()) / 3.0;
 }
 BENCHMARK(BM_ExportMillionQsosToAdif)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 

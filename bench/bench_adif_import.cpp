@@ -120,6 +120,7 @@ void BM_AdifImportIntoEmptyLog(benchmark::State& state) {
         return;
     }
     const double seconds = TimedImport(state);
+    state.counters["x_of_10s_aim"] = seconds / 10.0;
     const double bare = Bench().BareInsertSeconds();
     state.counters["bare_insert_QSOs_per_s"] = double(kQsos) / bare;
     state.counters["import_to_bare_ratio"] = seconds / bare;
@@ -129,7 +130,7 @@ BENCHMARK(BM_AdifImportIntoEmptyLog)->Unit(benchmark::kSecond)->Iterations(1)->U
 // The same file again: every record is already in the log.
 void BM_AdifImportAllDuplicates(benchmark::State& state) {
     if (Bench().Ready())
-        TimedImport(state);
+        state.counters["x_of_5s_aim"] = TimedImport(state) / 5.0;
     else
         state.SkipWithError("the bench file cannot be written");
 }

@@ -5,6 +5,7 @@
 #include "data/TAdm.h"
 #include "data/log/LogList.h"
 #include "data/log/LogTableWriter.h"
+#include "data/sql/SqlExecutor.h"
 #include "platform/DataFolder.h"
 
 #include <QSqlDatabase>
@@ -28,6 +29,8 @@ GridBenchLog::GridBenchLog(int qsoCount) {
     adm_->CreateLogTable(table_, log.LogSet);
     QSqlDatabase db = adm_->LogConnection();
     LogGenerator::Fill(db, table_, qsoCount);
+    // A log at rest lives in its file, not in the write-ahead log.
+    adm_->LogWorkQuery().TryExec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
 }
 
 GridBenchLog::~GridBenchLog() {

@@ -5,6 +5,7 @@
 #include "data/sql/SqlExecutor.h"
 #include "data/sql/SqlParam.h"
 #include "data/sql/SqlStatement.h"
+#include "data/sql/WalkMemoryMap.h"
 
 namespace {
 
@@ -40,21 +41,13 @@ void Bind(SqlStatement& statement, int index, const QVariant& value) {
     }
 }
 
-// A walk in date order reads the table's pages out of order; mapping the file
-// saves a system call per page.
-constexpr qint64 kWalkMmapSize = qint64(1) << 30;
-
 } // namespace
 
 LogTableCursor::LogTableCursor(const SqlExecutor& logs, const QString& tableName,
-                               const LogCondition& condition)
-    : logs_(logs) {
+                               const LogCondition& condition) {
     const QString quoted = LogTableName::Checked(logs, tableName.trimmed());
-    const QVariant mmap = logs.Scalar(QStringLiteral("PRAGMA mmap_size"));
-    if (mmap.isValid() && mmap.toLongLong() < kWalkMmapSize) {
-        mmapSize_ = mmap.toLongLong();
-        logs.TryExec(QStringLiteral("PRAGMA mmap_size = %1").arg(kWalkMmapSize));
-    }
+    // A walk in date order reads the table's pages out of order.
+    memoryMap_ = std::make_unique<WalkMemoryMap>(logs.Handle());
     count_ = logs.Scalar(QStringLiteral("SELECT COUNT(*) FROM ") + quoted + WhereSql(condition),
                          PositionalParams(condition.Values))
                  .toLongLong();
@@ -64,14 +57,15 @@ LogTableCursor::LogTableCursor(const SqlExecutor& logs, const QString& tableName
 }
 
 LogTableCursor::~LogTableCursor() {
+    // The statement ends before the connection's map size comes back.
     statement_.reset();
-    if (mmapSize_ >= 0)
-        logs_.TryExec(QStringLiteral("PRAGMA mmap_size = %1").arg(mmapSize_));
+    memoryMap_.reset();
 }
 
 bool LogTableCursor::Next(QsoRecord& qso) {
     if (!statement_->Next())
         return false;
-    qso = QsoRowReader::Read(*statement_);
+    // Into the caller's record, whose texts' memory serves the next row too.
+    QsoRowReader::ReadInto(*statement_, qso);
     return true;
 }

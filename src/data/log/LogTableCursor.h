@@ -9,6 +9,7 @@
 
 class SqlExecutor;
 class SqlStatement;
+class WalkMemoryMap;
 
 // Every contact of a log, one at a time in date order, for the walks over a
 // whole log such as an export: only the row at hand is in memory, however
@@ -28,8 +29,7 @@ public:
     bool Next(QsoRecord& qso);
 
 private:
-    const SqlExecutor& logs_;
-    qint64 mmapSize_ = -1; // the connection's own memory-map size, put back at the end
+    std::unique_ptr<WalkMemoryMap> memoryMap_;
     qint64 count_ = 0;
     std::unique_ptr<SqlStatement> statement_;
 };

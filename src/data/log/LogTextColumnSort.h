@@ -11,9 +11,10 @@ struct sqlite3;
 // collation and the key as the last tie-breaker. The engine can sort such a
 // column only by calling the collation for every comparison, and the
 // column's index, if any, is in SQLite's NOCASE order; here each text is
-// folded once into bytes that compare as the collation orders the texts, and
-// where an index gives the NOCASE order (which agrees for plain ASCII) only
-// the other texts are sorted and merged in.
+// folded once into bytes that compare as the collation orders the texts.
+// Without an index each distinct text is folded and ranked once and the keys
+// are dealt into the ranks; where an index gives the NOCASE order (which
+// agrees for plain ASCII) only the other texts are sorted and merged in.
 class LogTextColumnSort {
 public:
     struct Plan {

@@ -4,6 +4,31 @@
 #include "data/sql/SqlStatement.h"
 
 #include <QStringList>
+#include <algorithm>
+
+namespace {
+
+// The column's text written into target, reusing its memory where it can: a
+// walk over many rows then allocates no new text for most values.
+void TextInto(const SqlStatement& statement, int column, QString& target) {
+    if (statement.IsNull(column)) {
+        target = QString();
+        return;
+    }
+    const QByteArrayView text = statement.Utf8(column);
+    const bool ascii = std::all_of(text.begin(), text.end(), [](char c) { return uchar(c) < 0x80; });
+    if (text.isEmpty() || !ascii) {
+        target = QString::fromUtf8(text.data(), text.size());
+        return;
+    }
+    // Plain ASCII is widened in place; resize keeps the memory of a longer text.
+    target.resize(text.size());
+    QChar* out = target.data();
+    for (qsizetype i = 0; i < text.size(); ++i)
+        out[i] = QLatin1Char(text[i]);
+}
+
+} // namespace
 
 QString QsoRowReader::SelectList() {
     QStringList columns{QStringLiteral("\"UnUsedIndex\"")};
@@ -26,7 +51,7 @@ void QsoRowReader::ReadInto(const SqlStatement& statement, QsoRecord& qso) {
         ++column;
         using Field = decltype(field);
         if constexpr (QsoRecordColumns::Is<Field, QString>)
-            field = statement.Text(column);
+            TextInto(statement, column, field);
         else if constexpr (QsoRecordColumns::Is<Field, QDate>)
             field = statement.Date(column);
         else if constexpr (QsoRecordColumns::Is<Field, bool>)

@@ -2,6 +2,7 @@
 #include "data/TAdm.h"
 #include "data/log/ContestSerialNumber.h"
 #include "data/log/LanClientLink.h"
+#include "data/log/LogTableCursor.h"
 #include "data/log/LogTableWriter.h"
 #include "data/log/QsoRecordColumns.h"
 #include "data/log/UserLists.h"
@@ -279,6 +280,41 @@ TEST_F(WritePathTest, EveryFieldComesBackAsWrittenInItsStoredForm) {
     EXPECT_EQ(raw.value(2).toString(), qso.QSODate.toString(Qt::ISODate));
     EXPECT_EQ(raw.value(3).toInt(), 1);
     EXPECT_EQ(raw.value(4).toString(), "real");
+}
+
+TEST_F(WritePathTest, AWalkOverTheLogGivesEveryRowAsWritten) {
+    // Each row's texts follow longer, shorter, Cyrillic and missing ones: the
+    // record the walk fills row after row keeps nothing of the row before.
+    const struct {
+        const char* Name;
+        const char* Qth;
+        const char* Note;
+    } rows[] = {
+        {"Alexander", "Saint Petersburg", "Long note\r\nsecond line"},
+        {"Al", "Pskov", nullptr},
+        {"Пётр", "Москва", "Первая связь"},
+        {nullptr, "Kiev", "ok"},
+        {"Bob", nullptr, nullptr},
+        {"Jürgen", "Omsk", "ok"},
+    };
+    LogTableWriter writer(logs(), kLog);
+    std::vector<QsoRecord> written;
+    for (std::size_t i = 0; i < std::size(rows); ++i) {
+        QsoRecord qso = Contact(QStringLiteral("DL%1ABC").arg(i));
+        qso.QSODate = QDate(2024, 1, 1).addDays(int(i));
+        qso.OMName = QString::fromUtf8(rows[i].Name);
+        qso.OMQTH = QString::fromUtf8(rows[i].Qth);
+        qso.QSOAddInfo = QString::fromUtf8(rows[i].Note);
+        writer.Insert(qso);
+        written.push_back(qso);
+    }
+    LogTableCursor cursor(logs(), kLog);
+    EXPECT_EQ(cursor.Count(), qint64(written.size()));
+    std::vector<QsoRecord> walked;
+    QsoRecord qso;
+    while (cursor.Next(qso))
+        walked.push_back(qso);
+    EXPECT_EQ(walked, written);
 }
 
 TEST_F(WritePathTest, BulkInsertIsAllOrNoneAlsoInsideTheCallersTransaction) {
