@@ -525,7 +525,7 @@ void TfmEditQso::ChooseTerritory(bool province) {
     ReferenceTableFile table(province ? ReferenceTableKind::Province : ReferenceTableKind::Country);
     QString error;
     if (!table.Load(&error) && table.RowCount() == 0) {
-        QMessageBox::warning(this, windowTitle(), error);
+        messages_.ShowMessage(error);
         return;
     }
     std::unique_ptr<ReferencePicker> chooser;
