@@ -38,6 +38,9 @@ void PreviousContactsEditing::FindPreviousQsos(const QString& call, const Previo
     if (!panel || call.trimmed().isEmpty())
         return;
     panel->FindPreviousQsos(call.trimmed(), false);
+    // Filled again after a change: nothing is selected, the contact is only current.
+    if (window_.DBGrid2)
+        window_.DBGrid2->clearSelection();
     const std::vector<PreviousQso>& rows = panel->Model().Rows();
     for (int row = 0; row < int(rows.size()); ++row) {
         if (rows[row].UnUsedIndex == focus.UnUsedIndex && rows[row].Index == focus.LogIndex) {

@@ -225,7 +225,7 @@ TEST_F(LogGridEditingTest, GlobalEditOfPreviousContactsNeverReachesAContactThatO
     // The other log's contact has the key of the first contact of the current log.
     AdmLogFixture::InsertInto(fx.Logs(), second.LogFileName,
                               {{"UnUsedIndex", keys[0]}, {"CallSign", "UA3XYZ"}, {"OMName", "Other"}});
-    hooks.selected = {{keys[0], second.Index}, {keys[1], fx.Module().CurrentLog.Index}};
+    hooks.selected = {{keys[0], second.Index, "UA3XYZ"}, {keys[1], fx.Module().CurrentLog.Index, "UA3XYZ"}};
     answer = [&](QDialog& dialog) {
         auto& edit = dynamic_cast<TfmGlobalEdit&>(dialog);
         EXPECT_EQ(edit.SourceGrid(), 2);

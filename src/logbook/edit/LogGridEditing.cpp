@@ -96,7 +96,7 @@ void LogGridEditing::AEditQsoExecute() {
     if (panel_.HasEnteredCall())
         hooks_.AnalyseEnteredCall();
     else if (key >= 0)
-        hooks_.FindPreviousQsos(call, {key, adm_.CurrentLog.Index});
+        hooks_.FindPreviousQsos(call, {key, adm_.CurrentLog.Index, call});
 
     try {
         if (callbookWasOpen)
