@@ -4,6 +4,7 @@
 #include "core/SharedRecords.h"
 #include "data/log/LogTableWriter.h"
 #include "widgets/MessageBoxDisplay.h"
+#include "widgets/TDBrBitBtn.h"
 
 #include <QDialog>
 #include <QString>
@@ -21,7 +22,6 @@ class QLineEdit;
 class QPushButton;
 class QTabWidget;
 class QTimeEdit;
-class TDBrBitBtn;
 class TDataSetLink;
 
 // "Edit QSO information": edits one stored contact in every column, its paper
