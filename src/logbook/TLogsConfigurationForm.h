@@ -3,6 +3,7 @@
 #include "data/log/LogConfig.h"
 #include "data/log/LogList.h"
 #include "widgets/FormStorage.h"
+#include "widgets/TDBrBitBtn.h"
 
 #include <QDialog>
 
@@ -17,7 +18,6 @@ class QPushButton;
 class QTabWidget;
 class QTableView;
 class SqlExecutor;
-class TDBrBitBtn;
 class TDataSetLink;
 
 // "Logs configuration": every log of the log list, one at a time. The fields

@@ -5,6 +5,7 @@
 #include "data/log/LogTableWriter.h"
 #include "logbook/edit/CallsignExMarks.h"
 #include "widgets/MessageBoxDisplay.h"
+#include "widgets/TDBrBitBtn.h"
 
 #include <QDialog>
 #include <QString>
@@ -28,7 +29,6 @@ class QTableView;
 class QTimeEdit;
 class QTreeWidget;
 class QTreeWidgetItem;
-class TDBrBitBtn;
 class TDataSetLink;
 
 // "Edit QSO information": edits one stored contact in every column, its paper
