@@ -47,17 +47,6 @@ protected:
         ASSERT_NE(callbook_, nullptr);
     }
 
-    QAction* MenuItem(const char* name) {
-        for (const QMenu* menu : window_->menuBar()->findChildren<QMenu*>()) {
-            for (QAction* entry : menu->actions()) {
-                if (entry->objectName() == QLatin1String(name) && entry->isVisible() &&
-                    menu->menuAction()->isVisible())
-                    return entry;
-            }
-        }
-        return nullptr;
-    }
-
     void Store(const char* name, const QVariant& value) {
         window_->FormStorage1().SaveValue("TfmEditNewQso", QLatin1String(name), value);
     }

@@ -197,20 +197,7 @@ TEST_F(GlobalSetupTest, TheStartupRunFetchesOnlyWhenOnLineAndWritesTheDatesBack)
     EXPECT_EQ(written.first().LastModified, "Tue, 08 Dec 2026 10:00:00 GMT");
 }
 
-namespace {
-
-class GlobalSetupProgramTest : public ProgramFixture {
-protected:
-    QAction* MenuItem(const char* name) const {
-        for (const QMenu* menu : window_->menuBar()->findChildren<QMenu*>())
-            for (QAction* entry : menu->actions())
-                if (entry->objectName() == QLatin1String(name) && entry->isVisible())
-                    return entry;
-        return nullptr;
-    }
-};
-
-} // namespace
+using GlobalSetupProgramTest = ProgramFixture;
 
 TEST_F(GlobalSetupProgramTest, TheMenuItemsOpenTheSetupOnItsPagesAndItsChoicesReachTheWindows) {
     StartProgram();

@@ -23,13 +23,6 @@ protected:
         ProgramFixture::SetUp();
         StartProgram();
     }
-    QAction* MenuItem(const char* name) const {
-        for (const QMenu* menu : window_->menuBar()->findChildren<QMenu*>())
-            for (QAction* entry : menu->actions())
-                if (entry->objectName() == QLatin1String(name) && entry->isVisible())
-                    return entry;
-        return nullptr;
-    }
     // The archive the server hands out, made of the named files.
     QByteArray Zip(const QList<std::pair<QString, QByteArray>>& members) {
         QList<ZipArchive::Entry> entries;

@@ -34,14 +34,6 @@ protected:
         StartProgram();
         ASSERT_NE(program_->References(), nullptr);
     }
-    // A visible item of the main menus.
-    QAction* MenuItem(const char* name) const {
-        for (const QMenu* menu : window_->menuBar()->findChildren<QMenu*>())
-            for (QAction* entry : menu->actions())
-                if (entry->objectName() == QLatin1String(name) && entry->isVisible())
-                    return entry;
-        return nullptr;
-    }
     void SaveQso(const char* call) {
         NewQsoPanel& panel = *window_->NewQSOPanel;
         panel.Calling.setFocus();

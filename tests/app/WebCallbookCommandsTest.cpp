@@ -46,17 +46,6 @@ protected:
         ASSERT_NE(commands_, nullptr);
     }
 
-    QAction* MenuItem(const char* name) {
-        for (const QMenu* menu : window_->menuBar()->findChildren<QMenu*>()) {
-            for (QAction* entry : menu->actions()) {
-                if (entry->objectName() == QLatin1String(name) && entry->isVisible() &&
-                    menu->menuAction()->isVisible())
-                    return entry;
-            }
-        }
-        return nullptr;
-    }
-
     // Every web service of the search and the pictures at the test's server.
     void PointServicesAt(const QString& url) {
         for (const char* host : {"RuCallbookHost", "HamQthHost", "QrzXmlHost", "RicCallbookHost",

@@ -14,9 +14,12 @@
 #include "data/log/UserLists.h"
 #include "platform/DataFolder.h"
 
+#include <QAction>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMenu>
+#include <QMenuBar>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -62,6 +65,19 @@ protected:
         program_.reset();
         SetAdm(nullptr);
         adm_.reset();
+    }
+
+    // The item of the main menus with this object name, when the user can reach it: the item
+    // and its menu both visible.
+    QAction* MenuItem(const char* name) const {
+        for (const QMenu* menu : window_->menuBar()->findChildren<QMenu*>()) {
+            for (QAction* entry : menu->actions()) {
+                if (entry->objectName() == QLatin1String(name) && entry->isVisible() &&
+                    menu->menuAction()->isVisible())
+                    return entry;
+            }
+        }
+        return nullptr;
     }
 
     // A file of the data folder, as the user or an earlier run left it.
