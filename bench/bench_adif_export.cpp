@@ -109,31 +109,40 @@ double PlainFormattedWrite(sqlite3* db, const QString& path) {
 }
 
 // The save at exit of the whole log against the plain write of the same rows.
+// One export of the whole log in seconds; -1 after reporting the failure to the benchmark.
+double TimedExport(benchmark::State& state, const SqlExecutor& logs, const AdifExportRequest& request,
+                   const QString& path) {
+    NullProgress progress;
+    QElapsedTimer timer;
+    timer.start();
+    QString error;
+    if (LogAdifExport::Export(logs, request, path, progress, nullptr, &error) !=
+        LogAdifExport::Outcome::Written) {
+        state.SkipWithError(error.toUtf8().constData());
+        return -1;
+    }
+    return timer.nsecsElapsed() / 1e9;
+}
+
 void BM_SaveAtExitAgainstPlainWrite(benchmark::State& state) {
     ExportBenchLog& log = ExportBenchLog::Get();
     const SqlExecutor& logs = log.Adm().LogWorkQuery();
     const AdifExportRequest request = FullRequest(logs);
     const QString path = QDir(log.Folder()).filePath(QStringLiteral("all_auto.adi"));
     const QString plainPath = QDir(log.Folder()).filePath(QStringLiteral("plain.txt"));
-    NullProgress progress;
     double save = 0.0;
     double plain = 0.0;
     for (auto _ : state) {
-        QElapsedTimer timer;
-        timer.start();
-        QString error;
-        if (LogAdifExport::Export(logs, request, path, progress, nullptr, &error) !=
-            LogAdifExport::Outcome::Written) {
-            state.SkipWithError(error.toUtf8().constData());
+        const double seconds = TimedExport(state, logs, request, path);
+        if (seconds < 0)
             return;
-        }
-        save += timer.nsecsElapsed() / 1e9;
-        const double seconds = PlainFormattedWrite(logs.Handle(), plainPath);
-        if (seconds < 0) {
+        save += seconds;
+        const double plainSeconds = PlainFormattedWrite(logs.Handle(), plainPath);
+        if (plainSeconds < 0) {
             state.SkipWithError("the plain write failed");
             return;
         }
-        plain += seconds;
+        plain += plainSeconds;
     }
     state.counters["save_QSOs_per_s"] = double(state.iterations()) * LogGenerator::DefaultCount / save;
     state.counters["plain_QSOs_per_s"] = double(state.iterations()) * LogGenerator::DefaultCount / plain;
@@ -146,18 +155,12 @@ void BM_ExportMillionQsosToAdif(benchmark::State& state) {
     const SqlExecutor& logs = log.Adm().LogWorkQuery();
     const AdifExportRequest request = FullRequest(logs);
     const QString path = QDir(log.Folder()).filePath(QStringLiteral("all.adi"));
-    NullProgress progress;
     double seconds = 0.0;
     for (auto _ : state) {
-        QElapsedTimer timer;
-        timer.start();
-        QString error;
-        if (LogAdifExport::Export(logs, request, path, progress, nullptr, &error) !=
-            LogAdifExport::Outcome::Written) {
-            state.SkipWithError(error.toUtf8().constData());
+        const double once = TimedExport(state, logs, request, path);
+        if (once < 0)
             return;
-        }
-        seconds += timer.nsecsElapsed() / 1e9;
+        seconds += once;
     }
     state.SetItemsProcessed(state.iterations() * LogGenerator::DefaultCount);
     state.counters["fileMB"] = double(QFileInfo(path).size()) / (1024 * 1024);
