@@ -142,6 +142,10 @@ void SortByColumn(benchmark::State& state, const QString& field, const QString& 
     }
     grid.view.GoLast();
     const int column = grid.model.ColumnOf(field);
+    if (!grid.model.IsSortable(column)) {
+        state.SkipWithError(qPrintable(field + QStringLiteral(" is not a sortable column of the grid")));
+        return;
+    }
     double seconds = 0;
     for (auto _ : state) {
         QElapsedTimer timer;
@@ -181,7 +185,6 @@ const struct {
     {"WPX", "WPX"},
     {"DXCC", "DXCC"},
     {"State1", "State1"},
-    {"Call", "Call"},
 };
 // Some of the columns without one.
 const char* const kColumnsWithoutIndex[] = {"OMName", "OMQTH", "QSOBand", "Grid", "QSLManager", "ShortNote"};
