@@ -13,6 +13,8 @@
 #include "reference/ReferenceTableFile.h"
 #include "reference/TPrefixList.h"
 #include "widgets/EntryFieldHelpers.h"
+#include "widgets/GridLayoutStore.h"
+#include "widgets/GridRegistryLayout.h"
 #include "widgets/TDBrBitBtn.h"
 #include "widgets/TDataSetLink.h"
 
@@ -41,6 +43,11 @@
 #include <algorithm>
 
 namespace {
+
+// Where the "Log" page keeps its column layout in the registry store.
+QString LogPageLayoutKey() {
+    return GridLayoutStore::CommonKey(QStringLiteral("Grid1"));
+}
 
 const QString TimeFormat = QStringLiteral("hh:mm");
 // The date edits show this day as empty: a date column without a value.
@@ -403,6 +410,7 @@ QWidget* TfmEditQso::BuildLogPage() {
     DBGrid1->setSelectionMode(QAbstractItemView::ExtendedSelection);
     DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     DBGrid1->verticalHeader()->hide();
+    connect(DBGrid1->horizontalHeader(), &QHeaderView::sectionClicked, this, &TfmEditQso::DBGrid1ColumnClick);
     auto* layout = new QVBoxLayout(page);
     layout->addWidget(DBGrid1);
     return page;
@@ -455,7 +463,25 @@ void TfmEditQso::AttachLog(LogGridModel* model) {
         DBGrid1->setCurrentIndex(model->index(row, model->ColumnOf(QStringLiteral("CallSign"))));
     connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             &TfmEditQso::LogRowChosen);
+    GridRegistryLayout::Attach(*DBGrid1).LoadFrom(LogPageLayoutKey());
     UpdateButtons();
+}
+
+void TfmEditQso::DBGrid1ColumnClick(int column) {
+    if (!log_ || Pending() || !log_->IsSortable(column))
+        return;
+    const QSignalBlocker quiet(DBGrid1->selectionModel());
+    if (!log_->SortByColumn(column))
+        return;
+    const int row = log_->RowOfKey(record_.UnUsedIndex);
+    if (row >= 0)
+        DBGrid1->setCurrentIndex(log_->index(row, log_->ColumnOf(QStringLiteral("CallSign"))));
+}
+
+void TfmEditQso::done(int result) {
+    if (log_)
+        GridRegistryLayout::Attach(*DBGrid1).SaveTo(LogPageLayoutKey());
+    QDialog::done(result);
 }
 
 void TfmEditQso::LogRowChosen(const QModelIndex& current) {

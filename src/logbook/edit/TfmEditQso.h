@@ -156,10 +156,14 @@ public:
     void EnableGrid(bool enabled);
     // Double click: a new comment for the award, without "," and "|".
     void CallsignExListDblClick(QTreeWidgetItem* item);
+    // A header click on the "Log" page sorts the log by that column and stays on
+    // the shown contact; a sort that fails leaves the order as it was.
+    void DBGrid1ColumnClick(int column);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void reject() override;
+    void done(int result) override;
 
 private:
     QLineEdit* AddText(QFormLayout* form, const char* name, const QString& label, QString QsoRecord::*column);

@@ -21,6 +21,7 @@
 #include <QDateEdit>
 #include <QFile>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
@@ -218,6 +219,36 @@ TEST_F(QsoEditDialogTest, ApplyKeepsTheDialogOpenAndTheLogPageMovesBetweenContac
     EXPECT_EQ(dialog->SavedKeys(), (QList<qint64>{key, next}));
 }
 
+TEST_F(QsoEditDialogTest, TheLogPageSortsByAHeaderClickAndKeepsItsLayout) {
+    fx.Insert({{"CallSign", "AA1AA"}, {"QSODate", "2024-03-03"}, {"QSOTime", "12:00"}});
+    fx.Insert({{"CallSign", "ZZ9ZZ"}, {"QSODate", "2024-02-01"}, {"QSOTime", "09:00"}});
+    LogGridModel model;
+    ASSERT_TRUE(model.Open(fx.Connection(), fx.Table()));
+    const int callColumn = model.ColumnOf("CallSign");
+    const int nameColumn = model.ColumnOf("OMName");
+    {
+        auto dialog = Open(key);
+        dialog->AttachLog(&model);
+        dialog->show();
+        auto* header = dialog->DBGrid1->horizontalHeader();
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                          QPoint(header->sectionViewportPosition(callColumn) + 5, header->height() / 2));
+        QStringList calls;
+        for (int row = 0; row < model.rowCount(); ++row)
+            calls << model.data(model.index(row, callColumn)).toString();
+        EXPECT_EQ(calls, (QStringList{"AA1AA", "DL1ABC", "ZZ9ZZ"}));
+        EXPECT_EQ(dialog->DBGrid1->currentIndex().row(), model.RowOfKey(key)) << "stays on the shown contact";
+        EXPECT_EQ(dialog->Key(), key);
+        // The operator hides a column; the next dialog keeps it hidden.
+        dialog->DBGrid1->setColumnHidden(nameColumn, true);
+        dialog->CancelButton->click();
+    }
+    auto again = Open(key);
+    again->AttachLog(&model);
+    EXPECT_TRUE(again->DBGrid1->isColumnHidden(nameColumn));
+    EXPECT_FALSE(again->DBGrid1->isColumnHidden(callColumn));
+}
+
 // The chooser opens on the shown territory; OK writes the chosen one as set by hand.
 TEST_F(QsoEditDialogTest, TheCountryAndProvinceChoosersWriteTheTerritory) {
     struct Case {
@@ -302,7 +333,7 @@ TEST_F(QsoEditDialogTest, AwardMarksArePendingChangesWrittenByApply) {
 
 } // namespace
 
-TEST_F(QsoEditDialogTest, ApplyClosesOnlyOnceTheContactIsStored) {
+TEST_F(QsoEditDialogTest, AFailedApplyKeepsTheEditAndShowsTheReason) {
     struct Recorder : MessageDisplay {
         void ShowMessage(const QString& message) override { shown << message; }
         QStringList shown;
