@@ -12,6 +12,8 @@
 #include "reference/TimeZoneService.h"
 #include "reference/UpperCaseValidator.h"
 #include "widgets/FormStorage.h"
+#include "widgets/GridLayoutStore.h"
+#include "widgets/GridRegistryLayout.h"
 #include "widgets/OperatorDialogs.h"
 #include "widgets/TDXGridActionList.h"
 #include "widgets/TUsedAction.h"
@@ -223,7 +225,12 @@ TfmCountryEdit::TfmCountryEdit(OperatorDialogs& dialogs, bool toolsUnlocked, QWi
         dialogs_.ShowWarning(problems.join('\n'));
 }
 
-TfmCountryEdit::~TfmCountryEdit() = default;
+TfmCountryEdit::~TfmCountryEdit() {
+    for (const auto& tab : tabs_) {
+        if (tab.Grid)
+            GridRegistryLayout::Attach(*tab.Grid).SaveTo(GridLayoutStore::CommonKey(tab.Grid->objectName()));
+    }
+}
 
 void TfmCountryEdit::SetTimeZoneService(const QString& url, const QString& userName) {
     timeZone_ = std::make_unique<TimeZoneService>(url, userName);
@@ -277,6 +284,8 @@ QWidget* TfmCountryEdit::BuildTab(Tab& tab, const QString& findKey, const std::a
     tab.Grid->addActions({commands[1], commands[2], commands[3]});
     for (int c = 0; c < tab.Model->Columns().size(); ++c)
         tab.Grid->setColumnHidden(c, tab.Model->Columns()[c].Hidden);
+    // Each grid keeps the operator's column layout under its own name.
+    GridRegistryLayout::Attach(*tab.Grid).LoadFrom(GridLayoutStore::CommonKey(tab.Grid->objectName()));
     tab.Actions = new TDXGridActionList(page);
     tab.Actions->SetGrid(tab.Grid);
     tab.Actions->SetAddPrintInfoToExcelFileName(false);

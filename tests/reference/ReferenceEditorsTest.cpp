@@ -29,6 +29,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFile>
+#include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -195,6 +196,30 @@ TEST_F(ReferenceEditors, AddedUniqueCallCountsAtOnceAndCancelStoresNothing) {
     const TFindTerritory t = LookUp("R1FJZZ");
     EXPECT_TRUE(t.ARRLPrefix.startsWith("R1F")) << t.ARRLPrefix.toStdString();
     EXPECT_TRUE(editor.eContry2->text().startsWith("R1F"));
+}
+
+TEST_F(ReferenceEditors, EachGridKeepsItsColumnLayout) {
+    const ReferenceTableKind kinds[] = {ReferenceTableKind::UniqueCalls, ReferenceTableKind::Province,
+                                        ReferenceTableKind::Country};
+    // The first column the operator sees in a grid.
+    const auto shown = [](const QTableView& grid) {
+        int column = 0;
+        while (grid.isColumnHidden(column))
+            ++column;
+        return column;
+    };
+    {
+        TfmCountryEdit editor(dialogs, false);
+        for (int i = 0; i < 3; ++i) {
+            QTableView& grid = *editor.Grid(kinds[i]);
+            grid.horizontalHeader()->resizeSection(shown(grid), 111 + i);
+        }
+    }
+    TfmCountryEdit again(dialogs, false);
+    for (int i = 0; i < 3; ++i) {
+        const QTableView& grid = *again.Grid(kinds[i]);
+        EXPECT_EQ(grid.horizontalHeader()->sectionSize(shown(grid)), 111 + i) << i;
+    }
 }
 
 TEST_F(ReferenceEditors, DeleteReachesTheFileOnlyWithSave) {
