@@ -77,6 +77,7 @@ void LogGridEditing::AEditQsoExecute() {
             Fill(*dialog.DBQSOBand, panel_.BandItems());
             dialog.DBQSOBand->setEditText(dialog.Record().QSOBand);
             dialog.AttachLog(grid_.LogModel());
+            dialog.TakeGridLook(grid_);
             dialog.ShowAwardMarks(adm_.ProgramDir + QStringLiteral("awardsEx.ini"), adm_.CurrentLog.Index);
             dialog.RunChooser = RunDialog;
             call = dialog.Record().CallSign;

@@ -496,9 +496,18 @@ void TfmEditQso::LogRowChosen(const QModelIndex& current) {
 void TfmEditQso::EnableGrid(bool enabled) {
     DBGrid1->setEnabled(enabled);
     QPalette colours = DBGrid1->palette();
-    colours.setColor(QPalette::Base,
-                     enabled ? palette().color(QPalette::Base) : palette().color(QPalette::Window));
+    colours.setColor(QPalette::Base, enabled ? gridBackground_.value_or(palette().color(QPalette::Base))
+                                             : palette().color(QPalette::Window));
     DBGrid1->setPalette(colours);
+}
+
+void TfmEditQso::TakeGridLook(const QWidget& logGrid) {
+    gridBackground_ = logGrid.palette().color(QPalette::Base);
+    for (QWidget* grid : std::initializer_list<QWidget*>{DBGrid1, CallsignExList}) {
+        grid->setPalette(logGrid.palette());
+        grid->setFont(logGrid.font());
+    }
+    EnableGrid(!Pending());
 }
 
 void TfmEditQso::ShowAwardMarks(const QString& awardsExPath, qint64 logIndex) {

@@ -7,6 +7,7 @@
 #include "widgets/MessageBoxDisplay.h"
 #include "widgets/TDBrBitBtn.h"
 
+#include <QColor>
 #include <QDialog>
 #include <QString>
 #include <functional>
@@ -154,6 +155,8 @@ public:
     void RzBitBtn1Click();
     // Grey and locked while a change is pending.
     void EnableGrid(bool enabled);
+    // The page grids take the main log grid's colours and font.
+    void TakeGridLook(const QWidget& logGrid);
     // Double click: a new comment for the award, without "," and "|".
     void CallsignExListDblClick(QTreeWidgetItem* item);
     // A header click on the "Log" page sorts the log by that column and stays on
@@ -203,4 +206,5 @@ private:
     qint64 logIndex_ = 0;
     QList<CallsignExMarks::Item> marks_; // as stored
     bool fillingMarks_ = false;
+    std::optional<QColor> gridBackground_; // the log grid's, once taken
 };

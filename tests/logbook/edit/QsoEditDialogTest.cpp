@@ -247,6 +247,20 @@ TEST_F(QsoEditDialogTest, TheLogPageSortsByAHeaderClickAndKeepsItsLayout) {
     again->AttachLog(&model);
     EXPECT_TRUE(again->DBGrid1->isColumnHidden(nameColumn));
     EXPECT_FALSE(again->DBGrid1->isColumnHidden(callColumn));
+
+    // The page grids look like the main log grid, and keep its background while no change is pending.
+    QTableView logGrid;
+    QPalette look = logGrid.palette();
+    look.setColor(QPalette::Base, QColor(0xFF, 0xF0, 0xC0));
+    look.setColor(QPalette::Text, QColor(0x00, 0x00, 0x80));
+    logGrid.setPalette(look);
+    again->TakeGridLook(logGrid);
+    again->OMName->setText("Hans");
+    again->OMName->setText(again->Record().OMName);
+    for (const QWidget* grid : std::initializer_list<const QWidget*>{again->DBGrid1, again->CallsignExList}) {
+        EXPECT_EQ(grid->palette().color(QPalette::Base), QColor(0xFF, 0xF0, 0xC0));
+        EXPECT_EQ(grid->palette().color(QPalette::Text), QColor(0x00, 0x00, 0x80));
+    }
 }
 
 // The chooser opens on the shown territory; OK writes the chosen one as set by hand.
