@@ -119,6 +119,7 @@ TfmCountryEdit* ReferenceCommands::OpenEditor(bool fromEntry) {
         FormTranslator::TranslateWindow(adm_.Language, adm_.ProgramDir, editor_);
         ConnectEditor(*editor_);
     }
+    editor_->TakeGridLook(*window_.DBGrid1);
     NewQsoPanel* panel = window_.NewQSOPanel;
     if (fromEntry && panel && !panel->Calling.text().isEmpty()) {
         editor_->SetCallAndDate(panel->Calling.text(), panel->mDate.date());

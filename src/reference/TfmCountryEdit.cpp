@@ -232,6 +232,13 @@ TfmCountryEdit::~TfmCountryEdit() {
     }
 }
 
+void TfmCountryEdit::TakeGridLook(const QWidget& logGrid) {
+    for (const auto& tab : tabs_) {
+        tab.Grid->setPalette(logGrid.palette());
+        tab.Grid->setFont(logGrid.font());
+    }
+}
+
 void TfmCountryEdit::SetTimeZoneService(const QString& url, const QString& userName) {
     timeZone_ = std::make_unique<TimeZoneService>(url, userName);
     context_.TimeZoneAddress = url;

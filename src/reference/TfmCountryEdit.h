@@ -37,6 +37,8 @@ public:
 
     // The time-zone service of the time differences (its address and account).
     void SetTimeZoneService(const QString& url, const QString& userName);
+    // The three grids take the main log grid's colours and font.
+    void TakeGridLook(const QWidget& logGrid);
     // Where the bulk-edit dialog keeps its boxes and place; none by default.
     void SetFormStorage(FormStorage* storage) { storage_ = storage; }
 

@@ -198,7 +198,7 @@ TEST_F(ReferenceEditors, AddedUniqueCallCountsAtOnceAndCancelStoresNothing) {
     EXPECT_TRUE(editor.eContry2->text().startsWith("R1F"));
 }
 
-TEST_F(ReferenceEditors, EachGridKeepsItsColumnLayout) {
+TEST_F(ReferenceEditors, EachGridKeepsItsColumnLayoutAndTakesTheLogGridsLook) {
     const ReferenceTableKind kinds[] = {ReferenceTableKind::UniqueCalls, ReferenceTableKind::Province,
                                         ReferenceTableKind::Country};
     // The first column the operator sees in a grid.
@@ -216,9 +216,15 @@ TEST_F(ReferenceEditors, EachGridKeepsItsColumnLayout) {
         }
     }
     TfmCountryEdit again(dialogs, false);
+    QTableView logGrid;
+    QPalette look = logGrid.palette();
+    look.setColor(QPalette::Base, QColor(0xFF, 0xF0, 0xC0));
+    logGrid.setPalette(look);
+    again.TakeGridLook(logGrid);
     for (int i = 0; i < 3; ++i) {
         const QTableView& grid = *again.Grid(kinds[i]);
         EXPECT_EQ(grid.horizontalHeader()->sectionSize(shown(grid)), 111 + i) << i;
+        EXPECT_EQ(grid.palette().color(QPalette::Base), QColor(0xFF, 0xF0, 0xC0)) << "the log grid's look";
     }
 }
 
