@@ -16,19 +16,17 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenuBar>
 #include <QScopeGuard>
 #include <QScreen>
 #include <QSplitter>
-#include <QStatusBar>
 #include <QTabWidget>
 #include <QTableView>
-#include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
 #include <numeric>
+#include <utility>
 
 using namespace PanelPlacement;
 
@@ -155,10 +153,12 @@ void MainWindowArranger::BuildContainers(QSplitter& panel3, QHBoxLayout& central
     Panel3->addWidget(GridPanel);
     Panel3->setStretchFactor(Panel3->indexOf(GridPanel), 1);
 
-    central.addWidget(Panel3, 1);
+    // The column keeps the width its entry asks for; the log to its right takes what is left.
+    central.addWidget(Panel3, 0);
     LogPanelNew = Box(&window_, "LogPanelNew");
+    LogPanelNew->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     LogPanelNew->hide();
-    central.addWidget(LogPanelNew, 3);
+    central.addWidget(LogPanelNew, 1);
 
     connect(Splitter2, &QSplitter::splitterMoved, this, [this] { Splitter2Moved(); });
     connect(LogDopPanel0, &QSplitter::splitterMoved, this, [this] { Splitter1Moved(); });
@@ -210,8 +210,10 @@ void MainWindowArranger::BuildMapArea() {
 
 void MainWindowArranger::ArrangeLayout() {
     window_.PageControl1->setCurrentIndex(0);
-    window_.setMinimumWidth(kMinimumWidth);
-    window_.setMaximumWidth(QWIDGETSIZE_MAX);
+    // Every interface starts from the same limits, so none keeps what another one fixed;
+    // a minimum height of 0 leaves the height to the window's own layout.
+    window_.setMinimumSize(kMinimumWidth, 0);
+    window_.setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     window_.FLayoutBusy = true;
     // Cleared whatever happens: a failed layout must not keep positions from being stored.
     const auto release = qScopeGuard([this] {
@@ -227,12 +229,15 @@ void MainWindowArranger::ArrangeLayout() {
     ApplyMode(mode);
     ApplyWindowGeometry(mode);
     ArrangePanels();
+    if (mode == InterfaceMode::ManyWindows)
+        HoldEntryHeight();
 }
 
 void MainWindowArranger::ApplyMode(InterfaceMode mode) {
     if (mode == InterfaceMode::ManyWindows) {
         FinToMapPanel->setMinimumHeight(0);
         FinToMapPanel->setMaximumHeight(QWIDGETSIZE_MAX);
+        LogPanelNew->hide();
         ShowGridForm();
         MoveInto(GridPanel, gridForm_->GridPanel2);
         Panel3->setStretchFactor(Panel3->indexOf(FinToMapPanel), 1);
@@ -243,11 +248,12 @@ void MainWindowArranger::ApplyMode(InterfaceMode mode) {
     FinToMapPanel->setMinimumHeight(mode == InterfaceMode::Standard ? kMapAreaHeight : 0);
     FinToMapPanel->setMaximumHeight(mode == InterfaceMode::Standard ? kMapAreaHeight : QWIDGETSIZE_MAX);
     if (mode == InterfaceMode::Standard) {
+        // The window is as wide as the entry here: a log column beside it would take the entry's room.
+        LogPanelNew->hide();
         Panel3->insertWidget(Panel3->count(), GridPanel);
         GridPanel->show();
         Panel3->setStretchFactor(Panel3->indexOf(FinToMapPanel), 0);
         Panel3->setStretchFactor(Panel3->indexOf(GridPanel), 1);
-        Panel3->setMaximumWidth(QWIDGETSIZE_MAX);
         return;
     }
     LogPanelNew->show();
@@ -259,35 +265,53 @@ void MainWindowArranger::ApplyWindowGeometry(InterfaceMode mode) {
     const PositionNames names = WindowPositionNames(mode);
     // A position never stored is 0: the screen's top-left corner.
     window_.move(ReadInt(names.Left), ReadInt(names.Top));
+    QSize size = window_.size();
+    if (mode == InterfaceMode::ManyWindows) {
+        if (!sizeBeforeManyWindows_.isValid())
+            sizeBeforeManyWindows_ = size;
+    } else if (sizeBeforeManyWindows_.isValid()) {
+        // The entry-only height was the layout's own, never the operator's: an interface
+        // without a stored size gets back the size the window had before.
+        size = std::exchange(sizeBeforeManyWindows_, QSize());
+    }
     const int width = ReadInt(names.Width);
     const int height = ReadInt(names.Height);
-    if (width != 0 || height != 0)
-        window_.resize(width != 0 ? width : window_.width(), height != 0 ? height : window_.height());
+    window_.resize(width != 0 ? width : size.width(), height != 0 ? height : size.height());
     QWidget* entry = Panel3->widget(0);
     const int entryWidth = std::max(kMinimumWidth, entry->sizeHint().width());
     switch (mode) {
-    case InterfaceMode::ManyWindows: {
-        const int chrome =
-            window_.menuBar()->sizeHint().height() + window_.statusBar()->sizeHint().height() +
-            (window_.findChild<QToolBar*>() ? window_.findChild<QToolBar*>()->sizeHint().height() : 0);
-        window_.resize(entryWidth, entry->sizeHint().height() + chrome);
+    case InterfaceMode::ManyWindows:
+        // The height follows once the panels are placed (HoldEntryHeight).
+        window_.resize(entryWidth, window_.height());
         break;
-    }
     case InterfaceMode::Standard:
         // The width is fixed in this interface.
         window_.resize(entryWidth, window_.height());
-        window_.setMinimumWidth(entryWidth);
-        window_.setMaximumWidth(entryWidth);
+        window_.setMinimumSize(entryWidth, 0);
+        window_.setMaximumSize(entryWidth, QWIDGETSIZE_MAX);
         break;
-    case InterfaceMode::NonStandard:
-        Panel3->setMaximumWidth(entryWidth);
-        if (window_.width() - entryWidth < 100) {
+    case InterfaceMode::NonStandard: {
+        // The column keeps its own width (see BuildContainers); the log beside it needs room too.
+        const int column = Panel3->sizeHint().width();
+        if (window_.width() - column < 100) {
             const QScreen* screen = window_.screen();
             const int available = screen ? screen->availableGeometry().width() : 1400;
-            window_.resize(std::max(entryWidth + 100, available - window_.x() - 10), window_.height());
+            window_.resize(std::max(column + 100, available - window_.x() - 10), window_.height());
         }
         break;
     }
+    }
+}
+
+void MainWindowArranger::HoldEntryHeight() {
+    // Only the entry, the summary strip under it and the map area when wanted stay in this
+    // window; it takes their own height and keeps it, so nothing is stretched to fill it.
+    // The window's layout keeps the central area's last size hint until its next pass.
+    window_.centralWidget()->updateGeometry();
+    window_.layout()->invalidate();
+    const int height = window_.sizeHint().height();
+    window_.setFixedHeight(height);
+    window_.resize(window_.width(), height);
 }
 
 void MainWindowArranger::ShowGridForm() {

@@ -5,6 +5,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QSize>
 #include <QTimer>
 
 #include <functional>
@@ -96,6 +97,7 @@ private:
     void ConnectMap();
     void ApplyMode(PanelPlacement::InterfaceMode mode);
     void ApplyWindowGeometry(PanelPlacement::InterfaceMode mode);
+    void HoldEntryHeight();
     void ShowGridForm();
     void CloseGridForm();
     void StoreGridFormGeometry();
@@ -110,6 +112,8 @@ private:
     std::unique_ptr<LayoutMenuItems> items_;
     std::unique_ptr<TfmMap> map_;
     QPointer<TfmGridPanelForm> gridForm_;
+    // The window's size when the many-windows interface took it over; invalid outside it.
+    QSize sizeBeforeManyWindows_;
     // Moves and sizes the window system reports shortly after a layout are its own, not the operator's.
     QTimer settling_;
 };
