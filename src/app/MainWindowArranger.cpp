@@ -13,6 +13,7 @@
 #include "widgets/FormStorage.h"
 
 #include <QCheckBox>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -160,6 +161,9 @@ void MainWindowArranger::BuildContainers(QSplitter& panel3, QHBoxLayout& central
     LogPanelNew->hide();
     central.addWidget(LogPanelNew, 1);
 
+    // The entry-only window follows its panels' height (an analysed call adds lines).
+    window_.installEventFilter(this);
+
     connect(Splitter2, &QSplitter::splitterMoved, this, [this] { Splitter2Moved(); });
     connect(LogDopPanel0, &QSplitter::splitterMoved, this, [this] { Splitter1Moved(); });
 }
@@ -306,12 +310,27 @@ void MainWindowArranger::ApplyWindowGeometry(InterfaceMode mode) {
 void MainWindowArranger::HoldEntryHeight() {
     // Only the entry, the summary strip under it and the map area when wanted stay in this
     // window; it takes their own height and keeps it, so nothing is stretched to fill it.
-    // The window's layout keeps the central area's last size hint until its next pass.
+    // The layouts up to the window keep their last size hints until their next pass, which
+    // would still count the panels just moved out or hidden.
+    Panel3->updateGeometry();
     window_.centralWidget()->updateGeometry();
-    window_.layout()->invalidate();
+    FollowEntryHeight();
+}
+
+void MainWindowArranger::FollowEntryHeight() {
     const int height = window_.sizeHint().height();
+    if (window_.minimumHeight() == height && window_.maximumHeight() == height)
+        return;
     window_.setFixedHeight(height);
     window_.resize(window_.width(), height);
+}
+
+bool MainWindowArranger::eventFilter(QObject* watched, QEvent* event) {
+    // The window's layout asks for a new pass once a size hint below it changed.
+    if (event->type() == QEvent::LayoutRequest && watched == &window_ && !window_.FLayoutBusy &&
+        Mode() == InterfaceMode::ManyWindows)
+        FollowEntryHeight();
+    return QObject::eventFilter(watched, event);
 }
 
 void MainWindowArranger::ShowGridForm() {

@@ -90,6 +90,9 @@ public:
     QWidget* PreviouscontactPanel = nullptr;
     TfmGridPanelForm* GridPanelForm() const { return gridForm_; }
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void BuildMapArea();
     // Zoom steps of the spherical globe, kept as "GlobeScaleFactor".
@@ -98,6 +101,7 @@ private:
     void ApplyMode(PanelPlacement::InterfaceMode mode);
     void ApplyWindowGeometry(PanelPlacement::InterfaceMode mode);
     void HoldEntryHeight();
+    void FollowEntryHeight();
     void ShowGridForm();
     void CloseGridForm();
     void StoreGridFormGeometry();

@@ -8,12 +8,15 @@
 #include "app/NewQsoPanel.h"
 #include "app/PanelPlacement.h"
 #include "app/TfmGridPanelForm.h"
+#include "lookup/PreviousContactsPanel.h"
 
 #include <QAbstractButton>
+#include <QLabel>
 #include <QLineEdit>
 #include <QSplitter>
 #include <QTest>
 
+#include <algorithm>
 #include <vector>
 
 using PanelPlacement::InterfaceMode;
@@ -89,6 +92,32 @@ protected:
         return sizes;
     }
 
+    // Typed and analysed: the strip under the entry shows its worked marks.
+    void EnterCall(const QString& call) {
+        window_->NewQSOPanel->Calling.setText(call);
+        window_->NewQSOPanel->FindPrefixTimerTimer();
+        ASSERT_TRUE(QTest::qWaitFor([this] { return window_->PreviousContacts->NewCall.isVisible(); }))
+            << window_->NewQSOPanel->Territory.text().toStdString();
+        Settle();
+    }
+
+    // Each panel the main window still shows has its own height, and the window no more.
+    void ExpectOnlyTheEntry() const {
+        MainWindowArranger& arranger = window_->Arranger();
+        int wanted = 0;
+        const std::vector<QWidget*> panels = ColumnPanels();
+        ASSERT_FALSE(panels.empty());
+        EXPECT_EQ(panels.front(), arranger.Panel3->widget(0)) << "the entry heads the column";
+        for (QWidget* panel : panels) {
+            // What a layout gives a panel it does not stretch.
+            const int own = std::max(panel->sizeHint().height(), panel->minimumSizeHint().height());
+            EXPECT_EQ(panel->height(), own) << panel->objectName().toStdString();
+            wanted += own;
+        }
+        wanted += arranger.Panel3->handleWidth() * (static_cast<int>(panels.size()) - 1);
+        EXPECT_EQ(window_->centralWidget()->height(), wanted) << "the window is no higher than its entry";
+    }
+
     // The column's panels that are shown in the main window.
     std::vector<QWidget*> ColumnPanels() const {
         std::vector<QWidget*> panels;
@@ -122,30 +151,52 @@ TEST_F(InterfaceModesTest, EveryInterfaceLeavesTheEntryItsRoom) {
 
 TEST_F(InterfaceModesTest, ManyWindowsKeepTheEntryAtItsOwnHeight) {
     Start();
-    Choose(InterfaceMode::ManyWindows);
+    // An analysed call shows the worked marks in the strip under the entry.
+    EnterCall(QStringLiteral("DL1ABC"));
     MainWindowArranger& arranger = window_->Arranger();
-    ASSERT_NE(arranger.GridPanelForm(), nullptr);
-    EXPECT_TRUE(arranger.GridPanelForm()->isVisible()) << "the log has a window of its own";
-
-    // The entry, with the summary strip under it, is all the window holds.
-    int wanted = 0;
-    const std::vector<QWidget*> panels = ColumnPanels();
-    ASSERT_FALSE(panels.empty());
-    EXPECT_EQ(panels.front(), arranger.Panel3->widget(0)) << "the entry heads the column";
-    for (QWidget* panel : panels) {
-        EXPECT_EQ(panel->height(), panel->sizeHint().height()) << panel->objectName().toStdString();
-        wanted += panel->sizeHint().height();
-    }
-    wanted += arranger.Panel3->handleWidth() * (static_cast<int>(panels.size()) - 1);
-    EXPECT_EQ(arranger.Panel3->height(), wanted);
-    EXPECT_EQ(window_->centralWidget()->height(), wanted) << "the window is no higher than its entry";
-    EXPECT_EQ(window_->minimumHeight(), window_->maximumHeight()) << "the height follows the entry";
-
-    // Leaving the interface gives the height back.
+    // The marks' height where the log below takes every spare pixel.
     Choose(InterfaceMode::Standard);
-    EXPECT_LT(window_->minimumHeight(), window_->maximumHeight());
-    EXPECT_GT(arranger.GridPanel->height(), arranger.GridPanel->minimumSizeHint().height())
-        << "the log in the window again has room";
+    PreviousContactsPanel& strip = *window_->PreviousContacts;
+    const std::vector<QLabel*> marks = {&strip.NewCall, &strip.NewMode, &strip.NewBand};
+    std::vector<int> markHeights;
+    for (const QLabel* mark : marks)
+        markHeights.push_back(mark->height());
+    // From the standard interface, and from the other one whose map area fills the column.
+    for (InterfaceMode from : {InterfaceMode::Standard, InterfaceMode::NonStandard}) {
+        SCOPED_TRACE(Name(from));
+        Choose(from);
+        Choose(InterfaceMode::ManyWindows);
+        ASSERT_NE(arranger.GridPanelForm(), nullptr);
+        EXPECT_TRUE(arranger.GridPanelForm()->isVisible()) << "the log has a window of its own";
+        ExpectOnlyTheEntry();
+        EXPECT_EQ(window_->minimumHeight(), window_->maximumHeight()) << "the height follows the entry";
+        for (std::size_t i = 0; i < marks.size(); ++i) {
+            EXPECT_EQ(marks[i]->height(), markHeights[i]) << marks[i]->objectName().toStdString();
+        }
+
+        // Leaving the interface gives the height back.
+        Choose(InterfaceMode::Standard);
+        EXPECT_LT(window_->minimumHeight(), window_->maximumHeight());
+        EXPECT_GT(arranger.GridPanel->height(), arranger.GridPanel->minimumSizeHint().height())
+            << "the log in the window again has room";
+    }
+
+    // The window follows when the strip under the entry changes its height.
+    Choose(InterfaceMode::ManyWindows);
+    const int withCall = window_->height();
+    window_->NewQSOPanel->EmptyQSOExecute();
+    Settle();
+    {
+        SCOPED_TRACE("entry cleared");
+        ExpectOnlyTheEntry();
+    }
+    EXPECT_LT(window_->height(), withCall);
+    EnterCall(QStringLiteral("DL1ABC"));
+    {
+        SCOPED_TRACE("call entered again");
+        ExpectOnlyTheEntry();
+    }
+    EXPECT_EQ(window_->height(), withCall);
 }
 
 TEST_F(InterfaceModesTest, ARoundTripThroughTheInterfacesGivesBackEverySize) {
@@ -161,4 +212,13 @@ TEST_F(InterfaceModesTest, ARoundTripThroughTheInterfacesGivesBackEverySize) {
         }
     }
     EXPECT_FALSE(window_->Arranger().LogPanelNew->isVisible()) << "no log column beside the standard entry";
+}
+
+TEST_F(InterfaceModesTest, ALongCountryNameReadsFromItsStart) {
+    Start();
+    EnterCall(QStringLiteral("DL1ABC"));
+    const QLineEdit& country = window_->NewQSOPanel->Territory;
+    ASSERT_GT(country.fontMetrics().horizontalAdvance(country.text()), country.width())
+        << "longer than its field";
+    EXPECT_EQ(country.cursorPosition(), 0);
 }
