@@ -742,8 +742,11 @@ void NewQsoPanel::WriteAnalysedEntry(const AnalysedEntry& e) {
          {std::pair{&Territory, e.Territory}, std::pair{&mContinent, e.mContinent}, std::pair{&mCQ, e.mCQ},
           std::pair{&mITU, e.mITU}, std::pair{&mMainPrefix, e.mMainPrefix}, std::pair{&Latitude, e.Latitude},
           std::pair{&Longitude, e.Longitude}, std::pair{&Distance, e.Distance},
-          std::pair{&azimuth, e.azimuth}})
+          std::pair{&azimuth, e.azimuth}}) {
         SetTextIfChanged(*field, text);
+        // A country name longer than its field reads from its start.
+        field->setCursorPosition(0);
+    }
     SetDxPrefix(e.mDxPrefix, e.Dxcc);
     LabelUser.setText(e.LabelUser);
     DiplomLabel.setText(e.DiplomLabel);
