@@ -44,6 +44,8 @@ void LogGridModel::Close() {
     query_.reset();
     keys_.clear();
     keys_.shrink_to_fit();
+    spareKeys_.clear();
+    spareKeys_.shrink_to_fit();
     cache_.Clear();
     condition_ = {};
     order_ = {};
@@ -56,13 +58,15 @@ bool LogGridModel::OpenView(const LogCondition& condition, const LogSortOrder& o
         lastError_ = tr("No log is open");
         return false;
     }
-    std::vector<qint64> keys;
-    if (!query_->ReadKeys(condition, order, keys)) {
+    // The keys are read into the buffer the view before last used: a large
+    // log's key list then lands in memory that is already the program's.
+    if (!query_->ReadKeys(condition, order, spareKeys_)) {
         lastError_ = query_->LastError();
         return false;
     }
     beginResetModel();
-    keys_.swap(keys);
+    keys_.swap(spareKeys_);
+    spareKeys_.clear();
     // A new view reads its rows afresh: callers re-open a view after changing rows.
     cache_.Clear();
     condition_ = condition;

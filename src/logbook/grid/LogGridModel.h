@@ -99,6 +99,7 @@ private:
     QHash<QString, int> valueIndex_;
     std::unique_ptr<LogTableQuery> query_;
     std::vector<qint64> keys_;
+    std::vector<qint64> spareKeys_;
     mutable LogRowCache cache_;
     mutable QString lastError_;
     LogCondition condition_;
