@@ -91,25 +91,85 @@ Entry Fold(const unsigned char* text, int length, bool unicode, QByteArray& text
 // The ranks of the texts: texts that fold alike share a rank.
 std::vector<quint32> Ranks(const std::vector<Entry>& texts, const QByteArray& sortTexts, quint32& rankCount) {
     const Comparator less(sortTexts);
-    std::vector<quint32> order(texts.size());
-    std::iota(order.begin(), order.end(), 0u);
-    std::sort(order.begin(), order.end(), [&](quint32 a, quint32 b) { return less(texts[a], texts[b]); });
+    // Sorted by the prefixes beside the indexes, the texts themselves read only on ties.
+    struct Item {
+        quint64 Prefix;
+        quint32 Index;
+    };
+    std::vector<Item> order(texts.size());
+    for (quint32 i = 0; i < order.size(); ++i)
+        order[i] = {texts[i].Prefix, i};
+    std::sort(order.begin(), order.end(), [&](const Item& a, const Item& b) {
+        if (a.Prefix != b.Prefix)
+            return a.Prefix < b.Prefix; // a null's prefix is zero, the least
+        return less(texts[a.Index], texts[b.Index]);
+    });
     std::vector<quint32> rank(texts.size());
     rankCount = order.empty() ? 0 : 1;
     for (std::size_t i = 1; i < order.size(); ++i) {
-        if (less(texts[order[i - 1]], texts[order[i]]))
+        if (less(texts[order[i - 1].Index], texts[order[i].Index]))
             ++rankCount;
-        rank[order[i]] = rankCount - 1;
+        rank[order[i].Index] = rankCount - 1;
     }
     return rank;
 }
 
-// Texts looked up by the bytes the engine hands out, without copying them first.
-struct TextHash {
-    using is_transparent = void;
-    std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+// The distinct texts of a column by their bytes, numbered from 0 as they are
+// first seen: an open-addressed table over one buffer of the texts, so a
+// column of many distinct values costs no allocation per value.
+class TextGroups {
+public:
+    TextGroups() : slots_(1024, 0) {}
+
+    quint32 Count() const { return quint32(spans_.size()); }
+
+    // The number of the text; added tells whether it is new.
+    quint32 Find(std::string_view text, bool& added) {
+        const std::size_t hash = std::hash<std::string_view>{}(text);
+        const quint64 tag = quint64(quint32(hash >> 32)) << 32;
+        const std::size_t mask = slots_.size() - 1;
+        for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+            const quint64 slot = slots_[i];
+            if (slot == 0) {
+                const quint32 group = Count();
+                spans_.push_back({quint32(bytes_.size()), quint32(text.size())});
+                bytes_.append(text);
+                slots_[i] = tag | (quint64(group) + 1);
+                if (2 * spans_.size() > slots_.size())
+                    Grow();
+                added = true;
+                return group;
+            }
+            if ((slot >> 32) == (tag >> 32) && Text(quint32(slot) - 1) == text) {
+                added = false;
+                return quint32(slot) - 1;
+            }
+        }
+    }
+
+private:
+    std::string_view Text(quint32 group) const {
+        return std::string_view(bytes_).substr(spans_[group].first, spans_[group].second);
+    }
+
+    void Grow() {
+        std::vector<quint64> old(slots_.size() * 2, 0);
+        old.swap(slots_);
+        const std::size_t mask = slots_.size() - 1;
+        for (const quint64 slot : old) {
+            if (slot == 0)
+                continue;
+            std::size_t i = std::hash<std::string_view>{}(Text(quint32(slot) - 1)) & mask;
+            while (slots_[i] != 0)
+                i = (i + 1) & mask;
+            slots_[i] = slot;
+        }
+    }
+
+    std::vector<quint64> slots_; // the hash's high half and the number plus one; zero when free
+    std::vector<std::pair<quint32, quint32>> spans_;
+    std::string bytes_;
 };
-using TextGroups = std::unordered_map<std::string, quint32, TextHash, std::equal_to<>>;
 
 bool StepError(sqlite3* db, int rc, QString* error) {
     if (rc == SQLITE_DONE)
@@ -129,33 +189,22 @@ bool ReadGrouped(sqlite3* db, sqlite3_stmt* statement, bool unicode, std::size_t
     std::vector<quint32> groupOfRow;
     read.reserve(rows);
     groupOfRow.reserve(rows);
-    TextGroups known;
-    std::vector<Entry> groups;
     QByteArray texts;
-    constexpr quint32 kNoNullGroup = ~quint32(0);
-    quint32 nullGroup = kNoNullGroup;
+    TextGroups known;
+    // Group 0 stands for null; each distinct text has the group after its number.
+    std::vector<Entry> groups{Fold(nullptr, 0, unicode, texts)};
     int rc;
     while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
         read.push_back(sqlite3_column_int64(statement, 0));
         const auto* text = sqlite3_column_text(statement, 1);
-        quint32 group;
-        if (!text) {
-            if (nullGroup == kNoNullGroup) {
-                nullGroup = quint32(groups.size());
-                groups.push_back(Fold(nullptr, 0, unicode, texts));
-            }
-            group = nullGroup;
-        } else {
+        quint32 group = 0;
+        if (text) {
             const std::string_view bytes(reinterpret_cast<const char*>(text),
                                          std::size_t(sqlite3_column_bytes(statement, 1)));
-            const auto found = known.find(bytes);
-            if (found != known.end()) {
-                group = found->second;
-            } else {
-                group = quint32(groups.size());
+            bool added = false;
+            group = known.Find(bytes, added) + 1;
+            if (added)
                 groups.push_back(Fold(text, int(bytes.size()), unicode, texts));
-                known.emplace(std::string(bytes), group);
-            }
         }
         groupOfRow.push_back(group);
     }

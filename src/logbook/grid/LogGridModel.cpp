@@ -46,6 +46,7 @@ void LogGridModel::Close() {
     keys_.shrink_to_fit();
     spareKeys_.clear();
     spareKeys_.shrink_to_fit();
+    maxKey_ = -1;
     cache_.Clear();
     condition_ = {};
     order_ = {};
@@ -67,6 +68,7 @@ bool LogGridModel::OpenView(const LogCondition& condition, const LogSortOrder& o
     beginResetModel();
     keys_.swap(spareKeys_);
     spareKeys_.clear();
+    maxKey_ = keys_.empty() ? -1 : *std::max_element(keys_.begin(), keys_.end());
     // A new view reads its rows afresh: callers re-open a view after changing rows.
     cache_.Clear();
     condition_ = condition;
@@ -171,6 +173,7 @@ bool LogGridModel::RowSaved(qint64 key) {
         return true;
     beginInsertRows(QModelIndex(), place, place);
     keys_.insert(keys_.begin() + place, key);
+    maxKey_ = std::max(maxKey_, key);
     endInsertRows();
     return true;
 }
@@ -180,6 +183,9 @@ qint64 LogGridModel::KeyAt(int row) const {
 }
 
 int LogGridModel::RowOfKey(qint64 key) const {
+    // A row saved as new has a key above every shown one.
+    if (key > maxKey_)
+        return -1;
     const auto it = std::find(keys_.begin(), keys_.end(), key);
     return it == keys_.end() ? -1 : int(it - keys_.begin());
 }
