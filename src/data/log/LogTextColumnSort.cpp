@@ -119,7 +119,7 @@ std::vector<quint32> Ranks(const std::vector<Entry>& texts, const QByteArray& so
 // column of many distinct values costs no allocation per value.
 class TextGroups {
 public:
-    TextGroups() : slots_(1024, 0) {}
+    explicit TextGroups(std::size_t rows) : slots_(1024, 0) { spans_.reserve(rows); }
 
     quint32 Count() const { return quint32(spans_.size()); }
 
@@ -190,9 +190,12 @@ bool ReadGrouped(sqlite3* db, sqlite3_stmt* statement, bool unicode, std::size_t
     read.reserve(rows);
     groupOfRow.reserve(rows);
     QByteArray texts;
-    TextGroups known;
+    TextGroups known(rows);
     // Group 0 stands for null; each distinct text has the group after its number.
-    std::vector<Entry> groups{Fold(nullptr, 0, unicode, texts)};
+    // Room for a text per row: a column of codes may hold nearly as many.
+    std::vector<Entry> groups;
+    groups.reserve(rows + 1);
+    groups.push_back(Fold(nullptr, 0, unicode, texts));
     int rc;
     while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
         read.push_back(sqlite3_column_int64(statement, 0));
