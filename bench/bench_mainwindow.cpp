@@ -1,14 +1,16 @@
 // The main window over a log of a million contacts: opening the log until its
 // last row is painted, and saving one contact from the entry panel until the
 // grid shows it on its last row.
+#include "BareSqliteInsert.h"
 #include "BenchMain.h"
+#include "KeptLogFolder.h"
 #include "LogGenerator.h"
 #include "SilentDialogs.h"
 #include "app/NewQsoPanel.h"
 #include "app/TfmEditNewQso.h"
 #include "core/ProgressSink.h"
 #include "data/TAdm.h"
-#include "data/log/LogList.h"
+#include "data/log/QsoDerivedColumns.h"
 #include "data/settings/TIni.h"
 #include "data/sql/SqlExecutor.h"
 #include "logbook/formats/adif/LogAdifExport.h"
@@ -23,6 +25,8 @@
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <memory>
+#include <span>
+#include <vector>
 
 namespace {
 
@@ -54,8 +58,13 @@ public:
     }
 
     LargeLog() {
-        qputenv("VORNIK_HOME", home_.path().toUtf8());
-        qputenv("XDG_CONFIG_HOME", config_.path().toUtf8());
+        // The kept log of the start-up benchmark, copied into a folder of this run.
+        const KeptLogFolder kept(QStringLiteral("startup"), kLogSize);
+        QString error = kept.Error();
+        if (!kept.Ready() || !kept.UseCopyIn(root_.path(), &error)) {
+            error_ = error;
+            return;
+        }
         qputenv("VORNIK_SECRET_STORE", "file");
         DataFolder::EnsureSeeded();
         adm_ = std::make_unique<TAdm>(QStringList{"vornik"});
@@ -64,27 +73,15 @@ public:
             error_ = adm_->LastDatabaseError;
             return;
         }
-        LogConfig config;
-        config.LogName = "Big";
-        config.CallSign = "DL1AAA";
-        config.LogSet = "1";
-        const LogConfig log = LogList(adm_->LogWorkQuery()).Add(config);
-        adm_->CreateLogTable(log.LogFileName, log.LogSet);
-        QElapsedTimer timer;
-        timer.start();
-        {
-            QSqlDatabase db = adm_->LogConnection();
-            LogGenerator::Fill(db, log.LogFileName, kLogSize);
-        }
-        std::fprintf(stderr, "Fixture: %d QSOs generated in %.1f s\n", kLogSize, timer.elapsed() / 1000.0);
-        TIni().WriteString("EditNewQso", "LogName", "Big");
+        TIni().WriteString("EditNewQso", "LogName", KeptLogFolder::LogName());
 
         MainWindowServices services;
         services.Dialogs = &dialogs_;
         window_ = std::make_unique<TfmEditNewQso>(services);
         window_->resize(1200, 780);
         window_->show();
-        timer.restart();
+        QElapsedTimer timer;
+        timer.start();
         window_->StartTimerTimer();
         std::fprintf(stderr, "Deferred start-up: %.2f s, %d rows shown\n", timer.elapsed() / 1000.0,
                      window_->LogModel().rowCount());
@@ -96,8 +93,7 @@ private:
         return instance;
     }
 
-    QTemporaryDir home_;
-    QTemporaryDir config_;
+    QTemporaryDir root_;
     SilentDialogs dialogs_;
     QString error_;
     std::unique_ptr<TAdm> adm_;
@@ -124,6 +120,21 @@ void BM_OpenMillionQsoLogAndShowLastRow(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenMillionQsoLogAndShowLastRow)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
 
+// The limit of a saved contact: one row bound into a prepared INSERT into the
+// same log and committed on its own; the mean of many, in seconds, or -1.
+double BareSingleInsertSeconds(const QString& table) {
+    std::vector<QsoRecord> rows = LogGenerator::Records(50, 11);
+    for (QsoRecord& row : rows)
+        QsoDerivedColumns::Apply(row);
+    BareSqliteInsert insert(Adm()->LogWorkQuery().Handle(), table);
+    QElapsedTimer timer;
+    timer.start();
+    for (const QsoRecord& row : rows)
+        if (!insert.Insert(std::span(&row, 1)))
+            return -1;
+    return timer.nsecsElapsed() / 1e9 / double(rows.size());
+}
+
 void BM_SaveQsoAndReturnToLastRow(benchmark::State& state) {
     LargeLog* large = LargeLog::Get(state);
     if (!large)
@@ -134,6 +145,7 @@ void BM_SaveQsoAndReturnToLastRow(benchmark::State& state) {
     ShowGrid(window);
     const int keyReads = window.LogModel().Query()->KeyListReads();
     int saved = 0;
+    double seconds = 0;
     for (auto _ : state) {
         state.PauseTiming();
         panel.Calling.setText(QStringLiteral("DL%1XYZ").arg(saved % 10));
@@ -143,8 +155,11 @@ void BM_SaveQsoAndReturnToLastRow(benchmark::State& state) {
         panel.Reportrcvd.setCurrentText("59");
         const int rows = window.LogModel().rowCount();
         state.ResumeTiming();
+        QElapsedTimer timer;
+        timer.start();
         panel.SaveQsoExecute();
         ShowGrid(window);
+        seconds += timer.nsecsElapsed() / 1e9;
         state.PauseTiming();
         if (window.LogModel().rowCount() != rows + 1)
             state.SkipWithError("the contact was not saved");
@@ -154,6 +169,13 @@ void BM_SaveQsoAndReturnToLastRow(benchmark::State& state) {
     if (window.DBGrid1->CurrentKey() != window.LogModel().KeyAt(window.LogModel().rowCount() - 1))
         state.SkipWithError("the grid is not on its last row");
     state.counters["keyListReads"] = window.LogModel().Query()->KeyListReads() - keyReads;
+    const double bare = BareSingleInsertSeconds(Adm()->CurrentLog.LogFileName);
+    if (state.iterations() > 0 && bare > 0) {
+        const double ratio = seconds / static_cast<double>(state.iterations()) / bare;
+        state.counters["bare_insert_ms"] = bare * 1000;
+        state.counters["x_bare_insert"] = ratio;
+        state.counters["x_of_2x_aim"] = ratio / 2.0;
+    }
 }
 BENCHMARK(BM_SaveQsoAndReturnToLastRow)->Unit(benchmark::kMillisecond)->Iterations(50)->UseRealTime();
 

@@ -1,36 +1,28 @@
 #include "GridBenchLog.h"
 
-#include "LogGenerator.h"
+#include "KeptLogFolder.h"
 #include "core/QsoRecord.h"
 #include "data/TAdm.h"
-#include "data/log/LogList.h"
 #include "data/log/LogTableWriter.h"
-#include "data/sql/SqlExecutor.h"
 #include "platform/DataFolder.h"
 
 #include <QSqlDatabase>
 #include <stdexcept>
 
 GridBenchLog::GridBenchLog(int qsoCount) {
-    qputenv("VORNIK_HOME", home_.path().toUtf8());
-    qputenv("XDG_CONFIG_HOME", config_.path().toUtf8());
+    // Generating a large log takes longer than the benchmarks that read it:
+    // it is built once, checkpointed, and each run works on a copy of its own.
+    const KeptLogFolder kept(QStringLiteral("grid"), qsoCount);
+    QString error = kept.Error();
+    if (!kept.Ready() || !kept.UseCopyIn(root_.path(), &error))
+        throw std::runtime_error(error.toStdString());
     qputenv("VORNIK_SECRET_STORE", "file");
     DataFolder::EnsureSeeded();
     adm_ = std::make_unique<TAdm>(QStringList{QStringLiteral("vornik")});
     SetAdm(adm_.get());
     if (!adm_->OpenDatabases(QStringLiteral("admin"), QString()))
         throw std::runtime_error(adm_->LastDatabaseError.toStdString());
-    LogConfig config;
-    config.LogName = QStringLiteral("Grid bench");
-    config.CallSign = QStringLiteral("DL1AAA");
-    config.LogSet = QStringLiteral("1");
-    const LogConfig log = LogList(adm_->LogWorkQuery()).Add(config);
-    table_ = log.LogFileName;
-    adm_->CreateLogTable(table_, log.LogSet);
-    QSqlDatabase db = adm_->LogConnection();
-    LogGenerator::Fill(db, table_, qsoCount);
-    // A log at rest lives in its file, not in the write-ahead log.
-    adm_->LogWorkQuery().TryExec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+    table_ = KeptLogFolder::Table();
 }
 
 GridBenchLog::~GridBenchLog() {

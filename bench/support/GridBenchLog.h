@@ -9,7 +9,8 @@ class TAdm;
 
 // A data folder with the real databases and one log filled with generated
 // contacts, for the log grid benchmarks: the same schema, indexes and
-// collation as the program's own logs.
+// collation as the program's own logs. The folder is a fresh copy of a kept
+// one, its log at rest in its file.
 class GridBenchLog {
 public:
     explicit GridBenchLog(int qsoCount);
@@ -24,8 +25,7 @@ public:
     qint64 AppendQso();
 
 private:
-    QTemporaryDir home_;
-    QTemporaryDir config_;
+    QTemporaryDir root_;
     std::unique_ptr<TAdm> adm_;
     QString table_;
     int appended_ = 0;

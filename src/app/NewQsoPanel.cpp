@@ -783,6 +783,8 @@ void NewQsoPanel::SaveQsoExecute() {
 }
 
 void NewQsoPanel::EmptyQSOExecute() {
+    // Every field cleared below is mirrored to the exchange files; they are written once at the end.
+    const ExchangeFiles::Batch exchangeBatch(exchange_);
     emit events_.EmptyQsoStarted();
     cbQSL_SENT_VIA.setCurrentIndex(0);
     CheckCallgign.setChecked(false);

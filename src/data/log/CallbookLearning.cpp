@@ -52,11 +52,16 @@ void CallbookLearning::LearnCallbook(const SqlExecutor& db, const QString& looku
         return;
     }
     QStringList assignments;
-    for (qsizetype i = 0; i < columns.size(); ++i)
+    QStringList unchanged;
+    for (qsizetype i = 0; i < columns.size(); ++i) {
         assignments << QStringLiteral("\"%1\" = %2").arg(columns[i], placeholders[i]);
+        unchanged << QStringLiteral("\"%1\" IS %2 COLLATE BINARY").arg(columns[i], placeholders[i]);
+    }
     params.push_back({QStringLiteral("key"), key});
-    db.Exec(QStringLiteral("UPDATE \"Callbook\" SET %1 WHERE \"UnUsedIndex\" = :key")
-                .arg(assignments.join(QLatin1String(", "))),
+    // A row that already holds every value is left alone: a contact with a
+    // known station then costs no second write to the disk.
+    db.Exec(QStringLiteral("UPDATE \"Callbook\" SET %1 WHERE \"UnUsedIndex\" = :key AND NOT (%2)")
+                .arg(assignments.join(QLatin1String(", ")), unchanged.join(QLatin1String(" AND "))),
             params);
 }
 

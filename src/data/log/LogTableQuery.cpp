@@ -5,6 +5,7 @@
 
 #include <QSqlDatabase>
 #include <QSqlDriver>
+#include <algorithm>
 #include <sqlite3.h>
 
 namespace {
@@ -139,6 +140,12 @@ private:
     bool ok_ = false;
 };
 
+// The largest key of the table, an upper bound of its row count; 0 when empty.
+qint64 MaxKey(sqlite3* db, const QString& quotedTable) {
+    Statement statement(db, QStringLiteral("SELECT max(%1) FROM %2").arg(QuoteName(kKey), quotedTable));
+    return statement.Ok() && statement.Step() == SQLITE_ROW ? statement.Integer(0) : 0;
+}
+
 } // namespace
 
 LogTableQuery::LogTableQuery(const QString& connectionName, const QString& tableName,
@@ -212,14 +219,19 @@ bool LogTableQuery::ReadKeys(const LogCondition& condition, const LogSortOrder& 
     sqlite3* db = SqliteHandle(connectionName_);
     if (!db)
         return Fail(QStringLiteral("The log database is not open"));
+    // Room for the whole log at once: the key list of a large log would
+    // otherwise be copied over and over as it grows.
+    const std::size_t rows =
+        condition.IsEmpty() ? std::size_t(std::max<qint64>(0, MaxKey(db, quotedTable_))) : 0;
+    keys.reserve(rows);
     // The whole log by one text column: sorted here many times faster than the
-    // engine sorts it through a collation.
+    // engine sorts it through a collation or without an index.
     if (condition.IsEmpty() && order.Keys.size() == 1) {
         if (const auto plan = LogTextColumnSort::PlanFor(order.Keys.first().Column)) {
             ++keyListReads_;
             QString error;
             if (!LogTextColumnSort::ReadKeys(db, quotedTable_, order.Keys.first().Column, *plan,
-                                             order.Keys.first().Ascending, keys, &error))
+                                             order.Keys.first().Ascending, rows, keys, &error))
                 return Fail(error);
             return true;
         }

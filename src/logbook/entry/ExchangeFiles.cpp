@@ -1,7 +1,6 @@
 #include "logbook/entry/ExchangeFiles.h"
 
 #include "core/EntryTextHelpers.h"
-#include "platform/IniDocument.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -14,13 +13,33 @@ ExchangeFiles::ExchangeFiles() {
     loginput_.ini.SetFilename(QStringLiteral("loginput.ini"));
 }
 
-void ExchangeFiles::Write(const Target& target, Values values) {
+ExchangeFiles::Batch::Batch(const ExchangeFiles& files) : files_(files) {
+    ++files_.batches_;
+}
+
+ExchangeFiles::Batch::~Batch() {
+    if (--files_.batches_ == 0)
+        files_.Flush();
+}
+
+void ExchangeFiles::Flush() const {
+    for (const Target* target : {&vovov_, &loginput_}) {
+        if (target->pending && target->changed)
+            Store(*target, *target->pending);
+        target->pending.reset();
+        target->changed = false;
+    }
+}
+
+IniDocument ExchangeFiles::Read(const Target& target) {
     if (target.path.isEmpty() || !QFileInfo::exists(target.path)) {
         target.path = target.ini.ProfilePath();
         QDir().mkpath(QFileInfo(target.path).absolutePath());
     }
-    const QString& path = target.path;
-    IniDocument doc = IniDocument::Load(path);
+    return IniDocument::Load(target.path);
+}
+
+bool ExchangeFiles::Apply(IniDocument& doc, Values values) {
     bool changed = false;
     for (const auto& [key, value] : values) {
         if (doc.Value(QLatin1String(Section), key) == value)
@@ -28,8 +47,24 @@ void ExchangeFiles::Write(const Target& target, Values values) {
         doc.SetValue(QLatin1String(Section), key, value);
         changed = true;
     }
-    if (!changed)
-        return; // the file already holds the panel
+    return changed;
+}
+
+void ExchangeFiles::Write(const Target& target, Values values) const {
+    if (batches_ > 0) {
+        if (!target.pending)
+            target.pending = Read(target);
+        target.changed = Apply(*target.pending, values) || target.changed;
+        return;
+    }
+    IniDocument doc = Read(target);
+    // A file that already holds the panel is left alone.
+    if (Apply(doc, values))
+        Store(target, doc);
+}
+
+void ExchangeFiles::Store(const Target& target, const IniDocument& doc) {
+    const QString& path = target.path;
     QTemporaryFile temp(path + QStringLiteral(".XXXXXX"));
     if (!temp.open())
         return;

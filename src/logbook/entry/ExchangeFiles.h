@@ -1,10 +1,12 @@
 #pragma once
 
 #include "data/settings/TIni.h"
+#include "platform/IniDocument.h"
 
 #include <QString>
 
 #include <initializer_list>
+#include <optional>
 #include <utility>
 
 // The two settings files in the data folder through which outside programs
@@ -30,6 +32,20 @@ public:
 
     static constexpr const char* Section = "QSO";
 
+    // While a batch is open the changes are gathered, and each file that
+    // changed is written once when the last batch closes: clearing the whole
+    // panel then replaces each file once instead of once per field.
+    class Batch {
+    public:
+        explicit Batch(const ExchangeFiles& files);
+        ~Batch();
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+
+    private:
+        const ExchangeFiles& files_;
+    };
+
 private:
     // The file is read again each time, since outside programs write it too,
     // and replaced in one step so a reader never sees half of it. It is not
@@ -40,9 +56,18 @@ private:
         // Resolved once: a case-insensitive search of the data folder per key
         // would grow with the folder.
         mutable QString path;
+        // The file as read at the first change of a batch, with the batch's changes.
+        mutable std::optional<IniDocument> pending;
+        mutable bool changed = false;
     };
-    static void Write(const Target& target, Values values);
+    void Write(const Target& target, Values values) const;
+    static IniDocument Read(const Target& target);
+    // False when the document already holds the values.
+    static bool Apply(IniDocument& doc, Values values);
+    static void Store(const Target& target, const IniDocument& doc);
+    void Flush() const;
 
     Target vovov_;
     Target loginput_;
+    mutable int batches_ = 0;
 };

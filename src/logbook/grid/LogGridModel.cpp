@@ -44,6 +44,9 @@ void LogGridModel::Close() {
     query_.reset();
     keys_.clear();
     keys_.shrink_to_fit();
+    spareKeys_.clear();
+    spareKeys_.shrink_to_fit();
+    maxKey_ = -1;
     cache_.Clear();
     condition_ = {};
     order_ = {};
@@ -56,13 +59,16 @@ bool LogGridModel::OpenView(const LogCondition& condition, const LogSortOrder& o
         lastError_ = tr("No log is open");
         return false;
     }
-    std::vector<qint64> keys;
-    if (!query_->ReadKeys(condition, order, keys)) {
+    // The keys are read into the buffer the view before last used: a large
+    // log's key list then lands in memory that is already the program's.
+    if (!query_->ReadKeys(condition, order, spareKeys_)) {
         lastError_ = query_->LastError();
         return false;
     }
     beginResetModel();
-    keys_.swap(keys);
+    keys_.swap(spareKeys_);
+    spareKeys_.clear();
+    maxKey_ = keys_.empty() ? -1 : *std::max_element(keys_.begin(), keys_.end());
     // A new view reads its rows afresh: callers re-open a view after changing rows.
     cache_.Clear();
     condition_ = condition;
@@ -167,6 +173,7 @@ bool LogGridModel::RowSaved(qint64 key) {
         return true;
     beginInsertRows(QModelIndex(), place, place);
     keys_.insert(keys_.begin() + place, key);
+    maxKey_ = std::max(maxKey_, key);
     endInsertRows();
     return true;
 }
@@ -176,6 +183,9 @@ qint64 LogGridModel::KeyAt(int row) const {
 }
 
 int LogGridModel::RowOfKey(qint64 key) const {
+    // A row saved as new has a key above every shown one.
+    if (key > maxKey_)
+        return -1;
     const auto it = std::find(keys_.begin(), keys_.end(), key);
     return it == keys_.end() ? -1 : int(it - keys_.begin());
 }

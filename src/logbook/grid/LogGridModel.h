@@ -99,6 +99,8 @@ private:
     QHash<QString, int> valueIndex_;
     std::unique_ptr<LogTableQuery> query_;
     std::vector<qint64> keys_;
+    std::vector<qint64> spareKeys_;
+    qint64 maxKey_ = -1; // no shown key is larger
     mutable LogRowCache cache_;
     mutable QString lastError_;
     LogCondition condition_;

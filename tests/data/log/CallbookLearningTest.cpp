@@ -42,6 +42,7 @@ TEST_F(CallbookLearningTest, TheCallbookRowOfTheBaseCallTakesTheValuesThatAreNot
         const char* lookup;
         Values values;
         QStringList expected;
+        bool writes = true; // false: the row already holds the values, and the file is not written
     };
     const Step steps[] = {
         // A new call adds a row; a quote is stored as typed.
@@ -60,10 +61,24 @@ TEST_F(CallbookLearningTest, TheCallbookRowOfTheBaseCallTakesTheValuesThatAreNot
         {"DL1ABC",
          Values{"DL1ABC", "Hans", "", "", "", "", ""},
          {"F/QQ1QQ/P|Ivan|Nice|UA3XYZ|MO|JN33|it's me", "DL1ABC|Hans|||||"}},
+        // The same values again change nothing; a change of letter case is a change.
+        {"DL1ABC",
+         Values{"DL1ABC", "Hans", "", "", "", "", ""},
+         {"F/QQ1QQ/P|Ivan|Nice|UA3XYZ|MO|JN33|it's me", "DL1ABC|Hans|||||"},
+         false},
+        {"DL1ABC",
+         Values{"DL1ABC", "HANS", "", "", "", "", ""},
+         {"F/QQ1QQ/P|Ivan|Nice|UA3XYZ|MO|JN33|it's me", "DL1ABC|HANS|||||"}},
+        {"DL1ABC",
+         Values{"DL1ABC", "Hans", "", "", "", "", ""},
+         {"F/QQ1QQ/P|Ivan|Nice|UA3XYZ|MO|JN33|it's me", "DL1ABC|Hans|||||"}},
     };
     for (const Step& step : steps) {
+        const qint64 changes = Db().Scalar("SELECT total_changes()").toLongLong();
         CallbookLearning::LearnCallbook(Db(), step.lookup, step.values);
         EXPECT_EQ(CallbookRows(), step.expected) << step.values.Call.toStdString();
+        EXPECT_EQ(Db().Scalar("SELECT total_changes()").toLongLong() > changes, step.writes)
+            << step.values.Call.toStdString();
     }
     // A value wider than its column is refused and changes nothing.
     EXPECT_THROW(CallbookLearning::LearnCallbook(Db(), "DL1ABC",

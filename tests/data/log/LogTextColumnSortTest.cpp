@@ -7,6 +7,7 @@
 #include "data/log/LogTableQuery.h"
 
 #include <QRandomGenerator>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -35,11 +36,16 @@ protected:
         for (int i = 0; i < 400; ++i) {
             const QVariant value = kValues.at(int(random.bounded(kValues.size())));
             const QVariant none = kValues.at(0);
+            // State1 holds plain ASCII only, which its index already gives in order.
+            const QString text = value.toString();
+            const bool ascii =
+                std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
+            const QVariant stored = text.isNull() ? QVariant() : value;
             file.Sql().Exec(
-                QStringLiteral("INSERT INTO \"%1\" (CallSign, OMName, State, Grid, QSOBand) "
-                               "VALUES ('DL1AA', :v, :v, :v, :b)")
+                QStringLiteral("INSERT INTO \"%1\" (CallSign, OMName, State, Grid, QSOBand, State1) "
+                               "VALUES ('DL1AA', :v, :v, :v, :b, :a)")
                     .arg(kTable),
-                {{"v", value.toString().isNull() ? QVariant() : value}, {"b", i % 3 ? value : none}});
+                {{"v", stored}, {"b", i % 3 ? value : none}, {"a", ascii ? stored : QVariant("x")}});
         }
     }
 
@@ -63,10 +69,12 @@ TEST_F(LogTextColumnSortTest, WholeLogOrderIsTheEnginesOrder) {
     const struct {
         const char* Column;
         bool Indexed;
+        const char* Collation;
     } cases[] = {
-        {"State", true},   // with an index in NOCASE order
-        {"OMName", false}, // without an index
-        {"OMQTH", false},
+        {"State", true, "NOCASEU"},                              // with an index in NOCASE order
+        {"OMName", false, "NOCASEU"},                            // without an index
+        {"OMQTH", false, "NOCASEU"},  {"Grid", false, "NOCASE"}, // codes without an index
+        {"QSOBand", false, "NOCASE"},
     };
     for (const auto& c : cases) {
         for (const bool ascending : {true, false}) {
@@ -74,12 +82,13 @@ TEST_F(LogTextColumnSortTest, WholeLogOrderIsTheEnginesOrder) {
             const auto plan = LogTextColumnSort::PlanFor(c.Column);
             ASSERT_TRUE(plan.has_value());
             EXPECT_EQ(plan->Indexed, c.Indexed);
+            EXPECT_EQ(plan->Unicode, std::string(c.Collation) == "NOCASEU");
             LogTableQuery query(QStringLiteral("Scratch"), kTable, {c.Column});
             std::vector<qint64> keys;
             ASSERT_TRUE(query.ReadKeys({}, LogSortOrder::ByColumn(c.Column, ascending), keys))
                 << query.LastError().toStdString();
             EXPECT_EQ(keys.size(), 400u);
-            EXPECT_EQ(keys, EngineOrder(c.Column, "NOCASEU", ascending));
+            EXPECT_EQ(keys, EngineOrder(c.Column, c.Collation, ascending));
         }
     }
     // A code keeps the engine's own order.
@@ -89,10 +98,33 @@ TEST_F(LogTextColumnSortTest, WholeLogOrderIsTheEnginesOrder) {
     EXPECT_EQ(keys, EngineOrder("Grid", "NOCASE", false));
 }
 
-TEST_F(LogTextColumnSortTest, CodesDatesAndNumbersAreLeftToTheEngine) {
-    for (const char* column :
-         {"CallSign", "DXCCPrefix", "Grid", "QSOBand", "QSODate", "DigiBand", "Marker", "QSLRec"})
+TEST_F(LogTextColumnSortTest, AnIndexedColumnOfManyValuesKeepsTheEnginesOrder) {
+    // Thousands of distinct values, in two alphabets and both cases, some null.
+    file.Sql().Exec(
+        QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 6000) "
+                       "INSERT INTO \"%1\" (CallSign, State2) SELECT 'DL1AA', CASE i % 5 "
+                       "WHEN 0 THEN 'Иван' || (i % 1500) WHEN 1 THEN 'ИВАН' || (i % 1500) "
+                       "WHEN 2 THEN 'abc' || (i % 1500) WHEN 3 THEN 'ABC' || (i % 1500) END FROM n")
+            .arg(kTable));
+    for (const bool ascending : {true, false}) {
+        LogTableQuery query(QStringLiteral("Scratch"), kTable, {"State2"});
+        std::vector<qint64> keys;
+        ASSERT_TRUE(query.ReadKeys({}, LogSortOrder::ByColumn("State2", ascending), keys))
+            << query.LastError().toStdString();
+        EXPECT_EQ(keys.size(), 6400u);
+        EXPECT_EQ(keys, EngineOrder("State2", "NOCASEU", ascending))
+            << (ascending ? "ascending" : "descending");
+    }
+}
+
+TEST_F(LogTextColumnSortTest, IndexedCodesDatesAndNumbersAreLeftToTheEngine) {
+    for (const char* column : {"CallSign", "DXCCPrefix", "QSODate", "DigiBand", "Marker", "QSLRec"})
         EXPECT_FALSE(LogTextColumnSort::PlanFor(column).has_value()) << column;
+    for (const char* column : {"Grid", "QSOBand"}) {
+        const auto plan = LogTextColumnSort::PlanFor(column);
+        ASSERT_TRUE(plan.has_value()) << column;
+        EXPECT_FALSE(plan->Unicode) << column;
+    }
     EXPECT_FALSE(LogTextColumnSort::PlanFor("NoSuchColumn").has_value());
 }
 
