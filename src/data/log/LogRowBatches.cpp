@@ -7,12 +7,12 @@
 #include <QStringList>
 #include <algorithm>
 
-LogRowBatches::LogRowBatches(const SqlExecutor& logs, const QString& table)
+LogRowBatches::LogRowBatches(const SqlExecutor& logs, const QString& table, Order order)
     : logs_(logs), quoted_(LogTableName::Checked(logs, table)) {
-    SqlStatement keys(
-        logs,
-        QStringLiteral("SELECT \"UnUsedIndex\" FROM %1 ORDER BY \"QSODate\", \"QSOTime\", \"UnUsedIndex\"")
-            .arg(quoted_));
+    const QString orderBy = order == Order::Log ? QStringLiteral("\"QSODate\", \"QSOTime\", \"UnUsedIndex\"")
+                                                : QStringLiteral("\"UnUsedIndex\"");
+    SqlStatement keys(logs,
+                      QStringLiteral("SELECT \"UnUsedIndex\" FROM %1 ORDER BY %2").arg(quoted_, orderBy));
     while (keys.Next())
         keys_.push_back(keys.Int(0));
 }

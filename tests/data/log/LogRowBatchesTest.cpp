@@ -43,6 +43,14 @@ TEST(LogRowBatches, ReadsEveryRowInDateOrderAcrossBatchesAndSkipsDeletedRows) {
     }
     EXPECT_EQ(calls, (QStringList{"A1", "B2", "B2B", "C3", "E5"}));
     EXPECT_EQ(sizes, (std::vector<std::size_t>{3, 2, 0}));
+
+    // In key order the rows come as they were stored, whatever their dates.
+    LogRowBatches stored(log.Logs(), log.Table(), LogRowBatches::Order::Key);
+    calls.clear();
+    while (stored.NextBatch(2, batch))
+        for (const QsoRecord& qso : batch)
+            calls << qso.CallSign;
+    EXPECT_EQ(calls, (QStringList{"E5", "C3", "B2", "B2B", "A1"}));
 }
 
 } // namespace
