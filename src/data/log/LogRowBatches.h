@@ -42,6 +42,8 @@ private:
     std::vector<std::pair<qint64, std::size_t>> byKey_;
     std::vector<char> found_;
     // The read of a full batch is prepared once; a shorter last one on its own.
+    // In key order a batch is the range between its first and last key.
+    Order order_;
     int preparedCount_ = 0;
     std::unique_ptr<SqlStatement> statement_;
 };

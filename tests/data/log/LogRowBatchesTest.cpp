@@ -44,13 +44,24 @@ TEST(LogRowBatches, ReadsEveryRowInDateOrderAcrossBatchesAndSkipsDeletedRows) {
     EXPECT_EQ(calls, (QStringList{"A1", "B2", "B2B", "C3", "E5"}));
     EXPECT_EQ(sizes, (std::vector<std::size_t>{3, 2, 0}));
 
-    // In key order the rows come as they were stored, whatever their dates.
+    // In key order the rows come as they were stored, whatever their dates;
+    // the records of a batch are read over the last batch's, and a row
+    // deleted meanwhile is still left out.
     LogRowBatches stored(log.Logs(), log.Table(), LogRowBatches::Order::Key);
     calls.clear();
-    while (stored.NextBatch(2, batch))
-        for (const QsoRecord& qso : batch)
+    sizes.clear();
+    while (stored.NextBatch(2, batch)) {
+        sizes.push_back(batch.size());
+        for (const QsoRecord& qso : batch) {
             calls << qso.CallSign;
-    EXPECT_EQ(calls, (QStringList{"E5", "C3", "B2", "B2B", "A1"}));
+            EXPECT_EQ(qso.UnUsedIndex, keys.value(qso.CallSign));
+            EXPECT_EQ(qso.OMName, "Name of " + qso.CallSign);
+        }
+        if (sizes.size() == 1)
+            log.Logs().Exec(QStringLiteral("DELETE FROM \"%1\" WHERE CallSign = 'B2B'").arg(log.Table()));
+    }
+    EXPECT_EQ(calls, (QStringList{"E5", "C3", "B2", "A1"}));
+    EXPECT_EQ(sizes, (std::vector<std::size_t>{2, 1, 1}));
 }
 
 } // namespace
