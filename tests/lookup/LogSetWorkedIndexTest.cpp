@@ -277,6 +277,12 @@ TEST_F(LogSetWorkedIndexTest, ReadOnceTheEventLoopRunsOrAtTheFirstQuestion) {
         QCoreApplication::processEvents();
         EXPECT_EQ(built.count(), 1);
     }
+    // A read still waiting when the program shuts down is dropped.
+    QSignalSpy built(&lookup.WorkedIndex(), &LogSetWorkedIndex::Built);
+    session.OpenTable(grid);
+    lookup.AboutToShutdown();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(built.count(), 0);
 }
 
 TEST_F(LogSetWorkedIndexTest, BuiltAgainAfterAMaintenanceRunChangedTerritories) {
