@@ -4,6 +4,7 @@
 
 #include <QDataStream>
 #include <QFile>
+#include <QHash>
 #include <QSaveFile>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
@@ -177,10 +178,20 @@ public:
         return value;
     }
     qsizetype Count() { return Number<quint32>(); }
+    // Equal texts (countries, continents, zones repeat on thousands of rows)
+    // share one string: a table reads with a fraction of the allocations.
     QString Text() {
         const qsizetype size = Count();
         const char* from = Take(size);
-        return from ? QString::fromUtf8(from, size) : QString();
+        if (!from)
+            return QString();
+        const QByteArrayView bytes(from, size);
+        const auto known = texts_.constFind(bytes);
+        if (known != texts_.constEnd())
+            return *known;
+        const QString text = QString::fromUtf8(bytes);
+        texts_.insert(bytes, text);
+        return text;
     }
     QVariant Value() {
         switch (static_cast<ValueTag>(Number<quint8>())) {
@@ -229,6 +240,8 @@ private:
     const char* at_;
     const char* end_;
     bool ok_ = true;
+    // Views into the bytes being read, which outlive the reader.
+    QHash<QByteArrayView, QString> texts_;
 };
 
 } // namespace
