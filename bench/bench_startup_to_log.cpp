@@ -33,16 +33,26 @@ const int kQsos = qEnvironmentVariableIsSet("VORNIK_BENCH_QSOS")
                       : LogGenerator::DefaultCount;
 constexpr double kAimSeconds = 1.0;
 
-// Notes the first paint of the grid once it shows the whole log on its last row.
+// Notes when the grid has painted the whole log on its last row: at the first
+// event the program handles after that paint, so the paint itself counts and
+// work queued behind it does not.
 class LastRowPainted : public QObject {
 public:
-    explicit LastRowPainted(TfmEditNewQso& window) : window_(window) {
-        window.DBGrid1->viewport()->installEventFilter(this);
+    LastRowPainted(TfmEditNewQso& window, const QElapsedTimer& clock) : window_(window), clock_(clock) {
+        QApplication::instance()->installEventFilter(this);
     }
-    bool Painted() const { return painted_; }
+    // Seconds on the clock when the paint had ended; negative before.
+    double Seconds() const { return seconds_; }
+    // The paint has ended when nothing followed it.
+    void NoteIdle() {
+        if (painted_ && seconds_ < 0)
+            seconds_ = clock_.nsecsElapsed() / 1e9;
+    }
 
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Paint && !painted_) {
+        if (painted_) {
+            NoteIdle();
+        } else if (event->type() == QEvent::Paint && watched == window_.DBGrid1->viewport()) {
             const LogGridModel& model = window_.LogModel();
             painted_ = model.rowCount() == kQsos &&
                        window_.DBGrid1->CurrentKey() == model.KeyAt(model.rowCount() - 1);
@@ -52,7 +62,9 @@ public:
 
 private:
     TfmEditNewQso& window_;
+    const QElapsedTimer& clock_;
     bool painted_ = false;
+    double seconds_ = -1.0;
 };
 
 // Seconds from the program's objects made in main()'s order to the log's last
@@ -78,12 +90,13 @@ double StartProgram(const QString& logName) {
         SetFmProgress(&progress);
         program.Connect(window, progress);
         window.resize(1200, 780);
-        LastRowPainted painted(window);
+        LastRowPainted painted(window, timer);
         window.show();
-        while (!painted.Painted() && timer.elapsed() < 60000)
+        while (painted.Seconds() < 0 && timer.elapsed() < 60000) {
             QApplication::processEvents(QEventLoop::AllEvents, 50);
-        if (painted.Painted())
-            seconds = timer.nsecsElapsed() / 1e9;
+            painted.NoteIdle();
+        }
+        seconds = painted.Seconds();
         program.AboutToShutdown();
         SetFmProgress(nullptr);
     }

@@ -7,7 +7,9 @@
 #include "reference/TUniqueCallList.h"
 #include "reference/TerritoryFinder.h"
 
+#include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -112,5 +114,37 @@ void BM_LoadUniqueCallsTable(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_LoadUniqueCallsTable)->Unit(benchmark::kMillisecond);
+
+// The tables as a start-up loads them: from the data folder, through the
+// cached copy made by the first load.
+template <typename List> void LoadFromDataFolder(benchmark::State& state, const char* name) {
+    QTemporaryDir home;
+    qputenv("VORNIK_HOME", home.path().toUtf8());
+    QDir().mkpath(DataFolder::Path() + "db");
+    const QString path = DataFolder::Path() + "db/" + name;
+    if (!QFile::copy(TablePath(name), path)) {
+        state.SkipWithError("the table could not be copied into the data folder");
+        return;
+    }
+    NullProgress silent;
+    List first;
+    first.Load(path, silent);
+    for (auto _ : state) {
+        List list;
+        list.Load(path, silent);
+        benchmark::DoNotOptimize(list.Count());
+    }
+    qunsetenv("VORNIK_HOME");
+}
+
+void BM_LoadUniqueCallsTableCached(benchmark::State& state) {
+    LoadFromDataFolder<TUniqueCallList>(state, "UniqueCalls.xml");
+}
+BENCHMARK(BM_LoadUniqueCallsTableCached)->Unit(benchmark::kMillisecond);
+
+void BM_LoadProvinceTableCached(benchmark::State& state) {
+    LoadFromDataFolder<TProvinceList>(state, "Province.xml");
+}
+BENCHMARK(BM_LoadProvinceTableCached)->Unit(benchmark::kMillisecond);
 
 } // namespace

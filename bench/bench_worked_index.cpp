@@ -27,7 +27,7 @@ public:
     BenchLogSet() : GeneratedLogSet(kRoot, kQsos) {}
 
     // The index of the look-up benchmarks, built once.
-    const LogSetWorkedIndex& BuiltIndex() {
+    LogSetWorkedIndex& BuiltIndex() {
         if (index.Index().Size() == 0)
             index.Build(log);
         return index;
@@ -60,8 +60,11 @@ void BM_BuildWorkedIndex(benchmark::State& state) {
     if (!set)
         return;
     LogSetWorkedIndex index(set->adm, [] { return 0; });
-    for (auto _ : state)
+    // Build only asks for the read; the first question makes it.
+    for (auto _ : state) {
         index.Build(set->log);
+        benchmark::DoNotOptimize(index.Index().Size());
+    }
     state.counters["contacts"] = static_cast<double>(index.Index().Size());
     state.SetItemsProcessed(state.iterations() * index.Index().Size());
 }

@@ -4,6 +4,8 @@
 #include "core/StepRegistry.h"
 #include "platform/CurrentExceptionText.h"
 
+#include <QElapsedTimer>
+
 void StepSequence::Add(const QString& name, Guard guard, Action action) {
     steps_.push_back({name, guard, std::move(action)});
 }
@@ -29,11 +31,15 @@ bool StepSequence::IsGuarded(const QString& name) const {
 
 StepSequence::Outcome StepSequence::Run() const {
     Outcome outcome;
+    QElapsedTimer clock;
     for (const Step& step : steps_) {
         outcome.StepsRun << step.name;
+        // Each step's time, so a slow start can be traced to its step.
+        clock.start();
         try {
             if (step.action)
                 step.action();
+            qCDebug(lcApp, "Step \"%s\": %lld ms", qUtf8Printable(step.name), clock.elapsed());
         } catch (...) {
             const QString error = CurrentExceptionText();
             if (step.guard == Guard::Guarded) {

@@ -14,6 +14,9 @@
 
 namespace {
 
+// How often a running job lets the window repaint and take keys.
+constexpr qint64 kEventsEveryMs = 20;
+
 TfmProgress* g_fmProgress = nullptr;
 
 void MakeBold(QLabel& label) {
@@ -165,12 +168,18 @@ bool TfmProgress::Progress(int max, int position) {
     const bool wasVisible = isVisible();
     if (position == 1)
         clock_.Start();
-    // The one place that lets the window repaint and Esc reach a running job.
-    QCoreApplication::processEvents();
     max_ = std::max(max, 0);
     position_ = std::clamp(position, 0, max_);
-    ProgressBar1.setMaximum(max_);
-    ProgressBar1.setValue(position_);
+    // The one place that lets the window repaint and Esc reach a running job.
+    // Jobs report every row; a pass through the event loop for each would cost
+    // more than the rows of a big log themselves.
+    const bool edge = position <= 1 || position_ == max_;
+    if (edge || !sinceEvents_.isValid() || sinceEvents_.hasExpired(kEventsEveryMs)) {
+        QCoreApplication::processEvents();
+        ProgressBar1.setMaximum(max_);
+        ProgressBar1.setValue(position_);
+        sinceEvents_.start();
+    }
     if (max_ == 0 && position_ == 0)
         done(QDialog::Rejected);
     return wasVisible;

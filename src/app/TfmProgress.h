@@ -6,6 +6,7 @@
 #include "core/ProgressSink.h"
 
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QProgressBar>
 #include <QTimer>
@@ -35,7 +36,8 @@ public:
     int RunTask(const QString& caption, std::function<void()> routine);
 
     // ProgressSink: step `position` of `max`; position 1 restarts the clock;
-    // 0 of 0 closes the window. Lets the window repaint and take keys.
+    // 0 of 0 closes the window. Lets the window repaint and take keys at the
+    // first and last step and every few milliseconds between.
     bool Progress(int max, int position) override;
     void SetCaption(const QString& caption) override;
     bool RunRoutineAsJob(int job, std::function<void()> routine) override;
@@ -73,6 +75,7 @@ private:
 
     ProgressJobTable jobs_;
     ProgressClock clock_;
+    QElapsedTimer sinceEvents_;
     EscAbortFilter escFilter_;
     ErrorDisplay errorDisplay_;
     int job_ = 0;

@@ -24,15 +24,47 @@ double BandOf(const QString& text) {
 } // namespace
 
 LogSetWorkedIndex::LogSetWorkedIndex(TAdm& adm, std::function<int()> showValidDx, QObject* parent)
-    : QObject(parent), adm_(adm), showValidDx_(std::move(showValidDx)) {}
+    : QObject(parent), adm_(adm), showValidDx_(std::move(showValidDx)) {
+    // A timer, not a queued call: posted events (the paint of the opened log)
+    // are handled before timers.
+    pendingTimer_.setSingleShot(true);
+    pendingTimer_.setInterval(0);
+    connect(&pendingTimer_, &QTimer::timeout, this, [this] { BuildPending(); });
+}
 
 void LogSetWorkedIndex::Forget() {
+    pendingTimer_.stop();
+    pending_.reset();
     index_.Clear();
     tables_.clear();
 }
 
 void LogSetWorkedIndex::Build(const LogConfig& log) {
     Forget();
+    pending_ = log;
+    pendingTimer_.start();
+}
+
+const WorkedIndex& LogSetWorkedIndex::Index() {
+    BuildPending();
+    return index_;
+}
+
+const QStringList& LogSetWorkedIndex::Tables() {
+    BuildPending();
+    return tables_;
+}
+
+void LogSetWorkedIndex::BuildPending() {
+    if (!pending_)
+        return;
+    const LogConfig log = *pending_;
+    pending_.reset();
+    pendingTimer_.stop();
+    Read(log);
+}
+
+void LogSetWorkedIndex::Read(const LogConfig& log) {
     QElapsedTimer timer;
     timer.start();
     const SqlExecutor& logs = adm_.LogWorkQuery();
@@ -66,7 +98,8 @@ bool LogSetWorkedIndex::InSet(const QString& table) const {
 
 void LogSetWorkedIndex::LogRowChanged(const QString& table, const std::optional<QsoRecord>& before,
                                       const std::optional<QsoRecord>& after) {
-    if (!InSet(table))
+    // A set not read yet finds the row in the log when it is read.
+    if (pending_ || !InSet(table))
         return;
     // Called from the write path: nothing may be thrown back into a stored write.
     try {
@@ -97,7 +130,7 @@ int LogSetWorkedIndex::GetDxccWorkedStatus(const QString& band, const QString& m
     timer.start();
     const Country country = CountryOf(call);
     const DxccWorkedStatus::Answer answer =
-        index_.Status(country.DxccPrefix, BandOf(band), mode, country.Filter);
+        Index().Status(country.DxccPrefix, BandOf(band), mode, country.Filter);
     worked = answer.Worked;
     if (adm_.DeveloperMode)
         adm_.WriteTrace(QStringLiteral("FindDiplomN  Execute time: %1 s.").arg(timer.nsecsElapsed() / 1e9));
@@ -105,7 +138,7 @@ int LogSetWorkedIndex::GetDxccWorkedStatus(const QString& band, const QString& m
 }
 
 bool LogSetWorkedIndex::GetDxccConfirmed(const QString& band, const QString& mode, const QString& call,
-                                         const ConfirmationRules& rules) const {
+                                         const ConfirmationRules& rules) {
     const Country country = CountryOf(call);
-    return index_.Confirmed(country.DxccPrefix, BandOf(band), mode, country.Filter, rules);
+    return Index().Confirmed(country.DxccPrefix, BandOf(band), mode, country.Filter, rules);
 }

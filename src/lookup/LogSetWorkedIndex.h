@@ -7,6 +7,7 @@
 
 #include <QObject>
 #include <QStringList>
+#include <QTimer>
 
 #include <functional>
 #include <optional>
@@ -14,10 +15,11 @@
 class TAdm;
 
 // The worked index of the open log's log set (every log whose LogSet equals
-// it): built in one read per log when a log opens, then kept current from the
+// it): built in one read per log after a log opens, then kept current from the
 // data module's announcement of each written row, so no question about a
-// country's worked status reads the log. Bulk runs re-open the log, which
-// builds it again.
+// country's worked status reads the log. The read waits until the event loop
+// has run (the opened log is painted first) or until the first question,
+// whichever comes first. Bulk runs re-open the log, which builds it again.
 class LogSetWorkedIndex : public QObject, public DxccWorkedStatusSource {
     Q_OBJECT
 public:
@@ -25,15 +27,15 @@ public:
     // contacts), read at each question.
     LogSetWorkedIndex(TAdm& adm, std::function<int()> showValidDx, QObject* parent = nullptr);
 
-    // Counts every log of the log's set. A log whose table does not exist yet
-    // counts as empty; a log that cannot be read is reported in the log
-    // output and the others are counted.
+    // Counts every log of the log's set, soon (see above). A log whose table
+    // does not exist yet counts as empty; a log that cannot be read is
+    // reported in the log output and the others are counted.
     void Build(const LogConfig& log);
     void Forget();
 
-    const WorkedIndex& Index() const { return index_; }
+    const WorkedIndex& Index();
     // The set's tables, as the log list names them.
-    const QStringList& Tables() const { return tables_; }
+    const QStringList& Tables();
 
     // The worked status of the call's country (its territory today) on the
     // band (MHz text) and mode; a call of no known territory is asked as the
@@ -43,7 +45,7 @@ public:
                             const QString& call) override;
     // Whether the call's country is confirmed under the rules.
     bool GetDxccConfirmed(const QString& band, const QString& mode, const QString& call,
-                          const ConfirmationRules& rules) const;
+                          const ConfirmationRules& rules);
 
     // A row of a log table was written (TAdm::LogRowChanged).
     void LogRowChanged(const QString& table, const std::optional<QsoRecord>& before,
@@ -60,9 +62,14 @@ private:
     };
     Country CountryOf(const QString& call) const;
     bool InSet(const QString& table) const;
+    // Reads the log set that Build asked for, if it is not read yet.
+    void BuildPending();
+    void Read(const LogConfig& log);
 
     TAdm& adm_;
     std::function<int()> showValidDx_;
     WorkedIndex index_;
     QStringList tables_;
+    std::optional<LogConfig> pending_;
+    QTimer pendingTimer_;
 };

@@ -46,4 +46,6 @@ void LookupModule::AboutToShutdown() {
         adm_.WorkedStatus = nullptr;
     QObject::disconnect(&session_, nullptr, &workedIndex_, nullptr);
     QObject::disconnect(&adm_, nullptr, &workedIndex_, nullptr);
+    // A read still waiting for the event loop would find the databases closed.
+    workedIndex_.Forget();
 }

@@ -4,10 +4,12 @@
 
 #include <QDataStream>
 #include <QFile>
+#include <QHash>
 #include <QSaveFile>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -99,6 +101,149 @@ void WriteDataType(QXmlStreamWriter& w, const AdoColumn& c) {
     }
 }
 
+// The binary form of a table: counts and numbers in the machine's byte order
+// (a copy is read only where it was written), text as UTF-8, each value
+// behind a tag byte naming its kind.
+enum class ValueTag : quint8 { Null, Int, Double, Text, NullText, Date, NullDate, Other };
+
+class BinaryWriter {
+public:
+    template <typename T> void Number(T value) {
+        bytes_.append(reinterpret_cast<const char*>(&value), sizeof value);
+    }
+    void Count(qsizetype count) { Number<quint32>(static_cast<quint32>(count)); }
+    void Text(const QString& text) {
+        const QByteArray utf8 = text.toUtf8();
+        Count(utf8.size());
+        bytes_.append(utf8);
+    }
+    void Value(const QVariant& value) {
+        switch (value.typeId()) {
+        case QMetaType::UnknownType:
+            Tag(ValueTag::Null);
+            return;
+        case QMetaType::Int:
+            Tag(ValueTag::Int);
+            Number<qint32>(value.toInt());
+            return;
+        case QMetaType::Double:
+            Tag(ValueTag::Double);
+            Number<double>(value.toDouble());
+            return;
+        case QMetaType::QString: {
+            const QString text = value.toString();
+            Tag(text.isNull() ? ValueTag::NullText : ValueTag::Text);
+            if (!text.isNull())
+                Text(text);
+            return;
+        }
+        case QMetaType::QDate: {
+            const QDate date = value.toDate();
+            Tag(date.isValid() ? ValueTag::Date : ValueTag::NullDate);
+            if (date.isValid())
+                Number<qint64>(date.toJulianDay());
+            return;
+        }
+        default: {
+            // Kinds the files do not hold, kept whole all the same.
+            QByteArray other;
+            QDataStream stream(&other, QIODevice::WriteOnly);
+            stream.setVersion(QDataStream::Qt_6_0);
+            stream << value;
+            Tag(ValueTag::Other);
+            Count(other.size());
+            bytes_.append(other);
+        }
+        }
+    }
+    const QByteArray& Bytes() const { return bytes_; }
+
+private:
+    void Tag(ValueTag tag) { Number<quint8>(static_cast<quint8>(tag)); }
+    QByteArray bytes_;
+};
+
+// Reads what BinaryWriter wrote; past the end or on an unknown tag it stops
+// and Ok() turns false.
+class BinaryReader {
+public:
+    explicit BinaryReader(QByteArrayView bytes) : at_(bytes.data()), end_(bytes.data() + bytes.size()) {}
+    bool Ok() const { return ok_; }
+    bool AtEnd() const { return at_ == end_; }
+
+    template <typename T> T Number() {
+        T value{};
+        if (const char* from = Take(sizeof value))
+            std::memcpy(&value, from, sizeof value);
+        return value;
+    }
+    qsizetype Count() { return Number<quint32>(); }
+    // Equal texts (countries, continents, zones repeat on thousands of rows)
+    // share one string: a table reads with a fraction of the allocations.
+    QString Text() {
+        const qsizetype size = Count();
+        const char* from = Take(size);
+        if (!from)
+            return QString();
+        const QByteArrayView bytes(from, size);
+        const auto known = texts_.constFind(bytes);
+        if (known != texts_.constEnd())
+            return *known;
+        const QString text = QString::fromUtf8(bytes);
+        texts_.insert(bytes, text);
+        return text;
+    }
+    QVariant Value() {
+        switch (static_cast<ValueTag>(Number<quint8>())) {
+        case ValueTag::Null:
+            return {};
+        case ValueTag::Int:
+            return Number<qint32>();
+        case ValueTag::Double:
+            return Number<double>();
+        case ValueTag::Text:
+            return Text();
+        case ValueTag::NullText:
+            return QString();
+        case ValueTag::Date:
+            return QDate::fromJulianDay(Number<qint64>());
+        case ValueTag::NullDate:
+            return QDate();
+        case ValueTag::Other: {
+            const qsizetype size = Count();
+            const char* from = Take(size);
+            if (!from)
+                return {};
+            QDataStream stream(QByteArray::fromRawData(from, size));
+            stream.setVersion(QDataStream::Qt_6_0);
+            QVariant value;
+            stream >> value;
+            ok_ = ok_ && stream.status() == QDataStream::Ok;
+            return value;
+        }
+        }
+        ok_ = false;
+        return {};
+    }
+
+private:
+    const char* Take(qsizetype size) {
+        if (!ok_ || size < 0 || end_ - at_ < size) {
+            ok_ = false;
+            return nullptr;
+        }
+        const char* from = at_;
+        at_ += size;
+        return from;
+    }
+
+    const char* at_;
+    const char* end_;
+    bool ok_ = true;
+    // Views into the bytes being read, which outlive the reader.
+    QHash<QByteArrayView, QString> texts_;
+};
+
 } // namespace
 
 AdoXmlTable::AdoXmlTable(QList<AdoColumn> columns) : columns_(std::move(columns)) {}
@@ -123,32 +268,51 @@ int AdoXmlTable::AppendRow() {
     return static_cast<int>(rows_.size()) - 1;
 }
 
-void AdoXmlTable::WriteTo(QDataStream& out) const {
-    out << qint32(columns_.size());
-    for (const AdoColumn& column : columns_)
-        out << column.Name << qint32(column.Type) << qint32(column.MaxLength) << column.Long;
-    out << rows_;
+QByteArray AdoXmlTable::ToBinary() const {
+    BinaryWriter out;
+    out.Count(columns_.size());
+    for (const AdoColumn& column : columns_) {
+        out.Text(column.Name);
+        out.Number<qint32>(static_cast<qint32>(column.Type));
+        out.Number<qint32>(column.MaxLength);
+        out.Number<quint8>(column.Long ? 1 : 0);
+    }
+    out.Count(rows_.size());
+    for (const QList<QVariant>& row : rows_) {
+        out.Count(row.size());
+        for (const QVariant& value : row)
+            out.Value(value);
+    }
+    return out.Bytes();
 }
 
-bool AdoXmlTable::ReadFrom(QDataStream& in) {
+bool AdoXmlTable::ReadBinary(QByteArrayView bytes) {
     columns_.clear();
     rows_.clear();
-    qint32 count = 0;
-    in >> count;
-    for (qint32 i = 0; i < count && in.status() == QDataStream::Ok; ++i) {
+    BinaryReader in(bytes);
+    const qsizetype columns = in.Count();
+    for (qsizetype i = 0; i < columns && in.Ok(); ++i) {
         AdoColumn column;
-        qint32 type = 0;
-        qint32 maxLength = 0;
-        in >> column.Name >> type >> maxLength >> column.Long;
-        column.Type = static_cast<AdoType>(type);
-        column.MaxLength = maxLength;
+        column.Name = in.Text();
+        column.Type = static_cast<AdoType>(in.Number<qint32>());
+        column.MaxLength = in.Number<qint32>();
+        column.Long = in.Number<quint8>() != 0;
         columns_.append(column);
     }
-    in >> rows_;
-    const bool whole = in.status() == QDataStream::Ok &&
-                       std::all_of(rows_.cbegin(), rows_.cend(), [this](const QList<QVariant>& row) {
-                           return row.size() == columns_.size();
-                       });
+    const qsizetype rows = in.Count();
+    if (in.Ok())
+        rows_.reserve(rows);
+    for (qsizetype r = 0; r < rows && in.Ok(); ++r) {
+        const qsizetype values = in.Count();
+        if (values != columns_.size())
+            break;
+        QList<QVariant> row(values);
+        for (QVariant& value : row)
+            value = in.Value();
+        rows_.append(std::move(row));
+    }
+    // A table that ends early or carries bytes after its end is not the one written.
+    const bool whole = in.Ok() && in.AtEnd() && rows_.size() == rows && columns_.size() == columns;
     if (!whole) {
         columns_.clear();
         rows_.clear();

@@ -1,11 +1,10 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QDate>
 #include <QList>
 #include <QString>
 #include <QVariant>
-
-class QDataStream;
 
 // Column kinds of the recordset files; the names follow the XML data types.
 enum class AdoType { Int, Float, String, DateTime };
@@ -47,10 +46,11 @@ public:
     // Writes the table beside the old file and replaces it only on success.
     bool Write(const QString& path, QString* error = nullptr) const;
     QByteArray ToBytes() const;
-    // The table in Qt's binary stream form, for a cache that reads many times
-    // faster than the XML; ReadFrom is false when the stream is not whole.
-    void WriteTo(QDataStream& out) const;
-    bool ReadFrom(QDataStream& in);
+    // The table in a binary form, for a cache that reads many times faster
+    // than the XML; ReadBinary is false (and the table empty) when the bytes
+    // are not one whole table.
+    QByteArray ToBinary() const;
+    bool ReadBinary(QByteArrayView bytes);
 
     bool operator==(const AdoXmlTable&) const = default;
 

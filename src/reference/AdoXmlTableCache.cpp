@@ -12,55 +12,53 @@
 
 namespace {
 
-// Raised whenever the stream form of a table changes.
+// Raised whenever the form of the copy changes.
 constexpr quint32 kMagic = 0x56544331; // "VTC1"
-constexpr quint32 kFormat = 1;
+constexpr quint32 kFormat = 2;
 
-QByteArray ContentHash(const QByteArray& bytes) {
-    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
+// Tells changed bytes apart; no defence against a crafted file is needed, the
+// copy lives in the user's own data folder.
+QByteArray ContentHash(QByteArrayView bytes) {
+    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha1);
 }
 
-// The copy: a header naming the XML by its hash, then the table in stream
+// The copy: a header naming the XML by its hash, then the table in binary
 // form with a hash of its own, so that a damaged copy is never parsed.
 bool ReadCopy(const QString& cachePath, const QByteArray& hash, AdoXmlTable& table) {
     QFile file(cachePath);
     if (!file.open(QIODevice::ReadOnly))
         return false;
-    QDataStream in(&file);
+    const QByteArray bytes = file.readAll();
+    QDataStream in(bytes);
     in.setVersion(QDataStream::Qt_6_0);
     quint32 magic = 0;
     quint32 format = 0;
     QByteArray storedHash;
     QByteArray payloadHash;
-    QByteArray payload;
+    quint32 payloadSize = 0;
     in >> magic >> format;
     if (magic != kMagic || format != kFormat)
         return false;
-    in >> storedHash >> payloadHash;
+    in >> storedHash >> payloadHash >> payloadSize;
     if (in.status() != QDataStream::Ok || storedHash != hash)
         return false;
-    in >> payload;
-    if (in.status() != QDataStream::Ok || ContentHash(payload) != payloadHash)
+    const qsizetype header = in.device()->pos();
+    if (bytes.size() - header != qsizetype(payloadSize))
         return false;
-    QDataStream rows(payload);
-    rows.setVersion(QDataStream::Qt_6_0);
-    return table.ReadFrom(rows);
+    const QByteArrayView payload = QByteArrayView(bytes).sliced(header);
+    return ContentHash(payload) == payloadHash && table.ReadBinary(payload);
 }
 
 void WriteCopy(const QString& cachePath, const QByteArray& hash, const AdoXmlTable& table) {
     if (!DataFolder::MakePrivatePath(QFileInfo(cachePath).absolutePath()))
         return;
-    QByteArray payload;
-    {
-        QDataStream rows(&payload, QIODevice::WriteOnly);
-        rows.setVersion(QDataStream::Qt_6_0);
-        table.WriteTo(rows);
-    }
+    const QByteArray payload = table.ToBinary();
     QSaveFile file(cachePath);
     if (file.open(QIODevice::WriteOnly)) {
         QDataStream out(&file);
         out.setVersion(QDataStream::Qt_6_0);
-        out << kMagic << kFormat << hash << ContentHash(payload) << payload;
+        out << kMagic << kFormat << hash << ContentHash(payload) << quint32(payload.size());
+        out.writeRawData(payload.constData(), int(payload.size()));
         if (out.status() == QDataStream::Ok && file.commit())
             return;
     }

@@ -52,25 +52,33 @@ int TerritoryLookupCache::IntervalOf(const QDate& date) const {
 }
 
 bool TerritoryLookupCache::Find(const QString& call, const QDate& date, TFindTerritory& result) {
-    const QString key = call + QLatin1Char('\x1f') + QString::number(IntervalOf(date));
-    const auto known = answers_.constFind(key);
-    if (known != answers_.constEnd()) {
-        if (!known->has_value())
+    Key key{call, IntervalOf(date)};
+    const auto known = places_.constFind(key);
+    if (known != places_.constEnd()) {
+        const std::optional<TFindTerritory>& answer = answers_[*known];
+        if (!answer)
             return false;
-        result = **known;
+        result = *answer;
         return true;
     }
     ++misses_;
-    if (answers_.size() >= kMaxAnswers)
-        answers_.clear();
     TFindTerritory found = result;
     if (!lookup_(call, date, found)) {
-        answers_.insert(key, std::nullopt);
+        Remember(std::move(key), std::nullopt);
         return false;
     }
-    answers_.insert(key, found);
+    Remember(std::move(key), found);
     result = found;
     return true;
+}
+
+void TerritoryLookupCache::Remember(Key key, std::optional<TFindTerritory> answer) {
+    if (answers_.size() >= std::size_t(kMaxAnswers)) {
+        places_.clear();
+        answers_.clear();
+    }
+    places_.insert(std::move(key), qsizetype(answers_.size()));
+    answers_.push_back(std::move(answer));
 }
 
 TerritoryLookupFunction TerritoryLookupCache::Cached(TerritoryLookupFunction lookup) {

@@ -40,10 +40,22 @@ public:
     qint64 Misses() const { return misses_; }
 
 private:
+    struct Key {
+        QString Call;
+        int Interval = 0;
+        bool operator==(const Key&) const = default;
+        friend size_t qHash(const Key& key, size_t seed = 0) noexcept {
+            return qHashMulti(seed, key.Call, key.Interval);
+        }
+    };
+
     int IntervalOf(const QDate& date) const;
+    void Remember(Key key, std::optional<TFindTerritory> answer);
 
     TerritoryLookupFunction lookup_;
     std::vector<QDate> bounds_;
-    QHash<QString, std::optional<TFindTerritory>> answers_;
+    // The hash holds places in answers_: its nodes stay small as it grows.
+    QHash<Key, qsizetype> places_;
+    std::vector<std::optional<TFindTerritory>> answers_;
     qint64 misses_ = 0;
 };

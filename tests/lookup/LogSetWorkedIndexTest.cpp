@@ -13,6 +13,8 @@
 #include "lookup/LookupModule.h"
 #include "widgets/FormStorage.h"
 
+#include <QCoreApplication>
+#include <QSignalSpy>
 #include <QSqlQuery>
 #include <gtest/gtest.h>
 
@@ -190,6 +192,8 @@ TEST_F(LogSetWorkedIndexTest, BuiltWhenALogOpensFromEveryLogOfItsSet) {
 }
 
 TEST_F(LogSetWorkedIndexTest, FollowsSavesEditsDeletesAndCopies) {
+    // The index is read before the writes, so it must follow them.
+    ASSERT_EQ(lookup.WorkedIndex().Index().Size(), 300);
     LogTableWriter writer = adm.CurrentLogWriter();
     std::vector<qint64> saved;
     for (const auto& [prefix, band, mode] : {std::tuple{"DL", "14.025", "CW"},
@@ -245,6 +249,40 @@ TEST_F(LogSetWorkedIndexTest, FollowsSavesEditsDeletesAndCopies) {
     edited.DXCCPrefix = "ZL";
     other.Update(edited);
     ExpectIndexAgreesWithSql("after writes to the other log");
+}
+
+// The opened log is shown before its set is read: the read waits for the
+// event loop, or for the first question before that, and counts a contact
+// saved meanwhile once.
+TEST_F(LogSetWorkedIndexTest, ReadOnceTheEventLoopRunsOrAtTheFirstQuestion) {
+    for (const bool askFirst : {false, true}) {
+        SCOPED_TRACE(askFirst ? "asked first" : "event loop first");
+        QSignalSpy built(&lookup.WorkedIndex(), &LogSetWorkedIndex::Built);
+        session.OpenTable(grid);
+        EXPECT_EQ(built.count(), 0);
+        QsoRecord qso = Contact("DL1ABC", "DL", "14.025", "CW");
+        adm.CurrentLogWriter().Insert(qso);
+        EXPECT_EQ(built.count(), 0);
+        if (askFirst) {
+            const ConfirmationRules rules{true, true, true};
+            lookup.WorkedIndex().GetDxccConfirmed("14", "CW", "DL1ABC", rules);
+            EXPECT_EQ(built.count(), 1);
+        } else {
+            EXPECT_TRUE(built.wait(5000));
+        }
+        ASSERT_EQ(built.count(), 1);
+        EXPECT_EQ(built.at(0).at(1).toLongLong(), askFirst ? 302 : 301);
+        ExpectIndexAgreesWithSql("read");
+        // Read once: later turns of the event loop read nothing again.
+        QCoreApplication::processEvents();
+        EXPECT_EQ(built.count(), 1);
+    }
+    // A read still waiting when the program shuts down is dropped.
+    QSignalSpy built(&lookup.WorkedIndex(), &LogSetWorkedIndex::Built);
+    session.OpenTable(grid);
+    lookup.AboutToShutdown();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(built.count(), 0);
 }
 
 TEST_F(LogSetWorkedIndexTest, BuiltAgainAfterAMaintenanceRunChangedTerritories) {

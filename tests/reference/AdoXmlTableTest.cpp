@@ -70,3 +70,46 @@ TEST(AdoXmlTable, BrokenFileFailsWithAMessageAndKeepsNothing) {
     EXPECT_FALSE(error.isEmpty());
     EXPECT_EQ(t.RowCount(), 0);
 }
+
+// The binary form the cache keeps: every kind of value comes back as it was
+// (a null text stays null, an empty one empty), and bytes that are not one
+// whole table leave an empty table.
+TEST(AdoXmlTable, BinaryFormKeepsEveryValueAndRefusesAnythingElse) {
+    AdoXmlTable table({{"id", AdoType::Int, 4, false},
+                       {"Name", AdoType::String, 50, false},
+                       {"Memo", AdoType::String, 255, true},
+                       {"Lat", AdoType::Float, 8, false},
+                       {"EndDate", AdoType::DateTime, 8, false}});
+    const QList<QVariantList> rows{
+        {1, QStringLiteral("Zürich Ёлка"), QString(), 47.5, QDate(2024, 2, 29)},
+        {QVariant(), QStringLiteral(""), QStringLiteral("x"), -0.0, QDate()},
+        {-2147483647 - 1, QVariant(), QVariant(qint64(1) << 40), 1e300, QVariant(true)},
+    };
+    for (const QVariantList& values : rows) {
+        const int row = table.AppendRow();
+        for (int c = 0; c < values.size(); ++c)
+            table.SetValue(row, c, values[c]);
+    }
+    const QByteArray bytes = table.ToBinary();
+    AdoXmlTable back;
+    ASSERT_TRUE(back.ReadBinary(bytes));
+    EXPECT_TRUE(back == table);
+    for (int row = 0; row < table.RowCount(); ++row)
+        for (int c = 0; c < table.Columns().size(); ++c) {
+            SCOPED_TRACE(QStringLiteral("%1,%2").arg(row).arg(c).toStdString());
+            EXPECT_EQ(back.Value(row, c).typeId(), table.Value(row, c).typeId());
+            EXPECT_EQ(back.Value(row, c).toString().isNull(), table.Value(row, c).toString().isNull());
+        }
+
+    // Every shortened form, and one byte too many.
+    QList<QByteArray> broken{bytes + '\0'};
+    for (qsizetype size = 0; size < bytes.size(); ++size)
+        broken << bytes.left(size);
+    for (const QByteArray& damaged : std::as_const(broken)) {
+        SCOPED_TRACE(damaged.size());
+        AdoXmlTable read = table;
+        ASSERT_FALSE(read.ReadBinary(damaged));
+        EXPECT_EQ(read.RowCount(), 0);
+        EXPECT_TRUE(read.Columns().isEmpty());
+    }
+}

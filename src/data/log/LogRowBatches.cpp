@@ -7,12 +7,12 @@
 #include <QStringList>
 #include <algorithm>
 
-LogRowBatches::LogRowBatches(const SqlExecutor& logs, const QString& table)
-    : logs_(logs), quoted_(LogTableName::Checked(logs, table)) {
-    SqlStatement keys(
-        logs,
-        QStringLiteral("SELECT \"UnUsedIndex\" FROM %1 ORDER BY \"QSODate\", \"QSOTime\", \"UnUsedIndex\"")
-            .arg(quoted_));
+LogRowBatches::LogRowBatches(const SqlExecutor& logs, const QString& table, Order order)
+    : logs_(logs), quoted_(LogTableName::Checked(logs, table)), order_(order) {
+    const QString orderBy = order == Order::Log ? QStringLiteral("\"QSODate\", \"QSOTime\", \"UnUsedIndex\"")
+                                                : QStringLiteral("\"UnUsedIndex\"");
+    SqlStatement keys(logs,
+                      QStringLiteral("SELECT \"UnUsedIndex\" FROM %1 ORDER BY %2").arg(quoted_, orderBy));
     while (keys.Next())
         keys_.push_back(keys.Int(0));
 }
@@ -20,31 +20,46 @@ LogRowBatches::LogRowBatches(const SqlExecutor& logs, const QString& table)
 LogRowBatches::~LogRowBatches() = default;
 
 SqlStatement& LogRowBatches::StatementFor(int count) {
+    if (order_ == Order::Key)
+        count = 2;
     if (!statement_ || preparedCount_ != count) {
-        QStringList marks;
-        marks.fill(QStringLiteral("?"), count);
+        QString where;
+        if (order_ == Order::Key) {
+            where = QStringLiteral("BETWEEN ? AND ?");
+        } else {
+            QStringList marks;
+            marks.fill(QStringLiteral("?"), count);
+            where = QStringLiteral("IN (%1)").arg(marks.join(','));
+        }
         statement_.reset();
         statement_ = std::make_unique<SqlStatement>(
-            logs_, QStringLiteral("SELECT %1 FROM %2 WHERE \"UnUsedIndex\" IN (%3) ORDER BY \"UnUsedIndex\"")
-                       .arg(QsoRowReader::SelectList(), quoted_, marks.join(',')));
+            logs_, QStringLiteral("SELECT %1 FROM %2 WHERE \"UnUsedIndex\" %3 ORDER BY \"UnUsedIndex\"")
+                       .arg(QsoRowReader::SelectList(), quoted_, where));
         preparedCount_ = count;
     }
     return *statement_;
 }
 
 bool LogRowBatches::NextBatch(int size, std::vector<QsoRecord>& rows) {
-    rows.clear();
-    if (next_ >= keys_.size())
+    if (next_ >= keys_.size()) {
+        rows.clear();
         return false;
+    }
     const std::size_t count = std::min(keys_.size() - next_, static_cast<std::size_t>(std::max(size, 1)));
     SqlStatement& statement = StatementFor(static_cast<int>(count));
     byKey_.clear();
     for (std::size_t i = 0; i < count; ++i) {
-        statement.BindInt(static_cast<int>(i) + 1, keys_[next_ + i]);
+        if (order_ == Order::Log)
+            statement.BindInt(static_cast<int>(i) + 1, keys_[next_ + i]);
         byKey_.emplace_back(keys_[next_ + i], i);
     }
+    if (order_ == Order::Key) {
+        statement.BindInt(1, keys_[next_]);
+        statement.BindInt(2, keys_[next_ + count - 1]);
+    }
     std::sort(byKey_.begin(), byKey_.end());
-    // Each row is read straight into its place in the log's order.
+    // Each row is read straight into its place in the log's order. The
+    // records of the last batch are read over, so their texts' memory is reused.
     rows.resize(count);
     found_.assign(count, 0);
     std::size_t at = 0;

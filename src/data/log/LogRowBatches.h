@@ -10,13 +10,19 @@
 
 class SqlExecutor;
 
-// Reads every row of one log table in the log's own order (QSODate, QSOTime)
-// in batches. The order is fixed by reading the keys first, so the caller may
-// rewrite rows and commit between batches without a read left open.
+// Reads every row of one log table in batches, in the log's own order
+// (QSODate, QSOTime) or in key order. The order is fixed by reading the keys
+// first, so the caller may rewrite rows and commit between batches without a
+// read left open.
 class LogRowBatches {
 public:
+    // Key order is the order rows are stored in: a run that rewrites every row
+    // then writes each page of the table once, where the log's order would
+    // scatter each batch over the whole file.
+    enum class Order { Log, Key };
+
     // The table must be a log of the log list; throws DatabaseError otherwise.
-    LogRowBatches(const SqlExecutor& logs, const QString& table);
+    LogRowBatches(const SqlExecutor& logs, const QString& table, Order order = Order::Log);
     ~LogRowBatches();
 
     qint64 RowCount() const { return static_cast<qint64>(keys_.size()); }
@@ -36,6 +42,8 @@ private:
     std::vector<std::pair<qint64, std::size_t>> byKey_;
     std::vector<char> found_;
     // The read of a full batch is prepared once; a shorter last one on its own.
+    // In key order a batch is the range between its first and last key.
+    Order order_;
     int preparedCount_ = 0;
     std::unique_ptr<SqlStatement> statement_;
 };

@@ -6,6 +6,21 @@
 #include <QDir>
 #include <QSaveFile>
 
+#include <algorithm>
+
+void DxccErrorList::SortInLogOrderFrom(std::size_t first) {
+    if (first >= contacts_.size())
+        return;
+    std::sort(contacts_.begin() + static_cast<std::ptrdiff_t>(first), contacts_.end(),
+              [](const QsoRecord& a, const QsoRecord& b) {
+                  if (a.QSODate != b.QSODate)
+                      return a.QSODate < b.QSODate;
+                  if (const int time = a.QSOTime.compare(b.QSOTime))
+                      return time < 0;
+                  return a.UnUsedIndex < b.UnUsedIndex;
+              });
+}
+
 QString DxccErrorList::FileName(const QDate& date) {
     return QStringLiteral("Compute_DXCC_ERROR_") + date.toString(QStringLiteral("dd_MM_yyyy")) +
            QStringLiteral(".adi");

@@ -13,6 +13,9 @@ class DxccErrorList {
 public:
     void Add(const QsoRecord& qso) { contacts_.push_back(qso); }
     bool IsEmpty() const { return contacts_.empty(); }
+    std::size_t Size() const { return contacts_.size(); }
+    // Puts the contacts from index first on in the log's order (date, time, key).
+    void SortInLogOrderFrom(std::size_t first);
 
     // "Compute_DXCC_ERROR_" + the date as "dd_mm_yyyy" + ".adi".
     static QString FileName(const QDate& date);

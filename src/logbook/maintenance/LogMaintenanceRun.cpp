@@ -78,7 +78,9 @@ void LogMaintenanceRun::RunLog(const LogSetMember& log) {
         counts_.BulkChanges +=
             CallbookLogSync::FillFromCallbook(logs_, log.LogFileName, settings_.CallbookFields);
 
-    LogRowBatches batches(logs_, log.LogFileName);
+    // Rows are walked as they are stored; the unknown calls are listed in the log's order all the same.
+    LogRowBatches batches(logs_, log.LogFileName, LogRowBatches::Order::Key);
+    const std::size_t firstError = errors_.Size();
     LogRowUpdater updater(logs_, log.LogFileName);
     const int total = static_cast<int>(batches.RowCount());
     const int interval = std::max(settings_.ProgressInterval, 1);
@@ -104,6 +106,7 @@ void LogMaintenanceRun::RunLog(const LogSetMember& log) {
         }
         transaction.Commit();
     }
+    errors_.SortInLogOrderFrom(firstError);
 }
 
 void LogMaintenanceRun::ApplyKind(QsoRecord& qso) {

@@ -41,9 +41,10 @@ struct LogMaintenanceCounts {
 
 // Brings every contact of every log of a log set in line with the current
 // rules, and by its kind recomputes territories or fills fields from lists.
-// Each log is walked in its own order in transactions of BatchSize rows; only
-// rows that changed are written. The abort flag (Esc) is checked before each
-// row: the run then commits what it did and ends. A database error ends the run
+// Each log is walked in the order its rows are stored (the order that writes
+// each page once) in transactions of BatchSize rows; only rows that changed
+// are written. The abort flag (Esc) is checked before each row: the run then
+// commits what it did and ends. A database error ends the run
 // with the committed batches kept. Runs on the user-interface thread: the
 // progress sink lets the window repaint and take Esc.
 class LogMaintenanceRun {

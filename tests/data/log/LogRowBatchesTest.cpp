@@ -24,25 +24,38 @@ TEST(LogRowBatches, ReadsEveryRowInDateOrderAcrossBatchesAndSkipsDeletedRows) {
                                      {"QSOTime", row.Time},
                                      {"OMName", QStringLiteral("Name of %1").arg(row.Call)}});
 
-    LogRowBatches batches(log.Logs(), log.Table());
-    EXPECT_EQ(batches.RowCount(), 7);
-    QStringList calls;
-    std::vector<QsoRecord> batch;
-    std::vector<std::size_t> sizes;
-    while (batches.NextBatch(3, batch)) {
-        sizes.push_back(batch.size());
-        for (const QsoRecord& qso : batch) {
-            calls << qso.CallSign;
-            EXPECT_EQ(qso.UnUsedIndex, keys.value(qso.CallSign));
-            EXPECT_EQ(qso.OMName, "Name of " + qso.CallSign);
+    // Walks every batch, checking each row against its key and name, and
+    // deletes rows once the first batch has been read.
+    const auto walk = [&](LogRowBatches::Order order, int size, const char* deletedAfterFirst) {
+        LogRowBatches batches(log.Logs(), log.Table(), order);
+        QStringList calls;
+        std::vector<QsoRecord> batch;
+        std::vector<std::size_t> sizes;
+        while (batches.NextBatch(size, batch)) {
+            sizes.push_back(batch.size());
+            for (const QsoRecord& qso : batch) {
+                calls << qso.CallSign;
+                EXPECT_EQ(qso.UnUsedIndex, keys.value(qso.CallSign));
+                EXPECT_EQ(qso.OMName, "Name of " + qso.CallSign);
+            }
+            if (sizes.size() == 1)
+                log.Logs().Exec(QStringLiteral("DELETE FROM \"%1\" WHERE CallSign IN (%2)")
+                                    .arg(log.Table(), QString::fromLatin1(deletedAfterFirst)));
         }
-        // Rows of later batches deleted while the run goes on.
-        if (sizes.size() == 1)
-            log.Logs().Exec(
-                QStringLiteral("DELETE FROM \"%1\" WHERE CallSign IN ('D4', 'F6')").arg(log.Table()));
-    }
+        return std::pair{calls, sizes};
+    };
+    EXPECT_EQ(LogRowBatches(log.Logs(), log.Table()).RowCount(), 7);
+    // Rows of later batches deleted while the run goes on.
+    const auto [calls, sizes] = walk(LogRowBatches::Order::Log, 3, "'D4', 'F6'");
     EXPECT_EQ(calls, (QStringList{"A1", "B2", "B2B", "C3", "E5"}));
     EXPECT_EQ(sizes, (std::vector<std::size_t>{3, 2, 0}));
+
+    // In key order the rows come as they were stored, whatever their dates;
+    // the records of a batch are read over the last batch's, and a row
+    // deleted meanwhile is still left out.
+    const auto [stored, storedSizes] = walk(LogRowBatches::Order::Key, 2, "'B2B'");
+    EXPECT_EQ(stored, (QStringList{"E5", "C3", "B2", "A1"}));
+    EXPECT_EQ(storedSizes, (std::vector<std::size_t>{2, 1, 1}));
 }
 
 } // namespace

@@ -211,6 +211,32 @@ TEST_F(LogSetFixture, TerritoryRunCorrectsEveryLogOfTheSetAndListsUnknownCalls) 
     (void)aeronautical;
 }
 
+// Rows are walked as they are stored; the list still follows each log's
+// order (date, time, key) and the logs' order in the set.
+TEST_F(LogSetFixture, UnknownCallsAreListedInEachLogsOrder) {
+    const struct {
+        const QString& Table;
+        const char* Call;
+        const char* Date;
+        const char* Time;
+    } stored[] = {{kLogA, "Q5E", "2021-03-01", "10:00"}, {kLogB, "Q7G", "2019-01-01", "10:00"},
+                  {kLogA, "Q3C", "2020-05-01", "12:00"}, {kLogA, "Q4D", "2020-05-01", "12:00"},
+                  {kLogA, "Q2B", "2020-05-01", "08:30"}, {kLogB, "Q6F", "2018-01-01", "10:00"},
+                  {kLogA, "Q1A", "1999-12-31", "23:59"}};
+    for (const auto& row : stored)
+        AddQso(row.Table, row.Call, row.Date, {{"QSOTime", row.Time}});
+    LogMaintenanceJobs jobs(adm, storage, Hooks());
+    jobs.UpdateLogData(MaintenanceKind::Territory);
+    ASSERT_EQ(opened.size(), 1);
+    QFile file(opened[0]);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QStringList calls;
+    for (const QString& line : QString::fromUtf8(file.readAll()).split("\r\n", Qt::SkipEmptyParts))
+        if (line.startsWith("<CALL:"))
+            calls << line.section('>', 1, 1).section('<', 0, 0);
+    EXPECT_EQ(calls, (QStringList{"Q1A", "Q2B", "Q3C", "Q4D", "Q5E", "Q6F", "Q7G"}));
+}
+
 TEST_F(LogSetFixture, ARunWithoutUnknownCallsWritesNoErrorList) {
     AddQso(kLogA, "DL1ABC", "2020-05-01");
     LogMaintenanceJobs jobs(adm, storage, Hooks());
