@@ -27,13 +27,17 @@ constexpr qsizetype kModeCache = 4096;
 QByteArrayView AdifDate(const QDate& date, char (&text)[16]) {
     if (!date.isValid())
         return {};
-    if (date.year() < 1 || date.year() > 9999) {
+    int year = 0;
+    int month = 0;
+    int day = 0;
+    date.getDate(&year, &month, &day); // one calendar conversion, not three
+    if (year < 1 || year > 9999) {
         const QByteArray wide = date.toString(QStringLiteral("yyyyMMdd")).toUtf8();
         const qsizetype size = std::min<qsizetype>(wide.size(), sizeof text);
         std::copy_n(wide.constData(), size, text);
         return QByteArrayView(text, size);
     }
-    int value = date.year() * 10000 + date.month() * 100 + date.day();
+    int value = year * 10000 + month * 100 + day;
     for (int i = 7; i >= 0; --i, value /= 10)
         text[i] = char('0' + value % 10);
     return QByteArrayView(text, 8);
