@@ -184,4 +184,25 @@ void BM_ReadMillionQsosInDateOrder(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadMillionQsosInDateOrder)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// The same walk as the export reads it: each stored row's texts as the engine
+// holds them, no record built. What is left of the export beyond this is writing.
+void BM_ReadMillionRowsInDateOrder(benchmark::State& state) {
+    const SqlExecutor& logs = ExportBenchLog::Get().Adm().LogWorkQuery();
+    QString QsoRecord::*const texts[] = {&QsoRecord::CallSign, &QsoRecord::QSOTime, &QsoRecord::QSOBand,
+                                         &QsoRecord::QSOMode,  &QsoRecord::OMName,  &QsoRecord::OMQTH,
+                                         &QsoRecord::Grid,     &QsoRecord::DXCC,    &QsoRecord::QSLInfo};
+    for (auto _ : state) {
+        LogTableCursor cursor(logs, kTable);
+        qint64 bytes = 0;
+        while (const QsoRowView* row = cursor.NextRow()) {
+            for (const auto text : texts)
+                bytes += row->Utf8(text).size();
+            bytes += row->Date(&QsoRecord::QSODate).day();
+        }
+        benchmark::DoNotOptimize(bytes);
+    }
+    state.SetItemsProcessed(state.iterations() * LogGenerator::DefaultCount);
+}
+BENCHMARK(BM_ReadMillionRowsInDateOrder)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 } // namespace

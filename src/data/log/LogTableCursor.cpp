@@ -54,10 +54,12 @@ LogTableCursor::LogTableCursor(const SqlExecutor& logs, const QString& tableName
     statement_ = std::make_unique<SqlStatement>(logs, SelectSql(quoted, condition));
     for (int i = 0; i < condition.Values.size(); ++i)
         Bind(*statement_, i + 1, condition.Values.at(i));
+    row_ = std::make_unique<QsoRowView>(*statement_);
 }
 
 LogTableCursor::~LogTableCursor() {
     // The statement ends before the connection's map size comes back.
+    row_.reset();
     statement_.reset();
     memoryMap_.reset();
 }
@@ -68,4 +70,8 @@ bool LogTableCursor::Next(QsoRecord& qso) {
     // Into the caller's record, whose texts' memory serves the next row too.
     QsoRowReader::ReadInto(*statement_, qso);
     return true;
+}
+
+const QsoRowView* LogTableCursor::NextRow() {
+    return statement_->Next() ? row_.get() : nullptr;
 }

@@ -2,6 +2,7 @@
 
 #include "core/QsoRecord.h"
 #include "data/log/LogCondition.h"
+#include "data/log/QsoRowView.h"
 
 #include <QString>
 
@@ -27,9 +28,13 @@ public:
     qint64 Count() const { return count_; }
     // The next contact; false after the last one. Throws DatabaseError.
     bool Next(QsoRecord& qso);
+    // The next contact as the engine holds it, valid until the next call;
+    // null after the last one. Throws DatabaseError.
+    const QsoRowView* NextRow();
 
 private:
     std::unique_ptr<WalkMemoryMap> memoryMap_;
     qint64 count_ = 0;
     std::unique_ptr<SqlStatement> statement_;
+    std::unique_ptr<QsoRowView> row_;
 };

@@ -5,7 +5,10 @@
 
 namespace {
 
-constexpr qint64 kWalkMmapSize = qint64(1) << 30;
+// The whole file: a walk in another order than the table's (an export in
+// date order) reads pages from all over it. The engine caps the size at its
+// own limit.
+constexpr qint64 kWalkMmapSize = qint64(1) << 40;
 
 qint64 MmapSize(sqlite3* db) {
     sqlite3_stmt* statement = nullptr;

@@ -11,9 +11,11 @@
 #include <QStringList>
 #include <QStringView>
 
+#include <initializer_list>
 #include <optional>
 
 class QIODevice;
+class QsoRowView;
 struct QsoRecord;
 
 // Which fields a record carries. The full form has every field of the log;
@@ -49,7 +51,7 @@ public:
     explicit AdifWriter(QIODevice& device, TextCodec::Form encoding = TextCodec::Form::Utf8);
 
     // The form of the records from now on; the full form without OPERATOR until set.
-    void SetStyle(AdifRecordStyle style) { style_ = std::move(style); }
+    void SetStyle(AdifRecordStyle style);
 
     // The header: the text lines, then each field on a line of its own, then
     // "<EOH>". Without lines the program's name comes first, since a file that
@@ -59,6 +61,8 @@ public:
     // log's columns. Blank values give no field; a contact with no field at
     // all gives no record.
     bool Record(const QsoRecord& qso);
+    // The same from a stored row, its texts taken as the log holds them.
+    bool Record(const QsoRowView& row);
     // Writes the records still held. The device is left open.
     bool End();
 
@@ -67,21 +71,27 @@ public:
     QString ErrorString() const { return error_; }
 
 private:
-    void AddField(QLatin1StringView name, QStringView value);
-    // A field written even when its value is blank.
-    void AddItem(QLatin1StringView name, QStringView value);
+    // Values go through as UTF-8 until they are written in the file's encoding.
+    template <typename Row> bool WriteRecord(const Row& row);
+    void AddField(QLatin1StringView name, QByteArrayView value);
+    // A field written even when its value is blank; the value comes trimmed.
+    void AddItem(QLatin1StringView name, QByteArrayView value);
     void AppendValueBytes(QStringView value);
+    // Text read from outside as valid UTF-8: broken sequences become U+FFFD.
+    QByteArrayView Valid(QByteArrayView text);
+    // The text with every `from` byte replaced by `to`, or removed when `to` is 0.
+    QByteArrayView Replaced(QByteArrayView text, std::initializer_list<char> from, char to);
     // The frequency in MHz ("14.074") and the ADIF band ("20m") of a
     // frequency text; each empty when the text names none.
     struct FrequencyTexts {
-        QString Mhz;
-        QString Band;
+        QByteArray Mhz;
+        QByteArray Band;
     };
-    const FrequencyTexts& TextsOf(const QString& frequency);
+    const FrequencyTexts& TextsOf(QByteArrayView frequency);
     // The band of the QSO's frequency, or of its band number when the
     // frequency is missing.
-    QString Band(const QsoRecord& qso);
-    QString Mode(const QString& mode) const;
+    QByteArrayView Band(QByteArrayView frequency, double digiBand);
+    QByteArrayView Mode(QByteArrayView mode);
     bool WriteHeld();
 
     QIODevice& device_;
@@ -90,9 +100,14 @@ private:
     QStringEncoder utf8_{QStringEncoder::Utf8};
     // One converter for the whole file, since building one is costly.
     std::optional<QStringEncoder> codePage_;
-    QByteArray held_;  // records not yet written
-    QByteArray value_; // the value being added, encoded
-    QHash<QString, FrequencyTexts> frequencies_;
+    QByteArray held_;      // records not yet written
+    QByteArray value_;     // the value being added, encoded
+    QByteArray valid_;     // a text mended by Valid
+    QByteArray replaced_;  // a text changed by Replaced
+    QByteArray operator_;  // the own call, UTF-8
+    QByteArray frequency_; // the frequency of the record being written
+    QHash<QByteArray, FrequencyTexts> frequencies_;
+    QHash<QByteArray, QByteArray> modes_; // the log's mode text -> the written one
     int records_ = 0;
     int fields_ = 0; // contact fields written, OPERATOR and flags of absence not counted
     QString error_;

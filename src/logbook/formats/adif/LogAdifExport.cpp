@@ -29,18 +29,19 @@ QString Ymd(const QDate& date) {
     return date.toString(QStringLiteral("yyyyMMdd"));
 }
 
-// Hands each contact of the request to `take` in export order; false from
-// `take` ends the walk. Throws DatabaseError.
+// Hands each contact of the request to `take` in export order, as a stored
+// row (QsoRowView) or a QsoRecord; false from `take` ends the walk. Throws
+// DatabaseError.
 template <typename Take> void Walk(const SqlExecutor& logs, const AdifExportRequest& request, Take take) {
-    QsoRecord qso;
     if (!request.Keys) {
         LogTableCursor cursor(logs, request.Table, request.Where);
         const qint64 total = cursor.Count();
-        while (cursor.Next(qso))
-            if (!take(qso, total))
+        while (const QsoRowView* row = cursor.NextRow())
+            if (!take(*row, total))
                 return;
         return;
     }
+    QsoRecord qso;
     const QList<qint64>& keys = *request.Keys;
     for (qsizetype first = 0; first < keys.size(); first += kKeysPerRead) {
         const QList<qint64> chunk = keys.mid(first, kKeysPerRead);
@@ -135,7 +136,7 @@ LogAdifExport::Outcome LogAdifExport::Export(const SqlExecutor& logs, const Adif
     try {
         int done = 0;
         int total = 1;
-        Walk(logs, request, [&](const QsoRecord& qso, qint64 count) {
+        Walk(logs, request, [&](const auto& contact, qint64 count) {
             if (abortRequested && *abortRequested) {
                 *abortRequested = false;
                 cancelled = true;
@@ -145,7 +146,7 @@ LogAdifExport::Outcome LogAdifExport::Export(const SqlExecutor& logs, const Adif
             total = int(std::clamp<qint64>(count, 1, std::numeric_limits<int>::max()));
             if (done == 0)
                 progress.Progress(total, 1);
-            written = adif.Record(qso);
+            written = adif.Record(contact);
             if (++done % kProgressStep == 0)
                 progress.Progress(total, done);
             return written;
