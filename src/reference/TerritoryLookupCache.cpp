@@ -52,6 +52,10 @@ int TerritoryLookupCache::IntervalOf(const QDate& date) const {
 }
 
 bool TerritoryLookupCache::Find(const QString& call, const QDate& date, TFindTerritory& result) {
+    if (lookups_++ == ProbeLookups)
+        WeighHits();
+    if (!remembering_)
+        return LookUp(call, date, result);
     Key key{call, IntervalOf(date)};
     const auto known = places_.constFind(key);
     if (known != places_.constEnd()) {
@@ -61,15 +65,31 @@ bool TerritoryLookupCache::Find(const QString& call, const QDate& date, TFindTer
         result = *answer;
         return true;
     }
-    ++misses_;
-    TFindTerritory found = result;
-    if (!lookup_(call, date, found)) {
+    if (!LookUp(call, date, result)) {
         Remember(std::move(key), std::nullopt);
         return false;
     }
-    Remember(std::move(key), found);
-    result = found;
+    Remember(std::move(key), result);
     return true;
+}
+
+bool TerritoryLookupCache::LookUp(const QString& call, const QDate& date, TFindTerritory& result) {
+    ++misses_;
+    // A failed look-up leaves the caller's record as it was.
+    TFindTerritory found = result;
+    if (!lookup_(call, date, found))
+        return false;
+    result = std::move(found);
+    return true;
+}
+
+void TerritoryLookupCache::WeighHits() {
+    // misses_ counts the misses of the first ProbeLookups look-ups.
+    if ((ProbeLookups - misses_) * HitShareToKeep < ProbeLookups) {
+        remembering_ = false;
+        places_ = {};
+        answers_ = {};
+    }
 }
 
 void TerritoryLookupCache::Remember(Key key, std::optional<TFindTerritory> answer) {

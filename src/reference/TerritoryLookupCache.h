@@ -20,9 +20,16 @@ using TerritoryLookupFunction =
 // Remembers territory answers over a run through a whole log. A look-up
 // depends on the date only through the validity dates of the reference rows,
 // so the answer for a call is the same on every date between two neighbouring
-// validity dates: the cache is keyed by call and that interval.
+// validity dates: the cache is keyed by call and that interval. A cache that
+// seldom answers costs more than it saves (a log of nearly all different
+// calls): when fewer than one in HitShareToKeep of the first ProbeLookups
+// look-ups were answered from it, it is dropped and every later look-up goes
+// straight to the function.
 class TerritoryLookupCache {
 public:
+    static constexpr qint64 ProbeLookups = 50000;
+    static constexpr qint64 HitShareToKeep = 4;
+
     // bounds: every date on which some row's validity starts or ends.
     TerritoryLookupCache(TerritoryLookupFunction lookup, std::vector<QDate> bounds);
 
@@ -38,6 +45,8 @@ public:
 
     // Look-ups that reached the underlying function.
     qint64 Misses() const { return misses_; }
+    // Whether look-ups are still remembered.
+    bool Remembering() const { return remembering_; }
 
 private:
     struct Key {
@@ -51,11 +60,15 @@ private:
 
     int IntervalOf(const QDate& date) const;
     void Remember(Key key, std::optional<TFindTerritory> answer);
+    bool LookUp(const QString& call, const QDate& date, TFindTerritory& result);
+    void WeighHits();
 
     TerritoryLookupFunction lookup_;
     std::vector<QDate> bounds_;
     // The hash holds places in answers_: its nodes stay small as it grows.
     QHash<Key, qsizetype> places_;
     std::vector<std::optional<TFindTerritory>> answers_;
+    qint64 lookups_ = 0;
     qint64 misses_ = 0;
+    bool remembering_ = true;
 };

@@ -582,3 +582,43 @@ TEST(TerritoryLookupCache, AsksOncePerCallAndValidityIntervalAndAnswersLikeTheFi
     EXPECT_LT(cache.Misses(), qint64(std::size(lookups)));
     EXPECT_GE(cache.Misses(), 4); // 1970, 1973-09-17, no date, unknown call
 }
+
+// A cache that seldom hits is dropped after its probe, one that hits is kept;
+// either way every answer is the function's own, and a failed look-up leaves
+// the caller's record alone.
+TEST(TerritoryLookupCache, DropsItselfWhenItSeldomHitsAndAnswersAlike) {
+    // Calls ending in "Q" are unknown; the others answer their number.
+    const TerritoryLookupFunction function = [](const QString& call, const QDate&, TFindTerritory& result) {
+        if (call.endsWith('Q')) {
+            result.Country = QStringLiteral("half-written");
+            return false;
+        }
+        result.DXCC = call.mid(1, call.size() - 2).toInt();
+        result.Prefix = call.left(1);
+        return true;
+    };
+    const struct {
+        const char* name;
+        int distinctCalls;
+        bool keptRemembering;
+    } cases[] = {{"nearly all different", 1000000, false}, {"a few hundred calls", 300, true}};
+    for (const auto& c : cases) {
+        TerritoryLookupCache cache(function, {QDate(2000, 1, 1)});
+        const qint64 total = TerritoryLookupCache::ProbeLookups + 5000;
+        for (qint64 i = 0; i < total; ++i) {
+            const qint64 number = i % c.distinctCalls;
+            const QString call = QStringLiteral("K%1%2").arg(number).arg(number % 7 == 0 ? 'Q' : 'X');
+            TFindTerritory cached;
+            cached.Country = QStringLiteral("untouched");
+            TFindTerritory direct = cached;
+            const bool found = cache.Find(call, QDate(2020, 1, 1), cached);
+            ASSERT_EQ(found, function(call, QDate(2020, 1, 1), direct)) << c.name << " " << i;
+            if (found)
+                ASSERT_EQ(cached, direct) << c.name << " " << i;
+            else
+                ASSERT_EQ(cached.Country, QStringLiteral("untouched")) << c.name << " " << i;
+        }
+        EXPECT_EQ(cache.Remembering(), c.keptRemembering) << c.name;
+        EXPECT_EQ(cache.Misses(), c.keptRemembering ? c.distinctCalls : total) << c.name;
+    }
+}
