@@ -173,8 +173,7 @@ TEST_F(CallbooksBeyondLogTest, ThePictureTabShowsThePictureOfTheLogRowPicked) {
     qso.MainPrefix = "K";
     qso.DXCCPrefix = "K";
     qso.QSLSentAdv = "F";
-    const qint64 key = adm_->CurrentLogWriter().Insert(qso);
-    window_->LogModel().RowSaved(key);
+    const qint64 key = SaveShown(qso);
 
     // The window opened without a call, its pictures taken from the cache only.
     callbook_->FindCallsignininternet.trigger();

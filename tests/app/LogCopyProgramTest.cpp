@@ -53,9 +53,7 @@ protected:
         qso.QSOMode = QStringLiteral("CW");
         qso.DXCCPrefix = QStringLiteral("DL");
         qso.MainPrefix = QStringLiteral("DL");
-        const qint64 key = adm_->CurrentLogWriter().Insert(qso);
-        window_->LogModel().RowSaved(key);
-        return key;
+        return SaveShown(qso);
     }
     qint64 Worked(const QString& prefix) const {
         return program_->Lookup()->WorkedIndex().Index().Contacts(prefix, 0, QString(), ValidDxFilter::All);

@@ -54,9 +54,7 @@ protected:
         qso.DXCCPrefix = QStringLiteral("DL");
         qso.MainPrefix = QStringLiteral("DL");
         qso.QSLSentAdv = QStringLiteral("F");
-        const qint64 key = adm_->CurrentLogWriter().Insert(qso);
-        window_->LogModel().RowSaved(key);
-        return key;
+        return SaveShown(qso);
     }
     QsoRecord Stored(qint64 key) const { return *adm_->CurrentLogWriter().Read(key); }
     qint64 Worked(const QString& prefix) const {

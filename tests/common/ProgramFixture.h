@@ -10,8 +10,11 @@
 #include "app/ProgramWiring.h"
 #include "app/TfmEditNewQso.h"
 #include "app/TfmProgress.h"
+#include "core/QsoRecord.h"
 #include "data/TAdm.h"
+#include "data/log/LogTableWriter.h"
 #include "data/log/UserLists.h"
+#include "logbook/grid/LogGridModel.h"
 #include "platform/DataFolder.h"
 
 #include <QAction>
@@ -81,6 +84,13 @@ protected:
     }
 
     // A file of the data folder, as the user or an earlier run left it.
+    // Written through the current log's writer and shown in the grid, as a save from the entry is.
+    qint64 SaveShown(QsoRecord& qso) {
+        const qint64 key = adm_->CurrentLogWriter().Insert(qso);
+        window_->LogModel().RowSaved(key);
+        return key;
+    }
+
     void WriteDataFile(const QString& name, const QByteArray& content) {
         const QString path = env_.Home() + name;
         QDir().mkpath(QFileInfo(path).path());
