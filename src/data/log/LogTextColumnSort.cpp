@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <memory>
 #include <numeric>
@@ -12,6 +13,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 
 namespace {
 
@@ -224,6 +226,75 @@ bool ReadGrouped(sqlite3* db, sqlite3_stmt* statement, bool unicode, std::size_t
     for (std::size_t row = 0; row < read.size(); ++row)
         keys[start[rank[groupOfRow[row]]]++] = read[row];
     return true;
+}
+
+// A code column whose texts are all short: each text, its ASCII letters
+// lowered, fits one 64-bit number whose order is the NOCASE order, so the keys
+// are sorted by those numbers directly, without finding the distinct texts.
+enum class CodeResult { Done, LongText, Failed };
+constexpr int kShortCodeBytes = 8;
+
+struct CodeRow {
+    quint64 Code; // the folded text, big-endian, zero-padded
+    qint64 Key;
+};
+
+// Stable sort by code, one byte a pass from the lowest, skipping bytes that
+// every code shares: rows read in key order keep it among equal codes.
+void SortByCode(std::vector<CodeRow>& rows) {
+    std::vector<std::array<std::size_t, 256>> counts(kShortCodeBytes);
+    for (auto& count : counts)
+        count.fill(0);
+    for (const CodeRow& row : rows)
+        for (int byte = 0; byte < kShortCodeBytes; ++byte)
+            ++counts[byte][(row.Code >> (8 * byte)) & 0xff];
+    std::vector<CodeRow> sorted(rows.size());
+    for (int byte = 0; byte < kShortCodeBytes; ++byte) {
+        std::array<std::size_t, 256>& count = counts[byte];
+        if (std::find(count.begin(), count.end(), rows.size()) != count.end())
+            continue;
+        std::size_t start = 0;
+        for (std::size_t& bucket : count)
+            start += std::exchange(bucket, start);
+        for (const CodeRow& row : rows)
+            sorted[count[(row.Code >> (8 * byte)) & 0xff]++] = row;
+        rows.swap(sorted);
+    }
+}
+
+// Nulls first in key order, then the codes. LongText when a text does not fit
+// a number (longer, or holding a zero byte): nothing is sorted then.
+CodeResult ReadShortCodes(sqlite3* db, sqlite3_stmt* statement, std::size_t rows, std::vector<qint64>& keys,
+                          QString* error) {
+    std::vector<CodeRow> codes;
+    codes.reserve(rows);
+    keys.clear();
+    int rc;
+    while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
+        const qint64 key = sqlite3_column_int64(statement, 0);
+        const auto* text = sqlite3_column_text(statement, 1);
+        if (!text) {
+            keys.push_back(key);
+            continue;
+        }
+        const int length = sqlite3_column_bytes(statement, 1);
+        if (length > kShortCodeBytes)
+            return CodeResult::LongText;
+        quint64 code = 0;
+        for (int i = 0; i < length; ++i) {
+            if (text[i] == 0)
+                return CodeResult::LongText;
+            code |= quint64(AsciiFold(text[i])) << (8 * (kShortCodeBytes - 1 - i));
+        }
+        codes.push_back({code, key});
+    }
+    if (StepError(db, rc, error))
+        return CodeResult::Failed;
+    SortByCode(codes);
+    keys.reserve(keys.size() + codes.size());
+    for (const CodeRow& row : codes)
+        keys.push_back(row.Key);
+    return CodeResult::Done;
 }
 
 using StatementPtr = std::unique_ptr<sqlite3_stmt, decltype(&sqlite3_finalize)>;
@@ -450,7 +521,17 @@ bool LogTextColumnSort::ReadKeys(sqlite3* db, const QString& quotedTable, const 
                             .arg(quotedColumn, quotedTable));
         if (!walk && error)
             *error = QString::fromUtf8(sqlite3_errmsg(db));
-        ok = walk && ReadGrouped(db, walk.get(), plan.Unicode, rows, keys, error);
+        CodeResult codes = CodeResult::LongText;
+        if (walk && !plan.Unicode) {
+            codes = ReadShortCodes(db, walk.get(), rows, keys, error);
+            sqlite3_reset(walk.get());
+        }
+        if (codes == CodeResult::LongText) {
+            keys.clear();
+            ok = walk && ReadGrouped(db, walk.get(), plan.Unicode, rows, keys, error);
+        } else {
+            ok = codes == CodeResult::Done;
+        }
     }
     if (!ok) {
         keys.clear();

@@ -16,7 +16,9 @@ struct sqlite3;
 // which the engine does by sorting every row. Here each distinct text is
 // folded once into bytes that compare as the collation orders the texts, and
 // the keys are dealt into the order of their texts: read in key order without
-// an index, or in runs of the index's order where there is one.
+// an index, or in runs of the index's order where there is one. A code column
+// whose texts all fit eight bytes (grid squares, bands) is sorted by its
+// folded texts as numbers, without finding its distinct texts.
 class LogTextColumnSort {
 public:
     struct Plan {

@@ -7,19 +7,50 @@
 #include <QTemporaryFile>
 
 #include <cstdio>
+#include <utility>
 
 ExchangeFiles::ExchangeFiles() {
     vovov_.ini.SetFilename(QStringLiteral("vovov.ini"));
     loginput_.ini.SetFilename(QStringLiteral("loginput.ini"));
 }
 
+ExchangeFiles::~ExchangeFiles() {
+    FlushQueued();
+}
+
+const TIni& ExchangeFiles::Vovov() const {
+    FlushQueued();
+    return vovov_.ini;
+}
+
+const TIni& ExchangeFiles::LogInput() const {
+    FlushQueued();
+    return loginput_.ini;
+}
+
 ExchangeFiles::Batch::Batch(const ExchangeFiles& files) : files_(files) {
+    // A batch starts from the files as they are, with the last batch in them.
+    files_.FlushQueued();
     ++files_.batches_;
 }
 
 ExchangeFiles::Batch::~Batch() {
     if (--files_.batches_ == 0)
-        files_.Flush();
+        files_.QueueFlush();
+}
+
+void ExchangeFiles::QueueFlush() const {
+    if (flushQueued_)
+        return;
+    flushQueued_ = true;
+    QMetaObject::invokeMethod(
+        const_cast<QObject*>(&queue_), [this] { FlushQueued(); }, Qt::QueuedConnection);
+}
+
+void ExchangeFiles::FlushQueued() const {
+    if (!std::exchange(flushQueued_, false))
+        return;
+    Flush();
 }
 
 void ExchangeFiles::Flush() const {
@@ -51,6 +82,7 @@ bool ExchangeFiles::Apply(IniDocument& doc, Values values) {
 }
 
 void ExchangeFiles::Write(const Target& target, Values values) const {
+    FlushQueued();
     if (batches_ > 0) {
         if (!target.pending)
             target.pending = Read(target);

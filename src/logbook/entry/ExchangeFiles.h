@@ -3,6 +3,7 @@
 #include "data/settings/TIni.h"
 #include "platform/IniDocument.h"
 
+#include <QObject>
 #include <QString>
 
 #include <initializer_list>
@@ -18,6 +19,10 @@ public:
     using Values = std::initializer_list<std::pair<QString, QString>>;
 
     ExchangeFiles();
+    // A batch's files not yet written are written now.
+    ~ExchangeFiles();
+    ExchangeFiles(const ExchangeFiles&) = delete;
+    ExchangeFiles& operator=(const ExchangeFiles&) = delete;
 
     void WriteVovov(const QString& key, const QString& value) const;
     void WriteLogInput(const QString& key, const QString& value) const;
@@ -27,14 +32,17 @@ public:
     void WriteName(const QString& name) const;
     void WriteQth(const QString& qth) const;
 
-    const TIni& Vovov() const { return vovov_.ini; }
-    const TIni& LogInput() const { return loginput_.ini; }
+    // The files hold every change made so far once these return.
+    const TIni& Vovov() const;
+    const TIni& LogInput() const;
 
     static constexpr const char* Section = "QSO";
 
     // While a batch is open the changes are gathered, and each file that
-    // changed is written once when the last batch closes: clearing the whole
-    // panel then replaces each file once instead of once per field.
+    // changed is written once after the last batch closes, when the event loop
+    // next runs: clearing the whole panel then replaces each file once instead
+    // of once per field, and the grid shows a saved contact without waiting
+    // for the disk. A later change, batch or read writes them first.
     class Batch {
     public:
         explicit Batch(const ExchangeFiles& files);
@@ -66,8 +74,13 @@ private:
     static bool Apply(IniDocument& doc, Values values);
     static void Store(const Target& target, const IniDocument& doc);
     void Flush() const;
+    void QueueFlush() const;
+    void FlushQueued() const;
 
     Target vovov_;
     Target loginput_;
     mutable int batches_ = 0;
+    mutable bool flushQueued_ = false;
+    // Ends the queued write with the files, should they go first.
+    mutable QObject queue_;
 };

@@ -128,6 +128,50 @@ TEST_F(LogTextColumnSortTest, IndexedCodesDatesAndNumbersAreLeftToTheEngine) {
     EXPECT_FALSE(LogTextColumnSort::PlanFor("NoSuchColumn").has_value());
 }
 
+TEST_F(LogTextColumnSortTest, ShortCodesOrderAsTheEnginesNocase) {
+    // Grid squares and other short codes: case, digits before letters, a
+    // shorter code before a longer one it starts, punctuation between the
+    // cases, bytes beyond ASCII, empty and null apart; eight bytes at most.
+    const QStringList shortCodes = {QString(), "",       "JO62qm", "jo62QM", "JO62",   "jo62", "JO62qm12",
+                                    "JO62QM1", "AA00aa", "RR99xx", "io91",   "IO91wm", "JN",   "[x]",
+                                    "_a",      "^b",     "Ä1",     "ä1",     "zz",     "ZZ",   "0",
+                                    "9z",      "a b",    "Ω",      "KP20",   "kp20"};
+    const struct {
+        const char* Case;
+        const char* Extra; // one more stored text, SQL; none when empty
+    } cases[] = {
+        {"short codes only", ""},
+        {"one code longer than eight bytes", "'JO62qm12ab'"},
+        {"one code holding a zero byte", "CAST(X'4A4F003632' AS TEXT)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Case);
+        QRandomGenerator random(7);
+        QList<QVariant> keys;
+        QSqlQuery stored = file.Sql().Query(QStringLiteral("SELECT UnUsedIndex FROM \"%1\"").arg(kTable));
+        while (stored.next())
+            keys << stored.value(0);
+        for (const QVariant& key : keys) {
+            const QString code = shortCodes.at(int(random.bounded(shortCodes.size())));
+            file.Sql().Exec(QStringLiteral("UPDATE \"%1\" SET Grid = :g WHERE UnUsedIndex = :k").arg(kTable),
+                            {{"g", code.isNull() ? QVariant() : QVariant(code)}, {"k", key}});
+        }
+        if (*c.Extra)
+            file.Sql().Exec(QStringLiteral("UPDATE \"%1\" SET Grid = %2 WHERE UnUsedIndex IN "
+                                           "(SELECT UnUsedIndex FROM \"%1\" LIMIT 3)")
+                                .arg(kTable, QString::fromLatin1(c.Extra)));
+        for (const bool ascending : {true, false}) {
+            LogTableQuery query(QStringLiteral("Scratch"), kTable, {"Grid"});
+            std::vector<qint64> sorted;
+            ASSERT_TRUE(query.ReadKeys({}, LogSortOrder::ByColumn("Grid", ascending), sorted))
+                << query.LastError().toStdString();
+            EXPECT_EQ(sorted.size(), 400u);
+            EXPECT_EQ(sorted, EngineOrder("Grid", "NOCASE", ascending))
+                << (ascending ? "ascending" : "descending");
+        }
+    }
+}
+
 TEST_F(LogTextColumnSortTest, AFilteredViewKeepsTheEnginesOrder) {
     LogTableQuery query(QStringLiteral("Scratch"), kTable, {"OMName"});
     std::vector<qint64> keys;

@@ -4,7 +4,9 @@
 #include "TestEnvironment.h"
 #include "platform/IniDocument.h"
 
+#include <QCoreApplication>
 #include <QFile>
+#include <functional>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -70,6 +72,52 @@ TEST_F(ExchangeFilesTest, ABatchWritesEachChangedFileOnceWhenItCloses) {
     }
     EXPECT_EQ(inode(files.Vovov()), vovovBefore);
     EXPECT_EQ(inode(files.LogInput()), loginputBefore);
+}
+
+TEST_F(ExchangeFilesTest, ABatchIsWrittenOnTheEventLoopAndBeforeAnythingElseReadsOrWrites) {
+    files.WriteBoth("Call", "DL1ABC");
+    const QString vovov = files.Vovov().ProfilePath();
+    const QString loginput = files.LogInput().ProfilePath();
+    const auto stored = [](const QString& path, const char* key) {
+        return IniDocument::Load(path).Value("QSO", key).value_or("<missing>");
+    };
+    const auto batch = [this](const std::function<void()>& changes) {
+        const ExchangeFiles::Batch open(files);
+        changes();
+    };
+    const struct {
+        const char* Case;
+        std::function<void()> Next; // what follows the batch before the event loop runs
+        const char* Path;           // "vovov" or "loginput"
+        const char* Key;
+        const char* Expected;
+    } cases[] = {
+        {"the event loop", [] { QCoreApplication::processEvents(); }, "vovov", "QTH", "Moscow"},
+        {"a change", [this] { files.WriteBoth("Call", "UA3ABC"); }, "loginput", "QTH", "Moscow"},
+        {"a batch", [&] { batch([this] { files.WriteBoth("Call", "UA3ABC"); }); }, "vovov", "QTH", "Moscow"},
+        {"a read", [this] { files.Vovov(); }, "vovov", "QTH", "Moscow"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Case);
+        batch([this] { files.WriteQth(""); });
+        QCoreApplication::processEvents();
+        ASSERT_EQ(stored(vovov, "QTH"), "");
+        batch([this] { files.WriteQth("Moscow"); });
+        // Not yet on disk: the files are written once the event loop runs.
+        EXPECT_EQ(stored(vovov, "QTH"), "");
+        EXPECT_EQ(stored(loginput, "QTH"), "");
+        c.Next();
+        EXPECT_EQ(stored(std::string(c.Path) == "vovov" ? vovov : loginput, c.Key), c.Expected);
+    }
+    // Nothing of a batch is lost when the files object goes first.
+    {
+        ExchangeFiles own;
+        const ExchangeFiles::Batch open(own);
+        own.WriteName("Hans");
+    }
+    EXPECT_EQ(stored(vovov, "Name"), "Hans");
+    EXPECT_EQ(stored(loginput, "Name"), "Hans");
+    QCoreApplication::processEvents();
 }
 
 } // namespace
