@@ -19,6 +19,7 @@
 #include "platform/DataFolder.h"
 #include "widgets/OperatorDialogs.h"
 
+#include <QCoreApplication>
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
@@ -163,6 +164,8 @@ void BM_SaveQsoAndReturnToLastRow(benchmark::State& state) {
         state.PauseTiming();
         if (window.LogModel().rowCount() != rows + 1)
             state.SkipWithError("the contact was not saved");
+        // What waits on the event loop (the exchange files) runs before the next contact is typed.
+        QCoreApplication::processEvents();
         ++saved;
         state.ResumeTiming();
     }

@@ -12,6 +12,13 @@
 ExchangeFiles::ExchangeFiles() {
     vovov_.ini.SetFilename(QStringLiteral("vovov.ini"));
     loginput_.ini.SetFilename(QStringLiteral("loginput.ini"));
+    flushTimer_.setSingleShot(true);
+    flushTimer_.setInterval(0);
+    // A batch opened meanwhile took the last one in already.
+    QObject::connect(&flushTimer_, &QTimer::timeout, [this] {
+        if (batches_ == 0)
+            Flush();
+    });
 }
 
 ExchangeFiles::~ExchangeFiles() {
@@ -40,25 +47,26 @@ ExchangeFiles::Batch::~Batch() {
 }
 
 void ExchangeFiles::QueueFlush() const {
-    if (flushQueued_)
+    if (vovov_.pending.empty() && loginput_.pending.empty())
         return;
-    flushQueued_ = true;
-    QMetaObject::invokeMethod(
-        const_cast<QObject*>(&queue_), [this] { FlushQueued(); }, Qt::QueuedConnection);
+    flushTimer_.start();
 }
 
 void ExchangeFiles::FlushQueued() const {
-    if (!std::exchange(flushQueued_, false))
+    if (!flushTimer_.isActive())
         return;
+    flushTimer_.stop();
     Flush();
 }
 
 void ExchangeFiles::Flush() const {
     for (const Target* target : {&vovov_, &loginput_}) {
-        if (target->pending && target->changed)
-            Store(*target, *target->pending);
-        target->pending.reset();
-        target->changed = false;
+        if (target->pending.empty())
+            continue;
+        IniDocument doc = Read(*target);
+        if (Apply(doc, target->pending))
+            Store(*target, doc);
+        target->pending.clear();
     }
 }
 
@@ -70,7 +78,7 @@ IniDocument ExchangeFiles::Read(const Target& target) {
     return IniDocument::Load(target.path);
 }
 
-bool ExchangeFiles::Apply(IniDocument& doc, Values values) {
+bool ExchangeFiles::Apply(IniDocument& doc, const std::vector<std::pair<QString, QString>>& values) {
     bool changed = false;
     for (const auto& [key, value] : values) {
         if (doc.Value(QLatin1String(Section), key) == value)
@@ -84,14 +92,12 @@ bool ExchangeFiles::Apply(IniDocument& doc, Values values) {
 void ExchangeFiles::Write(const Target& target, Values values) const {
     FlushQueued();
     if (batches_ > 0) {
-        if (!target.pending)
-            target.pending = Read(target);
-        target.changed = Apply(*target.pending, values) || target.changed;
+        target.pending.insert(target.pending.end(), values.begin(), values.end());
         return;
     }
     IniDocument doc = Read(target);
     // A file that already holds the panel is left alone.
-    if (Apply(doc, values))
+    if (Apply(doc, {values.begin(), values.end()}))
         Store(target, doc);
 }
 

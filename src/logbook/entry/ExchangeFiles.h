@@ -3,12 +3,12 @@
 #include "data/settings/TIni.h"
 #include "platform/IniDocument.h"
 
-#include <QObject>
 #include <QString>
+#include <QTimer>
 
 #include <initializer_list>
-#include <optional>
 #include <utility>
+#include <vector>
 
 // The two settings files in the data folder through which outside programs
 // follow the contact being entered: vovov.ini and loginput.ini, section "QSO".
@@ -39,10 +39,11 @@ public:
     static constexpr const char* Section = "QSO";
 
     // While a batch is open the changes are gathered, and each file that
-    // changed is written once after the last batch closes, when the event loop
-    // next runs: clearing the whole panel then replaces each file once instead
-    // of once per field, and the grid shows a saved contact without waiting
-    // for the disk. A later change, batch or read writes them first.
+    // changed is read and written once after the last batch closes, once the
+    // events already waiting have run: clearing the whole panel then replaces
+    // each file once instead of once per field, and the grid repaints a saved
+    // contact before the disk is touched. A later change, batch or read writes
+    // them first.
     class Batch {
     public:
         explicit Batch(const ExchangeFiles& files);
@@ -64,14 +65,13 @@ private:
         // Resolved once: a case-insensitive search of the data folder per key
         // would grow with the folder.
         mutable QString path;
-        // The file as read at the first change of a batch, with the batch's changes.
-        mutable std::optional<IniDocument> pending;
-        mutable bool changed = false;
+        // The changes of the open or last batch, in order.
+        mutable std::vector<std::pair<QString, QString>> pending;
     };
     void Write(const Target& target, Values values) const;
     static IniDocument Read(const Target& target);
     // False when the document already holds the values.
-    static bool Apply(IniDocument& doc, Values values);
+    static bool Apply(IniDocument& doc, const std::vector<std::pair<QString, QString>>& values);
     static void Store(const Target& target, const IniDocument& doc);
     void Flush() const;
     void QueueFlush() const;
@@ -80,7 +80,6 @@ private:
     Target vovov_;
     Target loginput_;
     mutable int batches_ = 0;
-    mutable bool flushQueued_ = false;
-    // Ends the queued write with the files, should they go first.
-    mutable QObject queue_;
+    // Single-shot and without delay: it fires after the events already waiting.
+    mutable QTimer flushTimer_;
 };

@@ -109,6 +109,14 @@ TEST_F(ExchangeFilesTest, ABatchIsWrittenOnTheEventLoopAndBeforeAnythingElseRead
         c.Next();
         EXPECT_EQ(stored(std::string(c.Path) == "vovov" ? vovov : loginput, c.Key), c.Expected);
     }
+    // A line an outside program writes while the batch waits stays.
+    batch([this] { files.WriteQth("Kyiv"); });
+    IniDocument outside = IniDocument::Load(vovov);
+    outside.SetValue("QSO", "Extra", "2");
+    ASSERT_TRUE(outside.Save(vovov));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(stored(vovov, "QTH"), "Kyiv");
+    EXPECT_EQ(stored(vovov, "Extra"), "2");
     // Nothing of a batch is lost when the files object goes first.
     {
         ExchangeFiles own;
