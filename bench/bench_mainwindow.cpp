@@ -106,6 +106,28 @@ void ShowGrid(TfmEditNewQso& window) {
     benchmark::DoNotOptimize(window.DBGrid1->viewport()->grab());
 }
 
+// Counts the paints of a widget.
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
+    int Paints() const { return paints_; }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        paints_ += event->type() == QEvent::Paint ? 1 : 0;
+        return false;
+    }
+
+private:
+    int paints_ = 0;
+};
+
+// Paints what waits to be painted, as the screen gets it: only the parts of
+// the window that changed.
+void PaintChanges() {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+}
+
 void BM_OpenMillionQsoLogAndShowLastRow(benchmark::State& state) {
     LargeLog* large = LargeLog::Get(state);
     if (!large)
@@ -144,6 +166,8 @@ void BM_SaveQsoAndReturnToLastRow(benchmark::State& state) {
     NewQsoPanel& panel = *window.NewQSOPanel;
     window.OpenCurrentLog();
     ShowGrid(window);
+    QCoreApplication::processEvents();
+    const PaintCounter gridPaints(window.DBGrid1->viewport());
     const int keyReads = window.LogModel().Query()->KeyListReads();
     int saved = 0;
     double seconds = 0;
@@ -159,7 +183,7 @@ void BM_SaveQsoAndReturnToLastRow(benchmark::State& state) {
         QElapsedTimer timer;
         timer.start();
         panel.SaveQsoExecute();
-        ShowGrid(window);
+        PaintChanges();
         seconds += timer.nsecsElapsed() / 1e9;
         state.PauseTiming();
         if (window.LogModel().rowCount() != rows + 1)
@@ -172,6 +196,7 @@ void BM_SaveQsoAndReturnToLastRow(benchmark::State& state) {
     if (window.DBGrid1->CurrentKey() != window.LogModel().KeyAt(window.LogModel().rowCount() - 1))
         state.SkipWithError("the grid is not on its last row");
     state.counters["keyListReads"] = window.LogModel().Query()->KeyListReads() - keyReads;
+    state.counters["grid_paints"] = gridPaints.Paints();
     const double bare = BareSingleInsertSeconds(Adm()->CurrentLog.LogFileName);
     if (state.iterations() > 0 && bare > 0) {
         const double ratio = seconds / static_cast<double>(state.iterations()) / bare;
@@ -180,7 +205,7 @@ void BM_SaveQsoAndReturnToLastRow(benchmark::State& state) {
         state.counters["x_of_2x_aim"] = ratio / 2.0;
     }
 }
-BENCHMARK(BM_SaveQsoAndReturnToLastRow)->Unit(benchmark::kMillisecond)->Iterations(50)->UseRealTime();
+BENCHMARK(BM_SaveQsoAndReturnToLastRow)->Unit(benchmark::kMillisecond)->Iterations(200)->UseRealTime();
 
 // The ADIF save at exit walks the whole log row by row.
 void BM_ExportMillionQsoLogAsAdif(benchmark::State& state) {

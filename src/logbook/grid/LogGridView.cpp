@@ -5,6 +5,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <algorithm>
+#include <utility>
 
 LogGridView::LogGridView(QWidget* parent) : QTableView(parent) {
     setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -23,6 +24,30 @@ LogGridView::LogGridView(QWidget* parent) : QTableView(parent) {
     horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     horizontalHeader()->setHighlightSections(false);
     connect(horizontalHeader(), &QHeaderView::sectionClicked, this, &LogGridView::SortByColumn);
+    // A row count change lays the whole view out again and repaints every
+    // row; rows added below the last one (a saved contact) need neither.
+    const bool taken = disconnect(verticalHeader(), &QHeaderView::sectionCountChanged, this,
+                                  &LogGridView::rowCountChanged) ||
+                       disconnect(verticalHeader(), SIGNAL(sectionCountChanged(int, int)), this,
+                                  SLOT(rowCountChanged(int, int)));
+    if (taken)
+        connect(verticalHeader(), &QHeaderView::sectionCountChanged, this, &LogGridView::RowCountChanged);
+}
+
+void LogGridView::RowCountChanged(int oldCount, int newCount) {
+    if (!std::exchange(appending_, false) || newCount <= oldCount) {
+        rowCountChanged(oldCount, newCount);
+        return;
+    }
+    // The rows above keep their places. The scroll range grows; a view shown
+    // up to its last row may be placed anew, and what it shows moves with it.
+    const int offset = verticalHeader()->offset();
+    updateGeometries();
+    if (const int moved = offset - verticalHeader()->offset(); moved != 0)
+        viewport()->scroll(0, moved);
+    const int top = std::max(rowViewportPosition(oldCount), 0);
+    if (top < viewport()->height())
+        viewport()->update(0, top, viewport()->width(), viewport()->height() - top);
 }
 
 void LogGridView::SetLogModel(LogGridModel* model) {
@@ -32,6 +57,11 @@ void LogGridView::SetLogModel(LogGridModel* model) {
         return;
     for (int column = 0; column < model->columnCount(); ++column)
         setColumnHidden(column, model->Column(column).HiddenByDefault);
+    connect(model, &QAbstractItemModel::rowsAboutToBeInserted, this,
+            [this](const QModelIndex& parent, int first) {
+                appending_ = !parent.isValid() && first == model_->rowCount();
+            });
+    connect(model, &QAbstractItemModel::rowsInserted, this, [this] { appending_ = false; });
     connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current) { OnCurrentChanged(current); });
     // Every new view (sort, filter, full log) shows its order in the header.

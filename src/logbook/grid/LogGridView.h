@@ -57,6 +57,9 @@ private:
     void GoToRow(int row);
     void ShowSortIndicator();
     void OnCurrentChanged(const QModelIndex& current);
+    void RowCountChanged(int oldCount, int newCount);
 
     LogGridModel* model_ = nullptr;
+    // Rows are being added below the last one.
+    bool appending_ = false;
 };

@@ -4,6 +4,9 @@
 #include "logbook/grid/LogGridModel.h"
 
 #include <QHeaderView>
+#include <QImage>
+#include <QPixmap>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -56,6 +59,58 @@ TEST_F(LogGridViewTest, HeaderClickSortsAndKeepsTheFocusedContact) {
     EXPECT_EQ(view.CurrentKey(), keys[1]);
     EXPECT_EQ(view.currentIndex().row(), 1);
     EXPECT_FALSE(Header()->isSortIndicatorShown());
+}
+
+// What the screen shows: the widget's part of its window as last painted.
+QImage OnScreen(const QWidget& widget) {
+    QCoreApplication::processEvents();
+    const QPoint at = widget.mapTo(widget.window(), QPoint(0, 0));
+    return widget.screen()
+        ->grabWindow(widget.window()->winId(), at.x(), at.y(), widget.width(), widget.height())
+        .toImage()
+        .convertToFormat(QImage::Format_RGB32);
+}
+
+TEST_F(LogGridViewTest, AfterASaveTheScreenShowsWhatAFullRepaintShows) {
+    // More rows than the view shows, so a saved contact scrolls it.
+    for (int i = 0; i < 40; ++i)
+        log.InsertQso(QStringLiteral("UA%1AA").arg(i), "2024-04-01",
+                      QStringLiteral("12:%1").arg(i, 2, 10, QChar('0')));
+    ASSERT_TRUE(model.OpenView({}, LogSortOrder::DateOrder(), false));
+    const struct {
+        const char* Case;
+        const char* Call;
+        const char* Date; // empty: the last contact is changed instead
+        bool AtLastRow;   // the view shows the last row before the save
+    } cases[] = {
+        {"a contact after every other", "DL9NEW", "2025-01-01", true},
+        {"another one", "DL8NEW", "2025-01-02", true},
+        {"a contact between others", "DL7OLD", "2024-03-02", true},
+        {"a changed contact", "DL6CHG", "", true},
+        {"a contact after every other, the view at the top", "DL5NEW", "2025-01-03", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Case);
+        if (c.AtLastRow)
+            view.GoLast();
+        else
+            view.GoFirst();
+        OnScreen(*view.viewport());
+        qint64 key = model.KeyAt(model.rowCount() - 1);
+        if (*c.Date)
+            key = log.InsertQso(c.Call, c.Date, "10:00");
+        else
+            log.Exec(QStringLiteral("UPDATE \"%1\" SET CallSign = '%2' WHERE UnUsedIndex = %3")
+                         .arg(log.Table(), QString(c.Call))
+                         .arg(key));
+        const int rows = model.rowCount();
+        ASSERT_TRUE(model.RowSaved(key));
+        EXPECT_EQ(model.rowCount(), rows + (*c.Date ? 1 : 0));
+        if (c.AtLastRow)
+            view.GoLast();
+        const QImage screen = OnScreen(*view.viewport());
+        EXPECT_TRUE(screen == view.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32));
+    }
 }
 
 TEST_F(LogGridViewTest, NavigationAndCommandKeys) {
