@@ -61,6 +61,19 @@ protected:
         return keys;
     }
 
+    // The whole log read in both directions by the column is in the engine's order.
+    void ExpectEnginesOrder(const QString& column, const QString& collation, std::size_t rows) {
+        for (const bool ascending : {true, false}) {
+            LogTableQuery query(QStringLiteral("Scratch"), kTable, {column});
+            std::vector<qint64> keys;
+            ASSERT_TRUE(query.ReadKeys({}, LogSortOrder::ByColumn(column, ascending), keys))
+                << query.LastError().toStdString();
+            EXPECT_EQ(keys.size(), rows);
+            EXPECT_EQ(keys, EngineOrder(column, collation, ascending))
+                << (ascending ? "ascending" : "descending");
+        }
+    }
+
     TestEnvironment env;
     fixture::ScratchFile file{env.Home() + "db/logs.mdb"};
 };
@@ -106,15 +119,7 @@ TEST_F(LogTextColumnSortTest, AnIndexedColumnOfManyValuesKeepsTheEnginesOrder) {
                        "WHEN 0 THEN 'Иван' || (i % 1500) WHEN 1 THEN 'ИВАН' || (i % 1500) "
                        "WHEN 2 THEN 'abc' || (i % 1500) WHEN 3 THEN 'ABC' || (i % 1500) END FROM n")
             .arg(kTable));
-    for (const bool ascending : {true, false}) {
-        LogTableQuery query(QStringLiteral("Scratch"), kTable, {"State2"});
-        std::vector<qint64> keys;
-        ASSERT_TRUE(query.ReadKeys({}, LogSortOrder::ByColumn("State2", ascending), keys))
-            << query.LastError().toStdString();
-        EXPECT_EQ(keys.size(), 6400u);
-        EXPECT_EQ(keys, EngineOrder("State2", "NOCASEU", ascending))
-            << (ascending ? "ascending" : "descending");
-    }
+    ExpectEnginesOrder("State2", "NOCASEU", 6400);
 }
 
 TEST_F(LogTextColumnSortTest, IndexedCodesDatesAndNumbersAreLeftToTheEngine) {
@@ -160,15 +165,7 @@ TEST_F(LogTextColumnSortTest, ShortCodesOrderAsTheEnginesNocase) {
             file.Sql().Exec(QStringLiteral("UPDATE \"%1\" SET Grid = %2 WHERE UnUsedIndex IN "
                                            "(SELECT UnUsedIndex FROM \"%1\" LIMIT 3)")
                                 .arg(kTable, QString::fromLatin1(c.Extra)));
-        for (const bool ascending : {true, false}) {
-            LogTableQuery query(QStringLiteral("Scratch"), kTable, {"Grid"});
-            std::vector<qint64> sorted;
-            ASSERT_TRUE(query.ReadKeys({}, LogSortOrder::ByColumn("Grid", ascending), sorted))
-                << query.LastError().toStdString();
-            EXPECT_EQ(sorted.size(), 400u);
-            EXPECT_EQ(sorted, EngineOrder("Grid", "NOCASE", ascending))
-                << (ascending ? "ascending" : "descending");
-        }
+        ExpectEnginesOrder("Grid", "NOCASE", 400);
     }
 }
 
