@@ -101,9 +101,10 @@ void LogMaintenanceRun::RunLog(const LogSetMember& log) {
             const QsoRecord before = qso;
             normalizer_.Apply(qso, log.QSLInfo);
             ApplyKind(qso);
-            if (updater.Update(before, qso))
+            if (updater.Stage(before, qso))
                 ++counts_.RowsWritten;
         }
+        updater.Flush();
         transaction.Commit();
     }
     errors_.SortInLogOrderFrom(firstError);
