@@ -16,6 +16,11 @@ class TUniqueCallList;
 // A territory look-up of a call on a date: true and the record filled when found.
 using TerritoryLookupFunction =
     std::function<bool(const QString& call, const QDate& date, TFindTerritory& result)>;
+// Makes a look-up for one of several threads that look up at once: each
+// function made serves one thread, and all of them may run side by side.
+// Neither a TerritoryFinder (its daylight answer is kept between calls) nor
+// this cache may be shared between threads, so each function has its own.
+using TerritoryLookupMaker = std::function<TerritoryLookupFunction()>;
 
 // Remembers territory answers over a run through a whole log. A look-up
 // depends on the date only through the validity dates of the reference rows,

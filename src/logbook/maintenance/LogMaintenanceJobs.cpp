@@ -16,6 +16,7 @@
 #include "reference/TPrefixList.h"
 #include "reference/TProvinceList.h"
 #include "reference/TUniqueCallList.h"
+#include "reference/TerritoryFinder.h"
 #include "widgets/FormStorage.h"
 
 #include <QCoreApplication>
@@ -73,12 +74,17 @@ void LogMaintenanceJobs::StoreCallbookFields(FormStorage& storage, const Callboo
     storage.SaveValue(kMainWindow, kCallbookFieldsValue, fields.ToText());
 }
 
-TerritoryLookupFunction LogMaintenanceJobs::DefaultTerritory() const {
-    TAdm* adm = &adm_;
-    return TerritoryLookupCache::Cached(
-        [adm](const QString& call, const QDate& date, TFindTerritory& result) {
-            return adm->FindTerritory(call, date, result);
-        });
+TerritoryLookupMaker LogMaintenanceJobs::DefaultTerritory() const {
+    // The data module's look-up, one finder and cache per worker thread.
+    const QStringList noDstPrefixes = adm_.NoDstPrefixes;
+    return [noDstPrefixes] {
+        auto finder = std::make_shared<const TerritoryFinder>(CountryPrefixes(), ProvincePrefixes(),
+                                                              UniqueCallList(), noDstPrefixes);
+        return TerritoryLookupCache::Cached(
+            [finder](const QString& call, const QDate& date, TFindTerritory& result) {
+                return finder->FindTerritory(call, date, result);
+            });
+    };
 }
 
 void LogMaintenanceJobs::UpdateLogData(MaintenanceKind kind) {
@@ -96,7 +102,7 @@ void LogMaintenanceJobs::UpdateLogData(MaintenanceKind kind) {
     settings.Format = hooks_.Format ? hooks_.Format() : FrequencyFormat::None;
 
     // Everything a run reads from outside is ready before the log is touched.
-    TerritoryLookupFunction territory;
+    TerritoryLookupMaker territory;
     switch (settings.Kind) {
     case MaintenanceKind::FromCallbook:
         settings.CallbookFields = StoredCallbookFields(storage_);

@@ -33,8 +33,8 @@ struct LogMaintenanceHooks {
     std::function<QString()> ChooseStateFile;
     // Shows a written file in the desktop's viewer; QDesktopServices when empty.
     std::function<void(const QString& path)> OpenFile;
-    // The territory look-up; the data module's, cached, when empty.
-    TerritoryLookupFunction Territory;
+    // The territory look-ups of the worker threads; the data module's, cached, when empty.
+    TerritoryLookupMaker Territory;
 };
 
 // The log maintenance commands as progress-window jobs: the run over every
@@ -66,7 +66,7 @@ public:
 
 private:
     QString CurrentLogFileName() const;
-    TerritoryLookupFunction DefaultTerritory() const;
+    TerritoryLookupMaker DefaultTerritory() const;
     void Finish(const DxccErrorList& errors);
 
     TAdm& adm_;

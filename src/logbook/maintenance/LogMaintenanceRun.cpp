@@ -1,43 +1,22 @@
 #include "logbook/maintenance/LogMaintenanceRun.h"
 
-#include "core/CallsignRules.h"
 #include "core/ProgressSink.h"
 #include "core/QsoRecord.h"
 #include "data/log/CallbookLogSync.h"
 #include "data/log/LogRowBatches.h"
 #include "data/log/LogRowUpdater.h"
-#include "data/schema/DatabaseSchema.h"
 #include "data/sql/LargerPageCache.h"
 #include "data/sql/SqlExecutor.h"
 #include "data/sql/SqlTransaction.h"
+#include "logbook/maintenance/BatchTerritoryLookup.h"
+#include "logbook/maintenance/LogColumnFit.h"
 
+#include <QScopeGuard>
+
+#include <memory>
 #include <optional>
 
 namespace {
-
-// The widths of the columns the run fills from lists and tables, looked up once.
-struct FilledWidths {
-    int Continent, CQZone, ITUZone, MainPrefix, DXCCPrefix, State;
-};
-
-const FilledWidths& Widths() {
-    static const FilledWidths widths = [] {
-        const DatabaseSchema::Table log = DatabaseSchema::LogTable(QStringLiteral("Log"));
-        const auto width = [&log](const char* column) {
-            const DatabaseSchema::Column* found = log.FindColumn(QString::fromLatin1(column));
-            return found ? found->Width : 0;
-        };
-        return FilledWidths{width("Continent"),  width("CQZone"),     width("ITUZone"),
-                            width("MainPrefix"), width("DXCCPrefix"), width("State")};
-    }();
-    return widths;
-}
-
-// Values taken from the reference tables or lists are cut to their column,
-// as the write path refuses longer texts.
-QString Fit(int width, const QString& value) {
-    return width > 0 && value.size() > width ? value.left(width) : value;
-}
 
 bool IsRdaTerritory(const QString& dxccPrefix) {
     // European Russia is "UA" in the shipped country table.
@@ -51,7 +30,7 @@ bool IsRdaTerritory(const QString& dxccPrefix) {
 } // namespace
 
 LogMaintenanceRun::LogMaintenanceRun(const SqlExecutor& logs, QList<LogSetMember> logSet,
-                                     LogMaintenanceSettings settings, TerritoryLookupFunction territory,
+                                     LogMaintenanceSettings settings, TerritoryLookupMaker territory,
                                      ProgressSink& progress, bool& abortRequested,
                                      LogRowNormalizer::DeriveColumns derive)
     : logs_(logs), logSet_(std::move(logSet)), settings_(std::move(settings)),
@@ -64,14 +43,17 @@ void LogMaintenanceRun::Run() {
     // An Esc left over from before this run does not stop it.
     abortRequested_ = false;
     const LargerPageCache cache(logs_);
+    std::unique_ptr<BatchTerritoryLookup> territories;
+    if (settings_.Kind == MaintenanceKind::Territory)
+        territories = std::make_unique<BatchTerritoryLookup>(territory_, settings_.Threads);
     for (const LogSetMember& log : logSet_) {
-        RunLog(log);
+        RunLog(log, territories.get());
         if (aborted_)
             break;
     }
 }
 
-void LogMaintenanceRun::RunLog(const LogSetMember& log) {
+void LogMaintenanceRun::RunLog(const LogSetMember& log, BatchTerritoryLookup* territories) {
     if (settings_.Kind == MaintenanceKind::QslManagers)
         counts_.BulkChanges += CallbookLogSync::FillManagersFromAmgr(logs_, log.LogFileName);
     if (settings_.Kind == MaintenanceKind::FromCallbook)
@@ -83,67 +65,81 @@ void LogMaintenanceRun::RunLog(const LogSetMember& log) {
     const std::size_t firstError = errors_.Size();
     LogRowUpdater updater(logs_, log.LogFileName);
     const int total = static_cast<int>(batches.RowCount());
-    const int interval = std::max(settings_.ProgressInterval, 1);
     int position = 0;
-    std::vector<QsoRecord> rows;
-    while (!aborted_ && batches.NextBatch(settings_.BatchSize, rows)) {
-        SqlTransaction transaction(logs_);
-        for (QsoRecord& qso : rows) {
-            if (abortRequested_) {
-                abortRequested_ = false;
-                aborted_ = true;
-                break;
-            }
-            ++position;
-            if (position == 1 || position % interval == 0 || position == total)
-                progress_.Progress(total, position);
-            ++counts_.RowsRead;
-            const QsoRecord before = qso;
-            normalizer_.Apply(qso, log.QSLInfo);
-            ApplyKind(qso);
-            if (updater.Update(before, qso))
-                ++counts_.RowsWritten;
+    // While one batch is written, the workers look up the next one.
+    Batch current;
+    Batch next;
+    QFuture<void> lookingUp;
+    // However the walk ends, no worker still holds a batch of this log.
+    const auto stopWorkers = qScopeGuard([territories] {
+        if (territories)
+            territories->Stop();
+    });
+    bool more = ReadBatch(batches, log, current);
+    if (more && territories)
+        lookingUp = territories->Start(current.Rows, current.Listed);
+    while (more && !aborted_) {
+        const bool nextRead = ReadBatch(batches, log, next);
+        if (territories) {
+            progress_.WaitFor(lookingUp);
+            if (nextRead)
+                lookingUp = territories->Start(next.Rows, next.Listed);
         }
-        transaction.Commit();
+        WriteBatch(current, updater, total, position);
+        std::swap(current, next);
+        more = nextRead;
     }
     errors_.SortInLogOrderFrom(firstError);
 }
 
+bool LogMaintenanceRun::ReadBatch(LogRowBatches& batches, const LogSetMember& log, Batch& batch) {
+    if (!batches.NextBatch(settings_.BatchSize, batch.Rows))
+        return false;
+    batch.Before = batch.Rows;
+    batch.Listed.assign(batch.Rows.size(), 0);
+    for (QsoRecord& qso : batch.Rows)
+        normalizer_.Apply(qso, log.QSLInfo);
+    return true;
+}
+
+void LogMaintenanceRun::WriteBatch(Batch& batch, LogRowUpdater& updater, int total, int& position) {
+    const int interval = std::max(settings_.ProgressInterval, 1);
+    SqlTransaction transaction(logs_);
+    for (std::size_t i = 0; i < batch.Rows.size(); ++i) {
+        if (abortRequested_) {
+            abortRequested_ = false;
+            aborted_ = true;
+            break;
+        }
+        QsoRecord& qso = batch.Rows[i];
+        ++position;
+        if (position == 1 || position % interval == 0 || position == total)
+            progress_.Progress(total, position);
+        ++counts_.RowsRead;
+        ApplyKind(qso);
+        if (batch.Listed[i])
+            errors_.Add(qso);
+        if (updater.Stage(batch.Before[i], qso))
+            ++counts_.RowsWritten;
+    }
+    updater.Flush();
+    transaction.Commit();
+}
+
 void LogMaintenanceRun::ApplyKind(QsoRecord& qso) {
+    const LogColumnFit& fit = LogColumnFit::Log();
     switch (settings_.Kind) {
     case MaintenanceKind::RdaDistricts:
         if (qso.State.trimmed().size() < 5 && IsRdaTerritory(qso.DXCCPrefix)) {
             if (const auto district = settings_.Districts.Value(qso.CallSign))
-                qso.State = Fit(Widths().State, *district);
+                qso.State = fit.Fit(fit.State, *district);
         }
         break;
     case MaintenanceKind::StatesFromFile:
         if (const auto state = settings_.Districts.Value(qso.CallSign))
-            qso.State = Fit(Widths().State, *state);
-        break;
-    case MaintenanceKind::Territory:
-        ApplyTerritory(qso);
+            qso.State = fit.Fit(fit.State, *state);
         break;
     default:
         break;
     }
-}
-
-void LogMaintenanceRun::ApplyTerritory(QsoRecord& qso) {
-    // The operator fixed this contact's territory by hand.
-    if (qso.NoCalcDXCC)
-        return;
-    TFindTerritory found;
-    if (!territory_ || !territory_(qso.CallSign, qso.QSODate, found)) {
-        if (!IsMobileOutsideAnyCountry(qso.CallSign))
-            errors_.Add(qso);
-        return;
-    }
-    qso.Continent = Fit(Widths().Continent, found.Continent);
-    qso.CQZone = Fit(Widths().CQZone, LogRowNormalizer::PadZone(found.CQZone));
-    qso.ITUZone = Fit(Widths().ITUZone, LogRowNormalizer::PadZone(found.ITUZone));
-    qso.MainPrefix = Fit(Widths().MainPrefix, found.Prefix);
-    qso.DXCCPrefix = Fit(Widths().DXCCPrefix, found.ARRLPrefix);
-    qso.DXCC = QString::number(found.DXCC);
-    qso.ValidDX = found.Status == QLatin1String("Active");
 }

@@ -8,7 +8,11 @@
 #include "reference/TerritoryLookupCache.h"
 
 #include <QList>
+#include <vector>
 
+class BatchTerritoryLookup;
+class LogRowBatches;
+class LogRowUpdater;
 class ProgressSink;
 class SqlExecutor;
 struct QsoRecord;
@@ -31,6 +35,7 @@ struct LogMaintenanceSettings {
     CallValueList Districts;            // RdaDistricts and StatesFromFile
     int BatchSize = 20000;              // rows per transaction
     int ProgressInterval = 200;         // rows between progress reports
+    int Threads = 0;                    // threads that look territories up; 0: as many as the machine offers
 };
 
 struct LogMaintenanceCounts {
@@ -46,11 +51,13 @@ struct LogMaintenanceCounts {
 // are written. The abort flag (Esc) is checked before each row: the run then
 // commits what it did and ends. A database error ends the run
 // with the committed batches kept. Runs on the user-interface thread: the
-// progress sink lets the window repaint and take Esc.
+// progress sink lets the window repaint and take Esc. Territories are looked
+// up on worker threads, a batch ahead of the one being written.
 class LogMaintenanceRun {
 public:
+    // territory makes the look-ups of the worker threads (Territory kind).
     LogMaintenanceRun(const SqlExecutor& logs, QList<LogSetMember> logSet, LogMaintenanceSettings settings,
-                      TerritoryLookupFunction territory, ProgressSink& progress, bool& abortRequested,
+                      TerritoryLookupMaker territory, ProgressSink& progress, bool& abortRequested,
                       LogRowNormalizer::DeriveColumns derive = {});
 
     // Throws DatabaseError; Counts and Errors then hold what was done so far.
@@ -60,17 +67,24 @@ public:
     const LogMaintenanceCounts& Counts() const { return counts_; }
     const DxccErrorList& Errors() const { return errors_; }
 
-    // The kind's own change of one row, after the common normalisation.
-    void ApplyKind(QsoRecord& qso);
-
 private:
-    void RunLog(const LogSetMember& log);
-    void ApplyTerritory(QsoRecord& qso);
+    // One batch of a log: its rows as read, as changed, and which are listed as unknown.
+    struct Batch {
+        std::vector<QsoRecord> Before;
+        std::vector<QsoRecord> Rows;
+        std::vector<char> Listed;
+    };
+
+    void RunLog(const LogSetMember& log, BatchTerritoryLookup* territories);
+    bool ReadBatch(LogRowBatches& batches, const LogSetMember& log, Batch& batch);
+    void WriteBatch(Batch& batch, LogRowUpdater& updater, int total, int& position);
+    // The kind's own change of one row besides its territory, after the common normalisation.
+    void ApplyKind(QsoRecord& qso);
 
     const SqlExecutor& logs_;
     QList<LogSetMember> logSet_;
     LogMaintenanceSettings settings_;
-    TerritoryLookupFunction territory_;
+    TerritoryLookupMaker territory_;
     ProgressSink& progress_;
     bool& abortRequested_;
     LogRowNormalizer normalizer_;

@@ -26,6 +26,7 @@
 #include <QFile>
 #include <QSemaphore>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QThread>
@@ -34,6 +35,7 @@
 
 #include <atomic>
 #include <functional>
+#include <tuple>
 
 namespace {
 
@@ -94,14 +96,21 @@ protected:
 
     QList<LogSetMember> LogSet() const { return LogSetMembers::Of(logs(), kLogA); }
 
-    // A run straight over the set; territory by the finder over the loaded tables.
+    // A run straight over the set; territory by a finder of each worker's own over the loaded tables.
     LogMaintenanceRun MakeRun(LogMaintenanceSettings settings) {
-        return LogMaintenanceRun(
-            logs(), LogSet(), std::move(settings),
-            [this](const QString& call, const QDate& date, TFindTerritory& result) {
-                return finder.FindTerritory(call, date, result);
-            },
-            progress, adm.AbortRequested);
+        return LogMaintenanceRun(logs(), LogSet(), std::move(settings), FinderPerThread(), progress,
+                                 adm.AbortRequested);
+    }
+
+    static TerritoryLookupMaker FinderPerThread() {
+        return [] {
+            auto own = std::make_shared<TerritoryFinder>(CountryPrefixes(), ProvincePrefixes(),
+                                                         UniqueCallList(), QStringList{});
+            return TerritoryLookupFunction(
+                [own](const QString& call, const QDate& date, TFindTerritory& result) {
+                    return own->FindTerritory(call, date, result);
+                });
+        };
     }
 
     LogMaintenanceHooks Hooks() {
@@ -343,6 +352,136 @@ TEST_F(LogSetFixture, EscHalfWayKeepsTheRowsAlreadyDone) {
     for (int i = 0; i < 6; ++i)
         EXPECT_EQ(Value(kLogA, keys[i], "CQZone"), i < 3 ? "05" : "5") << i;
     EXPECT_EQ(Value(kLogB, inB, "CQZone"), "5");
+    EXPECT_FALSE(logs().InTransaction());
+}
+
+namespace {
+
+// Calls whose territory turns on portable parts, sea and air, listed stations,
+// deleted entities and dates, hand-fixed rows and calls no table knows.
+const struct {
+    const char* Call;
+    const char* Date;
+    bool FixedByHand;
+} kTrickyContacts[] = {{"DL1ABC", "2020-05-01", false},     {"DL1ABC", "1970-05-01", false},
+                       {"dl1abc", "2020-05-01", false},     {"DL1ABC/P", "2020-05-01", false},
+                       {"KH6/DL1ABC", "2020-05-01", false}, {"DL1ABC/MM", "2020-05-01", false},
+                       {"DL1ABC/AM", "2020-05-01", false},  {"Q1ABC", "2020-05-01", false},
+                       {"JW/LA1ABC", "2019-07-01", false},  {"F/G3XYZ/P", "2018-01-01", false},
+                       {"4U1UN", "2020-01-01", false},      {"1A0KM", "2020-01-01", false},
+                       {"Y21ABC", "1985-06-01", false},     {"Y21ABC", "1995-06-01", false},
+                       {"UA9ABC", "2020-05-01", false},     {"RA1ABC", "2020-05-01", false},
+                       {"VP2EXX", "2020-05-01", false},     {"CE0Y/DL1ABC", "2020-05-01", false},
+                       {"K1ABC/4", "2020-05-01", false},    {"R/DL1ABC", "2020-05-01", false},
+                       {"A", "2020-05-01", false},          {"", "2020-05-01", false},
+                       {"DL2XYZ", "2020-05-01", true},      {"3D2/R", "2020-05-01", false},
+                       {"VK9XX", "2020-05-01", false},      {"ZS8M", "2020-05-01", false},
+                       {"TO5A", "2020-05-01", false},       {"JA1XYZ/QRP", "2021-01-01", false},
+                       {"9A/DL1ABC", "2020-05-01", false},  {"DL1ABC/5", "2020-05-01", false}};
+
+} // namespace
+
+// Territories looked up on several threads, a batch ahead of the writing,
+// give the log and the error list the one-thread run gives, whatever the
+// batch size.
+TEST_F(LogSetFixture, TerritoriesOnSeveralThreadsGiveTheOneThreadResult) {
+    QList<QVariantMap> stored;
+    for (int copy = 0; copy < 5; ++copy) {
+        for (const auto& contact : kTrickyContacts) {
+            QVariantMap row{{"CallSign", contact.Call},
+                            {"QSODate", contact.Date},
+                            {"DXCCPrefix", "K"},
+                            {"Continent", "NA"},
+                            {"CQZone", "5"},
+                            {"DXCC", "291"},
+                            {"QSOTime", QStringLiteral("%1:00").arg(10 + copy)}};
+            if (contact.FixedByHand)
+                row.insert("NoCalcDXCC", -1);
+            stored << row;
+        }
+    }
+    const QString everything = QStringLiteral("SELECT * FROM \"%1\" ORDER BY UnUsedIndex").arg(kLogA);
+    // Every column but the key, which each refill hands out anew.
+    const auto snapshot = [&] {
+        QStringList rows;
+        QSqlQuery query = logs().Query(everything);
+        while (query.next()) {
+            QStringList values;
+            for (int c = 1; c < query.record().count(); ++c)
+                values << query.value(c).toString();
+            rows << values.join('|');
+        }
+        return rows.join('\n').toStdString();
+    };
+    const auto run = [&](int threads, int batchSize) {
+        logs().Exec(QStringLiteral("DELETE FROM \"%1\"").arg(kLogA));
+        for (const QVariantMap& row : stored)
+            AddQso(kLogA, row.value("CallSign").toString(), row.value("QSODate").toString(), row);
+        LogMaintenanceSettings settings;
+        settings.Kind = MaintenanceKind::Territory;
+        settings.Threads = threads;
+        settings.BatchSize = batchSize;
+        LogMaintenanceRun run = MakeRun(settings);
+        run.Run();
+        EXPECT_FALSE(run.Aborted());
+        QString error;
+        const QString file = run.Errors().Write(home.Home(), QDate(2024, 1, 1), "1.0", &error);
+        QFile list(file);
+        EXPECT_TRUE(list.open(QIODevice::ReadOnly)) << error.toStdString();
+        return std::tuple{snapshot(), run.Counts().RowsWritten, list.readAll()};
+    };
+    const auto [oneThread, oneThreadWritten, oneThreadErrors] = run(1, 20000);
+    ASSERT_EQ(std::count(oneThread.cbegin(), oneThread.cend(), '\n') + 1, stored.size());
+    // The fixture is tricky enough: some calls are unknown, others found.
+    EXPECT_TRUE(oneThreadErrors.contains("Q1ABC"));
+    EXPECT_FALSE(oneThreadErrors.contains("DL1ABC/MM"));
+    EXPECT_GT(oneThreadWritten, stored.size() / 2);
+    const struct {
+        int threads;
+        int batchSize;
+    } cases[] = {{4, 20000}, {4, 7}, {3, 1}, {2, 64}};
+    for (const auto& c : cases) {
+        const auto [rows, written, errors] = run(c.threads, c.batchSize);
+        EXPECT_EQ(rows, oneThread) << c.threads << " threads, batches of " << c.batchSize;
+        EXPECT_EQ(written, oneThreadWritten) << c.threads << " threads, batches of " << c.batchSize;
+        EXPECT_EQ(errors, oneThreadErrors) << c.threads << " threads, batches of " << c.batchSize;
+    }
+}
+
+// Esc while workers look up the next batch: the rows before it are written
+// whole, the rest stay as they were, unknown calls are listed only from the
+// rows seen, and no transaction or worker is left behind.
+TEST_F(LogSetFixture, EscInATerritoryRunOnSeveralThreadsKeepsTheRowsDoneAndNoMore) {
+    QList<qint64> keys;
+    for (int i = 0; i < 12; ++i) {
+        const QString call = i % 3 == 0 ? QStringLiteral("Q%1ABC").arg(i) : QStringLiteral("DL%1ABC").arg(i);
+        keys << AddQso(kLogA, call, QStringLiteral("2020-05-%1").arg(i + 10),
+                       {{"DXCCPrefix", "K"}, {"DXCC", "291"}});
+    }
+    const qint64 inB = AddQso(kLogB, "DL9ABC", "2020-06-01", {{"DXCCPrefix", "K"}});
+    progress.OnProgress = [this](int, int position) {
+        if (position == 5)
+            adm.AbortRequested = true;
+    };
+    LogMaintenanceSettings settings;
+    settings.Kind = MaintenanceKind::Territory;
+    settings.BatchSize = 3;
+    settings.ProgressInterval = 1;
+    settings.Threads = 4;
+    LogMaintenanceRun run = MakeRun(settings);
+    run.Run();
+    EXPECT_TRUE(run.Aborted());
+    EXPECT_FALSE(adm.AbortRequested);
+    // Position 5 is reported before its row is done; Esc then ends the run at the next row.
+    EXPECT_EQ(run.Counts().RowsRead, 5);
+    for (int i = 0; i < 12; ++i) {
+        const bool done = i < 5;
+        const bool known = i % 3 != 0;
+        EXPECT_EQ(Value(kLogA, keys[i], "DXCCPrefix").toString(), done && known ? "DL" : "K") << i;
+        EXPECT_EQ(Value(kLogA, keys[i], "QSLInfo").toString(), done ? "via bureau A" : "") << i;
+    }
+    EXPECT_EQ(Value(kLogB, inB, "DXCCPrefix"), "K");
+    EXPECT_EQ(run.Errors().Size(), 2u); // Q0ABC and Q3ABC
     EXPECT_FALSE(logs().InTransaction());
 }
 
