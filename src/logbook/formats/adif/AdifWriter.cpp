@@ -379,6 +379,17 @@ bool AdifWriter::Record(const QsoRowView& row) {
     return WriteRecord(row);
 }
 
+bool AdifWriter::Append(QByteArrayView records, int count) {
+    if (!WriteHeld())
+        return false;
+    if (device_.write(records.data(), records.size()) != records.size()) {
+        error_ = device_.errorString();
+        return false;
+    }
+    records_ += count;
+    return true;
+}
+
 bool AdifWriter::End() {
     return WriteHeld();
 }
