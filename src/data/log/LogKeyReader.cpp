@@ -3,15 +3,15 @@
 #include "data/log/QsoRowReader.h"
 #include "data/sql/DatabaseError.h"
 #include "data/sql/SqlStatement.h"
-#include "data/sql/WalkMemoryMap.h"
 
 #include <sqlite3.h>
 
 LogKeyReader::LogKeyReader(const QString& path, const QString& quotedTable)
     // Each reader serves one thread at a time, so the engine's own locking is left out.
     : connection_(path, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX) {
-    // Rows by key come from all over the file.
-    memoryMap_ = std::make_unique<WalkMemoryMap>(connection_.Handle());
+    // The rows come from all over the file and are read, not mapped: each
+    // connection would map the file on its own, and the threads of a walk
+    // would wait on each other's page faults.
     // One statement for many keys: starting a statement anew for each row
     // would take memory from the engine's heap, whose lock every thread shares.
     // The key list is the outer loop, so the rows come in its order.
@@ -30,7 +30,6 @@ LogKeyReader::LogKeyReader(const QString& path, const QString& quotedTable)
 LogKeyReader::~LogKeyReader() {
     row_.reset();
     statement_.reset();
-    memoryMap_.reset();
 }
 
 void LogKeyReader::Start(std::span<const qint64> keys) {

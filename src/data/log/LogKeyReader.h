@@ -9,7 +9,6 @@
 #include <span>
 
 class SqlStatement;
-class WalkMemoryMap;
 
 // A read connection of its own to the log file that reads stored rows by
 // key, all as the log was when it started. Used by one thread at a time.
@@ -31,7 +30,6 @@ public:
 
 private:
     SqliteConnection connection_;
-    std::unique_ptr<WalkMemoryMap> memoryMap_;
     std::unique_ptr<SqlStatement> statement_;
     std::unique_ptr<QsoRowView> row_;
     std::span<const qint64> keys_;

@@ -18,9 +18,9 @@ namespace {
 // Records are handed to the device in blocks of about this size.
 constexpr qsizetype kWriteBlock = 1 << 16;
 
-// Frequencies seen often enough (a log's FT8 spots) that their texts are kept,
-// and as many mode texts.
-constexpr qsizetype kFrequencyCache = 4096;
+// Frequencies whose texts are kept: a log's FT8 spots and the kHz steps of
+// the bands a log uses (a few MB at most); and mode texts.
+constexpr qsizetype kFrequencyCache = 16384;
 constexpr qsizetype kModeCache = 4096;
 
 // "yyyyMMdd" into text; the view is empty for an invalid date.

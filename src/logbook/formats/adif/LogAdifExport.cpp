@@ -22,7 +22,7 @@ namespace {
 constexpr int kProgressStep = 1000;
 // Threads of an export at most: beyond them the disk and the memory bus, not
 // the processors, set the pace.
-constexpr int kMaxThreads = 4;
+constexpr int kMaxThreads = 8;
 // How long the export waits for a part before it lets the progress window
 // take Esc and repaint.
 constexpr int kPartWaitMs = 20;
