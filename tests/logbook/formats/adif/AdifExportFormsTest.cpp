@@ -3,6 +3,7 @@
 // logs of outside programs with their backups. Contacts go through a real log
 // file and come back through this program's ADIF reader.
 #include "AdifLogFixture.h"
+#include "StoppingProgress.h"
 #include "TestEnvironment.h"
 #include "core/ProgressSink.h"
 #include "core/QsoRecord.h"
@@ -117,22 +118,6 @@ QByteArray Bytes(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
-
-// Sets the stop flag once the export has reported a given position.
-class StoppingProgress : public ProgressSink {
-public:
-    StoppingProgress(bool& flag, int at) : flag_(flag), at_(at) {}
-    bool Progress(int, int position) override {
-        if (position >= at_)
-            flag_ = true;
-        return true;
-    }
-    void SetCaption(const QString&) override {}
-
-private:
-    bool& flag_;
-    int at_;
-};
 
 } // namespace
 

@@ -1,6 +1,7 @@
 // The export of a whole log or a range split over threads writes the very
 // bytes of the export on one thread, and stops as cleanly.
 #include "AdifLogFixture.h"
+#include "StoppingProgress.h"
 #include "core/ProgressSink.h"
 #include "core/QsoRecord.h"
 #include "data/log/LogReadSnapshot.h"
@@ -12,21 +13,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-class StopAt : public ProgressSink {
-public:
-    StopAt(bool& flag, int at) : flag_(flag), at_(at) {}
-    bool Progress(int, int position) override {
-        if (position >= at_)
-            flag_ = true;
-        return true;
-    }
-    void SetCaption(const QString&) override {}
-
-private:
-    bool& flag_;
-    int at_;
-};
 
 class AdifParallelExportTest : public AdifLogFixture {
 protected:
@@ -122,7 +108,7 @@ TEST_F(AdifParallelExportTest, AStopWhileThreadsWorkWritesNothingAndClearsTheFla
         earlier.write("earlier export");
     }
     bool abort = true; // left over from an earlier job: cleared at the start
-    StopAt progress(abort, 100);
+    StoppingProgress progress(abort, 100);
     QString error;
     EXPECT_EQ(LogAdifExport::Export(adm_.LogWorkQuery(), Request(4, 10), path, progress, &abort, &error),
               LogAdifExport::Outcome::Cancelled);
