@@ -72,6 +72,9 @@ void AdifRecordParts::Work(int reader, const AdifRecordStyle& style) {
             }
             Part part = Format(index, reader, writer, records);
             buffer.seek(0);
+            // Room for a part like this one, so that the buffer is not grown
+            // (and copied) block by block.
+            records.reserve(part.Records.size() + part.Records.size() / 8);
             {
                 const std::lock_guard lock(mutex_);
                 ready_[index] = std::move(part);
