@@ -10,6 +10,12 @@
 
 #include <sqlite3.h>
 
+namespace {
+
+constexpr int kLockWaitMs = 250;
+
+} // namespace
+
 std::unique_ptr<LogReadSnapshot> LogReadSnapshot::Open(const SqlExecutor& logs, const QString& tableName,
                                                        const LogCondition& condition, int readers) {
     sqlite3* handle = logs.Handle();
@@ -25,6 +31,9 @@ std::unique_ptr<LogReadSnapshot> LogReadSnapshot::Open(const SqlExecutor& logs, 
         // Holding the write lock, nothing is saved while the readers start;
         // each one then reads the log as it was, whatever is saved later.
         const SqliteConnection lock(path, SQLITE_OPEN_READWRITE);
+        // A writer of another program is not waited for long: the walk on
+        // logs itself needs no lock.
+        sqlite3_busy_timeout(lock.Handle(), kLockWaitMs);
         if (!lock.TryExec("BEGIN IMMEDIATE"))
             return nullptr;
         std::unique_ptr<LogReadSnapshot> snapshot(new LogReadSnapshot);

@@ -8,6 +8,9 @@
 #include "data/log/LogTableWriter.h"
 #include "data/sql/SqlExecutor.h"
 #include "data/sql/SqlTransaction.h"
+#include "data/sql/SqliteConnection.h"
+
+#include <sqlite3.h>
 
 #include <gtest/gtest.h>
 #include <vector>
@@ -145,6 +148,14 @@ TEST_F(LogReadSnapshotTest, AnOpenTransactionKeepsTheWalkOnTheOwnConnection) {
     // Changes not yet committed would be missing on other connections.
     SqlTransaction transaction(logs());
     EXPECT_FALSE(LogReadSnapshot::Open(logs(), kLog, {}, 2));
+}
+
+TEST_F(LogReadSnapshotTest, AWriterOfAnotherProgramKeepsTheWalkOnTheOwnConnection) {
+    const SqliteConnection other(QString::fromUtf8(sqlite3_db_filename(logs().Handle(), "main")),
+                                 SQLITE_OPEN_READWRITE);
+    ASSERT_TRUE(other.TryExec("BEGIN IMMEDIATE"));
+    EXPECT_FALSE(LogReadSnapshot::Open(logs(), kLog, {}, 2));
+    EXPECT_EQ(OwnWalk().size(), 7u);
 }
 
 } // namespace
