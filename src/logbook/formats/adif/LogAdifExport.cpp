@@ -20,8 +20,8 @@
 namespace {
 
 constexpr int kProgressStep = 1000;
-// Threads of an export at most: beyond them the disk and the memory bus, not
-// the processors, set the pace.
+// Threads of an export at most, each with a connection of its own and a few
+// parts of the file in memory.
 constexpr int kMaxThreads = 8;
 // How long the export waits for a part before it lets the progress window
 // take Esc and repaint.
