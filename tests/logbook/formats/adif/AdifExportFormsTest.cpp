@@ -3,7 +3,6 @@
 // logs of outside programs with their backups. Contacts go through a real log
 // file and come back through this program's ADIF reader.
 #include "AdifLogFixture.h"
-#include "StoppingProgress.h"
 #include "TestEnvironment.h"
 #include "core/ProgressSink.h"
 #include "core/QsoRecord.h"
@@ -118,6 +117,22 @@ QByteArray Bytes(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
+
+// Sets the stop flag once the export has reported a given position.
+class StoppingProgress : public ProgressSink {
+public:
+    StoppingProgress(bool& flag, int at) : flag_(flag), at_(at) {}
+    bool Progress(int, int position) override {
+        if (position >= at_)
+            flag_ = true;
+        return true;
+    }
+    void SetCaption(const QString&) override {}
+
+private:
+    bool& flag_;
+    int at_;
+};
 
 } // namespace
 
@@ -421,20 +436,31 @@ TEST_F(AdifFileExportTest, AStopHalfWayWritesNothingAndClearsTheFlag) {
         qso.QSOTime = "10:00";
         writer.Insert(qso);
     }
-    const QString path = env_.Home() + "stopped.adi";
-    {
-        QFile earlier(path);
-        ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
-        earlier.write("earlier export");
+    // On the program's connection, and on threads that format parts of the log.
+    const struct {
+        int threads;
+        int partRows;
+    } cases[] = {{1, 4096}, {4, 10}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.threads);
+        const QString path = env_.Home() + "stopped.adi";
+        {
+            QFile earlier(path);
+            ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+            earlier.write("earlier export");
+        }
+        AdifExportRequest request = Request();
+        request.Threads = c.threads;
+        request.PartRows = c.partRows;
+        bool abort = true; // left over from an earlier job: cleared at the start
+        StoppingProgress progress(abort, 2000);
+        QString error;
+        EXPECT_EQ(LogAdifExport::Export(adm_.LogWorkQuery(), request, path, progress, &abort, &error),
+                  LogAdifExport::Outcome::Cancelled);
+        EXPECT_FALSE(abort);
+        EXPECT_EQ(Bytes(path), "earlier export");
+        EXPECT_EQ(QDir(env_.Home()).entryList({"stopped.adi*"}, QDir::Files), QStringList{"stopped.adi"});
     }
-    bool abort = true; // left over from an earlier job: cleared at the start
-    StoppingProgress progress(abort, 2000);
-    QString error;
-    EXPECT_EQ(LogAdifExport::Export(adm_.LogWorkQuery(), Request(), path, progress, &abort, &error),
-              LogAdifExport::Outcome::Cancelled);
-    EXPECT_FALSE(abort);
-    EXPECT_EQ(Bytes(path), "earlier export");
-    EXPECT_EQ(QDir(env_.Home()).entryList({"stopped.adi*"}, QDir::Files), QStringList{"stopped.adi"});
 }
 
 TEST_F(AdifFileExportTest, AnOutsideProgramsLogIsKeptAsABackupBeforeItIsReplaced) {

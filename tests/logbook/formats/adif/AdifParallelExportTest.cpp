@@ -1,7 +1,6 @@
 // The export of a whole log or a range split over threads writes the very
-// bytes of the export on one thread, and stops as cleanly.
+// bytes of the export on one thread.
 #include "AdifLogFixture.h"
-#include "StoppingProgress.h"
 #include "core/ProgressSink.h"
 #include "core/QsoRecord.h"
 #include "data/log/LogReadSnapshot.h"
@@ -97,26 +96,6 @@ TEST_F(AdifParallelExportTest, ThreadsWriteTheBytesOfOneThread) {
             EXPECT_EQ(Export(request, "parts.adi"), expected);
         }
     }
-}
-
-TEST_F(AdifParallelExportTest, AStopWhileThreadsWorkWritesNothingAndClearsTheFlag) {
-    Fill(300);
-    const QString path = env_.Home() + "stopped.adi";
-    {
-        QFile earlier(path);
-        ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
-        earlier.write("earlier export");
-    }
-    bool abort = true; // left over from an earlier job: cleared at the start
-    StoppingProgress progress(abort, 100);
-    QString error;
-    EXPECT_EQ(LogAdifExport::Export(adm_.LogWorkQuery(), Request(4, 10), path, progress, &abort, &error),
-              LogAdifExport::Outcome::Cancelled);
-    EXPECT_FALSE(abort);
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_EQ(file.readAll(), "earlier export");
-    EXPECT_EQ(QDir(env_.Home()).entryList({"stopped.adi*"}, QDir::Files), QStringList{"stopped.adi"});
 }
 
 } // namespace
