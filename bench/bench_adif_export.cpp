@@ -1,6 +1,7 @@
 // ADIF export of a log of a million contacts, in the full form with the own
 // call and the mode table's ADIF names, as the range export and the save at
 // exit write it: QSOs per second, and the time of the whole file.
+#include "GeneratedLogSet.h"
 #include "LogGenerator.h"
 #include "core/ProgressSink.h"
 #include "data/ModeTable.h"
@@ -22,6 +23,11 @@
 namespace {
 
 const QString kTable = QStringLiteral("Log_20240101000009");
+
+// Contacts of the log: a million unless VORNIK_BENCH_QSOS asks for fewer.
+int QsoCount() {
+    return GeneratedLogSet::QsoCount();
+}
 
 class ExportBenchLog {
 public:
@@ -46,7 +52,7 @@ private:
             {{QStringLiteral("t"), kTable}});
         adm_->CreateLogTable(kTable, QStringLiteral("Main"));
         QSqlDatabase db = adm_->LogConnection();
-        LogGenerator::Fill(db, kTable);
+        LogGenerator::Fill(db, kTable, QsoCount());
         // A log at rest lives in its file, not in the write-ahead log.
         adm_->LogWorkQuery().TryExec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
     }
@@ -144,16 +150,19 @@ void BM_SaveAtExitAgainstPlainWrite(benchmark::State& state) {
         }
         plain += plainSeconds;
     }
-    state.counters["save_QSOs_per_s"] = double(state.iterations()) * LogGenerator::DefaultCount / save;
-    state.counters["plain_QSOs_per_s"] = double(state.iterations()) * LogGenerator::DefaultCount / plain;
+    state.counters["save_QSOs_per_s"] = double(state.iterations()) * QsoCount() / save;
+    state.counters["plain_QSOs_per_s"] = double(state.iterations()) * QsoCount() / plain;
     state.counters["save_to_plain_ratio"] = save / plain;
 }
 BENCHMARK(BM_SaveAtExitAgainstPlainWrite)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
+// The argument is the number of threads; 0 takes the export's own choice.
 void BM_ExportMillionQsosToAdif(benchmark::State& state) {
     ExportBenchLog& log = ExportBenchLog::Get();
     const SqlExecutor& logs = log.Adm().LogWorkQuery();
-    const AdifExportRequest request = FullRequest(logs);
+    AdifExportRequest request = FullRequest(logs);
+    if (state.range(0) > 0)
+        request.Threads = int(state.range(0));
     const QString path = QDir(log.Folder()).filePath(QStringLiteral("all.adi"));
     double seconds = 0.0;
     for (auto _ : state) {
@@ -162,12 +171,21 @@ void BM_ExportMillionQsosToAdif(benchmark::State& state) {
             return;
         seconds += once;
     }
-    state.SetItemsProcessed(state.iterations() * LogGenerator::DefaultCount);
+    state.SetItemsProcessed(state.iterations() * QsoCount());
     state.counters["fileMB"] = double(QFileInfo(path).size()) / (1024 * 1024);
-    // Aim: a million contacts in 3 s.
-    state.counters["x_of_3s_aim"] = seconds / double(state.iterations()) / 3.0;
+    state.counters["threads"] = request.Threads;
+    // Aim: a million contacts in 3 s, in proportion for a smaller log.
+    state.counters["x_of_3s_aim"] = seconds / double(state.iterations()) / (3.0 * QsoCount() / 1e6);
 }
-BENCHMARK(BM_ExportMillionQsosToAdif)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_ExportMillionQsosToAdif)
+    ->ArgName("threads")
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(8)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->UseRealTime();
 
 // The walk over the log alone, the part of the export that is reading.
 void BM_ReadMillionQsosInDateOrder(benchmark::State& state) {
@@ -180,7 +198,7 @@ void BM_ReadMillionQsosInDateOrder(benchmark::State& state) {
             ++rows;
         benchmark::DoNotOptimize(rows);
     }
-    state.SetItemsProcessed(state.iterations() * LogGenerator::DefaultCount);
+    state.SetItemsProcessed(state.iterations() * QsoCount());
 }
 BENCHMARK(BM_ReadMillionQsosInDateOrder)->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -201,7 +219,7 @@ void BM_ReadMillionRowsInDateOrder(benchmark::State& state) {
         }
         benchmark::DoNotOptimize(bytes);
     }
-    state.SetItemsProcessed(state.iterations() * LogGenerator::DefaultCount);
+    state.SetItemsProcessed(state.iterations() * QsoCount());
 }
 BENCHMARK(BM_ReadMillionRowsInDateOrder)->Unit(benchmark::kMillisecond)->Iterations(3);
 

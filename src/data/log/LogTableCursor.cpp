@@ -13,35 +13,13 @@ QString WhereSql(const LogCondition& condition) {
     return condition.IsEmpty() ? QString() : QStringLiteral(" WHERE (") + condition.Sql + QLatin1Char(')');
 }
 
-QString SelectSql(const QString& quotedTable, const LogCondition& condition) {
-    return QStringLiteral("SELECT %1 FROM %2%3 ORDER BY \"QSODate\", \"QSOTime\", \"UnUsedIndex\"")
-        .arg(QsoRowReader::SelectList(), quotedTable, WhereSql(condition));
-}
-
-void Bind(SqlStatement& statement, int index, const QVariant& value) {
-    switch (value.typeId()) {
-    case QMetaType::UnknownType:
-        statement.BindNull(index);
-        break;
-    case QMetaType::QDate:
-        statement.BindDate(index, value.toDate());
-        break;
-    case QMetaType::Bool:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-        statement.BindInt(index, value.toLongLong());
-        break;
-    case QMetaType::Double:
-        statement.BindDouble(index, value.toDouble());
-        break;
-    default:
-        statement.BindText(index, value.toString());
-    }
-}
-
 } // namespace
+
+QString LogTableCursor::SelectSql(const QString& columns, const QString& quotedTable,
+                                  const LogCondition& condition) {
+    return QStringLiteral("SELECT %1 FROM %2%3 ORDER BY \"QSODate\", \"QSOTime\", \"UnUsedIndex\"")
+        .arg(columns, quotedTable, WhereSql(condition));
+}
 
 LogTableCursor::LogTableCursor(const SqlExecutor& logs, const QString& tableName,
                                const LogCondition& condition) {
@@ -51,9 +29,10 @@ LogTableCursor::LogTableCursor(const SqlExecutor& logs, const QString& tableName
     count_ = logs.Scalar(QStringLiteral("SELECT COUNT(*) FROM ") + quoted + WhereSql(condition),
                          PositionalParams(condition.Values))
                  .toLongLong();
-    statement_ = std::make_unique<SqlStatement>(logs, SelectSql(quoted, condition));
+    statement_ =
+        std::make_unique<SqlStatement>(logs, SelectSql(QsoRowReader::SelectList(), quoted, condition));
     for (int i = 0; i < condition.Values.size(); ++i)
-        Bind(*statement_, i + 1, condition.Values.at(i));
+        statement_->Bind(i + 1, condition.Values.at(i));
     row_ = std::make_unique<QsoRowView>(*statement_);
 }
 

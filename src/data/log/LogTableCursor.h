@@ -24,6 +24,10 @@ public:
     LogTableCursor(const LogTableCursor&) = delete;
     LogTableCursor& operator=(const LogTableCursor&) = delete;
 
+    // SELECT of columns from the table in the walk's order: date, time, key.
+    static QString SelectSql(const QString& columns, const QString& quotedTable,
+                             const LogCondition& condition);
+
     // Rows of the walk when it started.
     qint64 Count() const { return count_; }
     // The next contact; false after the last one. Throws DatabaseError.

@@ -30,11 +30,11 @@ void TextInto(const SqlStatement& statement, int column, QString& target) {
 
 } // namespace
 
-QString QsoRowReader::SelectList() {
-    QStringList columns{QStringLiteral("\"UnUsedIndex\"")};
+QString QsoRowReader::SelectList(const QString& prefix) {
+    QStringList columns{prefix + QStringLiteral("\"UnUsedIndex\"")};
     QsoRecord names;
     QsoRecordColumns::ForEach(
-        names, [&columns](const char* name, auto&) { columns << '"' + QString::fromLatin1(name) + '"'; });
+        names, [&](const char* name, auto&) { columns << prefix + '"' + QString::fromLatin1(name) + '"'; });
     return columns.join(QLatin1Char(','));
 }
 

@@ -10,8 +10,9 @@ class SqlStatement;
 // columns in the order of QsoRecordColumns.
 namespace QsoRowReader {
 
-// The quoted column list of such a SELECT.
-QString SelectList();
+// The quoted column list of such a SELECT, each name after the prefix (a
+// table's alias and a dot, when the SELECT joins tables).
+QString SelectList(const QString& prefix = {});
 
 // The QsoRecord of the statement's current row.
 QsoRecord Read(const SqlStatement& statement);

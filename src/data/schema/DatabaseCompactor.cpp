@@ -2,7 +2,7 @@
 
 #include "data/sql/DatabaseConnections.h"
 #include "data/sql/DatabaseError.h"
-#include "data/sql/SqliteFunctions.h"
+#include "data/sql/SqliteConnection.h"
 #include "platform/DataFolder.h"
 
 #include <QDir>
@@ -32,26 +32,6 @@ std::unique_ptr<QLockFile> TryLockFolder(const QString& folder) {
     return lock;
 }
 
-struct SqliteCloser {
-    void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
-};
-using SqliteHandle = std::unique_ptr<sqlite3, SqliteCloser>;
-
-SqliteHandle OpenFile(const QString& path, int flags) {
-    sqlite3* raw = nullptr;
-    const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &raw, flags, nullptr);
-    SqliteHandle handle(raw);
-    if (rc != SQLITE_OK)
-        throw DatabaseError(
-            QStringLiteral("Cannot open \"%1\": %2")
-                .arg(path, QString::fromUtf8(raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc))));
-    sqlite3_busy_timeout(raw, DatabaseConnections::BusyTimeoutMs);
-    // A file of an earlier build, not yet upgraded, may still declare our collation.
-    if (!SqliteFunctions::Register(raw))
-        throw DatabaseError(QStringLiteral("Cannot register the SQL functions on \"%1\"").arg(path));
-    return handle;
-}
-
 void Run(sqlite3* db, const char* sql, const QString& path) {
     if (sqlite3_exec(db, sql, nullptr, nullptr, nullptr) != SQLITE_OK)
         throw DatabaseError(QStringLiteral("\"%1\": %2").arg(path, QString::fromUtf8(sqlite3_errmsg(db))));
@@ -69,9 +49,9 @@ void VacuumInto(sqlite3* db, const QString& source, const QString& target) {
 }
 
 void CheckCopy(const QString& path) {
-    SqliteHandle copy = OpenFile(path, SQLITE_OPEN_READONLY);
+    const SqliteConnection copy(path, SQLITE_OPEN_READONLY);
     sqlite3_stmt* raw = nullptr;
-    if (sqlite3_prepare_v2(copy.get(), "PRAGMA quick_check", -1, &raw, nullptr) != SQLITE_OK)
+    if (sqlite3_prepare_v2(copy.Handle(), "PRAGMA quick_check", -1, &raw, nullptr) != SQLITE_OK)
         throw DatabaseError(QStringLiteral("The compacted copy \"%1\" cannot be checked").arg(path));
     std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> statement(raw, sqlite3_finalize);
     const bool ok = sqlite3_step(raw) == SQLITE_ROW &&
@@ -118,9 +98,9 @@ void DatabaseCompactor::CompactDatabase(const QString& fileName, const QString& 
         throw DatabaseError(QStringLiteral("Cannot create \"%1\"").arg(target));
     try {
         {
-            SqliteHandle source = OpenFile(fileName, SQLITE_OPEN_READWRITE);
-            Run(source.get(), "PRAGMA wal_checkpoint(TRUNCATE)", fileName);
-            VacuumInto(source.get(), fileName, target);
+            const SqliteConnection source(fileName, SQLITE_OPEN_READWRITE);
+            Run(source.Handle(), "PRAGMA wal_checkpoint(TRUNCATE)", fileName);
+            VacuumInto(source.Handle(), fileName, target);
         }
         CheckCopy(target);
         SyncPath(target, O_RDONLY);

@@ -12,7 +12,17 @@ SqlStatement::SqlStatement(const SqlExecutor& executor, const QString& sql)
     : db_(executor.Handle()), trace_(executor.Trace()), sql_(sql) {
     if (!db_)
         throw DatabaseError(QStringLiteral("The database of %1 is not open").arg(executor.ConnectionName()));
-    const QByteArray text = sql.toUtf8();
+    Prepare();
+}
+
+SqlStatement::SqlStatement(sqlite3* db, const QString& sql) : db_(db), sql_(sql) {
+    if (!db_)
+        throw DatabaseError(QStringLiteral("The database is not open"));
+    Prepare();
+}
+
+void SqlStatement::Prepare() {
+    const QByteArray text = sql_.toUtf8();
     if (sqlite3_prepare_v3(db_, text.constData(), static_cast<int>(text.size()), SQLITE_PREPARE_PERSISTENT,
                            &statement_, nullptr) != SQLITE_OK) {
         const QString message = QString::fromUtf8(sqlite3_errmsg(db_));
@@ -95,6 +105,29 @@ void SqlStatement::BindDouble(int index, double value) {
 void SqlStatement::BindNull(int index) {
     sqlite3_bind_null(statement_, index);
     Traced(index, QVariant());
+}
+
+void SqlStatement::Bind(int index, const QVariant& value) {
+    switch (value.typeId()) {
+    case QMetaType::UnknownType:
+        BindNull(index);
+        break;
+    case QMetaType::QDate:
+        BindDate(index, value.toDate());
+        break;
+    case QMetaType::Bool:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+        BindInt(index, value.toLongLong());
+        break;
+    case QMetaType::Double:
+        BindDouble(index, value.toDouble());
+        break;
+    default:
+        BindText(index, value.toString());
+    }
 }
 
 void SqlStatement::BeginRun() {

@@ -20,6 +20,8 @@ class SqlStatement {
 public:
     // Throws DatabaseError when the connection is closed or the SQL is wrong.
     SqlStatement(const SqlExecutor& executor, const QString& sql);
+    // The same on a connection of our own outside Qt's list, with no trace.
+    SqlStatement(sqlite3* db, const QString& sql);
     ~SqlStatement();
     SqlStatement(SqlStatement&& other) noexcept;
     SqlStatement& operator=(SqlStatement&& other) noexcept;
@@ -36,6 +38,8 @@ public:
     void BindInt(int index, qint64 value);
     void BindDouble(int index, double value);
     void BindNull(int index);
+    // A value of a condition, bound by its type: null, date, integer, real or text.
+    void Bind(int index, const QVariant& value);
 
     // Runs a statement that returns no rows; throws DatabaseError on failure.
     // The statement is then ready for new values.
@@ -60,6 +64,7 @@ public:
     qint64 LastInsertId() const;
 
 private:
+    void Prepare();
     void Traced(int index, QVariant value);
     void BeginRun();
     void EndRun();

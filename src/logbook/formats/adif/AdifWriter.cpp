@@ -18,9 +18,9 @@ namespace {
 // Records are handed to the device in blocks of about this size.
 constexpr qsizetype kWriteBlock = 1 << 16;
 
-// Frequencies seen often enough (a log's FT8 spots) that their texts are kept,
-// and as many mode texts.
-constexpr qsizetype kFrequencyCache = 4096;
+// Frequencies whose texts are kept: a log's FT8 spots and the kHz steps of
+// the bands a log uses (a few MB at most); and mode texts.
+constexpr qsizetype kFrequencyCache = 16384;
 constexpr qsizetype kModeCache = 4096;
 
 // "yyyyMMdd" into text; the view is empty for an invalid date.
@@ -377,6 +377,17 @@ bool AdifWriter::Record(const QsoRecord& qso) {
 
 bool AdifWriter::Record(const QsoRowView& row) {
     return WriteRecord(row);
+}
+
+bool AdifWriter::Append(QByteArrayView records, int count) {
+    if (!WriteHeld())
+        return false;
+    if (device_.write(records.data(), records.size()) != records.size()) {
+        error_ = device_.errorString();
+        return false;
+    }
+    records_ += count;
+    return true;
 }
 
 bool AdifWriter::End() {

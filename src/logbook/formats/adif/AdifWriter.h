@@ -63,6 +63,9 @@ public:
     bool Record(const QsoRecord& qso);
     // The same from a stored row, its texts taken as the log holds them.
     bool Record(const QsoRowView& row);
+    // Records another writer of the same style and encoding made, `count` of
+    // them, written as they are after the ones held.
+    bool Append(QByteArrayView records, int count);
     // Writes the records still held. The device is left open.
     bool End();
 

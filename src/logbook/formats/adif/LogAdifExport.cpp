@@ -2,19 +2,30 @@
 
 #include "core/ProgressSink.h"
 #include "core/QsoRecord.h"
+#include "data/log/LogReadSnapshot.h"
 #include "data/log/LogTableCursor.h"
 #include "data/sql/DatabaseError.h"
+#include "logbook/formats/adif/AdifRecordParts.h"
 #include "platform/SaveFileCommit.h"
 
 #include <QHash>
 #include <QSaveFile>
+#include <QThread>
 
 #include <algorithm>
+#include <functional>
 #include <limits>
+#include <memory>
 
 namespace {
 
 constexpr int kProgressStep = 1000;
+// Threads of an export at most, each with a connection of its own and a few
+// parts of the file in memory.
+constexpr int kMaxThreads = 8;
+// How long the export waits for a part before it lets the progress window
+// take Esc and repaint.
+constexpr int kPartWaitMs = 20;
 // Contacts of a selection read with one statement.
 constexpr qsizetype kKeysPerRead = 500;
 
@@ -63,6 +74,61 @@ template <typename Take> void Walk(const SqlExecutor& logs, const AdifExportRequ
                 return;
         }
     }
+}
+
+// At least one step, since 0 of 0 would close the progress window.
+int ProgressTotal(qint64 count) {
+    return int(std::clamp<qint64>(count, 1, std::numeric_limits<int>::max()));
+}
+
+// Every contact of the request on the one connection, formatted as it is read.
+bool WriteWalk(const SqlExecutor& logs, const AdifExportRequest& request, AdifWriter& adif,
+               ProgressSink& progress, const std::function<bool()>& stopRequested) {
+    bool written = true;
+    bool stopped = false;
+    int done = 0;
+    int total = 1;
+    Walk(logs, request, [&](const auto& contact, qint64 count) {
+        if (stopRequested()) {
+            stopped = true;
+            return false;
+        }
+        total = ProgressTotal(count);
+        if (done == 0)
+            progress.Progress(total, 1);
+        written = adif.Record(contact);
+        if (++done % kProgressStep == 0)
+            progress.Progress(total, done);
+        return written;
+    });
+    if (written && !stopped)
+        progress.Progress(total, total);
+    return written;
+}
+
+// The contacts of the snapshot formatted on its threads, written part by part in order.
+bool WriteParts(LogReadSnapshot& snapshot, const AdifExportRequest& request, AdifWriter& adif,
+                ProgressSink& progress, const std::function<bool()>& stopRequested) {
+    const int total = ProgressTotal(qint64(snapshot.Keys().size()));
+    AdifRecordParts parts(snapshot, request.Style, request.PartRows);
+    progress.Progress(total, 1);
+    for (int index = 0; index < parts.Count(); ++index) {
+        const int done = int(std::clamp<qint64>(qint64(index) * request.PartRows, 1, total));
+        AdifRecordParts::Part part;
+        while (!parts.TakeNext(kPartWaitMs, &part)) {
+            // The window takes Esc and repaints while the threads work.
+            progress.Progress(total, done);
+            if (stopRequested())
+                return true;
+        }
+        if (stopRequested())
+            return true;
+        if (!adif.Append(part.Records, part.Contacts))
+            return false;
+        progress.Progress(total, int(std::min<qint64>(qint64(index + 1) * request.PartRows, total)));
+    }
+    progress.Progress(total, total);
+    return true;
 }
 
 } // namespace
@@ -115,6 +181,10 @@ LogCondition LogAdifExport::DateRange(const QDate& from, const QDate& to) {
     return {QStringLiteral("\"QSODate\" BETWEEN ? AND ?"), {from, to}};
 }
 
+int AdifExportRequest::DefaultThreads() {
+    return std::clamp(QThread::idealThreadCount(), 1, kMaxThreads);
+}
+
 LogAdifExport::Outcome LogAdifExport::Export(const SqlExecutor& logs, const AdifExportRequest& request,
                                              const QString& path, ProgressSink& progress,
                                              bool* abortRequested, QString* error) {
@@ -133,26 +203,21 @@ LogAdifExport::Outcome LogAdifExport::Export(const SqlExecutor& logs, const Adif
     const HeaderText header = Header(request.Header, request.VersionText, request.Created);
     bool written = adif.Start(header.Lines, header.Fields);
     bool cancelled = false;
+    const auto stopRequested = [&] {
+        if (!abortRequested || !*abortRequested)
+            return false;
+        *abortRequested = false;
+        cancelled = true;
+        return true;
+    };
     try {
-        int done = 0;
-        int total = 1;
-        Walk(logs, request, [&](const auto& contact, qint64 count) {
-            if (abortRequested && *abortRequested) {
-                *abortRequested = false;
-                cancelled = true;
-                return false;
-            }
-            // At least one step, since 0 of 0 would close the progress window.
-            total = int(std::clamp<qint64>(count, 1, std::numeric_limits<int>::max()));
-            if (done == 0)
-                progress.Progress(total, 1);
-            written = adif.Record(contact);
-            if (++done % kProgressStep == 0)
-                progress.Progress(total, done);
-            return written;
-        });
-        if (written && !cancelled)
-            progress.Progress(total, total);
+        std::unique_ptr<LogReadSnapshot> snapshot;
+        if (!request.Keys && request.Threads > 1)
+            snapshot = LogReadSnapshot::Open(logs, request.Table, request.Where, request.Threads);
+        if (snapshot && qsizetype(snapshot->Keys().size()) > request.PartRows)
+            written = written && WriteParts(*snapshot, request, adif, progress, stopRequested);
+        else
+            written = written && WriteWalk(logs, request, adif, progress, stopRequested);
     } catch (const DatabaseError& e) {
         file.cancelWriting();
         return fail(e.Message());

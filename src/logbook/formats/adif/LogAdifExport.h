@@ -29,6 +29,14 @@ struct AdifExportRequest {
     AdifRecordStyle Style;
     QString VersionText; // the program's version, written in the header
     QDateTime Created;   // local time written in the range header
+    // Threads that read and format the contacts of a whole log or a range,
+    // each on a connection of its own; one walks the log on the given
+    // connection. The file is the same either way.
+    int Threads = DefaultThreads();
+    // Contacts a thread formats at a time.
+    int PartRows = 4096;
+
+    static int DefaultThreads();
 };
 
 // ADIF files of a log, UTF-8, written contact by contact as the log is read,

@@ -436,20 +436,31 @@ TEST_F(AdifFileExportTest, AStopHalfWayWritesNothingAndClearsTheFlag) {
         qso.QSOTime = "10:00";
         writer.Insert(qso);
     }
-    const QString path = env_.Home() + "stopped.adi";
-    {
-        QFile earlier(path);
-        ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
-        earlier.write("earlier export");
+    // On the program's connection, and on threads that format parts of the log.
+    const struct {
+        int threads;
+        int partRows;
+    } cases[] = {{1, 4096}, {4, 10}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.threads);
+        const QString path = env_.Home() + "stopped.adi";
+        {
+            QFile earlier(path);
+            ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+            earlier.write("earlier export");
+        }
+        AdifExportRequest request = Request();
+        request.Threads = c.threads;
+        request.PartRows = c.partRows;
+        bool abort = true; // left over from an earlier job: cleared at the start
+        StoppingProgress progress(abort, 2000);
+        QString error;
+        EXPECT_EQ(LogAdifExport::Export(adm_.LogWorkQuery(), request, path, progress, &abort, &error),
+                  LogAdifExport::Outcome::Cancelled);
+        EXPECT_FALSE(abort);
+        EXPECT_EQ(Bytes(path), "earlier export");
+        EXPECT_EQ(QDir(env_.Home()).entryList({"stopped.adi*"}, QDir::Files), QStringList{"stopped.adi"});
     }
-    bool abort = true; // left over from an earlier job: cleared at the start
-    StoppingProgress progress(abort, 2000);
-    QString error;
-    EXPECT_EQ(LogAdifExport::Export(adm_.LogWorkQuery(), Request(), path, progress, &abort, &error),
-              LogAdifExport::Outcome::Cancelled);
-    EXPECT_FALSE(abort);
-    EXPECT_EQ(Bytes(path), "earlier export");
-    EXPECT_EQ(QDir(env_.Home()).entryList({"stopped.adi*"}, QDir::Files), QStringList{"stopped.adi"});
 }
 
 TEST_F(AdifFileExportTest, AnOutsideProgramsLogIsKeptAsABackupBeforeItIsReplaced) {

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+
+struct sqlite3;
+
+// A connection of our own to a database file, outside Qt's list of
+// connections: for work beside the program's connection, such as a copy of a
+// file or a read on another thread (one thread at a time). The program's SQL
+// functions are registered on it; it closes when it goes.
+class SqliteConnection {
+public:
+    // flags as sqlite3_open_v2 takes them. Throws DatabaseError when the file
+    // cannot be opened.
+    SqliteConnection(const QString& path, int flags);
+    ~SqliteConnection();
+    SqliteConnection(const SqliteConnection&) = delete;
+    SqliteConnection& operator=(const SqliteConnection&) = delete;
+
+    sqlite3* Handle() const { return db_; }
+    // Runs statements that return no rows; false on failure.
+    bool TryExec(const char* sql) const;
+
+private:
+    sqlite3* db_ = nullptr;
+};
