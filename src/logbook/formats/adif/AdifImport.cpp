@@ -37,8 +37,6 @@ constexpr qint64 kRebuildRecords = 10'000;
 constexpr qint64 kRebuildGrowth = 4;
 // Permille of the progress that building the indexes takes.
 constexpr int kRebuildShare = 100;
-// Files of fewer records are read on the calling thread: threads would not pay.
-constexpr qint64 kThreadedRecords = 4'000;
 constexpr int kMaxWorkers = 2;
 
 } // namespace
@@ -52,10 +50,12 @@ QString AdifImport::ErrorMark(const QString& name) {
     return QStringLiteral("<error_%1:0>").arg(name);
 }
 
-int AdifImport::Workers(qint64 expectedRecords) const {
+int AdifImport::Workers(bool filling) const {
     if (workers_)
         return *workers_;
-    if (expectedRecords < kThreadedRecords)
+    // A file that is mostly in the log already is bound by reading it, which
+    // one thread does best; threads pay when the writer has rows to write.
+    if (!filling)
         return 0;
     // The writer keeps one core; the reader and the workers share the rest.
     return std::clamp(QThread::idealThreadCount() - 2, 1, kMaxWorkers);
@@ -94,7 +94,7 @@ AdifImportResult AdifImport::Run(QIODevice& device, const AdifImportOptions& opt
 
     const int readShare = rebuild ? 1000 - kRebuildShare : 1000;
     int shown = -1;
-    AdifRecordStaging staging(map_.Settings(), options, Workers(expected));
+    AdifRecordStaging staging(map_.Settings(), options, Workers(rebuild));
     staging.Start(device);
     for (;;) {
         if (abort_) {

@@ -45,9 +45,9 @@ using DxccCountryFunction = std::function<bool(const QString& dxcc, TFindTerrito
 // error of the log rolls the whole import back, so the log stays as it was.
 // A file large against the log answers the duplicate rule from the log's
 // keys held in memory; one that outgrows the log several times fills it with
-// its indexes set aside and builds them again at the end. A large file is
-// read and mapped on worker threads ahead of the writer (AdifRecordStaging);
-// the country look-up and the writes stay on the calling thread.
+// its indexes set aside and builds them again at the end; such a file is also
+// read and mapped on worker threads ahead of the writer (AdifRecordStaging),
+// while the country look-up and the writes stay on the calling thread.
 class AdifImport {
 public:
     AdifImport(const SqlExecutor& logs, LogTableWriter& writer, QsoDuplicateCheck& duplicates,
@@ -57,7 +57,7 @@ public:
     void SetDxccCountry(DxccCountryFunction country) { dxccCountry_ = std::move(country); }
     void SetMaritimeMobile(std::function<bool(const QString&)> test) { maritime_ = std::move(test); }
     // Threads that read and map ahead of the writer: none reads on the
-    // calling thread; unset, a large file gets a few.
+    // calling thread; unset, a file that fills the log gets a few.
     void SetWorkers(int workers) { workers_ = workers; }
 
     // Throws DatabaseError when the log cannot be written; the log is then as it was.
@@ -76,7 +76,7 @@ private:
                       AdifImportResult& result);
     void FindCountry(QsoRecord& qso, const AdifRecord& record, const AdifImportOptions& options,
                      AdifImportResult& result);
-    int Workers(qint64 expectedRecords) const;
+    int Workers(bool filling) const;
 
     const SqlExecutor& logs_;
     LogTableWriter& writer_;
