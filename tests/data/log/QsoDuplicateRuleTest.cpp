@@ -102,6 +102,24 @@ TEST_F(DuplicateRuleTest, AddedKeysCountFromThenOn) {
     QsoRecord other = qso;
     other.QSOTime = "12:02";
     EXPECT_FALSE(keys.Contains(other));
+
+    // Thousands of keys move the table to larger ones: each is kept once and still found.
+    QList<QsoRecord> many;
+    for (int minute = 0; minute < 5000; ++minute) {
+        QsoRecord next = qso;
+        next.QSODate = QDate(2023, 1, 1).addDays(minute / 1440);
+        next.QSOTime = QStringLiteral("%1:%2")
+                           .arg(minute / 60 % 24, 2, 10, QLatin1Char('0'))
+                           .arg(minute % 60, 2, 10, QLatin1Char('0'));
+        many << next;
+        keys.Add(next);
+        keys.Add(next);
+    }
+    EXPECT_EQ(keys.Count(), 1 + many.size());
+    for (const QsoRecord& added : many)
+        ASSERT_TRUE(keys.Contains(added)) << added.QSOTime.toStdString();
+    EXPECT_TRUE(keys.Contains(qso));
+    EXPECT_FALSE(keys.Contains(other));
 }
 
 TEST_F(DuplicateRuleTest, IndexesSetAsideComeBackBuiltOrRolledBack) {

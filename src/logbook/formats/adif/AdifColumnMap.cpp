@@ -82,6 +82,8 @@ static_assert(std::size(kItemNames) == AdifColumnMap::ItemCount);
 static_assert(AdifColumnMap::ItemCount <= 64);
 
 constexpr int kUnknown = -1;
+// Name texts remembered by address.
+constexpr qsizetype kRememberedTexts = 512;
 
 const QString kEmpty;
 
@@ -140,29 +142,43 @@ AdifColumnMap::AdifColumnMap(AdifColumnMapSettings settings)
     bands_.SetFormat(settings_.Format);
 }
 
+int AdifColumnMap::ItemOf(const QString& name) {
+    const auto known = itemOfText_.constFind(name.constData());
+    if (known != itemOfText_.constEnd())
+        return known->second;
+    auto spelled = itemOfName_.constFind(name);
+    if (spelled == itemOfName_.constEnd()) {
+        int item = kUnknown;
+        const QByteArray upper = name.toUpper().toLatin1();
+        for (int i = 0; i < ItemCount; ++i) {
+            if (upper == kItemNames[i]) {
+                item = i;
+                break;
+            }
+        }
+        spelled = itemOfName_.insert(name, item);
+    }
+    // Callers that make a new text for every field must not grow it without end.
+    if (itemOfText_.size() >= kRememberedTexts)
+        itemOfText_.clear();
+    itemOfText_.insert(name.constData(), {name, spelled.value()});
+    return spelled.value();
+}
+
 void AdifColumnMap::Collect(const AdifRecord& record) {
     seen_.fill(false);
     for (const AdifField& field : record.fields) {
-        // Names come from the reader's small cache, so one spelling is looked up once.
-        auto known = itemOfName_.constFind(field.name);
-        if (known == itemOfName_.constEnd()) {
-            int item = kUnknown;
-            const QByteArray upper = field.name.toUpper().toLatin1();
-            for (int i = 0; i < ItemCount; ++i) {
-                if (upper == kItemNames[i]) {
-                    item = i;
-                    break;
-                }
-            }
-            known = itemOfName_.insert(field.name, item);
-        }
-        const int item = known.value();
+        const int item = ItemOf(field.name);
         // The first field of a name counts.
         if (item == kUnknown || seen_[item])
             continue;
         seen_[item] = true;
         values_[item] = field.value.trimmed();
     }
+}
+
+bool AdifColumnMap::HasCall() const {
+    return Has(CALL);
 }
 
 const QString& AdifColumnMap::Value(int item) const {

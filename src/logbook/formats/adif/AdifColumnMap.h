@@ -35,12 +35,16 @@ public:
     // that did not.
     bool Apply(const AdifRecord& record, QsoRecord& qso);
     QString FailedField() const { return failed_; }
+    const AdifColumnMapSettings& Settings() const { return settings_; }
+    // After Apply: whether the record has a call, which a record must have to count.
+    bool HasCall() const;
 
     // Field numbers of the names the map reads.
     enum Item : int;
 
 private:
     void Collect(const AdifRecord& record);
+    int ItemOf(const QString& name);
     const QString& Value(int item) const;
     bool Has(int item) const { return !Value(item).isEmpty(); }
     bool MapItems(QsoRecord& qso);
@@ -52,6 +56,11 @@ private:
     AdifColumnMapSettings settings_;
     BandSelector bands_;
     QHash<QString, int> itemOfName_; // as the files spell names
+    // The reader hands every field of one name the same shared text: known by
+    // its address, a name is found without reading it, so threads that map
+    // records never touch the text the reader keeps counting references to.
+    // Each entry keeps its text, so no other text can take its address.
+    QHash<const QChar*, std::pair<QString, int>> itemOfText_;
     std::array<QString, 64> values_;
     std::array<bool, 64> seen_{};
     QString rstSent_;

@@ -2,40 +2,25 @@
 
 #include "core/ProgressSink.h"
 #include "core/QsoRecord.h"
-#include "core/adif/AdifReader.h"
 #include "data/log/LogIndexRebuild.h"
 #include "data/log/LogTableWriter.h"
-#include "data/log/QsoDerivedColumns.h"
 #include "data/log/QsoDuplicateCheck.h"
 #include "data/log/QsoDuplicateKeys.h"
 #include "data/sql/DatabaseError.h"
 #include "data/sql/LargerPageCache.h"
 #include "data/sql/SqlTransaction.h"
 #include "logbook/LogbookLogging.h"
+#include "logbook/formats/adif/AdifRecordStaging.h"
 
 #include <QIODevice>
 #include <QScopeGuard>
+#include <QThread>
+
+#include <algorithm>
 
 #include <optional>
 
 namespace {
-
-// The row every imported record starts from.
-QsoRecord ImportDefaults(const AdifImportOptions& options) {
-    QsoRecord qso;
-    qso.QSLSentAdv = QStringLiteral("F");
-    qso.ValidDX = true;
-    const QString comment = options.Comment.trimmed();
-    if (!comment.isEmpty()) {
-        qso.QSOAddInfo = options.Comment;
-        qso.ShortNote = options.Comment;
-    }
-    return qso;
-}
-
-QString Mark(const QString& name) {
-    return QStringLiteral("<error_%1:0>").arg(name);
-}
 
 // Progress in steps of 1/1000 of the file, of which `share` go to reading it.
 int Permille(qint64 done, qint64 total, int share) {
@@ -52,6 +37,7 @@ constexpr qint64 kRebuildRecords = 10'000;
 constexpr qint64 kRebuildGrowth = 4;
 // Permille of the progress that building the indexes takes.
 constexpr int kRebuildShare = 100;
+constexpr int kMaxWorkers = 2;
 
 } // namespace
 
@@ -59,6 +45,21 @@ AdifImport::AdifImport(const SqlExecutor& logs, LogTableWriter& writer, QsoDupli
                        AdifColumnMap& map, ProgressSink& progress, bool& abortRequested)
     : logs_(logs), writer_(writer), duplicates_(duplicates), map_(map), progress_(progress),
       abort_(abortRequested) {}
+
+QString AdifImport::ErrorMark(const QString& name) {
+    return QStringLiteral("<error_%1:0>").arg(name);
+}
+
+int AdifImport::Workers(bool filling) const {
+    if (workers_)
+        return *workers_;
+    // A file that is mostly in the log already is bound by reading it, which
+    // one thread does best; threads pay when the writer has rows to write.
+    if (!filling)
+        return 0;
+    // The writer keeps one core; the reader and the workers share the rest.
+    return std::clamp(QThread::idealThreadCount() - 2, 1, kMaxWorkers);
+}
 
 QString AdifImport::RecordText(const AdifRecord& record) {
     QString text;
@@ -75,11 +76,6 @@ QString AdifImport::RecordText(const AdifRecord& record) {
 AdifImportResult AdifImport::Run(QIODevice& device, const AdifImportOptions& options) {
     AdifImportResult result;
     abort_ = false;
-    AdifReader reader;
-    QObject::connect(&reader, &AdifReader::ProblemFound, [&result](const AdifProblem& problem) {
-        // A broken record is never handed on; the operator learns where it was.
-        result.Errors << Mark(QStringLiteral("FILE")) + problem.Text();
-    });
     const LargerPageCache cache(logs_);
     SqlTransaction transaction(logs_);
     // Rows above this key are the import's own: with duplicates kept, only
@@ -98,35 +94,46 @@ AdifImportResult AdifImport::Run(QIODevice& device, const AdifImportOptions& opt
 
     const int readShare = rebuild ? 1000 - kRebuildShare : 1000;
     int shown = -1;
-    QObject::connect(&reader, &AdifReader::Progress, [&](qint64 done, qint64 total) {
-        const int permille = Permille(done, total, readShare);
-        if (permille != shown)
-            progress_.Progress(1000, shown = permille);
-    });
-    reader.Start(device);
-    AdifRecord record;
-    while (reader.Next(record)) {
+    AdifRecordStaging staging(map_.Settings(), options, Workers(rebuild));
+    staging.Start(device);
+    for (;;) {
         if (abort_) {
             abort_ = false;
             result.Cancelled = true;
             break;
         }
-        switch (ImportRecord(record, options, firstNewKey, result)) {
-        case Outcome::Imported:
-            ++result.Imported;
+        StagedAdifRecord& staged = staging.Next();
+        result.Errors += staged.Errors;
+        const int permille = Permille(staged.BytesRead, staged.TotalBytes, readShare);
+        if (permille != shown)
+            progress_.Progress(1000, shown = permille);
+        if (staged.kind == StagedAdifRecord::Kind::End)
             break;
-        case Outcome::Duplicate:
-            ++result.Duplicates;
+        switch (staged.kind) {
+        case StagedAdifRecord::Kind::Skipped:
+            ++result.Skipped;
             break;
-        case Outcome::Rejected:
+        case StagedAdifRecord::Kind::Rejected:
             ++result.Rejected;
             break;
-        case Outcome::Skipped:
-            ++result.Skipped;
+        case StagedAdifRecord::Kind::Row:
+            switch (ImportRow(staged, options, firstNewKey, result)) {
+            case Outcome::Imported:
+                ++result.Imported;
+                break;
+            case Outcome::Duplicate:
+                ++result.Duplicates;
+                break;
+            case Outcome::Rejected:
+                ++result.Rejected;
+                break;
+            }
+            break;
+        case StagedAdifRecord::Kind::End:
             break;
         }
     }
-    reader.End();
+    staging.Stop();
     if (result.Cancelled) {
         result.Imported = 0;
         return result; // the transaction rolls back, the indexes with it
@@ -139,49 +146,32 @@ AdifImportResult AdifImport::Run(QIODevice& device, const AdifImportOptions& opt
     return result;
 }
 
-AdifImport::Outcome AdifImport::ImportRecord(const AdifRecord& record, const AdifImportOptions& options,
-                                             qint64 firstNewKey, AdifImportResult& result) {
-    if (record.Value(u"CALL").trimmed().isEmpty())
-        return Outcome::Skipped;
-    QsoRecord qso = ImportDefaults(options);
-    if (!map_.Apply(record, qso))
-        result.Errors << Mark(map_.FailedField()) + RecordText(record);
-
-    const char* missing = nullptr;
-    if (qso.QSOReportRecived.isEmpty())
-        missing = "RST_RCVD";
-    else if (qso.QSOReportSent.isEmpty())
-        missing = "RST_SENT";
-    else if (qso.DigiBand == 0.0)
-        missing = "BAND_or_FREQ";
-    if (missing) {
-        result.Errors << Mark(QString::fromLatin1(missing)) + RecordText(record);
-        return Outcome::Rejected;
-    }
-
-    FindCountry(qso, record, options, result);
+AdifImport::Outcome AdifImport::ImportRow(StagedAdifRecord& staged, const AdifImportOptions& options,
+                                          qint64 firstNewKey, AdifImportResult& result) {
+    QsoRecord& qso = staged.Qso;
     try {
-        // The duplicate rule compares the columns as the log will hold them.
-        QsoDerivedColumns::Apply(qso);
-        if (IsDuplicate(qso, options, firstNewKey))
+        // The country is looked up only for a record that is not left out.
+        if (IsDuplicate(qso, staged.Key, options, firstNewKey))
             return Outcome::Duplicate;
+        FindCountry(qso, staged.Record, options, result);
         writer_.Insert(qso);
         // With duplicates kept, only rows logged before count.
-        if (keys_ && options.RemoveDuplicates)
-            keys_->Add(qso);
+        if (keys_ && options.RemoveDuplicates && staged.Key)
+            keys_->Add(*staged.Key);
     } catch (const DatabaseError& error) {
-        qCWarning(lcLogbook, "ADIF record %lld not imported: %s", record.number,
+        qCWarning(lcLogbook, "ADIF record %lld not imported: %s", staged.Record.number,
                   qUtf8Printable(error.Message()));
-        result.Errors << Mark(QStringLiteral("LOG")) + error.Message() + QLatin1Char(' ') +
-                             RecordText(record);
+        result.Errors << ErrorMark(QStringLiteral("LOG")) + error.Message() + QLatin1Char(' ') +
+                             RecordText(staged.Record);
         return Outcome::Rejected;
     }
     return Outcome::Imported;
 }
 
-bool AdifImport::IsDuplicate(const QsoRecord& qso, const AdifImportOptions& options, qint64 firstNewKey) {
+bool AdifImport::IsDuplicate(const QsoRecord& qso, const std::optional<QsoDuplicateKeys::Key>& key,
+                             const AdifImportOptions& options, qint64 firstNewKey) {
     if (keys_)
-        return keys_->Contains(qso);
+        return key && keys_->Contains(*key);
     return options.RemoveDuplicates ? duplicates_.Contains(qso) : duplicates_.Contains(qso, firstNewKey);
 }
 
@@ -205,7 +195,7 @@ void AdifImport::FindCountry(QsoRecord& qso, const AdifRecord& record, const Adi
         if (!qso.DXCC.isEmpty() && dxccCountry_ && dxccCountry_(qso.DXCC, territory))
             fill(territory, territory.ARRLPrefix);
         else if (!atSea)
-            result.Errors << Mark(QStringLiteral("CALLSIGN")) + RecordText(record);
+            result.Errors << ErrorMark(QStringLiteral("CALLSIGN")) + RecordText(record);
         return;
     }
     if (!qso.DXCC.isEmpty() && dxccCountry_ && dxccCountry_(qso.DXCC, territory) &&

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/log/QsoDuplicateKeys.h"
 #include "logbook/formats/adif/AdifColumnMap.h"
 #include "reference/TerritoryLookupCache.h"
 
@@ -7,14 +8,14 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 class LogTableWriter;
 class ProgressSink;
 class QIODevice;
 class QsoDuplicateCheck;
-class QsoDuplicateKeys;
 class SqlExecutor;
-struct AdifProblem;
+struct StagedAdifRecord;
 
 // The choices of the import dialog.
 struct AdifImportOptions {
@@ -44,7 +45,9 @@ using DxccCountryFunction = std::function<bool(const QString& dxcc, TFindTerrito
 // error of the log rolls the whole import back, so the log stays as it was.
 // A file large against the log answers the duplicate rule from the log's
 // keys held in memory; one that outgrows the log several times fills it with
-// its indexes set aside and builds them again at the end.
+// its indexes set aside and builds them again at the end; such a file is also
+// read and mapped on worker threads ahead of the writer (AdifRecordStaging),
+// while the country look-up and the writes stay on the calling thread.
 class AdifImport {
 public:
     AdifImport(const SqlExecutor& logs, LogTableWriter& writer, QsoDuplicateCheck& duplicates,
@@ -53,20 +56,27 @@ public:
     void SetTerritory(TerritoryLookupFunction territory) { territory_ = std::move(territory); }
     void SetDxccCountry(DxccCountryFunction country) { dxccCountry_ = std::move(country); }
     void SetMaritimeMobile(std::function<bool(const QString&)> test) { maritime_ = std::move(test); }
+    // Threads that read and map ahead of the writer: none reads on the
+    // calling thread; unset, a file that fills the log gets a few.
+    void SetWorkers(int workers) { workers_ = workers; }
 
     // Throws DatabaseError when the log cannot be written; the log is then as it was.
     AdifImportResult Run(QIODevice& device, const AdifImportOptions& options);
 
     // The record as one ADIF line, for the error list; lengths in UTF-8 bytes.
     static QString RecordText(const AdifRecord& record);
+    // The mark an error line of the list starts with.
+    static QString ErrorMark(const QString& name);
 
 private:
-    enum class Outcome { Imported, Duplicate, Rejected, Skipped };
-    bool IsDuplicate(const QsoRecord& qso, const AdifImportOptions& options, qint64 firstNewKey);
-    Outcome ImportRecord(const AdifRecord& record, const AdifImportOptions& options, qint64 firstNewKey,
-                         AdifImportResult& result);
+    enum class Outcome { Imported, Duplicate, Rejected };
+    bool IsDuplicate(const QsoRecord& qso, const std::optional<QsoDuplicateKeys::Key>& key,
+                     const AdifImportOptions& options, qint64 firstNewKey);
+    Outcome ImportRow(StagedAdifRecord& staged, const AdifImportOptions& options, qint64 firstNewKey,
+                      AdifImportResult& result);
     void FindCountry(QsoRecord& qso, const AdifRecord& record, const AdifImportOptions& options,
                      AdifImportResult& result);
+    int Workers(bool filling) const;
 
     const SqlExecutor& logs_;
     LogTableWriter& writer_;
@@ -77,5 +87,6 @@ private:
     TerritoryLookupFunction territory_;
     DxccCountryFunction dxccCountry_;
     std::function<bool(const QString&)> maritime_;
+    std::optional<int> workers_;
     QsoDuplicateKeys* keys_ = nullptr; // while a large import runs
 };

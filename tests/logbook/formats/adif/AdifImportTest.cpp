@@ -3,7 +3,9 @@
 #include "ReferenceListsLoaded.h"
 #include "core/ProgressSink.h"
 #include "core/QsoRecord.h"
+#include "data/ModeTable.h"
 #include "data/log/LogTableWriter.h"
+#include "data/log/QsoDuplicateCheck.h"
 #include "data/schema/DatabaseSchema.h"
 #include "data/schema/SchemaInspector.h"
 #include "data/sql/SqlTransaction.h"
@@ -295,6 +297,9 @@ TEST_F(AdifImportFixture, FailingRecordsAreListedNotCountedAndEveryImportKeepsIt
     const AdifImportResult second = Import(path);
     EXPECT_EQ(second.Imported, 0);
     EXPECT_EQ(second.Duplicates, 2);
+    EXPECT_TRUE(second.Errors.filter("<error_CALLSIGN:0>").isEmpty())
+        << "a record left out as a copy gets no country look-up";
+    EXPECT_EQ(second.Errors.size(), 3) << second.Errors.join('\n').toStdString();
     EXPECT_TRUE(lastErrorFile.endsWith("_2.adi")) << lastErrorFile.toStdString();
     ASSERT_TRUE(written.open(QIODevice::ReadOnly));
     EXPECT_EQ(written.readAll(), firstText) << "the first list stays as it was";
@@ -445,4 +450,109 @@ TEST_F(AdifImportFixture, TheImportWindowTakesTheFileAndItsChoices) {
     noLog.ImportFromAdif1Click(nullptr);
     EXPECT_EQ(dropped, 1);
     EXPECT_EQ(shown, 2);
+}
+
+namespace {
+
+// A file where order matters: copies of earlier records (some a few hundred
+// records back, across the chunks a worker takes), records with errors
+// between good ones, records without a call, a broken tag, a map failure on a
+// record that is still imported, a call without country and a cut last record.
+QByteArray OrderedFixture() {
+    QByteArray text = "mixed <BAD> log\r\n<EOH>\r\n";
+    const char* calls[] = {"DL1AB", "UA3XYZ", "JA1ZZ", "Q1ABC", "K1ABC/P", "ua9abc", "VK2DEF"};
+    for (int i = 0; i < 1500; ++i) {
+        // Every 7th record repeats one from 5 back, every 50th one from 300 back.
+        const int n = i % 50 == 49 ? i - 300 : i % 7 == 6 ? i - 5 : i;
+        const int at = std::max(n, 0);
+        QString record = QStringLiteral("<CALL:%1>%2<QSO_DATE:8>%3<TIME_ON:4>%4")
+                             .arg(qstrlen(calls[at % 7]))
+                             .arg(QLatin1String(calls[at % 7]))
+                             .arg(QDate(2024, 1, 1).addDays(at / 1440).toString("yyyyMMdd"))
+                             .arg(QStringLiteral("%1%2")
+                                      .arg(at / 60 % 24, 2, 10, QLatin1Char('0'))
+                                      .arg(at % 60, 2, 10, QLatin1Char('0')));
+        if (i % 131 != 130)
+            record += "<FREQ:6>14.025";
+        record += at % 3 ? "<MODE:2>CW" : "<MODE:3>ZZZ";
+        if (i % 11 != 10)
+            record += "<RST_SENT:3>599<RST_RCVD:3>579";
+        if (i % 173 == 172)
+            record += "<CQZ:2>xx";
+        if (i % 251 == 250)
+            record += "<NAME:x>Ivan";
+        if (i % 211 == 210)
+            record = "<COMMENT:7>no call";
+        text += record.toLatin1() + "<EOR>\r\n";
+    }
+    return text + "<CALL:5>DL9XX<QSO_DATE:8>20240301";
+}
+
+} // namespace
+
+// Worker threads read and map ahead of the writer; the log, the counts and
+// the error list come out as from one thread.
+TEST_F(AdifImportFixture, ThreadsImportExactlyAsOneThread) {
+    adm().LogWorkQuery().Exec(
+        "INSERT INTO Aconfig (LogName, LogFileName, CallSign, LogSet) VALUES ('Copy', :t, 'UA3AAA', 'Main')",
+        {{"t", kSecondLog}});
+    adm().CreateLogTable(kSecondLog, "Main");
+    const QString path = WriteFile("ordered.adi", OrderedFixture());
+    // The first records of the same file, logged before.
+    const QString early = WriteFile("early.adi", OrderedFixture().split('\n').mid(0, 42).join('\n') + "\n");
+
+    const auto run = [&](const QString& table, const QString& file, int workers, bool removeDuplicates) {
+        AdifColumnMapSettings settings;
+        settings.Format = FrequencyFormat::Freqformat3;
+        settings.Modes = ModeTable::AllModes(logs());
+        settings.DefaultQslInfo = "via bureau";
+        AdifColumnMap map(settings);
+        LogTableWriter writer(logs(), table);
+        QsoDuplicateCheck duplicates(logs(), table);
+        NullProgress silent;
+        bool abort = false;
+        AdifImport adifImport(logs(), writer, duplicates, map, silent, abort);
+        adifImport.SetTerritory(Hooks().Territory);
+        adifImport.SetMaritimeMobile(&TerritoryFinder::IsMaritimeMobile);
+        adifImport.SetWorkers(workers);
+        QFile device(file);
+        EXPECT_TRUE(device.open(QIODevice::ReadOnly));
+        AdifImportOptions options;
+        options.RemoveDuplicates = removeDuplicates;
+        return adifImport.Run(device, options);
+    };
+
+    const struct {
+        int workers;
+        bool removeDuplicates;
+    } cases[] = {{1, true}, {3, true}, {2, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << c.workers << " workers, duplicates removed: " << c.removeDuplicates);
+        for (const QString& table : {log.Table(), kSecondLog}) {
+            logs().Exec(QStringLiteral("DELETE FROM \"%1\"").arg(table));
+            // Rows logged before the import meet their copies in the file.
+            run(table, early, 0, true);
+        }
+        const AdifImportResult one = run(log.Table(), path, 0, c.removeDuplicates);
+        const AdifImportResult many = run(kSecondLog, path, c.workers, c.removeDuplicates);
+        EXPECT_GT(one.Imported, 1000);
+        EXPECT_GT(one.Duplicates, c.removeDuplicates ? 150 : 0);
+        EXPECT_GT(one.Rejected, 40);
+        EXPECT_GT(one.Skipped, 5);
+        EXPECT_FALSE(one.Cancelled);
+        EXPECT_EQ(many.Imported, one.Imported);
+        EXPECT_EQ(many.Duplicates, one.Duplicates);
+        EXPECT_EQ(many.Rejected, one.Rejected);
+        EXPECT_EQ(many.Skipped, one.Skipped);
+        EXPECT_EQ(many.Errors, one.Errors);
+        for (const char* mark : {"<error_FILE:0>", "<error_RST_RCVD:0>", "<error_BAND_or_FREQ:0>",
+                                 "<error_CQZ:0>", "<error_CALLSIGN:0>"})
+            EXPECT_FALSE(one.Errors.filter(QLatin1String(mark)).isEmpty()) << mark;
+        const QList<QsoRecord> expected = Rows(log.Table());
+        const QList<QsoRecord> actual = Rows(kSecondLog);
+        ASSERT_EQ(actual.size(), expected.size());
+        for (int i = 0; i < expected.size(); ++i)
+            ASSERT_EQ(actual[i], expected[i]) << "row " << i << " " << expected[i].CallSign.toStdString();
+    }
 }

@@ -1,0 +1,200 @@
+#include "logbook/formats/adif/AdifRecordStaging.h"
+
+#include "core/adif/AdifReader.h"
+#include "data/log/QsoDerivedColumns.h"
+
+namespace {
+
+// Records a worker takes at a time: enough to make the hand-over cheap,
+// few enough that the writer soon has work.
+constexpr std::size_t kChunkRecords = 256;
+// Chunks read or prepared ahead of the writer, per worker.
+constexpr qint64 kChunksAheadPerWorker = 4;
+
+} // namespace
+
+AdifRecordStaging::AdifRecordStaging(const AdifColumnMapSettings& settings, const AdifImportOptions& options,
+                                     int workers)
+    : settings_(settings), options_(options), workers_(std::max(workers, 0)) {}
+
+AdifRecordStaging::~AdifRecordStaging() {
+    Stop();
+}
+
+void AdifRecordStaging::Start(QIODevice& device) {
+    Stop();
+    reader_ = std::make_unique<AdifReader>();
+    QObject::connect(reader_.get(), &AdifReader::ProblemFound, [this](const AdifProblem& problem) {
+        // A broken record is never handed on; the operator learns where it was.
+        problems_ << AdifImport::ErrorMark(QStringLiteral("FILE")) + problem.Text();
+    });
+    if (workers_ == 0) {
+        map_ = std::make_unique<AdifColumnMap>(settings_);
+        reader_->Start(device);
+        return;
+    }
+    stopping_ = false;
+    readingDone_ = false;
+    // The reader moves to its thread with the device: nothing else touches them until Stop.
+    threads_.emplace_back([this, &device] {
+        reader_->Start(device);
+        ReadAhead();
+    });
+    for (int i = 0; i < workers_; ++i)
+        threads_.emplace_back([this] { Work(); });
+}
+
+void AdifRecordStaging::Stop() {
+    {
+        const std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    changed_.notify_all();
+    for (std::thread& thread : threads_)
+        thread.join();
+    threads_.clear();
+    read_.clear();
+    prepared_.clear();
+    spent_.clear();
+    chunksRead_ = chunksTaken_ = 0;
+    current_.clear();
+    next_ = 0;
+    single_ = StagedAdifRecord();
+    ended_ = false;
+    if (reader_)
+        reader_->End();
+    reader_.reset();
+    map_.reset();
+    problems_.clear();
+}
+
+// The next record of the file, or the end with the problems found after the last one.
+void AdifRecordStaging::Read(StagedAdifRecord& staged) {
+    const bool more = reader_->Next(staged.Record);
+    if (!more)
+        staged.Record = AdifRecord();
+    staged.kind = more ? StagedAdifRecord::Kind::Row : StagedAdifRecord::Kind::End;
+    staged.Key.reset();
+    staged.Errors.clear();
+    staged.Errors.swap(problems_);
+    staged.BytesRead = reader_->BytesRead();
+    staged.TotalBytes = reader_->TotalBytes();
+}
+
+// The row the record gives, or why it gives none.
+void AdifRecordStaging::Prepare(AdifColumnMap& map, StagedAdifRecord& staged) const {
+    using Kind = StagedAdifRecord::Kind;
+    QsoRecord& qso = staged.Qso;
+    qso = QsoRecord();
+    if (staged.kind == Kind::End)
+        return;
+    const AdifRecord& record = staged.Record;
+    qso.QSLSentAdv = QStringLiteral("F");
+    qso.ValidDX = true;
+    if (!options_.Comment.trimmed().isEmpty()) {
+        qso.QSOAddInfo = options_.Comment;
+        qso.ShortNote = options_.Comment;
+    }
+    const bool mapped = map.Apply(record, qso);
+    if (!map.HasCall()) {
+        staged.kind = Kind::Skipped;
+        return;
+    }
+    if (!mapped)
+        staged.Errors << AdifImport::ErrorMark(map.FailedField()) + AdifImport::RecordText(record);
+
+    const char* missing = nullptr;
+    if (qso.QSOReportRecived.isEmpty())
+        missing = "RST_RCVD";
+    else if (qso.QSOReportSent.isEmpty())
+        missing = "RST_SENT";
+    else if (qso.DigiBand == 0.0)
+        missing = "BAND_or_FREQ";
+    if (missing) {
+        staged.Errors << AdifImport::ErrorMark(QString::fromLatin1(missing)) + AdifImport::RecordText(record);
+        staged.kind = Kind::Rejected;
+        return;
+    }
+    // The duplicate rule compares the columns as the log will hold them.
+    QsoDerivedColumns::Apply(qso);
+    staged.Key = QsoDuplicateKeys::KeyOf(qso);
+}
+
+StagedAdifRecord& AdifRecordStaging::Next() {
+    if (!reader_ || ended_) {
+        single_ = StagedAdifRecord();
+        return single_;
+    }
+    if (workers_ == 0) {
+        Read(single_);
+        Prepare(*map_, single_);
+        ended_ = single_.kind == StagedAdifRecord::Kind::End;
+        return single_;
+    }
+    if (next_ == current_.size()) {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [this] { return prepared_.contains(chunksTaken_); });
+        if (!current_.empty())
+            spent_.push_back(std::move(current_));
+        current_ = std::move(prepared_.extract(chunksTaken_).mapped());
+        ++chunksTaken_;
+        next_ = 0;
+        lock.unlock();
+        changed_.notify_all();
+    }
+    StagedAdifRecord& staged = current_[next_++];
+    ended_ = staged.kind == StagedAdifRecord::Kind::End;
+    return staged;
+}
+
+// The reader's thread: chunks of records in file order, the last one ending
+// with the end of the file.
+void AdifRecordStaging::ReadAhead() {
+    const qint64 ahead = kChunksAheadPerWorker * workers_;
+    for (bool more = true; more;) {
+        Chunk chunk;
+        {
+            const std::lock_guard lock(mutex_);
+            if (!spent_.empty()) {
+                chunk = std::move(spent_.back());
+                spent_.pop_back();
+            }
+        }
+        chunk.resize(kChunkRecords);
+        std::size_t filled = 0;
+        while (more && filled < kChunkRecords) {
+            StagedAdifRecord& staged = chunk[filled++];
+            Read(staged);
+            more = staged.kind != StagedAdifRecord::Kind::End;
+        }
+        chunk.resize(filled);
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [&] { return stopping_ || chunksRead_ - chunksTaken_ < ahead; });
+        if (stopping_)
+            return;
+        read_.emplace_back(chunksRead_++, std::move(chunk));
+        readingDone_ = !more;
+        lock.unlock();
+        changed_.notify_all();
+    }
+}
+
+// A worker's thread: prepares chunks as they are read, each with a map of its own.
+void AdifRecordStaging::Work() {
+    AdifColumnMap map(settings_);
+    for (;;) {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [this] { return stopping_ || !read_.empty() || readingDone_; });
+        if (stopping_ || read_.empty())
+            return;
+        auto [number, chunk] = std::move(read_.front());
+        read_.pop_front();
+        lock.unlock();
+        for (StagedAdifRecord& staged : chunk)
+            Prepare(map, staged);
+        lock.lock();
+        prepared_.emplace(number, std::move(chunk));
+        lock.unlock();
+        changed_.notify_all();
+    }
+}

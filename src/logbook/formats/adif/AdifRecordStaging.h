@@ -1,0 +1,91 @@
+#pragma once
+
+#include "core/QsoRecord.h"
+#include "core/adif/AdifRecord.h"
+#include "data/log/QsoDuplicateKeys.h"
+#include "logbook/formats/adif/AdifColumnMap.h"
+#include "logbook/formats/adif/AdifImport.h"
+
+#include <QStringList>
+
+#include <condition_variable>
+#include <deque>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <vector>
+
+class AdifReader;
+class QIODevice;
+
+// One record of an import file made ready for the log's writer.
+struct StagedAdifRecord {
+    enum class Kind { Row, Rejected, Skipped, End };
+    Kind kind = Kind::End;
+    AdifRecord Record;
+    // A row: the record mapped onto the import's defaults, its derived columns set.
+    QsoRecord Qso;
+    std::optional<QsoDuplicateKeys::Key> Key;
+    // Error lines found up to this record, in file order: problems of the
+    // file before it, its own mapping and check failures.
+    QStringList Errors;
+    qint64 BytesRead = 0;
+    qint64 TotalBytes = 0;
+};
+
+// Reads an ADIF file and hands on its records in file order, each parsed,
+// mapped (AdifColumnMap), checked for reports and band, with its derived
+// columns and duplicate key: all the work of a record that needs neither the
+// log nor the country tables. With workers this work runs on threads of its
+// own, a few hundred records at a time and a bounded number of them ahead of
+// the writer; the records come out exactly as without workers. Records are
+// reused once the writer is done with them, so their memory is freed and
+// taken again on the thread that reads.
+class AdifRecordStaging {
+public:
+    AdifRecordStaging(const AdifColumnMapSettings& settings, const AdifImportOptions& options, int workers);
+    ~AdifRecordStaging();
+    AdifRecordStaging(const AdifRecordStaging&) = delete;
+    AdifRecordStaging& operator=(const AdifRecordStaging&) = delete;
+
+    // The device stays open and untouched by the caller until Stop or the
+    // staging's end.
+    void Start(QIODevice& device);
+    // The next record, valid until the next call; once the file ends, one of
+    // kind End that holds only the errors found after the last record.
+    StagedAdifRecord& Next();
+    // Stops reading ahead and waits for the threads; called by the destructor.
+    void Stop();
+
+private:
+    using Chunk = std::vector<StagedAdifRecord>;
+
+    void Read(StagedAdifRecord& staged);
+    void Prepare(AdifColumnMap& map, StagedAdifRecord& staged) const;
+    void ReadAhead();
+    void Work();
+
+    AdifColumnMapSettings settings_;
+    AdifImportOptions options_;
+    int workers_;
+    std::unique_ptr<AdifReader> reader_;
+    QStringList problems_;               // found by the reader since the last record
+    std::unique_ptr<AdifColumnMap> map_; // without workers
+
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::deque<std::pair<qint64, Chunk>> read_;
+    std::map<qint64, Chunk> prepared_;
+    std::vector<Chunk> spent_; // done with, for the reader to fill again
+    qint64 chunksRead_ = 0;
+    qint64 chunksTaken_ = 0;
+    bool readingDone_ = false;
+    bool stopping_ = false;
+    std::vector<std::thread> threads_;
+    Chunk current_;
+    std::size_t next_ = 0;
+    StagedAdifRecord single_; // without workers
+    bool ended_ = false;
+};
