@@ -2,8 +2,7 @@
 // in the same order as the program's own walk, and all of them keep seeing
 // the log as it was when they started, whatever is saved afterwards.
 #include "data/log/LogReadSnapshot.h"
-#include "TestEnvironment.h"
-#include "data/TAdm.h"
+#include "AdmLogFixture.h"
 #include "data/log/LogTableCursor.h"
 #include "data/log/LogTableWriter.h"
 #include "data/sql/SqlExecutor.h"
@@ -22,11 +21,6 @@ const QString kLog = QStringLiteral("Log_20240101120000");
 class LogReadSnapshotTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        SetAdm(&adm);
-        ASSERT_TRUE(adm.OpenDatabases("admin", "")) << adm.LastDatabaseError.toStdString();
-        logs().Exec("INSERT INTO Aconfig (LogName, LogFileName, LogSet) VALUES ('Home', :t, 'Set')",
-                    {{"t", kLog}});
-        adm.CreateLogTable(kLog, "Set");
         LogTableWriter writer(logs(), kLog);
         // Equal dates and times, a contact without a date and one without a
         // time, entered out of date order.
@@ -46,9 +40,7 @@ protected:
             writer.Insert(qso);
         }
     }
-    void TearDown() override { SetAdm(nullptr); }
-
-    const SqlExecutor& logs() const { return adm.LogWorkQuery(); }
+    const SqlExecutor& logs() const { return fixture.Logs(); }
 
     // Keys and calls of the program's own walk.
     std::vector<std::pair<qint64, QString>> OwnWalk(const LogCondition& condition = {}) const {
@@ -70,8 +62,7 @@ protected:
         return calls;
     }
 
-    TestEnvironment home;
-    TAdm adm{{"vornik"}};
+    AdmLogFixture fixture{kLog};
 };
 
 TEST_F(LogReadSnapshotTest, ReadersWalkTheContactsInTheOrderOfTheOwnWalk) {
