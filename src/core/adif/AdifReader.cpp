@@ -5,6 +5,7 @@
 
 #include <QIODevice>
 
+#include <array>
 #include <optional>
 
 namespace {
@@ -73,6 +74,22 @@ QByteArrayView WithoutTrailingBlanks(QByteArrayView bytes) {
         bytes.chop(1);
     return bytes;
 }
+
+// A tag's name and type copied out of the input, which moves as it reads on.
+class TagText {
+public:
+    explicit TagText(const AdifTag& tag) : nameSize_(tag.name.size()), typeSize_(tag.type.size()) {
+        std::copy_n(tag.name.data(), nameSize_, bytes_.data());
+        std::copy_n(tag.type.data(), typeSize_, bytes_.data() + nameSize_);
+    }
+    QByteArrayView Name() const { return QByteArrayView(bytes_.data(), nameSize_); }
+    QByteArrayView Type() const { return QByteArrayView(bytes_.data() + nameSize_, typeSize_); }
+
+private:
+    std::array<char, AdifTag::MaxSize> bytes_;
+    qsizetype nameSize_;
+    qsizetype typeSize_;
+};
 
 struct ValueEnd {
     qsizetype end = 0;
@@ -147,14 +164,14 @@ void AdifReader::Start(QIODevice& device) {
 void AdifReader::FinishHeader(Mark mark) {
     capturePreamble_ = false;
     if (mark == Mark::EndOfHeader) {
-        header_.fields.swap(pending_);
+        header_.fields = DecodedPending();
         ClearPending();
         inHeader_ = false;
     } else if (mark == Mark::EndOfRecord) {
         if (inHeader_)
             Report(AdifProblem::Kind::NoEndOfHeader, std::max<qint64>(pendingOffset_, 0));
         inHeader_ = false;
-        AdifRecord record;
+        AdifRawRecord record;
         if (TakeRecord(record))
             firstRecord_ = std::move(record);
     } else {
@@ -172,6 +189,13 @@ void AdifReader::FinishHeader(Mark mark) {
 }
 
 bool AdifReader::Next(AdifRecord& record) {
+    if (!NextRaw(raw_))
+        return false;
+    raw_.Decode(record, names_);
+    return true;
+}
+
+bool AdifReader::NextRaw(AdifRawRecord& record) {
     if (!input_)
         return false;
     if (firstRecord_) {
@@ -207,15 +231,14 @@ void AdifReader::End() {
 }
 
 void AdifReader::ClearPending() {
-    pending_.clear();
-    pendingBytes_ = 0;
+    pending_.Clear();
     pendingOffset_ = -1;
     pendingTooLarge_ = false;
 }
 
 // The data ended inside a record: it is reported and never handed on.
 void AdifReader::DropUnfinishedRecord() {
-    if (!pending_.isEmpty() || pendingTooLarge_)
+    if (pending_.FieldCount() > 0 || pendingTooLarge_)
         Report(AdifProblem::Kind::NoEndOfRecord, pendingOffset_);
     ClearPending();
 }
@@ -254,16 +277,19 @@ AdifReader::Mark AdifReader::ReadItems() {
         case AdifTag::Kind::BadLength:
             Report(tag.kind == AdifTag::Kind::NoLength ? AdifProblem::Kind::NoLength
                                                        : AdifProblem::Kind::BadLength,
-                   tagOffset, FieldName(tag.name));
-            input_->Advance(tag.size);
-            if (keepUncounted_)
-                ReadUncountedValue(FieldName(tag.name));
+                   tagOffset, tag.name);
+            if (keepUncounted_) {
+                const TagText text(tag);
+                input_->Advance(tag.size);
+                ReadUncountedValue(text.Name());
+            } else {
+                input_->Advance(tag.size);
+            }
             continue;
         case AdifTag::Kind::Field: {
-            const QString name = FieldName(tag.name);
-            const QString type = tag.type.isEmpty() ? QString() : QString::fromLatin1(tag.type);
+            const TagText text(tag);
             input_->Advance(tag.size);
-            ReadValue(name, type, tag.length);
+            ReadValue(text.Name(), text.Type(), tag.length);
             continue;
         }
         }
@@ -298,7 +324,7 @@ bool AdifReader::SkipToTag() {
     return false;
 }
 
-void AdifReader::ReadValue(const QString& name, const QString& type, qint64 length) {
+void AdifReader::ReadValue(QByteArrayView name, QByteArrayView type, qint64 length) {
     if (length > FieldCap) {
         ReadOverlongValue(name, type, length);
         return;
@@ -345,7 +371,7 @@ void AdifReader::ReadValue(const QString& name, const QString& type, qint64 leng
 
 // A field without a usable length keeps the text up to the next tag, as
 // loggers that ignore lengths read it; none within the cap keeps nothing.
-void AdifReader::ReadUncountedValue(const QString& name) {
+void AdifReader::ReadUncountedValue(QByteArrayView name) {
     input_->Ensure(FieldCap + kLookahead);
     QByteArrayView ahead = input_->Ahead();
     const qsizetype nextTag = NextTag(ahead, 0, std::min(ahead.size(), FieldCap + 1));
@@ -358,13 +384,13 @@ void AdifReader::ReadUncountedValue(const QString& name) {
     while (!bytes.isEmpty() && AdifTag::IsBlank(bytes.front()))
         bytes = bytes.sliced(1);
     if (!bytes.isEmpty())
-        AddField(name, QString(), bytes);
+        AddField(name, {}, bytes);
     input_->Advance(nextTag);
 }
 
 // A length beyond the cap is believed only when no tag turns up within the
 // cap; then the value is stepped over in blocks without being kept.
-void AdifReader::ReadOverlongValue(const QString& name, const QString& type, qint64 length) {
+void AdifReader::ReadOverlongValue(QByteArrayView name, QByteArrayView type, qint64 length) {
     const qint64 valueOffset = input_->Offset();
     input_->Ensure(FieldCap + kLookahead);
     const QByteArrayView ahead = input_->Ahead();
@@ -389,30 +415,27 @@ void AdifReader::ReadOverlongValue(const QString& name, const QString& type, qin
     }
 }
 
-void AdifReader::AddField(const QString& name, const QString& type, QByteArrayView bytes) {
+void AdifReader::AddField(QByteArrayView name, QByteArrayView type, QByteArrayView bytes) {
     if (pendingTooLarge_)
         return;
-    if (pending_.size() >= RecordFieldCap || pendingBytes_ + bytes.size() > RecordByteCap) {
+    if (pending_.FieldCount() >= RecordFieldCap || pending_.ValueBytes() + bytes.size() > RecordByteCap) {
         pendingTooLarge_ = true;
-        pending_.clear();
-        pendingBytes_ = 0;
+        pending_.Clear();
         Report(AdifProblem::Kind::RecordTooLarge, pendingOffset_);
         return;
     }
-    bool fellBack = false;
-    pending_.append(AdifField{name, decoder_.Decode(bytes, &fellBack), type});
-    pendingBytes_ += bytes.size();
-    if (fellBack)
+    pending_.Add(name, type, bytes);
+    if (decoder_.FallsBack(bytes))
         Report(AdifProblem::Kind::NotUtf8, input_->Offset(), name);
 }
 
-bool AdifReader::TakeRecord(AdifRecord& record) {
+bool AdifReader::TakeRecord(AdifRawRecord& record) {
     const bool tooLarge = pendingTooLarge_;
-    const bool empty = pending_.isEmpty();
-    record.fields.clear();
-    record.fields.swap(pending_);
+    const bool empty = pending_.FieldCount() == 0;
+    std::swap(record, pending_);
     record.number = recordNumber_;
     record.offset = pendingOffset_;
+    record.form = decoder_.Form();
     ClearPending();
     if (empty && !tooLarge)
         return false;
@@ -420,8 +443,16 @@ bool AdifReader::TakeRecord(AdifRecord& record) {
     return !tooLarge;
 }
 
+// The fields read so far, as text.
+QList<AdifField> AdifReader::DecodedPending() {
+    AdifRecord record;
+    pending_.form = decoder_.Form();
+    pending_.Decode(record, names_);
+    return record.fields;
+}
+
 void AdifReader::DecideEncoding() {
-    if (DeclaresUtf8(header_.fields) || (inHeader_ && DeclaresUtf8(pending_))) {
+    if (DeclaresUtf8(header_.fields) || (inHeader_ && DeclaresUtf8(DecodedPending()))) {
         decoder_.Decide(TextCodec::Form::Utf8);
         return;
     }
@@ -430,25 +461,11 @@ void AdifReader::DecideEncoding() {
                         input_->AtEnd() && available <= kSniffSize);
 }
 
-// A file names the same few dozen fields over and over: a small cache keyed
-// by a hash of the name's bytes gives each name one shared text.
-QString AdifReader::FieldName(QByteArrayView bytes) {
-    quint32 hash = 2166136261u;
-    for (const char c : bytes)
-        hash = (hash ^ uchar(c)) * 16777619u;
-    auto& [key, name] = names_[hash % names_.size()];
-    if (QByteArrayView(key) != bytes) {
-        key = bytes.toByteArray();
-        name = QString::fromLatin1(bytes);
-    }
-    return name;
-}
-
-void AdifReader::Report(AdifProblem::Kind kind, qint64 offset, const QString& field) {
+void AdifReader::Report(AdifProblem::Kind kind, qint64 offset, QByteArrayView field) {
     AdifProblem problem;
     problem.kind = kind;
     problem.record = inHeader_ ? 0 : recordNumber_;
     problem.offset = offset;
-    problem.field = field;
+    problem.field = QString::fromLatin1(field);
     emit ProblemFound(problem);
 }

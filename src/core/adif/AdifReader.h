@@ -2,13 +2,13 @@
 
 #include "core/adif/AdifHeader.h"
 #include "core/adif/AdifProblem.h"
+#include "core/adif/AdifRawRecord.h"
 #include "core/adif/AdifRecord.h"
 #include "core/adif/AdifTextDecoder.h"
 
 #include <QByteArray>
 #include <QObject>
 
-#include <array>
 #include <memory>
 #include <optional>
 
@@ -43,6 +43,10 @@ public:
     // The next complete record; false once the data ends. A record that the
     // data cuts short is reported and never handed on.
     bool Next(AdifRecord& record);
+    // The same with the values still bytes, for a caller that decodes them
+    // on threads of its own (AdifRawRecord::Decode); problems are reported
+    // exactly as by Next.
+    bool NextRaw(AdifRawRecord& record);
     void End();
 
     // Fields without a usable length (<MODE>CW, <MODE:x>CW) are dropped, as
@@ -69,24 +73,24 @@ private:
 
     Mark ReadItems();
     bool SkipToTag();
-    void ReadValue(const QString& name, const QString& type, qint64 length);
-    void ReadUncountedValue(const QString& name);
-    void ReadOverlongValue(const QString& name, const QString& type, qint64 length);
-    void AddField(const QString& name, const QString& type, QByteArrayView bytes);
-    bool TakeRecord(AdifRecord& record);
+    void ReadValue(QByteArrayView name, QByteArrayView type, qint64 length);
+    void ReadUncountedValue(QByteArrayView name);
+    void ReadOverlongValue(QByteArrayView name, QByteArrayView type, qint64 length);
+    void AddField(QByteArrayView name, QByteArrayView type, QByteArrayView bytes);
+    bool TakeRecord(AdifRawRecord& record);
+    QList<AdifField> DecodedPending();
     void ClearPending();
     void DropUnfinishedRecord();
     void FinishHeader(Mark mark);
     void DecideEncoding();
-    QString FieldName(QByteArrayView bytes);
-    void Report(AdifProblem::Kind kind, qint64 offset, const QString& field = {});
+    void Report(AdifProblem::Kind kind, qint64 offset, QByteArrayView field = {});
 
     std::unique_ptr<AdifInputBuffer> input_;
     AdifTextDecoder decoder_;
     AdifHeader header_;
-    std::optional<AdifRecord> firstRecord_;
-    QList<AdifField> pending_;
-    qint64 pendingBytes_ = 0;
+    std::optional<AdifRawRecord> firstRecord_;
+    AdifRawRecord pending_;
+    AdifRawRecord raw_; // what Next decodes
     qint64 pendingOffset_ = -1;
     bool pendingTooLarge_ = false;
     qint64 recordNumber_ = 1;
@@ -98,5 +102,5 @@ private:
     bool capturePreamble_ = false;
     bool preambleTooLong_ = false;
     QByteArray preamble_;
-    std::array<std::pair<QByteArray, QString>, 256> names_;
+    AdifNameCache names_;
 };

@@ -24,6 +24,10 @@ public:
     // The bytes as text in the file's form. A value of a UTF-8 file that is
     // not UTF-8 is read in the code page, and fellBack tells so.
     QString Decode(QByteArrayView bytes, bool* fellBack = nullptr) const;
+    // Whether Decode falls back for these bytes.
+    bool FallsBack(QByteArrayView bytes) const {
+        return IsUtf8() && !IsAscii(bytes) && ValidUtf8Prefix(bytes) != bytes.size();
+    }
 
     static bool IsAscii(QByteArrayView bytes);
     // The length of the valid UTF-8 prefix; bytes.size() for valid text.

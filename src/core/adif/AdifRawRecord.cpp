@@ -1,0 +1,52 @@
+#include "core/adif/AdifRawRecord.h"
+
+#include "core/adif/AdifTextDecoder.h"
+
+QString AdifNameCache::Name(QByteArrayView bytes) {
+    quint32 hash = 2166136261u;
+    for (const char c : bytes)
+        hash = (hash ^ uchar(c)) * 16777619u;
+    auto& [key, name] = names_[hash % names_.size()];
+    if (QByteArrayView(key) != bytes) {
+        key = bytes.toByteArray();
+        name = QString::fromLatin1(bytes);
+    }
+    return name;
+}
+
+void AdifRawRecord::Clear() {
+    bytes_.clear();
+    fields_.clear();
+    valueBytes_ = 0;
+    number = 0;
+    offset = 0;
+}
+
+void AdifRawRecord::Add(QByteArrayView name, QByteArrayView type, QByteArrayView value) {
+    Field field;
+    field.name = qsizetype(bytes_.size());
+    bytes_.append(name.data(), name.size());
+    field.type = qsizetype(bytes_.size());
+    bytes_.append(type.data(), type.size());
+    field.value = qsizetype(bytes_.size());
+    bytes_.append(value.data(), value.size());
+    field.end = qsizetype(bytes_.size());
+    fields_.push_back(field);
+    valueBytes_ += value.size();
+}
+
+void AdifRawRecord::Decode(AdifRecord& record, AdifNameCache& names) const {
+    AdifTextDecoder decoder;
+    decoder.Decide(form);
+    record.number = number;
+    record.offset = offset;
+    record.fields.resize(qsizetype(fields_.size()));
+    for (std::size_t i = 0; i < fields_.size(); ++i) {
+        const Field& raw = fields_[i];
+        AdifField& field = record.fields[qsizetype(i)];
+        field.name = names.Name(Bytes(raw.name, raw.type));
+        const QByteArrayView type = Bytes(raw.type, raw.value);
+        field.type = type.isEmpty() ? QString() : QString::fromLatin1(type);
+        field.value = decoder.Decode(Bytes(raw.value, raw.end));
+    }
+}

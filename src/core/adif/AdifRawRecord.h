@@ -1,0 +1,56 @@
+#pragma once
+
+#include "core/adif/AdifRecord.h"
+#include "platform/TextCodec.h"
+
+#include <QByteArrayView>
+
+#include <array>
+#include <string>
+#include <vector>
+
+// Gives each field name one shared text: a file names the same few dozen
+// fields over and over. Each thread that decodes keeps its own, so no text
+// is counted from two threads.
+class AdifNameCache {
+public:
+    QString Name(QByteArrayView bytes);
+
+private:
+    std::array<std::pair<QByteArray, QString>, 256> names_;
+};
+
+// One record as cut from the file, its names and values still the file's
+// bytes: the reader only has to find where fields end, and decoding the
+// text can run on another thread. Memory is kept between records.
+class AdifRawRecord {
+public:
+    qint64 number = 0; // 1 for the file's first record
+    qint64 offset = 0; // bytes from the start of the data to its first tag
+    // The file's text form; bytes read before it was decided are ASCII.
+    TextCodec::Form form = TextCodec::Form::Utf8;
+
+    void Clear();
+    void Add(QByteArrayView name, QByteArrayView type, QByteArrayView value);
+    qsizetype FieldCount() const { return qsizetype(fields_.size()); }
+    qint64 ValueBytes() const { return valueBytes_; }
+
+    // The fields as text, with the record's number and offset.
+    void Decode(AdifRecord& record, AdifNameCache& names) const;
+
+private:
+    struct Field {
+        qsizetype name = 0;
+        qsizetype type = 0;
+        qsizetype value = 0;
+        qsizetype end = 0;
+    };
+
+    QByteArrayView Bytes(qsizetype from, qsizetype to) const {
+        return QByteArrayView(bytes_.data() + from, to - from);
+    }
+
+    std::string bytes_;
+    std::vector<Field> fields_;
+    qint64 valueBytes_ = 0;
+};
