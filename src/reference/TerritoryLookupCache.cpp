@@ -4,6 +4,7 @@
 #include "reference/TPrefixList.h"
 #include "reference/TProvinceList.h"
 #include "reference/TUniqueCallList.h"
+#include "reference/TerritoryFinder.h"
 
 #include <algorithm>
 #include <memory>
@@ -106,5 +107,15 @@ TerritoryLookupFunction TerritoryLookupCache::Cached(TerritoryLookupFunction loo
         std::move(lookup), ValidityBounds(CountryPrefixes(), ProvincePrefixes(), UniqueCallList()));
     return [cache](const QString& call, const QDate& date, TFindTerritory& result) {
         return cache->Find(call, date, result);
+    };
+}
+
+TerritoryLookupMaker TerritoryLookupCache::CachedFinders(const QStringList& noDstPrefixes) {
+    return [noDstPrefixes] {
+        auto finder = std::make_shared<const TerritoryFinder>(CountryPrefixes(), ProvincePrefixes(),
+                                                              UniqueCallList(), noDstPrefixes);
+        return Cached([finder](const QString& call, const QDate& date, TFindTerritory& result) {
+            return finder->FindTerritory(call, date, result);
+        });
     };
 }

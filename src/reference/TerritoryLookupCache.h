@@ -4,6 +4,7 @@
 
 #include <QDate>
 #include <QHash>
+#include <QStringList>
 #include <QString>
 #include <functional>
 #include <optional>
@@ -47,6 +48,9 @@ public:
     // A look-up function over lookup, cached for a run through a log with the
     // validity dates of the program's reference lists.
     static TerritoryLookupFunction Cached(TerritoryLookupFunction lookup);
+    // Makes cached look-ups over the program's reference lists, each with a
+    // finder of its own, for threads that look up side by side.
+    static TerritoryLookupMaker CachedFinders(const QStringList& noDstPrefixes);
 
     // Look-ups that reached the underlying function.
     qint64 Misses() const { return misses_; }

@@ -12,11 +12,6 @@
 #include "logbook/maintenance/RdaListDownload.h"
 #include "platform/DataFolder.h"
 #include "platform/TextCodec.h"
-#include "reference/ReferenceLists.h"
-#include "reference/TPrefixList.h"
-#include "reference/TProvinceList.h"
-#include "reference/TUniqueCallList.h"
-#include "reference/TerritoryFinder.h"
 #include "widgets/FormStorage.h"
 
 #include <QCoreApplication>
@@ -76,15 +71,7 @@ void LogMaintenanceJobs::StoreCallbookFields(FormStorage& storage, const Callboo
 
 TerritoryLookupMaker LogMaintenanceJobs::DefaultTerritory() const {
     // The data module's look-up, one finder and cache per worker thread.
-    const QStringList noDstPrefixes = adm_.NoDstPrefixes;
-    return [noDstPrefixes] {
-        auto finder = std::make_shared<const TerritoryFinder>(CountryPrefixes(), ProvincePrefixes(),
-                                                              UniqueCallList(), noDstPrefixes);
-        return TerritoryLookupCache::Cached(
-            [finder](const QString& call, const QDate& date, TFindTerritory& result) {
-                return finder->FindTerritory(call, date, result);
-            });
-    };
+    return TerritoryLookupCache::CachedFinders(adm_.NoDstPrefixes);
 }
 
 void LogMaintenanceJobs::UpdateLogData(MaintenanceKind kind) {

@@ -46,6 +46,11 @@ AdifImport::AdifImport(const SqlExecutor& logs, LogTableWriter& writer, QsoDupli
     : logs_(logs), writer_(writer), duplicates_(duplicates), map_(map), progress_(progress),
       abort_(abortRequested) {}
 
+void AdifImport::SetTerritoryMaker(TerritoryLookupMaker maker) {
+    territoryMaker_ = std::move(maker);
+    territory_ = territoryMaker_ ? territoryMaker_() : TerritoryLookupFunction();
+}
+
 QString AdifImport::ErrorMark(const QString& name) {
     return QStringLiteral("<error_%1:0>").arg(name);
 }
@@ -94,7 +99,12 @@ AdifImportResult AdifImport::Run(QIODevice& device, const AdifImportOptions& opt
 
     const int readShare = rebuild ? 1000 - kRebuildShare : 1000;
     int shown = -1;
+    const AdifCountryFill country(territory_, dxccCountry_, maritime_, options.ComputeDxcc);
     AdifRecordStaging staging(map_.Settings(), options, Workers(rebuild));
+    if (territoryMaker_)
+        staging.FillCountries([&] {
+            return AdifCountryFill(territoryMaker_(), dxccCountry_, maritime_, options.ComputeDxcc);
+        });
     staging.Start(device);
     for (;;) {
         if (abort_) {
@@ -117,7 +127,7 @@ AdifImportResult AdifImport::Run(QIODevice& device, const AdifImportOptions& opt
             ++result.Rejected;
             break;
         case StagedAdifRecord::Kind::Row:
-            switch (ImportRow(staged, options, firstNewKey, result)) {
+            switch (ImportRow(staged, options, country, firstNewKey, result)) {
             case Outcome::Imported:
                 ++result.Imported;
                 break;
@@ -147,13 +157,15 @@ AdifImportResult AdifImport::Run(QIODevice& device, const AdifImportOptions& opt
 }
 
 AdifImport::Outcome AdifImport::ImportRow(StagedAdifRecord& staged, const AdifImportOptions& options,
-                                          qint64 firstNewKey, AdifImportResult& result) {
+                                          const AdifCountryFill& country, qint64 firstNewKey,
+                                          AdifImportResult& result) {
     QsoRecord& qso = staged.Qso;
     try {
-        // The country is looked up only for a record that is not left out.
+        // Only a record that is not left out is listed for its country.
         if (IsDuplicate(qso, staged.Key, options, firstNewKey))
             return Outcome::Duplicate;
-        FindCountry(qso, staged.Record, options, result);
+        if (staged.NoCountry ? *staged.NoCountry : country.Fill(qso))
+            result.Errors << ErrorMark(QStringLiteral("CALLSIGN")) + RecordText(staged.Record);
         writer_.Insert(qso);
         // With duplicates kept, only rows logged before count.
         if (keys_ && options.RemoveDuplicates && staged.Key)
@@ -173,32 +185,4 @@ bool AdifImport::IsDuplicate(const QsoRecord& qso, const std::optional<QsoDuplic
     if (keys_)
         return key && keys_->Contains(*key);
     return options.RemoveDuplicates ? duplicates_.Contains(qso) : duplicates_.Contains(qso, firstNewKey);
-}
-
-void AdifImport::FindCountry(QsoRecord& qso, const AdifRecord& record, const AdifImportOptions& options,
-                             AdifImportResult& result) {
-    const auto fill = [&qso](const TFindTerritory& territory, const QString& prefix) {
-        qso.Continent = territory.Continent;
-        qso.CQZone = territory.CQZone;
-        qso.ITUZone = territory.ITUZone;
-        qso.MainPrefix = prefix;
-        qso.DXCCPrefix = territory.ARRLPrefix;
-    };
-    TFindTerritory territory;
-    if (options.ComputeDxcc && !qso.NoCalcDXCC) {
-        if (territory_ && territory_(qso.CallSign, qso.QSODate, territory)) {
-            fill(territory, territory.Prefix);
-            qso.DXCC = QString::number(territory.DXCC);
-            return;
-        }
-        const bool atSea = maritime_ && maritime_(qso.CallSign);
-        if (!qso.DXCC.isEmpty() && dxccCountry_ && dxccCountry_(qso.DXCC, territory))
-            fill(territory, territory.ARRLPrefix);
-        else if (!atSea)
-            result.Errors << ErrorMark(QStringLiteral("CALLSIGN")) + RecordText(record);
-        return;
-    }
-    if (!qso.DXCC.isEmpty() && dxccCountry_ && dxccCountry_(qso.DXCC, territory) &&
-        qso.DXCCPrefix != territory.ARRLPrefix)
-        fill(territory, territory.ARRLPrefix);
 }

@@ -2,6 +2,7 @@
 
 #include "data/log/QsoDuplicateKeys.h"
 #include "logbook/formats/adif/AdifColumnMap.h"
+#include "logbook/formats/adif/AdifCountryFill.h"
 #include "reference/TerritoryLookupCache.h"
 
 #include <QString>
@@ -36,9 +37,6 @@ struct AdifImportResult {
     QStringList Errors;
 };
 
-// The country a DXCC entity number names, for records whose call finds none.
-using DxccCountryFunction = std::function<bool(const QString& dxcc, TFindTerritory& result)>;
-
 // Imports an ADIF file into a log in one transaction: every record is read,
 // mapped (AdifColumnMap), checked, completed with its country and written
 // through the log's writer, duplicates left out. Esc (the abort flag) or an
@@ -46,16 +44,20 @@ using DxccCountryFunction = std::function<bool(const QString& dxcc, TFindTerrito
 // A file large against the log answers the duplicate rule from the log's
 // keys held in memory; one that outgrows the log several times fills it with
 // its indexes set aside and builds them again at the end; such a file is also
-// read and mapped on worker threads ahead of the writer (AdifRecordStaging),
-// while the country look-up and the writes stay on the calling thread.
+// decoded, mapped and given its countries on worker threads ahead of the
+// writer (AdifRecordStaging), while the duplicate rule and the writes stay on
+// the calling thread.
 class AdifImport {
 public:
     AdifImport(const SqlExecutor& logs, LogTableWriter& writer, QsoDuplicateCheck& duplicates,
                AdifColumnMap& map, ProgressSink& progress, bool& abortRequested);
 
     void SetTerritory(TerritoryLookupFunction territory) { territory_ = std::move(territory); }
+    // Look-ups for threads of their own: with one, the worker threads look
+    // up the countries too. Sets the calling thread's look-up as well.
+    void SetTerritoryMaker(TerritoryLookupMaker maker);
     void SetDxccCountry(DxccCountryFunction country) { dxccCountry_ = std::move(country); }
-    void SetMaritimeMobile(std::function<bool(const QString&)> test) { maritime_ = std::move(test); }
+    void SetMaritimeMobile(MaritimeMobileFunction test) { maritime_ = std::move(test); }
     // Threads that read and map ahead of the writer: none reads on the
     // calling thread; unset, a file that fills the log gets a few.
     void SetWorkers(int workers) { workers_ = workers; }
@@ -72,10 +74,8 @@ private:
     enum class Outcome { Imported, Duplicate, Rejected };
     bool IsDuplicate(const QsoRecord& qso, const std::optional<QsoDuplicateKeys::Key>& key,
                      const AdifImportOptions& options, qint64 firstNewKey);
-    Outcome ImportRow(StagedAdifRecord& staged, const AdifImportOptions& options, qint64 firstNewKey,
-                      AdifImportResult& result);
-    void FindCountry(QsoRecord& qso, const AdifRecord& record, const AdifImportOptions& options,
-                     AdifImportResult& result);
+    Outcome ImportRow(StagedAdifRecord& staged, const AdifImportOptions& options, const AdifCountryFill& country,
+                      qint64 firstNewKey, AdifImportResult& result);
     int Workers(bool filling) const;
 
     const SqlExecutor& logs_;
@@ -85,8 +85,9 @@ private:
     ProgressSink& progress_;
     bool& abort_;
     TerritoryLookupFunction territory_;
+    TerritoryLookupMaker territoryMaker_;
     DxccCountryFunction dxccCountry_;
-    std::function<bool(const QString&)> maritime_;
+    MaritimeMobileFunction maritime_;
     std::optional<int> workers_;
     QsoDuplicateKeys* keys_ = nullptr; // while a large import runs
 };

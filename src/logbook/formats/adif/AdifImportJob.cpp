@@ -59,14 +59,6 @@ void AdifImportJob::ImportAdifFile() {
     lastResult_ = ImportFile(file_, options_);
 }
 
-TerritoryLookupFunction AdifImportJob::DefaultTerritory() const {
-    TAdm* adm = &adm_;
-    return TerritoryLookupCache::Cached(
-        [adm](const QString& call, const QDate& date, TFindTerritory& result) {
-            return adm->FindTerritory(call, date, result);
-        });
-}
-
 AdifImportResult AdifImportJob::ImportFile(const QString& path, const AdifImportOptions& options) {
     lastErrorFile_.clear();
     QFile file(path);
@@ -108,7 +100,11 @@ AdifImportResult AdifImportJob::ImportFile(const QString& path, const AdifImport
     LogTableWriter writer(adm_.LogWorkQuery(), table);
     QsoDuplicateCheck duplicates(adm_.LogWorkQuery(), table);
     AdifImport adifImport(adm_.LogWorkQuery(), writer, duplicates, map, adm_.Progress(), adm_.AbortRequested);
-    adifImport.SetTerritory(hooks_.Territory ? hooks_.Territory : DefaultTerritory());
+    // The data module's look-up, one finder and cache for each thread that looks up.
+    if (hooks_.Territory)
+        adifImport.SetTerritory(hooks_.Territory);
+    else
+        adifImport.SetTerritoryMaker(TerritoryLookupCache::CachedFinders(adm_.NoDstPrefixes));
     adifImport.SetDxccCountry([](const QString& dxcc, TFindTerritory& territory) {
         bool number = false;
         const int entity = dxcc.toInt(&number);

@@ -58,8 +58,6 @@ public:
     static QString Summary(const AdifImportResult& result);
 
 private:
-    TerritoryLookupFunction DefaultTerritory() const;
-
     TAdm& adm_;
     FormStorage& storage_;
     AdifImportHooks hooks_;

@@ -33,6 +33,10 @@ void AdifRecordStaging::Start(QIODevice& device) {
         reader_->Start(device);
         return;
     }
+    // Look-ups are made here: only their use may run side by side.
+    if (countryMaker_)
+        for (int i = 0; i < workers_; ++i)
+            countries_.push_back(countryMaker_());
     stopping_ = false;
     readingDone_ = false;
     // The reader moves to its thread with the device: nothing else touches them until Stop.
@@ -41,7 +45,7 @@ void AdifRecordStaging::Start(QIODevice& device) {
         ReadAhead();
     });
     for (int i = 0; i < workers_; ++i)
-        threads_.emplace_back([this] { Work(); });
+        threads_.emplace_back([this, i] { Work(countries_.empty() ? nullptr : &countries_[i]); });
 }
 
 void AdifRecordStaging::Stop() {
@@ -53,6 +57,7 @@ void AdifRecordStaging::Stop() {
     for (std::thread& thread : threads_)
         thread.join();
     threads_.clear();
+    countries_.clear();
     read_.clear();
     prepared_.clear();
     spent_.clear();
@@ -70,11 +75,12 @@ void AdifRecordStaging::Stop() {
 
 // The next record of the file, or the end with the problems found after the last one.
 void AdifRecordStaging::Read(StagedAdifRecord& staged) {
-    const bool more = reader_->Next(staged.Record);
+    const bool more = reader_->NextRaw(staged.Raw);
     if (!more)
-        staged.Record = AdifRecord();
+        staged.Raw.Clear();
     staged.kind = more ? StagedAdifRecord::Kind::Row : StagedAdifRecord::Kind::End;
     staged.Key.reset();
+    staged.NoCountry.reset();
     staged.Errors.clear();
     staged.Errors.swap(problems_);
     staged.BytesRead = reader_->BytesRead();
@@ -82,13 +88,16 @@ void AdifRecordStaging::Read(StagedAdifRecord& staged) {
 }
 
 // The row the record gives, or why it gives none.
-void AdifRecordStaging::Prepare(AdifColumnMap& map, StagedAdifRecord& staged) const {
+void AdifRecordStaging::Prepare(AdifColumnMap& map, AdifNameCache& names, StagedAdifRecord& staged) const {
     using Kind = StagedAdifRecord::Kind;
     QsoRecord& qso = staged.Qso;
     qso = QsoRecord();
-    if (staged.kind == Kind::End)
+    if (staged.kind == Kind::End) {
+        staged.Record = AdifRecord();
         return;
-    const AdifRecord& record = staged.Record;
+    }
+    AdifRecord& record = staged.Record;
+    staged.Raw.Decode(record, names);
     qso.QSLSentAdv = QStringLiteral("F");
     qso.ValidDX = true;
     if (!options_.Comment.trimmed().isEmpty()) {
@@ -127,7 +136,7 @@ StagedAdifRecord& AdifRecordStaging::Next() {
     }
     if (workers_ == 0) {
         Read(single_);
-        Prepare(*map_, single_);
+        Prepare(*map_, names_, single_);
         ended_ = single_.kind == StagedAdifRecord::Kind::End;
         return single_;
     }
@@ -180,8 +189,9 @@ void AdifRecordStaging::ReadAhead() {
 }
 
 // A worker's thread: prepares chunks as they are read, each with a map of its own.
-void AdifRecordStaging::Work() {
+void AdifRecordStaging::Work(const AdifCountryFill* country) {
     AdifColumnMap map(settings_);
+    AdifNameCache names;
     for (;;) {
         std::unique_lock lock(mutex_);
         changed_.wait(lock, [this] { return stopping_ || !read_.empty() || readingDone_; });
@@ -190,8 +200,11 @@ void AdifRecordStaging::Work() {
         auto [number, chunk] = std::move(read_.front());
         read_.pop_front();
         lock.unlock();
-        for (StagedAdifRecord& staged : chunk)
-            Prepare(map, staged);
+        for (StagedAdifRecord& staged : chunk) {
+            Prepare(map, names, staged);
+            if (country && staged.kind == StagedAdifRecord::Kind::Row)
+                staged.NoCountry = country->Fill(staged.Qso);
+        }
         lock.lock();
         prepared_.emplace(number, std::move(chunk));
         lock.unlock();

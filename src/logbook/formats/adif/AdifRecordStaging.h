@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/QsoRecord.h"
+#include "core/adif/AdifRawRecord.h"
 #include "core/adif/AdifRecord.h"
 #include "data/log/QsoDuplicateKeys.h"
 #include "logbook/formats/adif/AdifColumnMap.h"
@@ -10,6 +11,7 @@
 
 #include <condition_variable>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -24,10 +26,15 @@ class QIODevice;
 struct StagedAdifRecord {
     enum class Kind { Row, Rejected, Skipped, End };
     Kind kind = Kind::End;
+    // As cut from the file, and decoded.
+    AdifRawRecord Raw;
     AdifRecord Record;
     // A row: the record mapped onto the import's defaults, its derived columns set.
     QsoRecord Qso;
     std::optional<QsoDuplicateKeys::Key> Key;
+    // Set once a worker filled the row's country columns: whether the row is
+    // to be listed for a call without a country.
+    std::optional<bool> NoCountry;
     // Error lines found up to this record, in file order: problems of the
     // file before it, its own mapping and check failures.
     QStringList Errors;
@@ -35,20 +42,25 @@ struct StagedAdifRecord {
     qint64 TotalBytes = 0;
 };
 
-// Reads an ADIF file and hands on its records in file order, each parsed,
+// Reads an ADIF file and hands on its records in file order, each decoded,
 // mapped (AdifColumnMap), checked for reports and band, with its derived
 // columns and duplicate key: all the work of a record that needs neither the
-// log nor the country tables. With workers this work runs on threads of its
-// own, a few hundred records at a time and a bounded number of them ahead of
-// the writer; the records come out exactly as without workers. Records are
-// reused once the writer is done with them, so their memory is freed and
-// taken again on the thread that reads.
+// log nor the country tables. With workers, one thread only cuts the file
+// into records whose values are still bytes, and the workers do the rest, a
+// few hundred records at a time and a bounded number of them ahead of the
+// writer; the records come out exactly as without workers. Records are
+// reused once the writer is done with them, so their memory is kept by the
+// threads that fill them.
 class AdifRecordStaging {
 public:
     AdifRecordStaging(const AdifColumnMapSettings& settings, const AdifImportOptions& options, int workers);
     ~AdifRecordStaging();
     AdifRecordStaging(const AdifRecordStaging&) = delete;
     AdifRecordStaging& operator=(const AdifRecordStaging&) = delete;
+
+    // With workers, each fills the rows' country columns as well, through a
+    // fill of its own made here; before Start.
+    void FillCountries(const std::function<AdifCountryFill()>& maker) { countryMaker_ = maker; }
 
     // The device stays open and untouched by the caller until Stop or the
     // staging's end.
@@ -63,16 +75,19 @@ private:
     using Chunk = std::vector<StagedAdifRecord>;
 
     void Read(StagedAdifRecord& staged);
-    void Prepare(AdifColumnMap& map, StagedAdifRecord& staged) const;
+    void Prepare(AdifColumnMap& map, AdifNameCache& names, StagedAdifRecord& staged) const;
     void ReadAhead();
-    void Work();
+    void Work(const AdifCountryFill* country);
 
     AdifColumnMapSettings settings_;
     AdifImportOptions options_;
     int workers_;
+    std::function<AdifCountryFill()> countryMaker_;
+    std::vector<AdifCountryFill> countries_; // one for each worker
     std::unique_ptr<AdifReader> reader_;
     QStringList problems_;               // found by the reader since the last record
     std::unique_ptr<AdifColumnMap> map_; // without workers
+    AdifNameCache names_;                // without workers
 
     std::mutex mutex_;
     std::condition_variable changed_;

@@ -490,8 +490,8 @@ QByteArray OrderedFixture() {
 
 } // namespace
 
-// Worker threads read and map ahead of the writer; the log, the counts and
-// the error list come out as from one thread.
+// Worker threads decode, map and look up countries ahead of the writer; the
+// log, the counts and the error list come out as from one thread.
 TEST_F(AdifImportFixture, ThreadsImportExactlyAsOneThread) {
     adm().LogWorkQuery().Exec(
         "INSERT INTO Aconfig (LogName, LogFileName, CallSign, LogSet) VALUES ('Copy', :t, 'UA3AAA', 'Main')",
@@ -501,7 +501,8 @@ TEST_F(AdifImportFixture, ThreadsImportExactlyAsOneThread) {
     // The first records of the same file, logged before.
     const QString early = WriteFile("early.adi", OrderedFixture().split('\n').mid(0, 42).join('\n') + "\n");
 
-    const auto run = [&](const QString& table, const QString& file, int workers, bool removeDuplicates) {
+    const auto run = [&](const QString& table, const QString& file, int workers, bool removeDuplicates,
+                         bool lookupOnWorkers = false) {
         AdifColumnMapSettings settings;
         settings.Format = FrequencyFormat::Freqformat3;
         settings.Modes = ModeTable::AllModes(logs());
@@ -512,7 +513,10 @@ TEST_F(AdifImportFixture, ThreadsImportExactlyAsOneThread) {
         NullProgress silent;
         bool abort = false;
         AdifImport adifImport(logs(), writer, duplicates, map, silent, abort);
-        adifImport.SetTerritory(Hooks().Territory);
+        if (lookupOnWorkers)
+            adifImport.SetTerritoryMaker(TerritoryLookupCache::CachedFinders({}));
+        else
+            adifImport.SetTerritory(Hooks().Territory);
         adifImport.SetMaritimeMobile(&TerritoryFinder::IsMaritimeMobile);
         adifImport.SetWorkers(workers);
         QFile device(file);
@@ -525,17 +529,18 @@ TEST_F(AdifImportFixture, ThreadsImportExactlyAsOneThread) {
     const struct {
         int workers;
         bool removeDuplicates;
-    } cases[] = {{1, true}, {3, true}, {2, false}};
+        bool lookupOnWorkers;
+    } cases[] = {{1, true, false}, {3, true, false}, {2, false, false}, {2, true, true}, {3, false, true}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message()
-                     << c.workers << " workers, duplicates removed: " << c.removeDuplicates);
+        SCOPED_TRACE(testing::Message() << c.workers << " workers, duplicates removed: " << c.removeDuplicates
+                                        << ", countries looked up by the workers: " << c.lookupOnWorkers);
         for (const QString& table : {log.Table(), kSecondLog}) {
             logs().Exec(QStringLiteral("DELETE FROM \"%1\"").arg(table));
             // Rows logged before the import meet their copies in the file.
             run(table, early, 0, true);
         }
         const AdifImportResult one = run(log.Table(), path, 0, c.removeDuplicates);
-        const AdifImportResult many = run(kSecondLog, path, c.workers, c.removeDuplicates);
+        const AdifImportResult many = run(kSecondLog, path, c.workers, c.removeDuplicates, c.lookupOnWorkers);
         EXPECT_GT(one.Imported, 1000);
         EXPECT_GT(one.Duplicates, c.removeDuplicates ? 150 : 0);
         EXPECT_GT(one.Rejected, 40);
