@@ -37,7 +37,7 @@ constexpr qint64 kRebuildRecords = 10'000;
 constexpr qint64 kRebuildGrowth = 4;
 // Permille of the progress that building the indexes takes.
 constexpr int kRebuildShare = 100;
-constexpr int kMaxWorkers = 2;
+constexpr int kMaxWorkers = 4;
 
 } // namespace
 
@@ -55,12 +55,11 @@ QString AdifImport::ErrorMark(const QString& name) {
     return QStringLiteral("<error_%1:0>").arg(name);
 }
 
-int AdifImport::Workers(bool filling) const {
+int AdifImport::Workers(bool large) const {
     if (workers_)
         return *workers_;
-    // A file that is mostly in the log already is bound by reading it, which
-    // one thread does best; threads pay when the writer has rows to write.
-    if (!filling)
+    // A file small against the log is bound by the log's look-ups.
+    if (!large)
         return 0;
     // The writer keeps one core; the reader and the workers share the rest.
     return std::clamp(QThread::idealThreadCount() - 2, 1, kMaxWorkers);
@@ -100,8 +99,9 @@ AdifImportResult AdifImport::Run(QIODevice& device, const AdifImportOptions& opt
     const int readShare = rebuild ? 1000 - kRebuildShare : 1000;
     int shown = -1;
     const AdifCountryFill country(territory_, dxccCountry_, maritime_, options.ComputeDxcc);
-    AdifRecordStaging staging(map_.Settings(), options, Workers(rebuild));
-    if (territoryMaker_)
+    AdifRecordStaging staging(map_.Settings(), options, Workers(keys.has_value()));
+    // Filling the log, nearly every row is new and needs its country.
+    if (territoryMaker_ && rebuild)
         staging.FillCountries([&] {
             return AdifCountryFill(territoryMaker_(), dxccCountry_, maritime_, options.ComputeDxcc);
         });

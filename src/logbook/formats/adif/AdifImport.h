@@ -42,11 +42,11 @@ struct AdifImportResult {
 // through the log's writer, duplicates left out. Esc (the abort flag) or an
 // error of the log rolls the whole import back, so the log stays as it was.
 // A file large against the log answers the duplicate rule from the log's
-// keys held in memory; one that outgrows the log several times fills it with
-// its indexes set aside and builds them again at the end; such a file is also
-// decoded, mapped and given its countries on worker threads ahead of the
-// writer (AdifRecordStaging), while the duplicate rule and the writes stay on
-// the calling thread.
+// keys held in memory and is decoded and mapped on worker threads ahead of
+// the writer (AdifRecordStaging); one that outgrows the log several times
+// fills it with its indexes set aside and builds them again at the end, and
+// its countries are looked up on the workers too. The duplicate rule and the
+// writes stay on the calling thread.
 class AdifImport {
 public:
     AdifImport(const SqlExecutor& logs, LogTableWriter& writer, QsoDuplicateCheck& duplicates,
@@ -54,7 +54,8 @@ public:
 
     void SetTerritory(TerritoryLookupFunction territory) { territory_ = std::move(territory); }
     // Look-ups for threads of their own: with one, the worker threads look
-    // up the countries too. Sets the calling thread's look-up as well.
+    // up the countries of a file that fills the log. Sets the calling
+    // thread's look-up as well.
     void SetTerritoryMaker(TerritoryLookupMaker maker);
     void SetDxccCountry(DxccCountryFunction country) { dxccCountry_ = std::move(country); }
     void SetMaritimeMobile(MaritimeMobileFunction test) { maritime_ = std::move(test); }
@@ -76,7 +77,7 @@ private:
                      const AdifImportOptions& options, qint64 firstNewKey);
     Outcome ImportRow(StagedAdifRecord& staged, const AdifImportOptions& options, const AdifCountryFill& country,
                       qint64 firstNewKey, AdifImportResult& result);
-    int Workers(bool filling) const;
+    int Workers(bool large) const;
 
     const SqlExecutor& logs_;
     LogTableWriter& writer_;
