@@ -39,13 +39,14 @@ void AdifRecordStaging::Start(QIODevice& device) {
             countries_.push_back(countryMaker_());
     stopping_ = false;
     readingDone_ = false;
+    spent_.resize(workers_);
     // The reader moves to its thread with the device: nothing else touches them until Stop.
     threads_.emplace_back([this, &device] {
         reader_->Start(device);
         ReadAhead();
     });
     for (int i = 0; i < workers_; ++i)
-        threads_.emplace_back([this, i] { Work(countries_.empty() ? nullptr : &countries_[i]); });
+        threads_.emplace_back([this, i] { Work(i, countries_.empty() ? nullptr : &countries_[i]); });
 }
 
 void AdifRecordStaging::Stop() {
@@ -144,7 +145,7 @@ StagedAdifRecord& AdifRecordStaging::Next() {
         std::unique_lock lock(mutex_);
         changed_.wait(lock, [this] { return prepared_.contains(chunksTaken_); });
         if (!current_.empty())
-            spent_.push_back(std::move(current_));
+            spent_[(chunksTaken_ - 1) % workers_].push_back(std::move(current_));
         current_ = std::move(prepared_.extract(chunksTaken_).mapped());
         ++chunksTaken_;
         next_ = 0;
@@ -164,9 +165,10 @@ void AdifRecordStaging::ReadAhead() {
         Chunk chunk;
         {
             const std::lock_guard lock(mutex_);
-            if (!spent_.empty()) {
-                chunk = std::move(spent_.back());
-                spent_.pop_back();
+            std::vector<Chunk>& spent = spent_[chunksRead_ % workers_];
+            if (!spent.empty()) {
+                chunk = std::move(spent.back());
+                spent.pop_back();
             }
         }
         chunk.resize(kChunkRecords);
@@ -181,24 +183,28 @@ void AdifRecordStaging::ReadAhead() {
         changed_.wait(lock, [&] { return stopping_ || chunksRead_ - chunksTaken_ < ahead; });
         if (stopping_)
             return;
-        read_.emplace_back(chunksRead_++, std::move(chunk));
+        read_.emplace(chunksRead_++, std::move(chunk));
         readingDone_ = !more;
         lock.unlock();
         changed_.notify_all();
     }
 }
 
-// A worker's thread: prepares chunks as they are read, each with a map of its own.
-void AdifRecordStaging::Work(const AdifCountryFill* country) {
+// A worker's thread: prepares every workers_-th chunk, from lane on, with a
+// map of its own. A chunk always goes to the same worker, so the texts of
+// its records are made and freed on one thread and their counts never pass
+// between cores.
+void AdifRecordStaging::Work(int lane, const AdifCountryFill* country) {
     AdifColumnMap map(settings_);
     AdifNameCache names;
-    for (;;) {
+    for (qint64 number = lane;; number += workers_) {
         std::unique_lock lock(mutex_);
-        changed_.wait(lock, [this] { return stopping_ || !read_.empty() || readingDone_; });
-        if (stopping_ || read_.empty())
+        changed_.wait(lock, [&] { return stopping_ || read_.contains(number) || readingDone_; });
+        const auto found = read_.find(number);
+        if (stopping_ || found == read_.end())
             return;
-        auto [number, chunk] = std::move(read_.front());
-        read_.pop_front();
+        Chunk chunk = std::move(found->second);
+        read_.erase(found);
         lock.unlock();
         for (StagedAdifRecord& staged : chunk) {
             Prepare(map, names, staged);

@@ -10,7 +10,6 @@
 #include <QStringList>
 
 #include <condition_variable>
-#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -77,7 +76,7 @@ private:
     void Read(StagedAdifRecord& staged);
     void Prepare(AdifColumnMap& map, AdifNameCache& names, StagedAdifRecord& staged) const;
     void ReadAhead();
-    void Work(const AdifCountryFill* country);
+    void Work(int lane, const AdifCountryFill* country);
 
     AdifColumnMapSettings settings_;
     AdifImportOptions options_;
@@ -91,9 +90,10 @@ private:
 
     std::mutex mutex_;
     std::condition_variable changed_;
-    std::deque<std::pair<qint64, Chunk>> read_;
+    std::map<qint64, Chunk> read_;
     std::map<qint64, Chunk> prepared_;
-    std::vector<Chunk> spent_; // done with, for the reader to fill again
+    // Done with, for the reader to fill again: one pool for each worker.
+    std::vector<std::vector<Chunk>> spent_;
     qint64 chunksRead_ = 0;
     qint64 chunksTaken_ = 0;
     bool readingDone_ = false;
