@@ -17,16 +17,14 @@ namespace {
 // Appends rows contacts with calls of many prefixes, enough that sorting an
 // index's keys takes several runs that are merged.
 void Fill(const SqlExecutor& logs, const QString& table, int rows) {
-    logs.Exec(
-        QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
-                       "INSERT INTO %2 (CallSign, Call, QSODate, QSOTime, QSOMode, DigiBand, DXCC, State) "
-                       "SELECT printf('ua%%dX%%04d/P', i %% 10, i %% 7919), printf('UA%%dX%%04d', i %% 10, "
-                       "i %% 7919), date('2000-01-01', '+' || (i %% 9000) || ' days'), "
-                       "printf('%%02d:%%02d', i %% 24, i %% 60), "
-                       "CASE i %% 3 WHEN 0 THEN 'CW' WHEN 1 THEN 'ssb' ELSE 'FT8' END, i %% 12, "
-                       "i %% 340, CASE WHEN i %% 5 = 0 THEN NULL ELSE 'st' || (i %% 50) END FROM n")
-            .arg(rows)
-            .arg(SqlIdentifier::Quote(table)));
+    // Built by joining: printf's own % marks would read as arg() places.
+    logs.Exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
+              QString::number(rows) + ") INSERT INTO " + SqlIdentifier::Quote(table) +
+              " (CallSign, Call, QSODate, QSOTime, QSOMode, DigiBand, DXCC, State) "
+              "SELECT printf('ua%dX%04d/P', i % 10, i % 7919), printf('UA%dX%04d', i % 10, i % 7919), "
+              "date('2000-01-01', '+' || (i % 9000) || ' days'), printf('%02d:%02d', i % 24, i % 60), "
+              "CASE i % 3 WHEN 0 THEN 'CW' WHEN 1 THEN 'ssb' ELSE 'FT8' END, i % 12, i % 340, "
+              "CASE WHEN i % 5 = 0 THEN NULL ELSE 'st' || (i % 50) END FROM n");
 }
 
 qint64 Count(const SqlExecutor& logs, const QString& table) {
