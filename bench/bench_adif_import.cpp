@@ -7,8 +7,13 @@
 #include "BareSqliteInsert.h"
 #include "LogGenerator.h"
 #include "data/TAdm.h"
+#include "data/log/LogIndexRebuild.h"
 #include "data/log/QsoDerivedColumns.h"
+#include "data/schema/DatabaseSchema.h"
+#include "data/sql/LargerPageCache.h"
 #include "data/sql/SqlExecutor.h"
+#include "data/sql/SqlIdentifier.h"
+#include "data/sql/SqlTransaction.h"
 #include "logbook/formats/adif/AdifImportJob.h"
 #include "platform/DataFolder.h"
 #include "reference/ReferenceStartup.h"
@@ -135,5 +140,85 @@ void BM_AdifImportAllDuplicates(benchmark::State& state) {
         state.SkipWithError("the bench file cannot be written");
 }
 BENCHMARK(BM_AdifImportAllDuplicates)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+
+// The index rebuild alone, as the import runs it: a log filled inside the
+// open transaction with its indexes set aside, then its indexes built and the
+// transaction committed. Rows per second, and the ratio to the same CREATE
+// INDEX statements run bare through SQLite on a second log filled the same way.
+class RebuildBench {
+public:
+    RebuildBench() : logs_(QString::fromLatin1(kConnection), nullptr) {
+        QSqlDatabase db =
+            QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QString::fromLatin1(kConnection));
+        db.setDatabaseName(QDir(folder_.path()).filePath(QStringLiteral("logs.db")));
+        if (!folder_.isValid() || !db.open())
+            return;
+        // As the data module opens its files.
+        logs_.Exec(QStringLiteral("PRAGMA journal_mode=WAL"));
+        logs_.Exec(QStringLiteral("PRAGMA synchronous=FULL"));
+        logs_.Exec(QStringLiteral("CREATE TABLE \"Aconfig\" (\"LogFileName\" TEXT)"));
+        for (const QString& log : {kSource, kRebuilt, kBare}) {
+            logs_.Exec(DatabaseSchema::CreateTableSql(DatabaseSchema::LogTable(log)));
+            logs_.Exec(QStringLiteral("INSERT INTO \"Aconfig\" VALUES (:t)"), {{QStringLiteral("t"), log}});
+        }
+        LogGenerator::Fill(db, kSource, kQsos);
+        ready_ = true;
+    }
+    ~RebuildBench() {
+        QSqlDatabase::database(QString::fromLatin1(kConnection), false).close();
+        QSqlDatabase::removeDatabase(QString::fromLatin1(kConnection));
+    }
+    bool Ready() const { return ready_; }
+
+    // Seconds to build the indexes of a freshly filled log and commit, by
+    // LogIndexRebuild or by the bare statements.
+    double Rebuild(bool bare) {
+        const QString& log = bare ? kBare : kRebuilt;
+        const LargerPageCache cache(logs_);
+        SqlTransaction transaction(logs_);
+        logs_.Exec(QStringLiteral("DELETE FROM ") + SqlIdentifier::Quote(log));
+        LogIndexRebuild::Drop(logs_, log);
+        logs_.Exec(QStringLiteral("INSERT INTO %1 SELECT * FROM %2")
+                       .arg(SqlIdentifier::Quote(log), SqlIdentifier::Quote(kSource)));
+        QElapsedTimer timer;
+        timer.start();
+        if (bare) {
+            for (const DatabaseSchema::Index& index : DatabaseSchema::LogTableIndexes())
+                sqlite3_exec(logs_.Handle(), DatabaseSchema::CreateIndexSql(log, index).toUtf8().constData(),
+                             nullptr, nullptr, nullptr);
+        } else {
+            LogIndexRebuild::Create(logs_, log);
+        }
+        transaction.Commit();
+        return timer.nsecsElapsed() / 1e9;
+    }
+
+private:
+    static constexpr const char* kConnection = "IndexRebuildBench";
+    inline static const QString kSource = QStringLiteral("Log_20240101000011");
+    inline static const QString kRebuilt = QStringLiteral("Log_20240101000012");
+    inline static const QString kBare = QStringLiteral("Log_20240101000013");
+    QTemporaryDir folder_;
+    SqlExecutor logs_;
+    bool ready_ = false;
+};
+
+void BM_LogIndexRebuild(benchmark::State& state) {
+    static RebuildBench bench;
+    if (!bench.Ready()) {
+        state.SkipWithError("the rebuild bench log cannot be written");
+        return;
+    }
+    double seconds = 0.0;
+    double bare = 0.0;
+    for (auto _ : state) {
+        bare = bench.Rebuild(true);
+        seconds = bench.Rebuild(false);
+    }
+    state.counters["rows_per_s"] = double(kQsos) / seconds;
+    state.counters["bare_rows_per_s"] = double(kQsos) / bare;
+    state.counters["rebuild_to_bare_ratio"] = seconds / bare;
+}
+BENCHMARK(BM_LogIndexRebuild)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 
 } // namespace
