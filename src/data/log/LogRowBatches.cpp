@@ -3,12 +3,34 @@
 #include "data/log/LogTableName.h"
 #include "data/log/QsoRowReader.h"
 #include "data/sql/SqlExecutor.h"
+#include "data/sql/SqliteConnection.h"
 
 #include <QStringList>
 #include <algorithm>
+#include <sqlite3.h>
 
-LogRowBatches::LogRowBatches(const SqlExecutor& logs, const QString& table, Order order)
+namespace {
+
+// A read-only connection to the file of logs, or null when one would not see what logs sees.
+std::unique_ptr<SqliteConnection> OwnReadConnection(const SqlExecutor& logs) {
+    sqlite3* handle = logs.Handle();
+    const char* file = handle ? sqlite3_db_filename(handle, "main") : nullptr;
+    if (!file || !*file || logs.InTransaction() ||
+        logs.Scalar(QStringLiteral("PRAGMA journal_mode"))
+            .toString()
+            .compare(QLatin1String("wal"), Qt::CaseInsensitive))
+        return nullptr;
+    // Used by one thread at a time, so the engine's own locking is left out.
+    return std::make_unique<SqliteConnection>(QString::fromUtf8(file),
+                                              SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX);
+}
+
+} // namespace
+
+LogRowBatches::LogRowBatches(const SqlExecutor& logs, const QString& table, Order order, Reading reading)
     : logs_(logs), quoted_(LogTableName::Checked(logs, table)), order_(order) {
+    if (reading == Reading::OwnConnectionIfPossible)
+        own_ = OwnReadConnection(logs);
     const QString orderBy = order == Order::Log ? QStringLiteral("\"QSODate\", \"QSOTime\", \"UnUsedIndex\"")
                                                 : QStringLiteral("\"UnUsedIndex\"");
     SqlStatement keys(logs,
@@ -32,9 +54,11 @@ SqlStatement& LogRowBatches::StatementFor(int count) {
             where = QStringLiteral("IN (%1)").arg(marks.join(','));
         }
         statement_.reset();
-        statement_ = std::make_unique<SqlStatement>(
-            logs_, QStringLiteral("SELECT %1 FROM %2 WHERE \"UnUsedIndex\" %3 ORDER BY \"UnUsedIndex\"")
-                       .arg(QsoRowReader::SelectList(), quoted_, where));
+        const QString sql =
+            QStringLiteral("SELECT %1 FROM %2 WHERE \"UnUsedIndex\" %3 ORDER BY \"UnUsedIndex\"")
+                .arg(QsoRowReader::SelectList(), quoted_, where);
+        statement_ = own_ ? std::make_unique<SqlStatement>(own_->Handle(), sql)
+                          : std::make_unique<SqlStatement>(logs_, sql);
         preparedCount_ = count;
     }
     return *statement_;

@@ -2,6 +2,7 @@
 // keys were handed out in, and rows deleted between batches left out.
 #include "data/log/LogRowBatches.h"
 #include "AdmLogFixture.h"
+#include "data/sql/SqlTransaction.h"
 
 #include <gtest/gtest.h>
 
@@ -26,8 +27,9 @@ TEST(LogRowBatches, ReadsEveryRowInDateOrderAcrossBatchesAndSkipsDeletedRows) {
 
     // Walks every batch, checking each row against its key and name, and
     // deletes rows once the first batch has been read.
-    const auto walk = [&](LogRowBatches::Order order, int size, const char* deletedAfterFirst) {
-        LogRowBatches batches(log.Logs(), log.Table(), order);
+    const auto walk = [&](LogRowBatches::Order order, int size, const char* deletedAfterFirst,
+                          LogRowBatches::Reading reading = LogRowBatches::Reading::OnLogs) {
+        LogRowBatches batches(log.Logs(), log.Table(), order, reading);
         QStringList calls;
         std::vector<QsoRecord> batch;
         std::vector<std::size_t> sizes;
@@ -56,6 +58,28 @@ TEST(LogRowBatches, ReadsEveryRowInDateOrderAcrossBatchesAndSkipsDeletedRows) {
     const auto [stored, storedSizes] = walk(LogRowBatches::Order::Key, 2, "'B2B'");
     EXPECT_EQ(stored, (QStringList{"E5", "C3", "B2", "A1"}));
     EXPECT_EQ(storedSizes, (std::vector<std::size_t>{2, 1, 1}));
+
+    // On a connection of their own the rows are read as last committed on logs.
+    const auto [own, ownSizes] =
+        walk(LogRowBatches::Order::Key, 2, "'A1'", LogRowBatches::Reading::OwnConnectionIfPossible);
+    EXPECT_EQ(own, (QStringList{"E5", "C3", "B2"}));
+    EXPECT_EQ(ownSizes, (std::vector<std::size_t>{2, 1}));
+}
+
+// A second connection would not see what an open transaction on logs wrote:
+// the rows are then read on logs.
+TEST(LogRowBatches, ReadsOnAConnectionOfItsOwnOnlyWhenItSeesWhatLogsSees) {
+    AdmLogFixture log;
+    log.Insert({{"CallSign", "A1"}, {"QSODate", "2024-01-01"}});
+    const auto own = [&] {
+        return LogRowBatches(log.Logs(), log.Table(), LogRowBatches::Order::Key,
+                             LogRowBatches::Reading::OwnConnectionIfPossible)
+            .OwnConnection();
+    };
+    EXPECT_TRUE(own());
+    EXPECT_FALSE(LogRowBatches(log.Logs(), log.Table(), LogRowBatches::Order::Key).OwnConnection());
+    SqlTransaction open(log.Logs());
+    EXPECT_FALSE(own());
 }
 
 } // namespace

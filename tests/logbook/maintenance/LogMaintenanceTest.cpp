@@ -381,10 +381,14 @@ const struct {
 
 } // namespace
 
-// Territories looked up on several threads, a batch ahead of the writing,
-// give the log and the error list the one-thread run gives, whatever the
-// batch size.
+// Rows normalised and territories looked up on several threads, a batch
+// ahead of the writing, give the log and the error list the one-thread run
+// gives, whatever the batch size, and whether the next batch is read on a
+// connection of its own or on the writing one (a log without a write-ahead log).
 TEST_F(LogSetFixture, TerritoriesOnSeveralThreadsGiveTheOneThreadResult) {
+    // Fields the common normalisation changes, varied from copy to copy.
+    const char* const bands[] = {"20m", "14.074", "", "40M", "7025.5"};
+    const char* const notes[] = {"short", "first line\r\nsecond line, long enough to be cut", "", "a\rb", ""};
     QList<QVariantMap> stored;
     for (int copy = 0; copy < 5; ++copy) {
         for (const auto& contact : kTrickyContacts) {
@@ -393,7 +397,12 @@ TEST_F(LogSetFixture, TerritoriesOnSeveralThreadsGiveTheOneThreadResult) {
                             {"DXCCPrefix", "K"},
                             {"Continent", "NA"},
                             {"CQZone", "5"},
+                            {"ITUZone", copy % 2 ? " 8" : ""},
                             {"DXCC", "291"},
+                            {"QSOBand", bands[copy]},
+                            {"QSOAddInfo", notes[copy]},
+                            {"QSLSentAdv", copy % 2 ? "T" : "F"},
+                            {"QSLInfo", copy == 3 ? "direct" : ""},
                             {"QSOTime", QStringLiteral("%1:00").arg(10 + copy)}};
             if (contact.FixedByHand)
                 row.insert("NoCalcDXCC", -1);
@@ -413,16 +422,21 @@ TEST_F(LogSetFixture, TerritoriesOnSeveralThreadsGiveTheOneThreadResult) {
         }
         return rows.join('\n').toStdString();
     };
-    const auto run = [&](int threads, int batchSize) {
+    const auto run = [&](int threads, int batchSize, bool writeAheadLog = true) {
         logs().Exec(QStringLiteral("DELETE FROM \"%1\"").arg(kLogA));
         for (const QVariantMap& row : stored)
             AddQso(kLogA, row.value("CallSign").toString(), row.value("QSODate").toString(), row);
+        if (!writeAheadLog)
+            EXPECT_EQ(logs().Scalar("PRAGMA journal_mode = DELETE").toString(), "delete");
         LogMaintenanceSettings settings;
         settings.Kind = MaintenanceKind::Territory;
+        settings.Format = FrequencyFormat::Freqformat1;
         settings.Threads = threads;
         settings.BatchSize = batchSize;
         LogMaintenanceRun run = MakeRun(settings);
         run.Run();
+        if (!writeAheadLog)
+            EXPECT_EQ(logs().Scalar("PRAGMA journal_mode = WAL").toString(), "wal");
         EXPECT_FALSE(run.Aborted());
         QString error;
         const QString file = run.Errors().Write(home.Home(), QDate(2024, 1, 1), "1.0", &error);
@@ -436,15 +450,24 @@ TEST_F(LogSetFixture, TerritoriesOnSeveralThreadsGiveTheOneThreadResult) {
     EXPECT_TRUE(oneThreadErrors.contains("Q1ABC"));
     EXPECT_FALSE(oneThreadErrors.contains("DL1ABC/MM"));
     EXPECT_GT(oneThreadWritten, stored.size() / 2);
+    // The normalisation reached the rows.
+    EXPECT_TRUE(oneThread.find("14.000.00") != std::string::npos);
+    EXPECT_TRUE(oneThread.find("via bureau A") != std::string::npos);
     const struct {
         int threads;
         int batchSize;
-    } cases[] = {{4, 20000}, {4, 7}, {3, 1}, {2, 64}};
+        bool writeAheadLog;
+    } cases[] = {{4, 20000, true}, {4, 7, true},  {3, 1, true},
+                 {2, 64, true},    {4, 7, false}, {1, 20000, false}};
     for (const auto& c : cases) {
-        const auto [rows, written, errors] = run(c.threads, c.batchSize);
-        EXPECT_EQ(rows, oneThread) << c.threads << " threads, batches of " << c.batchSize;
-        EXPECT_EQ(written, oneThreadWritten) << c.threads << " threads, batches of " << c.batchSize;
-        EXPECT_EQ(errors, oneThreadErrors) << c.threads << " threads, batches of " << c.batchSize;
+        const auto [rows, written, errors] = run(c.threads, c.batchSize, c.writeAheadLog);
+        const auto where = [&] {
+            return testing::Message() << c.threads << " threads, batches of " << c.batchSize
+                                      << (c.writeAheadLog ? "" : ", read on the writing connection");
+        };
+        EXPECT_EQ(rows, oneThread) << where();
+        EXPECT_EQ(written, oneThreadWritten) << where();
+        EXPECT_EQ(errors, oneThreadErrors) << where();
     }
 }
 
