@@ -66,7 +66,8 @@ void LogMaintenanceRun::RunLog(const LogSetMember& log, BatchRowWorkers& workers
 
     // Rows are walked as they are stored; the unknown calls are listed in the log's order all the same.
     LogRowBatches batches(logs_, log.LogFileName, LogRowBatches::Order::Key,
-                          LogRowBatches::Reading::OwnConnectionIfPossible);
+                          settings_.ReadBeside ? LogRowBatches::Reading::OwnConnectionIfPossible
+                                               : LogRowBatches::Reading::OnLogs);
     const std::size_t firstError = errors_.Size();
     LogRowUpdater updater(logs_, log.LogFileName);
     const int total = static_cast<int>(batches.RowCount());

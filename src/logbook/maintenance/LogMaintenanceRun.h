@@ -39,6 +39,7 @@ struct LogMaintenanceSettings {
     int BatchSize = 20000;              // rows per transaction
     int ProgressInterval = 200;         // rows between progress reports
     int Threads = 0;                    // threads that prepare the rows; 0: as many as the machine offers
+    bool ReadBeside = true;             // the next batch read on a connection of its own where the log allows
 };
 
 struct LogMaintenanceCounts {

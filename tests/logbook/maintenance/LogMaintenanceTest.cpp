@@ -384,7 +384,7 @@ const struct {
 // Rows normalised and territories looked up on several threads, a batch
 // ahead of the writing, give the log and the error list the one-thread run
 // gives, whatever the batch size, and whether the next batch is read on a
-// connection of its own or on the writing one (a log without a write-ahead log).
+// connection of its own or on the writing one.
 TEST_F(LogSetFixture, TerritoriesOnSeveralThreadsGiveTheOneThreadResult) {
     // Fields the common normalisation changes, varied from copy to copy.
     const char* const bands[] = {"20m", "14.074", "", "40M", "7025.5"};
@@ -422,21 +422,18 @@ TEST_F(LogSetFixture, TerritoriesOnSeveralThreadsGiveTheOneThreadResult) {
         }
         return rows.join('\n').toStdString();
     };
-    const auto run = [&](int threads, int batchSize, bool writeAheadLog = true) {
+    const auto run = [&](int threads, int batchSize, bool readBeside = true) {
         logs().Exec(QStringLiteral("DELETE FROM \"%1\"").arg(kLogA));
         for (const QVariantMap& row : stored)
             AddQso(kLogA, row.value("CallSign").toString(), row.value("QSODate").toString(), row);
-        if (!writeAheadLog)
-            EXPECT_EQ(logs().Scalar("PRAGMA journal_mode = DELETE").toString(), "delete");
         LogMaintenanceSettings settings;
         settings.Kind = MaintenanceKind::Territory;
         settings.Format = FrequencyFormat::Freqformat1;
         settings.Threads = threads;
         settings.BatchSize = batchSize;
+        settings.ReadBeside = readBeside;
         LogMaintenanceRun run = MakeRun(settings);
         run.Run();
-        if (!writeAheadLog)
-            EXPECT_EQ(logs().Scalar("PRAGMA journal_mode = WAL").toString(), "wal");
         EXPECT_FALSE(run.Aborted());
         QString error;
         const QString file = run.Errors().Write(home.Home(), QDate(2024, 1, 1), "1.0", &error);
@@ -445,7 +442,7 @@ TEST_F(LogSetFixture, TerritoriesOnSeveralThreadsGiveTheOneThreadResult) {
         return std::tuple{snapshot(), run.Counts().RowsWritten, list.readAll()};
     };
     const auto [oneThread, oneThreadWritten, oneThreadErrors] = run(1, 20000);
-    ASSERT_EQ(std::count(oneThread.cbegin(), oneThread.cend(), '\n') + 1, stored.size());
+    ASSERT_EQ(logs().Scalar(QStringLiteral("SELECT COUNT(*) FROM \"%1\"").arg(kLogA)).toInt(), stored.size());
     // The fixture is tricky enough: some calls are unknown, others found.
     EXPECT_TRUE(oneThreadErrors.contains("Q1ABC"));
     EXPECT_FALSE(oneThreadErrors.contains("DL1ABC/MM"));
@@ -456,14 +453,14 @@ TEST_F(LogSetFixture, TerritoriesOnSeveralThreadsGiveTheOneThreadResult) {
     const struct {
         int threads;
         int batchSize;
-        bool writeAheadLog;
+        bool readBeside;
     } cases[] = {{4, 20000, true}, {4, 7, true},  {3, 1, true},
                  {2, 64, true},    {4, 7, false}, {1, 20000, false}};
     for (const auto& c : cases) {
-        const auto [rows, written, errors] = run(c.threads, c.batchSize, c.writeAheadLog);
+        const auto [rows, written, errors] = run(c.threads, c.batchSize, c.readBeside);
         const auto where = [&] {
             return testing::Message() << c.threads << " threads, batches of " << c.batchSize
-                                      << (c.writeAheadLog ? "" : ", read on the writing connection");
+                                      << (c.readBeside ? "" : ", read on the writing connection");
         };
         EXPECT_EQ(rows, oneThread) << where();
         EXPECT_EQ(written, oneThreadWritten) << where();
