@@ -30,22 +30,37 @@ public:
     enum class Reading { OnLogs, OwnConnectionIfPossible };
 
     // The table must be a log of the log list; throws DatabaseError otherwise.
+    // readers: the connections made when the rows are read on their own.
     LogRowBatches(const SqlExecutor& logs, const QString& table, Order order = Order::Log,
-                  Reading reading = Reading::OnLogs);
+                  Reading reading = Reading::OnLogs, int readers = 1);
     ~LogRowBatches();
 
     qint64 RowCount() const { return static_cast<qint64>(keys_.size()); }
     // Whether NextBatch may run on another thread while logs is used.
-    bool OwnConnection() const { return own_ != nullptr; }
+    bool OwnConnection() const { return !own_.empty(); }
+    int Readers() const { return static_cast<int>(own_.size()); }
     // The next up to `size` rows, in order; false when none are left. A row
     // deleted since the keys were read is left out. Throws DatabaseError.
     bool NextBatch(int size, std::vector<QsoRecord>& rows);
+
+    // A batch in key order read by several threads at once, each on a reader
+    // of its own: Claim takes the places of the next up to `size` keys
+    // (false when none are left), and each thread reads a stretch of them.
+    bool Claim(int size, std::size_t& from, std::size_t& to);
+    // The rows of the keys at places from to to - 1 into rows[0] onwards;
+    // found[i] is set when rows[i] is still in the log. Throws DatabaseError.
+    void ReadStretch(int reader, std::size_t from, std::size_t to, QsoRecord* rows, char* found);
 
 private:
     SqlStatement& StatementFor(int count);
 
     const SqlExecutor& logs_;
-    std::unique_ptr<SqliteConnection> own_;
+    // Connections of their own, each with its statement reading a range of keys.
+    struct Reader {
+        std::unique_ptr<SqliteConnection> Connection;
+        std::unique_ptr<SqlStatement> Range;
+    };
+    std::vector<Reader> own_;
     QString quoted_;
     std::vector<qint64> keys_;
     std::size_t next_ = 0;

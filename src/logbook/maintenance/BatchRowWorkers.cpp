@@ -24,14 +24,23 @@ BatchRowWorkers::~BatchRowWorkers() {
 }
 
 void BatchRowWorkers::Run(std::size_t count, const RowWork& work) {
+    RunStretches(
+        count, [this, &work](const TerritoryLookupFunction& lookup, int, std::size_t begin, std::size_t end) {
+            for (std::size_t i = begin; i < end && !StopRequested(); ++i)
+                work(lookup, i);
+        });
+}
+
+void BatchRowWorkers::RunStretches(std::size_t count, const StretchWork& work) {
     const std::size_t lanes = lanes_.size();
     for (std::size_t i = 0; i < lanes; ++i) {
+        lanes_[i].Index = static_cast<int>(i);
         lanes_[i].Begin = count * i / lanes;
         lanes_[i].End = count * (i + 1) / lanes;
     }
     QtConcurrent::blockingMap(&pool_, lanes_, [this, &work](Lane& lane) {
-        for (std::size_t i = lane.Begin; i < lane.End && !stop_.load(std::memory_order_relaxed); ++i)
-            work(lane.Lookup, i);
+        if (!StopRequested())
+            work(lane.Lookup, lane.Index, lane.Begin, lane.End);
     });
 }
 

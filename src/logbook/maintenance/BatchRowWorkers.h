@@ -30,9 +30,17 @@ public:
 
     int Threads() const { return static_cast<int>(lanes_.size()); }
 
+    // The work on the rows begin to end - 1 of a batch, on the thread of lane
+    // (0 to Threads() - 1), which does no other stretch meanwhile.
+    using StretchWork = std::function<void(const TerritoryLookupFunction& lookup, int lane, std::size_t begin,
+                                           std::size_t end)>;
+
     // Does work on rows 0 to count - 1 and returns when all are done or a stop
     // was asked for; rethrows what the work threw. One call at a time.
     void Run(std::size_t count, const RowWork& work);
+    // The same a stretch of rows at a time, one stretch per thread.
+    void RunStretches(std::size_t count, const StretchWork& work);
+    bool StopRequested() const { return stop_.load(std::memory_order_relaxed); }
     // Makes the running call return early (from any thread) and every later
     // one until Resume.
     void RequestStop() { stop_ = true; }
@@ -45,6 +53,7 @@ public:
 private:
     struct Lane {
         TerritoryLookupFunction Lookup;
+        int Index = 0;
         std::size_t Begin = 0;
         std::size_t End = 0;
     };

@@ -15,6 +15,7 @@
 #include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 
@@ -67,7 +68,8 @@ void LogMaintenanceRun::RunLog(const LogSetMember& log, BatchRowWorkers& workers
     // Rows are walked as they are stored; the unknown calls are listed in the log's order all the same.
     LogRowBatches batches(logs_, log.LogFileName, LogRowBatches::Order::Key,
                           settings_.ReadBeside ? LogRowBatches::Reading::OwnConnectionIfPossible
-                                               : LogRowBatches::Reading::OnLogs);
+                                               : LogRowBatches::Reading::OnLogs,
+                          workers.Threads());
     const std::size_t firstError = errors_.Size();
     LogRowUpdater updater(logs_, log.LogFileName);
     const int total = static_cast<int>(batches.RowCount());
@@ -104,6 +106,10 @@ QFuture<void> LogMaintenanceRun::StartBatch(LogRowBatches& batches, const LogSet
         batch.Read = batches.NextBatch(settings_.BatchSize, batch.Before);
     return QtConcurrent::run(&reader, [this, &batches, &log, &workers, &batch, readHere] {
         try {
+            if (batches.Readers() == workers.Threads()) {
+                ReadAndPrepareOnWorkers(batches, log, workers, batch);
+                return;
+            }
             if (!readHere)
                 batch.Read = batches.NextBatch(settings_.BatchSize, batch.Before);
             if (!batch.Read)
@@ -119,6 +125,46 @@ QFuture<void> LogMaintenanceRun::StartBatch(LogRowBatches& batches, const LogSet
             batch.Failure = std::current_exception();
         }
     });
+}
+
+void LogMaintenanceRun::ReadAndPrepareOnWorkers(LogRowBatches& batches, const LogSetMember& log,
+                                                BatchRowWorkers& workers, Batch& batch) const {
+    std::size_t from = 0;
+    std::size_t to = 0;
+    batch.Read = batches.Claim(settings_.BatchSize, from, to);
+    if (!batch.Read)
+        return;
+    const std::size_t count = to - from;
+    batch.Before.resize(count);
+    batch.Rows.resize(count);
+    batch.Changed.assign(count, 0);
+    batch.Listed.assign(count, 0);
+    batch.Found.assign(count, 0);
+    workers.RunStretches(
+        count, [&](const TerritoryLookupFunction& lookup, int lane, std::size_t begin, std::size_t end) {
+            batches.ReadStretch(lane, from + begin, from + end, &batch.Before[begin], &batch.Found[begin]);
+            for (std::size_t i = begin; i < end && !workers.StopRequested(); ++i) {
+                if (batch.Found[i])
+                    PrepareRow(lookup, log.QSLInfo, batch, i);
+            }
+        });
+    // A row deleted since the keys were read is left out.
+    if (std::find(batch.Found.cbegin(), batch.Found.cend(), 0) == batch.Found.cend())
+        return;
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        if (!batch.Found[i])
+            continue;
+        batch.Before[kept] = std::move(batch.Before[i]);
+        batch.Rows[kept] = std::move(batch.Rows[i]);
+        batch.Changed[kept] = batch.Changed[i];
+        batch.Listed[kept] = batch.Listed[i];
+        ++kept;
+    }
+    batch.Before.resize(kept);
+    batch.Rows.resize(kept);
+    batch.Changed.resize(kept);
+    batch.Listed.resize(kept);
 }
 
 void LogMaintenanceRun::FinishBatch(const QFuture<void>& preparing, const Batch& batch) {

@@ -82,6 +82,7 @@ private:
         std::vector<QsoRecord> Rows;
         std::vector<quint64> Changed;
         std::vector<char> Listed;
+        std::vector<char> Found; // read on several threads: whether the row is still in the log
         bool Read = false;
         std::exception_ptr Failure;
     };
@@ -90,6 +91,9 @@ private:
     // Reads the next batch and prepares its rows; returns the work still running.
     QFuture<void> StartBatch(LogRowBatches& batches, const LogSetMember& log, BatchRowWorkers& workers,
                              QThreadPool& reader, Batch& batch);
+    // Reads and prepares a batch on the worker threads, each reading its stretch on a connection of its own.
+    void ReadAndPrepareOnWorkers(LogRowBatches& batches, const LogSetMember& log, BatchRowWorkers& workers,
+                                 Batch& batch) const;
     void FinishBatch(const QFuture<void>& preparing, const Batch& batch);
     // Row i of the batch as the run leaves it; runs on the worker threads.
     void PrepareRow(const TerritoryLookupFunction& lookup, const QString& logQslInfo, Batch& batch,
