@@ -3,12 +3,41 @@
 #include "data/log/LogTableName.h"
 #include "data/log/QsoRowReader.h"
 #include "data/sql/SqlExecutor.h"
+#include "data/sql/SqliteConnection.h"
 
 #include <QStringList>
 #include <algorithm>
+#include <sqlite3.h>
 
-LogRowBatches::LogRowBatches(const SqlExecutor& logs, const QString& table, Order order)
+namespace {
+
+// A read-only connection to the file of logs, or null when one would not see what logs sees.
+std::unique_ptr<SqliteConnection> OwnReadConnection(const SqlExecutor& logs) {
+    sqlite3* handle = logs.Handle();
+    const char* file = handle ? sqlite3_db_filename(handle, "main") : nullptr;
+    if (!file || !*file || logs.InTransaction() ||
+        logs.Scalar(QStringLiteral("PRAGMA journal_mode"))
+            .toString()
+            .compare(QLatin1String("wal"), Qt::CaseInsensitive))
+        return nullptr;
+    // Used by one thread at a time, so the engine's own locking is left out.
+    return std::make_unique<SqliteConnection>(QString::fromUtf8(file),
+                                              SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX);
+}
+
+} // namespace
+
+LogRowBatches::LogRowBatches(const SqlExecutor& logs, const QString& table, Order order, Reading reading,
+                             int readers)
     : logs_(logs), quoted_(LogTableName::Checked(logs, table)), order_(order) {
+    if (reading == Reading::OwnConnectionIfPossible) {
+        for (int i = 0; i < std::max(readers, 1); ++i) {
+            auto connection = OwnReadConnection(logs);
+            if (!connection)
+                break;
+            own_.push_back({std::move(connection), nullptr});
+        }
+    }
     const QString orderBy = order == Order::Log ? QStringLiteral("\"QSODate\", \"QSOTime\", \"UnUsedIndex\"")
                                                 : QStringLiteral("\"UnUsedIndex\"");
     SqlStatement keys(logs,
@@ -32,9 +61,11 @@ SqlStatement& LogRowBatches::StatementFor(int count) {
             where = QStringLiteral("IN (%1)").arg(marks.join(','));
         }
         statement_.reset();
-        statement_ = std::make_unique<SqlStatement>(
-            logs_, QStringLiteral("SELECT %1 FROM %2 WHERE \"UnUsedIndex\" %3 ORDER BY \"UnUsedIndex\"")
-                       .arg(QsoRowReader::SelectList(), quoted_, where));
+        const QString sql =
+            QStringLiteral("SELECT %1 FROM %2 WHERE \"UnUsedIndex\" %3 ORDER BY \"UnUsedIndex\"")
+                .arg(QsoRowReader::SelectList(), quoted_, where);
+        statement_ = OwnConnection() ? std::make_unique<SqlStatement>(own_.front().Connection->Handle(), sql)
+                                     : std::make_unique<SqlStatement>(logs_, sql);
         preparedCount_ = count;
     }
     return *statement_;
@@ -86,4 +117,42 @@ bool LogRowBatches::NextBatch(int size, std::vector<QsoRecord>& rows) {
     }
     next_ += count;
     return true;
+}
+
+bool LogRowBatches::Claim(int size, std::size_t& from, std::size_t& to) {
+    if (next_ >= keys_.size())
+        return false;
+    from = next_;
+    to = next_ + std::min(keys_.size() - next_, static_cast<std::size_t>(std::max(size, 1)));
+    next_ = to;
+    return true;
+}
+
+void LogRowBatches::ReadStretch(int reader, std::size_t from, std::size_t to, QsoRecord* rows, char* found) {
+    std::fill(found, found + (to - from), 0);
+    if (from >= to)
+        return;
+    Reader& own = own_.at(static_cast<std::size_t>(reader));
+    if (!own.Range)
+        own.Range = std::make_unique<SqlStatement>(
+            own.Connection->Handle(),
+            QStringLiteral("SELECT %1 FROM %2 WHERE \"UnUsedIndex\" BETWEEN ? AND ? ORDER BY \"UnUsedIndex\"")
+                .arg(QsoRowReader::SelectList(), quoted_));
+    SqlStatement& statement = *own.Range;
+    statement.BindInt(1, keys_[from]);
+    statement.BindInt(2, keys_[to - 1]);
+    // The keys are in ascending order, as the rows come.
+    std::size_t at = from;
+    while (statement.Next()) {
+        const qint64 key = statement.Int(0);
+        while (at < to && keys_[at] < key)
+            ++at;
+        if (at == to)
+            break;
+        if (keys_[at] != key)
+            continue;
+        QsoRowReader::ReadInto(statement, rows[at - from]);
+        found[at - from] = 1;
+    }
+    statement.Reset();
 }

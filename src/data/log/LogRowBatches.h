@@ -9,11 +9,14 @@
 #include <vector>
 
 class SqlExecutor;
+class SqliteConnection;
 
 // Reads every row of one log table in batches, in the log's own order
 // (QSODate, QSOTime) or in key order. The order is fixed by reading the keys
 // first, so the caller may rewrite rows and commit between batches without a
-// read left open.
+// read left open. The rows may be read on a connection of their own, so that
+// another thread reads the next batch while logs writes the last one; each
+// batch then sees the log as last committed.
 class LogRowBatches {
 public:
     // Key order is the order rows are stored in: a run that rewrites every row
@@ -21,19 +24,43 @@ public:
     // scatter each batch over the whole file.
     enum class Order { Log, Key };
 
+    // Where the rows are read: on logs, or on a connection of their own when
+    // the log can be read so (a file with a write-ahead log and no transaction
+    // open on logs, whose changes another connection would not see).
+    enum class Reading { OnLogs, OwnConnectionIfPossible };
+
     // The table must be a log of the log list; throws DatabaseError otherwise.
-    LogRowBatches(const SqlExecutor& logs, const QString& table, Order order = Order::Log);
+    // readers: the connections made when the rows are read on their own.
+    LogRowBatches(const SqlExecutor& logs, const QString& table, Order order = Order::Log,
+                  Reading reading = Reading::OnLogs, int readers = 1);
     ~LogRowBatches();
 
     qint64 RowCount() const { return static_cast<qint64>(keys_.size()); }
+    // Whether NextBatch may run on another thread while logs is used.
+    bool OwnConnection() const { return !own_.empty(); }
+    int Readers() const { return static_cast<int>(own_.size()); }
     // The next up to `size` rows, in order; false when none are left. A row
     // deleted since the keys were read is left out. Throws DatabaseError.
     bool NextBatch(int size, std::vector<QsoRecord>& rows);
+
+    // A batch in key order read by several threads at once, each on a reader
+    // of its own: Claim takes the places of the next up to `size` keys
+    // (false when none are left), and each thread reads a stretch of them.
+    bool Claim(int size, std::size_t& from, std::size_t& to);
+    // The rows of the keys at places from to to - 1 into rows[0] onwards;
+    // found[i] is set when rows[i] is still in the log. Throws DatabaseError.
+    void ReadStretch(int reader, std::size_t from, std::size_t to, QsoRecord* rows, char* found);
 
 private:
     SqlStatement& StatementFor(int count);
 
     const SqlExecutor& logs_;
+    // Connections of their own, each with its statement reading a range of keys.
+    struct Reader {
+        std::unique_ptr<SqliteConnection> Connection;
+        std::unique_ptr<SqlStatement> Range;
+    };
+    std::vector<Reader> own_;
     QString quoted_;
     std::vector<qint64> keys_;
     std::size_t next_ = 0;

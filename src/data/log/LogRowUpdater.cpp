@@ -20,9 +20,10 @@ static_assert(QsoRecordColumns::Count <= 63, "the changed columns are kept as bi
 // (Mask) and its key; rows of one set are written together, in key order.
 const QString kStage = QStringLiteral("temp.\"LogRowUpdaterStage\"");
 
-// Bit i set: column i of the record's column list differs. Both records are
-// walked in step over the same column list.
-quint64 ChangedColumns(const QsoRecord& before, const QsoRecord& after) {
+} // namespace
+
+// Both records are walked in step over the same column list.
+quint64 LogRowUpdater::ChangedColumns(const QsoRecord& before, const QsoRecord& after) {
     std::array<const void*, QsoRecordColumns::Count> fields{};
     int index = 0;
     QsoRecordColumns::ForEach(before, [&](const char*, const auto& field) { fields[index++] = &field; });
@@ -36,6 +37,8 @@ quint64 ChangedColumns(const QsoRecord& before, const QsoRecord& after) {
     });
     return mask;
 }
+
+namespace {
 
 // The names of the columns of a set, in column order.
 QStringList ColumnNames(quint64 columns) {
@@ -92,12 +95,15 @@ LogRowUpdater::Statements& LogRowUpdater::StatementsFor(quint64 changed) {
 }
 
 bool LogRowUpdater::Stage(const QsoRecord& before, const QsoRecord& after) {
-    const quint64 changed = ChangedColumns(before, after);
+    return Stage(before.UnUsedIndex, after, ChangedColumns(before, after));
+}
+
+bool LogRowUpdater::Stage(qint64 key, const QsoRecord& after, quint64 changed) {
     if (changed == 0)
         return false;
     SqlStatement& statement = *StatementsFor(changed).Stage;
     statement.BindInt(1, qint64(changed));
-    statement.BindInt(2, before.UnUsedIndex);
+    statement.BindInt(2, key);
     int column = 0;
     int position = 2;
     QsoRecordColumns::ForEach(after, [&](const char*, const auto& field) {

@@ -27,9 +27,14 @@ public:
     LogRowUpdater(const LogRowUpdater&) = delete;
     LogRowUpdater& operator=(const LogRowUpdater&) = delete;
 
+    // Bit i set: column i of the record's columns differs. Safe on any thread.
+    static quint64 ChangedColumns(const QsoRecord& before, const QsoRecord& after);
+
     // Stages the columns in which after differs from before (the row of
     // before's key); false when none differ. Throws DatabaseError.
     bool Stage(const QsoRecord& before, const QsoRecord& after);
+    // The same with the changed columns found beforehand.
+    bool Stage(qint64 key, const QsoRecord& after, quint64 changed);
     // Writes every staged row and empties the stage. Throws DatabaseError,
     // also when a staged row is no longer in the log.
     void Flush();

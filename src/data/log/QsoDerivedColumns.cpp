@@ -6,6 +6,10 @@
 #include "data/log/UserLists.h"
 
 void QsoDerivedColumns::Apply(QsoRecord& qso) {
+    Apply(qso, ProgramBandTable(), TheUserLists());
+}
+
+void QsoDerivedColumns::Apply(QsoRecord& qso, const TBandTable& bands, const UserLists& lists) {
     // The note on one line; a longer one keeps its start, since the grid shows the start.
     QString note = qso.QSOAddInfo;
     note.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
@@ -15,7 +19,7 @@ void QsoDerivedColumns::Apply(QsoRecord& qso) {
     // An empty band, or one that is no frequency, keeps the band number the row has.
     if (!qso.QSOBand.trimmed().isEmpty()) {
         bool converted = false;
-        const QString band = FrequencyToDigiBand(qso.QSOBand, &converted);
+        const QString band = bands.FrequencyToDigiBand(qso.QSOBand, &converted);
         bool isNumber = false;
         const double mhz = band.toDouble(&isNumber);
         if (converted && isNumber)
@@ -31,5 +35,5 @@ void QsoDerivedColumns::Apply(QsoRecord& qso) {
     qso.Call = base;
 
     qso.WPX = GetWpxPrefix(qso.CallSign);
-    qso.USERS = GetLotwUserMark(qso.CallSign) + GetEqslUserMark(qso.CallSign);
+    qso.USERS = lists.GetLotwUserMark(qso.CallSign) + lists.GetEqslUserMark(qso.CallSign);
 }

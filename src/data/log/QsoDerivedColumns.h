@@ -1,5 +1,7 @@
 #pragma once
 
+class TBandTable;
+class UserLists;
 struct QsoRecord;
 
 // The columns every write of a log row derives from the others, computed here
@@ -11,4 +13,7 @@ public:
     static constexpr int ShortNoteWidth = 30;
 
     static void Apply(QsoRecord& qso);
+    // The same from the given band table and lists, which may be copies that a
+    // worker thread reads while the program's own ones change.
+    static void Apply(QsoRecord& qso, const TBandTable& bands, const UserLists& lists);
 };

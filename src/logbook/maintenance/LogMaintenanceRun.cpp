@@ -8,11 +8,14 @@
 #include "data/sql/LargerPageCache.h"
 #include "data/sql/SqlExecutor.h"
 #include "data/sql/SqlTransaction.h"
-#include "logbook/maintenance/BatchTerritoryLookup.h"
+#include "logbook/maintenance/BatchRowWorkers.h"
 #include "logbook/maintenance/LogColumnFit.h"
 
 #include <QScopeGuard>
+#include <QThreadPool>
+#include <QtConcurrent/QtConcurrentRun>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 
@@ -43,17 +46,19 @@ void LogMaintenanceRun::Run() {
     // An Esc left over from before this run does not stop it.
     abortRequested_ = false;
     const LargerPageCache cache(logs_);
-    std::unique_ptr<BatchTerritoryLookup> territories;
-    if (settings_.Kind == MaintenanceKind::Territory)
-        territories = std::make_unique<BatchTerritoryLookup>(territory_, settings_.Threads);
+    BatchRowWorkers workers(settings_.Kind == MaintenanceKind::Territory ? territory_
+                                                                         : TerritoryLookupMaker(),
+                            settings_.Threads);
+    QThreadPool reader;
+    reader.setMaxThreadCount(1);
     for (const LogSetMember& log : logSet_) {
-        RunLog(log, territories.get());
+        RunLog(log, workers, reader);
         if (aborted_)
             break;
     }
 }
 
-void LogMaintenanceRun::RunLog(const LogSetMember& log, BatchTerritoryLookup* territories) {
+void LogMaintenanceRun::RunLog(const LogSetMember& log, BatchRowWorkers& workers, QThreadPool& reader) {
     if (settings_.Kind == MaintenanceKind::QslManagers)
         counts_.BulkChanges += CallbookLogSync::FillManagersFromAmgr(logs_, log.LogFileName);
     if (settings_.Kind == MaintenanceKind::FromCallbook)
@@ -61,48 +66,125 @@ void LogMaintenanceRun::RunLog(const LogSetMember& log, BatchTerritoryLookup* te
             CallbookLogSync::FillFromCallbook(logs_, log.LogFileName, settings_.CallbookFields);
 
     // Rows are walked as they are stored; the unknown calls are listed in the log's order all the same.
-    LogRowBatches batches(logs_, log.LogFileName, LogRowBatches::Order::Key);
+    LogRowBatches batches(logs_, log.LogFileName, LogRowBatches::Order::Key,
+                          settings_.ReadBeside ? LogRowBatches::Reading::OwnConnectionIfPossible
+                                               : LogRowBatches::Reading::OnLogs,
+                          workers.Threads());
     const std::size_t firstError = errors_.Size();
     LogRowUpdater updater(logs_, log.LogFileName);
     const int total = static_cast<int>(batches.RowCount());
     int position = 0;
-    // While one batch is written, the workers look up the next one.
+    // While one batch is written, the next one is read and prepared.
     Batch current;
     Batch next;
-    QFuture<void> lookingUp;
-    // However the walk ends, no worker still holds a batch of this log.
-    const auto stopWorkers = qScopeGuard([territories] {
-        if (territories)
-            territories->Stop();
+    QFuture<void> preparing;
+    workers.Resume();
+    // However the walk ends, no thread still works on a batch of this log.
+    const auto stopPreparing = qScopeGuard([&workers, &preparing] {
+        workers.RequestStop();
+        preparing.waitForFinished();
     });
-    bool more = ReadBatch(batches, log, current);
-    if (more && territories)
-        lookingUp = territories->Start(current.Rows, current.Listed);
-    while (more && !aborted_) {
-        const bool nextRead = ReadBatch(batches, log, next);
-        if (territories) {
-            progress_.WaitFor(lookingUp);
-            if (nextRead)
-                lookingUp = territories->Start(next.Rows, next.Listed);
-        }
+    preparing = StartBatch(batches, log, workers, reader, current);
+    FinishBatch(preparing, current);
+    while (current.Read && !aborted_) {
+        preparing = StartBatch(batches, log, workers, reader, next);
         WriteBatch(current, updater, total, position);
+        if (aborted_)
+            break;
+        FinishBatch(preparing, next);
         std::swap(current, next);
-        more = nextRead;
     }
     errors_.SortInLogOrderFrom(firstError);
 }
 
-bool LogMaintenanceRun::ReadBatch(LogRowBatches& batches, const LogSetMember& log, Batch& batch) {
-    if (!batches.NextBatch(settings_.BatchSize, batch.Rows))
-        return false;
-    batch.Before = batch.Rows;
-    batch.Listed.assign(batch.Rows.size(), 0);
-    for (QsoRecord& qso : batch.Rows)
-        normalizer_.Apply(qso, log.QSLInfo);
-    return true;
+QFuture<void> LogMaintenanceRun::StartBatch(LogRowBatches& batches, const LogSetMember& log,
+                                            BatchRowWorkers& workers, QThreadPool& reader, Batch& batch) {
+    batch.Failure = nullptr;
+    // Rows read on the connection this thread writes on must be read here.
+    const bool readHere = !batches.OwnConnection();
+    if (readHere)
+        batch.Read = batches.NextBatch(settings_.BatchSize, batch.Before);
+    return QtConcurrent::run(&reader, [this, &batches, &log, &workers, &batch, readHere] {
+        try {
+            if (batches.Readers() == workers.Threads()) {
+                ReadAndPrepareOnWorkers(batches, log, workers, batch);
+                return;
+            }
+            if (!readHere)
+                batch.Read = batches.NextBatch(settings_.BatchSize, batch.Before);
+            if (!batch.Read)
+                return;
+            const std::size_t count = batch.Before.size();
+            batch.Rows.resize(count);
+            batch.Changed.assign(count, 0);
+            batch.Listed.assign(count, 0);
+            workers.Run(count, [this, &log, &batch](const TerritoryLookupFunction& lookup, std::size_t i) {
+                PrepareRow(lookup, log.QSLInfo, batch, i);
+            });
+        } catch (...) {
+            batch.Failure = std::current_exception();
+        }
+    });
 }
 
-void LogMaintenanceRun::WriteBatch(Batch& batch, LogRowUpdater& updater, int total, int& position) {
+void LogMaintenanceRun::ReadAndPrepareOnWorkers(LogRowBatches& batches, const LogSetMember& log,
+                                                BatchRowWorkers& workers, Batch& batch) const {
+    std::size_t from = 0;
+    std::size_t to = 0;
+    batch.Read = batches.Claim(settings_.BatchSize, from, to);
+    if (!batch.Read)
+        return;
+    const std::size_t count = to - from;
+    batch.Before.resize(count);
+    batch.Rows.resize(count);
+    batch.Changed.assign(count, 0);
+    batch.Listed.assign(count, 0);
+    batch.Found.assign(count, 0);
+    workers.RunStretches(
+        count, [&](const TerritoryLookupFunction& lookup, int lane, std::size_t begin, std::size_t end) {
+            batches.ReadStretch(lane, from + begin, from + end, &batch.Before[begin], &batch.Found[begin]);
+            for (std::size_t i = begin; i < end && !workers.StopRequested(); ++i) {
+                if (batch.Found[i])
+                    PrepareRow(lookup, log.QSLInfo, batch, i);
+            }
+        });
+    // A row deleted since the keys were read is left out.
+    if (std::find(batch.Found.cbegin(), batch.Found.cend(), 0) == batch.Found.cend())
+        return;
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        if (!batch.Found[i])
+            continue;
+        batch.Before[kept] = std::move(batch.Before[i]);
+        batch.Rows[kept] = std::move(batch.Rows[i]);
+        batch.Changed[kept] = batch.Changed[i];
+        batch.Listed[kept] = batch.Listed[i];
+        ++kept;
+    }
+    batch.Before.resize(kept);
+    batch.Rows.resize(kept);
+    batch.Changed.resize(kept);
+    batch.Listed.resize(kept);
+}
+
+void LogMaintenanceRun::FinishBatch(const QFuture<void>& preparing, const Batch& batch) {
+    progress_.WaitFor(preparing);
+    if (batch.Failure)
+        std::rethrow_exception(batch.Failure);
+}
+
+void LogMaintenanceRun::PrepareRow(const TerritoryLookupFunction& lookup, const QString& logQslInfo,
+                                   Batch& batch, std::size_t i) const {
+    QsoRecord& qso = batch.Rows[i];
+    qso = batch.Before[i];
+    normalizer_.Apply(qso, logQslInfo);
+    if (settings_.Kind == MaintenanceKind::Territory)
+        batch.Listed[i] = BatchRowWorkers::ApplyTerritory(lookup, qso) ? 1 : 0;
+    ApplyKind(qso);
+    batch.Changed[i] = LogRowUpdater::ChangedColumns(batch.Before[i], qso);
+}
+
+void LogMaintenanceRun::WriteBatch(const Batch& batch, LogRowUpdater& updater, int total, int& position) {
     const int interval = std::max(settings_.ProgressInterval, 1);
     SqlTransaction transaction(logs_);
     for (std::size_t i = 0; i < batch.Rows.size(); ++i) {
@@ -111,22 +193,21 @@ void LogMaintenanceRun::WriteBatch(Batch& batch, LogRowUpdater& updater, int tot
             aborted_ = true;
             break;
         }
-        QsoRecord& qso = batch.Rows[i];
+        const QsoRecord& qso = batch.Rows[i];
         ++position;
         if (position == 1 || position % interval == 0 || position == total)
             progress_.Progress(total, position);
         ++counts_.RowsRead;
-        ApplyKind(qso);
         if (batch.Listed[i])
             errors_.Add(qso);
-        if (updater.Stage(batch.Before[i], qso))
+        if (updater.Stage(batch.Before[i].UnUsedIndex, qso, batch.Changed[i]))
             ++counts_.RowsWritten;
     }
     updater.Flush();
     transaction.Commit();
 }
 
-void LogMaintenanceRun::ApplyKind(QsoRecord& qso) {
+void LogMaintenanceRun::ApplyKind(QsoRecord& qso) const {
     const LogColumnFit& fit = LogColumnFit::Log();
     switch (settings_.Kind) {
     case MaintenanceKind::RdaDistricts:

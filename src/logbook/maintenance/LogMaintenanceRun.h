@@ -7,11 +7,14 @@
 #include "logbook/maintenance/LogRowNormalizer.h"
 #include "reference/TerritoryLookupCache.h"
 
+#include <QFuture>
 #include <QList>
+#include <exception>
 #include <vector>
 
-class BatchTerritoryLookup;
+class BatchRowWorkers;
 class LogRowBatches;
+class QThreadPool;
 class LogRowUpdater;
 class ProgressSink;
 class SqlExecutor;
@@ -35,7 +38,8 @@ struct LogMaintenanceSettings {
     CallValueList Districts;            // RdaDistricts and StatesFromFile
     int BatchSize = 20000;              // rows per transaction
     int ProgressInterval = 200;         // rows between progress reports
-    int Threads = 0;                    // threads that look territories up; 0: as many as the machine offers
+    int Threads = 0;                    // threads that prepare the rows; 0: as many as the machine offers
+    bool ReadBeside = true;             // the next batch read on a connection of its own where the log allows
 };
 
 struct LogMaintenanceCounts {
@@ -50,9 +54,11 @@ struct LogMaintenanceCounts {
 // each page once) in transactions of BatchSize rows; only rows that changed
 // are written. The abort flag (Esc) is checked before each row: the run then
 // commits what it did and ends. A database error ends the run
-// with the committed batches kept. Runs on the user-interface thread: the
-// progress sink lets the window repaint and take Esc. Territories are looked
-// up on worker threads, a batch ahead of the one being written.
+// with the committed batches kept. Runs on the user-interface thread, which
+// only writes: the progress sink lets the window repaint and take Esc. The
+// next batch is meanwhile read on a thread of its own (when the log's file
+// lets a second connection read it) and its rows are normalised, looked up
+// and compared on worker threads.
 class LogMaintenanceRun {
 public:
     // territory makes the look-ups of the worker threads (Territory kind).
@@ -68,18 +74,33 @@ public:
     const DxccErrorList& Errors() const { return errors_; }
 
 private:
-    // One batch of a log: its rows as read, as changed, and which are listed as unknown.
+    // One batch of a log: its rows as read and as changed, their changed
+    // columns and which are listed as unknown; Read is false when no rows
+    // were left. Filled off this thread, Failure holding what went wrong there.
     struct Batch {
         std::vector<QsoRecord> Before;
         std::vector<QsoRecord> Rows;
+        std::vector<quint64> Changed;
         std::vector<char> Listed;
+        std::vector<char> Found; // read on several threads: whether the row is still in the log
+        bool Read = false;
+        std::exception_ptr Failure;
     };
 
-    void RunLog(const LogSetMember& log, BatchTerritoryLookup* territories);
-    bool ReadBatch(LogRowBatches& batches, const LogSetMember& log, Batch& batch);
-    void WriteBatch(Batch& batch, LogRowUpdater& updater, int total, int& position);
+    void RunLog(const LogSetMember& log, BatchRowWorkers& workers, QThreadPool& reader);
+    // Reads the next batch and prepares its rows; returns the work still running.
+    QFuture<void> StartBatch(LogRowBatches& batches, const LogSetMember& log, BatchRowWorkers& workers,
+                             QThreadPool& reader, Batch& batch);
+    // Reads and prepares a batch on the worker threads, each reading its stretch on a connection of its own.
+    void ReadAndPrepareOnWorkers(LogRowBatches& batches, const LogSetMember& log, BatchRowWorkers& workers,
+                                 Batch& batch) const;
+    void FinishBatch(const QFuture<void>& preparing, const Batch& batch);
+    // Row i of the batch as the run leaves it; runs on the worker threads.
+    void PrepareRow(const TerritoryLookupFunction& lookup, const QString& logQslInfo, Batch& batch,
+                    std::size_t i) const;
+    void WriteBatch(const Batch& batch, LogRowUpdater& updater, int total, int& position);
     // The kind's own change of one row besides its territory, after the common normalisation.
-    void ApplyKind(QsoRecord& qso);
+    void ApplyKind(QsoRecord& qso) const;
 
     const SqlExecutor& logs_;
     QList<LogSetMember> logSet_;

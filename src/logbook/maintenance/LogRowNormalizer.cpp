@@ -5,18 +5,18 @@
 #include "data/log/QsoDerivedColumns.h"
 
 LogRowNormalizer::LogRowNormalizer(FrequencyFormat format, DeriveColumns derive)
-    : format_(format), derive_(derive ? std::move(derive) : DeriveColumns(&QsoDerivedColumns::Apply)) {}
+    : format_(format), derive_(std::move(derive)), bands_(ProgramBandTable()), lists_(TheUserLists()) {}
 
 QString LogRowNormalizer::BandFieldText(const QString& bandText) const {
     if (!bandText.contains('M', Qt::CaseInsensitive))
         return bandText;
-    const QString mhzText = BandNameToMhzText(bandText);
+    const QString mhzText = bands_.BandNameToMhzText(bandText);
     bool number = false;
     const double mhz = mhzText.toDouble(&number);
     if (mhzText == QLatin1String("0") || !number || !(mhz > 0.0))
         return bandText;
     // With no format chosen the band field takes the band's MHz text.
-    BandSelector selector([](const QString& text) { return FrequencyToDigiBand(text); });
+    BandSelector selector([this](const QString& text) { return bands_.FrequencyToDigiBand(text); });
     selector.SetFormat(format_ == FrequencyFormat::None ? FrequencyFormat::Freqformat4 : format_);
     return selector.BandTextForKhz(mhz * 1000.0).value_or(bandText);
 }
@@ -28,7 +28,10 @@ QString LogRowNormalizer::PadZone(const QString& zone) {
 
 void LogRowNormalizer::Apply(QsoRecord& qso, const QString& logQslInfo) const {
     qso.QSOBand = BandFieldText(qso.QSOBand);
-    derive_(qso);
+    if (derive_)
+        derive_(qso);
+    else
+        QsoDerivedColumns::Apply(qso, bands_, lists_);
     qso.CQZone = PadZone(qso.CQZone);
     qso.ITUZone = PadZone(qso.ITUZone);
     if (qso.QSLInfo.trimmed().isEmpty())

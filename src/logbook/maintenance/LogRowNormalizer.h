@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/BandTable.h"
+#include "data/log/UserLists.h"
 #include "logbook/entry/BandSelector.h"
 
 #include <QString>
@@ -11,10 +13,14 @@ struct QsoRecord;
 // in the band field becomes the band's lower edge in the chosen frequency
 // format, the derived columns are computed again, the zones are padded to two
 // digits, and an empty QSL information takes the log's own.
+// It works from copies of the band table and the user lists taken when it is
+// made, so several threads may use one normalizer at once while the program's
+// own tables change.
 class LogRowNormalizer {
 public:
     // The derived columns of the one write path (ShortNote, DigiBand, QSLSent,
-    // CallSign without blanks, Call, WPX, USERS).
+    // CallSign without blanks, Call, WPX, USERS). One given here must be safe
+    // to call from several threads at once.
     using DeriveColumns = std::function<void(QsoRecord&)>;
 
     LogRowNormalizer(FrequencyFormat format, DeriveColumns derive);
@@ -30,4 +36,6 @@ public:
 private:
     FrequencyFormat format_;
     DeriveColumns derive_;
+    TBandTable bands_;
+    UserLists lists_;
 };

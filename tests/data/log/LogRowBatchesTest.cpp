@@ -2,6 +2,7 @@
 // keys were handed out in, and rows deleted between batches left out.
 #include "data/log/LogRowBatches.h"
 #include "AdmLogFixture.h"
+#include "data/sql/SqlTransaction.h"
 
 #include <gtest/gtest.h>
 
@@ -26,8 +27,9 @@ TEST(LogRowBatches, ReadsEveryRowInDateOrderAcrossBatchesAndSkipsDeletedRows) {
 
     // Walks every batch, checking each row against its key and name, and
     // deletes rows once the first batch has been read.
-    const auto walk = [&](LogRowBatches::Order order, int size, const char* deletedAfterFirst) {
-        LogRowBatches batches(log.Logs(), log.Table(), order);
+    const auto walk = [&](LogRowBatches::Order order, int size, const char* deletedAfterFirst,
+                          LogRowBatches::Reading reading = LogRowBatches::Reading::OnLogs) {
+        LogRowBatches batches(log.Logs(), log.Table(), order, reading);
         QStringList calls;
         std::vector<QsoRecord> batch;
         std::vector<std::size_t> sizes;
@@ -56,6 +58,71 @@ TEST(LogRowBatches, ReadsEveryRowInDateOrderAcrossBatchesAndSkipsDeletedRows) {
     const auto [stored, storedSizes] = walk(LogRowBatches::Order::Key, 2, "'B2B'");
     EXPECT_EQ(stored, (QStringList{"E5", "C3", "B2", "A1"}));
     EXPECT_EQ(storedSizes, (std::vector<std::size_t>{2, 1, 1}));
+
+    // On a connection of their own the rows are read as last committed on logs.
+    const auto [own, ownSizes] =
+        walk(LogRowBatches::Order::Key, 2, "'A1'", LogRowBatches::Reading::OwnConnectionIfPossible);
+    EXPECT_EQ(own, (QStringList{"E5", "C3", "B2"}));
+    EXPECT_EQ(ownSizes, (std::vector<std::size_t>{2, 1}));
+}
+
+// A batch read a stretch at a time, each on a reader of its own, gives the
+// rows of the plain walk in key order, whatever the stretches; a row deleted
+// after the keys were read is marked as not found.
+TEST(LogRowBatches, StretchesOnReadersOfTheirOwnGiveTheRowsInKeyOrder) {
+    const struct {
+        int size;
+        std::vector<std::size_t> cuts; // where the stretches of each batch end
+    } cases[] = {{7, {3, 7}}, {7, {0, 1, 7}}, {4, {2, 4}}, {3, {3}}};
+    for (const auto& c : cases) {
+        AdmLogFixture log;
+        for (const char* call : {"A1", "B2", "C3", "D4", "E5", "F6", "G7"})
+            log.Insert({{"CallSign", call}, {"QSODate", "2024-01-01"}});
+        LogRowBatches batches(log.Logs(), log.Table(), LogRowBatches::Order::Key,
+                              LogRowBatches::Reading::OwnConnectionIfPossible, 3);
+        ASSERT_EQ(batches.Readers(), 3);
+        log.Logs().Exec(QStringLiteral("DELETE FROM \"%1\" WHERE CallSign = 'D4'").arg(log.Table()));
+        QStringList calls;
+        std::vector<std::size_t> missing;
+        std::size_t from = 0;
+        std::size_t to = 0;
+        while (batches.Claim(c.size, from, to)) {
+            std::vector<QsoRecord> rows(to - from);
+            std::vector<char> found(to - from, 1);
+            std::size_t begin = 0;
+            int reader = 0;
+            for (const std::size_t cut : c.cuts) {
+                const std::size_t end = std::min(cut, to - from);
+                if (begin < end)
+                    batches.ReadStretch(reader++ % 3, from + begin, from + end, &rows[begin], &found[begin]);
+                begin = std::max(begin, end);
+            }
+            for (std::size_t i = 0; i < rows.size(); ++i) {
+                if (found[i])
+                    calls << rows[i].CallSign;
+                else
+                    missing.push_back(from + i);
+            }
+        }
+        EXPECT_EQ(calls, (QStringList{"A1", "B2", "C3", "E5", "F6", "G7"})) << c.size;
+        EXPECT_EQ(missing, std::vector<std::size_t>{3}) << c.size;
+    }
+}
+
+// A second connection would not see what an open transaction on logs wrote:
+// the rows are then read on logs.
+TEST(LogRowBatches, ReadsOnAConnectionOfItsOwnOnlyWhenItSeesWhatLogsSees) {
+    AdmLogFixture log;
+    log.Insert({{"CallSign", "A1"}, {"QSODate", "2024-01-01"}});
+    const auto own = [&] {
+        return LogRowBatches(log.Logs(), log.Table(), LogRowBatches::Order::Key,
+                             LogRowBatches::Reading::OwnConnectionIfPossible)
+            .OwnConnection();
+    };
+    EXPECT_TRUE(own());
+    EXPECT_FALSE(LogRowBatches(log.Logs(), log.Table(), LogRowBatches::Order::Key).OwnConnection());
+    SqlTransaction open(log.Logs());
+    EXPECT_FALSE(own());
 }
 
 } // namespace

@@ -381,10 +381,14 @@ const struct {
 
 } // namespace
 
-// Territories looked up on several threads, a batch ahead of the writing,
-// give the log and the error list the one-thread run gives, whatever the
-// batch size.
+// Rows normalised and territories looked up on several threads, a batch
+// ahead of the writing, give the log and the error list the one-thread run
+// gives, whatever the batch size, and whether the next batch is read on a
+// connection of its own or on the writing one.
 TEST_F(LogSetFixture, TerritoriesOnSeveralThreadsGiveTheOneThreadResult) {
+    // Fields the common normalisation changes, varied from copy to copy.
+    const char* const bands[] = {"20m", "14.074", "", "40M", "7025.5"};
+    const char* const notes[] = {"short", "first line\r\nsecond line, long enough to be cut", "", "a\rb", ""};
     QList<QVariantMap> stored;
     for (int copy = 0; copy < 5; ++copy) {
         for (const auto& contact : kTrickyContacts) {
@@ -393,7 +397,12 @@ TEST_F(LogSetFixture, TerritoriesOnSeveralThreadsGiveTheOneThreadResult) {
                             {"DXCCPrefix", "K"},
                             {"Continent", "NA"},
                             {"CQZone", "5"},
+                            {"ITUZone", copy % 2 ? " 8" : ""},
                             {"DXCC", "291"},
+                            {"QSOBand", bands[copy]},
+                            {"QSOAddInfo", notes[copy]},
+                            {"QSLSentAdv", copy % 2 ? "T" : "F"},
+                            {"QSLInfo", copy == 3 ? "direct" : ""},
                             {"QSOTime", QStringLiteral("%1:00").arg(10 + copy)}};
             if (contact.FixedByHand)
                 row.insert("NoCalcDXCC", -1);
@@ -413,14 +422,16 @@ TEST_F(LogSetFixture, TerritoriesOnSeveralThreadsGiveTheOneThreadResult) {
         }
         return rows.join('\n').toStdString();
     };
-    const auto run = [&](int threads, int batchSize) {
+    const auto run = [&](int threads, int batchSize, bool readBeside = true) {
         logs().Exec(QStringLiteral("DELETE FROM \"%1\"").arg(kLogA));
         for (const QVariantMap& row : stored)
             AddQso(kLogA, row.value("CallSign").toString(), row.value("QSODate").toString(), row);
         LogMaintenanceSettings settings;
         settings.Kind = MaintenanceKind::Territory;
+        settings.Format = FrequencyFormat::Freqformat1;
         settings.Threads = threads;
         settings.BatchSize = batchSize;
+        settings.ReadBeside = readBeside;
         LogMaintenanceRun run = MakeRun(settings);
         run.Run();
         EXPECT_FALSE(run.Aborted());
@@ -431,20 +442,29 @@ TEST_F(LogSetFixture, TerritoriesOnSeveralThreadsGiveTheOneThreadResult) {
         return std::tuple{snapshot(), run.Counts().RowsWritten, list.readAll()};
     };
     const auto [oneThread, oneThreadWritten, oneThreadErrors] = run(1, 20000);
-    ASSERT_EQ(std::count(oneThread.cbegin(), oneThread.cend(), '\n') + 1, stored.size());
+    ASSERT_EQ(logs().Scalar(QStringLiteral("SELECT COUNT(*) FROM \"%1\"").arg(kLogA)).toInt(), stored.size());
     // The fixture is tricky enough: some calls are unknown, others found.
     EXPECT_TRUE(oneThreadErrors.contains("Q1ABC"));
     EXPECT_FALSE(oneThreadErrors.contains("DL1ABC/MM"));
     EXPECT_GT(oneThreadWritten, stored.size() / 2);
+    // The normalisation reached the rows.
+    EXPECT_TRUE(oneThread.find("14.000.00") != std::string::npos);
+    EXPECT_TRUE(oneThread.find("via bureau A") != std::string::npos);
     const struct {
         int threads;
         int batchSize;
-    } cases[] = {{4, 20000}, {4, 7}, {3, 1}, {2, 64}};
+        bool readBeside;
+    } cases[] = {{4, 20000, true}, {4, 7, true},  {3, 1, true},
+                 {2, 64, true},    {4, 7, false}, {1, 20000, false}};
     for (const auto& c : cases) {
-        const auto [rows, written, errors] = run(c.threads, c.batchSize);
-        EXPECT_EQ(rows, oneThread) << c.threads << " threads, batches of " << c.batchSize;
-        EXPECT_EQ(written, oneThreadWritten) << c.threads << " threads, batches of " << c.batchSize;
-        EXPECT_EQ(errors, oneThreadErrors) << c.threads << " threads, batches of " << c.batchSize;
+        const auto [rows, written, errors] = run(c.threads, c.batchSize, c.readBeside);
+        const auto where = [&] {
+            return testing::Message() << c.threads << " threads, batches of " << c.batchSize
+                                      << (c.readBeside ? "" : ", read on the writing connection");
+        };
+        EXPECT_EQ(rows, oneThread) << where();
+        EXPECT_EQ(written, oneThreadWritten) << where();
+        EXPECT_EQ(errors, oneThreadErrors) << where();
     }
 }
 

@@ -1,4 +1,4 @@
-#include "logbook/maintenance/BatchTerritoryLookup.h"
+#include "logbook/maintenance/BatchRowWorkers.h"
 
 #include "core/CallsignRules.h"
 #include "logbook/maintenance/LogColumnFit.h"
@@ -9,7 +9,7 @@
 
 #include <algorithm>
 
-BatchTerritoryLookup::BatchTerritoryLookup(const TerritoryLookupMaker& maker, int threads) {
+BatchRowWorkers::BatchRowWorkers(const TerritoryLookupMaker& maker, int threads) {
     if (threads <= 0)
         threads = std::clamp(QThread::idealThreadCount() - 1, 1, MaxThreads);
     pool_.setMaxThreadCount(threads);
@@ -18,35 +18,33 @@ BatchTerritoryLookup::BatchTerritoryLookup(const TerritoryLookupMaker& maker, in
         lane.Lookup = maker ? maker() : TerritoryLookupFunction();
 }
 
-BatchTerritoryLookup::~BatchTerritoryLookup() {
-    Stop();
+BatchRowWorkers::~BatchRowWorkers() {
+    RequestStop();
+    pool_.waitForDone();
 }
 
-QFuture<void> BatchTerritoryLookup::Start(std::vector<QsoRecord>& rows, std::vector<char>& listed) {
-    Stop();
-    stop_ = false;
-    listed.assign(rows.size(), 0);
-    const std::size_t count = lanes_.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        lanes_[i].Begin = rows.size() * i / count;
-        lanes_[i].End = rows.size() * (i + 1) / count;
+void BatchRowWorkers::Run(std::size_t count, const RowWork& work) {
+    RunStretches(
+        count, [this, &work](const TerritoryLookupFunction& lookup, int, std::size_t begin, std::size_t end) {
+            for (std::size_t i = begin; i < end && !StopRequested(); ++i)
+                work(lookup, i);
+        });
+}
+
+void BatchRowWorkers::RunStretches(std::size_t count, const StretchWork& work) {
+    const std::size_t lanes = lanes_.size();
+    for (std::size_t i = 0; i < lanes; ++i) {
+        lanes_[i].Index = static_cast<int>(i);
+        lanes_[i].Begin = count * i / lanes;
+        lanes_[i].End = count * (i + 1) / lanes;
     }
-    // The workers hold the batch's storage, not the vectors, which the caller may swap meanwhile.
-    QsoRecord* const rowData = rows.data();
-    char* const listedData = listed.data();
-    running_ = QtConcurrent::map(&pool_, lanes_, [this, rowData, listedData](Lane& lane) {
-        for (std::size_t i = lane.Begin; i < lane.End && !stop_.load(std::memory_order_relaxed); ++i)
-            listedData[i] = Apply(lane.Lookup, rowData[i]) ? 1 : 0;
+    QtConcurrent::blockingMap(&pool_, lanes_, [this, &work](Lane& lane) {
+        if (!StopRequested())
+            work(lane.Lookup, lane.Index, lane.Begin, lane.End);
     });
-    return running_;
 }
 
-void BatchTerritoryLookup::Stop() {
-    stop_ = true;
-    running_.waitForFinished();
-}
-
-bool BatchTerritoryLookup::Apply(const TerritoryLookupFunction& lookup, QsoRecord& qso) {
+bool BatchRowWorkers::ApplyTerritory(const TerritoryLookupFunction& lookup, QsoRecord& qso) {
     // The operator fixed this contact's territory by hand.
     if (qso.NoCalcDXCC)
         return false;
