@@ -25,6 +25,28 @@ std::unique_ptr<SqliteConnection> OwnReadConnection(const SqlExecutor& logs) {
                                               SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX);
 }
 
+// Reads the rows a statement returns in ascending key order into their
+// places: keyAt(i) is the i-th of count keys, ascending, and slotAt(i) its
+// place in rows and found. A key the statement does not return (a row deleted
+// meanwhile) keeps found 0; rows of other keys are passed over.
+template <typename KeyAt, typename SlotAt>
+void ReadInKeyOrder(SqlStatement& statement, std::size_t count, KeyAt keyAt, SlotAt slotAt, QsoRecord* rows,
+                    char* found) {
+    std::size_t at = 0;
+    while (statement.Next()) {
+        const qint64 key = statement.Int(0);
+        while (at < count && keyAt(at) < key)
+            ++at;
+        if (at == count)
+            break;
+        if (keyAt(at) != key)
+            continue;
+        QsoRowReader::ReadInto(statement, rows[slotAt(at)]);
+        found[slotAt(at)] = 1;
+    }
+    statement.Reset();
+}
+
 } // namespace
 
 LogRowBatches::LogRowBatches(const SqlExecutor& logs, const QString& table, Order order, Reading reading,
@@ -93,19 +115,9 @@ bool LogRowBatches::NextBatch(int size, std::vector<QsoRecord>& rows) {
     // records of the last batch are read over, so their texts' memory is reused.
     rows.resize(count);
     found_.assign(count, 0);
-    std::size_t at = 0;
-    while (statement.Next()) {
-        const qint64 key = statement.Int(0);
-        while (at < byKey_.size() && byKey_[at].first < key)
-            ++at;
-        if (at == byKey_.size())
-            break;
-        if (byKey_[at].first != key)
-            continue;
-        QsoRowReader::ReadInto(statement, rows[byKey_[at].second]);
-        found_[byKey_[at].second] = 1;
-    }
-    statement.Reset();
+    ReadInKeyOrder(
+        statement, count, [this](std::size_t i) { return byKey_[i].first; },
+        [this](std::size_t i) { return byKey_[i].second; }, rows.data(), found_.data());
     // A row deleted since the keys were read is left out.
     if (std::count(found_.cbegin(), found_.cend(), 1) != static_cast<std::ptrdiff_t>(count)) {
         std::size_t kept = 0;
@@ -141,18 +153,7 @@ void LogRowBatches::ReadStretch(int reader, std::size_t from, std::size_t to, Qs
     SqlStatement& statement = *own.Range;
     statement.BindInt(1, keys_[from]);
     statement.BindInt(2, keys_[to - 1]);
-    // The keys are in ascending order, as the rows come.
-    std::size_t at = from;
-    while (statement.Next()) {
-        const qint64 key = statement.Int(0);
-        while (at < to && keys_[at] < key)
-            ++at;
-        if (at == to)
-            break;
-        if (keys_[at] != key)
-            continue;
-        QsoRowReader::ReadInto(statement, rows[at - from]);
-        found[at - from] = 1;
-    }
-    statement.Reset();
+    ReadInKeyOrder(
+        statement, to - from, [this, from](std::size_t i) { return keys_[from + i]; },
+        [](std::size_t i) { return i; }, rows, found);
 }
