@@ -4,12 +4,12 @@
 #include "app/NewQsoPanel.h"
 #include "app/TFMSetTabStop.h"
 #include "app/TfmCallsignList.h"
-#include "app/TfmEditNewQso.h"
 #include "app/TfmKeyboardLayout.h"
 #include "app/TfmRoundMembers.h"
 #include "app/TfmSWListening.h"
 #include "data/TAdm.h"
 #include "data/sql/DatabaseError.h"
+#include "logbook/CurrentLogSession.h"
 #include "platform/CurrentExceptionText.h"
 #include "platform/DataFolder.h"
 #include "reference/ReferenceFields.h"
@@ -19,6 +19,7 @@
 #include "widgets/OperatorDialogs.h"
 
 #include <QFile>
+#include <QMainWindow>
 #include <QMenuBar>
 #include <QSaveFile>
 
@@ -38,12 +39,12 @@ QMenu* MenuNamed(QWidget& window, const char* name) {
 
 } // namespace
 
-EntryHelpers::EntryHelpers(TfmEditNewQso& window)
-    : Suggestions(window.NewQSOPanel->Name, window.NewQSOPanel->QTH, *window.NewQSOPanel), window_(window),
-      roundMembers_(std::make_unique<TfmRoundMembers>(window.NewQSOPanel->Calling, &window)) {
+EntryHelpers::EntryHelpers(Window window)
+    : Suggestions(window.Panel.Name, window.Panel.QTH, window.Panel), window_(std::move(window)),
+      roundMembers_(std::make_unique<TfmRoundMembers>(window_.Panel.Calling, &window_.Widget)) {
     TabIni.SetFilename(QStringLiteral("TabSettings"));
     connect(&TabIni, &TIni::WriteFailed, this,
-            [this](const QString& message) { window_.Dialogs().ShowError(message); });
+            [this](const QString& message) { window_.Dialogs.ShowError(message); });
     roundMembers_->SaveInCallbook = [this] { RunSaveInCallbook(); };
     SetupAction(SWListening, "SWListening1", QStringLiteral("S.W.Listening"));
     SetupAction(AddtoCallsignlist, "AddtoCallsignlist", QStringLiteral("Add to Call-sign list"));
@@ -76,7 +77,7 @@ QStringList EntryHelpers::KeyboardLayouts() {
 }
 
 void EntryHelpers::ConnectPanel() {
-    NewQsoPanel& panel = *window_.NewQSOPanel;
+    NewQsoPanel& panel = window_.Panel;
     const EntryPanelEvents& events = panel.Events();
     connect(&events, &EntryPanelEvents::AddMembersRequested, this, &EntryHelpers::AddMembersExecute);
     connect(&events, &EntryPanelEvents::CallChanged, roundMembers_.get(),
@@ -94,19 +95,19 @@ void EntryHelpers::ConnectPanel() {
 }
 
 void EntryHelpers::PlaceInMenus() {
-    if (QMenu* offer = MenuNamed(window_, "Offerfromthelist1"))
+    if (QMenu* offer = MenuNamed(window_.Widget, "Offerfromthelist1"))
         offer->addActions({&Suggestions.aname1, &Suggestions.aQTH1});
-    if (QMenu* settings = MenuNamed(window_, "Settings1")) {
+    if (QMenu* settings = MenuNamed(window_.Widget, "Settings1")) {
         QAction* first = settings->actions().value(0);
         settings->insertActions(first, {&NewQsoFieldOrder, &KeyboardLayout1});
     }
-    for (QAction* menu : window_.menuBar()->actions()) {
+    for (QAction* menu : window_.Widget.menuBar()->actions()) {
         if (menu->menu() && menu->text() == QLatin1String("QSO")) {
             menu->menu()->addSeparator();
             menu->menu()->addActions({&AddtoCallsignlist, &SWListening});
         }
     }
-    window_.addAction(&AddtoCallsignlist);
+    window_.Widget.addAction(&AddtoCallsignlist);
 }
 
 void EntryHelpers::RunSaveInCallbook() {
@@ -123,7 +124,7 @@ void EntryHelpers::RunSaveInCallbook() {
 // --- Waiting list ------------------------------------------------------------------------
 
 void EntryHelpers::AddMembersExecute() {
-    NewQsoPanel& panel = *window_.NewQSOPanel;
+    NewQsoPanel& panel = window_.Panel;
     const QString call = panel.Calling.text();
     if (call.trimmed().isEmpty())
         return;
@@ -138,7 +139,7 @@ void EntryHelpers::AddMembersExecute() {
 // --- Listening mode -------------------------------------------------------------------------
 
 void EntryHelpers::HRDReverseClick() {
-    NewQsoPanel& panel = *window_.NewQSOPanel;
+    NewQsoPanel& panel = window_.Panel;
     if (!panel.cbSWLMode.isChecked())
         return;
     RunSaveInCallbook();
@@ -149,10 +150,10 @@ void EntryHelpers::HRDReverseClick() {
 
 void EntryHelpers::AddtoCallsignlistExecute() {
     if (!callsignList_) {
-        callsignList_ = new TfmCallsignList(&window_);
+        callsignList_ = new TfmCallsignList(&window_.Widget);
         callsignList_->show();
     }
-    const QString call = window_.NewQSOPanel->Calling.text();
+    const QString call = window_.Panel.Calling.text();
     if (!call.trimmed().isEmpty())
         AddToCallsignList(call, false);
 }
@@ -160,7 +161,7 @@ void EntryHelpers::AddtoCallsignlistExecute() {
 void EntryHelpers::AddToCallsignList(const QString& call, bool force) {
     if (!callsignList_)
         return;
-    const NewQsoPanel& panel = *window_.NewQSOPanel;
+    const NewQsoPanel& panel = window_.Panel;
     CallsignList::Station station;
     station.Call = call;
     station.Utc = panel.mTime.time().toString(QStringLiteral("HH:mm:ss"));
@@ -183,85 +184,85 @@ void EntryHelpers::AddToCallsignList(const QString& call, bool force) {
 void EntryHelpers::SWListeningClick() {
     if (swListening_)
         return;
-    if (!window_.CurrentLog().Current()) {
-        window_.Openlog1Click();
+    if (!window_.Log.Current()) {
+        window_.DropDownLogSelector();
         return;
     }
     swListening_ = new TfmSWListening(
         DataFolder::Path() + QStringLiteral("SWL.dat"),
-        [this] { return window_.LastClockReading().Utc.toString(QStringLiteral("HH")); },
+        [this] { return window_.Utc().toString(QStringLiteral("HH")); },
         [this](qint64 hz) {
             if (TuneRig)
                 TuneRig(hz);
         },
-        &window_);
+        &window_.Widget);
     connect(swListening_, &TfmSWListening::SaveFailed, this,
-            [this](const QString& message) { window_.Dialogs().ShowError(message); });
+            [this](const QString& message) { window_.Dialogs.ShowError(message); });
     swListening_->show();
 }
 
 // --- Field order ---------------------------------------------------------------------------------
 
 void EntryHelpers::NewQsoFieldOrderClick() {
-    NewQsoPanel& panel = *window_.NewQSOPanel;
-    TFMSetTabStop dialog(panel.TabOrderFields(), &window_);
-    if (window_.Dialogs().ExecModal(dialog) != QDialog::Accepted)
+    NewQsoPanel& panel = window_.Panel;
+    TFMSetTabStop dialog(panel.TabOrderFields(), &window_.Widget);
+    if (window_.Dialogs.ExecModal(dialog) != QDialog::Accepted)
         return;
     panel.SetTabOrderFields(dialog.Order());
     EntryFieldOrder::Save(TabIni, kPanelSection, panel.TabOrderFields());
 }
 
 void EntryHelpers::ApplyTabOrder() {
-    NewQsoPanel& panel = *window_.NewQSOPanel;
+    NewQsoPanel& panel = window_.Panel;
     panel.SetTabOrderFields(EntryFieldOrder::Apply(TabIni, kPanelSection, panel.TabOrderFields()));
 }
 
 // --- Keyboard layout --------------------------------------------------------------------------------
 
 void EntryHelpers::KeyboardLayout1Click() {
-    FormStorage& storage = window_.FormStorage1();
+    FormStorage& storage = window_.Storage;
     const QString area = QStringLiteral("KeyboardLayoutRus");
     const QString others = QStringLiteral("KeyboardLayoutIngl");
-    TfmKeyboardLayout dialog(KeyboardLayouts(), window_.FKeyboardPrefixes, &window_);
+    TfmKeyboardLayout dialog(KeyboardLayouts(), window_.KeyboardPrefixes, &window_.Widget);
     if (const TAdm* adm = Adm())
         FormTranslator::TranslateWindow(adm->Language, adm->ProgramDir, &dialog);
     dialog.PickCountry = [this](const QString& preset) { return PickCountryPrefix(preset); };
     dialog.ListBox1.setCurrentRow(storage.ReadValue(kWindow, area, 0).toInt());
     dialog.ListBox2.setCurrentRow(storage.ReadValue(kWindow, others, 0).toInt());
     // A layout clicked is tried at once.
-    NewQsoPanel& panel = *window_.NewQSOPanel;
+    NewQsoPanel& panel = window_.Panel;
     const TypingLayout before = panel.CurrentTypingLayout();
     for (QListWidget* list : {&dialog.ListBox1, &dialog.ListBox2})
         connect(list, &QListWidget::currentRowChanged, &panel,
                 [&panel](int row) { panel.SetTypingLayout(TypingLayout(std::max(row, 0))); });
-    if (window_.Dialogs().ExecModal(dialog) != QDialog::Accepted) {
+    if (window_.Dialogs.ExecModal(dialog) != QDialog::Accepted) {
         panel.SetTypingLayout(before);
         return;
     }
     storage.SaveValue(kWindow, area, dialog.ListBox1.currentRow());
     storage.SaveValue(kWindow, others, dialog.ListBox2.currentRow());
-    window_.FKeyboardPrefixes = dialog.Prefixes();
+    window_.KeyboardPrefixes = dialog.Prefixes();
     const QString path = DataFolder::Path() + QStringLiteral("KeyboardPrefixList.dat");
     QSaveFile file(path);
     QByteArray lines;
-    for (const QString& prefix : window_.FKeyboardPrefixes)
+    for (const QString& prefix : window_.KeyboardPrefixes)
         lines += prefix.toUtf8() + "\r\n";
     if (!file.open(QIODevice::WriteOnly) || file.write(lines) != lines.size() || !file.commit())
-        window_.Dialogs().ShowError(QStringLiteral("The prefix list could not be written to %1").arg(path));
+        window_.Dialogs.ShowError(QStringLiteral("The prefix list could not be written to %1").arg(path));
 }
 
 std::optional<QString> EntryHelpers::PickCountryPrefix(const QString& preset) {
     ReferenceTableFile countries(ReferenceTableKind::Country);
     QString error;
     if (!countries.Load(&error) && countries.RowCount() == 0) {
-        window_.Dialogs().ShowError(error);
+        window_.Dialogs.ShowError(error);
         return std::nullopt;
     }
-    TfmARRLlist picker(countries, &window_);
+    TfmARRLlist picker(countries, &window_.Widget);
     picker.SearchBox->setText(preset);
     if (const TAdm* adm = Adm())
         FormTranslator::TranslateWindow(adm->Language, adm->ProgramDir, &picker);
-    if (window_.Dialogs().ExecModal(picker) != QDialog::Accepted || picker.ChosenRow() < 0)
+    if (window_.Dialogs.ExecModal(picker) != QDialog::Accepted || picker.ChosenRow() < 0)
         return std::nullopt;
     // The list is matched against the prefix the call analysis shows.
     return ReferenceFields::CleanArrlPrefix(countries.Text(picker.ChosenRow(), QStringLiteral("ARRLPrefix")));

@@ -4,6 +4,7 @@
 #include "data/settings/TIni.h"
 
 #include <QAction>
+#include <QDateTime>
 #include <QObject>
 #include <QPointer>
 
@@ -11,8 +12,12 @@
 #include <memory>
 #include <optional>
 
+class CurrentLogSession;
+class FormStorage;
+class NewQsoPanel;
+class OperatorDialogs;
+class QMainWindow;
 class TfmCallsignList;
-class TfmEditNewQso;
 class TfmRoundMembers;
 class TfmSWListening;
 
@@ -23,7 +28,22 @@ class TfmSWListening;
 class EntryHelpers : public QObject {
     Q_OBJECT
 public:
-    explicit EntryHelpers(TfmEditNewQso& window);
+    // What the helpers take from the window around the entry panel.
+    struct Window {
+        QMainWindow& Widget; // its menus take the items; the helpers' windows open over it
+        NewQsoPanel& Panel;
+        OperatorDialogs& Dialogs;
+        FormStorage& Storage;
+        CurrentLogSession& Log;
+        // The prefixes whose calls type Name and QTH in the other layout.
+        QStringList& KeyboardPrefixes;
+        // The clock's last UTC reading.
+        std::function<QDateTime()> Utc;
+        // No log is open: the log selector drops down instead.
+        std::function<void()> DropDownLogSelector;
+    };
+
+    explicit EntryHelpers(Window window);
     ~EntryHelpers() override;
 
     EntrySuggestionGrids Suggestions;
@@ -65,7 +85,7 @@ private:
     void ConnectPanel();
     void RunSaveInCallbook();
 
-    TfmEditNewQso& window_;
+    Window window_;
     std::unique_ptr<TfmRoundMembers> roundMembers_;
     QPointer<TfmCallsignList> callsignList_;
     QPointer<TfmSWListening> swListening_;

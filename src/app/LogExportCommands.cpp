@@ -1,6 +1,5 @@
 #include "app/LogExportCommands.h"
 
-#include "app/TfmEditNewQso.h"
 #include "app/TfmProgress.h"
 #include "core/FileHelpers.h"
 #include "core/ProgressSink.h"
@@ -8,6 +7,7 @@
 #include "data/TAdm.h"
 #include "data/log/LogTableCursor.h"
 #include "data/sql/DatabaseError.h"
+#include "logbook/CurrentLogSession.h"
 #include "logbook/formats/adif/ProgramAdifExport.h"
 #include "logbook/formats/adif/TRangeForm.h"
 #include "logbook/grid/LogGridView.h"
@@ -66,8 +66,9 @@ LogExportCommands::Dialogs LogExportCommands::Dialogs::Standard(QWidget* parent)
     return dialogs;
 }
 
-LogExportCommands::LogExportCommands(TfmEditNewQso& window)
-    : window_(window), dialogs_(Dialogs::Standard(&window)), logSheet_(std::make_unique<TDXGridActionList>()),
+LogExportCommands::LogExportCommands(Window window)
+    : window_(std::move(window)), dialogs_(Dialogs::Standard(&window_.Widget)),
+      logSheet_(std::make_unique<TDXGridActionList>()),
       previousSheet_(std::make_unique<TDXGridActionList>()) {
     Setup(ExporttoAdif1, "ExporttoAdif1", QStringLiteral("Export to Adif"));
     Setup(Adinf1, "Adinf1", QStringLiteral("ADIF, on eQSLcc or DXAtlas"));
@@ -109,12 +110,12 @@ AdifExportRequest LogExportCommands::RequestFor(const LogConfig& log) const {
 
 QString LogExportCommands::LastAdifFolder() const {
     const QString folder =
-        window_.FormStorage1().ReadValue(kWindow, QStringLiteral("SaveToAdinfPath"), QString()).toString();
+        window_.Storage.ReadValue(kWindow, QStringLiteral("SaveToAdinfPath"), QString()).toString();
     return !folder.isEmpty() && QDir(folder).exists() ? folder : QString();
 }
 
 void LogExportCommands::StoreAdifFolder(const QString& path) {
-    window_.FormStorage1().SaveValue(kWindow, QStringLiteral("SaveToAdinfPath"), FolderOf(path));
+    window_.Storage.SaveValue(kWindow, QStringLiteral("SaveToAdinfPath"), FolderOf(path));
 }
 
 LogAdifExport::Outcome
@@ -132,7 +133,7 @@ LogExportCommands::RunExport(const QString& caption,
     else
         routine();
     if (outcome == LogAdifExport::Outcome::Failed)
-        window_.Dialogs().ShowError(error.isEmpty() ? QStringLiteral("The export failed.") : error);
+        window_.Dialogs.ShowError(error.isEmpty() ? QStringLiteral("The export failed.") : error);
     return outcome;
 }
 
@@ -149,12 +150,12 @@ LogAdifExport::Outcome LogExportCommands::WriteAdifFile(const AdifExportRequest&
 
 void LogExportCommands::ExporttoAdif1Click() {
     TAdm* adm = Adm();
-    if (!adm || !window_.CurrentLog().HasTable())
+    if (!adm || !window_.Log.HasTable())
         return;
-    const LogConfig& log = *window_.CurrentLog().Current();
+    const LogConfig& log = *window_.Log.Current();
     AdifExportRequest request = RequestFor(log);
     request.Header = AdifFileHeader::Selected;
-    request.Keys = window_.DBGrid1->SelectedKeys();
+    request.Keys = window_.LogGrid.SelectedKeys();
     const QString proposed =
         InFolder(LastAdifFolder(),
                  LogAdifExport::SelectedFileName(window_.Now().toLocalTime(), log.LogName.trimmed()));
@@ -169,14 +170,14 @@ void LogExportCommands::ExportLogRange(bool automatic) {
     TAdm* adm = Adm();
     if (!adm)
         return;
-    if (!window_.CurrentLog().HasTable()) {
-        window_.Openlog1Click();
+    if (!window_.Log.HasTable()) {
+        window_.DropDownLogSelector();
         return;
     }
-    const LogConfig& log = *window_.CurrentLog().Current();
-    TRangeForm form(&window_);
-    form.setPalette(window_.palette());
-    const int result = automatic ? form.ShowRange(true) : window_.Dialogs().ExecModal(form);
+    const LogConfig& log = *window_.Log.Current();
+    TRangeForm form(&window_.Widget);
+    form.setPalette(window_.Widget.palette());
+    const int result = automatic ? form.ShowRange(true) : window_.Dialogs.ExecModal(form);
     if (result != QDialog::Accepted || !form.SendtoAdinffile->isChecked())
         return;
     const QDate from = form.FromDate();
@@ -202,17 +203,17 @@ void LogExportCommands::ExportlogtoWSJTXonlymodeJT91Click() {
     TAdm* adm = Adm();
     if (!adm)
         return;
-    if (!window_.CurrentLog().HasTable()) {
-        window_.Openlog1Click();
+    if (!window_.Log.HasTable()) {
+        window_.DropDownLogSelector();
         return;
     }
     const QString key = QStringLiteral("WsjtxDataFolder");
-    QString folder = window_.FormStorage1().ReadValue(kWindow, key, QString()).toString();
+    QString folder = window_.Storage.ReadValue(kWindow, key, QString()).toString();
     if (folder.isEmpty())
         folder = ProgramAdifExport::DefaultWsjtxFolder();
     QString file = QDir(folder).filePath(ProgramAdifExport::WsjtxLogName());
     if (!QFileInfo::exists(file)) {
-        window_.Dialogs().ShowError(QStringLiteral("The file ") + file + QStringLiteral(" not found"));
+        window_.Dialogs.ShowError(QStringLiteral("The file ") + file + QStringLiteral(" not found"));
         // WSJT-X started with another configuration keeps its log elsewhere.
         folder =
             dialogs_.ChooseFolder(QStringLiteral("Folder of ") + ProgramAdifExport::WsjtxLogName(), folder);
@@ -220,14 +221,14 @@ void LogExportCommands::ExportlogtoWSJTXonlymodeJT91Click() {
             return;
         file = QDir(folder).filePath(ProgramAdifExport::WsjtxLogName());
         if (!QFileInfo::exists(file)) {
-            window_.Dialogs().ShowError(QStringLiteral("The file ") + file + QStringLiteral(" not found"));
+            window_.Dialogs.ShowError(QStringLiteral("The file ") + file + QStringLiteral(" not found"));
             return;
         }
-        window_.FormStorage1().SaveValue(kWindow, key, folder);
+        window_.Storage.SaveValue(kWindow, key, folder);
     }
-    window_.Dialogs().ShowMessage(
+    window_.Dialogs.ShowMessage(
         Text(QStringLiteral("Export log to the file:\r"), QStringLiteral("Экспорт лога в файл:\r")) + file);
-    AdifExportRequest request = RequestFor(*window_.CurrentLog().Current());
+    AdifExportRequest request = RequestFor(*window_.Log.Current());
     request.Where = ProgramAdifExport::WsjtxContacts();
     QString error;
     QString backup;
@@ -242,28 +243,27 @@ void LogExportCommands::ExportlogtoWSJTXonlymodeJT91Click() {
 }
 
 void LogExportCommands::SavetoExcel2Click() {
-    if (!window_.CurrentLog().HasTable())
+    if (!window_.Log.HasTable())
         return;
-    logSheet_->SetGrid(window_.DBGrid1);
-    logSheet_->SetExcelFileName(QStringLiteral("log ") + window_.CurrentLog().Current()->LogName.trimmed() +
+    logSheet_->SetGrid(&window_.LogGrid);
+    logSheet_->SetExcelFileName(QStringLiteral("log ") + window_.Log.Current()->LogName.trimmed() +
                                 QStringLiteral(".xls"));
     logSheet_->Action(uaExcelAll)->trigger();
 }
 
 void LogExportCommands::SavetoExelselected1Click() {
-    if (!window_.CurrentLog().HasTable() || window_.DBGrid1->SelectedKeys().isEmpty())
+    if (!window_.Log.HasTable() || window_.LogGrid.SelectedKeys().isEmpty())
         return;
-    logSheet_->SetGrid(window_.DBGrid1);
-    logSheet_->SetExcelFileName(QStringLiteral("log ") + window_.CurrentLog().Current()->LogName.trimmed() +
+    logSheet_->SetGrid(&window_.LogGrid);
+    logSheet_->SetExcelFileName(QStringLiteral("log ") + window_.Log.Current()->LogName.trimmed() +
                                 QStringLiteral(".xls"));
     logSheet_->Action(uaExcel)->trigger();
 }
 
 void LogExportCommands::SavetoExcel1Click() {
-    if (!window_.CurrentLog().HasTable() || !window_.DBGrid2 || !window_.DBGrid2->model())
+    if (!window_.Log.HasTable() || !window_.PreviousGrid() || !window_.PreviousGrid()->model())
         return;
-    previousSheet_->SetGrid(window_.DBGrid2);
-    previousSheet_->SetExcelFileName(window_.CurrentLog().Current()->LogName.trimmed() +
-                                     QStringLiteral(".xls"));
+    previousSheet_->SetGrid(window_.PreviousGrid());
+    previousSheet_->SetExcelFileName(window_.Log.Current()->LogName.trimmed() + QStringLiteral(".xls"));
     previousSheet_->Action(uaExcelAll)->trigger();
 }

@@ -3,14 +3,19 @@
 #include "logbook/formats/adif/LogAdifExport.h"
 
 #include <QAction>
+#include <QDateTime>
 #include <QString>
 
 #include <functional>
 #include <memory>
 
 struct LogConfig;
+class CurrentLogSession;
+class FormStorage;
+class LogGridView;
+class OperatorDialogs;
+class QTableView;
 class TDXGridActionList;
-class TfmEditNewQso;
 
 // The log's way out: ADIF files of selected rows, of a date range or of the
 // whole log, the log of WSJT-X, and spreadsheet copies of the log grids.
@@ -29,7 +34,21 @@ public:
         static Dialogs Standard(QWidget* parent);
     };
 
-    explicit LogExportCommands(TfmEditNewQso& window);
+    // What the commands take from the window whose menus hold them.
+    struct Window {
+        QWidget& Widget; // dialogs open over it and take its colours
+        OperatorDialogs& Dialogs;
+        FormStorage& Storage;
+        CurrentLogSession& Log;
+        LogGridView& LogGrid;
+        // The previous-contacts grid; null while it does not exist.
+        std::function<QTableView*()> PreviousGrid;
+        std::function<QDateTime()> Now;
+        // No log is open: the log selector drops down instead.
+        std::function<void()> DropDownLogSelector;
+    };
+
+    explicit LogExportCommands(Window window);
     ~LogExportCommands();
 
     QAction ExporttoAdif1;                // log grid: "Export to Adif"
@@ -70,7 +89,7 @@ private:
     void StoreAdifFolder(const QString& path);
     QString Text(const QString& english, const QString& russian) const;
 
-    TfmEditNewQso& window_;
+    Window window_;
     Dialogs dialogs_;
     std::unique_ptr<TDXGridActionList> logSheet_;
     std::unique_ptr<TDXGridActionList> previousSheet_;

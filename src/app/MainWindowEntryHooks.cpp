@@ -1,42 +1,41 @@
 #include "app/MainWindowEntryHooks.h"
 
 #include "app/EntryHelpers.h"
-#include "app/TfmEditNewQso.h"
 #include "app/TfmRoundMembers.h"
-#include "logbook/grid/LogGridView.h"
 
 void MainWindowEntryHooks::ReturnLogGridToLastRow() {
-    window_.ReopenLogTable();
-    window_.DBGrid1->GoLast();
+    if (grid_.ReturnToLastRow)
+        grid_.ReturnToLastRow();
 }
 
 void MainWindowEntryHooks::LogGridDataChange() {
-    window_.ds_LogTableDataChange(window_.DBGrid1->CurrentKey(), window_.DBGrid1->currentIndex().row());
+    if (grid_.DataChange)
+        grid_.DataChange();
 }
 
 bool MainWindowEntryHooks::WaitingListShown() {
-    return window_.Helpers() && window_.Helpers()->RoundMembers().isVisible();
+    return helpers_() && helpers_()->RoundMembers().isVisible();
 }
 
 void MainWindowEntryHooks::WaitingListMove(int step) {
-    if (window_.Helpers())
-        window_.Helpers()->RoundMembers().MoveSelection(step);
+    if (helpers_())
+        helpers_()->RoundMembers().MoveSelection(step);
 }
 
 bool MainWindowEntryHooks::SuggestionGridShown(SuggestionGrid grid) {
-    return window_.Helpers() && window_.Helpers()->Suggestions.Shown(grid);
+    return helpers_() && helpers_()->Suggestions.Shown(grid);
 }
 
 void MainWindowEntryHooks::FocusSuggestionGrid(SuggestionGrid grid) {
-    if (window_.Helpers())
-        window_.Helpers()->Suggestions.Focus(grid);
+    if (helpers_())
+        helpers_()->Suggestions.Focus(grid);
 }
 
 void MainWindowEntryHooks::HideSuggestionGrids() {
-    if (window_.Helpers())
-        window_.Helpers()->Suggestions.HideAll();
+    if (helpers_())
+        helpers_()->Suggestions.HideAll();
 }
 
 bool MainWindowEntryHooks::NameOrQthKeyUp(QLineEdit& field, const QKeyEvent& key) {
-    return window_.Helpers() && window_.Helpers()->Suggestions.QTHKeyUp(field, key);
+    return helpers_() && helpers_()->Suggestions.QTHKeyUp(field, key);
 }

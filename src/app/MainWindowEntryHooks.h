@@ -2,14 +2,25 @@
 
 #include "app/EntryPanelHooks.h"
 
-class TfmEditNewQso;
+#include <functional>
+
+class EntryHelpers;
 
 // What the main window answers for the entry panel: the log grid back on its
 // last row when the entry is cleared, its row shown again once the info
 // panel of the entered call is reset, and the entry helpers' lists.
 class MainWindowEntryHooks : public EntryPanelHooks {
 public:
-    explicit MainWindowEntryHooks(TfmEditNewQso& window) : window_(window) {}
+    struct LogGrid {
+        // The full log back in the grid, on its last row; may throw DatabaseError.
+        std::function<void()> ReturnToLastRow;
+        // The grid's current row shown again.
+        std::function<void()> DataChange;
+    };
+
+    // helpers: the window's entry helpers, null until they exist.
+    MainWindowEntryHooks(std::function<EntryHelpers*()> helpers, LogGrid grid)
+        : helpers_(std::move(helpers)), grid_(std::move(grid)) {}
 
     void ReturnLogGridToLastRow() override;
     void LogGridDataChange() override;
@@ -23,5 +34,6 @@ public:
     bool NameOrQthKeyUp(QLineEdit& field, const QKeyEvent& key) override;
 
 private:
-    TfmEditNewQso& window_;
+    std::function<EntryHelpers*()> helpers_;
+    LogGrid grid_;
 };

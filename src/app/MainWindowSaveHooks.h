@@ -1,16 +1,6 @@
 #pragma once
 
-#include "logbook/entry/QsoSaveHooks.h"
+#include "logbook/entry/PluggedSaveHooks.h"
 
-#include <functional>
-
-// The save's questions the main window answers through the windows that plug
-// in after it exists; an answer nobody gave is the default one.
-class MainWindowSaveHooks : public QsoSaveHooks {
-public:
-    std::function<std::optional<SatelliteFields>()> Satellite;
-
-    std::optional<SatelliteFields> SatellitePanel() override {
-        return Satellite ? Satellite() : std::nullopt;
-    }
-};
+// The save hooks now belong to the log's module; the old name stays for the code that still uses it.
+using MainWindowSaveHooks = PluggedSaveHooks;

@@ -6,6 +6,7 @@
 
 #include <functional>
 
+class LogbookModule;
 class OperatorDialogs;
 class StepRegistry;
 
@@ -15,6 +16,8 @@ class StepRegistry;
 // TAdm.RunAfterExit and no steps of other modules.
 struct MainWindowServices {
     OperatorDialogs* Dialogs = nullptr;
+    // The log's module; without one the window makes its own.
+    LogbookModule* Logbook = nullptr;
     // The start-up and shut-down steps the modules added.
     const StepRegistry* Steps = nullptr;
     // The current moment (any time spec; the clock shows it in UTC and local time).

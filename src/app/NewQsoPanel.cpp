@@ -85,11 +85,31 @@ void MakeEditableList(QComboBox& box) {
 
 } // namespace
 
+// The entry state and save pipeline of a panel that has none given.
+struct NewQsoPanel::OwnSave {
+    OwnSave(QsoAppender& appender, QsoSaveHooks& hooks, MessageDisplay& messages)
+        : saver(state, appender, hooks, messages) {}
+    NewQsoEntryState state;
+    QsoSaveController saver;
+};
+
+NewQsoPanel::NewQsoPanel(QsoSaveController& saver, EntryPanelHooks& panelHooks, MessageDisplay& messages,
+                         QWidget* parent)
+    : NewQsoPanel(nullptr, &saver, panelHooks, messages, parent) {}
+
 NewQsoPanel::NewQsoPanel(QsoAppender& appender, QsoSaveHooks& saveHooks, EntryPanelHooks& panelHooks,
                          MessageDisplay& messages, QWidget* parent)
-    : QWidget(parent), AssignEnterKey(this),
-      bands_([](const QString& text) { return FrequencyToDigiBand(text); }),
-      saver_(state_, appender, saveHooks, messages), hooks_(panelHooks), messages_(messages) {
+    : NewQsoPanel(std::make_unique<OwnSave>(appender, saveHooks, messages), nullptr, panelHooks, messages,
+                  parent) {}
+
+NewQsoPanel::~NewQsoPanel() = default;
+
+NewQsoPanel::NewQsoPanel(std::unique_ptr<OwnSave> ownSave, QsoSaveController* saver,
+                         EntryPanelHooks& panelHooks, MessageDisplay& messages, QWidget* parent)
+    : QWidget(parent), AssignEnterKey(this), ownSave_(std::move(ownSave)),
+      saver_(saver ? *saver : ownSave_->saver), state_(saver_.State()),
+      bands_([](const QString& text) { return FrequencyToDigiBand(text); }), hooks_(panelHooks),
+      messages_(messages) {
     setObjectName(QStringLiteral("NewQSOPanel"));
 
     MakeEditableList(Band);

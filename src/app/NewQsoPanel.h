@@ -55,8 +55,13 @@ public:
     using TerritoryLookupFunction =
         std::function<bool(const QString& call, const QDate& date, TFindTerritory& result)>;
 
+    // Saves through the given pipeline and shares its entry state (the log's module's).
+    NewQsoPanel(QsoSaveController& saver, EntryPanelHooks& panelHooks, MessageDisplay& messages,
+                QWidget* parent = nullptr);
+    // A panel with a save pipeline of its own.
     NewQsoPanel(QsoAppender& appender, QsoSaveHooks& saveHooks, EntryPanelHooks& panelHooks,
                 MessageDisplay& messages, QWidget* parent = nullptr);
+    ~NewQsoPanel() override;
 
     // --- Editing from the log grid ---------------------------------------------
     QStringList BandItems() const override;
@@ -236,14 +241,19 @@ private:
     void RestartFindPrefixTimer();
     CallAnalysisOptions AnalysisOptions() const;
 
-    NewQsoEntryState state_;
+    struct OwnSave;
+    NewQsoPanel(std::unique_ptr<OwnSave> ownSave, QsoSaveController* saver, EntryPanelHooks& panelHooks,
+                MessageDisplay& messages, QWidget* parent);
+
+    std::unique_ptr<OwnSave> ownSave_;
+    QsoSaveController& saver_;
+    NewQsoEntryState& state_;
     CurrentLogInfo log_;
     QString qslInfoSwl_;
     int dxcc_ = 0;
     ExchangeFiles exchange_;
     ModeSelector modes_;
     BandSelector bands_;
-    QsoSaveController saver_;
     EntryPanelEvents events_;
     EntryPanelHooks& hooks_;
     MessageDisplay& messages_;

@@ -1,13 +1,16 @@
 #include "app/PreviousContactsEditing.h"
 
-#include "app/TfmEditNewQso.h"
 #include "logbook/edit/LogGridEditing.h"
 #include "lookup/PreviousContactsPanel.h"
 
 #include <QItemSelectionModel>
 #include <QTableView>
+#include <QTimer>
 
-PreviousContactsEditing::PreviousContactsEditing(TfmEditNewQso& window) : window_(window) {
+PreviousContactsEditing::PreviousContactsEditing(std::function<QTableView*()> grid,
+                                                 std::function<PreviousContactsPanel*()> panel,
+                                                 QTimer& finMapTimer)
+    : grid_(std::move(grid)), panel_(std::move(panel)), finMapTimer_(finMapTimer) {
     const std::pair<QAction*, const char*> names[] = {{&Editpreviouscontact, "Editpreviouscontact"},
                                                       {&GlobalEditRepeat, "GlobalEditRepeat"},
                                                       {&CopyAnotherLog1, "CopyAnotherLog1"}};
@@ -19,7 +22,7 @@ PreviousContactsEditing::PreviousContactsEditing(TfmEditNewQso& window) : window
 }
 
 void PreviousContactsEditing::AddMenuItems(LogGridEditing& editing) {
-    QTableView* grid = window_.DBGrid2;
+    QTableView* grid = grid_();
     if (!grid)
         return;
     auto* separator = new QAction(grid);
@@ -34,18 +37,18 @@ void PreviousContactsEditing::AddMenuItems(LogGridEditing& editing) {
 }
 
 void PreviousContactsEditing::FindPreviousQsos(const QString& call, const PreviousContact& focus) {
-    PreviousContactsPanel* panel = window_.PreviousContacts;
+    PreviousContactsPanel* panel = panel_();
     if (!panel || call.trimmed().isEmpty())
         return;
     panel->FindPreviousQsos(call.trimmed(), false);
     // Filled again after a change: nothing is selected, the contact is only current.
-    if (window_.DBGrid2)
-        window_.DBGrid2->clearSelection();
+    if (grid_())
+        grid_()->clearSelection();
     const std::vector<PreviousQso>& rows = panel->Model().Rows();
     for (int row = 0; row < int(rows.size()); ++row) {
         if (rows[row].UnUsedIndex == focus.UnUsedIndex && rows[row].Index == focus.LogIndex) {
             // Current without being selected: a run over a selection leaves none.
-            if (QTableView* grid = window_.DBGrid2; grid && grid->selectionModel())
+            if (QTableView* grid = grid_(); grid && grid->selectionModel())
                 grid->selectionModel()->setCurrentIndex(panel->Model().index(row, 0),
                                                         QItemSelectionModel::NoUpdate);
             panel->SetCurrentRow(row);
@@ -55,13 +58,13 @@ void PreviousContactsEditing::FindPreviousQsos(const QString& call, const Previo
 }
 
 void PreviousContactsEditing::StopFinMapTimer() {
-    window_.FinMapTimer.stop();
+    finMapTimer_.stop();
 }
 
 std::optional<GridEditHooks::PreviousContact> PreviousContactsEditing::FocusedPreviousContact() const {
-    if (!window_.PreviousContacts)
+    if (!panel_())
         return std::nullopt;
-    const std::optional<PreviousQso> row = window_.PreviousContacts->CurrentPreviousQso();
+    const std::optional<PreviousQso> row = panel_()->CurrentPreviousQso();
     if (!row)
         return std::nullopt;
     return PreviousContact{row->UnUsedIndex, row->Index, row->CallSign};
@@ -69,10 +72,10 @@ std::optional<GridEditHooks::PreviousContact> PreviousContactsEditing::FocusedPr
 
 QList<GridEditHooks::PreviousContact> PreviousContactsEditing::SelectedPreviousContacts() const {
     QList<PreviousContact> contacts;
-    QTableView* grid = window_.DBGrid2;
-    if (!grid || !window_.PreviousContacts || !grid->selectionModel())
+    QTableView* grid = grid_();
+    if (!grid || !panel_() || !grid->selectionModel())
         return contacts;
-    const PreviousQsoModel& model = window_.PreviousContacts->Model();
+    const PreviousQsoModel& model = panel_()->Model();
     QModelIndexList selected = grid->selectionModel()->selectedRows();
     // In the grid's order, whatever order the rows were picked in.
     std::sort(selected.begin(), selected.end(),
@@ -85,6 +88,6 @@ QList<GridEditHooks::PreviousContact> PreviousContactsEditing::SelectedPreviousC
 }
 
 void PreviousContactsEditing::ClearPreviousSelection() {
-    if (window_.DBGrid2)
-        window_.DBGrid2->clearSelection();
+    if (grid_())
+        grid_()->clearSelection();
 }

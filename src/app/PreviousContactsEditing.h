@@ -4,8 +4,12 @@
 
 #include <QAction>
 
+#include <functional>
+
 class LogGridEditing;
-class TfmEditNewQso;
+class PreviousContactsPanel;
+class QTableView;
+class QTimer;
 
 // The previous-contacts grid's side of editing: what the edit, global edit
 // and copy windows ask of it (its focused and selected contacts, filling it
@@ -13,7 +17,10 @@ class TfmEditNewQso;
 // "Copy to another log".
 class PreviousContactsEditing : public GridEditHooks {
 public:
-    explicit PreviousContactsEditing(TfmEditNewQso& window);
+    // grid and panel: the previous-contacts grid and its panel, null while
+    // they do not exist; finMapTimer: the picked-call timer an edit stops.
+    PreviousContactsEditing(std::function<QTableView*()> grid, std::function<PreviousContactsPanel*()> panel,
+                            QTimer& finMapTimer);
 
     QAction Editpreviouscontact; // "Edit Qso"
     QAction GlobalEditRepeat;    // "Global Edit"
@@ -29,5 +36,7 @@ public:
     void ClearPreviousSelection() override;
 
 private:
-    TfmEditNewQso& window_;
+    std::function<QTableView*()> grid_;
+    std::function<PreviousContactsPanel*()> panel_;
+    QTimer& finMapTimer_;
 };

@@ -20,9 +20,7 @@
 #include "core/StepPlaces.h"
 #include "data/TAdm.h"
 #include "data/log/UserLists.h"
-#include "logbook/formats/adif/AdifImportJob.h"
 #include "logbook/grid/LogGridView.h"
-#include "logbook/maintenance/LogMaintenanceJobs.h"
 #include "lookup/LookupModule.h"
 #include "lookup/PreviousContactsPanel.h"
 #include "platform/DataFolder.h"
@@ -46,9 +44,10 @@ constexpr StepPlace kLoadProblems{StepFlow::Startup, 4350, "load problems", Step
 } // namespace
 
 ProgramWiring::ProgramWiring(TAdm& adm, QObject* parent)
-    : QObject(parent), adm_(adm), reference_(adm),
+    : QObject(parent), adm_(adm), reference_(adm), logbook_(&adm, storage_),
       userLists_(TheUserLists(), [this](const QString& item) { return IsItemChecked(item); }) {
     modules_.Add(reference_);
+    modules_.Add(logbook_);
 }
 
 ProgramWiring::~ProgramWiring() {
@@ -70,7 +69,7 @@ bool ProgramWiring::IsItemChecked(const QString& item) const {
 
 void ProgramWiring::Connect(TfmEditNewQso& window, TfmProgress& progress) {
     window_ = &window;
-    lookup_ = std::make_unique<LookupModule>(adm_, window.CurrentLog(), window.FormStorage1());
+    lookup_ = std::make_unique<LookupModule>(adm_, logbook_.Session(), window.FormStorage1());
     modules_.Add(*lookup_);
     if (window.PreviousContacts)
         window.PreviousContacts->SetWorkedIndex(&lookup_->WorkedIndex());
@@ -109,10 +108,7 @@ void ProgramWiring::RegisterJobs(TfmProgress& progress) {
     jobs.Register(ProgressJob::LoadLotwUsers, [&lists] { lists.LoadLotwUsers(); });
     jobs.Register(ProgressJob::LoadEqslUsers, [&lists] { lists.LoadEqslUsers(); });
     jobs.Register(ProgressJob::LoadPzkUsers, [&lists] { lists.LoadPzkUsers(); });
-    if (LogMaintenanceJobs* maintenance = window_->MaintenanceJobs())
-        maintenance->Register(jobs);
-    if (AdifImportJob* adifImport = window_->AdifImport())
-        adifImport->Register(jobs);
+    logbook_.RegisterJobs(jobs);
     adm_.RunJob = [&progress](int job) { return progress.RunJob(job); };
     TheUserLists().SetProgressSink(&progress);
 }

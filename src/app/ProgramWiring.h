@@ -4,7 +4,9 @@
 #include "core/ModuleManager.h"
 #include "core/StepRegistry.h"
 #include "data/log/UserListJobs.h"
+#include "logbook/LogbookModule.h"
 #include "reference/ReferenceModule.h"
+#include "widgets/FormStorage.h"
 
 #include <QObject>
 #include <QStringList>
@@ -41,7 +43,9 @@ public:
     // The steps the main window's deferred start-up and close query run.
     const StepRegistry& Steps() const { return steps_; }
     ReferenceModule& Reference() { return reference_; }
-    // Null until Connect: it follows the main window's current log.
+    // The current log, the save pipeline and the log's jobs; the main window shows them.
+    LogbookModule& Logbook() { return logbook_; }
+    // Null until Connect: it follows the log module's current log.
     LookupModule* Lookup() const { return lookup_.get(); }
     // Null until Connect: the rigs and their panel.
     StationModule* Station() const { return station_.get(); }
@@ -89,6 +93,8 @@ private:
     TAdm& adm_;
     StepRegistry steps_;
     ReferenceModule reference_;
+    FormStorage storage_;
+    LogbookModule logbook_;
     std::unique_ptr<LookupModule> lookup_;
     std::unique_ptr<StationModule> station_;
     ModuleManager modules_;

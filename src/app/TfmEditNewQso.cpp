@@ -28,6 +28,7 @@
 #include "data/log/UserListJobs.h"
 #include "data/sql/DatabaseError.h"
 #include "data/sql/SqlExecutor.h"
+#include "logbook/LogbookView.h"
 #include "logbook/TLogsConfigurationForm.h"
 #include "logbook/TNewLogForm.h"
 #include "logbook/edit/LogGridEditing.h"
@@ -100,6 +101,34 @@ private:
     OperatorDialogs& dialogs_;
 };
 
+// The log's module asks the main window what only the window knows.
+class MainWindowLogView : public LogbookView {
+public:
+    explicit MainWindowLogView(TfmEditNewQso& window) : window_(window) {}
+
+    void DropDownLogSelector() override { window_.Openlog1Click(); }
+    void ReopenCurrentLog() override {
+        NewQsoPanel& panel = *window_.NewQSOPanel;
+        window_.OpenCurrentLog();
+        panel.EntryState().LastAnalysedCall.clear();
+        const QString call = panel.Calling.text().trimmed();
+        if (!call.isEmpty())
+            panel.AnalyseCall(call);
+    }
+    FrequencyFormat Format() const override { return window_.NewQSOPanel->Bands().Format(); }
+    QString ChooseStateFile() override {
+        return QFileDialog::getOpenFileName(&window_, QString(), QString(), QStringLiteral("*.csv (*.csv)"));
+    }
+    bool RunImportDialog(TfmImportADIF& dialog) override {
+        return window_.Dialogs().ExecModal(dialog) == QDialog::Accepted;
+    }
+    int RunJob(int job) override { return window_.RunJob(job); }
+    void ShowMessage(const QString& message) override { window_.Dialogs().ShowMessage(message); }
+
+private:
+    TfmEditNewQso& window_;
+};
+
 } // namespace
 
 TfmEditNewQso* fmEditNewQso() {
@@ -107,7 +136,9 @@ TfmEditNewQso* fmEditNewQso() {
 }
 
 TfmEditNewQso::TfmEditNewQso(MainWindowServices services, QWidget* parent)
-    : QMainWindow(parent), LanguageGroup(this), services_(std::move(services)) {
+    : QMainWindow(parent), LanguageGroup(this), services_(std::move(services)),
+      ownLogbook_(services_.Logbook ? nullptr : std::make_unique<LogbookModule>(Adm(), formStorage_)),
+      logbook_(services_.Logbook ? *services_.Logbook : *ownLogbook_), session_(logbook_.Session()) {
     FormCreate();
     if (!g_mainWindow)
         g_mainWindow = this;
@@ -115,6 +146,9 @@ TfmEditNewQso::TfmEditNewQso(MainWindowServices services, QWidget* parent)
 
 TfmEditNewQso::~TfmEditNewQso() {
     FormDestroy();
+    logbook_.AttachView(nullptr);
+    // The grid lets go of the module's model, which may go first.
+    DBGrid1->SetLogModel(nullptr);
     if (g_mainWindow == this)
         g_mainWindow = nullptr;
 }
@@ -187,65 +221,49 @@ void TfmEditNewQso::FormCreate() {
     LogName = new QComboBox(this);
     LogName->setObjectName(QStringLiteral("LogName"));
     LogName->setEditable(false);
-    logModel_ = new LogGridModel(this);
+    logModel_ = &logbook_.LogModel();
     DBGrid1 = new LogGridView(this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     DBGrid1->SetLogModel(logModel_);
+    // A saved contact's row is shown where the grid ends.
+    connect(&logbook_.Appender(), &CurrentLogAppender::RowShown, DBGrid1, &LogGridView::GoLast);
+    logView_ = std::make_unique<MainWindowLogView>(*this);
+    logbook_.AttachView(logView_.get());
 
-    appender_ = std::make_unique<CurrentLogAppender>(*DBGrid1);
-    entryHooks_ = std::make_unique<MainWindowEntryHooks>(*this);
-    panel_ = std::make_unique<NewQsoPanel>(*appender_, saveHooks_, *entryHooks_, *dialogs_, this);
+    MainWindowEntryHooks::LogGrid logGrid;
+    logGrid.ReturnToLastRow = [this] {
+        ReopenLogTable();
+        DBGrid1->GoLast();
+    };
+    logGrid.DataChange = [this] {
+        ds_LogTableDataChange(DBGrid1->CurrentKey(), DBGrid1->currentIndex().row());
+    };
+    entryHooks_ = std::make_unique<MainWindowEntryHooks>([this] { return Helpers(); }, std::move(logGrid));
+    panel_ = std::make_unique<NewQsoPanel>(logbook_.Saver(), *entryHooks_, *dialogs_, this);
     NewQSOPanel = panel_.get();
     NewQSOPanel->setObjectName(QStringLiteral("NewQSOPanel"));
     NewQSOPanel->SetTerritoryLookup(&TfmEditNewQso::FindTerritory);
-    session_.SetTerritoryLookup(&TfmEditNewQso::FindTerritory);
 
     gridEditMessages_ = std::make_unique<DialogMessages>(*dialogs_);
     if (TAdm* adm = Adm()) {
-        gridEditHooks_ = std::make_unique<PreviousContactsEditing>(*this);
+        gridEditHooks_ = std::make_unique<PreviousContactsEditing>(
+            [this] { return DBGrid2; }, [this] { return PreviousContacts; }, FinMapTimer);
         gridEditing_ = std::make_unique<LogGridEditing>(*adm, *DBGrid1, *NewQSOPanel, *gridEditMessages_,
                                                         *gridEditHooks_, this);
         gridEditing_->RunDialog = [this](QDialog& dialog) { return dialogs_->ExecModal(dialog); };
         gridEditing_->Confirm = [this](const QString& question) { return dialogs_->Confirm(question); };
-
-        const auto reopenCurrentLog = [this] {
-            OpenCurrentLog();
-            NewQSOPanel->EntryState().LastAnalysedCall.clear();
-            const QString call = NewQSOPanel->Calling.text().trimmed();
-            if (!call.isEmpty())
-                NewQSOPanel->AnalyseCall(call);
-        };
-        LogMaintenanceHooks maintenance;
-        maintenance.DropDownLogSelector = [this] { Openlog1Click(); };
-        maintenance.CloseLogReaders = [this] { logModel_->Close(); };
-        maintenance.ReopenCurrentLog = reopenCurrentLog;
-        maintenance.Format = [this] { return NewQSOPanel->Bands().Format(); };
-        maintenance.ChooseStateFile = [this] {
-            return QFileDialog::getOpenFileName(this, QString(), QString(), QStringLiteral("*.csv (*.csv)"));
-        };
-        maintenance_ = std::make_unique<LogMaintenanceJobs>(*adm, formStorage_, std::move(maintenance));
-        AdifImportHooks importHooks;
-        importHooks.DropDownLogSelector = [this] { Openlog1Click(); };
-        importHooks.CloseLogReaders = [this] { logModel_->Close(); };
-        importHooks.ReopenCurrentLog = reopenCurrentLog;
-        importHooks.Format = [this] { return NewQSOPanel->Bands().Format(); };
-        importHooks.RunDialog = [this](TfmImportADIF& dialog) {
-            return dialogs_->ExecModal(dialog) == QDialog::Accepted;
-        };
-        importHooks.RunJob = [this](int job) {
-            if (RunJob(job) < 0)
-                adifImport_->ImportAdifFile();
-        };
-        importHooks.ShowMessage = [this](const QString& message) { dialogs_->ShowMessage(message); };
-        adifImport_ = std::make_unique<AdifImportJob>(*adm, formStorage_, std::move(importHooks));
         CreatePreviousContacts(*adm);
     }
 
-    exports_ = std::make_unique<LogExportCommands>(*this);
+    exports_ = std::make_unique<LogExportCommands>(LogExportCommands::Window{
+        *this, *dialogs_, formStorage_, session_, *DBGrid1, [this] { return DBGrid2; },
+        [this] { return Now(); }, [this] { Openlog1Click(); }});
     arranger_ = std::make_unique<MainWindowArranger>(*this, formStorage_);
     MainWindowLayout::BuildMenus(*this);
     MainWindowLayout::BuildPanels(*this);
-    helpers_ = std::make_unique<EntryHelpers>(*this);
+    helpers_ = std::make_unique<EntryHelpers>(
+        EntryHelpers::Window{*this, *NewQSOPanel, *dialogs_, formStorage_, session_, FKeyboardPrefixes,
+                             [this] { return lastReading_.Utc; }, [this] { Openlog1Click(); }});
     SetupGridMenuItems();
     SetupGridLayoutItem();
     SetupFreqFormatItems();
@@ -608,9 +626,7 @@ void TfmEditNewQso::FillLogSelector() {
 }
 
 void TfmEditNewQso::ShowNoLog() {
-    if (TAdm* adm = Adm())
-        adm->CurrentLog = LogConfig();
-    appender_->SetTable(nullptr, QString());
+    logbook_.CloseLog();
     NewQSOPanel->SetCurrentLog(CurrentLogInfo());
     LRecordCountLabel->clear();
 }
@@ -679,13 +695,10 @@ void TfmEditNewQso::OpenCurrentLog() {
 
     StoreGridLayouts(true);
     session_.CopyServiceSettings(formStorage_, kWindow);
-    session_.OpenTable(*logModel_);
-    // The data module's current log: what the grid's edit and delete commands write to.
-    adm->CurrentLog = log;
+    logbook_.OpenCurrentTable();
 
     FLookupArmed = false;
     FLookupSource = NewQsoEntryState::LookupSourceLogOpened;
-    appender_->SetTable(adm, log.LogFileName);
     NewQSOPanel->SetCurrentLog(
         CurrentLogInfo{log.LogName, log.LogFileName.trimmed(), log.QSLInfo, static_cast<int>(log.Index)});
     DBGrid1->GoLast();
@@ -791,7 +804,7 @@ void TfmEditNewQso::Emptylog1Click() {
 void TfmEditNewQso::CompactandRepairDatabase1Click() {
     // The grid lets go of the log file before the files are replaced.
     logModel_->Close();
-    appender_->SetTable(nullptr, QString());
+    logbook_.Appender().SetTable(nullptr, QString());
     if (RunJob(ProgressJob::CompactDatabases) < 0 && Adm())
         Adm()->CompactDatabases();
     FRestartOnClose = true;
@@ -799,15 +812,15 @@ void TfmEditNewQso::CompactandRepairDatabase1Click() {
 }
 
 void TfmEditNewQso::ImportFromAdif1Click() {
-    if (adifImport_)
-        adifImport_->ImportFromAdif1Click(this);
+    if (AdifImportJob* import = AdifImport())
+        import->ImportFromAdif1Click(this);
 }
 
 void TfmEditNewQso::Importfromtextfile1Click() {
     TfmImportFromTextFile::Hooks hooks;
     hooks.ImportAdif = [this](const QString& path) {
-        if (adifImport_)
-            adifImport_->ImportFromAdif1Click(this, path);
+        if (AdifImportJob* import = AdifImport())
+            import->ImportFromAdif1Click(this, path);
     };
     hooks.AskTemplateName = [this] {
         return QFileDialog::getSaveFileName(this, QString(), QString(), QStringLiteral("*.pos (*.pos)"));

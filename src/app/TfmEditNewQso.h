@@ -8,6 +8,7 @@
 #include "core/StepRegistry.h"
 #include "data/settings/TIni.h"
 #include "logbook/CurrentLogSession.h"
+#include "logbook/LogbookModule.h"
 #include "logbook/entry/NewQsoEntryState.h"
 #include "logbook/entry/QsoSaveHooks.h"
 #include "logbook/grid/QslColorSettings.h"
@@ -25,7 +26,6 @@
 #include <vector>
 
 class AdifImportJob;
-class CurrentLogAppender;
 class EntryHelpers;
 class GridColumnsDialog;
 class GridLayoutStore;
@@ -34,6 +34,7 @@ class LogGridEditing;
 class LogMaintenanceJobs;
 class LogGridModel;
 class LogGridView;
+class LogbookView;
 class MainWindowArranger;
 class MainWindowEntryHooks;
 class MessageBoxDialogs;
@@ -146,6 +147,8 @@ public:
     double DxTimeDiff() const;
     LogGridModel& LogModel() { return *logModel_; }
     CurrentLogSession& CurrentLog() { return session_; }
+    // The log's module: the current log, the save pipeline and the log's jobs.
+    LogbookModule& Logbook() { return logbook_; }
     FormStorage& FormStorage1() { return formStorage_; }
     TIni& MainIni() { return mainIni_; }
     OperatorDialogs& Dialogs() { return *dialogs_; }
@@ -189,7 +192,7 @@ public:
     void Importfromtextfile1Click();
     void ImportFromAdif1Click();
     // The ADIF import (job 5), bound to this window; null without a data module.
-    AdifImportJob* AdifImport() { return adifImport_.get(); }
+    AdifImportJob* AdifImport() { return logbook_.AdifImport(); }
     // The entry panel's mode list from the mode table.
     void FillModeList();
     // Re-reads the log list into the selector.
@@ -203,7 +206,7 @@ public:
     void Updatethedatainthecurrentlog1Click() { RunJob(ProgressJob::NormaliseLog); }
     void UpdateCallBookFlom1Click() { RunJob(ProgressJob::UpdateCallbookFromLog); }
     // The routines of the maintenance jobs, bound to this window; null without a data module.
-    LogMaintenanceJobs* MaintenanceJobs() { return maintenance_.get(); }
+    LogMaintenanceJobs* MaintenanceJobs() { return logbook_.MaintenanceJobs(); }
 
     // --- Rig frequency -------------------------------------------------------------------
     // A frequency item was clicked: the choice is stored and used from now on.
@@ -232,7 +235,7 @@ public:
     void ColumnsCustomizingExecute();
     LogGridEditing& GridEditing() { return *gridEditing_; }
     // The save's questions that windows opened later answer.
-    MainWindowSaveHooks& SaveHooks() { return saveHooks_; }
+    MainWindowSaveHooks& SaveHooks() { return logbook_.SaveHooks(); }
 
     // --- Entry helpers ------------------------------------------------------------------------
     // Suggestions, waiting list, listening mode, field order, keyboard layout.
@@ -307,13 +310,15 @@ private:
     MainClock clock_;
     MainClock::Reading lastReading_;
     QslColorSettings qslColors_;
-    CurrentLogSession session_;
+    // The log's module given by the program, else one of the window's own.
+    std::unique_ptr<LogbookModule> ownLogbook_;
+    LogbookModule& logbook_;
+    CurrentLogSession& session_;
+    std::unique_ptr<LogbookView> logView_;
     QString logNameValue_ = QStringLiteral("0");
     bool shown_ = false;
     bool closing_ = false;
     LogGridModel* logModel_ = nullptr;
-    std::unique_ptr<CurrentLogAppender> appender_;
-    MainWindowSaveHooks saveHooks_;
     std::unique_ptr<MainWindowEntryHooks> entryHooks_;
     // Declared after the hooks it calls, so it goes first at destruction.
     std::unique_ptr<NewQsoPanel> panel_;
@@ -322,8 +327,6 @@ private:
     std::unique_ptr<PreviousContactsEditing> gridEditHooks_;
     std::unique_ptr<MessageDisplay> gridEditMessages_;
     std::unique_ptr<LogGridEditing> gridEditing_;
-    std::unique_ptr<LogMaintenanceJobs> maintenance_;
-    std::unique_ptr<AdifImportJob> adifImport_;
     std::unique_ptr<LogExportCommands> exports_;
     QPointer<GridColumnsDialog> logColumnsDialog_;
     std::unique_ptr<SaveLearning> learning_;

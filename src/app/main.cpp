@@ -57,6 +57,7 @@ int main(int argc, char* argv[]) {
     program.SetSeedingGaps(missing);
     MainWindowServices services;
     services.Steps = &program.Steps();
+    services.Logbook = &program.Logbook();
     TfmEditNewQso mainWindow(services);
     TfmProgress progress(&mainWindow);
     SetFmProgress(&progress);

@@ -15,7 +15,7 @@ class TAdm;
 // answers the data module's worked-status questions.
 class LookupModule : public Module {
 public:
-    // session: the main window's current log (LogOpened); storage: the main
+    // session: the log module's current log (LogOpened); storage: the main
     // window's settings store ("ShowValidDX").
     LookupModule(TAdm& adm, CurrentLogSession& session, FormStorage& storage);
     ~LookupModule() override;

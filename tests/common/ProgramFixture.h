@@ -50,6 +50,7 @@ protected:
         MainWindowServices services;
         services.Dialogs = &dialogs_;
         services.Steps = &program_->Steps();
+        services.Logbook = &program_->Logbook();
         services.KeyboardLayout = [] { return QStringLiteral("us"); };
         window_ = std::make_unique<TfmEditNewQso>(services);
         progress_ = std::make_unique<TfmProgress>(window_.get());

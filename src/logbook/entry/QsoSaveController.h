@@ -65,6 +65,8 @@ public:
     Outcome SaveQso(const QsoEntry& entry, const CurrentLogInfo& log, const std::function<void()>& emptyQso);
 
     const QsoRecord& LastSaved() const { return lastSaved_; }
+    // The entry state this controller guards.
+    NewQsoEntryState& State() { return state_; }
 
     // Shown when no log table is open, so the contact is not silently dropped.
     static QString NoLogMessage();

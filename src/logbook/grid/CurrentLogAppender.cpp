@@ -5,9 +5,8 @@
 #include "data/log/LogTableWriter.h"
 #include "data/sql/DatabaseError.h"
 #include "logbook/grid/LogGridModel.h"
-#include "logbook/grid/LogGridView.h"
 
-CurrentLogAppender::CurrentLogAppender(LogGridView& grid) : grid_(grid) {}
+CurrentLogAppender::CurrentLogAppender(LogGridModel& model) : model_(model) {}
 
 CurrentLogAppender::~CurrentLogAppender() = default;
 
@@ -28,9 +27,9 @@ qint64 CurrentLogAppender::AppendQso(QsoRecord& record) {
         throw DatabaseError(QStringLiteral("I can not find the current log"));
     const qint64 key = writer_->Insert(record);
     // The row is stored: a grid that cannot show it yet still has it at the next read.
-    if (LogGridModel* model = grid_.LogModel(); model && model->IsOpen()) {
-        model->RowSaved(key);
-        grid_.GoLast();
+    if (model_.IsOpen()) {
+        model_.RowSaved(key);
+        emit RowShown(key);
     }
     return key;
 }
