@@ -195,8 +195,11 @@ protected:
             return Reply{200, "<HamQTH><session><session_id>S9</session_id></session></HamQTH>"};
         if (t.toUpper().startsWith("/XML.PHP?ID=S9&CALLSIGN=DL1ABC&"))
             return Reply{200, "<HamQTH><search><callsign>DL1ABC</callsign><nick>Hans</nick></search></HamQTH>"};
-        if (t.startsWith("/callsign.php"))
-            return Reply{.Silent = true};
+        if (t.startsWith("/callsign.php")) {
+            Reply silent;
+            silent.Silent = true;
+            return silent;
+        }
         return Reply{404, "<html>missing</html>", "text/html"};
     }};
 };
