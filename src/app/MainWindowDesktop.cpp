@@ -1,5 +1,6 @@
 #include "app/MainWindowDesktop.h"
 
+#include "app/AppLogging.h"
 #include "app/CwTypeMessage.h"
 #include "app/GlobalHotKeys.h"
 #include "app/HotKeyRules.h"
@@ -190,7 +191,22 @@ void MainWindowDesktop::HandleCwTypeMessage(quint32 wParam, qint64 lParam) {
 }
 
 void MainWindowDesktop::ShowPluginText(const QString& text) {
-    window_.Dialogs().ShowMessage(text);
+    if (pluginTextShown_) {
+        ++droppedPluginTexts_;
+        return;
+    }
+    pluginTextShown_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this, text] {
+            window_.Dialogs().ShowMessage(text);
+            pluginTextShown_ = false;
+            if (droppedPluginTexts_ > 0)
+                qCInfo(lcApp, "%d texts of outside programs came while one was shown and were dropped",
+                       droppedPluginTexts_);
+            droppedPluginTexts_ = 0;
+        },
+        Qt::QueuedConnection);
 }
 
 bool MainWindowDesktop::InTray() const {

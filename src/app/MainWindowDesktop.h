@@ -33,6 +33,9 @@ public:
 
     // Applies a CW keyboard program's message (it has written loginput.ini).
     void HandleCwTypeMessage(quint32 wParam, qint64 lParam);
+    // An outside program's text in a message box, shown from the event loop
+    // after the socket's handler has returned. One box at a time: texts that
+    // come while one is up are dropped, and the count is logged.
     void ShowPluginText(const QString& text);
     // (Re)registers the clear-entry shortcut as a system-wide hot key when it has exactly one modifier.
     void RegisterEmptyQsoHotKey();
@@ -63,6 +66,8 @@ private:
     std::unique_ptr<GlobalHotKeys> hotKeys_;
     QSystemTrayIcon* tray_ = nullptr;
     int emptyQsoHotKeyId_ = -1;
+    bool pluginTextShown_ = false;
+    int droppedPluginTexts_ = 0;
     QPointer<TfmSetHotKey> hotKeyWindow_;
     QPointer<TfmSyncNetTime> syncWindow_;
 };

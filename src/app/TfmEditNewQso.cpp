@@ -1084,13 +1084,18 @@ void TfmEditNewQso::closeEvent(QCloseEvent* event) {
 
 bool TfmEditNewQso::FormCloseQuery() {
     // Asked before anything stops, so No leaves the clock and the links running.
-    if (!NewQSOPanel->Calling.text().trimmed().isEmpty() &&
+    if (!sessionEnding_ && !NewQSOPanel->Calling.text().trimmed().isEmpty() &&
         !dialogs_->Confirm(QStringLiteral("Last QSO not saved!\rReally exit?")))
         return false;
     const StepSequence::Outcome outcome = MainWindowShutdown(*this).Run();
     if (!outcome.Completed)
         dialogs_->ShowError(outcome.Error);
     return true;
+}
+
+bool TfmEditNewQso::CloseAtSessionEnd() {
+    sessionEnding_ = true;
+    return closing_ || close();
 }
 
 void TfmEditNewQso::FormClose() {

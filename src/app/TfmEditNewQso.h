@@ -258,6 +258,9 @@ public:
     void FormClose();
     void FormDestroy();
     void Close1Click() { close(); }
+    // The session ends (a termination signal): the close query asks nothing,
+    // the entry stays in the settings files as at every close. True once closed.
+    bool CloseAtSessionEnd();
     void LanguageItemClick(int language);
     void Createlogbackup1Click();
     void VORNIKBackup31Click();
@@ -318,6 +321,7 @@ private:
     QString logNameValue_ = QStringLiteral("0");
     bool shown_ = false;
     bool closing_ = false;
+    bool sessionEnding_ = false;
     LogGridModel* logModel_ = nullptr;
     std::unique_ptr<MainWindowEntryHooks> entryHooks_;
     // Declared after the hooks it calls, so it goes first at destruction.

@@ -2,6 +2,7 @@
 #include "app/ProgramWiring.h"
 #include "app/RegisterMmvariControl.h"
 #include "app/TFmSplash.h"
+#include "app/TerminationClose.h"
 #include "app/TfmEditNewQso.h"
 #include "app/TfmProgress.h"
 #include "core/records/TCallLogRecords.h"
@@ -9,12 +10,19 @@
 #include "data/TAdm.h"
 #include "platform/DataFolder.h"
 #include "platform/SingleInstance.h"
+#include "platform/TerminationSignals.h"
 
 #include <QApplication>
 #include <QLocale>
 #include <QMessageBox>
 
+#include <sys/stat.h>
+
 int main(int argc, char* argv[]) {
+    // Logs, settings, secrets and exchange files are the user's alone: every
+    // file the program creates is 0600 and every folder 0700; existing ones
+    // keep their modes.
+    ::umask(077);
     QApplication app(argc, argv);
     QApplication::setApplicationVersion(QStringLiteral(VORNIK_VERSION));
     // '.' as the decimal separator of every number conversion, whatever the locale.
@@ -58,12 +66,15 @@ int main(int argc, char* argv[]) {
     MainWindowServices services;
     services.Steps = &program.Steps();
     services.Logbook = &program.Logbook();
+    // From here a termination signal closes the main window as Exit does.
+    TerminationSignals terminationSignals;
     TfmEditNewQso mainWindow(services);
     TfmProgress progress(&mainWindow);
     SetFmProgress(&progress);
     program.Connect(mainWindow, progress);
 
     QObject::connect(&instance, &SingleInstance::RestoreRequested, &mainWindow, &TfmEditNewQso::BringToFront);
+    TerminationClose terminationClose(terminationSignals, mainWindow);
 
     // The deferred start-up closes the splash window once it is done.
     mainWindow.show();

@@ -1,13 +1,14 @@
 #include "platform/OutsideMessageServer.h"
 
 #include "platform/DataFolder.h"
+#include "platform/LocalPeer.h"
 #include "platform/PlatformLogging.h"
 #include "platform/PrivateSocketFolder.h"
 
 #include <QCryptographicHash>
 #include <QLocalSocket>
+#include <QPointer>
 
-#include <sys/socket.h>
 #include <unistd.h>
 
 OutsideMessageServer::OutsideMessageServer(QObject* parent) : QObject(parent), allowedUid_(::getuid()) {
@@ -40,24 +41,10 @@ bool OutsideMessageServer::Listen(const QString& name) {
     return true;
 }
 
-bool OutsideMessageServer::PeerUid(const QLocalSocket& socket, uint& uid) {
-    ucred credentials{};
-    socklen_t length = sizeof credentials;
-    if (::getsockopt(int(socket.socketDescriptor()), SOL_SOCKET, SO_PEERCRED, &credentials, &length) != 0)
-        return false;
-    uid = credentials.uid;
-    return true;
-}
-
 void OutsideMessageServer::Accept() {
     while (QLocalSocket* socket = server_.nextPendingConnection()) {
-        uint uid = 0;
-        if (!PeerUid(*socket, uid) || uid != allowedUid_) {
-            qCWarning(lcPlatform, "Refused a connection of user %u to the outside-program socket", uid);
-            socket->abort();
-            socket->deleteLater();
+        if (!AdmitLocalPeer(*socket, allowedUid_, QStringLiteral("outside-program socket")))
             continue;
-        }
         socket->setReadBufferSize(MaxLineBytes * 4);
         connect(socket, &QLocalSocket::readyRead, this, [this, socket] { Read(socket); });
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
@@ -67,20 +54,33 @@ void OutsideMessageServer::Accept() {
 }
 
 void OutsideMessageServer::Read(QLocalSocket* socket) {
+    // The socket is not touched once a line is handed on: a receiver's
+    // dialog runs an event loop in which a closed connection is deleted.
+    const QList<QByteArray> lines = TakeLines(*socket);
+    const QPointer<OutsideMessageServer> alive(this);
+    for (const QByteArray& line : lines) {
+        if (!alive)
+            return;
+        Handle(line);
+    }
+}
+
+QList<QByteArray> OutsideMessageServer::TakeLines(QLocalSocket& socket) {
+    QList<QByteArray> lines;
     // "discard": the rest of an overlong line is still to come and is dropped.
     for (;;) {
-        const bool discarding = socket->property("discard").toBool();
-        if (!socket->canReadLine()) {
-            if (socket->bytesAvailable() > MaxLineBytes) {
-                socket->read(socket->bytesAvailable());
-                socket->setProperty("discard", true);
+        const bool discarding = socket.property("discard").toBool();
+        if (!socket.canReadLine()) {
+            if (socket.bytesAvailable() > MaxLineBytes) {
+                socket.read(socket.bytesAvailable());
+                socket.setProperty("discard", true);
             }
-            return;
+            return lines;
         }
-        const QByteArray line = socket->readLine();
-        socket->setProperty("discard", false);
+        const QByteArray line = socket.readLine();
+        socket.setProperty("discard", false);
         if (!discarding && line.size() <= MaxLineBytes + 1)
-            Handle(line.chopped(1));
+            lines << line.chopped(1);
     }
 }
 

@@ -12,7 +12,9 @@ class QLocalSocket;
 // is closed unread. One message per line, UTF-8:
 //   CwType_Message <WParam> <LParam>   the CW keyboard program wrote loginput.ini
 //   ShowPluginText <text>              a text for a message box
-// Anything else, and lines longer than MaxLineBytes, are ignored.
+// Anything else, and lines longer than MaxLineBytes, are ignored. Every
+// complete line is taken off the socket before the first is handed on, so a
+// receiver may run a modal dialog while the peer goes away.
 class OutsideMessageServer : public QObject {
     Q_OBJECT
 public:
@@ -35,8 +37,8 @@ signals:
 private:
     void Accept();
     void Read(QLocalSocket* socket);
+    static QList<QByteArray> TakeLines(QLocalSocket& socket);
     void Handle(const QByteArray& line);
-    static bool PeerUid(const QLocalSocket& socket, uint& uid);
 
     QLocalServer server_;
     uint allowedUid_;

@@ -1,6 +1,7 @@
 #include "platform/SingleInstance.h"
 
 #include "platform/DataFolder.h"
+#include "platform/LocalPeer.h"
 #include "platform/PlatformLogging.h"
 #include "platform/PrivateSocketFolder.h"
 
@@ -11,6 +12,8 @@
 #include <QLockFile>
 #include <QTimer>
 
+#include <unistd.h>
+
 namespace {
 
 const QByteArray RestoreMessage = QByteArrayLiteral("VORNIK_LOG\n");
@@ -18,7 +21,8 @@ const QByteArray RestoreReply = QByteArrayLiteral("OK\n");
 
 } // namespace
 
-SingleInstance::SingleInstance(const QString& key, QObject* parent) : QObject(parent), key_(key) {
+SingleInstance::SingleInstance(const QString& key, QObject* parent)
+    : QObject(parent), key_(key), allowedUid_(::getuid()) {
     connect(&server_, &QLocalServer::newConnection, this, &SingleInstance::AcceptConnection);
 }
 
@@ -75,6 +79,8 @@ void SingleInstance::Listen() {
 
 void SingleInstance::AcceptConnection() {
     while (QLocalSocket* socket = server_.nextPendingConnection()) {
+        if (!AdmitLocalPeer(*socket, allowedUid_, QStringLiteral("single-instance socket")))
+            continue;
         connect(socket, &QLocalSocket::readyRead, this, [this, socket] { ReadRequest(socket); });
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
         QTimer::singleShot(connectionTimeoutMs_, socket, [socket] {
@@ -90,12 +96,15 @@ void SingleInstance::ReadRequest(QLocalSocket* socket) {
     if (socket->bytesAvailable() < RestoreMessage.size())
         return;
     const QByteArray request = socket->read(RestoreMessage.size());
-    if (request == RestoreMessage) {
-        emit RestoreRequested();
+    const bool restore = request == RestoreMessage;
+    // Answered before the window is told: whatever coming forward runs, the socket is done with.
+    if (restore) {
         socket->write(RestoreReply);
         socket->flush();
     }
     socket->disconnectFromServer();
+    if (restore)
+        emit RestoreRequested();
 }
 
 bool SingleInstance::HandOver(const QString& serverName, int replyTimeoutMs) {

@@ -32,6 +32,8 @@ public:
     bool CheckSingleInstance(int replyTimeoutMs = DefaultReplyTimeoutMs);
 
     void SetConnectionTimeout(int milliseconds) { connectionTimeoutMs_ = milliseconds; }
+    // The user whose later starts are heard: this process's own unless a test says otherwise.
+    void SetAllowedUid(uint uid) { allowedUid_ = uid; }
 
     QString LockFilePath() const;
     // The socket's path: in $XDG_RUNTIME_DIR, which the system empties at
@@ -51,6 +53,7 @@ private:
 
     QString key_;
     int connectionTimeoutMs_ = DefaultConnectionTimeoutMs;
+    uint allowedUid_;
     std::unique_ptr<QLockFile> lock_;
     QLocalServer server_;
 };

@@ -1,14 +1,19 @@
 #include "TestEnvironment.h"
+#include "platform/OutsideMessageServer.h"
 #include "platform/SingleInstance.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QProcess>
 #include <QThread>
 #include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/stat.h>
 
 namespace {
 
@@ -22,6 +27,30 @@ bool WaitUntil(const std::function<bool()>& condition) {
         QThread::msleep(20);
     }
     return true;
+}
+
+// Every folder and file under root that other users may enter or read, with its mode.
+QStringList OpenToOthers(const QString& root) {
+    QStringList open;
+    QDirIterator entries(root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                         QDirIterator::Subdirectories);
+    while (entries.hasNext()) {
+        const QString path = entries.next();
+        struct stat info {};
+        if (::lstat(QFile::encodeName(path).constData(), &info) == 0 && !S_ISLNK(info.st_mode) &&
+            (info.st_mode & 077) != 0)
+            open << QStringLiteral("%1 %2").arg(path).arg(info.st_mode & 0777, 3, 8, QLatin1Char('0'));
+    }
+    return open;
+}
+
+// The main window exists once the outside-program socket listens.
+bool MainWindowUp() {
+    return WaitUntil([] {
+        QLocalSocket probe;
+        probe.connectToServer(OutsideMessageServer::DefaultName());
+        return probe.waitForConnected(100);
+    });
 }
 
 } // namespace
@@ -64,4 +93,19 @@ TEST_F(ProgramStart, RegistrationRunEndsBeforeTheDataModuleExists) {
         EXPECT_EQ(run.exitCode(), 0);
         EXPECT_FALSE(QDir(env_.Home()).exists()) << registration.toStdString();
     }
+}
+
+TEST_F(ProgramStart, ATerminationSignalClosesAsExitDoesAndWhatTheProgramMadeIsPrivate) {
+    QProcess program;
+    program.start(Program, {});
+    ASSERT_TRUE(program.waitForStarted());
+    ASSERT_TRUE(MainWindowUp());
+    ASSERT_EQ(::kill(pid_t(program.processId()), SIGTERM), 0);
+    ASSERT_TRUE(program.waitForFinished(60000));
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 0);
+    // The close query ran: the entry fields are kept for outside programs.
+    EXPECT_TRUE(QFile::exists(env_.Home() + "vovov.ini"));
+    EXPECT_EQ(OpenToOthers(env_.Home()), QStringList());
+    EXPECT_EQ(OpenToOthers(env_.Config()), QStringList());
 }

@@ -27,6 +27,8 @@
 #include <QImage>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
+#include <QTabWidget>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -160,4 +162,81 @@ TEST_F(WebCallbookCommandsTest, TheInternetSearchShowsTheAnswerAndThePictureWith
     EXPECT_TRUE(found->DialogPanel.isVisible());
     EXPECT_TRUE(server.Targets.isEmpty());
     found->close();
+}
+
+namespace {
+
+// A search that finds DL1ABC at HamQTH, and a picture page that never answers.
+class PictureHeldOpen : public WebCallbookCommandsTest {
+protected:
+    void SetUp() override {
+        WebCallbookCommandsTest::SetUp();
+        PointServicesAt(server_.Url());
+        window_->FormStorage1().SaveValue("TfmEditNewQso", "SearchRuCallbook", false);
+        window_->FormStorage1().SaveValue("TfmEditNewQso", "SearchQrzXml", false);
+        adm_->CurrentLog.HamQTHUserName = "op";
+        adm_->CurrentLog.HamQTHPassword = "pw";
+    }
+
+    // The search's picture is being fetched: the window waits for the server.
+    TfmFindCallsignInInternet* SearchAndWaitForThePicture() {
+        window_->NewQSOPanel->Calling.setText("DL1ABC");
+        commands_->FindCallsignininternet.trigger();
+        TfmFindCallsignInInternet* found = commands_->Window();
+        EXPECT_NE(found, nullptr);
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return found && found->PictureBusy() && server_.Targets.contains("/callsign.php?cs=dl1abc"); },
+            20000));
+        return found;
+    }
+
+    ReplayHttpServer server_{[](const QByteArray& t) {
+        if (t.startsWith("/xml.php?u=op&p=pw"))
+            return Reply{200, "<HamQTH><session><session_id>S9</session_id></session></HamQTH>"};
+        if (t.toUpper().startsWith("/XML.PHP?ID=S9&CALLSIGN=DL1ABC&"))
+            return Reply{200, "<HamQTH><search><callsign>DL1ABC</callsign><nick>Hans</nick></search></HamQTH>"};
+        if (t.startsWith("/callsign.php")) {
+            Reply silent;
+            silent.Silent = true;
+            return silent;
+        }
+        return Reply{404, "<html>missing</html>", "text/html"};
+    }};
+};
+
+} // namespace
+
+TEST_F(PictureHeldOpen, EscClosesTheWindowAsItsCloseButtonDoes) {
+    QPointer<TfmFindCallsignInInternet> found = SearchAndWaitForThePicture();
+    ASSERT_TRUE(found);
+    found->cbLoadImage.setChecked(false);
+    QTest::keyClick(found.data(), Qt::Key_Escape);
+    // Released with its fetch stopped, not aborted under a running thread.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return found.isNull(); }, 20000));
+    EXPECT_FALSE(window_->FormStorage1().ReadValue("TfmFindCallsignInInternet", "cbLoadImage", true).toBool())
+        << "the window's settings are saved";
+    EXPECT_TRUE(commands_->FindCallsignininternet.isEnabled());
+}
+
+TEST_F(PictureHeldOpen, EscKeepsThePictureTabWhenTheWindowOnlyHides) {
+    QPointer<TfmFindCallsignInInternet> found = SearchAndWaitForThePicture();
+    ASSERT_TRUE(found);
+    found->ShowimageinTelnnetclaster.setChecked(true);
+    QTest::keyClick(found.data(), Qt::Key_Escape);
+    ASSERT_TRUE(found);
+    EXPECT_FALSE(found->isVisible());
+    QTabWidget* pages = window_->PageControl1;
+    EXPECT_TRUE(pages->isTabVisible(pages->indexOf(commands_->TabSheetImage)));
+    EXPECT_TRUE(window_->FormStorage1().ReadValue("TfmEditNewQso", "ShowimageinTelnnetclaster", false).toBool());
+}
+
+TEST_F(PictureHeldOpen, ExitClosesEveryWindowOfTheProgram) {
+    QPointer<TfmFindCallsignInInternet> found = SearchAndWaitForThePicture();
+    ASSERT_TRUE(found);
+    window_->Close1.trigger();
+    EXPECT_FALSE(window_->isVisible());
+    EXPECT_TRUE(found.isNull() || !found->isVisible()) << "a visible window keeps the program running";
+    // The fetch's thread stops with its window, not under it.
+    StopProgram();
+    EXPECT_TRUE(found.isNull());
 }

@@ -90,3 +90,22 @@ TEST(OutsideMessageServer, DefaultSocketIsInAPrivateFolder) {
     EXPECT_EQ(info.st_mode & 0077, 0u) << "nobody else may enter the folder";
     EXPECT_EQ(info.st_uid, ::getuid());
 }
+
+TEST_F(OutsideMessageServerTest, AReceiverMayRunADialogWhileThePeerGoesAway) {
+    QSignalSpy cw(&server_, &OutsideMessageServer::CwTypeMessage);
+    QStringList texts;
+    // As a message box does: an event loop runs until the peer's connection is gone.
+    QObject::connect(&server_, &OutsideMessageServer::PluginText, &server_, [&](const QString& text) {
+        texts << text;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return server_.findChildren<QLocalSocket*>().isEmpty(); }, 5000));
+    });
+    QLocalSocket socket;
+    socket.connectToServer(server_.ServerName());
+    ASSERT_TRUE(socket.waitForConnected(2000));
+    socket.write("ShowPluginText hi\nCwType_Message 1 4\n");
+    ASSERT_TRUE(socket.waitForBytesWritten(2000));
+    socket.disconnectFromServer();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return cw.count() == 1; }, 5000));
+    EXPECT_EQ(texts, QStringList{"hi"});
+    EXPECT_TRUE(server_.findChildren<QLocalSocket*>().isEmpty());
+}

@@ -222,3 +222,22 @@ TEST_F(SingleInstanceProcesses, WithoutALockFileTheRunningInstanceKeepsItsSocket
     first->waitForFinished();
     QLocalServer::removeServer(SingleInstance().ServerName());
 }
+
+TEST(SingleInstance, AStartOfAnotherUserIsNotHeard) {
+    TestEnvironment env;
+    SingleInstance first;
+    ASSERT_FALSE(first.CheckSingleInstance());
+    // The peer's user comes from the socket itself; here the program expects someone else.
+    first.SetAllowedUid(::getuid() + 1);
+    QSignalSpy restored(&first, &SingleInstance::RestoreRequested);
+
+    QLocalSocket stranger;
+    stranger.connectToServer(first.ServerName());
+    ASSERT_TRUE(stranger.waitForConnected(2000));
+    QSignalSpy closed(&stranger, &QLocalSocket::disconnected);
+    stranger.write("VORNIK_LOG\n");
+    stranger.flush();
+    EXPECT_TRUE(closed.wait(5000)) << "the program closes the connection";
+    EXPECT_EQ(stranger.bytesAvailable(), 0) << "and answers nothing";
+    EXPECT_EQ(restored.count(), 0);
+}

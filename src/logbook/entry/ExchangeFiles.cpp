@@ -109,8 +109,9 @@ void ExchangeFiles::Store(const Target& target, const IniDocument& doc) {
     const QByteArray bytes = doc.ToBytes();
     if (temp.write(bytes) != bytes.size() || !temp.flush())
         return;
-    temp.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
-                        QFileDevice::ReadOther);
+    // A new file is the user's alone, as the temporary one is made; an existing one keeps its mode.
+    if (QFileInfo::exists(path))
+        temp.setPermissions(QFile::permissions(path));
     temp.close();
     if (std::rename(QFile::encodeName(temp.fileName()).constData(), QFile::encodeName(path).constData()) == 0)
         temp.setAutoRemove(false);

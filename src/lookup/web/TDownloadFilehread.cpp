@@ -1,19 +1,22 @@
 #include "lookup/web/TDownloadFilehread.h"
 
 #include "lookup/LookupLogging.h"
-#include "lookup/web/TSearchThread.h"
 #include "platform/CurrentExceptionText.h"
 
 TDownloadFilehread::TDownloadFilehread(const StationPictureFetch::Request& request,
                                        const WebCallbookSettings& settings, QObject* parent)
-    : QThread(parent), request_(request), settings_(settings) {
+    : CancellableThread(parent), request_(request), settings_(settings) {
     connect(this, &QThread::finished, this, &QObject::deleteLater);
+}
+
+TDownloadFilehread::~TDownloadFilehread() {
+    Stop();
 }
 
 void TDownloadFilehread::run() {
     const int timeout = settings_.TimeoutMs;
     StationPictureFetch fetch(
-        settings_, [timeout](const QString& url) { return TSearchThread::WaitForGet(url, timeout); },
+        settings_, [this, timeout](const QString& url) { return Get(url, timeout); },
         [this](int code) { emit PictureState(code); });
     bool found = false;
     try {
@@ -26,5 +29,8 @@ void TDownloadFilehread::run() {
         emit SessionKeyRenewed(QStringLiteral("HamQTHKey"), fetch.Settings().HamQTHKey);
     if (fetch.Settings().QRZCOMKey != settings_.QRZCOMKey)
         emit SessionKeyRenewed(QStringLiteral("QRZCOMKey"), fetch.Settings().QRZCOMKey);
+    // A cancelled fetch found nothing worth telling: the call may still have a picture.
+    if (Cancelled())
+        return;
     emit PictureReady(found, fetch.Url(), fetch.RejectedService());
 }

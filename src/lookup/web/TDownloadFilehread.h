@@ -2,15 +2,17 @@
 
 #include "lookup/web/StationPictureFetch.h"
 
-#include <QThread>
+#include "platform/CancellableThread.h"
 
 // The worker that fetches one station picture (StationPictureFetch) and tells
-// the window its progress by queued signals. It deletes itself when done.
-class TDownloadFilehread : public QThread {
+// the window its progress by queued signals. It deletes itself when done;
+// deleted or cancelled while it runs, it drops the request it waits for and ends.
+class TDownloadFilehread : public CancellableThread {
     Q_OBJECT
 public:
     TDownloadFilehread(const StationPictureFetch::Request& request, const WebCallbookSettings& settings,
                        QObject* parent);
+    ~TDownloadFilehread() override;
 
 signals:
     void PictureState(int code);

@@ -5,9 +5,13 @@
 #include "platform/CurrentExceptionText.h"
 #include "platform/HttpHelpers.h"
 
-TSearchThread::TSearchThread(Mode mode, QObject* parent) : QThread(parent), mode_(mode) {
+TSearchThread::TSearchThread(Mode mode, QObject* parent) : CancellableThread(parent), mode_(mode) {
     qRegisterMetaType<TWebCallbookResult>();
     connect(this, &QThread::finished, this, &QObject::deleteLater);
+}
+
+TSearchThread::~TSearchThread() {
+    Stop();
 }
 
 TSearchThread* TSearchThread::Search(const QString& call, const WebCallbookSettings& settings,
@@ -40,7 +44,7 @@ HttpResult TSearchThread::WaitForGet(const QString& url, int timeoutMs) {
 
 void TSearchThread::run() {
     const int timeout = settings_.TimeoutMs;
-    const auto fetch = [timeout](const QString& url) { return WaitForGet(url, timeout); };
+    const auto fetch = [this, timeout](const QString& url) { return Get(url, timeout); };
     try {
         switch (mode_) {
         case Mode::Callbook: {

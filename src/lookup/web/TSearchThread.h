@@ -4,7 +4,7 @@
 #include "lookup/web/WebCallbookSettings.h"
 #include "lookup/web/WebClusterPage.h"
 
-#include <QThread>
+#include "platform/CancellableThread.h"
 
 #include <functional>
 
@@ -12,11 +12,13 @@
 // search of a call, the download of the web cluster's spot page into the spot
 // file, or the submission of one spot. Everything it finds goes back to the
 // user-interface thread by queued signals; it reads nothing there while it
-// runs. It deletes itself once it has finished.
-class TSearchThread : public QThread {
+// runs. It deletes itself once it has finished; deleted or cancelled while it
+// runs, it drops the request it waits for and ends.
+class TSearchThread : public CancellableThread {
     Q_OBJECT
 public:
     using Fetch = std::function<HttpResult(const QString& url)>;
+    ~TSearchThread() override;
 
     // A call-book search of call.
     static TSearchThread* Search(const QString& call, const WebCallbookSettings& settings, QObject* parent);
@@ -26,7 +28,7 @@ public:
     // One spot to host.
     static TSearchThread* SendWebSpot(const QString& host, const WebClusterPage::Spot& spot, QObject* parent);
 
-    // Every request of the run, made on the worker and waited for there.
+    // A request waited for on a pool thread, for a run outside a worker.
     static HttpResult WaitForGet(const QString& url, int timeoutMs);
 
 signals:

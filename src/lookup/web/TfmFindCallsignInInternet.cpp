@@ -271,7 +271,22 @@ void TfmFindCallsignInInternet::ShowCallPicture(bool showDialog, const QString& 
                 WMPictureState(StationPictureFetch::Finished);
             });
     setWindowTitle(QString());
+    pictureThread_ = thread;
     thread->start();
+}
+
+void TfmFindCallsignInInternet::CancelPicture() {
+    if (pictureThread_) {
+        pictureThread_->disconnect(this);
+        // It deletes itself once it has stopped; the window's end joins it before that.
+        pictureThread_->Cancel();
+    }
+    pictureThread_.clear();
+    FPictureBusy = false;
+}
+
+void TfmFindCallsignInInternet::reject() {
+    close();
 }
 
 void TfmFindCallsignInInternet::ShowPicture(bool found, const QString& url, const QString& filePath,
@@ -331,10 +346,8 @@ void TfmFindCallsignInInternet::WMPictureState(int code) {
 }
 
 void TfmFindCallsignInInternet::closeEvent(QCloseEvent* event) {
-    if (FPictureBusy) {
-        event->ignore();
-        return;
-    }
+    // A fetch waiting on a slow server does not hold the window, or the program at its exit.
+    CancelPicture();
     StoreSwitches();
     storage_.SaveValue(kWindow, QStringLiteral("cbLoadImage"), cbLoadImage.isChecked());
     storage_.SaveValue(kWindow, QStringLiteral("ImagesPath"), ImagesPath.text());
@@ -345,7 +358,8 @@ void TfmFindCallsignInInternet::closeEvent(QCloseEvent* event) {
     if (services_.ShowPictureTab)
         services_.ShowPictureTab(keepTab);
     if (!keepTab) {
-        QDialog::closeEvent(event);
+        // Accepted here: QDialog's own handler would go through reject() again.
+        event->accept();
         return;
     }
     // With the picture tab on, the window only hides: the tab goes on showing

@@ -11,18 +11,20 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QStringList>
 
 #include <functional>
 
 class FormStorage;
+class TDownloadFilehread;
 
 // The internet call-book window: the last web call-book result, the station's
 // picture, buttons that copy the result into the QSO or open the station's
 // pages, and the switches of the web sources. Pictures are fetched by a
-// worker into the picture folder; while one is fetched the window neither
-// starts another nor closes.
+// worker into the picture folder; while one is fetched the window starts no
+// other. Closing the window (Esc too) cancels the fetch.
 class TfmFindCallsignInInternet : public QDialog {
     Q_OBJECT
 public:
@@ -90,6 +92,10 @@ public:
 signals:
     void PictureShown(const QString& call, bool found);
 
+public slots:
+    // Esc closes the window the same way as its close button.
+    void reject() override;
+
 protected:
     void closeEvent(QCloseEvent* event) override;
 
@@ -102,6 +108,8 @@ private:
     // Where the picture is drawn: Image1, or the main window's tab.
     QLabel& PictureTarget();
     void PlacePicture(bool onTab);
+    // The running fetch ends without a word to the window.
+    void CancelPicture();
 
     FormStorage& storage_;
     QStringList& FNoPictureCalls;
@@ -110,6 +118,7 @@ private:
     QString FPictureCall;
     QString pictureCall_; // Image1's hint: the call whose picture is shown
     bool FPictureBusy = false;
+    QPointer<TDownloadFilehread> pictureThread_;
     bool FInitialised = false;
     bool onTab_ = false;
     QPixmap picture_;

@@ -1,0 +1,40 @@
+#include "app/TerminationClose.h"
+
+#include "app/AppLogging.h"
+#include "app/TfmEditNewQso.h"
+#include "platform/TerminationSignals.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QTimer>
+
+namespace {
+
+// Dialogs that will not go away do not keep the program from ending.
+constexpr int kMostDismissals = 20;
+
+} // namespace
+
+TerminationClose::TerminationClose(const TerminationSignals& termination, TfmEditNewQso& window)
+    : window_(window) {
+    connect(&termination, &TerminationSignals::TerminationRequested, this, &TerminationClose::Close);
+    // A signal that came while the program was still starting.
+    if (termination.Received() != 0)
+        QTimer::singleShot(0, this, &TerminationClose::Close);
+}
+
+void TerminationClose::Close() {
+    // A modal dialog's loop must unwind before the window closes under it.
+    if (QWidget* modal = QApplication::activeModalWidget(); modal && dismissed_ < kMostDismissals) {
+        ++dismissed_;
+        if (auto* dialog = qobject_cast<QDialog*>(modal))
+            dialog->reject();
+        else
+            modal->close();
+        QTimer::singleShot(0, this, &TerminationClose::Close);
+        return;
+    }
+    if (!window_.CloseAtSessionEnd())
+        qCWarning(lcApp, "The main window did not close at the end of the session");
+    QApplication::quit();
+}
