@@ -1,6 +1,5 @@
 #include "app/GridQuickSearch.h"
 
-#include "data/log/QuickSearchCondition.h"
 #include "logbook/grid/LogGridModel.h"
 #include "logbook/grid/LogGridView.h"
 #include "logbook/grid/TfmQuickSearch.h"
@@ -46,7 +45,7 @@ void GridQuickSearch::Search(const QString& text) {
     if (!model || !model->IsOpen())
         return;
     // A temporary view: closing the search re-opens the whole log.
-    view_.Show(QuickSearchCondition::BaseCallStartsWith(text), LogSortOrder::DateOrder());
+    view_.Show(text);
 }
 
 void GridQuickSearch::NextMatch(const QString& text) {

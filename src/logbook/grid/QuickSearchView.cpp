@@ -1,6 +1,7 @@
 #include "logbook/grid/QuickSearchView.h"
 
 #include "data/log/LogTableQuery.h"
+#include "data/log/QuickSearchCondition.h"
 #include "logbook/grid/LogGridModel.h"
 #include "logbook/grid/LogGridView.h"
 
@@ -21,8 +22,10 @@ void QuickSearchView::Cancel() {
     pending_ = false;
 }
 
-bool QuickSearchView::Show(const LogCondition& condition, const LogSortOrder& order) {
+bool QuickSearchView::Show(const QString& text) {
     Cancel();
+    const LogCondition condition = QuickSearchCondition::BaseCallStartsWith(text);
+    const LogSortOrder order = LogSortOrder::DateOrder();
     LogGridModel* model = grid_.LogModel();
     if (!model || !model->Query())
         return false;
@@ -42,7 +45,8 @@ bool QuickSearchView::Show(const LogCondition& condition, const LogSortOrder& or
         return true;
     }
     std::vector<qint64> latest;
-    if (!query.ReadLastKeys(condition, order, FirstRows, latest)) {
+    if (!query.ReadLastKeys(QuickSearchCondition::BaseCallStartsWithWalkingDates(text), order, FirstRows,
+                            latest)) {
         emit Failed(query.LastError());
         return false;
     }

@@ -29,9 +29,9 @@ public:
     // The rows shown first when there are more.
     int FirstRows = 200;
 
-    // Shows the rows that meet the condition in the order, as a temporary
-    // view; false with the model's error.
-    bool Show(const LogCondition& condition, const LogSortOrder& order);
+    // Shows the contacts whose base call begins with text, in date order, as
+    // a temporary view; false after an error (Failed).
+    bool Show(const QString& text);
     void Cancel();
     // Whether the full list of the last search is still being read.
     bool Pending() const { return pending_; }
