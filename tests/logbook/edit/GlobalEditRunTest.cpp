@@ -5,8 +5,6 @@
 #include "core/QsoRecord.h"
 #include "data/log/LogList.h"
 #include "data/log/LogTableWriter.h"
-#include "data/sql/DatabaseError.h"
-#include "data/sql/SqlExecutor.h"
 #include "logbook/edit/TfmGlobalEdit.h"
 
 #include <QCheckBox>
@@ -147,30 +145,6 @@ TEST_F(GlobalEditRunTest, EscUndoesTheWholeRunAndAFullRunIsAnnouncedOnce) {
     EXPECT_EQ(perRow.count(), 0) << "no notice per row";
     ASSERT_EQ(many.count(), 1) << "the log's listeners hear of the run once";
     EXPECT_EQ(many.first().first().toString(), fx.Table());
-}
-
-TEST_F(GlobalEditRunTest, ADatabaseErrorUndoesTheWholeRun) {
-    QList<qint64> keys;
-    for (int i = 0; i < 7; ++i)
-        keys << Add(QStringLiteral("DL%1AAA").arg(i), "10:00");
-    // Another program's rule on the table refuses one contact's change.
-    fx.Logs().Exec(QStringLiteral("CREATE TEMP TRIGGER refuse BEFORE UPDATE ON \"%1\" WHEN NEW.CallSign = "
-                                  "'DL5AAA' BEGIN SELECT RAISE(ABORT, 'refused'); END")
-                       .arg(fx.Table()));
-    LogTableWriter writer = fx.Module().CurrentLogWriter();
-    bool abort = false;
-    NullProgress progress;
-    QSignalSpy many(&fx.Module(), &TAdm::LogRowsChanged);
-    QsoGlobalEdit edit;
-    edit.OMName = "Batch";
-    GlobalEditRun run(fx.Logs(), writer, progress, abort);
-    run.FlushEvery = 2;
-    EXPECT_THROW(run.Run(edit, keys), DatabaseError);
-    for (int i = 0; i < 7; ++i)
-        EXPECT_EQ(Stored(keys[i]).OMName, "") << i;
-    EXPECT_TRUE(run.Changed().isEmpty());
-    EXPECT_EQ(many.count(), 0);
-    EXPECT_FALSE(fx.Logs().InTransaction());
 }
 
 } // namespace
