@@ -1,12 +1,15 @@
 #include "app/GridQuickSearch.h"
 
-#include "data/log/QuickSearchCondition.h"
 #include "logbook/grid/LogGridModel.h"
 #include "logbook/grid/LogGridView.h"
 #include "logbook/grid/TfmQuickSearch.h"
 
+#include <QApplication>
+#include <QKeyEvent>
+
 GridQuickSearch::GridQuickSearch(LogGridView& grid, QWidget& mainWindow)
-    : QObject(&mainWindow), grid_(grid), mainWindow_(mainWindow) {
+    : QObject(&mainWindow), grid_(grid), mainWindow_(mainWindow), view_(grid) {
+    connect(&view_, &QuickSearchView::Failed, this, &GridQuickSearch::SearchFailed);
     connect(&grid, &LogGridView::QuickSearchTyped, this, &GridQuickSearch::CharacterTyped);
     connect(&grid, &LogGridView::QuickSearchBackspace, this, &GridQuickSearch::BackspaceTyped);
 }
@@ -19,6 +22,8 @@ void GridQuickSearch::CharacterTyped(QChar character) {
         connect(window_, &TfmQuickSearch::SearchRequested, this, &GridQuickSearch::Search);
         connect(window_, &TfmQuickSearch::NextMatchRequested, this, &GridQuickSearch::NextMatch);
         connect(window_, &TfmQuickSearch::Closed, this, &GridQuickSearch::WindowClosed);
+        // Installed after the window's shortcut keys, so it sees a key first.
+        qApp->installEventFilter(this);
     }
     window_->AppendCharacter(character);
     if (window_->isHidden())
@@ -40,11 +45,7 @@ void GridQuickSearch::Search(const QString& text) {
     if (!model || !model->IsOpen())
         return;
     // A temporary view: closing the search re-opens the whole log.
-    if (!model->OpenView(QuickSearchCondition::BaseCallStartsWith(text), LogSortOrder::DateOrder(), true)) {
-        emit SearchFailed(model->LastError());
-        return;
-    }
-    grid_.GoLast();
+    view_.Show(text);
 }
 
 void GridQuickSearch::NextMatch(const QString& text) {
@@ -61,7 +62,23 @@ void GridQuickSearch::NextMatch(const QString& text) {
     grid_.GoToKey(model->KeyAt(row + 1));
 }
 
+bool GridQuickSearch::eventFilter(QObject* watched, QEvent* event) {
+    const QEvent::Type type = event->type();
+    if ((type != QEvent::ShortcutOverride && type != QEvent::KeyPress) || watched != &grid_ || !window_)
+        return QObject::eventFilter(watched, event);
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() != Qt::Key_Escape || (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+        return QObject::eventFilter(watched, event);
+    // Accepted, the override keeps the key from every shortcut; the press then closes the search.
+    event->accept();
+    if (type == QEvent::KeyPress)
+        window_->close();
+    return true;
+}
+
 void GridQuickSearch::WindowClosed() {
+    qApp->removeEventFilter(this);
+    view_.Cancel();
     grid_.ReopenLogTable();
     if (OnClosed)
         OnClosed();

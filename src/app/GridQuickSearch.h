@@ -1,5 +1,6 @@
 #pragma once
 
+#include "logbook/grid/QuickSearchView.h"
 #include "logbook/grid/TfmQuickSearch.h"
 
 #include <QObject>
@@ -14,7 +15,10 @@ class QWidget;
 // edge) or adds it to the open window's text, and Backspace takes the last
 // one away. The grid itself goes to its last row and keeps the focus. Each
 // search shows the contacts whose base call begins with the text, in date
-// order, the latest selected; closing the window brings the whole log back.
+// order, the latest selected (the latest screenful at once, the rest after:
+// QuickSearchView); closing the window brings the whole log back.
+// While the window is open, Esc in the grid closes it, before the main
+// window's own Esc shortcut could take the key.
 class GridQuickSearch : public QObject {
     Q_OBJECT
 public:
@@ -26,6 +30,7 @@ public:
 
     // The open window; null while none is open.
     TfmQuickSearch* Window() const { return window_; }
+    QuickSearchView& View() { return view_; }
 
     void CharacterTyped(QChar character);
     void BackspaceTyped();
@@ -37,6 +42,9 @@ public:
 signals:
     void SearchFailed(const QString& error);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void Place();
     void WindowClosed();
@@ -44,4 +52,5 @@ private:
     LogGridView& grid_;
     QWidget& mainWindow_;
     QPointer<TfmQuickSearch> window_;
+    QuickSearchView view_;
 };

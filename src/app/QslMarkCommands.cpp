@@ -163,9 +163,7 @@ void QslMarkCommands::MarkSelectedQsos(QslMark mark) {
         targets.append({table, key});
     const qint64 focused = window_.DBGrid1->CurrentKey();
     Run(mark, targets, info);
-    // Only the marked rows are read again, however long the log.
-    for (qint64 key : keys)
-        model->RowSaved(key);
+    model->RowsSaved(keys);
     window_.DBGrid1->clearSelection();
     if (focused >= 0)
         window_.DBGrid1->GoToKey(focused);
@@ -216,10 +214,8 @@ void QslMarkCommands::MarkPreviousQsos(QslMark mark) {
         call = rows.first()->CallSign;
     rows.clear();
     Run(mark, targets, info);
-    if (LogGridModel* logModel = window_.DBGrid1->LogModel()) {
-        for (qint64 key : currentKeys)
-            logModel->RowSaved(key);
-    }
+    if (LogGridModel* logModel = window_.DBGrid1->LogModel())
+        logModel->RowsSaved(currentKeys);
     grid->clearSelection();
     if (!call.isEmpty())
         window_.PreviousContacts->FindPreviousQsos(call, false);

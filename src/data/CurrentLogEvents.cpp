@@ -34,6 +34,12 @@ void CurrentLogEvents::AfterPost(const QsoRecord& qso, const std::optional<QsoRe
     adm_.AnnounceLogRowChanged(adm_.CurrentLog.LogFileName.trimmed(), before, qso);
 }
 
+void CurrentLogEvents::AfterBulkUpdate() {
+    adm_.LogModified = true;
+    RenewContestSerialNumber();
+    adm_.AnnounceLogRowsChanged(adm_.CurrentLog.LogFileName.trimmed());
+}
+
 QString CurrentLogEvents::LanDeleteLine(const QsoRecord& qso, const QString& logName) {
     QSqlRecord row;
     const auto add = [&row](const char* name, const QVariant& value) {

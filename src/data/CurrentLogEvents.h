@@ -13,7 +13,8 @@ class TAdm;
 // save), since every bulk change re-opens the log;
 // a delete in multi-user mode first tells the LAN server, and afterwards the
 // digital-mode window's call colours are forgotten. Every written row is
-// announced (TAdm::LogRowChanged) with the current log's table.
+// announced (TAdm::LogRowChanged) with the current log's table; a bulk run's
+// rows are announced once at its end (TAdm::LogRowsChanged).
 class CurrentLogEvents : public LogTableEvents {
 public:
     explicit CurrentLogEvents(TAdm& adm);
@@ -22,6 +23,7 @@ public:
     // A failure to send the LAN message throws and so cancels the delete.
     void BeforeDelete(const QsoRecord& qso) override;
     void AfterDelete(const QsoRecord& qso) override;
+    void AfterBulkUpdate() override;
 
     // The LAN "delete" message of the row as the one line that is sent.
     static QString LanDeleteLine(const QsoRecord& qso, const QString& logName);

@@ -9,3 +9,7 @@ void LogChangeEvents::AfterPost(const QsoRecord& qso, const std::optional<QsoRec
 void LogChangeEvents::AfterDelete(const QsoRecord& qso) {
     adm_.AnnounceLogRowChanged(table_, qso, std::nullopt);
 }
+
+void LogChangeEvents::AfterBulkUpdate() {
+    adm_.AnnounceLogRowsChanged(table_);
+}

@@ -15,6 +15,7 @@ public:
     void AfterPost(const QsoRecord& qso, const std::optional<QsoRecord>& before) override;
     void BeforeDelete(const QsoRecord&) override {}
     void AfterDelete(const QsoRecord& qso) override;
+    void AfterBulkUpdate() override;
 
 private:
     TAdm& adm_;

@@ -304,6 +304,10 @@ void TAdm::AnnounceLogRowChanged(const QString& table, const std::optional<QsoRe
     emit LogRowChanged(table, before, after);
 }
 
+void TAdm::AnnounceLogRowsChanged(const QString& table) {
+    emit LogRowsChanged(table);
+}
+
 void TAdm::LogTableAfterOpen() {
     try {
         LogRecordCount =

@@ -176,6 +176,8 @@ public:
     // Announces a row change of a log table (the writers' events call it).
     void AnnounceLogRowChanged(const QString& table, const std::optional<QsoRecord>& before,
                                const std::optional<QsoRecord>& after);
+    // Announces that a bulk run rewrote many rows of a log table.
+    void AnnounceLogRowsChanged(const QString& table);
 
 signals:
     void TraceWritten(const QString& line);
@@ -184,6 +186,9 @@ signals:
     // that change rows otherwise re-open the log, which announces LogOpened.
     void LogRowChanged(const QString& table, const std::optional<QsoRecord>& before,
                        const std::optional<QsoRecord>& after);
+    // Many rows of a log table were rewritten by a bulk run (global edit, QSL
+    // marks) and committed: told once at its end in place of LogRowChanged per row.
+    void LogRowsChanged(const QString& table);
     // A database error the user must see (the app shows it in a message box).
     void DatabaseErrorReported(const QString& message);
 

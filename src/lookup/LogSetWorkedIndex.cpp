@@ -65,6 +65,7 @@ void LogSetWorkedIndex::BuildPending() {
 }
 
 void LogSetWorkedIndex::Read(const LogConfig& log) {
+    built_ = log;
     QElapsedTimer timer;
     timer.start();
     const SqlExecutor& logs = adm_.LogWorkQuery();
@@ -111,6 +112,13 @@ void LogSetWorkedIndex::LogRowChanged(const QString& table, const std::optional<
         qCWarning(lcLookup, "The worked index could not follow a change of %s: %s", qUtf8Printable(table),
                   error.what());
     }
+}
+
+void LogSetWorkedIndex::LogRowsChanged(const QString& table) {
+    if (pending_ || !built_ || !InSet(table))
+        return;
+    const LogConfig log = *built_;
+    Build(log);
 }
 
 LogSetWorkedIndex::Country LogSetWorkedIndex::CountryOf(const QString& call) const {

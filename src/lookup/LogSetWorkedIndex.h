@@ -19,7 +19,8 @@ class TAdm;
 // data module's announcement of each written row, so no question about a
 // country's worked status reads the log. The read waits until the event loop
 // has run (the opened log is painted first) or until the first question,
-// whichever comes first. Bulk runs re-open the log, which builds it again.
+// whichever comes first. Bulk runs that re-open the log or tell of many
+// changed rows have it built again.
 class LogSetWorkedIndex : public QObject, public DxccWorkedStatusSource {
     Q_OBJECT
 public:
@@ -50,6 +51,9 @@ public:
     // A row of a log table was written (TAdm::LogRowChanged).
     void LogRowChanged(const QString& table, const std::optional<QsoRecord>& before,
                        const std::optional<QsoRecord>& after);
+    // Many rows of a log table were rewritten (TAdm::LogRowsChanged): a log of
+    // the set is counted again, as after a log opens.
+    void LogRowsChanged(const QString& table);
 
 signals:
     // The index now counts the log set of log.
@@ -71,5 +75,6 @@ private:
     WorkedIndex index_;
     QStringList tables_;
     std::optional<LogConfig> pending_;
+    std::optional<LogConfig> built_; // the log whose set was read last
     QTimer pendingTimer_;
 };

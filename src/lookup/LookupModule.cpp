@@ -38,6 +38,7 @@ LookupModule::~LookupModule() {
 void LookupModule::Initialize(StepRegistry&) {
     QObject::connect(&session_, &CurrentLogSession::LogOpened, &workedIndex_, &LogSetWorkedIndex::Build);
     QObject::connect(&adm_, &TAdm::LogRowChanged, &workedIndex_, &LogSetWorkedIndex::LogRowChanged);
+    QObject::connect(&adm_, &TAdm::LogRowsChanged, &workedIndex_, &LogSetWorkedIndex::LogRowsChanged);
     adm_.WorkedStatus = &workedIndex_;
 }
 

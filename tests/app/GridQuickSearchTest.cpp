@@ -3,6 +3,8 @@
 #include "AdmLogFixture.h"
 #include "core/QsoRecord.h"
 #include "data/log/LogList.h"
+#include "data/log/LogSortOrder.h"
+#include "data/log/QuickSearchCondition.h"
 #include "data/log/LogTableWriter.h"
 #include "data/sql/SqlTransaction.h"
 #include "logbook/grid/LogGridModel.h"
@@ -127,7 +129,7 @@ TEST_F(GridQuickSearchTest, AnApostropheIsSearchedAsTextAndEmptyTextShowsEveryCa
 
     window.eQuickSearch.clear();
     window.QuickSearchTimerTimer();
-    EXPECT_EQ(model.rowCount(), Filler + 3);
+    QTRY_COMPARE_WITH_TIMEOUT(model.rowCount(), Filler + 3, 10000);
 }
 
 TEST_F(GridQuickSearchTest, EnterStepsToTheNextMatchAndEscBringsTheWholeLogBack) {
@@ -142,6 +144,37 @@ TEST_F(GridQuickSearchTest, EnterStepsToTheNextMatchAndEscBringsTheWholeLogBack)
     QTest::qWait(0);
     EXPECT_EQ(search.Window(), nullptr);
     EXPECT_EQ(closed, 1);
+    EXPECT_FALSE(model.IsTemporaryView());
+    EXPECT_EQ(model.rowCount(), Filler + 3);
+}
+
+TEST_F(GridQuickSearchTest, AFrequentPrefixShowsTheLatestScreenAtOnceAndEveryMatchAfter) {
+    const std::vector<qint64> all = [this] {
+        model.OpenView(QuickSearchCondition::BaseCallStartsWith("UA"), LogSortOrder::DateOrder(), true);
+        return ShownKeys();
+    }();
+    ASSERT_EQ(all.size(), std::size_t(Filler));
+    ASSERT_TRUE(model.ReopenLogTable());
+
+    Type("ua");
+    const QuickSearchView& shown = search.View();
+    ASSERT_EQ(model.rowCount(), shown.FirstRows) << "only the latest screenful is read at once";
+    EXPECT_EQ(ShownKeys(), std::vector<qint64>(all.end() - shown.FirstRows, all.end()));
+    EXPECT_EQ(view.CurrentKey(), all.back()) << "the latest one selected";
+    EXPECT_TRUE(shown.Pending());
+
+    QTRY_VERIFY_WITH_TIMEOUT(!search.View().Pending(), 10000);
+    EXPECT_EQ(ShownKeys(), all) << "every match follows, in date order";
+    EXPECT_EQ(view.CurrentKey(), all.back()) << "the grid stays on its contact";
+
+    // Closing the search while the rest is read drops it: the whole log is back.
+    search.Window()->close();
+    QTest::qWait(0);
+    Type("u");
+    EXPECT_TRUE(search.View().Pending());
+    search.Window()->close();
+    QTest::qWait(0);
+    EXPECT_FALSE(search.View().Pending());
     EXPECT_FALSE(model.IsTemporaryView());
     EXPECT_EQ(model.rowCount(), Filler + 3);
 }

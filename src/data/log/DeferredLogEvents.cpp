@@ -1,7 +1,7 @@
 #include "data/log/DeferredLogEvents.h"
 
 void DeferredLogEvents::AfterPost(const QsoRecord& qso, const std::optional<QsoRecord>& before) {
-    held_.push_back({qso, before, false});
+    held_.push_back({qso, before, Kind::Post});
 }
 
 void DeferredLogEvents::BeforeDelete(const QsoRecord& qso) {
@@ -10,7 +10,11 @@ void DeferredLogEvents::BeforeDelete(const QsoRecord& qso) {
 }
 
 void DeferredLogEvents::AfterDelete(const QsoRecord& qso) {
-    held_.push_back({qso, std::nullopt, true});
+    held_.push_back({qso, std::nullopt, Kind::Delete});
+}
+
+void DeferredLogEvents::AfterBulkUpdate() {
+    held_.push_back({QsoRecord(), std::nullopt, Kind::BulkUpdate});
 }
 
 void DeferredLogEvents::Flush() {
@@ -19,9 +23,16 @@ void DeferredLogEvents::Flush() {
     if (!target_)
         return;
     for (const Held& event : held) {
-        if (event.Deleted)
-            target_->AfterDelete(event.Row);
-        else
+        switch (event.What) {
+        case Kind::Post:
             target_->AfterPost(event.Row, event.Before);
+            break;
+        case Kind::Delete:
+            target_->AfterDelete(event.Row);
+            break;
+        case Kind::BulkUpdate:
+            target_->AfterBulkUpdate();
+            break;
+        }
     }
 }

@@ -18,15 +18,17 @@ public:
     void AfterPost(const QsoRecord& qso, const std::optional<QsoRecord>& before) override;
     void BeforeDelete(const QsoRecord& qso) override;
     void AfterDelete(const QsoRecord& qso) override;
+    void AfterBulkUpdate() override;
 
     void Flush();
     void Discard() { held_.clear(); }
 
 private:
+    enum class Kind { Post, Delete, BulkUpdate };
     struct Held {
         QsoRecord Row;
         std::optional<QsoRecord> Before;
-        bool Deleted = false;
+        Kind What = Kind::Post;
     };
     LogTableEvents* target_;
     std::vector<Held> held_;

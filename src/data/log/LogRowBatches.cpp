@@ -13,16 +13,11 @@ namespace {
 
 // A read-only connection to the file of logs, or null when one would not see what logs sees.
 std::unique_ptr<SqliteConnection> OwnReadConnection(const SqlExecutor& logs) {
-    sqlite3* handle = logs.Handle();
-    const char* file = handle ? sqlite3_db_filename(handle, "main") : nullptr;
-    if (!file || !*file || logs.InTransaction() ||
-        logs.Scalar(QStringLiteral("PRAGMA journal_mode"))
-            .toString()
-            .compare(QLatin1String("wal"), Qt::CaseInsensitive))
+    const QString file = SqliteConnection::FileForReadBeside(logs.Handle());
+    if (file.isEmpty() || logs.InTransaction())
         return nullptr;
     // Used by one thread at a time, so the engine's own locking is left out.
-    return std::make_unique<SqliteConnection>(QString::fromUtf8(file),
-                                              SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX);
+    return std::make_unique<SqliteConnection>(file, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX);
 }
 
 // Reads the rows a statement returns in ascending key order into their

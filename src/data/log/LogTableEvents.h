@@ -15,4 +15,7 @@ public:
     // Before a row is deleted; an exception cancels the delete.
     virtual void BeforeDelete(const QsoRecord& qso) = 0;
     virtual void AfterDelete(const QsoRecord& qso) = 0;
+    // After a bulk run rewrote many rows and committed them: told once in
+    // place of a post per row, so listeners read the log again once.
+    virtual void AfterBulkUpdate() {}
 };

@@ -2,6 +2,8 @@
 
 #include "data/log/LogTextColumnSort.h"
 #include "data/schema/DatabaseSchema.h"
+#include "data/sql/DatabaseError.h"
+#include "data/sql/SqliteConnection.h"
 
 #include <QSqlDatabase>
 #include <QSqlDriver>
@@ -146,6 +148,35 @@ qint64 MaxKey(sqlite3* db, const QString& quotedTable) {
     return statement.Ok() && statement.Step() == SQLITE_ROW ? statement.Integer(0) : 0;
 }
 
+// Reads the keys a statement of KeySql returns, with the condition's values bound.
+bool RunKeyStatement(sqlite3* db, const QString& sql, const LogCondition& condition, std::vector<qint64>& keys,
+                     QString& error) {
+    Statement statement(db, sql);
+    if (!statement.Ok()) {
+        error = statement.Error();
+        return false;
+    }
+    if (statement.ParameterCount() != condition.Values.size()) {
+        error = QStringLiteral("The condition has %1 values for %2 placeholders")
+                    .arg(condition.Values.size())
+                    .arg(statement.ParameterCount());
+        return false;
+    }
+    if (!statement.BindAll(1, condition.Values)) {
+        error = statement.Error();
+        return false;
+    }
+    int rc;
+    while ((rc = statement.Step()) == SQLITE_ROW)
+        keys.push_back(statement.Integer(0));
+    if (rc != SQLITE_DONE) {
+        keys.clear();
+        error = statement.Error();
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 LogTableQuery::LogTableQuery(const QString& connectionName, const QString& tableName,
@@ -236,28 +267,74 @@ bool LogTableQuery::ReadKeys(const LogCondition& condition, const LogSortOrder& 
             return true;
         }
     }
+    ++keyListReads_;
+    QString error;
+    if (!RunKeyStatement(db, KeySql(condition, order, !condition.IsEmpty()), condition, keys, error))
+        return Fail(error);
+    return true;
+}
+
+QString LogTableQuery::KeySql(const LogCondition& condition, const LogSortOrder& order,
+                              bool sortSelectedRows) const {
     QString sql = QStringLiteral("SELECT %1 FROM %2").arg(QuoteName(kKey), quotedTable_);
     if (!condition.IsEmpty())
         sql += QStringLiteral(" WHERE (") + condition.Sql + QLatin1Char(')');
-    sql += OrderBySql(order, !condition.IsEmpty());
-    Statement statement(db, sql);
-    if (!statement.Ok())
-        return Fail(statement.Error());
-    if (statement.ParameterCount() != condition.Values.size())
-        return Fail(QStringLiteral("The condition has %1 values for %2 placeholders")
-                        .arg(condition.Values.size())
-                        .arg(statement.ParameterCount()));
-    if (!statement.BindAll(1, condition.Values))
-        return Fail(statement.Error());
-    ++keyListReads_;
-    int rc;
-    while ((rc = statement.Step()) == SQLITE_ROW)
-        keys.push_back(statement.Integer(0));
-    if (rc != SQLITE_DONE) {
-        keys.clear();
-        return Fail(statement.Error());
-    }
+    return sql + OrderBySql(order, sortSelectedRows);
+}
+
+bool LogTableQuery::ReadLastKeys(const LogCondition& condition, const LogSortOrder& order, int rows,
+                                 std::vector<qint64>& keys) {
+    keys.clear();
+    if (!CheckOrder(order))
+        return false;
+    sqlite3* db = SqliteHandle(connectionName_);
+    if (!db)
+        return Fail(QStringLiteral("The log database is not open"));
+    LogSortOrder reversed = order;
+    for (LogSortKey& key : reversed.Keys)
+        key.Ascending = !key.Ascending;
+    // The order's own index walked backwards stops after a screenful of matches.
+    const QString sql = KeySql(condition, reversed, false) + QStringLiteral(" LIMIT %1").arg(std::max(rows, 0));
+    QString error;
+    if (!RunKeyStatement(db, sql, condition, keys, error))
+        return Fail(error);
+    std::reverse(keys.begin(), keys.end());
     return true;
+}
+
+bool LogTableQuery::CountUpTo(const LogCondition& condition, int limit, int& count) {
+    count = 0;
+    sqlite3* db = SqliteHandle(connectionName_);
+    if (!db)
+        return Fail(QStringLiteral("The log database is not open"));
+    QString sql = QStringLiteral("SELECT %1 FROM %2").arg(QuoteName(kKey), quotedTable_);
+    if (!condition.IsEmpty())
+        sql += QStringLiteral(" WHERE (") + condition.Sql + QLatin1Char(')');
+    sql += QStringLiteral(" LIMIT %1").arg(std::max(limit, 0));
+    std::vector<qint64> keys;
+    QString error;
+    if (!RunKeyStatement(db, sql, condition, keys, error))
+        return Fail(error);
+    count = int(keys.size());
+    return true;
+}
+
+QString LogTableQuery::FileForReadBeside() const {
+    return SqliteConnection::FileForReadBeside(SqliteHandle(connectionName_));
+}
+
+bool LogTableQuery::ReadKeysBeside(const QString& file, const LogCondition& condition, const LogSortOrder& order,
+                                   std::vector<qint64>& keys, QString& error) const {
+    keys.clear();
+    try {
+        // Used by one thread at a time, so the engine's own locking is left out.
+        const SqliteConnection connection(file, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX);
+        return RunKeyStatement(connection.Handle(), KeySql(condition, order, !condition.IsEmpty()), condition,
+                               keys, error);
+    } catch (const DatabaseError& failure) {
+        error = failure.Message();
+        return false;
+    }
 }
 
 bool LogTableQuery::ReadRows(const QList<qint64>& keys, QHash<qint64, LogRow>& rows) {

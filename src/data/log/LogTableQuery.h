@@ -27,6 +27,22 @@ public:
 
     // Row keys (UnUsedIndex) of the rows that meet the condition, in the order given.
     bool ReadKeys(const LogCondition& condition, const LogSortOrder& order, std::vector<qint64>& keys);
+    // The last `rows` of those keys, still in the order given: what a view
+    // shows first, read from the end of the order's index without sorting
+    // every match.
+    bool ReadLastKeys(const LogCondition& condition, const LogSortOrder& order, int rows,
+                      std::vector<qint64>& keys);
+    // How many rows meet the condition, counted no further than limit.
+    bool CountUpTo(const LogCondition& condition, int limit, int& count);
+    // The log's file for a read beside this connection (ReadKeysBeside);
+    // empty when a second connection would not see what this one sees (no
+    // write-ahead log, a transaction open, a database in memory).
+    QString FileForReadBeside() const;
+    // ReadKeys on a read-only connection of its own to file, for another
+    // thread; the order must have passed ReadKeys' checks. Touches nothing of
+    // this object but its table name.
+    bool ReadKeysBeside(const QString& file, const LogCondition& condition, const LogSortOrder& order,
+                        std::vector<qint64>& keys, QString& error) const;
     // The selected columns of the rows with these keys; a key without a row is missing from the result.
     bool ReadRows(const QList<qint64>& keys, QHash<qint64, LogRow>& rows);
     // Those of the keys whose rows meet the condition, in the order given.
@@ -35,15 +51,18 @@ public:
 
     const QStringList& Columns() const { return columns_; }
     QString TableName() const { return tableName_; }
+    QString ConnectionName() const { return connectionName_; }
     QString LastError() const { return lastError_; }
 
     // Counters for tests and measurements: full key-list reads and rows read.
     int KeyListReads() const { return keyListReads_; }
     qint64 RowsFetched() const { return rowsFetched_; }
 
+    bool CheckOrder(const LogSortOrder& order);
+
 private:
     QString OrderBySql(const LogSortOrder& order, bool sortSelectedRows) const;
-    bool CheckOrder(const LogSortOrder& order);
+    QString KeySql(const LogCondition& condition, const LogSortOrder& order, bool sortSelectedRows) const;
     bool Fail(const QString& error);
 
     QString connectionName_;

@@ -132,6 +132,11 @@ void LogTableWriter::Prepare(QsoRecord& qso) const {
     CheckWidths(qso);
 }
 
+void LogTableWriter::AnnounceBulkUpdate() {
+    if (events_)
+        events_->AfterBulkUpdate();
+}
+
 void LogTableWriter::BindValues(SqlStatement& statement, const QsoRecord& qso) const {
     int index = 0;
     QsoRecordColumns::ForEach(qso, [&](const char*, const auto& field) {

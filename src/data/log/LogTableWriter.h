@@ -43,8 +43,14 @@ public:
     qint64 RecordCount() const;
     QString Table() const { return table_; }
 
-private:
+    // What every write does to a row before storing it: derives its columns
+    // and refuses (DatabaseError) a text longer than its column. For bulk
+    // runs that store rows by LogBulkUpdate.
     void Prepare(QsoRecord& qso) const;
+    // Tells the events once that a bulk run rewrote many rows (LogBulkUpdate).
+    void AnnounceBulkUpdate();
+
+private:
     void BindValues(SqlStatement& statement, const QsoRecord& qso) const;
     SqlStatement& Statement(std::unique_ptr<SqlStatement>& slot, const QString& sql) const;
 

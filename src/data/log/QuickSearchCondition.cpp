@@ -7,3 +7,9 @@ LogCondition QuickSearchCondition::BaseCallStartsWith(const QString& text) {
     const QString end = prefix + QString::fromUcs4(U"\U0010FFFF");
     return LogCondition{QStringLiteral("\"Call\" >= ? AND \"Call\" < ?"), {prefix, end}};
 }
+
+LogCondition QuickSearchCondition::BaseCallStartsWithWalkingDates(const QString& text) {
+    LogCondition condition = BaseCallStartsWith(text);
+    condition.Sql = QStringLiteral("+\"Call\" >= ? AND +\"Call\" < ?");
+    return condition;
+}

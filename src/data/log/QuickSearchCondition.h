@@ -12,4 +12,9 @@ class QuickSearchCondition {
 public:
     // An empty text gives every contact that has a base call.
     static LogCondition BaseCallStartsWith(const QString& text);
+    // The same rows for a read that walks the date index from its end and
+    // stops after a screenful: the unary plus keeps the engine from answering
+    // the range from the Call index (and sorting every match), while Call
+    // keeps its collation.
+    static LogCondition BaseCallStartsWithWalkingDates(const QString& text);
 };

@@ -18,6 +18,10 @@ public:
     SqliteConnection& operator=(const SqliteConnection&) = delete;
 
     sqlite3* Handle() const { return db_; }
+    // The file of db's main database when a connection of one's own would
+    // see all that db sees: a file with a write-ahead log and no transaction
+    // open on db. Empty otherwise (a database in memory among them).
+    static QString FileForReadBeside(sqlite3* db);
     // Runs statements that return no rows; false on failure.
     bool TryExec(const char* sql) const;
 

@@ -1,12 +1,14 @@
 #include "logbook/edit/GlobalEditRun.h"
 
-#include "core/ProgressSink.h"
 #include "core/QsoRecord.h"
+#include "data/log/LogBulkUpdate.h"
 #include "data/log/LogTableWriter.h"
 #include "data/sql/DatabaseError.h"
-#include "logbook/edit/RowBatches.h"
+#include "data/sql/SqlTransaction.h"
+#include "logbook/edit/BulkRunSteps.h"
 
 #include <QStringList>
+#include <algorithm>
 
 GlobalEditRun::GlobalEditRun(const SqlExecutor& logs, LogTableWriter& writer, ProgressSink& progress,
                              bool& abortRequested)
@@ -15,28 +17,41 @@ GlobalEditRun::GlobalEditRun(const SqlExecutor& logs, LogTableWriter& writer, Pr
 void GlobalEditRun::Run(const QsoGlobalEdit& edit, const QList<qint64>& keys) {
     changed_.clear();
     failures_.clear();
-    RowBatches batches(logs_, progress_, abortRequested_);
-    batches.BatchSize = BatchSize;
-    batches.ProgressInterval = ProgressInterval;
-    QList<qint64> done;
-    const auto row = [&](int position) {
-        const qint64 key = keys.at(position);
-        std::optional<QsoRecord> stored;
-        try {
-            stored = writer_.Read(key);
-            if (!stored)
-                return;
-            edit.ApplyTo(*stored);
-            writer_.Update(*stored);
-            done << key;
-        } catch (const DatabaseError& error) {
-            failures_.append({key, stored ? stored->CallSign : QString(), error.Message()});
+    aborted_ = false;
+    // In key order each page of the table is written once.
+    QList<qint64> ordered = keys;
+    std::sort(ordered.begin(), ordered.end());
+    ordered.erase(std::unique(ordered.begin(), ordered.end()), ordered.end());
+    const int total = int(ordered.size());
+    BulkRunSteps steps(progress_, abortRequested_, total, ProgressInterval);
+    LogBulkUpdate update(logs_, writer_);
+    update.FlushEvery = FlushEvery;
+    QList<qint64> changed;
+    SqlTransaction transaction(logs_);
+    for (int position = 0; position < total; ++position) {
+        if (!steps.Step(position)) {
+            aborted_ = true;
+            return; // the transaction is rolled back
         }
-    };
-    aborted_ = !batches.Run(int(keys.size()), row, [&] {
-        changed_ << done;
-        done.clear();
-    });
+        const qint64 key = ordered.at(position);
+        const std::optional<QsoRecord> stored = update.Read(key);
+        if (!stored)
+            continue;
+        QsoRecord row = *stored;
+        try {
+            edit.ApplyTo(row);
+            update.Prepare(row);
+        } catch (const DatabaseError& error) {
+            failures_.append({key, stored->CallSign, error.Message()});
+            continue;
+        }
+        update.Stage(*stored, row);
+        changed << key;
+    }
+    update.Flush();
+    transaction.Commit();
+    changed_ = changed;
+    update.Done();
 }
 
 QString GlobalEditRun::FailureReport() const {

@@ -9,14 +9,13 @@ class LogTableWriter;
 class ProgressSink;
 class SqlExecutor;
 
-// Writes a global edit into listed contacts of one log through the log's
-// writer, in transactions of BatchSize rows, so a large selection neither
-// holds one long transaction nor commits every row alone. A contact that
-// cannot be changed (a text too long for its column, a time that does not
-// read, a database error) keeps what it had and is listed with the reason;
-// the others go on. The abort flag (Esc) is checked before each row: the run
-// then commits what it did and ends. Keys are the rows' own UnUsedIndex in
-// this log, so no other contact is ever reached through them.
+// Writes a global edit into listed contacts of one log in one transaction by
+// the write path's rules (LogBulkUpdate): every contact is changed or, after
+// Esc or a database error, none is. A contact that cannot be changed (a text
+// too long for its column, a time that does not read) keeps what it had and
+// is listed with the reason; the others go on. The log's listeners (the worked
+// index) hear of the run once at its end. Keys are the rows' own UnUsedIndex
+// in this log, so no other contact is ever reached through them.
 class GlobalEditRun {
 public:
     struct Failure {
@@ -28,13 +27,14 @@ public:
     GlobalEditRun(const SqlExecutor& logs, LogTableWriter& writer, ProgressSink& progress,
                   bool& abortRequested);
 
-    int BatchSize = 2000;
-    int ProgressInterval = 200;
+    int FlushEvery = 2000;
+    int ProgressInterval = 500;
 
-    // Keys no longer in the log are skipped. Throws DatabaseError when a batch
-    // cannot be committed; Changed then holds the committed rows.
+    // Keys no longer in the log are skipped. Throws DatabaseError when the
+    // rows cannot be written; nothing is changed then.
     void Run(const QsoGlobalEdit& edit, const QList<qint64>& keys);
 
+    // The contacts changed, in ascending key order; empty after Esc.
     const QList<qint64>& Changed() const { return changed_; }
     const QList<Failure>& Failures() const { return failures_; }
     bool Aborted() const { return aborted_; }

@@ -261,12 +261,9 @@ void LogGridEditing::CopyAnotherLog(const QList<LogCopy::Contact>& contacts, int
     hooks_.ClearPreviousSelection();
 }
 
-// Only the changed rows are read again, however long the log.
 void LogGridEditing::RowsChanged(const QList<qint64>& keys) {
-    if (!grid_.LogModel())
-        return;
-    for (qint64 key : keys)
-        grid_.LogModel()->RowSaved(key);
+    if (grid_.LogModel())
+        grid_.LogModel()->RowsSaved(keys);
 }
 
 void LogGridEditing::FocusContact(qint64 key) {

@@ -43,6 +43,21 @@ std::optional<QDate> DateIfChecked(const QCheckBox* box, const QDateEdit* edit) 
 // The progress of a run without the progress window (tests, no data module).
 NullProgress NoProgress;
 
+// The window's own bar follows the run as well as the progress window.
+class BarProgress : public ProgressSink {
+public:
+    BarProgress(QProgressBar& bar, ProgressSink& window) : bar_(bar), window_(window) {}
+    bool Progress(int max, int position) override {
+        bar_.setValue(position);
+        return window_.Progress(max, position);
+    }
+    void SetCaption(const QString& caption) override { window_.SetCaption(caption); }
+
+private:
+    QProgressBar& bar_;
+    ProgressSink& window_;
+};
+
 } // namespace
 
 TfmGlobalEdit::TfmGlobalEdit(const SqlExecutor& logs, LogTableWriter writer, QList<qint64> keys,
@@ -255,13 +270,14 @@ void TfmGlobalEdit::ApplyClick() {
         return;
     TAdm* adm = Adm();
     bool noAdmAbort = false;
-    ProgressSink& progress = adm ? adm->Progress() : static_cast<ProgressSink&>(NoProgress);
+    ProgressSink& window = adm ? adm->Progress() : static_cast<ProgressSink&>(NoProgress);
+    BarProgress progress(*ProgressBar1, window);
     GlobalEditRun run(logs_, writer_, progress, adm ? adm->AbortRequested : noAdmAbort);
     ProgressBar1->setRange(0, int(keys_.size()));
     ProgressBar1->show();
-    const auto hide = qScopeGuard([this, &progress] {
+    const auto hide = qScopeGuard([this, &window] {
         ProgressBar1->hide();
-        progress.Progress(0, 0);
+        window.Progress(0, 0);
     });
     try {
         run.Run(edit, keys_);
@@ -273,6 +289,9 @@ void TfmGlobalEdit::ApplyClick() {
     }
     changed_ = run.Changed();
     failures_ = run.Failures();
+    // Esc undid the run: the window stays for another try or Cancel.
+    if (run.Aborted())
+        return;
     if (!failures_.isEmpty())
         ShowReport(QStringLiteral("%1 QSO could not be changed:\n").arg(failures_.size()) +
                    run.FailureReport());

@@ -22,9 +22,9 @@ class SqlExecutor;
 
 // "Global Edit": sets the chosen fields of every selected contact of one grid.
 // A field takes part only while its box is ticked; typing into a field or
-// choosing from its list ticks it. The rows are written in batches with
-// progress and Esc (GlobalEditRun); contacts that could not be changed are
-// reported by call and reason.
+// choosing from its list ticks it. The rows are written in one run with
+// progress (GlobalEditRun); Esc undoes the run and leaves the window open;
+// contacts that could not be changed are reported by call and reason.
 class TfmGlobalEdit : public QDialog {
     Q_OBJECT
 public:
@@ -104,7 +104,7 @@ public:
     // The edit the ticked fields describe.
     QsoGlobalEdit Edit() const;
     // Writes the ticked fields into every contact and ends with OK; nothing
-    // ticked does nothing; a batch that cannot be committed keeps the window open.
+    // ticked does nothing; Esc or a run that cannot be committed keeps the window open.
     void ApplyClick();
 
 private:

@@ -65,8 +65,15 @@ bool LogGridModel::OpenView(const LogCondition& condition, const LogSortOrder& o
         lastError_ = query_->LastError();
         return false;
     }
+    ShowView(std::move(spareKeys_), condition, order, temporary);
+    return true;
+}
+
+void LogGridModel::ShowView(std::vector<qint64> keys, const LogCondition& condition, const LogSortOrder& order,
+                            bool temporary) {
     beginResetModel();
-    keys_.swap(spareKeys_);
+    spareKeys_ = std::move(keys_);
+    keys_ = std::move(keys);
     spareKeys_.clear();
     maxKey_ = keys_.empty() ? -1 : *std::max_element(keys_.begin(), keys_.end());
     // A new view reads its rows afresh: callers re-open a view after changing rows.
@@ -75,7 +82,6 @@ bool LogGridModel::OpenView(const LogCondition& condition, const LogSortOrder& o
     order_ = order;
     temporary_ = temporary;
     endResetModel();
-    return true;
 }
 
 bool LogGridModel::ReopenLogTable() {
@@ -176,6 +182,17 @@ bool LogGridModel::RowSaved(qint64 key) {
     maxKey_ = std::max(maxKey_, key);
     endInsertRows();
     return true;
+}
+
+bool LogGridModel::RowsSaved(const QList<qint64>& keys) {
+    // Each placed row costs a few look-ups and a walk of the key list.
+    constexpr qsizetype kPlacedOneByOne = 20;
+    if (keys.size() > kPlacedOneByOne)
+        return OpenView(condition_, order_, temporary_);
+    bool ok = true;
+    for (qint64 key : keys)
+        ok = RowSaved(key) && ok;
+    return ok;
 }
 
 qint64 LogGridModel::KeyAt(int row) const {

@@ -38,6 +38,9 @@ public:
 
     // Shows the rows that meet the condition in the given order, rows read afresh.
     bool OpenView(const LogCondition& condition, const LogSortOrder& order, bool temporary);
+    // Shows rows the caller read (keys of rows that meet the condition, in the order).
+    void ShowView(std::vector<qint64> keys, const LogCondition& condition, const LogSortOrder& order,
+                  bool temporary);
     // Back from a temporary view to the full log in date order; nothing for a full view.
     bool ReopenLogTable();
     bool IsTemporaryView() const { return temporary_; }
@@ -60,6 +63,9 @@ public:
     // the current order (or left out when it does not meet the view's
     // condition) without reading the key list again.
     bool RowSaved(qint64 key);
+    // Rows changed by a bulk run: a few are put in place one by one, more by
+    // reading the view once again.
+    bool RowsSaved(const QList<qint64>& keys);
 
     qint64 KeyAt(int row) const;    // -1 outside the rows
     int RowOfKey(qint64 key) const; // -1 when not shown

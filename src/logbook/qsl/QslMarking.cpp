@@ -7,8 +7,10 @@
 #include "data/TAdm.h"
 #include "data/log/LogTableName.h"
 #include "data/log/DeferredLogEvents.h"
+#include "data/log/LogBulkUpdate.h"
 #include "data/log/LogTableWriter.h"
 #include "data/sql/SqlTransaction.h"
+#include "logbook/edit/BulkRunSteps.h"
 
 #include <map>
 #include <memory>
@@ -103,7 +105,6 @@ bool QslMarking::Apply(QslMark mark, QsoRecord& qso, const QDate& today, const I
 
 int QslMarking::Run(QslMark mark, const QList<QslMarkTarget>& targets, const QDate& today, const InfoTexts& info) {
     aborted_ = false;
-    abortRequested_ = false;
     std::map<QString, LogWrite> writes;
     const auto writerOf = [this, &writes](const QString& table) -> LogTableWriter& {
         LogWrite& write = writes[table];
@@ -119,28 +120,52 @@ int QslMarking::Run(QslMark mark, const QList<QslMarkTarget>& targets, const QDa
         }
         return *write.Writer;
     };
+    // The marks of one log are written together; the targets of the
+    // previous-contacts grid may lie in several logs.
+    std::unique_ptr<LogBulkUpdate> update;
+    QString updating;
+    const auto finishUpdate = [&update] {
+        if (!update)
+            return;
+        update->Flush();
+        update->Done(); // held by the deferred events until the commit
+        update.reset();
+    };
 
     int done = 0;
     const int total = int(targets.size());
+    BulkRunSteps steps(progress_, abortRequested_, total, ProgressInterval);
     SqlTransaction transaction(adm_.LogWorkQuery());
     for (int i = 0; i < total; ++i) {
-        if (abortRequested_) {
-            abortRequested_ = false;
+        if (!steps.Step(i)) {
             aborted_ = true;
             break;
         }
-        progress_.Progress(total, i + 1);
         const QslMarkTarget& target = targets.at(i);
-        LogTableWriter& writer = writerOf(target.Table.trimmed());
-        std::optional<QsoRecord> row = writer.Read(target.Key);
-        if (!row)
-            continue;
-        if (Apply(mark, *row, today, info))
-            writer.Update(*row);
-        else
+        const QString table = target.Table.trimmed();
+        LogTableWriter& writer = writerOf(table);
+        if (mark == QslMark::DeleteRecord) {
+            if (!writer.Read(target.Key))
+                continue;
             writer.Delete(target.Key);
+            ++done;
+            continue;
+        }
+        if (!update || updating != table) {
+            finishUpdate();
+            update = std::make_unique<LogBulkUpdate>(adm_.LogWorkQuery(), writer);
+            updating = table;
+        }
+        const std::optional<QsoRecord> stored = update->Read(target.Key);
+        if (!stored)
+            continue;
+        QsoRecord row = *stored;
+        Apply(mark, row, today, info);
+        update->Prepare(row);
+        update->Stage(*stored, row);
         ++done;
     }
+    finishUpdate();
     transaction.Commit();
     for (auto& [table, write] : writes)
         write.Events->Flush();

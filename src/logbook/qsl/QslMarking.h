@@ -39,12 +39,13 @@ struct QslMarkTarget {
     qint64 Key = 0;
 };
 
-// Marks a range of contacts in one transaction through the logs' writers:
-// either every contact is marked or, when a write fails, none is and the
-// error is thrown. Esc (the abort flag, checked before each contact) stops
-// the run and keeps the contacts marked so far. What the writes tell the rest
-// of the program (the worked index, the record count) is told only once the
-// transaction is committed.
+// Marks a range of contacts in one transaction by the write path's rules
+// (LogBulkUpdate; deletes through the logs' writers): either every contact is
+// marked or, when a write fails, none is and the error is thrown. Esc (the
+// abort flag, checked before each contact) stops the run and keeps the
+// contacts marked so far. What the writes tell the rest of the program (the
+// worked index, the record count) is told only once the transaction is
+// committed, once per log for the marks.
 class QslMarking {
 public:
     // The texts of "QSL info": QSLInfo and QSLManager.
@@ -64,6 +65,8 @@ public:
     // in their log are skipped. Throws DatabaseError.
     int Run(QslMark mark, const QList<QslMarkTarget>& targets, const QDate& today, const InfoTexts& info = {});
     bool Aborted() const { return aborted_; }
+
+    int ProgressInterval = 500;
 
 private:
     TAdm& adm_;

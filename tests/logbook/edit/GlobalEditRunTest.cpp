@@ -110,27 +110,41 @@ TEST_F(GlobalEditRunTest, LaterFieldsWinInTheFixedOrder) {
     EXPECT_EQ(Stored(b).QSOAddInfo, "old note via buro");
 }
 
-TEST_F(GlobalEditRunTest, BatchesCommitAndEscKeepsWhatWasDone) {
+TEST_F(GlobalEditRunTest, EscUndoesTheWholeRunAndAFullRunIsAnnouncedOnce) {
     QList<qint64> keys;
     for (int i = 0; i < 7; ++i)
         keys << Add(QStringLiteral("DL%1AAA").arg(i), "10:00");
     LogTableWriter writer = fx.Module().CurrentLogWriter();
     bool abort = true; // an Esc from before the run does not stop it
-    CountingProgress progress(abort, 5);
-    QSignalSpy announced(&fx.Module(), &TAdm::LogRowChanged);
-    GlobalEditRun run(fx.Logs(), writer, progress, abort);
-    run.BatchSize = 2;
-    run.ProgressInterval = 1;
+    CountingProgress esc(abort, 5);
+    QSignalSpy perRow(&fx.Module(), &TAdm::LogRowChanged);
+    QSignalSpy many(&fx.Module(), &TAdm::LogRowsChanged);
     QsoGlobalEdit edit;
     edit.OMName = "Batch";
+    GlobalEditRun run(fx.Logs(), writer, esc, abort);
+    run.FlushEvery = 2;
+    run.ProgressInterval = 1;
     run.Run(edit, keys);
 
     EXPECT_TRUE(run.Aborted());
-    EXPECT_EQ(run.Changed(), keys.mid(0, 5));
-    EXPECT_EQ(announced.count(), 5) << "the worked index hears of every changed row";
+    EXPECT_TRUE(run.Changed().isEmpty());
     for (int i = 0; i < 7; ++i)
-        EXPECT_EQ(Stored(keys[i]).OMName, i < 5 ? "Batch" : "") << i;
+        EXPECT_EQ(Stored(keys[i]).OMName, "") << "rows written before Esc are undone too: " << i;
+    EXPECT_EQ(perRow.count() + many.count(), 0) << "nothing stored, nothing told";
     EXPECT_FALSE(fx.Logs().InTransaction());
+
+    CountingProgress quiet(abort, -1);
+    GlobalEditRun again(fx.Logs(), writer, quiet, abort);
+    again.FlushEvery = 2;
+    again.Run(edit, keys);
+    EXPECT_FALSE(again.Aborted());
+    EXPECT_EQ(again.Changed(), keys);
+    EXPECT_EQ(quiet.last, 7) << "progress reaches the last row";
+    for (int i = 0; i < 7; ++i)
+        EXPECT_EQ(Stored(keys[i]).OMName, "Batch") << i;
+    EXPECT_EQ(perRow.count(), 0) << "no notice per row";
+    ASSERT_EQ(many.count(), 1) << "the log's listeners hear of the run once";
+    EXPECT_EQ(many.first().first().toString(), fx.Table());
 }
 
 } // namespace

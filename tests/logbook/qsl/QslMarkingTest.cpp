@@ -109,10 +109,13 @@ TEST_F(QslMarkingTest, EachOperationWritesItsColumns) {
 }
 
 TEST_F(QslMarkingTest, SentOverARangeAndItsUndoByWasntSent) {
-    QSignalSpy announced(&fx.Module(), &TAdm::LogRowChanged);
+    QSignalSpy perRow(&fx.Module(), &TAdm::LogRowChanged);
+    QSignalSpy many(&fx.Module(), &TAdm::LogRowsChanged);
     QslMarking marking(fx.Module(), progress, abort);
     EXPECT_EQ(marking.Run(QslMark::Sent, Targets(), today), 3);
-    EXPECT_EQ(announced.count(), 3);
+    EXPECT_EQ(perRow.count(), 0) << "no notice per row";
+    ASSERT_EQ(many.count(), 1) << "the log's listeners hear of the marks once";
+    EXPECT_EQ(many.first().first().toString(), fx.Table());
     for (qint64 key : keys) {
         EXPECT_EQ(Raw(key, "QSLSent").toInt(), -1) << "Yes is stored as -1";
         EXPECT_EQ(Raw(key, "QSLSentAdv").toString(), "T");
@@ -133,16 +136,18 @@ TEST_F(QslMarkingTest, AFailingContactLeavesTheWholeRangeUnmarkedAndUnannounced)
     fx.Logs().Exec(QStringLiteral("UPDATE \"%1\" SET CallSign = :c WHERE UnUsedIndex = :k").arg(fx.Table()),
                    {{QStringLiteral("c"), QString(40, 'W')}, {QStringLiteral("k"), keys[2]}});
     QSignalSpy announced(&fx.Module(), &TAdm::LogRowChanged);
+    QSignalSpy many(&fx.Module(), &TAdm::LogRowsChanged);
     QslMarking marking(fx.Module(), progress, abort);
     EXPECT_THROW(marking.Run(QslMark::Sent, Targets(), today), DatabaseError);
     for (qint64 key : keys)
         EXPECT_EQ(Raw(key, "QSLSentAdv").toString(), "F") << key;
-    EXPECT_EQ(announced.count(), 0) << "nothing stored, nothing told";
+    EXPECT_EQ(announced.count() + many.count(), 0) << "nothing stored, nothing told";
 }
 
 TEST_F(QslMarkingTest, EscKeepsTheContactsMarkedBeforeIt) {
     EscAtStep esc(abort, 2);
     QslMarking marking(fx.Module(), esc, abort);
+    marking.ProgressInterval = 1;
     EXPECT_EQ(marking.Run(QslMark::Sent, Targets(), today), 2);
     EXPECT_TRUE(marking.Aborted());
     EXPECT_FALSE(abort) << "the flag is cleared for the next job";
