@@ -70,8 +70,6 @@ namespace {
 TfmEditNewQso* g_mainWindow = nullptr;
 
 const QString kWindow = QStringLiteral("TfmEditNewQso");
-// The log grids' own background (white), which the transparent QSL colour stands for.
-constexpr int kLogGridColor = 16777215;
 
 // Helper programs of the program's own family, looked for in the data folder.
 const QString kUpdaterProgram = QStringLiteral("vornik-updater");
@@ -582,7 +580,8 @@ void TfmEditNewQso::ReadQslColors() {
     qslColors_ = QslColorStore::Read(formStorage_, kWindow);
     logModel_->SetColorSettings(qslColors_);
     if (PreviousContacts)
-        PreviousContacts->SetQslColors(qslColors_, kLogGridColor);
+        PreviousContacts->SetQslColors(qslColors_, ColorRefFromColor(DBGrid2->palette().color(QPalette::Base)),
+                                       ColorRefFromColor(DBGrid2->palette().color(QPalette::Text)));
 }
 
 void TfmEditNewQso::StoreGridLayouts(bool save) {

@@ -4,7 +4,9 @@
 #include "app/TfmEditNewQso.h"
 #include "core/StepPlaces.h"
 #include "core/StepRegistry.h"
+#include "logbook/grid/LogGridModel.h"
 #include "logbook/grid/LogGridView.h"
+#include "lookup/PreviousContactsPanel.h"
 #include "platform/DataFolder.h"
 #include "widgets/ColorRef.h"
 #include "widgets/FormStorage.h"
@@ -137,6 +139,11 @@ void WindowColors::ApplyWindowColor(const QColor& color) {
         grid->setPalette(palette);
     }
     previous.setFont(log.font());
+    // The rows are painted by the models, whatever colours a skin gives the views.
+    window_.LogModel().SetGridColor(ColorRefFromColor(color), ColorRefFromColor(gridFontColor_));
+    if (window_.PreviousContacts)
+        window_.PreviousContacts->SetQslColors(window_.LogModel().ColorSettings(), ColorRefFromColor(color),
+                                               ColorRefFromColor(gridFontColor_));
 }
 
 void WindowColors::SetInfoPanelFontColor(const QColor& color) {
