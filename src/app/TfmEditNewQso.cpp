@@ -567,6 +567,12 @@ void TfmEditNewQso::StartTimerTimer() {
 
 void TfmEditNewQso::ApplyLanguage() {
     Onlinehelp1.setVisible(false);
+    // Only languages whose file is there are offered; without its file the program speaks English.
+    const QString programDir = Adm() ? Adm()->ProgramDir : QString();
+    for (const auto& item : LanguageItems)
+        item->setVisible(FormTranslator::LanguageFileExists(item->data().toInt(), programDir));
+    if (Adm() && !FormTranslator::LanguageFileExists(Adm()->Language, programDir))
+        Adm()->Language = 0;
     const int language = Adm() ? Adm()->Language : 0;
     if (language >= 0 && language < int(LanguageItems.size()))
         LanguageItems[language]->setChecked(true);

@@ -79,6 +79,13 @@ QString FormTranslator::LanguageFilePath(int language, const QString& programDir
     return name.isEmpty() ? callerFile : DataFolder::Resolve(programDir + name);
 }
 
+bool FormTranslator::LanguageFileExists(int language, const QString& programDir) {
+    if (language == 0)
+        return true;
+    const QString name = LanguageFileName(language);
+    return !name.isEmpty() && QFile::exists(DataFolder::Resolve(programDir + name));
+}
+
 QString FormTranslator::TranslateText(const QString& text) {
     const QString trimmed = text.trimmed();
     if (trimmed.isEmpty())

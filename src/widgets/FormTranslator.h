@@ -30,6 +30,10 @@ public:
     // program folder, for any other language the caller's file.
     static QString LanguageFilePath(int language, const QString& programDir, const QString& callerFile);
 
+    // True for English (0), which needs no file, and for a language of the
+    // table (1..9) whose file is in the program folder.
+    static bool LanguageFileExists(int language, const QString& programDir);
+
     QString TranslateText(const QString& text);
     // Translates the window and every widget and action it holds.
     void TranslateForm(QWidget* form);
