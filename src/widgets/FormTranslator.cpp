@@ -1,5 +1,6 @@
 #include "widgets/FormTranslator.h"
 
+#include "data/TAdm.h"
 #include "platform/DataFolder.h"
 #include "platform/TextCodec.h"
 
@@ -179,4 +180,24 @@ bool FormTranslator::TranslateWindow(int language, const QString& programDir, QW
     if (std::optional<FormTranslator> translator = FromFile(path))
         translator->TranslateForm(form);
     return language >= 1 && language <= 9;
+}
+
+std::optional<FormTranslator> FormTranslator::ProgramLanguage() {
+    const TAdm* adm = Adm();
+    if (!adm || adm->Language < 1 || adm->Language > 9)
+        return std::nullopt;
+    return FromFile(LanguageFilePath(adm->Language, adm->ProgramDir, QString()));
+}
+
+QString FormTranslator::ProgramText(const QString& english) {
+    std::optional<FormTranslator> language = ProgramLanguage();
+    return language ? language->TranslateKeepingBlanks(english) : english;
+}
+
+QString FormTranslator::TranslateKeepingBlanks(const QString& text) {
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty())
+        return text;
+    const qsizetype start = text.indexOf(trimmed);
+    return text.left(start) + TranslateText(trimmed) + text.mid(start + trimmed.size());
 }

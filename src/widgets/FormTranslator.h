@@ -48,6 +48,17 @@ public:
     static bool TranslateWindow(int language, const QString& programDir, QWidget* form,
                                 const QString& callerFile = QString());
 
+    // The translator of the program's language; nothing for English or
+    // when its file cannot be read.
+    static std::optional<FormTranslator> ProgramLanguage();
+    // A text the program shows outside a window's controls (a question, a
+    // file filter, a default file name), in the program's language: its
+    // translation from the language file, else the English text itself.
+    static QString ProgramText(const QString& english);
+    // The translation of the trimmed text, with the text's own leading and
+    // trailing blanks and line ends kept.
+    QString TranslateKeepingBlanks(const QString& text);
+
 private:
     void TranslateWidget(QWidget& widget);
     void TranslateAction(QAction& action);
