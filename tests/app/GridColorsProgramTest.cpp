@@ -93,6 +93,11 @@ TEST_F(GridColorsProgramTest, RowsTakeTheChosenBackgroundWithReadableTextUnderTh
         colors.ChooseColor = [&c](const QColor&) { return std::optional<QColor>(c.chosen); };
         colors.GridBkgndColor.trigger();
         const Cell plain = Shown(plain_);
+        LogGridView& grid = *window_->DBGrid1;
+        const int below = grid.rowViewportPosition(model.rowCount() - 1) + grid.rowHeight(model.rowCount() - 1) + 4;
+        ASSERT_LT(below, grid.viewport()->height() - 4) << "the grid shows an empty area under its rows";
+        EXPECT_EQ(grid.viewport()->grab().toImage().pixelColor(5, grid.viewport()->height() - 4), c.chosen)
+            << c.what << ": the empty area too";
         EXPECT_EQ(plain.background, c.chosen) << c.what << ": the rows take the colour, not only the empty area";
         if (c.darkText)
             EXPECT_LT(plain.darkest, 90) << c.what << ": dark text";
