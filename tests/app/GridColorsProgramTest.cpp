@@ -54,9 +54,10 @@ protected:
         const QRect rect = grid.visualRect(index);
         const QImage image = grid.viewport()->grab().toImage();
         Cell cell;
-        cell.background = image.pixelColor(rect.right() - 3, rect.center().y());
-        for (int y = rect.top() + 1; y < rect.bottom(); ++y)
-            for (int x = rect.left() + 1; x < rect.right() - 1; ++x) {
+        cell.background = image.pixelColor(rect.right() - 6, rect.center().y());
+        // Inside the cell, clear of grid lines and of a focus frame.
+        for (int y = rect.top() + 3; y < rect.bottom() - 2; ++y)
+            for (int x = rect.left() + 3; x < rect.right() - 3; ++x) {
                 const int lightness = image.pixelColor(x, y).lightness();
                 cell.darkest = std::min(cell.darkest, lightness);
                 cell.lightest = std::max(cell.lightest, lightness);
