@@ -11,6 +11,7 @@
 #include "logbook/formats/adif/ProgramAdifExport.h"
 #include "logbook/formats/adif/TRangeForm.h"
 #include "logbook/grid/LogGridView.h"
+#include "widgets/FormTranslator.h"
 #include "widgets/OperatorDialogs.h"
 #include "widgets/TDXGridActionList.h"
 
@@ -91,11 +92,6 @@ LogExportCommands::LogExportCommands(Window window)
 }
 
 LogExportCommands::~LogExportCommands() = default;
-
-QString LogExportCommands::Text(const QString& english, const QString& russian) const {
-    const TAdm* adm = Adm();
-    return adm && adm->Language == 1 ? russian : english;
-}
 
 AdifExportRequest LogExportCommands::RequestFor(const LogConfig& log) const {
     AdifExportRequest request;
@@ -226,8 +222,7 @@ void LogExportCommands::ExportlogtoWSJTXonlymodeJT91Click() {
         }
         window_.Storage.SaveValue(kWindow, key, folder);
     }
-    window_.Dialogs.ShowMessage(
-        Text(QStringLiteral("Export log to the file:\r"), QStringLiteral("Экспорт лога в файл:\r")) + file);
+    window_.Dialogs.ShowMessage(FormTranslator::ProgramText(QStringLiteral("Export log to the file:\r")) + file);
     AdifExportRequest request = RequestFor(*window_.Log.Current());
     request.Where = ProgramAdifExport::WsjtxContacts();
     QString error;

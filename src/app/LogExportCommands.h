@@ -87,7 +87,6 @@ private:
                                      const QString& error) const;
     LogAdifExport::Outcome WriteAdifFile(const AdifExportRequest& request, const QString& path) const;
     void StoreAdifFolder(const QString& path);
-    QString Text(const QString& english, const QString& russian) const;
 
     Window window_;
     Dialogs dialogs_;

@@ -9,6 +9,7 @@
 #include "app/GlobalSetupCommands.h"
 #include "app/GridQuickSearch.h"
 #include "app/MainWindowDesktop.h"
+#include "app/LogGridMenuItems.h"
 #include "app/NewQsoPanel.h"
 #include "app/QslMarkCommands.h"
 #include "app/ReferenceCommands.h"
@@ -129,6 +130,7 @@ void ProgramWiring::ConnectSignals(TfmProgress& progress) {
             window->NewQSOPanel->EmptyQSO.trigger();
     };
     qslMarks_ = new QslMarkCommands(adm_, *window);
+    new LogGridMenuItems(adm_, *window);
     satellitePanel_ = new SatellitePanelCommand(*window, adm_.ProgramDir);
     connect(quickSearch_, &GridQuickSearch::SearchFailed, window,
             [window](const QString& error) { window->Dialogs().ShowError(error); });

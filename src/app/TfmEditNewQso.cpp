@@ -71,8 +71,6 @@ namespace {
 TfmEditNewQso* g_mainWindow = nullptr;
 
 const QString kWindow = QStringLiteral("TfmEditNewQso");
-// The log grids' own background (white), which the transparent QSL colour stands for.
-constexpr int kLogGridColor = 16777215;
 
 // Helper programs of the program's own family, looked for in the data folder.
 const QString kUpdaterProgram = QStringLiteral("vornik-updater");
@@ -587,6 +585,12 @@ void TfmEditNewQso::StartTimerTimer() {
 
 void TfmEditNewQso::ApplyLanguage() {
     Onlinehelp1.setVisible(false);
+    // Only languages whose file is there are offered; without its file the program speaks English.
+    const QString programDir = Adm() ? Adm()->ProgramDir : QString();
+    for (const auto& item : LanguageItems)
+        item->setVisible(FormTranslator::LanguageFileExists(item->data().toInt(), programDir));
+    if (Adm() && !FormTranslator::LanguageFileExists(Adm()->Language, programDir))
+        Adm()->Language = 0;
     const int language = Adm() ? Adm()->Language : 0;
     if (language >= 0 && language < int(LanguageItems.size()))
         LanguageItems[language]->setChecked(true);
@@ -600,7 +604,8 @@ void TfmEditNewQso::ReadQslColors() {
     qslColors_ = QslColorStore::Read(formStorage_, kWindow);
     logModel_->SetColorSettings(qslColors_);
     if (PreviousContacts)
-        PreviousContacts->SetQslColors(qslColors_, kLogGridColor);
+        PreviousContacts->SetQslColors(qslColors_, ColorRefFromColor(DBGrid2->palette().color(QPalette::Base)),
+                                       ColorRefFromColor(DBGrid2->palette().color(QPalette::Text)));
 }
 
 void TfmEditNewQso::StoreGridLayouts(bool save) {

@@ -4,10 +4,13 @@
 #include "app/TfmEditNewQso.h"
 #include "core/StepPlaces.h"
 #include "core/StepRegistry.h"
+#include "logbook/grid/LogGridModel.h"
 #include "logbook/grid/LogGridView.h"
+#include "lookup/PreviousContactsPanel.h"
 #include "platform/DataFolder.h"
 #include "widgets/ColorRef.h"
 #include "widgets/FormStorage.h"
+#include "widgets/ReadableTextColor.h"
 
 #include <QApplication>
 #include <QColorDialog>
@@ -127,6 +130,10 @@ void WindowColors::ApplyWindowColor(const QColor& color) {
     QTableView& previous = *window_.DBGrid2;
     const QColor windowColor = window_.palette().color(QPalette::Window);
     gridFontColor_ = log.palette().color(QPalette::Text);
+    // A skin's style sheet outranks the palette: under a skin the grids carry the colours in a sheet of their own.
+    const QString sheet = skins_.Active() ? QStringLiteral("QTableView { background: %1; color: %2; }")
+                                                .arg(color.name(), ReadableTextColor(color, gridFontColor_).name())
+                                          : QString();
     // Headers keep the window's colour; the rows take the chosen one.
     for (QTableView* grid : {static_cast<QTableView*>(&log), &previous}) {
         QPalette palette = grid->palette();
@@ -135,8 +142,14 @@ void WindowColors::ApplyWindowColor(const QColor& color) {
         palette.setColor(QPalette::Button, windowColor);
         palette.setColor(QPalette::Text, gridFontColor_);
         grid->setPalette(palette);
+        grid->setStyleSheet(sheet);
     }
     previous.setFont(log.font());
+    // The rows are painted by the models, whatever colours a skin gives the views.
+    window_.LogModel().SetGridColor(ColorRefFromColor(color), ColorRefFromColor(gridFontColor_));
+    if (window_.PreviousContacts)
+        window_.PreviousContacts->SetQslColors(window_.LogModel().ColorSettings(), ColorRefFromColor(color),
+                                               ColorRefFromColor(gridFontColor_));
 }
 
 void WindowColors::SetInfoPanelFontColor(const QColor& color) {

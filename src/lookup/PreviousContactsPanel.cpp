@@ -9,6 +9,7 @@
 #include "widgets/ColorRef.h"
 #include "widgets/FormStorage.h"
 
+#include <QAction>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPainter>
@@ -100,6 +101,14 @@ void PreviousContactsPanel::BuildLayout() {
     Shape2->setObjectName(QStringLiteral("Shape2"));
     Shape2->setFixedSize(20, 18);
     Shape2->setIconSize(QSize(12, 12));
+    // A right click on a legend square offers its colour too.
+    for (ColorButton* shape : {Shape1, Shape2}) {
+        auto* background = new QAction(QStringLiteral("Background color"), shape);
+        background->setObjectName(QStringLiteral("background1"));
+        shape->addAction(background);
+        shape->setContextMenuPolicy(Qt::ActionsContextMenu);
+        connect(background, &QAction::triggered, shape, &ColorButton::PickColor);
+    }
     Label51.setObjectName(QStringLiteral("Label51"));
     Label51.setText(QStringLiteral("QSL is needed"));
     Label52.setObjectName(QStringLiteral("Label52"));
@@ -246,8 +255,9 @@ void PreviousContactsPanel::AttachGrid(QTableView& grid) {
     });
 }
 
-void PreviousContactsPanel::SetQslColors(const QslColorSettings& settings, int gridColorRef) {
-    model_.SetColorSettings(settings, gridColorRef);
+void PreviousContactsPanel::SetQslColors(const QslColorSettings& settings, int gridColorRef,
+                                         int textColorRef) {
+    model_.SetColorSettings(settings, gridColorRef, textColorRef);
 }
 
 // --- Worked status -------------------------------------------------------------------

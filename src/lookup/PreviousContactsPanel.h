@@ -71,7 +71,7 @@ public:
     // Shows the model in the main window's previous-contacts grid, with its
     // default hidden columns, header sorting and the "Locate in  the Log" item.
     void AttachGrid(QTableView& grid);
-    void SetQslColors(const QslColorSettings& settings, int gridColorRef);
+    void SetQslColors(const QslColorSettings& settings, int gridColorRef, int textColorRef = -1);
     void SetCurrentRow(int row);
 
     PreviousQsoModel& Model() { return model_; }

@@ -147,12 +147,13 @@ const PreviousQso* PreviousQsoModel::RowAt(int row) const {
     return row >= 0 && row < rowCount() ? &rows_[static_cast<std::size_t>(row)] : nullptr;
 }
 
-void PreviousQsoModel::SetColorSettings(const QslColorSettings& settings, int gridColorRef) {
+void PreviousQsoModel::SetColorSettings(const QslColorSettings& settings, int gridColorRef,
+                                        int textColorRef) {
     colors_ = settings;
-    style_ = QslCellStyle(colors_, gridColorRef);
+    style_ = QslCellStyle(colors_, gridColorRef, textColorRef);
     if (!rows_.empty())
         emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1),
-                         {Qt::BackgroundRole, Qt::FontRole});
+                         {Qt::BackgroundRole, Qt::ForegroundRole, Qt::FontRole});
 }
 
 int PreviousQsoModel::rowCount(const QModelIndex& parent) const {
@@ -176,6 +177,7 @@ QVariant PreviousQsoModel::data(const QModelIndex& index, int role) const {
             return QVariant();
         return IsSet(Text(*row, column.Field)) ? Qt::Checked : Qt::Unchecked;
     case Qt::BackgroundRole:
+    case Qt::ForegroundRole:
     case Qt::FontRole:
         return style_.RoleData(FlagsOf(*row), column.Field, role);
     default:

@@ -30,7 +30,8 @@ public:
     const std::vector<PreviousQso>& Rows() const { return rows_; }
     const PreviousQso* RowAt(int row) const;
 
-    void SetColorSettings(const QslColorSettings& settings, int gridColorRef);
+    // The QSL colours over the grid's background and text colours (COLORREF; text -1 for none).
+    void SetColorSettings(const QslColorSettings& settings, int gridColorRef, int textColorRef = -1);
 
     // The column's text for one row.
     static QString Text(const PreviousQso& row, const QString& field);

@@ -1,5 +1,9 @@
 #include "reference/ReferenceRecord.h"
 
+#include <QLocale>
+
+#include <cmath>
+
 namespace ReferenceRecordRows {
 
 namespace {
@@ -66,6 +70,16 @@ QString JoinCoordinate(const QString& number, const QString& hemisphere) {
     QString n = number;
     n.remove(' ');
     return n + hemisphere;
+}
+
+QString FormatCoordinate(const QString& number) {
+    QString text = number.trimmed();
+    text.remove(' ');
+    bool ok = false;
+    const double value = QLocale::c().toDouble(text, &ok);
+    if (!ok)
+        return number.trimmed();
+    return QString::number(std::nearbyint(value * 10000.0) / 10000.0, 'f', 4);
 }
 
 QString CountryNameForStatus(const QString& country, const QString& status) {

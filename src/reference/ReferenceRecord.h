@@ -56,6 +56,9 @@ QString JoinMasks(const QStringList& masks);
 void SplitCoordinate(const QString& text, QString& number, QString& hemisphere);
 // The number without blanks followed by the letter.
 QString JoinCoordinate(const QString& number, const QString& hemisphere);
+// A coordinate's number as the record dialogs show it: four decimals,
+// rounded ("52.5" gives "52.5000"); a text that is no number stays as it is.
+QString FormatCoordinate(const QString& number);
 
 // The country name once the status is chosen: "[Deleted]" in any case is
 // removed, and " [Deleted]" appended when the status reads "Deleted".

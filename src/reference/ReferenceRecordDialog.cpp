@@ -1,11 +1,13 @@
 #include "reference/ReferenceRecordDialog.h"
 
 #include "core/CallsignRules.h"
+#include "data/TAdm.h"
 #include "reference/EditableChoice.h"
 #include "reference/PrefixListTester.h"
 #include "reference/ReferencePicker.h"
 #include "reference/TfmTestPrefixList.h"
 #include "reference/UpperCaseValidator.h"
+#include "widgets/FormTranslator.h"
 #include "widgets/OperatorDialogs.h"
 
 #include <QAction>
@@ -215,6 +217,8 @@ ReferenceRecordDialog::ReferenceRecordDialog(ReferenceTableKind kind, ReferenceD
                 &ReferenceRecordDialog::ShowProvinceLlistExecute);
     connect(OkButton, &QPushButton::clicked, this, &QDialog::accept);
     connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    if (const TAdm* adm = Adm())
+        FormTranslator::TranslateWindow(adm->Language, adm->ProgramDir, this);
 }
 
 void ReferenceRecordDialog::Load(const ReferenceRecord& r) {
@@ -238,9 +242,9 @@ void ReferenceRecordDialog::Load(const ReferenceRecord& r) {
         Comment->setText(r.Comment);
     if (TimeDiff)
         TimeDiff->setText(r.TimeDiff);
-    Latitude->setText(r.Latitude);
+    Latitude->setText(ReferenceRecordRows::FormatCoordinate(r.Latitude));
     SetChoice(cLatitude, r.LatitudeHemisphere.isEmpty() ? QStringLiteral("N") : r.LatitudeHemisphere);
-    Longitude->setText(r.Longitude);
+    Longitude->setText(ReferenceRecordRows::FormatCoordinate(r.Longitude));
     SetChoice(cLongitude, r.LongitudeHemisphere.isEmpty() ? QStringLiteral("W") : r.LongitudeHemisphere);
     StartDateChecked->setChecked(r.StartDate.isValid());
     StartDate->setDate(r.StartDate.isValid() ? r.StartDate : QDate::currentDate());
@@ -264,9 +268,9 @@ ReferenceRecord ReferenceRecordDialog::Record() const {
     r.QSL = QSL ? QSL->text() : QString();
     r.Comment = Comment ? Comment->text() : QString();
     r.TimeDiff = TimeDiff ? TimeDiff->text() : QString();
-    r.Latitude = Latitude->text();
+    r.Latitude = ReferenceRecordRows::FormatCoordinate(Latitude->text());
     r.LatitudeHemisphere = cLatitude->currentText();
-    r.Longitude = Longitude->text();
+    r.Longitude = ReferenceRecordRows::FormatCoordinate(Longitude->text());
     r.LongitudeHemisphere = cLongitude->currentText();
     r.StartDate = StartDateChecked->isChecked() ? StartDate->date() : QDate();
     r.EndDate = EndDateChecked->isChecked() ? EndDate->date() : QDate();
@@ -346,10 +350,10 @@ void ReferenceRecordDialog::UpdateTimeDiff() {
 void ReferenceRecordDialog::TakeCoordinates(const ReferenceTableFile& table, int row) {
     QString number, hemisphere;
     ReferenceRecordRows::SplitCoordinate(table.Text(row, QStringLiteral("Latitude")), number, hemisphere);
-    Latitude->setText(number);
+    Latitude->setText(ReferenceRecordRows::FormatCoordinate(number));
     SetChoice(cLatitude, hemisphere);
     ReferenceRecordRows::SplitCoordinate(table.Text(row, QStringLiteral("Longitude")), number, hemisphere);
-    Longitude->setText(number);
+    Longitude->setText(ReferenceRecordRows::FormatCoordinate(number));
     SetChoice(cLongitude, hemisphere);
 }
 

@@ -12,6 +12,7 @@
 #include "reference/TimeZoneService.h"
 #include "reference/UpperCaseValidator.h"
 #include "widgets/FormStorage.h"
+#include "widgets/FormTranslator.h"
 #include "widgets/GridLayoutStore.h"
 #include "widgets/GridRegistryLayout.h"
 #include "widgets/OperatorDialogs.h"
@@ -472,8 +473,8 @@ void TfmCountryEdit::Find(ReferenceTableKind kind) {
 }
 
 void TfmCountryEdit::RemoveRedundantUniqueCalls() {
-    if (!dialogs_.Confirm(
-            QStringLiteral("Удалить уникальные позывные, у которых территория и так определяется  ?")))
+    if (!dialogs_.Confirm(FormTranslator::ProgramText(
+            QStringLiteral("Delete the unique calls whose territory is found without them?"))))
         return;
     const ReferenceTableKind kind = ReferenceTableKind::UniqueCalls;
     ReferenceTableFile& table = Table(kind);
@@ -492,9 +493,9 @@ void TfmCountryEdit::RemoveRedundantUniqueCalls() {
 }
 
 void TfmCountryEdit::CheckDxccPrefixes() {
-    if (!dialogs_.Confirm(
-            QStringLiteral("Добавить в \"Prefix list\" значения фильтров для определения самого "
-                           "DXCC перефикса, нужно для  дробных позывных типа OH/VORNIK  ?")))
+    if (!dialogs_.Confirm(FormTranslator::ProgramText(
+            QStringLiteral("Add to the \"Prefix list\" the masks that find the DXCC prefix itself, "
+                           "as portable calls such as OH/DL1ABC need?"))))
         return;
     const ReferenceTableFile& table = Table(ReferenceTableKind::Country);
     const TerritoryFinder finder = ListsFinder();

@@ -8,6 +8,10 @@
 
 ColorButton::ColorButton(QWidget* parent) : QPushButton(parent) {
     setIconSize(QSize(48, 14));
+    ChooseColor = [this](const QColor& current) -> std::optional<QColor> {
+        const QColor picked = QColorDialog::getColor(current, this);
+        return picked.isValid() ? std::optional<QColor>(picked) : std::nullopt;
+    };
     SetColorRef(colorRef_);
     connect(this, &QPushButton::clicked, this, &ColorButton::PickColor);
 }
@@ -21,9 +25,9 @@ void ColorButton::SetColorRef(int colorRef) {
 }
 
 void ColorButton::PickColor() {
-    const QColor picked = QColorDialog::getColor(ColorFromColorRef(colorRef_), this);
-    if (!picked.isValid())
+    const std::optional<QColor> picked = ChooseColor ? ChooseColor(ColorFromColorRef(colorRef_)) : std::nullopt;
+    if (!picked)
         return;
-    SetColorRef(ColorRefFromColor(picked));
+    SetColorRef(ColorRefFromColor(*picked));
     emit ColorChanged(colorRef_);
 }

@@ -1,5 +1,6 @@
 #include "widgets/FormTranslator.h"
 
+#include "data/TAdm.h"
 #include "platform/DataFolder.h"
 #include "platform/TextCodec.h"
 
@@ -77,6 +78,13 @@ QString FormTranslator::LanguageFileName(int language) {
 QString FormTranslator::LanguageFilePath(int language, const QString& programDir, const QString& callerFile) {
     const QString name = LanguageFileName(language);
     return name.isEmpty() ? callerFile : DataFolder::Resolve(programDir + name);
+}
+
+bool FormTranslator::LanguageFileExists(int language, const QString& programDir) {
+    if (language == 0)
+        return true;
+    const QString name = LanguageFileName(language);
+    return !name.isEmpty() && QFile::exists(DataFolder::Resolve(programDir + name));
 }
 
 QString FormTranslator::TranslateText(const QString& text) {
@@ -172,4 +180,24 @@ bool FormTranslator::TranslateWindow(int language, const QString& programDir, QW
     if (std::optional<FormTranslator> translator = FromFile(path))
         translator->TranslateForm(form);
     return language >= 1 && language <= 9;
+}
+
+std::optional<FormTranslator> FormTranslator::ProgramLanguage() {
+    const TAdm* adm = Adm();
+    if (!adm || adm->Language < 1 || adm->Language > 9)
+        return std::nullopt;
+    return FromFile(LanguageFilePath(adm->Language, adm->ProgramDir, QString()));
+}
+
+QString FormTranslator::ProgramText(const QString& english) {
+    std::optional<FormTranslator> language = ProgramLanguage();
+    return language ? language->TranslateKeepingBlanks(english) : english;
+}
+
+QString FormTranslator::TranslateKeepingBlanks(const QString& text) {
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty())
+        return text;
+    const qsizetype start = text.indexOf(trimmed);
+    return text.left(start) + TranslateText(trimmed) + text.mid(start + trimmed.size());
 }

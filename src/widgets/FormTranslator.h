@@ -30,6 +30,10 @@ public:
     // program folder, for any other language the caller's file.
     static QString LanguageFilePath(int language, const QString& programDir, const QString& callerFile);
 
+    // True for English (0), which needs no file, and for a language of the
+    // table (1..9) whose file is in the program folder.
+    static bool LanguageFileExists(int language, const QString& programDir);
+
     QString TranslateText(const QString& text);
     // Translates the window and every widget and action it holds.
     void TranslateForm(QWidget* form);
@@ -43,6 +47,17 @@ public:
     // of the table's (1..9), whether or not its file exists.
     static bool TranslateWindow(int language, const QString& programDir, QWidget* form,
                                 const QString& callerFile = QString());
+
+    // The translator of the program's language; nothing for English or
+    // when its file cannot be read.
+    static std::optional<FormTranslator> ProgramLanguage();
+    // A text the program shows outside a window's controls (a question, a
+    // file filter, a default file name), in the program's language: its
+    // translation from the language file, else the English text itself.
+    static QString ProgramText(const QString& english);
+    // The translation of the trimmed text, with the text's own leading and
+    // trailing blanks and line ends kept.
+    QString TranslateKeepingBlanks(const QString& text);
 
 private:
     void TranslateWidget(QWidget& widget);

@@ -1,5 +1,6 @@
 #include "widgets/GridColumnsDialog.h"
 
+#include "widgets/FormTranslator.h"
 #include "widgets/GridViewHeader.h"
 
 #include <QAbstractItemModel>
@@ -10,7 +11,7 @@
 
 GridColumnsDialog::GridColumnsDialog(QHeaderView& header, QWidget* parent)
     : QDialog(parent), header_(&header), list_(new QListWidget(this)) {
-    setWindowTitle(QStringLiteral("Настройка столбцов"));
+    setWindowTitle(FormTranslator::ProgramText(QStringLiteral("Columns Customizing")));
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(list_);
     connect(list_, &QListWidget::itemChanged, this, &GridColumnsDialog::OnItemChanged);

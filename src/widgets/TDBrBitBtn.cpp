@@ -1,5 +1,6 @@
 #include "widgets/TDBrBitBtn.h"
 
+#include "widgets/FormTranslator.h"
 #include "widgets/MessageDisplay.h"
 
 #include <QDialog>
@@ -18,31 +19,31 @@ KindDefaults DefaultsOf(TrDBAction kind) {
     case TrDBAction::tbaCustom:
         return {0, 0, "", ""};
     case TrDBAction::tbaFirst:
-        return {0, tboFirst | tboEditing, "RDBN_FIRST", "Перейти на первую запись"};
+        return {0, tboFirst | tboEditing, "RDBN_FIRST", "First record"};
     case TrDBAction::tbaPrior:
-        return {0, tboFirst | tboEditing, "RDBN_PRIOR", "Перейти на предыдущую запись"};
+        return {0, tboFirst | tboEditing, "RDBN_PRIOR", "Prior record"};
     case TrDBAction::tbaNext:
-        return {0, tboLast | tboEditing, "RDBN_NEXT", "Перейти на следующую запись"};
+        return {0, tboLast | tboEditing, "RDBN_NEXT", "Next record"};
     case TrDBAction::tbaLast:
-        return {0, tboLast | tboEditing, "RDBN_LAST", "Перейти на последнюю запись"};
+        return {0, tboLast | tboEditing, "RDBN_LAST", "Last record"};
     case TrDBAction::tbaRefresh:
-        return {0, tboEditing, "RDBN_REFRESH", "Обновить данные"};
+        return {0, tboEditing, "RDBN_REFRESH", "Refresh data"};
     case TrDBAction::tbaInsert:
     case TrDBAction::tbaAppend:
-        return {tboCanModify, tboEditing, "RDBN_INSERT", "Добавить запись"};
+        return {tboCanModify, tboEditing, "RDBN_INSERT", "Insert record"};
     case TrDBAction::tbaDelete:
     case TrDBAction::tbaConfirmDelete:
-        return {tboCanModify, tboEmpty | tboEditing, "RDBN_DELETE", "Удалить текущую запись"};
+        return {tboCanModify, tboEmpty | tboEditing, "RDBN_DELETE", "Delete record"};
     case TrDBAction::tbaEdit:
-        return {tboCanModify, tboEmpty | tboEditing, "RDBN_EDIT", "Изменить текущую запись"};
+        return {tboCanModify, tboEmpty | tboEditing, "RDBN_EDIT", "Edit record"};
     case TrDBAction::tbaView:
-        return {tboAfterEditAssigned, tboEmpty | tboEditing, "RDBN_VIEW", "Просмотреть текущую запись"};
+        return {tboAfterEditAssigned, tboEmpty | tboEditing, "RDBN_VIEW", "View record"};
     case TrDBAction::tbaPost:
-        return {tboEditing, 0, "RDBN_POST", "Сохранить изменения"};
+        return {tboEditing, 0, "RDBN_POST", "Post edit"};
     case TrDBAction::tbaCancel:
-        return {tboEditing, 0, "RDBN_CANCEL", "Отменить изменения"};
+        return {tboEditing, 0, "RDBN_CANCEL", "Cancel edit"};
     case TrDBAction::tbaNULL:
-        return {tboEditing, tboNULL, "NULL_BTN", "Очистить поле"};
+        return {tboEditing, tboNULL, "NULL_BTN", "Clear field"};
     }
     return {0, 0, "", ""};
 }
@@ -89,8 +90,9 @@ void TDBrBitBtn::SetKindAction(TrDBAction kind) {
     const KindDefaults now = DefaultsOf(kind);
     if (glyph_.isEmpty() || glyph_ == QLatin1String(old.Glyph))
         glyph_ = QString::fromLatin1(now.Glyph);
-    if (toolTip().isEmpty() || toolTip() == QString::fromUtf8(old.Hint))
-        setToolTip(QString::fromUtf8(now.Hint));
+    // The hints are in the program's language.
+    if (toolTip().isEmpty() || toolTip() == FormTranslator::ProgramText(QString::fromUtf8(old.Hint)))
+        setToolTip(FormTranslator::ProgramText(QString::fromUtf8(now.Hint)));
     kind_ = kind;
     Positive = now.Positive;
     Negative = now.Negative;

@@ -1,6 +1,7 @@
 #include "widgets/TDXGridActionList.h"
 
 #include "widgets/GridColumnsDialog.h"
+#include "widgets/FormTranslator.h"
 #include "widgets/GridRegistryLayout.h"
 #include "widgets/GridViewHeader.h"
 #include "widgets/XlsxTableWriter.h"
@@ -23,19 +24,19 @@
 namespace {
 
 const char* const kCaptions[kUsedActionCount] = {
-    "Обновить",
-    "Показать / спрятать панель группировки",
-    "Настройка столбцов",
-    "Развернуть",
-    "Свернуть",
-    "Отправить в Excel",
-    "Отправить в Excel все",
-    "Выделить все / убрать выделение",
-    "Сохранить настройки столбцов",
-    "Восстановить настройки столбцов",
-    "Очистить настройки столбцов",
-    "Показать / спрятать суммарную панель",
-    "Показать / спрятать группы столбцов",
+    "Refresh",
+    "Show / hide the group panel",
+    "Columns Customizing",
+    "Expand",
+    "Collapse",
+    "Send to Excel",
+    "Send all to Excel",
+    "Select all / clear the selection",
+    "Save the column settings",
+    "Restore the column settings",
+    "Clear the column settings",
+    "Show / hide the summary panel",
+    "Show / hide the column bands",
 };
 
 struct GlyphSource {
@@ -59,15 +60,14 @@ const GlyphSource kGlyphs[kUsedActionCount] = {
     {"view-split-top-bottom", QStyle::SP_TitleBarShadeButton},
 };
 
-const QString kClearQuestion = QStringLiteral("Удалить настройки столбцов ?");
-const QString kRestartNotice =
-    QStringLiteral("Для восстановления стандартных установок необходимо перезапустить программу.");
+const char* const kClearQuestion = "Delete the column settings?";
+const char* const kRestartNotice = "The standard settings come back when the program is started again.";
 
 QString ChooseSpreadsheetFile(QWidget* parent, const QString& proposed) {
     QFileDialog dialog(parent);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(QStringLiteral("xlsx"));
-    dialog.setNameFilter(QStringLiteral("Файлы Excel (*.xlsx)"));
+    dialog.setNameFilter(FormTranslator::ProgramText(QStringLiteral("Excel files (*.xlsx)")));
     dialog.selectFile(proposed);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
@@ -97,10 +97,13 @@ TDXGridActionList::UserDialogs TDXGridActionList::UserDialogs::Standard() {
 }
 
 TDXGridActionList::TDXGridActionList(QObject* parent) : QObject(parent), dialogs_(UserDialogs::Standard()) {
+    // Captions in the program's language, read from its file once.
+    std::optional<FormTranslator> language = FormTranslator::ProgramLanguage();
     for (int index = 1; index < kUsedActionCount; ++index) {
-        auto* action = new QAction(Caption(index), this);
-        action->setToolTip(Caption(index));
-        action->setStatusTip(Caption(index));
+        const QString caption = language ? language->TranslateKeepingBlanks(Caption(index)) : Caption(index);
+        auto* action = new QAction(caption, this);
+        action->setToolTip(caption);
+        action->setStatusTip(caption);
         action->setIcon(Glyph(index));
         connect(action, &QAction::triggered, this, [this, index] { Execute(index); });
         actions_[index] = action;
@@ -108,7 +111,7 @@ TDXGridActionList::TDXGridActionList(QObject* parent) : QObject(parent), dialogs
     // A table view has no group panel and no column bands.
     actions_[uaGrouping]->setEnabled(false);
     actions_[uaBands]->setEnabled(false);
-    excelFileName_ = QStringLiteral("Без названия.xls");
+    excelFileName_ = FormTranslator::ProgramText(QStringLiteral("Untitled.xls"));
     addPrintInfo_ = true;
     RebuildEffectiveFileName();
 }
@@ -160,7 +163,7 @@ QString TDXGridActionList::SpreadsheetFileName(const QString& fileName) {
 
 QString TDXGridActionList::PrintInfoFileName(const QString& fileName, const QDateTime& at,
                                              const QString& computer) {
-    return WithoutExtension(fileName) + QStringLiteral(" (напечатано ") +
+    return WithoutExtension(fileName) + QStringLiteral(" (") + FormTranslator::ProgramText(QStringLiteral("printed")) + QLatin1Char(' ') +
            at.toString(QStringLiteral("dd-MM-yy hh-mm-ss")) + QLatin1Char(' ') +
            computer.left(200).trimmed().toLower() + QStringLiteral(").xlsx");
 }
@@ -315,7 +318,7 @@ void TDXGridActionList::RestoreLayout() {
 }
 
 void TDXGridActionList::ClearLayout() {
-    if (!dialogs_.Confirm(DialogParent(), kClearQuestion))
+    if (!dialogs_.Confirm(DialogParent(), FormTranslator::ProgramText(QString::fromUtf8(kClearQuestion))))
         return;
     GridRegistryLayout* layout = GridRegistryLayout::Of(grid_);
     if (!grid_ || !IsDataGrid() || !layout || !layout->UsesRegistry())
@@ -323,7 +326,7 @@ void TDXGridActionList::ClearLayout() {
     layout->DeleteKey(layout->RegistryPath());
     // Off, so the grid does not store its layout again before the restart.
     layout->SetStoreToRegistry(false);
-    dialogs_.Inform(DialogParent(), kRestartNotice);
+    dialogs_.Inform(DialogParent(), FormTranslator::ProgramText(QString::fromUtf8(kRestartNotice)));
 }
 
 void TDXGridActionList::Summary() {

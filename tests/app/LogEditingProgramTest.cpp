@@ -1,7 +1,9 @@
 // Editing the log in the running program: the grids' QSL items and the edit
 // windows write through the write path, and the worked index of the call
 // analysis follows every change.
+#include "ContextMenuClick.h"
 #include "ProgramFixture.h"
+#include "app/LogGridMenuItems.h"
 #include "app/MainWindowServices.h"
 #include "app/NewQsoPanel.h"
 #include "app/ProgramWiring.h"
@@ -93,6 +95,74 @@ TEST_F(LogEditingProgramTest, TheLogGridMenuMarksTheSelectedRangeAndClearsTheSel
     dialogs_.modal = [](QDialog&) { return int(QDialog::Rejected); };
     program_->QslMarks()->Item("QSLInfo")->trigger();
     EXPECT_EQ(Stored(keys_[1]).QSLInfo, "");
+}
+
+// The menu as a right click on the rows shows it, with each item's enabled state then.
+static QList<QAction*> GridMenu(LogGridView& grid) {
+    EXPECT_TRUE(RightClick(*grid.viewport())) << "a right click shows the menu";
+    return grid.actions();
+}
+
+static QAction* ItemNamed(const QList<QAction*>& items, const QString& name) {
+    for (QAction* item : items)
+        if (item->objectName() == name)
+            return item;
+    return nullptr;
+}
+
+TEST_F(LogEditingProgramTest, TheLogGridMenuDeletesTheSelectedContactsAfterAsking) {
+    QList<QAction*> items = GridMenu(*window_->DBGrid1);
+    ASSERT_FALSE(items.isEmpty());
+    QAction* remove = items.back();
+    ASSERT_EQ(remove->objectName(), "DeleteRecord1") << "Delete Record ends the menu";
+    EXPECT_EQ(remove->text(), "Delete Record");
+    ASSERT_EQ(Worked("DL"), 3);
+
+    // No: nothing changes.
+    Select({keys_[0], keys_[2]});
+    dialogs_.answers.insert("Delete record?", false);
+    remove->trigger();
+    EXPECT_EQ(dialogs_.asked, QStringList{"Delete record?"});
+    EXPECT_TRUE(adm_->CurrentLogWriter().Read(keys_[0]).has_value());
+
+    // Yes: both rows leave the log and the grid, and the worked index follows.
+    dialogs_.answers.insert("Delete record?", true);
+    remove->trigger();
+    EXPECT_FALSE(adm_->CurrentLogWriter().Read(keys_[0]).has_value());
+    EXPECT_FALSE(adm_->CurrentLogWriter().Read(keys_[2]).has_value());
+    EXPECT_TRUE(adm_->CurrentLogWriter().Read(keys_[1]).has_value());
+    EXPECT_EQ(window_->LogModel().RowOfKey(keys_[0]), -1);
+    EXPECT_EQ(window_->LogModel().rowCount(), 1);
+    EXPECT_EQ(Worked("DL"), 1);
+    EXPECT_TRUE(dialogs_.errors.isEmpty()) << dialogs_.errors.join('\n').toStdString();
+}
+
+TEST_F(LogEditingProgramTest, TheManagerLookUpIsOfferedOnlyForAContactWithAManager) {
+    auto* menu = window_->findChild<LogGridMenuItems*>();
+    ASSERT_NE(menu, nullptr);
+    QList<QUrl> opened;
+    menu->OpenUrl = [&opened](const QUrl& url) { opened << url; };
+
+    window_->DBGrid1->GoToKey(keys_[1]);
+    QAction* find = ItemNamed(GridMenu(*window_->DBGrid1), "FindQSLManagerinfoininternet1");
+    ASSERT_NE(find, nullptr);
+    EXPECT_EQ(find->text(), "Find  QSLManager info in to Internet");
+    EXPECT_FALSE(find->isEnabled()) << "the contact names no manager";
+    // It follows "QSL Do not send".
+    const QList<QAction*> items = window_->DBGrid1->actions();
+    EXPECT_EQ(items.indexOf(find), items.indexOf(ItemNamed(items, "QSLDontsend1")) + 1);
+
+    QsoRecord qso = Stored(keys_[1]);
+    qso.QSLManager = "W3HNK/2";
+    adm_->CurrentLogWriter().Update(qso);
+    GridMenu(*window_->DBGrid1);
+    ASSERT_TRUE(find->isEnabled());
+    find->trigger();
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(opened.front().host(), "www.qrz.com");
+    EXPECT_EQ(opened.front().path(), "/db/W3HNK/2");
+    EXPECT_EQ(LogGridMenuItems::ManagerPage("K1?X#").toString(QUrl::FullyEncoded),
+              "https://www.qrz.com/db/K1%3FX%23");
 }
 
 TEST_F(LogEditingProgramTest, TheWorkedIndexFollowsAnEditABulkEditAndADelete) {

@@ -805,6 +805,38 @@ TEST_F(MainWindowTest, LanguageChangeRestartsAfterTheQuestion) {
     EXPECT_EQ(window_->FormStorage1().ReadValue("TfmEditNewQso", "Uselanguage", 0).toInt(), 2);
 }
 
+TEST_F(MainWindowTest, TheLanguageMenuOffersOnlyLanguagesWhoseFileIsThere) {
+    OpenDatabases();
+    AddLog("Alpha", "DL1AAA");
+    const auto visible = [this] {
+        QList<int> shown;
+        for (const auto& item : window_->LanguageItems)
+            if (item->isVisible())
+                shown << item->data().toInt();
+        return shown;
+    };
+    // Russian was chosen once, but its file is not there: the program speaks English and says so.
+    FormStorage().SaveValue("TfmEditNewQso", "Uselanguage", 1);
+    Start();
+    EXPECT_EQ(visible(), QList<int>{0});
+    EXPECT_EQ(adm_->Language, 0);
+    EXPECT_TRUE(window_->LanguageItems[0]->isChecked());
+    EXPECT_EQ(window_->Selectall1.text(), "Select all");
+    window_->close();
+
+    // With the Russian file in the data folder it is offered, and chosen it translates the window.
+    QFile file(adm_->ProgramDir + "LanguageFile");
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QStringLiteral("Select all=Выделить все\n").toUtf8());
+    file.close();
+    adm_->Language = 1;
+    FormStorage().SaveValue("TfmEditNewQso", "Uselanguage", 1);
+    Start();
+    EXPECT_EQ(visible(), (QList<int>{0, 1}));
+    EXPECT_TRUE(window_->LanguageItems[1]->isChecked());
+    EXPECT_EQ(window_->Selectall1.text(), QStringLiteral("Выделить все"));
+}
+
 namespace {
 
 // The contact the save tests enter, typed into the real panel of the window.

@@ -1,3 +1,4 @@
+#include "ContextMenuClick.h"
 #include "LogSetFixture.h"
 #include "core/QsoRecord.h"
 #include "data/TAdm.h"
@@ -340,3 +341,22 @@ TEST_F(PreviousContactsPanelTest, WorkedStatusFollowsTheIndexAndTheMenuItems) {
 }
 
 } // namespace
+
+TEST_F(PreviousContactsPanelTest, LegendSquaresOfferTheirColourOnARightClick) {
+    PreviousContactsPanel panel(adm, storage, Entry());
+    panel.show();
+    for (ColorButton* shape : {panel.Shape1, panel.Shape2}) {
+        ASSERT_TRUE(RightClick(*shape)) << shape->objectName().toStdString();
+        ASSERT_EQ(shape->actions().size(), 1);
+        QAction* background = shape->actions().front();
+        EXPECT_EQ(background->text(), "Background color");
+        const int before = shape->ColorRef();
+        shape->ChooseColor = [](const QColor&) { return std::optional<QColor>(); };
+        background->trigger();
+        EXPECT_EQ(shape->ColorRef(), before) << "a cancelled choice changes nothing";
+        shape->ChooseColor = [](const QColor&) { return std::optional<QColor>(QColor(Qt::blue)); };
+        background->trigger();
+        EXPECT_EQ(shape->ColorRef(), 0xFF0000);
+        EXPECT_EQ(storage.ReadValue("TfmEditNewQso", shape->objectName() + "_Brush_Color", 0).toInt(), 0xFF0000);
+    }
+}

@@ -7,10 +7,13 @@
 #include "core/AntennaTable.h"
 #include "core/BandTableFile.h"
 #include "core/FrequencyConversion.h"
+#include "data/TAdm.h"
 #include "data/BandPlanModel.h"
 #include "data/ModeListModel.h"
 #include "platform/DataFolder.h"
 #include "reference/ReferenceLists.h"
+#include "reference/ReferenceRecord.h"
+#include "reference/ReferenceRecordDialog.h"
 #include "reference/ReferencePicker.h"
 #include "reference/ReferenceTableModel.h"
 #include "reference/TPrefixList.h"
@@ -31,9 +34,12 @@
 #include <QFile>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSqlRecord>
 #include <QTableView>
 #include <QTest>
@@ -611,4 +617,46 @@ TEST_F(ReferenceEditors, ExportWritesTheShownTabAndPagesOpenWithTheirAddresses) 
     EXPECT_EQ(urls[0].scheme(), "https");
     EXPECT_EQ(urls[0].query(), "call=UA1AAA/P&year=2023&month=05&day=02");
     EXPECT_EQ(urls[1].path(), "/cty/history.htm");
+}
+
+TEST_F(ReferenceEditors, RecordDialogsShowCoordinatesWithFourDecimalsInTheChosenLanguage) {
+    // The Russian language file of the data folder, as the program ships it or the user adds it.
+    QFile language(env.Home() + "LanguageFile");
+    ASSERT_TRUE(language.open(QIODevice::WriteOnly));
+    language.write(QStringLiteral("Latitude:=Широта:\nLongitude:=Долгота:\nCancel=Отмена\n").toUtf8());
+    language.close();
+    TAdm adm({"vornik"});
+    adm.Language = 1;
+    SetAdm(&adm);
+    const auto unset = qScopeGuard([] { SetAdm(nullptr); });
+
+    TfmCountryEdit editor(dialogs, false);
+    const int row = CountryRow(editor, "DL");
+    ASSERT_GE(row, 0);
+    const QString stored = editor.Table(ReferenceTableKind::Country).Text(row, "Latitude");
+    editor.SetCurrentRow(ReferenceTableKind::Country, row);
+    QString shown, label, cancel;
+    dialogs.steps.push_back([&](QDialog& d) {
+        auto& dialog = dynamic_cast<ReferenceRecordDialog&>(d);
+        shown = dialog.Latitude->text() + dialog.cLatitude->currentText();
+        for (const QLabel* text : dialog.findChildren<QLabel*>())
+            if (text->text().startsWith(QStringLiteral("Широта")))
+                label = text->text();
+        cancel = dialog.CancelButton->text();
+        return int(QDialog::Rejected);
+    });
+    editor.EditCountry.trigger();
+    ASSERT_FALSE(shown.isEmpty());
+    EXPECT_TRUE(QRegularExpression("^\\d+\\.\\d{4}[NS]$").match(shown).hasMatch()) << shown.toStdString();
+    EXPECT_DOUBLE_EQ(shown.chopped(1).toDouble(), stored.chopped(1).toDouble()) << stored.toStdString();
+    EXPECT_EQ(label, QStringLiteral("Широта:"));
+    EXPECT_EQ(cancel, QStringLiteral("Отмена"));
+
+    struct Case {
+        const char* number;
+        const char* shown;
+    };
+    for (const Case& c : {Case{"52.5", "52.5000"}, Case{" 0.12344 ", "0.1234"}, Case{"0.12346", "0.1235"},
+                          Case{"180", "180.0000"}, Case{"", ""}, Case{"n/a", "n/a"}})
+        EXPECT_EQ(ReferenceRecordRows::FormatCoordinate(c.number), c.shown) << c.number;
 }

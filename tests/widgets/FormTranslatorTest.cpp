@@ -1,6 +1,8 @@
 #include "widgets/FormTranslator.h"
 #include "TestEnvironment.h"
 #include "data/TAdm.h"
+#include "widgets/TDXGridActionList.h"
+#include "widgets/TUsedAction.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -140,4 +142,39 @@ TEST(FormTranslator, LanguageChoosesTheFile) {
 
     EXPECT_EQ(FormTranslator::LanguageFileName(9), "LanguageFile_china");
     EXPECT_EQ(FormTranslator::LanguageFileName(5), "LanguageFile_ukraine");
+}
+
+// Texts shown outside a window's controls follow the program's language too:
+// English without a file, the file's translation with one.
+TEST(FormTranslator, ProgramTextsAndGridCommandsFollowTheProgramsLanguage) {
+    TestEnvironment env;
+    TAdm adm({"vornik"});
+    SetAdm(&adm);
+    struct Unset {
+        ~Unset() { SetAdm(nullptr); }
+    } unset;
+
+    adm.Language = 1; // Russian chosen, but no file: English
+    EXPECT_EQ(FormTranslator::ProgramText("Excel files (*.xlsx)"), "Excel files (*.xlsx)");
+    EXPECT_FALSE(FormTranslator::LanguageFileExists(1, adm.ProgramDir));
+    EXPECT_TRUE(FormTranslator::LanguageFileExists(0, adm.ProgramDir));
+    EXPECT_EQ(TDXGridActionList().Action(uaExcelAll)->text(), "Send all to Excel");
+
+    QFile file(adm.ProgramDir + "LanguageFile");
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(Utf8("Excel files (*.xlsx)=Файлы Excel (*.xlsx)\nExport log to the file:=Экспорт лога в файл:\n"
+                    "Send all to Excel=Отправить в Excel все\nUntitled.xls=Без названия.xls\n")
+                   .toUtf8());
+    file.close();
+    EXPECT_TRUE(FormTranslator::LanguageFileExists(1, adm.ProgramDir));
+    EXPECT_EQ(FormTranslator::ProgramText("Excel files (*.xlsx)"), Utf8("Файлы Excel (*.xlsx)"));
+    EXPECT_EQ(FormTranslator::ProgramText("Export log to the file:\r"), Utf8("Экспорт лога в файл:\r"))
+        << "the text keeps its own line end";
+    EXPECT_EQ(FormTranslator::ProgramText("No entry for this"), "No entry for this");
+    TDXGridActionList list;
+    EXPECT_EQ(list.Action(uaExcelAll)->text(), Utf8("Отправить в Excel все"));
+    EXPECT_EQ(list.ExcelFileName(), Utf8("Без названия.xls"));
+
+    adm.Language = 0;
+    EXPECT_EQ(FormTranslator::ProgramText("Excel files (*.xlsx)"), "Excel files (*.xlsx)");
 }

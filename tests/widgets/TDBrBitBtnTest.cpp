@@ -63,7 +63,7 @@ TEST(TDBrBitBtn, PostButtonFollowsTheEditState) {
     EXPECT_EQ(set.posts, 1);
     EXPECT_FALSE(post.isEnabled());
     EXPECT_EQ(post.GlyphResource(), "RDBN_POST");
-    EXPECT_EQ(post.toolTip(), QString::fromUtf8("Сохранить изменения"));
+    EXPECT_EQ(post.toolTip(), "Post edit");
 }
 
 TEST(TDBrBitBtn, NullButtonIsDisabledOnANullFieldAndHandSetHintsStay) {

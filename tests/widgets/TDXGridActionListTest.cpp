@@ -83,8 +83,8 @@ TEST_F(TDXGridActionListTest, ActionsCarryTheirCaptionsAndGroupingAndBandsAreUna
         EXPECT_EQ(list.Action(index)->text(), TDXGridActionList::Caption(index));
         EXPECT_EQ(list.Action(index)->toolTip(), TDXGridActionList::Caption(index));
     }
-    EXPECT_EQ(list.Action(uaExcelAll)->text(), "Отправить в Excel все");
-    EXPECT_EQ(list.Action(uaClearSet)->text(), "Очистить настройки столбцов");
+    EXPECT_EQ(list.Action(uaExcelAll)->text(), "Send all to Excel");
+    EXPECT_EQ(list.Action(uaClearSet)->text(), "Clear the column settings");
     EXPECT_FALSE(list.Action(uaGrouping)->isEnabled());
     EXPECT_FALSE(list.Action(uaBands)->isEnabled());
     EXPECT_TRUE(list.Action(uaExcel)->isEnabled());
@@ -98,11 +98,11 @@ TEST_F(TDXGridActionListTest, ExportFileNames) {
         QString computer;
         QString expected;
     } cases[] = {
-        {"Без названия.xls", "  Shack-PC ", "Без названия (напечатано 05-03-24 07-08-09 shack-pc).xlsx"},
-        {"QSL.xls", "r1", "QSL (напечатано 05-03-24 07-08-09 r1).xlsx"},
-        {"no extension", "r1", "no extension (напечатано 05-03-24 07-08-09 r1).xlsx"},
-        {"reports.2024/awards", "r1", "reports.2024/awards (напечатано 05-03-24 07-08-09 r1).xlsx"},
-        {"a.xls", QString(250, 'X'), "a (напечатано 05-03-24 07-08-09 " + QString(200, 'x') + ").xlsx"},
+        {"Untitled.xls", "  Shack-PC ", "Untitled (printed 05-03-24 07-08-09 shack-pc).xlsx"},
+        {"QSL.xls", "r1", "QSL (printed 05-03-24 07-08-09 r1).xlsx"},
+        {"no extension", "r1", "no extension (printed 05-03-24 07-08-09 r1).xlsx"},
+        {"reports.2024/awards", "r1", "reports.2024/awards (printed 05-03-24 07-08-09 r1).xlsx"},
+        {"a.xls", QString(250, 'X'), "a (printed 05-03-24 07-08-09 " + QString(200, 'x') + ").xlsx"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(TDXGridActionList::PrintInfoFileName(c.fileName, at, c.computer), c.expected);
@@ -110,14 +110,14 @@ TEST_F(TDXGridActionListTest, ExportFileNames) {
 }
 
 TEST_F(TDXGridActionListTest, ProposedFileNameIsFixedWhenThePropertiesAreSet) {
-    EXPECT_EQ(list.ExcelFileName(), "Без названия.xls");
+    EXPECT_EQ(list.ExcelFileName(), "Untitled.xls");
     EXPECT_TRUE(list.AddPrintInfoToExcelFileName());
     const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
     list.SetExcelFileName("QSL.xls");
     const QDateTime after = QDateTime::currentDateTime().addSecs(1);
     const QString proposed = list.EffectiveExcelFileName();
     const QRegularExpression pattern(
-        "^QSL \\(напечатано (\\d\\d-\\d\\d-\\d\\d \\d\\d-\\d\\d-\\d\\d) .*\\)\\.xlsx$");
+        "^QSL \\(printed (\\d\\d-\\d\\d-\\d\\d \\d\\d-\\d\\d-\\d\\d) .*\\)\\.xlsx$");
     const QRegularExpressionMatch match = pattern.match(proposed);
     ASSERT_TRUE(match.hasMatch()) << proposed.toStdString();
     QDateTime stamp = QDateTime::fromString(match.captured(1), "dd-MM-yy hh-mm-ss");
@@ -208,11 +208,11 @@ TEST_F(TDXGridActionListTest, LayoutIsSavedRestoredAndClearedUnderTheGridsRegist
 
     log.answer = true;
     Run(uaClearSet);
-    EXPECT_EQ(log.questions, QStringList({"Удалить настройки столбцов ?", "Удалить настройки столбцов ?"}));
+    EXPECT_EQ(log.questions, QStringList({"Delete the column settings?", "Delete the column settings?"}));
     EXPECT_FALSE(Registry().KeyExists(key));
     EXPECT_FALSE(layout.StoreToRegistry());
     EXPECT_EQ(log.notices,
-              QStringList{"Для восстановления стандартных установок необходимо перезапустить программу."});
+              QStringList{"The standard settings come back when the program is started again."});
 }
 
 TEST_F(TDXGridActionListTest, ClearingWithABlankPathAsksButChangesNothing) {

@@ -49,7 +49,7 @@ TEST_F(TDXGridToolBarTest, ShownButtonsTakeTheListsActionsAndHiddenOnesNone) {
         QAction* expected = index < 7 ? list.Action(index) : nullptr;
         EXPECT_EQ(toolBar.Button(index)->defaultAction(), expected) << index;
     }
-    EXPECT_EQ(toolBar.Button(uaExcelAll)->toolTip(), "Отправить в Excel все");
+    EXPECT_EQ(toolBar.Button(uaExcelAll)->toolTip(), "Send all to Excel");
 
     toolBar.SetUsedActions(TUsedActions(1u << uaSelectAll));
     EXPECT_EQ(toolBar.Button(uaSelectAll)->defaultAction(), list.Action(uaSelectAll));

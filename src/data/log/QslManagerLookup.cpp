@@ -12,3 +12,13 @@ std::optional<QString> QslManagerLookup::FindManager(const SqlExecutor& db, cons
         return std::nullopt;
     return query.value(0).toString();
 }
+
+QList<QslManagerLookup::Row> QslManagerLookup::Rows(const SqlExecutor& db) {
+    QSqlQuery query = db.Query(QStringLiteral("SELECT Call, Manager, Years, Notes FROM Amgr "
+                                              "ORDER BY Call COLLATE NOCASE, UnUsedIndex"));
+    QList<Row> rows;
+    while (query.next())
+        rows.append({query.value(0).toString(), query.value(1).toString(), query.value(2).toString(),
+                     query.value(3).toString()});
+    return rows;
+}

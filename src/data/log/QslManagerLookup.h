@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 
 #include <optional>
@@ -14,6 +15,15 @@ class QslManagerLookup {
 public:
     static constexpr int CallWidth = 15;
 
+    struct Row {
+        QString Call;
+        QString Manager;
+        QString Years;
+        QString Notes;
+    };
+
     // The first row's manager, which may be blank; nothing without a row.
     static std::optional<QString> FindManager(const SqlExecutor& db, const QString& call);
+    // Every row of the table, ordered by call without regard to letter case.
+    static QList<Row> Rows(const SqlExecutor& db);
 };

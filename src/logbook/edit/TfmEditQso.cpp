@@ -6,6 +6,7 @@
 #include "logbook/LogbookLogging.h"
 #include "logbook/entry/SatelliteLists.h"
 #include "logbook/grid/LogGridModel.h"
+#include "logbook/qsl/TfmManager.h"
 #include "platform/IniDocument.h"
 #include "reference/ReferenceFields.h"
 #include "reference/ReferenceLists.h"
@@ -17,6 +18,7 @@
 #include "widgets/GridRegistryLayout.h"
 #include "widgets/TDBrBitBtn.h"
 #include "widgets/TDataSetLink.h"
+#include "widgets/TextFileEditor.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -41,6 +43,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <array>
+#include <tuple>
 
 namespace {
 
@@ -148,11 +152,28 @@ TfmEditQso::TfmEditQso(LogTableWriter writer, qint64 key, QWidget* parent, Terri
     setObjectName(QStringLiteral("TfmEditQso"));
     setWindowTitle(QStringLiteral("Edit QSO information"));
     Today = [] { return QDate::currentDate(); };
+    ManagerRows = [this]() -> QList<QslManagerLookup::Row> {
+        try {
+            if (TAdm* adm = Adm())
+                return QslManagerLookup::Rows(adm->WorkConnection());
+        } catch (const DatabaseError& error) {
+            messages_.ShowMessage(error.Message());
+        }
+        return {};
+    };
+    ChooseAwardDistrict = [this](const QString&, const QString&, const QString& current,
+                                 const QString& mainPrefix) { return ChooseProvinceDistrict(current, mainPrefix); };
+    EditListFile = [this](const QString& path) {
+        TextFileEditor editor(path, this);
+        if (Adm())
+            FormTranslator::TranslateWindow(Adm()->Language, Adm()->ProgramDir, &editor);
+        return RunChooser(editor) == QDialog::Accepted;
+    };
 
+    programDir_ = programDir.isEmpty() && Adm() ? Adm()->ProgramDir : programDir;
     auto* contact = BuildContact();
-    const QString folder = programDir.isEmpty() && Adm() ? Adm()->ProgramDir : programDir;
-    cboxSatelite->addItems(SatelliteLists::ReadList(folder + QStringLiteral("Satelite.dat")));
-    cboxSatelitemode->addItems(SatelliteLists::ReadList(folder + QStringLiteral("SateliteMode.dat")));
+    cboxSatelite->addItems(SatelliteLists::ReadList(programDir_ + QStringLiteral("Satelite.dat")));
+    cboxSatelitemode->addItems(SatelliteLists::ReadList(programDir_ + QStringLiteral("SateliteMode.dat")));
 
     PageControl1 = new QTabWidget(this);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
@@ -221,12 +242,28 @@ bool TfmEditQso::LoadRow(qint64 key) {
 }
 
 QLineEdit* TfmEditQso::AddText(QFormLayout* form, const char* name, const QString& label,
-                               QString QsoRecord::*column) {
+                               QString QsoRecord::*column, QPushButton* beside) {
     auto* edit = new QLineEdit(this);
     edit->setObjectName(QString::fromLatin1(name));
-    form->addRow(label, edit);
+    if (beside) {
+        auto* row = new QHBoxLayout;
+        row->addWidget(edit, 1);
+        row->addWidget(beside);
+        form->addRow(label, row);
+    } else {
+        form->addRow(label, edit);
+    }
     texts_.emplace_back(edit, column);
     return edit;
+}
+
+QPushButton* TfmEditQso::SmallButton(const char* name, const QString& caption, const QString& hint) {
+    auto* button = new QPushButton(caption, this);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setToolTip(hint);
+    button->setAutoDefault(false);
+    button->setMaximumWidth(button->fontMetrics().horizontalAdvance(QStringLiteral(".4.")) + 16);
+    return button;
 }
 
 QDateEdit* TfmEditQso::AddDate(const char* name) {
@@ -284,12 +321,20 @@ QWidget* TfmEditQso::BuildContact() {
     OMName = AddText(left, "eName", QStringLiteral("Name"), &QsoRecord::OMName);
     OMQTH = AddText(left, "eQTH", QStringLiteral("QTH"), &QsoRecord::OMQTH);
     QSOAddInfo = AddText(left, "dxDBMemo1", QStringLiteral("Note for this QSO"), &QsoRecord::QSOAddInfo);
-    IOTA = AddText(left, "eIOTA", QStringLiteral("&IOTA"), &QsoRecord::IOTA);
-    State = AddText(left, "eState", QStringLiteral("State"), &QsoRecord::State);
-    State1 = AddText(left, "State1", QStringLiteral("Sub.State: 1"), &QsoRecord::State1);
-    State2 = AddText(left, "State2", QStringLiteral("Sub.State: 2"), &QsoRecord::State2);
-    State3 = AddText(left, "State3", QStringLiteral("Sub.State: 3"), &QsoRecord::State3);
-    State4 = AddText(left, "State4", QStringLiteral("Sub.State: 4"), &QsoRecord::State4);
+    DistrictButtons = {SmallButton("sbShoDiplomRules1", QStringLiteral(".1.")),
+                       SmallButton("SpeedButton9", QStringLiteral(".2.")),
+                       SmallButton("SpeedButton12", QStringLiteral(".3.")),
+                       SmallButton("SpeedButton13", QStringLiteral(".4.")),
+                       SmallButton("SpeedButton10", QStringLiteral("...")),
+                       SmallButton("SpeedButton11", QStringLiteral("..."))};
+    IOTA = AddText(left, "eIOTA", QStringLiteral("&IOTA"), &QsoRecord::IOTA, DistrictButtons[5]);
+    State = AddText(left, "eState", QStringLiteral("State"), &QsoRecord::State, DistrictButtons[4]);
+    State1 = AddText(left, "State1", QStringLiteral("Sub.State: 1"), &QsoRecord::State1, DistrictButtons[0]);
+    State2 = AddText(left, "State2", QStringLiteral("Sub.State: 2"), &QsoRecord::State2, DistrictButtons[1]);
+    State3 = AddText(left, "State3", QStringLiteral("Sub.State: 3"), &QsoRecord::State3, DistrictButtons[2]);
+    State4 = AddText(left, "State4", QStringLiteral("Sub.State: 4"), &QsoRecord::State4, DistrictButtons[3]);
+    for (int tag = 1; tag <= int(DistrictButtons.size()); ++tag)
+        connect(DistrictButtons[tag - 1], &QPushButton::clicked, this, [this, tag] { SpeedButton9Click(tag); });
 
     Grid = AddText(right, "eGrid", QStringLiteral("Grid"), &QsoRecord::Grid);
     ePrefix = AddText(right, "ePrefix", QStringLiteral("Prefix"), &QsoRecord::MainPrefix);
@@ -327,9 +372,18 @@ QWidget* TfmEditQso::BuildContact() {
     DBComboBox1 = AddList("DBComboBox1", SatelliteLists::PropagationModes(), &QsoRecord::PROP_MODE, false);
     right->addRow(QStringLiteral("Propagation mode"), DBComboBox1);
     cboxSatelite = AddList("cboxSatelite", {}, &QsoRecord::SAT_NAME, false);
-    right->addRow(QStringLiteral("Satelite"), cboxSatelite);
+    SpeedButton5 = SmallButton("SpeedButton5", QStringLiteral("..."));
     cboxSatelitemode = AddList("cboxSatelitemode", {}, &QsoRecord::SAT_MODE, false);
-    right->addRow(QStringLiteral("Satelite mode"), cboxSatelitemode);
+    SpeedButton6 = SmallButton("SpeedButton6", QStringLiteral("..."));
+    for (auto [label, list, button] : {std::tuple{QStringLiteral("Satelite"), cboxSatelite, SpeedButton5},
+                                       std::tuple{QStringLiteral("Satelite mode"), cboxSatelitemode, SpeedButton6}}) {
+        auto* row = new QHBoxLayout;
+        row->addWidget(list, 1);
+        row->addWidget(button);
+        right->addRow(label, row);
+    }
+    connect(SpeedButton5, &QPushButton::clicked, this, &TfmEditQso::SpeedButton5Click);
+    connect(SpeedButton6, &QPushButton::clicked, this, &TfmEditQso::SpeedButton6Click);
 
     auto* columns = new QHBoxLayout(Contact);
     columns->addLayout(left);
@@ -342,7 +396,9 @@ QWidget* TfmEditQso::BuildQslPage() {
     auto* form = new QFormLayout(page);
     QSLInfo = AddText(form, "dxDBEdit1", QStringLiteral("QSL info"), &QsoRecord::QSLInfo);
     QSLInfo->setMaxLength(100);
-    QSLManager = AddText(form, "eSQLVia", QStringLiteral("QSL manager"), &QsoRecord::QSLManager);
+    ShowManager = SmallButton("ShowManager", QStringLiteral("..."), QStringLiteral("Show Manager"));
+    QSLManager = AddText(form, "eSQLVia", QStringLiteral("QSL manager"), &QsoRecord::QSLManager, ShowManager);
+    connect(ShowManager, &QPushButton::clicked, this, &TfmEditQso::ShowManagerClick);
 
     received = AddCheck("received", QStringLiteral("Received"), &QsoRecord::QSLRec);
     dxQSLRecDate = AddDate("dxQSLRecDate");
@@ -594,6 +650,82 @@ void TfmEditQso::ChooseTerritory(bool province) {
     eDXCC->setText(dxccPrefix);
     DBEdit1->setText(text(row, "DXCC"));
     ShowTerritory();
+}
+
+void TfmEditQso::ShowManagerClick() {
+    if (!ManagerRows)
+        return;
+    TfmManager chooser(ManagerRows(), CallSign->text(), this);
+    if (Adm())
+        FormTranslator::TranslateWindow(Adm()->Language, Adm()->ProgramDir, &chooser);
+    if (RunChooser(chooser) != QDialog::Accepted || chooser.CurrentRow() < 0)
+        return;
+    QSLManager->setText(chooser.ChosenManager());
+}
+
+void TfmEditQso::SpeedButton9Click(int tag) {
+    static const std::array<std::pair<const char*, QLineEdit* TfmEditQso::*>, 6> columns{
+        {{"State1", &TfmEditQso::State1},
+         {"State2", &TfmEditQso::State2},
+         {"State3", &TfmEditQso::State3},
+         {"State4", &TfmEditQso::State4},
+         {"State", &TfmEditQso::State},
+         {"IOTA", &TfmEditQso::IOTA}}};
+    if (tag < 1 || tag > int(columns.size()) || !ChooseAwardDistrict)
+        return;
+    const auto& [column, member] = columns[std::size_t(tag - 1)];
+    QLineEdit* field = this->*member;
+    const std::optional<QString> district = ChooseAwardDistrict(QString::fromLatin1(column), eDXCC->text(),
+                                                                field->text(), ePrefix->text());
+    if (district && !district->isEmpty())
+        field->setText(*district);
+}
+
+// The subdivision list on the row of the field's value (else of the shown prefix); its prefix is the district.
+std::optional<QString> TfmEditQso::ChooseProvinceDistrict(const QString& current, const QString& mainPrefix) {
+    ReferenceTableFile table(ReferenceTableKind::Province);
+    QString error;
+    if (!table.Load(&error) && table.RowCount() == 0) {
+        messages_.ShowMessage(error);
+        return std::nullopt;
+    }
+    TfmProvince chooser(table, this);
+    const auto rowOf = [&table](const QString& prefix) {
+        for (int row = 0; !prefix.trimmed().isEmpty() && row < table.RowCount(); ++row)
+            if (table.Text(row, QStringLiteral("Prefix")).compare(prefix.trimmed(), Qt::CaseInsensitive) == 0)
+                return row;
+        return -1;
+    };
+    const int row = rowOf(current) >= 0 ? rowOf(current) : rowOf(mainPrefix);
+    if (row >= 0)
+        chooser.SetCurrentRow(row);
+    if (Adm())
+        FormTranslator::TranslateWindow(Adm()->Language, Adm()->ProgramDir, &chooser);
+    if (RunChooser(chooser) != QDialog::Accepted || chooser.ChosenRow() < 0)
+        return std::nullopt;
+    return table.Text(chooser.ChosenRow(), QStringLiteral("Prefix"));
+}
+
+void TfmEditQso::SpeedButton5Click() {
+    EditSatelliteList(*cboxSatelite, QStringLiteral("Satelite.dat"));
+}
+
+void TfmEditQso::SpeedButton6Click() {
+    EditSatelliteList(*cboxSatelitemode, QStringLiteral("SateliteMode.dat"));
+}
+
+void TfmEditQso::EditSatelliteList(QComboBox& list, const QString& fileName) {
+    const QString path = programDir_ + fileName;
+    if (!EditListFile || !EditListFile(path))
+        return;
+    // The shown value is the contact's, whether or not the list still holds it.
+    const QString shown = list.currentText();
+    const QSignalBlocker quiet(&list);
+    list.clear();
+    list.addItems(SatelliteLists::ReadList(path));
+    if (list.findText(shown) < 0)
+        list.addItem(shown);
+    list.setCurrentIndex(list.findText(shown));
 }
 
 // The shared text rules of the entry fields, applied while typing.

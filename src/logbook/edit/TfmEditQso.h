@@ -3,6 +3,7 @@
 #include "core/QsoRecord.h"
 #include "core/SharedRecords.h"
 #include "data/log/LogTableWriter.h"
+#include "data/log/QslManagerLookup.h"
 #include "logbook/edit/CallsignExMarks.h"
 #include "widgets/MessageBoxDisplay.h"
 #include "widgets/TDBrBitBtn.h"
@@ -10,6 +11,7 @@
 #include <QColor>
 #include <QDialog>
 #include <QString>
+#include <array>
 #include <functional>
 #include <optional>
 #include <utility>
@@ -65,6 +67,17 @@ public:
     void ShowAwardMarks(const QString& awardsExPath, qint64 logIndex);
     // Runs a chooser (country, province) modally; tests answer it themselves.
     std::function<int(QDialog&)> RunChooser;
+    // The rows of the QSL manager table; the data module's unless a test gives its own.
+    std::function<QList<QslManagerLookup::Row>()> ManagerRows;
+    // The district chooser of a district or IOTA column ("State1" ... "State4",
+    // "State", "IOTA"), given the shown DXCC prefix, the column's value and the
+    // shown prefix; nullopt when nothing was chosen. It starts as the list of
+    // the subdivision table, whose rows' prefixes are the districts.
+    std::function<std::optional<QString>(const QString& column, const QString& dxccPrefix, const QString& current,
+                                         const QString& mainPrefix)>
+        ChooseAwardDistrict;
+    // Edits a list file modally; true when it was saved. Tests answer it.
+    std::function<bool(const QString& path)> EditListFile;
     // Asks for an award's comment; nullopt when the operator cancels.
     std::function<std::optional<QString>(const QString& award, const QString& comment)> AskComment;
     // The contact as the fields show it now.
@@ -107,10 +120,15 @@ public:
     QPushButton* SpeedButton4;   // "To define territory"
     QPushButton* SpeedButton3;   // the country list
     QPushButton* RzBitBtn1;      // the province list
+    QPushButton* SpeedButton5;   // "..." beside the satellites: edits Satelite.dat
+    QPushButton* SpeedButton6;   // "..." beside the satellite modes: edits SateliteMode.dat
+    // The district buttons by tag - 1: ".1." to ".4." (State1 to State4), "..." beside State and IOTA.
+    std::array<QPushButton*, 6> DistrictButtons{};
 
     QTabWidget* PageControl1;
     QLineEdit* QSLInfo;
     QLineEdit* QSLManager;
+    QPushButton* ShowManager; // "...", "Show Manager"
     QCheckBox* received;     // QSLRec
     QDateEdit* dxQSLRecDate; // QSLRecDate
     QPushButton* QSLRecButton;
@@ -153,6 +171,13 @@ public:
     // writes the chosen territory and marks it as set by hand.
     void SpeedButton3Click();
     void RzBitBtn1Click();
+    // The QSL manager list on the shown call; OK writes the chosen manager.
+    void ShowManagerClick();
+    // The district chooser for the column of the button's tag (1 to 6); a chosen district is written.
+    void SpeedButton9Click(int tag);
+    // The satellite list files edited, then read again; the shown value stays.
+    void SpeedButton5Click();
+    void SpeedButton6Click();
     // Grey and locked while a change is pending.
     void EnableGrid(bool enabled);
     // The page grids take the main log grid's colours and font.
@@ -169,7 +194,12 @@ protected:
     void done(int result) override;
 
 private:
-    QLineEdit* AddText(QFormLayout* form, const char* name, const QString& label, QString QsoRecord::*column);
+    // beside: a button placed right of the edit.
+    QLineEdit* AddText(QFormLayout* form, const char* name, const QString& label, QString QsoRecord::*column,
+                       QPushButton* beside = nullptr);
+    QPushButton* SmallButton(const char* name, const QString& caption, const QString& hint = {});
+    void EditSatelliteList(QComboBox& list, const QString& fileName);
+    std::optional<QString> ChooseProvinceDistrict(const QString& current, const QString& mainPrefix);
     QDateEdit* AddDate(const char* name);
     QCheckBox* AddCheck(const char* name, const QString& caption, bool QsoRecord::*column);
     QComboBox* AddList(const char* name, const QStringList& items, QString QsoRecord::*column, bool editable);
@@ -192,6 +222,7 @@ private:
     QDate TodayDate() const;
 
     LogTableWriter writer_;
+    QString programDir_;
     TerritoryFinder findTerritory_;
     QsoRecord record_;
     bool loaded_ = false;

@@ -237,16 +237,17 @@ void LogGridModel::SetColorSettings(const QslColorSettings& settings) {
     RepaintColors();
 }
 
-void LogGridModel::SetGridColor(int colorRef) {
+void LogGridModel::SetGridColor(int colorRef, int textColorRef) {
     gridColor_ = colorRef;
+    gridTextColor_ = textColorRef;
     RepaintColors();
 }
 
 void LogGridModel::RepaintColors() {
-    style_ = QslCellStyle(colors_, gridColor_);
+    style_ = QslCellStyle(colors_, gridColor_, gridTextColor_);
     if (rowCount() > 0)
         emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1),
-                         {Qt::BackgroundRole, Qt::FontRole});
+                         {Qt::BackgroundRole, Qt::ForegroundRole, Qt::FontRole});
 }
 
 int LogGridModel::rowCount(const QModelIndex& parent) const {
@@ -333,7 +334,7 @@ QVariant LogGridModel::data(const QModelIndex& index, int role) const {
     if (role == KeyRole)
         return QVariant(KeyAt(index.row()));
     if (role != Qt::DisplayRole && role != Qt::EditRole && role != Qt::CheckStateRole &&
-        role != Qt::BackgroundRole && role != Qt::FontRole)
+        role != Qt::BackgroundRole && role != Qt::ForegroundRole && role != Qt::FontRole)
         return QVariant();
     const LogRow* row = RowAt(index.row());
     if (!row)
@@ -345,6 +346,7 @@ QVariant LogGridModel::data(const QModelIndex& index, int role) const {
             return QVariant();
         return FlagValue(*row, column.Field) ? Qt::Checked : Qt::Unchecked;
     case Qt::BackgroundRole:
+    case Qt::ForegroundRole:
     case Qt::FontRole:
         return style_.RoleData(FlagsOf(*row), column.Field, role);
     default:

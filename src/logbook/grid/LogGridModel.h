@@ -80,8 +80,9 @@ public:
 
     void SetColorSettings(const QslColorSettings& settings);
     const QslColorSettings& ColorSettings() const { return colors_; }
-    // The grid's own background colour (COLORREF), which the transparent colour stands for.
-    void SetGridColor(int colorRef);
+    // The grid's own background colour (COLORREF), which the transparent colour
+    // stands for, and its text colour (-1 for none).
+    void SetGridColor(int colorRef, int textColorRef = -1);
 
     const LogTableQuery* Query() const { return query_.get(); }
 
@@ -115,5 +116,6 @@ private:
     bool temporary_ = false;
     QslColorSettings colors_;
     int gridColor_ = 16777215;
+    int gridTextColor_ = -1;
     QslCellStyle style_;
 };

@@ -1,6 +1,7 @@
 #include "logbook/grid/QslCellStyle.h"
 
 #include "widgets/ColorRef.h"
+#include "widgets/ReadableTextColor.h"
 
 #include <QBrush>
 #include <QFont>
@@ -9,8 +10,8 @@ namespace {
 const QString kCallColumn = QStringLiteral("CallSign");
 }
 
-QslCellStyle::QslCellStyle(const QslColorSettings& settings, int gridColor)
-    : settings_(settings), gridColor_(gridColor) {}
+QslCellStyle::QslCellStyle(const QslColorSettings& settings, int gridColor, int textColor)
+    : settings_(settings), gridColor_(gridColor), textColor_(textColor) {}
 
 int QslCellStyle::QslCellColor(int color) const {
     return color == settings_.TransparentColor ? gridColor_ : color;
@@ -23,9 +24,12 @@ std::optional<int> QslCellStyle::Background(const QslRowFlags& row, const QStrin
 }
 
 QVariant QslCellStyle::RoleData(const QslRowFlags& row, const QString& column, int role) const {
-    if (role == Qt::BackgroundRole) {
-        const std::optional<int> color = Background(row, column);
-        return color ? QVariant(QBrush(ColorFromColorRef(*color))) : QVariant();
+    if (role == Qt::BackgroundRole || role == Qt::ForegroundRole) {
+        const QColor background = ColorFromColorRef(Background(row, column).value_or(gridColor_));
+        if (role == Qt::BackgroundRole)
+            return QBrush(background);
+        return QBrush(
+            ReadableTextColor(background, textColor_ < 0 ? QColor() : ColorFromColorRef(textColor_)));
     }
     if (role != Qt::FontRole || !StrikeOut(row, column))
         return QVariant();

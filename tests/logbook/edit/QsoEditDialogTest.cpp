@@ -5,7 +5,10 @@
 #include "core/QsoRecord.h"
 #include "data/log/LogList.h"
 #include "data/log/LogTableWriter.h"
+#include "data/log/QslManagerList.h"
+#include "data/log/QslManagerLookup.h"
 #include "logbook/grid/LogGridModel.h"
+#include "logbook/qsl/TfmManager.h"
 #include "platform/IniDocument.h"
 #include "reference/ReferenceLists.h"
 #include "reference/ReferencePicker.h"
@@ -13,6 +16,7 @@
 #include "reference/TerritoryFinder.h"
 #include "widgets/MessageDisplay.h"
 #include "widgets/TDBrBitBtn.h"
+#include "widgets/TextFileEditor.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -23,6 +27,7 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -366,4 +371,110 @@ TEST_F(QsoEditDialogTest, AFailedApplyKeepsTheEditAndShowsTheReason) {
     EXPECT_EQ(recorder.shown.size(), 1);
     EXPECT_EQ(dialog->OMName->text(), "Hans");
     EXPECT_TRUE(dialog->SaveButton->isEnabled());
+}
+
+TEST_F(QsoEditDialogTest, TheManagerButtonWritesTheManagerChosenInTheManagerTable) {
+    QslManagerList::Import(fx.Module().WorkConnection(), {{"UA3AAA", "RA3Z", "2020", "", ""},
+                                                          {"DL1ABC", "W3HNK", "2024", "direct only", ""},
+                                                          {"DL1AB", "K1XX", "", "", ""}});
+    auto dialog = Open(key);
+    EXPECT_EQ(dialog->ShowManager->toolTip(), "Show Manager");
+    QString openedOn;
+    dialog->RunChooser = [&](QDialog& chooser) {
+        auto& managers = dynamic_cast<TfmManager&>(chooser);
+        openedOn = managers.ChosenManager();
+        return int(QDialog::Rejected);
+    };
+    QTest::mouseClick(dialog->ShowManager, Qt::LeftButton);
+    EXPECT_EQ(openedOn, "W3HNK") << "the list opens on the contact's call";
+    EXPECT_EQ(dialog->QSLManager->text(), "") << "Cancel writes nothing";
+
+    dialog->RunChooser = [&](QDialog& chooser) {
+        auto& managers = dynamic_cast<TfmManager&>(chooser);
+        managers.Callsign->clear();
+        QTest::keyClicks(managers.Callsign, "ua3", Qt::NoModifier);
+        return int(QDialog::Accepted);
+    };
+    QTest::mouseClick(dialog->ShowManager, Qt::LeftButton);
+    EXPECT_EQ(dialog->QSLManager->text(), "RA3Z");
+    QTest::mouseClick(dialog->SaveButton, Qt::LeftButton);
+    EXPECT_EQ(Stored(key).QSLManager, "RA3Z");
+
+    // A portable call finds the manager of its home call; a call nobody manages finds none.
+    const QList<QslManagerLookup::Row> rows = QslManagerLookup::Rows(fx.Module().WorkConnection());
+    EXPECT_EQ(TfmManager(rows, "DL1ABC/P").ChosenManager(), "W3HNK");
+    EXPECT_EQ(TfmManager(rows, "JA1XYZ").CurrentRow(), -1);
+}
+
+TEST_F(QsoEditDialogTest, EachDistrictButtonFillsItsOwnColumn) {
+    auto dialog = Open(key);
+    const std::pair<QLineEdit*, const char*> columns[] = {{dialog->State1, "State1"}, {dialog->State2, "State2"},
+                                                           {dialog->State3, "State3"}, {dialog->State4, "State4"},
+                                                           {dialog->State, "State"},   {dialog->IOTA, "IOTA"}};
+    QStringList asked;
+    dialog->ChooseAwardDistrict = [&asked](const QString& column, const QString& dxccPrefix, const QString&,
+                                           const QString& prefix) {
+        asked << column + ' ' + dxccPrefix + ' ' + prefix;
+        return std::optional<QString>("D-" + column);
+    };
+    for (std::size_t i = 0; i < std::size(columns); ++i)
+        QTest::mouseClick(dialog->DistrictButtons[i], Qt::LeftButton);
+    for (const auto& [field, column] : columns)
+        EXPECT_EQ(field->text(), QString("D-") + column);
+    EXPECT_EQ(asked.size(), 6);
+    EXPECT_EQ(asked.front(), "State1 DL DL");
+    QTest::mouseClick(dialog->SaveButton, Qt::LeftButton);
+    EXPECT_EQ(Stored(key).State3, "D-State3");
+    EXPECT_EQ(Stored(key).IOTA, "D-IOTA");
+
+    // By default the subdivision list chooses; Cancel keeps the value.
+    auto fresh = Open(key);
+    int wanted = -1;
+    ReferenceTableFile provinces(ReferenceTableKind::Province);
+    ASSERT_TRUE(provinces.Load());
+    for (int row = 0; row < provinces.RowCount() && wanted < 0; ++row)
+        if (provinces.Text(row, "Prefix") == "RK9S")
+            wanted = row;
+    ASSERT_GE(wanted, 0);
+    bool accept = false;
+    fresh->RunChooser = [&](QDialog& chooser) {
+        dynamic_cast<ReferencePicker&>(chooser).SetCurrentRow(wanted);
+        return int(accept ? QDialog::Accepted : QDialog::Rejected);
+    };
+    QTest::mouseClick(fresh->DistrictButtons[4], Qt::LeftButton);
+    EXPECT_EQ(fresh->State->text(), "D-State");
+    accept = true;
+    QTest::mouseClick(fresh->DistrictButtons[4], Qt::LeftButton);
+    EXPECT_EQ(fresh->State->text(), "RK9S");
+}
+
+TEST_F(QsoEditDialogTest, TheSatelliteListButtonsEditTheirFilesAndReadThemAgain) {
+    QFile file(lists.path() + "/Satelite.dat");
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("AO-7\nRS-44\n");
+    file.close();
+    auto dialog = Open(key);
+    dialog->cboxSatelite->setCurrentText("RS-44");
+    dialog->RunChooser = [](QDialog& chooser) {
+        auto& editor = dynamic_cast<TextFileEditor&>(chooser);
+        EXPECT_EQ(editor.Text->toPlainText(), "AO-7\nRS-44\n");
+        editor.Text->setPlainText("AO-7\nRS-44\nSO-50");
+        EXPECT_TRUE(editor.SaveClick());
+        return editor.result();
+    };
+    QTest::mouseClick(dialog->SpeedButton5, Qt::LeftButton);
+    EXPECT_EQ(dialog->cboxSatelite->count(), 4);
+    EXPECT_EQ(dialog->cboxSatelite->currentText(), "RS-44") << "the contact's satellite stays";
+    EXPECT_TRUE(dialog->cboxSatelite->findText("SO-50") > 0);
+
+    // The mode list's button edits its own file, which did not exist before.
+    dialog->RunChooser = [](QDialog& chooser) {
+        auto& editor = dynamic_cast<TextFileEditor&>(chooser);
+        editor.Text->setPlainText("U/V\n");
+        editor.SaveClick();
+        return editor.result();
+    };
+    QTest::mouseClick(dialog->SpeedButton6, Qt::LeftButton);
+    EXPECT_EQ(dialog->cboxSatelitemode->count(), 2);
+    EXPECT_TRUE(QFile::exists(lists.path() + "/SateliteMode.dat"));
 }
