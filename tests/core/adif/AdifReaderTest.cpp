@@ -294,13 +294,14 @@ TEST(AdifReader, ReadsEachValueByWhatItHolds) {
     EXPECT_EQ(mixed.problems.at(0).field, "NAME");
     EXPECT_TRUE(mixed.problems.at(0).Text().endsWith("read as UTF-8")) << mixed.problems.at(0).Text().toStdString();
 
-    // The other way round the code-page value is the guess.
+    // The other way round each value reads the same; the UTF-8 one is still the guess.
     const AdifReadResult other = ReadAdif("<NAME:7>" + utf8 + "<EOR><NAME:6>" + latin1 + "<EOR>");
-    EXPECT_EQ(other.form, TextCodec::Form::Utf8);
+    EXPECT_EQ(other.form, TextCodec::Form::CodePage);
     ASSERT_EQ(other.records.size(), 2);
     EXPECT_EQ(other.records.at(0).Value(u"NAME"), QString::fromUtf8("Jürgen"));
     EXPECT_EQ(other.records.at(1).Value(u"NAME"), TextCodec::DecodeCodePage(latin1));
-    EXPECT_EQ(other.Kinds(), QList<Kind>{Kind::NotUtf8});
+    ASSERT_EQ(other.Kinds(), QList<Kind>{Kind::Utf8InCodePage});
+    EXPECT_EQ(other.problems.at(0).record, 1);
 }
 
 TEST(AdifReader, RefusesFieldsAndRecordsBeyondTheCaps) {
