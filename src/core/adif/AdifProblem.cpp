@@ -23,6 +23,8 @@ QString Message(AdifProblem::Kind kind) {
         return QStringLiteral("The record is larger than 16 MB or holds more than 10000 fields; skipped");
     case Kind::NotUtf8:
         return QStringLiteral("Field %1 is not valid UTF-8; read in the Windows code page");
+    case Kind::Utf8InCodePage:
+        return QStringLiteral("Field %1 is valid UTF-8 in a file of the Windows code page; read as UTF-8");
     case Kind::NoEndOfRecord:
         return QStringLiteral("The file ends before the record's <EOR>; the record is not read");
     case Kind::NoEndOfHeader:

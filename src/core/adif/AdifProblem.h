@@ -15,6 +15,7 @@ struct AdifProblem {
         FieldTooLong,      // a value beyond the field cap
         RecordTooLarge,    // a record beyond the field count or size cap
         NotUtf8,           // a value of a UTF-8 file that is not UTF-8
+        Utf8InCodePage,    // a value of a code-page file that is valid UTF-8
         NoEndOfRecord,     // the data ends inside a record
         NoEndOfHeader,     // header text followed by a record without <EOH>
         StrayEndOfHeader,  // <EOH> after the first record

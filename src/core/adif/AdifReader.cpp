@@ -425,8 +425,9 @@ void AdifReader::AddField(QByteArrayView name, QByteArrayView type, QByteArrayVi
         return;
     }
     pending_.Add(name, type, bytes);
-    if (decoder_.FallsBack(bytes))
-        Report(AdifProblem::Kind::NotUtf8, input_->Offset(), name);
+    if (decoder_.Guessed(bytes))
+        Report(decoder_.IsUtf8() ? AdifProblem::Kind::NotUtf8 : AdifProblem::Kind::Utf8InCodePage,
+               input_->Offset(), name);
 }
 
 bool AdifReader::TakeRecord(AdifRawRecord& record) {

@@ -59,17 +59,11 @@ void AdifTextDecoder::DecideFrom(QByteArrayView bytes, bool dataEnds) {
     Decide(utf8 ? TextCodec::Form::Utf8 : TextCodec::Form::CodePage);
 }
 
-QString AdifTextDecoder::Decode(QByteArrayView bytes, bool* fellBack) const {
-    if (fellBack)
-        *fellBack = false;
+QString AdifTextDecoder::Decode(QByteArrayView bytes) const {
     if (IsAscii(bytes))
         return QString::fromLatin1(bytes);
-    if (!IsUtf8())
-        return TextCodec::DecodeCodePage(bytes);
     if (ValidUtf8Prefix(bytes) == bytes.size())
         return QString::fromUtf8(bytes);
-    if (fellBack)
-        *fellBack = true;
     return TextCodec::DecodeCodePage(bytes);
 }
 

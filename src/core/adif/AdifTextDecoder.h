@@ -21,12 +21,16 @@ public:
     // when the data ends there.
     void DecideFrom(QByteArrayView bytes, bool dataEnds);
 
-    // The bytes as text in the file's form. A value of a UTF-8 file that is
-    // not UTF-8 is read in the code page, and fellBack tells so.
-    QString Decode(QByteArrayView bytes, bool* fellBack = nullptr) const;
-    // Whether Decode falls back for these bytes.
-    bool FallsBack(QByteArrayView bytes) const {
-        return IsUtf8() && !IsAscii(bytes) && ValidUtf8Prefix(bytes) != bytes.size();
+    // The bytes as text. Each value is read by what it holds: valid UTF-8 as
+    // UTF-8, anything else in the code page, so a file that mixes both (a
+    // log merged from two programs) loses no letter. The file's form only
+    // says which of the two is the rule and which a guess.
+    QString Decode(QByteArrayView bytes) const;
+    // Whether Decode reads these bytes otherwise than the file's form says:
+    // a value of a UTF-8 file that is not UTF-8, a UTF-8 value of a
+    // code-page file.
+    bool Guessed(QByteArrayView bytes) const {
+        return !IsAscii(bytes) && IsUtf8() != (ValidUtf8Prefix(bytes) == bytes.size());
     }
 
     static bool IsAscii(QByteArrayView bytes);

@@ -4,50 +4,36 @@
 #include "data/DataLogging.h"
 #include "data/log/LogTableEvents.h"
 #include "data/log/LogTableName.h"
+#include "data/log/QsoColumnWidths.h"
 #include "data/log/QsoDerivedColumns.h"
 #include "data/log/QsoRecordColumns.h"
 #include "data/log/QsoRowReader.h"
-#include "data/schema/ColumnWidth.h"
-#include "data/schema/DatabaseSchema.h"
 #include "data/sql/DatabaseError.h"
 #include "data/sql/SqlExecutor.h"
 #include "platform/CurrentExceptionText.h"
 
 #include <QStringList>
-#include <array>
 #include <type_traits>
 
 namespace {
 
 template <typename Field, typename Type> constexpr bool Is = std::is_same_v<std::remove_cvref_t<Field>, Type>;
 
-struct ColumnList {
-    QStringList Names;
-    std::array<int, QsoRecordColumns::Count> Widths{};
-};
-
-// Column names and text widths in the order of QsoRecordColumns, read once.
-const ColumnList& Columns() {
-    static const ColumnList list = [] {
-        ColumnList result;
-        const DatabaseSchema::Table table = DatabaseSchema::LogTable(QStringLiteral("Log"));
+// Column names in the order of QsoRecordColumns, read once.
+const QStringList& ColumnNames() {
+    static const QStringList names = [] {
+        QStringList result;
         QsoRecord probe;
-        int i = 0;
-        QsoRecordColumns::ForEach(probe, [&](const char* name, auto&) {
-            const QString column = QString::fromLatin1(name);
-            result.Names << column;
-            const DatabaseSchema::Column* definition = table.FindColumn(column);
-            result.Widths[i++] = definition ? definition->Width : 0;
-        });
+        QsoRecordColumns::ForEach(probe, [&](const char* name, auto&) { result << QString::fromLatin1(name); });
         return result;
     }();
-    return list;
+    return names;
 }
 
 QString InsertSql(const QString& quotedTable) {
     QStringList columns;
     QStringList values;
-    for (const QString& name : Columns().Names) {
+    for (const QString& name : ColumnNames()) {
         columns << '"' + name + '"';
         values << ':' + name;
     }
@@ -57,7 +43,7 @@ QString InsertSql(const QString& quotedTable) {
 
 QString UpdateSql(const QString& quotedTable) {
     QStringList sets;
-    for (const QString& name : Columns().Names)
+    for (const QString& name : ColumnNames())
         sets << QStringLiteral("\"%1\"=:%1").arg(name);
     return QStringLiteral("UPDATE %1 SET %2 WHERE \"UnUsedIndex\"=:UnUsedIndex")
         .arg(quotedTable, sets.join(QLatin1Char(',')));
@@ -66,18 +52,6 @@ QString UpdateSql(const QString& quotedTable) {
 QString SelectSql(const QString& quotedTable) {
     return QStringLiteral("SELECT %1 FROM %2 WHERE \"UnUsedIndex\"=:UnUsedIndex")
         .arg(QsoRowReader::SelectList(), quotedTable);
-}
-
-void CheckWidths(const QsoRecord& qso) {
-    int i = 0;
-    const ColumnList& columns = Columns();
-    QsoRecordColumns::ForEach(qso, [&i, &columns](const char*, const auto& field) {
-        if constexpr (Is<decltype(field), QString>) {
-            if (columns.Widths[i] > 0 && field.size() > columns.Widths[i])
-                ColumnWidth::Check(columns.Names[i], field, columns.Widths[i]);
-        }
-        ++i;
-    });
 }
 
 // All rows of a bulk write or none, inside a caller's transaction as well as alone.
@@ -129,7 +103,7 @@ SqlStatement& LogTableWriter::Statement(std::unique_ptr<SqlStatement>& slot, con
 
 void LogTableWriter::Prepare(QsoRecord& qso) const {
     QsoDerivedColumns::Apply(qso);
-    CheckWidths(qso);
+    QsoColumnWidths::Check(qso);
 }
 
 void LogTableWriter::AnnounceBulkUpdate() {

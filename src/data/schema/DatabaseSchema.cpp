@@ -222,7 +222,8 @@ QList<DatabaseSchema::Column> DatabaseSchema::QsoColumns() {
             Words("OMName", 20),
             Words("OMQTH", 25),
             Words("State", 25),
-            Text("Grid", 6),
+            // Room for the extended locator (JO31LE12) as well as the common six.
+            Text("Grid", 8),
             Text("IOTA", 6),
             Text("QSLManager", 9),
             YesNo("QSLSent"),

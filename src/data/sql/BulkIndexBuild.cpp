@@ -43,5 +43,6 @@ void BulkIndexBuild::BeforeIndex() const {
     // pages then stay in the cache and the build goes on as before.
     const int rc = sqlite3_db_cacheflush(handle);
     if (rc != SQLITE_OK && rc != SQLITE_BUSY)
-        throw DatabaseError(QString::fromUtf8(sqlite3_errmsg(handle)));
+        // The flush leaves the connection's last message alone: the code says what failed.
+        throw DatabaseError(QString::fromUtf8(sqlite3_errstr(rc)));
 }

@@ -9,8 +9,12 @@
 #include <utility>
 
 QString BandSelector::FormatDigits(double value, QStringView pattern) {
-    const qint64 number = static_cast<qint64>(std::nearbyint(value));
-    QString digits = QString::number(number < 0 ? -number : number);
+    // No frequency an outside file states is too large for its digits: the
+    // number is never narrowed to an integer type.
+    if (!std::isfinite(value))
+        return {};
+    const double number = std::nearbyint(value);
+    QString digits = QString::number(std::fabs(number), 'f', 0);
     const qsizetype placeholders = pattern.count(u'0');
     if (digits.size() < placeholders)
         digits = QString(placeholders - digits.size(), '0') + digits;
@@ -40,7 +44,7 @@ std::optional<QString> BandSelector::BandTextForFrequency(int hz) const {
 }
 
 std::optional<QString> BandSelector::BandTextForKhz(double khz) const {
-    if (khz == 0.0)
+    if (khz == 0.0 || !std::isfinite(khz))
         return std::nullopt;
     switch (format_) {
     case FrequencyFormat::Freqformat1:

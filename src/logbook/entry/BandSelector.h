@@ -31,6 +31,7 @@ public:
     // Places the digits of a whole number on the '0' placeholders of a pattern
     // such as "0 000 00": right to left, the leftmost placeholder taking every
     // higher digit, missing digits written as 0. Each blank then becomes ".".
+    // Any finite value has its digits, however large; infinity gives none.
     static QString FormatDigits(double value, QStringView pattern);
 
     FrequencyFormat Format() const { return format_; }
@@ -41,7 +42,7 @@ public:
     // nothing for 0 Hz or while no format is chosen.
     std::optional<QString> BandTextForFrequency(int hz) const;
     // The same for a frequency in kHz, which may lie beyond what hertz in an
-    // int can hold (the microwave bands).
+    // int can hold (the microwave bands); nothing for infinity or NaN.
     std::optional<QString> BandTextForKhz(double khz) const;
 
     // The band text the rig dictates while CAT runs with a known frequency

@@ -278,6 +278,32 @@ TEST(AdifReader, DecidesTheTextForm) {
     EXPECT_EQ(fallback.Kinds(), QList<Kind>{Kind::NotUtf8});
 }
 
+// A log merged from two programs mixes UTF-8 and the code page: each value
+// is read by what it holds, and every value read against the file's form is
+// listed.
+TEST(AdifReader, ReadsEachValueByWhatItHolds) {
+    const QByteArray latin1("J\xFC" "rgen");
+    const QByteArray utf8 = QString::fromUtf8("Jürgen").toUtf8();
+    const AdifReadResult mixed = ReadAdif("<NAME:6>" + latin1 + "<EOR><CALL:4>W1AW<NAME:7>" + utf8 + "<EOR>");
+    EXPECT_EQ(mixed.form, TextCodec::Form::CodePage) << "the first text decides";
+    ASSERT_EQ(mixed.records.size(), 2);
+    EXPECT_EQ(mixed.records.at(0).Value(u"NAME"), TextCodec::DecodeCodePage(latin1));
+    EXPECT_EQ(mixed.records.at(1).Value(u"NAME"), QString::fromUtf8("Jürgen"));
+    ASSERT_EQ(mixed.Kinds(), QList<Kind>{Kind::Utf8InCodePage});
+    EXPECT_EQ(mixed.problems.at(0).record, 2);
+    EXPECT_EQ(mixed.problems.at(0).field, "NAME");
+    EXPECT_TRUE(mixed.problems.at(0).Text().endsWith("read as UTF-8")) << mixed.problems.at(0).Text().toStdString();
+
+    // The other way round each value reads the same; the UTF-8 one is still the guess.
+    const AdifReadResult other = ReadAdif("<NAME:7>" + utf8 + "<EOR><NAME:6>" + latin1 + "<EOR>");
+    EXPECT_EQ(other.form, TextCodec::Form::CodePage);
+    ASSERT_EQ(other.records.size(), 2);
+    EXPECT_EQ(other.records.at(0).Value(u"NAME"), QString::fromUtf8("Jürgen"));
+    EXPECT_EQ(other.records.at(1).Value(u"NAME"), TextCodec::DecodeCodePage(latin1));
+    ASSERT_EQ(other.Kinds(), QList<Kind>{Kind::Utf8InCodePage});
+    EXPECT_EQ(other.problems.at(0).record, 1);
+}
+
 TEST(AdifReader, RefusesFieldsAndRecordsBeyondTheCaps) {
     const QByteArray huge(AdifReader::FieldCap + 10, 'x');
     const AdifReadResult longField = ReadAdif("<CALL:4>W1AW<NOTES:" + QByteArray::number(huge.size()) + ">" +

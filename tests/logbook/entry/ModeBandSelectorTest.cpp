@@ -6,6 +6,10 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+#include <tuple>
+
 #include <stdexcept>
 
 namespace {
@@ -157,6 +161,25 @@ TEST_F(BandSelectorTest, RigFrequencyInEveryFormat) {
     for (const FormatCase& c : cases) {
         selector_.SetFormat(c.format);
         EXPECT_EQ(selector_.BandTextForFrequency(c.hz), c.text) << c.hz << " " << static_cast<int>(c.format);
+    }
+}
+
+// Frequencies an outside file states: far beyond any integer type, or no number.
+TEST_F(BandSelectorTest, FrequenciesOfAnySizeKeepTheirDigits) {
+    const double huge = std::ldexp(1.0, 70); // kHz, exactly 1180591620717411303424
+    const std::tuple<FrequencyFormat, double, std::optional<QString>> cases[] = {
+        {FrequencyFormat::Freqformat3, huge, "1180591620717411303.424"},
+        {FrequencyFormat::Freqformat3, -huge, "-1180591620717411303.424"},
+        {FrequencyFormat::Freqformat1, huge, "1180591620717411303.424.00"},
+        // FREQ 99999999999999999999 (MHz) of an ADIF file, as the nearest double.
+        {FrequencyFormat::Freqformat3, 99999999999999999999.0 * 1000.0, "99999999999999991611.392"},
+        {FrequencyFormat::Freqformat3, std::numeric_limits<double>::infinity(), std::nullopt},
+        {FrequencyFormat::Freqformat3, -std::numeric_limits<double>::infinity(), std::nullopt},
+        {FrequencyFormat::Freqformat1, std::numeric_limits<double>::quiet_NaN(), std::nullopt},
+    };
+    for (const auto& [format, khz, text] : cases) {
+        selector_.SetFormat(format);
+        EXPECT_EQ(selector_.BandTextForKhz(khz), text) << khz;
     }
 }
 

@@ -209,7 +209,8 @@ bool AdifColumnMap::MapTime(int item, QsoRecord& qso) {
 void AdifColumnMap::MapFrequency(QsoRecord& qso) {
     bool number = false;
     double mhz = Has(FREQ) ? Value(FREQ).toDouble(&number) : 0.0;
-    if (!number)
+    // "inf" and "nan" read as numbers, but name no frequency.
+    if (!number || !std::isfinite(mhz))
         mhz = 0.0;
     if (mhz <= 0.0 && Has(BAND) && qso.DigiBand == 0.0) {
         const QString band = Value(BAND);
@@ -244,6 +245,10 @@ const ModeTable::Entry* AdifColumnMap::FindMode(const QString& mode) const {
         if (row.ModeAdif.compare(mode, Qt::CaseInsensitive) == 0)
             return &row;
     }
+    return FindLogMode(mode);
+}
+
+const ModeTable::Entry* AdifColumnMap::FindLogMode(const QString& mode) const {
     for (const ModeTable::Entry& row : settings_.Modes) {
         if (row.Mode.compare(mode, Qt::CaseInsensitive) == 0)
             return &row;
@@ -253,14 +258,11 @@ const ModeTable::Entry* AdifColumnMap::FindMode(const QString& mode) const {
 
 void AdifColumnMap::MapMode(QsoRecord& qso) {
     QString mode = Value(MODE);
-    if (Has(SUBMODE)) {
-        // PSK31 is logged by its submode; MFSK is only the group of FT4, JS8 and the like.
-        const qsizetype psk = mode.indexOf(QLatin1String("PSK"));
-        if (psk >= 0)
-            mode.replace(psk, 3, Value(SUBMODE));
-        else if (mode.compare(QLatin1String("MFSK"), Qt::CaseInsensitive) == 0)
-            mode = Value(SUBMODE);
-    }
+    // The submode names the contact's mode (PSK63 within PSK, FT4 within
+    // MFSK), unless the mode table knows the mode by its own name and not
+    // the submode: a log kept as SSB stays SSB for USB.
+    if (Has(SUBMODE) && (FindMode(Value(SUBMODE)) || !FindLogMode(mode)))
+        mode = Value(SUBMODE);
     if (const ModeTable::Entry* row = FindMode(mode)) {
         if (row->Mode != mode)
             mode = row->Mode;

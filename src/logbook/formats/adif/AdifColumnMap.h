@@ -51,7 +51,10 @@ private:
     bool MapTime(int item, QsoRecord& qso);
     void MapFrequency(QsoRecord& qso);
     void MapMode(QsoRecord& qso);
+    // The row of an ADIF mode name, else of the log's own name for it.
     const ModeTable::Entry* FindMode(const QString& mode) const;
+    // The row whose own name (not its ADIF name) is the mode.
+    const ModeTable::Entry* FindLogMode(const QString& mode) const;
 
     AdifColumnMapSettings settings_;
     BandSelector bands_;

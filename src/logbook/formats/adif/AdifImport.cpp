@@ -8,6 +8,7 @@
 #include "data/log/QsoDuplicateKeys.h"
 #include "data/sql/DatabaseError.h"
 #include "data/sql/LargerPageCache.h"
+#include "data/sql/SqlExecutor.h"
 #include "data/sql/SqlTransaction.h"
 #include "logbook/LogbookLogging.h"
 #include "logbook/formats/adif/AdifRecordStaging.h"
@@ -167,10 +168,15 @@ AdifImport::Outcome AdifImport::ImportRow(StagedAdifRecord& staged, const AdifIm
         if (staged.NoCountry ? *staged.NoCountry : country.Fill(qso))
             result.Errors << ErrorMark(QStringLiteral("CALLSIGN")) + RecordText(staged.Record);
         writer_.Insert(qso);
+        result.Errors += staged.Cuts;
         // With duplicates kept, only rows logged before count.
         if (keys_ && options.RemoveDuplicates && staged.Key)
             keys_->Add(*staged.Key);
     } catch (const DatabaseError& error) {
+        // The engine gave the whole import up (a full disk): rows written
+        // from here on would land outside it.
+        if (!logs_.InTransaction())
+            throw;
         qCWarning(lcLogbook, "ADIF record %lld not imported: %s", staged.Record.number,
                   qUtf8Printable(error.Message()));
         result.Errors << ErrorMark(QStringLiteral("LOG")) + error.Message() + QLatin1Char(' ') +

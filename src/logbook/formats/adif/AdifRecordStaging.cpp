@@ -2,6 +2,7 @@
 
 #include "core/adif/AdifReader.h"
 #include "data/log/QsoDerivedColumns.h"
+#include "logbook/formats/adif/AdifFieldCuts.h"
 
 namespace {
 
@@ -83,6 +84,7 @@ void AdifRecordStaging::Read(StagedAdifRecord& staged) {
     staged.Key.reset();
     staged.NoCountry.reset();
     staged.Errors.clear();
+    staged.Cuts.clear();
     staged.Errors.swap(problems_);
     staged.BytesRead = reader_->BytesRead();
     staged.TotalBytes = reader_->TotalBytes();
@@ -125,6 +127,8 @@ void AdifRecordStaging::Prepare(AdifColumnMap& map, AdifNameCache& names, Staged
         staged.kind = Kind::Rejected;
         return;
     }
+    // A text too long for its column is cut, not the contact lost.
+    staged.Cuts = AdifFieldCuts::CutToFit(qso, record);
     // The duplicate rule compares the columns as the log will hold them.
     QsoDerivedColumns::Apply(qso);
     staged.Key = QsoDuplicateKeys::KeyOf(qso);

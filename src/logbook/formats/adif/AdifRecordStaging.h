@@ -37,6 +37,9 @@ struct StagedAdifRecord {
     // Error lines found up to this record, in file order: problems of the
     // file before it, its own mapping and check failures.
     QStringList Errors;
+    // A row: the lines of the texts cut to fit their columns, listed once
+    // the row is imported.
+    QStringList Cuts;
     qint64 BytesRead = 0;
     qint64 TotalBytes = 0;
 };

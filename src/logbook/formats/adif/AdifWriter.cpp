@@ -2,6 +2,7 @@
 
 #include "core/FrequencyConversion.h"
 #include "core/QsoRecord.h"
+#include "core/adif/AdifSubmodes.h"
 #include "data/log/QsoRowView.h"
 
 #include <QCoreApplication>
@@ -234,21 +235,35 @@ QByteArrayView AdifWriter::Band(QByteArrayView frequency, double digiBand) {
     return TextsOf(QString::number(digiBand).toUtf8()).Band;
 }
 
-QByteArrayView AdifWriter::Mode(QByteArrayView mode) {
+const AdifWriter::ModeTexts& AdifWriter::Mode(QByteArrayView mode) {
     auto known = modes_.constFind(Key(mode));
     if (known != modes_.cend())
         return *known;
     if (modes_.size() >= kModeCache)
         modes_.clear();
     const QString text = QString::fromUtf8(mode).trimmed();
-    QString written;
+    ModeTexts texts;
     if (style_.Form == AdifRecordForm::Upload) {
-        written = QString(text).replace(QLatin1String("BPSK"), QLatin1String("PSK"), Qt::CaseInsensitive);
-    } else {
-        const QString adif = style_.AdifModes.value(text.toUpper()).trimmed();
-        written = adif.isEmpty() ? text : adif;
+        // On-line logs take the mode by the name they know, alone.
+        texts.Mode =
+            QString(text).replace(QLatin1String("BPSK"), QLatin1String("PSK"), Qt::CaseInsensitive).toUtf8();
+        return *modes_.insert(QByteArray(mode.data(), mode.size()), texts);
     }
-    return *modes_.insert(QByteArray(mode.data(), mode.size()), written.toUtf8());
+    const QString adif = style_.AdifModes.value(text.toUpper()).trimmed();
+    const QString written = adif.isEmpty() ? text : adif;
+    // ADIF 3 writes a submode under its mode: PSK63 as MODE PSK and SUBMODE
+    // PSK63, so that readers tell it from PSK31. A mode the log names by its
+    // group (PSK63 written as PSK) keeps the log's own submode.
+    std::optional<AdifSubmodes::Pair> pair = AdifSubmodes::Find(written);
+    if (!pair) {
+        pair = AdifSubmodes::Find(text);
+        if (pair && pair->Mode.compare(written, Qt::CaseInsensitive) != 0)
+            pair.reset();
+    }
+    texts.Mode = (pair ? pair->Mode : written).toUtf8();
+    if (pair)
+        texts.Submode = pair->Submode.toUtf8();
+    return *modes_.insert(QByteArray(mode.data(), mode.size()), texts);
 }
 
 bool AdifWriter::Start(const QStringList& lines, const QList<Field>& fields) {
@@ -288,7 +303,9 @@ template <typename Row> bool AdifWriter::WriteRecord(const Row& row) {
     frequency_.append(text(&QsoRecord::QSOBand));
     const QByteArrayView frequency = frequency_;
     AddField("FREQ"_L1, TextsOf(frequency).Mhz);
-    AddField("MODE"_L1, Mode(text(&QsoRecord::QSOMode)));
+    const ModeTexts& mode = Mode(text(&QsoRecord::QSOMode));
+    AddField("MODE"_L1, mode.Mode);
+    AddField("SUBMODE"_L1, mode.Submode);
     field("RST_SENT"_L1, &QsoRecord::QSOReportSent);
     field("RST_RCVD"_L1, &QsoRecord::QSOReportRecived);
     if (full) {

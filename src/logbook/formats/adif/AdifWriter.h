@@ -21,7 +21,8 @@ struct QsoRecord;
 // Which fields a record carries. The full form has every field of the log;
 // the upload and short forms only the contact itself (call, date, time,
 // frequency, band, mode, reports, QSL message, propagation). The upload form
-// also writes "BPSK" modes as "PSK", the name on-line logs know.
+// also writes "BPSK" modes as "PSK", the name on-line logs know. The full and
+// short forms write a submode as ADIF 3 does, SUBMODE after its MODE.
 enum class AdifRecordForm { Full, Upload, Short };
 
 struct AdifRecordStyle {
@@ -94,7 +95,12 @@ private:
     // The band of the QSO's frequency, or of its band number when the
     // frequency is missing.
     QByteArrayView Band(QByteArrayView frequency, double digiBand);
-    QByteArrayView Mode(QByteArrayView mode);
+    // MODE and SUBMODE of the log's mode text; no submode for most modes.
+    struct ModeTexts {
+        QByteArray Mode;
+        QByteArray Submode;
+    };
+    const ModeTexts& Mode(QByteArrayView mode);
     bool WriteHeld();
 
     QIODevice& device_;
@@ -110,7 +116,7 @@ private:
     QByteArray operator_;  // the own call, UTF-8
     QByteArray frequency_; // the frequency of the record being written
     QHash<QByteArray, FrequencyTexts> frequencies_;
-    QHash<QByteArray, QByteArray> modes_; // the log's mode text -> the written one
+    QHash<QByteArray, ModeTexts> modes_; // the log's mode text -> the written ones
     int records_ = 0;
     int fields_ = 0; // contact fields written, OPERATOR and flags of absence not counted
     QString error_;

@@ -184,10 +184,11 @@ QDate TextLogConverter::ParseDate(const QString& text, const QString& format, co
 std::optional<QString> TextLogConverter::ConvertLine(const QString& line, const QList<TextColumn>& columns) {
     QString record;
     for (const TextColumn& column : columns) {
-        const QString value = line.mid(column.FromPos - 1, column.ToPos).trimmed();
-        const QString adif = AdifName(column.TypeRec);
+        // A template is read from a file: its places are checked before use.
         if (column.FromPos < 1 || column.ToPos < 0)
             return std::nullopt;
+        const QString value = line.mid(column.FromPos - 1, column.ToPos).trimmed();
+        const QString adif = AdifName(column.TypeRec);
         const std::optional<QString> item = FieldValue(column, value);
         if (!item)
             return std::nullopt;

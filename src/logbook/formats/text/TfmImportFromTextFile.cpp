@@ -108,6 +108,9 @@ TfmImportFromTextFile::TfmImportFromTextFile(FormStorage& storage, Hooks hooks, 
 }
 
 TfmImportFromTextFile::~TfmImportFromTextFile() {
+    // The members go before the window: the text view's viewport must not
+    // call back into a window whose menu and text view are being destroyed.
+    Memo.viewport()->removeEventFilter(this);
     storage_.SaveValue(kWindow, kFile, fneFilename.text());
     storage_.SaveValue(kWindow, kTemplate, fneFilenameTemplate.text());
     storage_.SaveGeometry(*this);

@@ -62,6 +62,18 @@ TEST(AdifColumnMap, FieldsBecomeLogColumns) {
          }},
         {"a frequency with a comma is none", Record({{"FREQ", "14,074"}}), Settings(),
          [](const QsoRecord& q) { EXPECT_EQ(q.DigiBand, 0.0); }},
+        // Numbers no integer type holds, or no finite number at all.
+        {"a frequency beyond any integer keeps its digits", Record({{"FREQ", "99999999999999999999"}}),
+         Settings(), [](const QsoRecord& q) { EXPECT_EQ(q.QSOBand, "99999999999999987584.860.16"); }},
+        {"an infinite frequency is none", Record({{"FREQ", "inf"}, {"BAND", "40m"}}), Settings(),
+         [](const QsoRecord& q) { EXPECT_EQ(q.DigiBand, 7.0); }},
+        {"NaN is no frequency", Record({{"FREQ", "nan"}}), Settings(),
+         [](const QsoRecord& q) {
+             EXPECT_EQ(q.DigiBand, 0.0);
+             EXPECT_EQ(q.QSOBand, "");
+         }},
+        {"the lowest double is no frequency", Record({{"FREQ", "-1.7976931348623157e308"}}), Settings(),
+         [](const QsoRecord& q) { EXPECT_EQ(q.QSOBand, ""); }},
         {"the mode table gives both reports", Record({{"MODE", "USB"}, {"RST_SENT", "57"}}), Settings(),
          [](const QsoRecord& q) {
              EXPECT_EQ(q.QSOMode, "SSB");
@@ -76,6 +88,11 @@ TEST(AdifColumnMap, FieldsBecomeLogColumns) {
              EXPECT_EQ(q.QSOMode, "FT4");
              EXPECT_EQ(q.QSOReportRecived, "-10");
          }},
+        {"a submode without a row of its own keeps the log's mode",
+         Record({{"MODE", "SSB"}, {"SUBMODE", "LSB"}}), Settings(),
+         [](const QsoRecord& q) { EXPECT_EQ(q.QSOMode, "SSB"); }},
+        {"a submode of a group the table does not name is the mode", Record({{"MODE", "MFSK"}, {"SUBMODE", "JS8"}}),
+         Settings(), [](const QsoRecord& q) { EXPECT_EQ(q.QSOMode, "JS8"); }},
         {"an unknown mode stays", Record({{"MODE", "JT9"}}), Settings(),
          [](const QsoRecord& q) {
              EXPECT_EQ(q.QSOMode, "JT9");

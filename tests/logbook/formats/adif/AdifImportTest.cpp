@@ -1,5 +1,6 @@
 #include "AdmLogFixture.h"
 #include "CallbackProgress.h"
+#include "FileSizeLimit.h"
 #include "ReferenceListsLoaded.h"
 #include "core/ProgressSink.h"
 #include "core/QsoRecord.h"
@@ -8,20 +9,24 @@
 #include "data/log/QsoDuplicateCheck.h"
 #include "data/schema/DatabaseSchema.h"
 #include "data/schema/SchemaInspector.h"
+#include "data/sql/DatabaseError.h"
 #include "data/sql/SqlTransaction.h"
 #include "logbook/formats/adif/AdifImportJob.h"
 #include "logbook/formats/adif/AdifWriter.h"
 #include "logbook/formats/adif/LogAdifExport.h"
 #include "logbook/formats/adif/TfmImportADIF.h"
 #include "platform/DataFolder.h"
+#include "reference/ReferenceStartup.h"
 #include "reference/TerritoryFinder.h"
 #include "widgets/FormStorage.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -253,10 +258,35 @@ TEST_F(AdifImportFixture, CancelHalfWayLeavesTheLogAsItWas) {
     EXPECT_EQ(Import(path).Duplicates, 20000);
 }
 
+TEST_F(AdifImportFixture, AFullDiskStopsTheImportWithItsCauseAndLeavesTheLogAsItWas) {
+    log.Insert({{"CallSign", "K1OLD"}, {"QSODate", "2020-01-01"}, {"QSOTime", "10:00"}});
+    // Large against the log: filled with its indexes set aside, which are
+    // built again once every row is in.
+    const QString path = WriteFile("big.adi", Records(20000));
+    const QString database = adm().LogConnection().databaseName();
+    qint64 largest = 0;
+    for (const QString& file : {database, database + "-wal", database + "-journal"})
+        largest = std::max(largest, QFileInfo(file).size());
+    QString cause;
+    {
+        // Room for what the files hold now and a little more, not for the rows.
+        const FileSizeLimit full(rlim_t(largest + (64 << 10)));
+        try {
+            Import(path);
+        } catch (const DatabaseError& error) {
+            cause = error.Message();
+        }
+    }
+    EXPECT_TRUE(cause.contains("disk")) << "the engine's own words: " << cause.toStdString();
+    EXPECT_EQ(Count(log.Table()), 1) << "the import is rolled back";
+    EXPECT_EQ(reopened, 1) << "the log is shown again";
+    EXPECT_EQ(Import(path).Imported, 20000) << "with room again the same file imports";
+}
+
 TEST_F(AdifImportFixture, FailingRecordsAreListedNotCountedAndEveryImportKeepsItsErrorFile) {
     const QByteArray text =
         "<EOH>\r\n"
-        // A name longer than its column: the log refuses it.
+        // A name longer than its column: kept, cut to the column.
         "<CALL:5>K1ABC<QSO_DATE:8>20240512<TIME_ON:4>1200<FREQ:4>7.01<MODE:2>CW<RST_SENT:3>599<RST_RCVD:3>599"
         "<NAME:30>Alexander Maximilian Wolfgang <EOR>\r\n"
         "<CALL:5>K1ABD<QSO_DATE:8>20240512<TIME_ON:4>1201<MODE:2>CW<RST_SENT:3>599<RST_RCVD:3>599<EOR>\r\n"
@@ -268,17 +298,17 @@ TEST_F(AdifImportFixture, FailingRecordsAreListedNotCountedAndEveryImportKeepsIt
         "<CALL:5>K1ABF<QSO_DATE:8>20240512<TIME_ON:4>1204<FREQ:4>7.01<MODE:2>CW<RST_SENT:3>599";
     const QString path = WriteFile("errors.adi", text);
     const AdifImportResult first = Import(path);
-    EXPECT_EQ(first.Imported, 2) << "K1ABE, and Q1ABC without country";
-    EXPECT_EQ(first.Rejected, 2);
+    EXPECT_EQ(first.Imported, 3) << "K1ABC cut, K1ABE, and Q1ABC without country";
+    EXPECT_EQ(first.Rejected, 1);
     EXPECT_EQ(first.Skipped, 1);
-    EXPECT_EQ(Count(log.Table()), 2);
+    EXPECT_EQ(Count(log.Table()), 3);
     ASSERT_EQ(first.Errors.size(), 4) << first.Errors.join('\n').toStdString();
-    EXPECT_TRUE(first.Errors[0].startsWith("<error_LOG:0>")) << first.Errors[0].toStdString();
+    EXPECT_TRUE(first.Errors[0].startsWith("<error_NAME:0>")) << first.Errors[0].toStdString();
     EXPECT_TRUE(first.Errors[0].contains("<NAME:30>Alexander Maximilian Wolfgang <EOR>"));
     EXPECT_TRUE(first.Errors[1].startsWith("<error_BAND_or_FREQ:0><CALL:5>K1ABD"));
     EXPECT_TRUE(first.Errors[2].startsWith("<error_CALLSIGN:0><CALL:5>Q1ABC"));
     EXPECT_TRUE(first.Errors[3].startsWith("<error_FILE:0>")) << "the cut last record";
-    EXPECT_TRUE(AdifImportJob::Summary(first).contains("Records with errors left out: 2"));
+    EXPECT_TRUE(AdifImportJob::Summary(first).contains("Records with errors left out: 1"));
 
     const QString errorFile =
         DataFolder::Path() + "IMPORT_ERROR_" + QDate::currentDate().toString("dd_MM_yyyy") + ".adi";
@@ -296,13 +326,143 @@ TEST_F(AdifImportFixture, FailingRecordsAreListedNotCountedAndEveryImportKeepsIt
 
     const AdifImportResult second = Import(path);
     EXPECT_EQ(second.Imported, 0);
-    EXPECT_EQ(second.Duplicates, 2);
+    EXPECT_EQ(second.Duplicates, 3);
     EXPECT_TRUE(second.Errors.filter("<error_CALLSIGN:0>").isEmpty())
         << "a record left out as a copy gets no country look-up";
-    EXPECT_EQ(second.Errors.size(), 3) << second.Errors.join('\n').toStdString();
+    EXPECT_EQ(second.Errors.size(), 2) << "a copy is not listed for its cut either"
+                                       << second.Errors.join('\n').toStdString();
     EXPECT_TRUE(lastErrorFile.endsWith("_2.adi")) << lastErrorFile.toStdString();
     ASSERT_TRUE(written.open(QIODevice::ReadOnly));
     EXPECT_EQ(written.readAll(), firstText) << "the first list stays as it was";
+}
+
+TEST_F(AdifImportFixture, TextsLongerThanTheirColumnsAreCutAndListedNotLost) {
+    struct Case {
+        const char* field;
+        const char* value;
+        QString QsoRecord::*column;
+        const char* stored;
+        const char* listed; // the start of its error line; empty when kept whole
+    };
+    const Case cases[] = {
+        {"QTH", "Llanfairpwllgwyngyll, Anglesey", &QsoRecord::OMQTH, "Llanfairpwllgwyngyll, Ang",
+         "<error_QTH:0><CALL:5>K1AB0"},
+        {"NAME", "Александр Максимилиан Вольфганг", &QsoRecord::OMName, "Александр Максимилиа",
+         "<error_NAME:0><CALL:5>K1AB1"},
+        {"QSL_VIA", "EA7FTR/QSL", &QsoRecord::QSLManager, "EA7FTR/QS",
+         "<error_QSL_VIA:0><CALL:5>K1AB2"},
+        // A character of two UTF-16 units at the column's end is left out whole.
+        {"QTH", "Hotel Sunrise Beach Club😀 Bar", &QsoRecord::OMQTH, "Hotel Sunrise Beach Club",
+         "<error_QTH:0><CALL:5>K1AB3"},
+        // The extended locator fits the log whole.
+        {"GRIDSQUARE", "JO31LE12", &QsoRecord::Grid, "JO31LE12", ""},
+        {"QTH", "Boston", &QsoRecord::OMQTH, "Boston", ""},
+    };
+    QByteArray text = "<EOH>\r\n";
+    for (int i = 0; i < int(std::size(cases)); ++i) {
+        const QByteArray value = QByteArray(cases[i].value);
+        text += QStringLiteral("<CALL:5>K1AB%1<QSO_DATE:8>20240512<TIME_ON:4>12%2<FREQ:4>7.01<MODE:2>CW"
+                               "<RST_SENT:3>599<RST_RCVD:3>599")
+                    .arg(i)
+                    .arg(i, 2, 10, QLatin1Char('0'))
+                    .toUtf8() +
+                "<" + cases[i].field + ":" + QByteArray::number(value.size()) + ">" + value + "<EOR>\r\n";
+    }
+    const AdifImportResult result = Import(WriteFile("long.adi", text));
+    EXPECT_EQ(result.Imported, qint64(std::size(cases)));
+    EXPECT_EQ(result.Rejected, 0);
+    const QList<QsoRecord> rows = Rows(log.Table());
+    ASSERT_EQ(rows.size(), qsizetype(std::size(cases)));
+    QStringList listed;
+    for (int i = 0; i < int(std::size(cases)); ++i) {
+        SCOPED_TRACE(cases[i].value);
+        EXPECT_EQ(rows[i].*cases[i].column, QString::fromUtf8(cases[i].stored));
+        if (*cases[i].listed)
+            listed << QString::fromUtf8(cases[i].listed);
+    }
+    ASSERT_EQ(result.Errors.size(), listed.size()) << result.Errors.join('\n').toStdString();
+    for (int i = 0; i < listed.size(); ++i)
+        EXPECT_TRUE(result.Errors[i].startsWith(listed[i])) << result.Errors[i].toStdString();
+
+    // The operator reads the cuts in the error list.
+    QFile written(lastErrorFile);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    const QString list = QString::fromUtf8(written.readAll());
+    for (const QString& line : listed)
+        EXPECT_TRUE(list.contains(line)) << line.toStdString();
+}
+
+TEST_F(AdifImportFixture, ModesGoOutWithTheirSubmodeAndComeBackAsTheyWere) {
+    ReferenceStartup(adm()).SeedModeTables(); // the shipped mode table
+    struct Case {
+        const char* mode;
+        const char* written; // MODE and SUBMODE items of the file
+    };
+    const Case cases[] = {
+        {"PSK31", "<MODE:3>PSK<SUBMODE:5>PSK31"},   {"PSK63", "<MODE:3>PSK<SUBMODE:5>PSK63"},
+        {"PSK125", "<MODE:3>PSK<SUBMODE:6>PSK125"}, {"QPSK31", "<MODE:3>PSK<SUBMODE:6>QPSK31"},
+        {"FT4", "<MODE:4>MFSK<SUBMODE:3>FT4"},      {"JS8", "<MODE:4>MFSK<SUBMODE:3>JS8"},
+        {"Q65", "<MODE:4>MFSK<SUBMODE:3>Q65"},      {"DMR", "<MODE:12>DIGITALVOICE<SUBMODE:3>DMR"},
+        {"FT8", "<MODE:3>FT8<RST"},                 {"CW", "<MODE:2>CW<RST"},
+        {"SSB", "<MODE:3>SSB<RST"},                 {"JT65", "<MODE:4>JT65<RST"},
+        {"OLIVIA", "<MODE:6>OLIVIA<RST"},
+    };
+    QList<QsoRecord> contacts;
+    for (int i = 0; i < int(std::size(cases)); ++i) {
+        QsoRecord qso;
+        qso.CallSign = "DL1ABC";
+        qso.QSODate = QDate(2024, 5, 1);
+        qso.QSOTime = QStringLiteral("12:%1").arg(i, 2, 10, QLatin1Char('0'));
+        qso.QSOBand = "14.070";
+        qso.QSOMode = cases[i].mode;
+        qso.QSOReportSent = qso.QSOReportRecived = "599";
+        contacts << qso;
+    }
+    {
+        LogTableWriter writer(logs(), log.Table());
+        writer.InsertMany(contacts);
+    }
+    AdifExportRequest request;
+    request.Table = log.Table();
+    request.Style.AdifModes = ModeTable::AdifNames(logs());
+    const QString path = dir.filePath("modes.adi");
+    QString error;
+    ASSERT_EQ(LogAdifExport::Export(logs(), request, path, progress, nullptr, &error),
+              LogAdifExport::Outcome::Written)
+        << error.toStdString();
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray exported = file.readAll();
+    for (const Case& c : cases)
+        EXPECT_TRUE(exported.contains(c.written)) << c.mode;
+
+    adm().LogWorkQuery().Exec(
+        "INSERT INTO Aconfig (LogName, LogFileName, CallSign, LogSet) VALUES ('Copy', :t, 'UA3AAA', 'Main')",
+        {{"t", kSecondLog}});
+    adm().CreateLogTable(kSecondLog, "Main");
+    adm().CurrentLog.LogFileName = kSecondLog;
+    ASSERT_EQ(Import(path).Imported, qint64(std::size(cases)));
+    const QList<QsoRecord> back = Rows(kSecondLog);
+    ASSERT_EQ(back.size(), qsizetype(std::size(cases)));
+    for (int i = 0; i < int(std::size(cases)); ++i)
+        EXPECT_EQ(back[i].QSOMode, cases[i].mode);
+
+    // Files of other programs: ADIF 3 pairs, and the submode alone as older files write it.
+    const std::pair<const char*, const char*> others[] = {
+        {"<MODE:3>PSK<SUBMODE:5>PSK63", "PSK63"}, {"<MODE:5>PSK63", "PSK63"},
+        {"<MODE:4>MFSK<SUBMODE:3>FT4", "FT4"},    {"<MODE:3>FT4", "FT4"},
+        {"<MODE:3>PSK", "PSK31"}, // the first PSK mode of the table
+        // A log whose mode table has SSB and no USB keeps its SSB.
+        {"<MODE:3>SSB<SUBMODE:3>USB", "SSB"},
+    };
+    for (const auto& [items, mode] : others) {
+        SCOPED_TRACE(items);
+        logs().Exec(QStringLiteral("DELETE FROM \"%1\"").arg(kSecondLog));
+        const QByteArray record = QByteArray("<EOH><CALL:5>K1ABC<QSO_DATE:8>20240512<TIME_ON:4>1200<FREQ:5>14.07") +
+                                  items + "<RST_SENT:3>599<RST_RCVD:3>599<EOR>";
+        ASSERT_EQ(Import(WriteFile("other.adi", record)).Imported, 1);
+        EXPECT_EQ(Rows(kSecondLog).value(0).QSOMode, mode);
+    }
 }
 
 TEST_F(AdifImportFixture, ExportedLogImportsBackWithEveryFieldEqual) {

@@ -11,7 +11,10 @@
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QtEndian>
+#include <QTest>
 #include <gtest/gtest.h>
+
+#include <limits>
 
 namespace {
 
@@ -73,6 +76,12 @@ TEST(TextLogConverter, LinesBecomeRecordsOrAreRejected) {
         {"an empty line", "", PartTemplate(), ""},
         {"a bad date", "UA1ABC   32-JAN-07 1402 20", PartTemplate(), ""},
         {"names in UTF-8 bytes", QString::fromUtf8("Пётр"), {{"OMName", "", 1, 10}}, "<NAME:8>Пётр<EOR>"},
+        // Places as a damaged or hostile template file gives them.
+        {"a start of INT_MIN", "UA1ABC", {{"CallSign", "", std::numeric_limits<qint32>::min(), 6}}, ""},
+        {"a start of INT_MAX", "UA1ABC", {{"CallSign", "", std::numeric_limits<qint32>::max(), 6}}, ""},
+        {"a length of INT_MIN", "UA1ABC", {{"CallSign", "", 1, std::numeric_limits<qint32>::min()}}, ""},
+        {"a length of INT_MAX", "UA1ABC", {{"CallSign", "", 1, std::numeric_limits<qint32>::max()}},
+         "<CALL:6>UA1ABC<EOR>"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -194,4 +203,34 @@ TEST(TfmImportFromTextFile, MarkedColumnsMakeATemplateAndTheFileImportsIntoTheLo
     owned.reset();
     TfmImportFromTextFile again(storage, hooks);
     EXPECT_EQ(again.Columns(), expected);
+}
+
+// The window filters the mouse of its text view: closing it while a column
+// was just marked must leave the text view alone as both go away.
+TEST(TfmImportFromTextFile, ClosesAfterAColumnWasMarkedWithTheMouse) {
+    AdmLogFixture log;
+    QTemporaryDir dir;
+    const QString textFile = dir.filePath("old.log");
+    {
+        QFile file(textFile);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("UA1ABC   12-JAN-07 1402 20 599 579\n");
+    }
+    FormStorage storage;
+    storage.SaveValue("TfmImportFromTextFile", "fneFilename", textFile);
+    TfmImportFromTextFile::Hooks hooks;
+    hooks.AskTemplateName = [] { return QString(); };
+    auto window = std::make_unique<TfmImportFromTextFile>(storage, hooks);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    QTextCursor cursor(window->Memo.document());
+    cursor.setPosition(9, QTextCursor::KeepAnchor);
+    window->Memo.setTextCursor(cursor);
+    QTest::mouseRelease(window->Memo.viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window->FieldMenu.isVisible(); }, 5000));
+    window->FieldMenu.close();
+    window->close();
+    window.reset();
+    EXPECT_EQ(storage.ReadValue("TfmImportFromTextFile", "fneFilename", QString()).toString(), textFile)
+        << "the closed window kept its file for the next time";
 }

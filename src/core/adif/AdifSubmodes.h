@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+#include <QStringView>
+
+#include <optional>
+
+// The modes of ADIF 3.1 that group submodes: MODE names the group (PSK,
+// MFSK, SSB), SUBMODE the form within it (PSK63, FT4, USB). Files written
+// before ADIF 3 name the submode alone as MODE ("MODE=PSK63").
+class AdifSubmodes {
+public:
+    struct Pair {
+        QString Mode;    // "PSK"
+        QString Submode; // "PSK63", spelt as ADIF spells it
+    };
+
+    // The mode and submode a submode's name gives, letter case ignored
+    // ("psk63": PSK and PSK63); nothing for a name that is no submode,
+    // a mode ("PSK", "FT8") included.
+    static std::optional<Pair> Find(QStringView name);
+};

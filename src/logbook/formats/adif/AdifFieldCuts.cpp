@@ -1,0 +1,61 @@
+#include "logbook/formats/adif/AdifFieldCuts.h"
+
+#include "core/QsoRecord.h"
+#include "data/log/QsoColumnWidths.h"
+#include "logbook/formats/adif/AdifImport.h"
+
+#include <QLatin1StringView>
+
+#include <utility>
+
+namespace {
+
+// The field of each column an import fills, by the main field where several do.
+constexpr std::pair<const char*, const char*> kFieldOfColumn[] = {
+    {"CallSign", "CALL"},
+    {"QSOTime", "TIME_ON"},
+    {"QSOBand", "FREQ"},
+    {"QSOMode", "MODE"},
+    {"QSOReportSent", "RST_SENT"},
+    {"QSOReportRecived", "RST_RCVD"},
+    {"OMName", "NAME"},
+    {"OMQTH", "QTH"},
+    {"State", "STATE"},
+    {"Grid", "GRIDSQUARE"},
+    {"IOTA", "IOTA"},
+    {"QSLManager", "QSL_VIA"},
+    {"QSLSentAdv", "QSL_STATUS"},
+    {"MainPrefix", "PFX"},
+    {"DXCCPrefix", "DXCC_PREF"},
+    {"Continent", "CONT"},
+    {"QSLInfo", "QSLMSG"},
+    {"State1", "STATE1"},
+    {"State2", "STATE2"},
+    {"State3", "STATE3"},
+    {"State4", "STATE4"},
+    {"CQZone", "CQZ"},
+    {"ITUZone", "ITUZ"},
+    {"SAT_NAME", "SAT_NAME"},
+    {"SAT_MODE", "SAT_MODE"},
+    {"PROP_MODE", "PROP_MODE"},
+    {"DXCC", "DXCC"},
+    {"QSL_RCVD_VIA", "QSL_RCVD_VIA"},
+    {"QSL_SENT_VIA", "QSL_SENT_VIA"},
+};
+
+} // namespace
+
+QString AdifFieldCuts::FieldOfColumn(const QString& column) {
+    for (const auto& [name, field] : kFieldOfColumn) {
+        if (column == QLatin1StringView(name))
+            return QString::fromLatin1(field);
+    }
+    return column;
+}
+
+QStringList AdifFieldCuts::CutToFit(QsoRecord& qso, const AdifRecord& record) {
+    QStringList lines;
+    for (const QString& column : QsoColumnWidths::CutToFit(qso))
+        lines << AdifImport::ErrorMark(FieldOfColumn(column)) + AdifImport::RecordText(record);
+    return lines;
+}
