@@ -137,6 +137,13 @@ RigSettings Dummy() {
     return s;
 }
 
+RigSettings Net(const RigctldServer& server) {
+    RigSettings s = Dummy();
+    s.Model = NetRigctlModel();
+    s.Port = server.Address();
+    return s;
+}
+
 } // namespace
 
 TEST_F(RigPanelTest, DummyRigFillsTheSharedStateAndFollowsCommands) {
@@ -200,12 +207,8 @@ TEST_F(RigPanelTest, DummyRigFillsTheSharedStateAndFollowsCommands) {
 TEST_F(RigPanelTest, RigctldGoneKeepsTheLastGoodValuesAndComesBack) {
     RigctldServer server;
     ASSERT_TRUE(server.Start());
-    RigSettings net;
-    net.Model = NetRigctlModel();
-    net.Port = server.Address();
-    net.PollIntervalMs = 100;
     QSignalSpy handed(&panel_, &TfmOmniRig::FrequencyChanged);
-    Connect(net);
+    Connect(Net(server));
     ASSERT_TRUE(WaitOnline());
     panel_.SetRigFrequency(FREQ, 18100000);
     ASSERT_TRUE(QTest::qWaitFor([&] { return adm_.Module().RigFrequency == 18100000; }, kWaitMs));
@@ -229,6 +232,35 @@ TEST_F(RigPanelTest, RigctldGoneKeepsTheLastGoodValuesAndComesBack) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return adm_.Module().RigFrequency != 18100000; }, kWaitMs));
     EXPECT_GT(adm_.Module().RigFrequency, 0);
     EXPECT_TRUE(panel_.Digits[3]->isEnabled());
+}
+
+// A band picked while the rig hangs is not kept for when it answers again:
+// the rig may have been tuned by hand meanwhile. The command is dropped, the
+// panel says so, and the rig stays where it was.
+TEST_F(RigPanelTest, ABandPickedWhileTheRigHangsIsDroppedNotSentLate) {
+    RigctldServer server;
+    ASSERT_TRUE(server.Start());
+    Connect(Net(server));
+    ASSERT_TRUE(WaitOnline());
+    panel_.SetRigFrequency(FREQ, 18100000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return adm_.Module().RigFrequency == 18100000; }, kWaitMs));
+    QSignalSpy handed(&panel_, &TfmOmniRig::FrequencyChanged);
+
+    server.Freeze();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return panel_.Status.text() == "Rig is not responding"; }, kWaitMs));
+    panel_.BandButtonClick(5);
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return panel_.Status.text().startsWith("Rig command dropped: "); }, kWaitMs));
+    EXPECT_EQ(panel_.Status.text(), "Rig command dropped: the rig is not responding");
+
+    server.Thaw();
+    ASSERT_TRUE(WaitOnline());
+    // Commands reach the rig in order: one kept from before would arrive ahead of this one.
+    panel_.SetRigFrequency(FREQ, 10136000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return adm_.Module().RigFrequency == 10136000; }, kWaitMs));
+    for (const QList<QVariant>& hz : handed)
+        EXPECT_NE(hz.at(0).toInt(), 14070000) << "the band picked while the rig hung reached it";
+    EXPECT_EQ(panel_.SelectedRig().Freq(), 10136000);
 }
 
 TEST_F(RigPanelTest, APickedBandTunesTheRigToItsMemory) {
