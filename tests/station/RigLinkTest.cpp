@@ -25,9 +25,11 @@ RigSettings Dummy() {
     return RigSettings{.Model = DummyRigModel(), .Port = {}, .SerialSpeed = 0, .PollIntervalMs = 100};
 }
 
+// Hamlib waits one poll interval for each answer: a second leaves room for a
+// busy machine, so a slow answer is not taken for a rig gone away.
 RigSettings Net(const RigctldServer& server) {
     return RigSettings{
-        .Model = NetRigctlModel(), .Port = server.Address(), .SerialSpeed = 0, .PollIntervalMs = 100};
+        .Model = NetRigctlModel(), .Port = server.Address(), .SerialSpeed = 0, .PollIntervalMs = 1000};
 }
 
 // The rig changed by another program on the same rigctld.

@@ -138,10 +138,13 @@ RigSettings Dummy() {
     return s;
 }
 
+// Hamlib waits one poll interval for each answer: a second leaves room for a
+// busy machine, so a slow answer is not taken for a rig gone away.
 RigSettings Net(const RigctldServer& server) {
-    RigSettings s = Dummy();
+    RigSettings s;
     s.Model = NetRigctlModel();
     s.Port = server.Address();
+    s.PollIntervalMs = 1000;
     return s;
 }
 
@@ -219,7 +222,8 @@ TEST_F(RigPanelTest, RigctldGoneKeepsTheLastGoodValuesAndComesBack) {
     const int count = handed.count();
     // Commands and refreshes while the rig is away change none of the values.
     panel_.SetRigFrequency(FREQ, 3573000);
-    QTest::qWait(600);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return panel_.Status.text() == "Rig command dropped: the rig is not responding"; }, kWaitMs));
     panel_.RefreshRig(0, 0, 0);
     EXPECT_EQ(adm_.Module().RigFrequency, 18100000);
     EXPECT_EQ(adm_.Module().LogFrequency, 181000);
