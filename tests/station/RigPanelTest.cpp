@@ -253,6 +253,7 @@ TEST_F(RigPanelTest, ABandPickedWhileTheRigHangsIsDroppedNotSentLate) {
 
     server.Freeze();
     ASSERT_TRUE(QTest::qWaitFor([&] { return panel_.Status.text() == "Rig is not responding"; }, kWaitMs));
+    const int picked = panel_.Memories().Memory(5);
     panel_.BandButtonClick(5);
     // Reconnecting to the hung server may itself hang (its queue of connections
     // is full): the command is then dropped as too late rather than as unanswered.
@@ -268,7 +269,7 @@ TEST_F(RigPanelTest, ABandPickedWhileTheRigHangsIsDroppedNotSentLate) {
     panel_.SetRigFrequency(FREQ, 10136000);
     ASSERT_TRUE(QTest::qWaitFor([&] { return adm_.Module().RigFrequency == 10136000; }, kWaitMs));
     for (const QList<QVariant>& hz : handed)
-        EXPECT_NE(hz.at(0).toInt(), 14070000) << "the band picked while the rig hung reached it";
+        EXPECT_NE(hz.at(0).toInt(), picked) << "the band picked while the rig hung reached it";
     EXPECT_EQ(panel_.SelectedRig().Freq(), 10136000);
 }
 
