@@ -121,10 +121,10 @@ TEST(RigLink, RigctldKilledKeepsLastValuesAndReconnects) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return rig.Freq() == 3573000; }, kWaitMs));
 }
 
-// Hamlib switches LC_NUMERIC around every number it parses; two rigs opening
-// and reading at once on their own threads must take turns, or one frees the
-// locale name the other has saved (the address sanitizer sees it). The
-// numeric locale is set to one whose name lives on the heap, as a user's does.
+// Hamlib switches LC_NUMERIC to "C" and back around the numbers it parses,
+// keeping the old name, which the switch frees unless it is "C" (the address
+// sanitizer sees the freed name read). Two rigs opening at once on their own
+// threads, from a numeric locale whose name lives on the heap as a user's does.
 TEST(RigLink, TwoRigsOpeningAtOnceTakeTurnsInHamlib) {
     RigctldServer server;
     ASSERT_TRUE(server.Start());

@@ -6,6 +6,7 @@
 
 #include <hamlib/rig.h>
 
+#include <clocale>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -147,6 +148,10 @@ RigStatus HamlibRig::Open(const RigSettings& settings, QString& error) {
     SetConf(rig, "retry", "0");
     // Every poll reads the rig, not Hamlib's memory of it.
     rig_set_cache_timeout_ms(rig, HAMLIB_CACHE_ALL, 0);
+    // Hamlib keeps the numeric locale's name while it switches to "C" and
+    // back; that switch frees any name but "C" and leaves the kept one
+    // dangling. Numbers here never depend on the locale, so it stays "C".
+    std::setlocale(LC_NUMERIC, "C");
     const int result = rig_open(rig);
     if (result != RIG_OK) {
         Check(result, "open", error);
