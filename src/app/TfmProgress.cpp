@@ -69,7 +69,6 @@ TfmProgress::TfmProgress(QWidget* mainWindow, ProgressClock::Now now)
     connect(&Timer1, &QTimer::timeout, this, &TfmProgress::Timer1Timer);
     Timer2.setInterval(1000);
     connect(&Timer2, &QTimer::timeout, this, &TfmProgress::Timer2Timer);
-    Timer2.start();
 
     errorDisplay_ = [this](const QString& message) {
         QMessageBox::critical(parentWidget(), QApplication::applicationName(), message);
@@ -103,7 +102,10 @@ int TfmProgress::RunJob(int job) {
     error_.clear();
     closeRequested_ = false;
     Timer1.start();
+    // The time display ticks only while the window is up.
+    Timer2.start();
     const int result = exec();
+    Timer2.stop();
     inRunJob_ = false;
     if (!error_.isEmpty() && errorDisplay_)
         errorDisplay_(error_);

@@ -6,6 +6,8 @@
 #include <QTcpSocket>
 #include <QThread>
 
+#include <csignal>
+
 // Hamlib's rigctld serving the dummy rig on 127.0.0.1 at a free port, started
 // and killed by the test; it can be started again on the same port.
 class RigctldServer {
@@ -42,6 +44,11 @@ public:
         return false;
     }
 
+    // The server stops answering as a hung rig or host does: connections stay
+    // open and take bytes, but nothing comes back until Thaw.
+    void Freeze() { Signal(SIGSTOP); }
+    void Thaw() { Signal(SIGCONT); }
+
     void Kill() {
         if (process_.state() == QProcess::NotRunning)
             return;
@@ -50,6 +57,11 @@ public:
     }
 
 private:
+    void Signal(int signal) {
+        if (process_.state() != QProcess::NotRunning)
+            ::kill(static_cast<pid_t>(process_.processId()), signal);
+    }
+
     int port_ = 0;
     QProcess process_;
 };

@@ -1,12 +1,19 @@
 #include "RigctldServer.h"
 #include "station/rig/HamlibModelList.h"
 #include "station/rig/OmniRigParams.h"
+#include "station/rig/RigWorker.h"
 #include "station/rig/RigX.h"
 
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
+
+#include <array>
+#include <clocale>
+#include <latch>
+#include <string>
+#include <thread>
 
 using namespace OmniRigParam;
 
@@ -18,9 +25,11 @@ RigSettings Dummy() {
     return RigSettings{.Model = DummyRigModel(), .Port = {}, .SerialSpeed = 0, .PollIntervalMs = 100};
 }
 
+// Hamlib waits one poll interval for each answer: a second leaves room for a
+// busy machine, so a slow answer is not taken for a rig gone away.
 RigSettings Net(const RigctldServer& server) {
     return RigSettings{
-        .Model = NetRigctlModel(), .Port = server.Address(), .SerialSpeed = 0, .PollIntervalMs = 100};
+        .Model = NetRigctlModel(), .Port = server.Address(), .SerialSpeed = 0, .PollIntervalMs = 1000};
 }
 
 // The rig changed by another program on the same rigctld.
@@ -110,4 +119,61 @@ TEST(RigLink, RigctldKilledKeepsLastValuesAndReconnects) {
     // The new server's rig is read afresh.
     ASSERT_TRUE(SetOnServer(server, {"F", "3573000"}));
     ASSERT_TRUE(QTest::qWaitFor([&] { return rig.Freq() == 3573000; }, kWaitMs));
+}
+
+// Hamlib switches LC_NUMERIC to "C" and back around the numbers it parses,
+// keeping the old name, which the switch frees unless it is "C" (the address
+// sanitizer sees the freed name read). Two rigs opening at once on their own
+// threads, from a numeric locale whose name lives on the heap as a user's does.
+TEST(RigLink, TwoRigsOpeningAtOnceTakeTurnsInHamlib) {
+    RigctldServer server;
+    ASSERT_TRUE(server.Start());
+    const std::string numeric = std::setlocale(LC_NUMERIC, nullptr);
+    ASSERT_NE(std::setlocale(LC_NUMERIC, "C.UTF-8"), nullptr);
+    constexpr int kRounds = 25;
+    std::latch ready(2);
+    std::array<int, 2> online{};
+    const auto openAndRead = [&](int& count) {
+        HamlibRig rig;
+        ready.arrive_and_wait();
+        for (int i = 0; i < kRounds; ++i) {
+            QString error;
+            RigSnapshot reading;
+            reading.ReadableParams = FREQ | AllModes;
+            if (rig.Open(Net(server), error) == RigStatus::Online && rig.Read(reading, error))
+                ++count;
+            rig.Close();
+        }
+    };
+    std::thread first(openAndRead, std::ref(online[0]));
+    std::thread second(openAndRead, std::ref(online[1]));
+    first.join();
+    second.join();
+    std::setlocale(LC_NUMERIC, numeric.c_str());
+    EXPECT_EQ(online, (std::array<int, 2>{kRounds, kRounds}));
+}
+
+// A rig without a model, or with one Hamlib lacks, is never polled: an idle
+// program with no rig set up does not wake for it.
+TEST(RigLink, OnlyAConfiguredRigIsPolled) {
+    struct Case {
+        const char* name;
+        int model;
+        bool polled;
+    };
+    for (const Case& c : {Case{"no model", 0, false}, Case{"a model Hamlib lacks", 987654, false},
+                          Case{"the dummy rig", DummyRigModel(), true}}) {
+        SCOPED_TRACE(c.name);
+        RigWorker worker(1);
+        QSignalSpy snapshots(&worker, &RigWorker::SnapshotTaken);
+        RigSettings settings = Dummy();
+        settings.Model = c.model;
+        worker.Start(settings);
+        EXPECT_EQ(worker.IsPolling(), c.polled);
+        ASSERT_EQ(snapshots.count(), 1);
+        const auto status = snapshots.first().at(0).value<RigSnapshot>().Status;
+        EXPECT_EQ(status, c.polled ? RigStatus::Online : RigStatus::NotConfigured);
+        worker.Stop();
+        EXPECT_FALSE(worker.IsPolling());
+    }
 }

@@ -20,6 +20,7 @@ using namespace OmniRigParam;
 namespace {
 
 constexpr int kWaitMs = 10000;
+constexpr int kLongWaitMs = 120000;
 
 QString KhzText(const QString& mhz) {
     return FrequencyToKhzText(mhz);
@@ -137,6 +138,16 @@ RigSettings Dummy() {
     return s;
 }
 
+// Hamlib waits one poll interval for each answer: a second leaves room for a
+// busy machine, so a slow answer is not taken for a rig gone away.
+RigSettings Net(const RigctldServer& server) {
+    RigSettings s;
+    s.Model = NetRigctlModel();
+    s.Port = server.Address();
+    s.PollIntervalMs = 1000;
+    return s;
+}
+
 } // namespace
 
 TEST_F(RigPanelTest, DummyRigFillsTheSharedStateAndFollowsCommands) {
@@ -200,12 +211,8 @@ TEST_F(RigPanelTest, DummyRigFillsTheSharedStateAndFollowsCommands) {
 TEST_F(RigPanelTest, RigctldGoneKeepsTheLastGoodValuesAndComesBack) {
     RigctldServer server;
     ASSERT_TRUE(server.Start());
-    RigSettings net;
-    net.Model = NetRigctlModel();
-    net.Port = server.Address();
-    net.PollIntervalMs = 100;
     QSignalSpy handed(&panel_, &TfmOmniRig::FrequencyChanged);
-    Connect(net);
+    Connect(Net(server));
     ASSERT_TRUE(WaitOnline());
     panel_.SetRigFrequency(FREQ, 18100000);
     ASSERT_TRUE(QTest::qWaitFor([&] { return adm_.Module().RigFrequency == 18100000; }, kWaitMs));
@@ -215,7 +222,8 @@ TEST_F(RigPanelTest, RigctldGoneKeepsTheLastGoodValuesAndComesBack) {
     const int count = handed.count();
     // Commands and refreshes while the rig is away change none of the values.
     panel_.SetRigFrequency(FREQ, 3573000);
-    QTest::qWait(600);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return panel_.Status.text() == "Rig command dropped: the rig is not responding"; }, kWaitMs));
     panel_.RefreshRig(0, 0, 0);
     EXPECT_EQ(adm_.Module().RigFrequency, 18100000);
     EXPECT_EQ(adm_.Module().LogFrequency, 181000);
@@ -229,6 +237,40 @@ TEST_F(RigPanelTest, RigctldGoneKeepsTheLastGoodValuesAndComesBack) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return adm_.Module().RigFrequency != 18100000; }, kWaitMs));
     EXPECT_GT(adm_.Module().RigFrequency, 0);
     EXPECT_TRUE(panel_.Digits[3]->isEnabled());
+}
+
+// A band picked while the rig hangs is not kept for when it answers again:
+// the rig may have been tuned by hand meanwhile. The command is dropped, the
+// panel says so, and the rig stays where it was.
+TEST_F(RigPanelTest, ABandPickedWhileTheRigHangsIsDroppedNotSentLate) {
+    RigctldServer server;
+    ASSERT_TRUE(server.Start());
+    Connect(Net(server));
+    ASSERT_TRUE(WaitOnline());
+    panel_.SetRigFrequency(FREQ, 18100000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return adm_.Module().RigFrequency == 18100000; }, kWaitMs));
+    QSignalSpy handed(&panel_, &TfmOmniRig::FrequencyChanged);
+
+    server.Freeze();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return panel_.Status.text() == "Rig is not responding"; }, kWaitMs));
+    const int picked = panel_.Memories().Memory(5);
+    panel_.BandButtonClick(5);
+    // Reconnecting to the hung server may itself hang (its queue of connections
+    // is full): the command is then dropped as too late rather than as unanswered.
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return panel_.Status.text().startsWith("Rig command dropped: "); }, kLongWaitMs));
+
+    server.Thaw();
+    // A connection attempt waiting on the full queue is retried by the system
+    // at growing intervals.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return panel_.SelectedRig().Status() == int(RigStatus::Online); },
+                                kLongWaitMs));
+    // Commands reach the rig in order: one kept from before would arrive ahead of this one.
+    panel_.SetRigFrequency(FREQ, 10136000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return adm_.Module().RigFrequency == 10136000; }, kWaitMs));
+    for (const QList<QVariant>& hz : handed)
+        EXPECT_NE(hz.at(0).toInt(), picked) << "the band picked while the rig hung reached it";
+    EXPECT_EQ(panel_.SelectedRig().Freq(), 10136000);
 }
 
 TEST_F(RigPanelTest, APickedBandTunesTheRigToItsMemory) {

@@ -6,14 +6,37 @@
 
 #include <hamlib/rig.h>
 
+#include <clocale>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <mutex>
+#include <type_traits>
 #include <vector>
 
 namespace {
 
 using namespace OmniRigParam;
+
+// Hamlib switches the process's LC_NUMERIC to "C" and back around the numbers
+// it parses and prints, keeping the old name in between; two rigs doing that
+// at once free each other's saved name. So every call into a rig, from any
+// rig's thread, holds this one lock.
+std::mutex& HamlibCallLock() {
+    static std::mutex lock;
+    return lock;
+}
+
+using HamlibCall = std::lock_guard<std::mutex>;
+
+// Hamlib keeps the rig's VFO operations as a bit mask in an enum field whose
+// combined values are no enumerator; read the bits as the integer they are.
+setting_t VfoOps(const rig_caps& caps) {
+    std::underlying_type_t<vfo_op_t> bits = 0;
+    static_assert(sizeof bits == sizeof caps.vfo_ops);
+    std::memcpy(&bits, &caps.vfo_ops, sizeof bits);
+    return static_cast<setting_t>(bits);
+}
 
 void CleanupRig(s_rig* rig) {
     if (rig)
@@ -93,7 +116,8 @@ HamlibRig::~HamlibRig() {
     Close();
 }
 
-bool HamlibRig::Check(int result, const char* what, QString& error) const {
+bool HamlibRig::Check(int result, const char* what, QString& error) {
+    linkLost_ = result != RIG_OK && IsLinkError(result);
     if (result == RIG_OK)
         return true;
     error = QStringLiteral("%1: %2").arg(QString::fromLatin1(what),
@@ -102,7 +126,8 @@ bool HamlibRig::Check(int result, const char* what, QString& error) const {
 }
 
 RigStatus HamlibRig::Open(const RigSettings& settings, QString& error) {
-    Close();
+    const HamlibCall call(HamlibCallLock());
+    CloseLocked();
     PrepareHamlib();
     if (settings.Model <= 0) {
         error = QStringLiteral("no rig model chosen");
@@ -123,6 +148,10 @@ RigStatus HamlibRig::Open(const RigSettings& settings, QString& error) {
     SetConf(rig, "retry", "0");
     // Every poll reads the rig, not Hamlib's memory of it.
     rig_set_cache_timeout_ms(rig, HAMLIB_CACHE_ALL, 0);
+    // Hamlib keeps the numeric locale's name while it switches to "C" and
+    // back; that switch frees any name but "C" and leaves the kept one
+    // dangling. Numbers here never depend on the locale, so it stays "C".
+    std::setlocale(LC_NUMERIC, "C");
     const int result = rig_open(rig);
     if (result != RIG_OK) {
         Check(result, "open", error);
@@ -134,6 +163,12 @@ RigStatus HamlibRig::Open(const RigSettings& settings, QString& error) {
 }
 
 void HamlibRig::Close() {
+    const HamlibCall call(HamlibCallLock());
+    CloseLocked();
+}
+
+void HamlibRig::CloseLocked() {
+    linkLost_ = false;
     if (rig_ && open_)
         rig_close(rig_.get());
     open_ = false;
@@ -141,6 +176,7 @@ void HamlibRig::Close() {
 }
 
 RigSnapshot HamlibRig::Describe(int rigNumber) const {
+    const HamlibCall call(HamlibCallLock());
     RigSnapshot s;
     s.Rig = rigNumber;
     if (!rig_)
@@ -168,9 +204,10 @@ RigSnapshot HamlibRig::Describe(int rigNumber) const {
         s.WriteableParams |= RITOFFSET | RIT0;
     if (caps->set_vfo)
         s.WriteableParams |= VFOA | VFOB | (caps->set_split_vfo ? VFOAA | VFOAB | VFOBA | VFOBB : 0);
-    if (caps->vfo_op && (caps->vfo_ops & RIG_OP_CPY))
+    const setting_t vfoOps = caps->vfo_op ? VfoOps(*caps) : 0;
+    if (vfoOps & RIG_OP_CPY)
         s.WriteableParams |= VFOEQUAL;
-    if (caps->vfo_op && (caps->vfo_ops & RIG_OP_XCHG))
+    if (vfoOps & RIG_OP_XCHG)
         s.WriteableParams |= VFOSWAP;
     if (caps->set_split_vfo)
         s.WriteableParams |= SPLITON | SPLITOFF;
@@ -190,6 +227,8 @@ RigSnapshot HamlibRig::Describe(int rigNumber) const {
 }
 
 bool HamlibRig::Read(RigSnapshot& reading, QString& error) {
+    const HamlibCall call(HamlibCallLock());
+    linkLost_ = false;
     if (!rig_ || !open_) {
         error = QStringLiteral("the rig is not open");
         return false;
@@ -245,6 +284,8 @@ bool HamlibRig::Read(RigSnapshot& reading, QString& error) {
 }
 
 bool HamlibRig::SetParam(int param, QString& error) {
+    const HamlibCall call(HamlibCallLock());
+    linkLost_ = false;
     if (!rig_ || !open_) {
         error = QStringLiteral("the rig is not open");
         return false;
@@ -302,6 +343,8 @@ bool HamlibRig::SetParam(int param, QString& error) {
 }
 
 bool HamlibRig::SetFrequency(int param, int hz, QString& error) {
+    const HamlibCall call(HamlibCallLock());
+    linkLost_ = false;
     if (!rig_ || !open_) {
         error = QStringLiteral("the rig is not open");
         return false;
@@ -328,6 +371,8 @@ bool HamlibRig::SetFrequency(int param, int hz, QString& error) {
 
 bool HamlibRig::SendRaw(const QByteArray& command, int replyLength, const QByteArray& replyEnd,
                         QByteArray& reply, QString& error) {
+    const HamlibCall call(HamlibCallLock());
+    linkLost_ = false;
     reply.clear();
     if (!rig_ || !open_) {
         error = QStringLiteral("the rig is not open");

@@ -12,7 +12,8 @@ struct s_rig;
 
 // One rig through Hamlib, opened from its settings and closed with the object.
 // Blocking: every call waits for the rig, so only the rig's worker thread
-// uses it. Values are the rig parameter bits and Hz.
+// uses it. Calls of all rigs of the process take turns (Hamlib changes the
+// process's numeric locale inside them). Values are the rig parameter bits and Hz.
 class HamlibRig {
 public:
     HamlibRig();
@@ -43,12 +44,17 @@ public:
     // takes no raw bytes or the rig failed.
     bool SendRaw(const QByteArray& command, int replyLength, const QByteArray& replyEnd, QByteArray& reply,
                  QString& error);
+    // Whether the last call failed because the link itself broke (time-out,
+    // I/O error), not because the rig lacks what was asked.
+    bool LinkLost() const { return linkLost_; }
 
 private:
-    bool Check(int result, const char* what, QString& error) const;
+    bool Check(int result, const char* what, QString& error);
+    void CloseLocked();
 
     std::unique_ptr<s_rig, void (*)(s_rig*)> rig_;
     bool open_ = false;
+    bool linkLost_ = false;
 };
 
 // Hamlib's own messages stay quiet; called once before any rig is made.

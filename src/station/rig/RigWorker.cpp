@@ -37,6 +37,9 @@ bool RigWorker::EnsureOpen() {
             qCInfo(lcRig, "Rig %d (model %d, port \"%s\") not reached: %s", rigNumber_, settings_.Model,
                    qUtf8Printable(settings_.Port), qUtf8Printable(error));
         lastError_ = error;
+        // No model, or one Hamlib lacks: nothing will answer until the settings change.
+        if (status == RigStatus::NotConfigured)
+            pollTimer_.stop();
         // A rig read before stays "not responding" while it is away.
         Publish(everOnline_ && status == RigStatus::PortBusy ? RigStatus::NotResponding : status);
         return false;
@@ -69,6 +72,10 @@ void RigWorker::Poll() {
     }
     if (error != lastError_)
         qCInfo(lcRig, "Rig %d does not answer: %s", rigNumber_, qUtf8Printable(error));
+    LoseLink(error);
+}
+
+void RigWorker::LoseLink(const QString& error) {
     lastError_ = error;
     // Opened again at the next poll: a restarted rigctld or a rig switched on comes back.
     rig_.Close();
@@ -80,33 +87,59 @@ void RigWorker::Publish(RigStatus status) {
     emit SnapshotTaken(snapshot_);
 }
 
-void RigWorker::SetParam(int param) {
-    if (!running_ || !EnsureOpen())
+QString RigWorker::Refusal(const QDeadlineTimer& deliverBy) const {
+    if (!running_ || snapshot_.Status == RigStatus::NotConfigured)
+        return QStringLiteral("the rig is not connected");
+    if (deliverBy.hasExpired())
+        return QStringLiteral("not delivered in time");
+    // Only a poll opens the link again: a rig that is away gets no commands.
+    if (!rig_.IsOpen())
+        return QStringLiteral("the rig is not responding");
+    return {};
+}
+
+void RigWorker::Deliver(const QDeadlineTimer& deliverBy, const std::function<bool(QString&)>& send) {
+    const QString refusal = Refusal(deliverBy);
+    if (!refusal.isEmpty()) {
+        // No rig configured: the status says so already.
+        if (running_ && snapshot_.Status != RigStatus::NotConfigured)
+            emit CommandDropped(QStringLiteral("Rig command dropped: %1").arg(refusal));
         return;
+    }
     QString error;
-    if (!rig_.SetParam(param, error))
+    if (!send(error)) {
         qCInfo(lcRig, "Rig %d: %s", rigNumber_, qUtf8Printable(error));
+        if (rig_.LinkLost()) {
+            LoseLink(error);
+            emit CommandDropped(QStringLiteral("Rig command dropped: %1").arg(error));
+            return;
+        }
+    }
     Poll();
 }
 
-void RigWorker::SetFrequency(int param, int hz) {
-    if (!running_ || !EnsureOpen())
-        return;
-    QString error;
-    if (!rig_.SetFrequency(param, hz, error))
-        qCInfo(lcRig, "Rig %d: %s", rigNumber_, qUtf8Printable(error));
-    Poll();
+void RigWorker::SetParam(int param, QDeadlineTimer deliverBy) {
+    Deliver(deliverBy, [&](QString& error) { return rig_.SetParam(param, error); });
 }
 
-void RigWorker::SendCustomCommand(const QByteArray& command, int replyLength, const QByteArray& replyEnd) {
-    if (!running_ || !EnsureOpen()) {
-        emit CustomFailed(command, QStringLiteral("the rig is not connected"));
+void RigWorker::SetFrequency(int param, int hz, QDeadlineTimer deliverBy) {
+    Deliver(deliverBy, [&](QString& error) { return rig_.SetFrequency(param, hz, error); });
+}
+
+void RigWorker::SendCustomCommand(const QByteArray& command, int replyLength, const QByteArray& replyEnd,
+                                  QDeadlineTimer deliverBy) {
+    const QString refusal = Refusal(deliverBy);
+    if (!refusal.isEmpty()) {
+        emit CustomFailed(command, refusal);
         return;
     }
     QByteArray reply;
     QString error;
-    if (rig_.SendRaw(command, replyLength, replyEnd, reply, error))
+    if (rig_.SendRaw(command, replyLength, replyEnd, reply, error)) {
         emit CustomReplied(command, reply);
-    else
-        emit CustomFailed(command, error);
+        return;
+    }
+    if (rig_.LinkLost())
+        LoseLink(error);
+    emit CustomFailed(command, error);
 }

@@ -3,6 +3,14 @@
 #include "station/rig/OmniRigParams.h"
 #include "station/rig/RigWorker.h"
 
+namespace {
+
+// A command that has not reached the rig within this time is stale: the
+// operator has moved on, and a rig that answers again is not pulled back.
+constexpr int kDeliveryMs = 3000;
+
+} // namespace
+
 RigX::RigX(int rigNumber, QObject* parent) : QObject(parent), rigNumber_(rigNumber) {
     qRegisterMetaType<RigSnapshot>();
     snapshot_.Rig = rigNumber;
@@ -20,6 +28,13 @@ RigX::RigX(int rigNumber, QObject* parent) : QObject(parent), rigNumber_(rigNumb
         worker_, &RigWorker::CustomFailed, this,
         [this](const QByteArray& command, const QString& error) {
             emit CustomCommandFailed(rigNumber_, command, error);
+        },
+        Qt::QueuedConnection);
+    connect(
+        worker_, &RigWorker::CommandDropped, this,
+        [this](const QString& message) {
+            if (started_)
+                emit CommandDropped(rigNumber_, message);
         },
         Qt::QueuedConnection);
     thread_.setObjectName(QStringLiteral("Rig%1").arg(rigNumber));
@@ -51,12 +66,14 @@ void RigX::Stop() {
 
 void RigX::SetParam(int param) {
     QMetaObject::invokeMethod(
-        worker_, [w = worker_, param] { w->SetParam(param); }, Qt::QueuedConnection);
+        worker_, [w = worker_, param, by = QDeadlineTimer(kDeliveryMs)] { w->SetParam(param, by); },
+        Qt::QueuedConnection);
 }
 
 void RigX::SetFrequency(int param, int hz) {
     QMetaObject::invokeMethod(
-        worker_, [w = worker_, param, hz] { w->SetFrequency(param, hz); }, Qt::QueuedConnection);
+        worker_, [w = worker_, param, hz, by = QDeadlineTimer(kDeliveryMs)] { w->SetFrequency(param, hz, by); },
+        Qt::QueuedConnection);
 }
 
 void RigX::SetFreq(int hz) {
@@ -86,8 +103,8 @@ void RigX::ClearRit() {
 void RigX::SendCustomCommand(const QByteArray& command, int replyLength, const QByteArray& replyEnd) {
     QMetaObject::invokeMethod(
         worker_,
-        [w = worker_, command, replyLength, replyEnd] {
-            w->SendCustomCommand(command, replyLength, replyEnd);
+        [w = worker_, command, replyLength, replyEnd, by = QDeadlineTimer(kDeliveryMs)] {
+            w->SendCustomCommand(command, replyLength, replyEnd, by);
         },
         Qt::QueuedConnection);
 }

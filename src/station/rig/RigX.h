@@ -11,7 +11,8 @@ class RigWorker;
 
 // One rig as the user-interface thread sees it: the values of the last
 // snapshot its worker thread handed over, and writes that go to that thread
-// in order. Nothing here waits for the rig.
+// in order. Nothing here waits for the rig. A write that cannot reach the rig
+// in time is dropped, never sent late (CommandDropped).
 class RigX : public QObject {
     Q_OBJECT
 public:
@@ -63,6 +64,8 @@ signals:
     void ParamsChange(int rig, int params);
     void CustomReply(int rig, const QByteArray& command, const QByteArray& reply);
     void CustomCommandFailed(int rig, const QByteArray& command, const QString& error);
+    // A write did not reach the rig and will not be sent; the text says why.
+    void CommandDropped(int rig, const QString& message);
 
 private:
     void SetParam(int param);

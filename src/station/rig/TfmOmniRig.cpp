@@ -25,6 +25,7 @@ using namespace OmniRigParam;
 
 const QString kWindow = QStringLiteral("TfmOmniRig");
 constexpr int kMaxHz = 1999999999;
+constexpr int kDroppedShownMs = 10000;
 
 TfmOmniRig* g_panel = nullptr;
 
@@ -257,11 +258,18 @@ void TfmOmniRig::ConnectHandlers() {
     connect(&omniRig_, &TOmniRigX::OnParamsChange, this, [this](int, int params) { ParamsChange(params); });
     connect(&omniRig_, &TOmniRigX::OnCustomReply, this,
             [this](int, const QByteArray& command, const QByteArray& reply) { CustomReply(command, reply); });
-    for (RigX* rig : {&omniRig_.Rig1, &omniRig_.Rig2})
+    for (RigX* rig : {&omniRig_.Rig1, &omniRig_.Rig2}) {
         connect(rig, &RigX::CustomCommandFailed, this, [this](int, const QByteArray&, const QString& error) {
             Status.setText(error);
             emit CustomCommandRefused(error);
         });
+        // Shown for a while, then the status line returns.
+        connect(rig, &RigX::CommandDropped, this, [this](int, const QString& message) {
+            Status.setText(message);
+            Status.setStyleSheet(QStringLiteral("QLabel { color: #c02020; }"));
+            QTimer::singleShot(kDroppedShownMs, this, &TfmOmniRig::StatusChange);
+        });
+    }
     for (std::size_t i = 0; i < ModeButtons.size(); ++i)
         connect(ModeButtons[i], &QToolButton::clicked, this, [this, i] {
             ModeButtons[i]->setChecked(adm_.RigMode == kModeButtons[i].param);

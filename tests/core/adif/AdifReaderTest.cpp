@@ -199,7 +199,7 @@ TEST(AdifReader, EdgeCases) {
         {"a byte-order mark", "\xEF\xBB\xBF<CALL:4>W1AW<EOR>", {"CALL=W1AW"}, {}},
         {"the Windows code page", "<NAME:4>\xC8\xE2\xE0\xED<EOR>", {"NAME=Иван"}, {}},
         {"binary garbage between records",
-         QByteArray("<CALL:4>W1AW<EOR>\x00\x01\xFF<\xFE>\x80<EOR", 31) + "<CALL:5>DL1AB<EOR>",
+         QByteArrayLiteral("<CALL:4>W1AW<EOR>\x00\x01\xFF<\xFE>\x80<EOR") + "<CALL:5>DL1AB<EOR>",
          {"CALL=W1AW", "CALL=DL1AB"},
          {Kind::BrokenTag, Kind::BrokenTag}},
     };
