@@ -188,6 +188,8 @@ void DownloadCommands::FollowUp(ReferenceList list, const QStringList& files) {
         break;
     case ReferenceList::Modes:
         ImportModesXml();
+        if (OpenBandsModesManager)
+            OpenBandsModesManager();
         break;
     }
 }

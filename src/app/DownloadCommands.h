@@ -52,6 +52,8 @@ public:
     // the program has none, and the definitions then stay where they were
     // unpacked.
     std::function<void(const QString& fileName)> StartAwardFileImport;
+    // The bands and modes manager, opened once a downloaded mode list is merged.
+    std::function<void()> OpenBandsModesManager;
 
     // The manager-list import as its numbered job.
     void RegisterJobs(ProgressJobTable& jobs);

@@ -138,6 +138,9 @@ void ProgramWiring::ConnectSignals(TfmProgress& progress) {
     ConnectCallbooksBeyondLog(adm_, *window, lookup_->QrzCd());
     references_ = new ReferenceCommands(adm_, *window);
     downloads_ = new DownloadCommands(adm_, *window);
+    downloads_->OpenBandsModesManager = [references = references_] {
+        references->BandsModesmeneger1.trigger();
+    };
     downloads_->AddSteps(steps_);
     downloads_->RegisterJobs(progress.Jobs());
     new GlobalSetupCommands(*window, progress, *this, *downloads_);

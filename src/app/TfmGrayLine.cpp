@@ -40,12 +40,17 @@ bool TfmGrayLine::ShowKept() {
 }
 
 bool TfmGrayLine::Refresh(const QString& url) {
-    http_->Get(url, [this](const HttpResult& result) {
-        const bool replaced = result.Ok && TakeDownload(result.Body);
-        if (!result.Ok)
-            qCInfo(lcApp, "Grey-line picture not fetched: %s", qUtf8Printable(result.Error));
-        emit DownloadHandled(replaced);
-    });
+    // A map picture; a reply past this is no picture to show.
+    constexpr qint64 kMaxPictureBytes = 16LL * 1024 * 1024;
+    http_->Get(
+        url,
+        [this](const HttpResult& result) {
+            const bool replaced = result.Ok && TakeDownload(result.Body);
+            if (!result.Ok)
+                qCInfo(lcApp, "Grey-line picture not fetched: %s", qUtf8Printable(result.Error));
+            emit DownloadHandled(replaced);
+        },
+        DefaultHttpTimeoutMs, kMaxPictureBytes);
     return ShowKept();
 }
 

@@ -50,15 +50,15 @@ bool AnyInterfaceOnline() {
 
 } // namespace
 
-QFuture<HttpResult> HttpGet(const QString& url, int timeoutMs) {
-    return OnPoolThread([url, timeoutMs](HttpClient& client, HttpClient::Finished finished) {
-        client.Get(url, std::move(finished), timeoutMs);
+QFuture<HttpResult> HttpGet(const QString& url, int timeoutMs, qint64 maxBytes) {
+    return OnPoolThread([url, timeoutMs, maxBytes](HttpClient& client, HttpClient::Finished finished) {
+        client.Get(url, std::move(finished), timeoutMs, maxBytes);
     });
 }
 
-QFuture<HttpResult> HttpPost(const QString& url, const QByteArray& data, int timeoutMs) {
-    return OnPoolThread([url, data, timeoutMs](HttpClient& client, HttpClient::Finished finished) {
-        client.Post(url, data, std::move(finished), timeoutMs);
+QFuture<HttpResult> HttpPost(const QString& url, const QByteArray& data, int timeoutMs, qint64 maxBytes) {
+    return OnPoolThread([url, data, timeoutMs, maxBytes](HttpClient& client, HttpClient::Finished finished) {
+        client.Post(url, data, std::move(finished), timeoutMs, maxBytes);
     });
 }
 

@@ -8,7 +8,12 @@
 #include <QFileInfo>
 #include <QNetworkReply>
 #include <QNetworkRequest>
-#include <QSaveFile>
+#include <QTemporaryFile>
+
+#include <cerrno>
+#include <cstdio>
+
+#include <unistd.h>
 
 TDownloadUrl::TDownloadUrl(const QString& url, const QString& fileName, bool failIfNoLength, QObject* parent)
     : TDownloadUrl(url, fileName, failIfNoLength, Limits(), parent) {}
@@ -24,9 +29,7 @@ TDownloadUrl::~TDownloadUrl() {
         disconnect(reply_, nullptr, this, nullptr);
         reply_->abort();
     }
-    // An unfinished file is dropped; the old copy stays.
-    if (file_)
-        file_->cancelWriting();
+    // An unfinished file is dropped with file_; the old copy stays.
 }
 
 QUrl TDownloadUrl::RequestUrl(const QString& url) {
@@ -43,6 +46,7 @@ void TDownloadUrl::Start() {
     contentLength_ = 0;
     statusChecked_ = false;
     error_.clear();
+    lastModified_.clear();
     const QUrl address = RequestUrl(url_);
     if (!address.isValid() || address.host().isEmpty()) {
         Fail(QStringLiteral("Invalid address: %1").arg(url_));
@@ -53,8 +57,12 @@ void TDownloadUrl::Start() {
         Fail(QStringLiteral("Cannot create %1").arg(target.absolutePath()));
         return;
     }
-    file_ = std::make_unique<QSaveFile>(fileName_);
-    if (!file_->open(QIODevice::WriteOnly)) {
+    if (target.exists() && !target.isFile()) {
+        Fail(CannotWriteText(fileName_, QStringLiteral("it is not a file")));
+        return;
+    }
+    file_ = std::make_unique<QTemporaryFile>(fileName_ + QStringLiteral(".XXXXXX.part"));
+    if (!file_->open()) {
         Fail(CannotWriteText(fileName_, file_->errorString()));
         return;
     }
@@ -78,6 +86,7 @@ bool TDownloadUrl::CheckStatus() {
         Fail(QStringLiteral("HTTP status %1 from %2").arg(status).arg(reply_->url().host()));
         return false;
     }
+    lastModified_ = QString::fromLatin1(reply_->rawHeader("Last-Modified"));
     const QVariant length = reply_->header(QNetworkRequest::ContentLengthHeader);
     contentLength_ = length.isValid() ? length.toLongLong() : 0;
     if (contentLength_ > limits_.MaxBytes) {
@@ -137,8 +146,8 @@ void TDownloadUrl::OnFinished() {
         Fail(QStringLiteral("%1 sent no length").arg(url_));
         return;
     }
-    QString error;
-    if (!CommitSaveFile(*file_, &error)) {
+    const QString error = PutInPlace();
+    if (!error.isEmpty()) {
         Fail(error);
         return;
     }
@@ -147,6 +156,34 @@ void TDownloadUrl::OnFinished() {
     running_ = false;
     reply_->deleteLater();
     Post(Finished, 0);
+}
+
+// The staged file, complete on disk and passed by its check, replaces the
+// target in one rename; the reason why not otherwise.
+QString TDownloadUrl::PutInPlace() {
+    if (file_->error() != QFileDevice::NoError || !file_->flush())
+        return CannotWriteText(fileName_, file_->errorString());
+    // Some file systems report a full disk only when the data goes out.
+    if (::fsync(file_->handle()) != 0 && errno != EINVAL && errno != EROFS)
+        return CannotWriteText(fileName_, qt_error_string(errno));
+    const QString staged = file_->fileName();
+    if (check_) {
+        const QString refusal = check_(staged);
+        if (!refusal.isEmpty())
+            return QStringLiteral("%1 was not taken: %2").arg(url_, refusal);
+    }
+    // Readable as a file written by the program would be, whatever the staging file had.
+    const QFileDevice::Permissions kept = QFileInfo::exists(fileName_)
+                                              ? QFile::permissions(fileName_)
+                                              : QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                    QFileDevice::ReadUser | QFileDevice::WriteUser |
+                                                    QFileDevice::ReadGroup | QFileDevice::ReadOther;
+    file_->setPermissions(kept);
+    file_->close();
+    if (std::rename(QFile::encodeName(staged).constData(), QFile::encodeName(fileName_).constData()) != 0)
+        return CannotWriteText(fileName_, qt_error_string(errno));
+    file_->setAutoRemove(false);
+    return {};
 }
 
 void TDownloadUrl::Fail(const QString& reason) {
@@ -162,10 +199,7 @@ void TDownloadUrl::Fail(const QString& reason) {
             reply_->abort();
         reply_->deleteLater();
     }
-    if (file_) {
-        file_->cancelWriting();
-        file_.reset();
-    }
+    file_.reset(); // the staged file goes with it
     Post(Failed, 0);
 }
 

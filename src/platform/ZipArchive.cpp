@@ -55,7 +55,7 @@ bool Wanted(const QString& name, const QStringList& members) {
 namespace ZipArchive {
 
 bool Extract(const QString& zipPath, const QString& destination, const QStringList& members,
-             QStringList* written, QString* error) {
+             QStringList* written, QString* error, const MemberCheck& check) {
     QuaZip zip(zipPath);
     if (!zip.open(QuaZip::mdUnzip))
         return Failed(error, QStringLiteral("Cannot read the archive %1").arg(zipPath));
@@ -107,7 +107,12 @@ bool Extract(const QString& zipPath, const QString& destination, const QStringLi
             return Failed(error, CannotWriteText(stagedPath, staged.errorString()));
         names << name;
     }
-    // Every member is complete: now they replace the old files.
+    for (const QString& name : names) {
+        const QString refusal = check ? check(name, staging.filePath(name)) : QString();
+        if (!refusal.isEmpty())
+            return Failed(error, QStringLiteral("%1 in %2 was not taken: %3").arg(name, zipPath, refusal));
+    }
+    // Every member is complete and sound: now they replace the old files.
     QStringList placed;
     for (const QString& name : names) {
         const QString target = DataFolder::Resolve(QDir(destination).absoluteFilePath(name));
@@ -119,6 +124,20 @@ bool Extract(const QString& zipPath, const QString& destination, const QStringLi
     }
     if (written)
         *written = placed;
+    return true;
+}
+
+bool List(const QString& zipPath, QStringList* names, QString* error) {
+    QuaZip zip(zipPath);
+    if (!zip.open(QuaZip::mdUnzip))
+        return Failed(error, QStringLiteral("Cannot read the archive %1").arg(zipPath));
+    QStringList files;
+    for (const QString& name : zip.getFileNameList()) {
+        if (!name.endsWith('/'))
+            files << name;
+    }
+    if (names)
+        *names = files;
     return true;
 }
 

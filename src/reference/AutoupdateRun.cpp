@@ -4,6 +4,7 @@
 #include "platform/DataFolder.h"
 #include "platform/LastModifiedProbe.h"
 #include "reference/AutoupdateFileModel.h"
+#include "reference/DownloadCheck.h"
 #include "reference/ReferenceLogging.h"
 #include "reference/TfmDownloadList.h"
 
@@ -153,13 +154,16 @@ void AutoupdateRun::Fetch(const TAutoupdateFileRecord& record, bool startup, Don
 void AutoupdateRun::Download(const TAutoupdateFileRecord& record, const QString& target,
                              const QString& serverDate, Done done) {
     download_ = std::make_unique<TDownloadUrl>(record.Url, target, false, limits_.Download);
+    download_->SetCheck(DownloadCheck::ForFile(target));
     connect(download_.get(), &TDownloadUrl::DownloadMessage, this,
             [this, record, target, serverDate, done](qint64 wParam, qint64 lParam) {
                 if (wParam >= 0) {
                     emit Progress(wParam, lParam);
                 } else if (wParam == TDownloadUrl::Finished) {
                     DropExecutableBits(target);
-                    StoreDate(record, serverDate);
+                    // The date the file came with; the probe's answer where the server sent none.
+                    const QString fileDate = download_ ? download_->LastModified() : QString();
+                    StoreDate(record, fileDate.isEmpty() ? serverDate : fileDate);
                     End(done, Outcome::Downloaded, {});
                 } else {
                     End(done, Outcome::Failed, download_ ? download_->ErrorText() : QString());

@@ -20,7 +20,9 @@ class ProgressSink;
 // after the other and waits for each in a local event loop with a time-out,
 // so the windows keep painting and taking input while a file arrives; the
 // manual download of one entry does not wait. Files are written through a
-// staging file, never into the program's own folders and never executable.
+// staging file and checked for what their name says they are
+// (DownloadCheck), never into the program's own folders and never
+// executable.
 class AutoupdateRun : public QObject {
     Q_OBJECT
 public:
@@ -29,7 +31,7 @@ public:
 
     struct Limits {
         int WaitMs = 10 * 60 * 1000; // one entry, server question and download together
-        TDownloadUrl::Limits Download{};
+        TDownloadUrl::Limits Download{.StallTimeoutMs = 60000, .MaxBytes = 64LL * 1024 * 1024};
     };
 
     using Inform = std::function<void(const QString& text)>;

@@ -5,6 +5,7 @@
 #include "platform/TDownloadUrl.h"
 #include "platform/ZipArchive.h"
 #include "reference/CtyResolver.h"
+#include "reference/DownloadCheck.h"
 #include "widgets/FormStorage.h"
 
 #include <QDir>
@@ -72,7 +73,10 @@ bool ListDownload::Start(const QString& url, const QStringList& members) {
     const QString name = spec_.DownloadName(url);
     target_ =
         spec_.Archive ? QDir(TargetPath(url)).filePath(QStringLiteral("Update") + name) : TargetPath(url);
-    download_ = new TDownloadUrl(url, target_, false, this);
+    TDownloadUrl::Limits limits;
+    limits.MaxBytes = spec_.MaxBytes;
+    download_ = new TDownloadUrl(url, target_, false, limits, this);
+    download_->SetCheck(spec_.Archive ? DownloadCheck::ForArchive() : DownloadCheck::ForFile(target_));
     connect(download_, &TDownloadUrl::DownloadMessage, this, &ListDownload::OnMessage);
     download_->Start();
     return true;
@@ -94,14 +98,17 @@ void ListDownload::Complete() {
     QStringList files{target_};
     if (spec_.Archive) {
         QString error;
-        const bool unpacked =
-            ZipArchive::Extract(target_, QFileInfo(target_).absolutePath(), members_, &files, &error);
+        const bool unpacked = ZipArchive::Extract(target_, QFileInfo(target_).absolutePath(), members_,
+                                                  &files, &error, &DownloadCheck::Check);
         QFile::remove(target_);
         if (!unpacked) {
             emit Failed(error);
             return;
         }
     }
-    settings_.SaveValue(Window(), spec_.LastModifiedSetting, serverDate_);
+    // The date the file itself came with; the probe's answer where the server sent none.
+    const QString date =
+        download_ && !download_->LastModified().isEmpty() ? download_->LastModified() : serverDate_;
+    settings_.SaveValue(Window(), spec_.LastModifiedSetting, date);
     emit Finished(files);
 }

@@ -15,8 +15,9 @@ class TDownloadUrl;
 // date of the last copy from the main window's settings, the server's date,
 // the transfer and the unpacking. A good local list is never damaged: the
 // file is written beside it and an archive is unpacked completely before
-// its members replace anything. Finished stores the server's date as the
-// date of the copy.
+// its members replace anything; neither replaces anything before it has
+// passed the check of what it must be (DownloadCheck). Finished stores the
+// server's date of the file as the date of the copy.
 class ListDownload : public QObject {
     Q_OBJECT
 public:

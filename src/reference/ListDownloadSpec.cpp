@@ -24,7 +24,8 @@ const QList<ListDownloadSpec>& ListDownloadSpec::All() {
                     true,
                     {QStringLiteral("UniqueCalls.xml"), QStringLiteral("CountryDataEx.xml"),
                      QStringLiteral("Province.xml")},
-                    true});
+                    true,
+                    64LL * 1024 * 1024});
         all.append({ReferenceList::CtyDat,
                     QStringLiteral("TfmDownloadCTYdat"),
                     QStringLiteral("Update the  Cty.dat from the Internet"),
@@ -35,7 +36,8 @@ const QList<ListDownloadSpec>& ListDownloadSpec::All() {
                     QStringLiteral("cty.dat"),
                     false,
                     {},
-                    false});
+                    false,
+                    16LL * 1024 * 1024});
         all.append({ReferenceList::Callbook,
                     QStringLiteral("TfmDowloadCallBookTable"),
                     QStringLiteral("Update the  Callbook list from the Internet"),
@@ -46,7 +48,8 @@ const QList<ListDownloadSpec>& ListDownloadSpec::All() {
                     QString(),
                     true,
                     {},
-                    false});
+                    false,
+                    256LL * 1024 * 1024});
         all.append({ReferenceList::Awards,
                     QStringLiteral("TfmDowloadAwards"),
                     QStringLiteral("Update the  Awards list from the Internet"),
@@ -57,7 +60,8 @@ const QList<ListDownloadSpec>& ListDownloadSpec::All() {
                     QStringLiteral("awards.zip"),
                     true,
                     {},
-                    false});
+                    false,
+                    64LL * 1024 * 1024});
         all.append({ReferenceList::LotwUsers,
                     QStringLiteral("TfmDownloadLotWUser"),
                     QStringLiteral("Update the  LotW user list from the Internet"),
@@ -68,7 +72,8 @@ const QList<ListDownloadSpec>& ListDownloadSpec::All() {
                     QStringLiteral("LoTW_Data.txt"),
                     false,
                     {},
-                    true});
+                    true,
+                    64LL * 1024 * 1024});
         all.append({ReferenceList::EqslUsers,
                     QStringLiteral("TfmDownloadeQSLUser"),
                     QStringLiteral("Update the  eQSLcc user list from the Internet"),
@@ -79,7 +84,8 @@ const QList<ListDownloadSpec>& ListDownloadSpec::All() {
                     QStringLiteral("AGMemberList.txt"),
                     false,
                     {},
-                    true});
+                    true,
+                    64LL * 1024 * 1024});
         all.append({ReferenceList::Modes,
                     QStringLiteral("TfmDownloadeModeList"),
                     QStringLiteral("Update the  mode list from the Internet"),
@@ -90,7 +96,8 @@ const QList<ListDownloadSpec>& ListDownloadSpec::All() {
                     QStringLiteral("modes.xml"),
                     false,
                     {},
-                    false});
+                    false,
+                    4LL * 1024 * 1024});
         all.append({ReferenceList::QslManagers,
                     QStringLiteral("TfmDowloadManagerTable"),
                     QStringLiteral("Update the  Manager list from the Internet"),
@@ -101,7 +108,8 @@ const QList<ListDownloadSpec>& ListDownloadSpec::All() {
                     QStringLiteral("managerlist.zip"),
                     true,
                     {QStringLiteral("ManagerList.xml")},
-                    true});
+                    true,
+                    64LL * 1024 * 1024});
         return all;
     }();
     return specs;
@@ -113,4 +121,8 @@ const ListDownloadSpec& ListDownloadSpec::Of(ReferenceList list) {
             return spec;
     }
     return All().front();
+}
+
+QString ListDownloadSpec::CountryFileHistoryPage() {
+    return QStringLiteral("https://www.country-files.com/cty/history.htm");
 }

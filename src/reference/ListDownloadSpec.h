@@ -22,10 +22,13 @@ struct ListDownloadSpec {
     bool Archive = false;        // a zip unpacked into Folder
     QStringList Members;         // the members taken from the archive; empty: every member
     bool HasAutoStart = false;   // the "Autoloading" box
+    qint64 MaxBytes = 0;         // a larger reply is refused: none of these lists comes near it
 
     // The name shown and used for the download: FixedName or the address's last segment.
     QString DownloadName(const QString& url) const;
 
     static const ListDownloadSpec& Of(ReferenceList list);
+    // The country-file publisher's page of the file's revisions.
+    static QString CountryFileHistoryPage();
     static const QList<ListDownloadSpec>& All();
 };

@@ -5,7 +5,10 @@
 #include "reference/ReferenceSchemas.h"
 #include "reference/ShippedTable.h"
 
+#include <QFile>
 #include <QFileInfo>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -42,8 +45,25 @@ QString ReferenceTableFile::SchemaFileName(ReferenceTableKind kind) {
     return name.replace(QStringLiteral(".xml"), QStringLiteral("Schema.xml"));
 }
 
+ReferenceTableFile::FileStamp ReferenceTableFile::StampOf(const QString& path) {
+    struct stat status {};
+    if (::stat(QFile::encodeName(path).constData(), &status) != 0)
+        return {};
+    return {true, quint64(status.st_ino), qint64(status.st_size),
+            qint64(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec};
+}
+
+QString ReferenceTableFile::DataPath() const {
+    return DataFolder::Resolve(DataFileName(kind_));
+}
+
+bool ReferenceTableFile::FileChanged() const {
+    return !(StampOf(DataPath()) == stamp_);
+}
+
 bool ReferenceTableFile::Load(QString* error) {
     table_ = AdoXmlTable(OwnColumns(kind_));
+    stamp_ = StampOf(DataPath());
     return ShippedTable::Load(
         DataFileName(kind_),
         [this](const QString& path, QString* problem) { return LoadFrom(path, problem); }, error);
@@ -98,10 +118,18 @@ bool ReferenceTableFile::WriteTo(const QString& path, const QString& schemaPath,
     return out.Write(path, error);
 }
 
-bool ReferenceTableFile::Save(QString* error) const {
-    const QString path = DataFolder::Resolve(DataFileName(kind_));
+bool ReferenceTableFile::Save(QString* error) {
+    const QString path = DataPath();
+    if (FileChanged()) {
+        if (error)
+            *error = QStringLiteral("%1 was replaced since the table was read: the table is read again, "
+                                    "then the change can be made anew")
+                         .arg(path);
+        return false;
+    }
     if (!WriteTo(path, DataFolder::Resolve(SchemaFileName(kind_)), error))
         return false;
+    stamp_ = StampOf(path);
     return ReloadReferenceTable(kind_, error);
 }
 

@@ -11,7 +11,9 @@ enum class ReferenceTableKind { Country, UniqueCalls, Province };
 // The editor's copy of one reference table file: the values as the file holds
 // them (a DXCC prefix keeps its "[...]" spelling and ids stay as written),
 // apart from the cleaned copy the look-up lists make when they load. Saving
-// writes the file and reloads that table's look-up list only.
+// writes the file and reloads that table's look-up list only. The copy knows
+// which state of the data folder's file it was read from: a file replaced
+// since (a download) is never overwritten with the older copy.
 class ReferenceTableFile {
 public:
     explicit ReferenceTableFile(ReferenceTableKind kind);
@@ -45,12 +47,29 @@ public:
     // old file is replaced only once the new one is complete.
     bool WriteTo(const QString& path, const QString& schemaPath, QString* error = nullptr) const;
     // WriteTo the data folder's file with its schema file, then reloads this
-    // table's look-up list from it. False, with error, when either step fails.
-    bool Save(QString* error = nullptr) const;
+    // table's look-up list from it. False, with error, when either step fails
+    // or when the file was replaced since this copy was read (FileChanged):
+    // the file then stays as it is.
+    bool Save(QString* error = nullptr);
+    // Whether the data folder's file is no longer the one Load read or Save wrote.
+    bool FileChanged() const;
 
 private:
+    // What tells one state of a file from another: it is replaced by a
+    // rename (a new inode) or written in place (a new time or size).
+    struct FileStamp {
+        bool Exists = false;
+        quint64 Inode = 0;
+        qint64 Size = 0;
+        qint64 ModifiedNs = 0;
+        bool operator==(const FileStamp&) const = default;
+    };
+    static FileStamp StampOf(const QString& path);
+    QString DataPath() const;
+
     ReferenceTableKind kind_;
     AdoXmlTable table_;
+    FileStamp stamp_;
 };
 
 // Reloads one table's look-up list from its file in the data folder.

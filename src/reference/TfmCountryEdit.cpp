@@ -2,7 +2,9 @@
 
 #include "core/CallsignRules.h"
 #include "core/CommaText.h"
+#include "platform/DataFolder.h"
 #include "platform/ProcessHelpers.h"
+#include "reference/ListDownloadSpec.h"
 #include "reference/ReferenceFields.h"
 #include "reference/ReferenceLists.h"
 #include "reference/ReferenceTableModel.h"
@@ -21,6 +23,9 @@
 
 #include <QCheckBox>
 #include <QDateEdit>
+#include <QDir>
+#include <QFileInfo>
+#include <QFileSystemWatcher>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -38,7 +43,6 @@
 namespace {
 
 // The outside pages of the reference tables.
-const QString kCountryFileHistory = QStringLiteral("https://www.country-files.com/cty/history.htm");
 const QString kDxpeditionCalendar = QStringLiteral("https://www.dailydx.com/Calendar.htm");
 const QString kCallsignTester = QStringLiteral("https://clublog.org/test.php");
 
@@ -63,6 +67,32 @@ QDate RowDate(const ReferenceTableFile& table, int row) {
         return end.toDate();
     return QDate::currentDate();
 }
+
+// The column a grid's current record is found by again after a reload.
+QString KeyColumn(ReferenceTableKind kind) {
+    switch (kind) {
+    case ReferenceTableKind::UniqueCalls:
+        return QStringLiteral("Callsign");
+    case ReferenceTableKind::Province:
+        return QStringLiteral("Prefix");
+    case ReferenceTableKind::Country:
+        break;
+    }
+    return QStringLiteral("ARRLPrefix");
+}
+
+// Keeps `flag` set for a scope.
+class FlagScope {
+public:
+    explicit FlagScope(bool& flag) : flag_(flag), old_(std::exchange(flag, true)) {}
+    ~FlagScope() { flag_ = old_; }
+    FlagScope(const FlagScope&) = delete;
+    FlagScope& operator=(const FlagScope&) = delete;
+
+private:
+    bool& flag_;
+    bool old_;
+};
 
 std::unique_ptr<ReferenceRecordDialog> MakeDialog(ReferenceTableKind kind,
                                                   const ReferenceDialogContext& context, QWidget* parent) {
@@ -214,7 +244,7 @@ TfmCountryEdit::TfmCountryEdit(OperatorDialogs& dialogs, bool toolsUnlocked, QWi
     connect(&actOpenthectydatfile, &QAction::triggered, this,
             [this] { TfmGetInfoFromCTY::Open(this, Callsign1->text()); });
     connect(&actCountryFileRevisionHistory, &QAction::triggered, this,
-            [this] { OpenUrl(QUrl(kCountryFileHistory)); });
+            [this] { OpenUrl(QUrl(ListDownloadSpec::CountryFileHistoryPage())); });
     connect(&ToolButton43, &QAction::triggered, this, [this] { OpenUrl(QUrl(kDxpeditionCalendar)); });
     connect(&ToolButton44, &QAction::triggered, this,
             [this] { OpenUrl(CallsignTesterUrl(Callsign2->text(), mDate2->date())); });
@@ -222,6 +252,7 @@ TfmCountryEdit::TfmCountryEdit(OperatorDialogs& dialogs, bool toolsUnlocked, QWi
         SetCurrentRow(kind, 0);
     Tabs->setCurrentIndex(0);
     resize(1100, 640);
+    WatchTableFiles();
     if (!problems.isEmpty())
         dialogs_.ShowWarning(problems.join('\n'));
 }
@@ -353,7 +384,40 @@ void TfmCountryEdit::Refresh(ReferenceTableKind kind) {
     tabs_[Index(kind)].Model->Refresh();
 }
 
+void TfmCountryEdit::WatchTableFiles() {
+    // The folder is watched: a download puts a new file in place of the old one.
+    const QString folder =
+        QFileInfo(DataFolder::Resolve(ReferenceTableFile::DataFileName(ReferenceTableKind::Country)))
+            .absolutePath();
+    auto* watcher = new QFileSystemWatcher(this);
+    if (QDir(folder).exists())
+        watcher->addPath(folder);
+    connect(watcher, &QFileSystemWatcher::directoryChanged, this, [this] {
+        for (const Tab& tab : tabs_)
+            ReloadIfChanged(tab.Table.Kind());
+    });
+}
+
+bool TfmCountryEdit::ReloadIfChanged(ReferenceTableKind kind) {
+    Tab& tab = tabs_[Index(kind)];
+    const bool busy = dialogOpen_ || (kind == ReferenceTableKind::Country && TimeDiffsRunning());
+    if (busy || !tab.Table.FileChanged())
+        return false;
+    const QString key = KeyColumn(kind);
+    const int current = CurrentRow(kind);
+    const QString record = current >= 0 ? tab.Table.Text(current, key) : QString();
+    QString error;
+    const bool read = tab.Table.Load(&error);
+    Refresh(kind);
+    const int row = tab.Model->FindExact(key, record);
+    SetCurrentRow(kind, std::max(row, 0));
+    if (!read || !error.isEmpty())
+        dialogs_.ShowWarning(ReferenceTableFile::DataFileName(kind) + QStringLiteral(": ") + error);
+    return true;
+}
+
 bool TfmCountryEdit::EditRow(ReferenceTableKind kind, bool insert) {
+    ReloadIfChanged(kind);
     ReferenceTableFile& table = Table(kind);
     const int current = CurrentRow(kind);
     if (!insert && current < 0 && table.RowCount() > 0)
@@ -366,7 +430,7 @@ bool TfmCountryEdit::EditRow(ReferenceTableKind kind, bool insert) {
     if (insert && kind == ReferenceTableKind::UniqueCalls && !Callsign2->text().isEmpty())
         record.Callsign = Callsign2->text();
     dialog->Load(record);
-    const bool accepted = dialogs_.ExecModal(*dialog) == QDialog::Accepted;
+    const bool accepted = ExecRowDialog(*dialog);
     bool stored = false;
     if (accepted) {
         // Editing an empty table adds its first row.
@@ -388,13 +452,14 @@ bool TfmCountryEdit::EditRow(ReferenceTableKind kind, bool insert) {
 
 bool TfmCountryEdit::AddUniqueCall(QString* savedCall) {
     const ReferenceTableKind kind = ReferenceTableKind::UniqueCalls;
+    ReloadIfChanged(kind);
     TfmEditUniqueCalls dialog(context_, this);
     dialog.setWindowTitle(QStringLiteral("add"));
     ReferenceRecord record;
     record.Callsign = Callsign2->text();
     dialog.Load(record);
     bool stored = false;
-    if (dialogs_.ExecModal(dialog) == QDialog::Accepted) {
+    if (ExecRowDialog(dialog)) {
         ReferenceTableFile& table = Table(kind);
         const int row = table.InsertRow(std::max(CurrentRow(kind), 0));
         const ReferenceRecord entered = dialog.Record();
@@ -410,6 +475,9 @@ bool TfmCountryEdit::AddUniqueCall(QString* savedCall) {
 }
 
 void TfmCountryEdit::DeleteRow(ReferenceTableKind kind) {
+    // A row of a replaced table is not taken for the row shown.
+    if (ReloadIfChanged(kind))
+        return;
     const int row = CurrentRow(kind);
     if (row < 0)
         return;
@@ -424,9 +492,16 @@ bool TfmCountryEdit::SaveTable(ReferenceTableKind kind) {
     const bool saved = Table(kind).Save(&error);
     Refresh(kind);
     SetCurrentRow(kind, row);
-    if (!saved)
+    if (!saved) {
         dialogs_.ShowError(error);
+        ReloadIfChanged(kind);
+    }
     return saved;
+}
+
+bool TfmCountryEdit::ExecRowDialog(QDialog& dialog) {
+    const FlagScope dialogOpen(dialogOpen_);
+    return dialogs_.ExecModal(dialog) == QDialog::Accepted;
 }
 
 void TfmCountryEdit::FindByText(ReferenceTableKind kind, const QString& column, const QString& text) {
@@ -477,6 +552,7 @@ void TfmCountryEdit::RemoveRedundantUniqueCalls() {
             QStringLiteral("Delete the unique calls whose territory is found without them?"))))
         return;
     const ReferenceTableKind kind = ReferenceTableKind::UniqueCalls;
+    ReloadIfChanged(kind);
     ReferenceTableFile& table = Table(kind);
     const TerritoryFinder finder = ListsFinder();
     for (int row = 0; row < table.RowCount();) {
@@ -512,6 +588,7 @@ void TfmCountryEdit::CheckDxccPrefixes() {
 void TfmCountryEdit::UpdateTimeDiffs() {
     if (TimeDiffsRunning() || !dialogs_.Confirm(QStringLiteral("Update time Diff ?")))
         return;
+    ReloadIfChanged(ReferenceTableKind::Country);
     Tab& countries = tabs_[Index(ReferenceTableKind::Country)];
     // The rows stay as they are while the answers come in.
     countries.Page->setEnabled(false);
@@ -593,6 +670,9 @@ void TfmCountryEdit::NewGroup() {
 
 void TfmCountryEdit::GlobalEditExecute() {
     const ReferenceTableKind kind = ReferenceTableKind::UniqueCalls;
+    // A replaced table drops the selection: the rows chosen were those of the old one.
+    if (ReloadIfChanged(kind))
+        return;
     const Tab& tab = tabs_[Index(kind)];
     QList<int> rows;
     for (const QModelIndex& index : tab.Grid->selectionModel()->selectedIndexes()) {
@@ -619,7 +699,7 @@ void TfmCountryEdit::GlobalEditExecute() {
         storage_->RestoreProperties(dialog, TfmCountryGlobalEdit::kStoredProperties);
         storage_->RestoreGeometry(dialog);
     }
-    const bool accepted = dialogs_.ExecModal(dialog) == QDialog::Accepted;
+    const bool accepted = ExecRowDialog(dialog);
     if (storage_) {
         storage_->SaveProperties(dialog, TfmCountryGlobalEdit::kStoredProperties);
         storage_->SaveGeometry(dialog);

@@ -15,6 +15,7 @@
 class FormStorage;
 class OperatorDialogs;
 class QDateEdit;
+class QDialog;
 class QLineEdit;
 class QProgressDialog;
 class QSortFilterProxyModel;
@@ -28,7 +29,10 @@ class TimeZoneService;
 // subdivisions and the countries in three tabs. It works on its own copy of
 // each table file; a row stored through its dialog is written to the file at
 // once and that table's look-up list reloaded, so the next look-up already
-// uses it. Deletions reach the file with the next save of their table.
+// uses it. Deletions reach the file with the next save of their table. A
+// file replaced while the editor is open (a download) is read again as soon
+// as it changes and before every command that writes, so an edit always
+// goes into the newest table; unsaved deletions of the old copy go with it.
 class TfmCountryEdit : public QMainWindow {
     Q_OBJECT
 public:
@@ -56,6 +60,9 @@ public:
     void DeleteRow(ReferenceTableKind kind);
     // Writes the table's file and reloads its look-up list; errors are shown.
     bool SaveTable(ReferenceTableKind kind);
+    // Reads the table again when its file was replaced, keeping the grid on
+    // the same record where it still exists; true when it was read again.
+    bool ReloadIfChanged(ReferenceTableKind kind);
     // Moves to the row the tab's call sign resolves to and shows it.
     void Find(ReferenceTableKind kind);
     // The "add" dialog with only the call of the unique-calls tab filled; true
@@ -141,6 +148,9 @@ private:
     QWidget* BuildTab(Tab& tab, const QString& findKey, const std::array<QAction*, 5>& commands);
     void FindByText(ReferenceTableKind kind, const QString& column, const QString& text);
     void Refresh(ReferenceTableKind kind);
+    void WatchTableFiles();
+    // Shows a dialog that works on rows; no reload comes while it is open.
+    bool ExecRowDialog(QDialog& dialog);
     void TimeDiffRow(int row);
     void FinishTimeDiffs(const QString& stopped);
 
@@ -151,5 +161,7 @@ private:
     FormStorage* storage_ = nullptr;
     std::unique_ptr<TimeZoneService> timeZone_;
     QPointer<QProgressDialog> timeDiffProgress_;
+    // Set while a dialog of the editor works on rows: a reload waits for its end.
+    bool dialogOpen_ = false;
     QStringList timeDiffFailed_;
 };

@@ -1,6 +1,7 @@
 #include "reference/TfmDownloadList.h"
 
 #include "platform/CurrentExceptionText.h"
+#include "platform/ProcessHelpers.h"
 #include "widgets/FormStorage.h"
 
 #include <QCheckBox>
@@ -70,6 +71,14 @@ TfmDownloadList::TfmDownloadList(const ListDownloadSpec& spec, FormStorage& sett
     OkBitBtn1 = new QPushButton(spec.Caption, this);
     OkBitBtn1->setObjectName(QStringLiteral("OkBitBtn1"));
     layout->addWidget(OkBitBtn1);
+    if (spec.List == ReferenceList::CtyDat) {
+        btnRevisionHistory = new QPushButton(QStringLiteral("Country File Revision History"), this);
+        btnRevisionHistory->setObjectName(QStringLiteral("btnRevisionHistory"));
+        layout->addWidget(btnRevisionHistory);
+        connect(btnRevisionHistory, &QPushButton::clicked, this,
+                [this] { OpenUrl(QUrl(ListDownloadSpec::CountryFileHistoryPage())); });
+    }
+    OpenUrl = [](const QUrl& url) { OpenUrlInBrowser(url.toString()); };
 
     RestoreBoxes();
     probeDelay_.setSingleShot(true);
@@ -85,8 +94,9 @@ TfmDownloadList::TfmDownloadList(const ListDownloadSpec& spec, FormStorage& sett
 
     edCoutryListURL->setText(download_.StoredUrl());
     AddressChanged();
-    // The first probe goes out as the window opens.
-    probeDelay_.start(0);
+    // The first probe goes out as the window opens; typing then waits for a pause.
+    probeDelay_.stop();
+    download_.ProbeServer(edCoutryListURL->text());
 }
 
 TfmDownloadList::~TfmDownloadList() = default;

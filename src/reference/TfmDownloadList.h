@@ -4,6 +4,7 @@
 
 #include <QDialog>
 #include <QTimer>
+#include <QUrl>
 
 #include <functional>
 
@@ -35,9 +36,12 @@ public:
     void SetErrorDisplay(std::function<void(const QString&)> show) { showError_ = std::move(show); }
 
     ListDownload& Download() { return download_; }
+    // Opens a page in the browser; tests put their own in.
+    std::function<void(const QUrl& url)> OpenUrl;
 
     QLineEdit* edCoutryListURL = nullptr;
     QPushButton* OkBitBtn1 = nullptr;
+    QPushButton* btnRevisionHistory = nullptr; // the country-file window's "Country File Revision History"
     QLabel* Label3 = nullptr; // the server's date
     QLabel* Label4 = nullptr; // the date of the copy last fetched
     QLabel* LNew = nullptr;

@@ -2,10 +2,13 @@
 // window's menus, against a server on 127.0.0.1.
 #include "LoopbackHttpServer.h"
 #include "ProgramFixture.h"
+#include "app/DownloadCommands.h"
 #include "data/log/QslManagerLookup.h"
 #include "data/sql/SqlExecutor.h"
 #include "platform/ZipArchive.h"
 #include "reference/AdoXmlTable.h"
+#include "reference/CtyUpdateService.h"
+#include "reference/TfmBandsModeMenger.h"
 #include "reference/TfmDownloadList.h"
 
 #include <QLineEdit>
@@ -118,4 +121,91 @@ TEST_F(ListDownloadsProgramTest, AwardDefinitionsAreUnpackedAndTheOperatorToldWh
     EXPECT_TRUE(QFile::exists(folder + "/readme.txt"));
     EXPECT_TRUE(dialogs_.shown.contains("The award definitions are in " + QDir::toNativeSeparators(folder)))
         << dialogs_.shown.join('\n').toStdString();
+}
+
+TEST_F(ListDownloadsProgramTest, AnErrorPageWithStatus200ReplacesNoListAndRestartsNothing) {
+    const QByteArray page = "<!DOCTYPE html><html><body>Please sign in</body></html>";
+    const QByteArray date = "Tue, 08 Dec 2026 10:00:00 GMT";
+    WriteDataFile("cty.dat", "Old Country:  14:  28:  EU:   50.00:   -10.00:    -1.0:  OC:\n    OC;\n");
+    WriteDataFile("db/modes.xml", "<old modes/>");
+    WriteDataFile("Download/LoTW_Data.txt", "K1ABC,2024-05-01,10:00:00\n");
+    WriteDataFile("Download/AGMemberList.txt", "List of members\nDL1XYZ\n");
+    QFile uniques(DataFolder::SharePath() + "db/UniqueCalls.xml");
+    ASSERT_TRUE(uniques.open(QIODevice::ReadOnly));
+    WriteDataFile("db/UniqueCalls.xml", uniques.readAll());
+    const QString tables = env_.Home() + "db/UniqueCalls.xml";
+    struct Case {
+        const char* name;
+        ReferenceList list;
+        QString file; // the local file that must stay as it was
+        QByteArray body;
+    };
+    const Case cases[] = {
+        {"country file", ReferenceList::CtyDat, env_.Home() + "cty.dat", page},
+        {"mode list", ReferenceList::Modes, env_.Home() + "db/modes.xml", page},
+        {"LoTW users", ReferenceList::LotwUsers, env_.Home() + "Download/LoTW_Data.txt", page},
+        {"eQSL users", ReferenceList::EqslUsers, env_.Home() + "Download/AGMemberList.txt", page},
+        {"country tables, a page for the archive", ReferenceList::Country, tables, page},
+        {"country tables, a page in the archive", ReferenceList::Country, tables,
+         Zip({{"UniqueCalls.xml", page}, {"CountryDataEx.xml", page}})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile file(c.file);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray before = file.readAll();
+        file.close();
+        server_.Put("/list", {.Body = c.body, .LastModified = date});
+        dialogs_.errors.clear();
+        windowResult_ = -1;
+        dialogs_.modal = [this](QDialog& dialog) {
+            auto& window = dynamic_cast<TfmDownloadList&>(dialog);
+            window.edCoutryListURL->setText(server_.Url("/list"));
+            window.OkBitBtn1->click();
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !dialogs_.errors.isEmpty(); }, 10000));
+            windowResult_ = window.result();
+            return windowResult_;
+        };
+        // The country file's window is opened by the country-file information window.
+        if (c.list == ReferenceList::CtyDat)
+            CtyUpdateService::Current().OpenDownloadWindow(window_.get());
+        else
+            program_->Downloads()->ListItem(c.list)->trigger();
+        ASSERT_EQ(dialogs_.errors.size(), 1);
+        EXPECT_TRUE(dialogs_.errors[0].contains("was not taken")) << dialogs_.errors[0].toStdString();
+        EXPECT_NE(windowResult_, QDialog::Accepted);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), before) << "the old file stays byte for byte";
+        file.close();
+        EXPECT_FALSE(window_->FRestartOnClose);
+        EXPECT_TRUE(window_->isVisible());
+        const ListDownloadSpec& spec = ListDownloadSpec::Of(c.list);
+        EXPECT_EQ(window_->FormStorage1().ReadValue("TfmEditNewQso", spec.LastModifiedSetting, QString()),
+                  QString())
+            << "the list is offered again";
+    }
+}
+
+TEST_F(ListDownloadsProgramTest, AMergedModeListOpensTheBandsAndModesManager) {
+    QFile modes(DataFolder::SharePath() + "db/modes.xml");
+    ASSERT_TRUE(modes.open(QIODevice::ReadOnly));
+    server_.Put("/modes.xml", {.Body = modes.readAll(), .LastModified = "Tue, 08 Dec 2026 10:00:00 GMT"});
+    QStringList opened;
+    dialogs_.modal = [this, &opened](QDialog& dialog) {
+        if (auto* manager = qobject_cast<TfmBandsModeMenger*>(&dialog)) {
+            opened << manager->objectName();
+            return int(QDialog::Rejected);
+        }
+        auto& window = dynamic_cast<TfmDownloadList&>(dialog);
+        window.edCoutryListURL->setText(server_.Url("/modes.xml"));
+        window.OkBitBtn1->click();
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return window.result() == QDialog::Accepted || !dialogs_.errors.isEmpty(); }, 10000));
+        windowResult_ = window.result();
+        return windowResult_;
+    };
+    MenuItem("UpdatethemodelistfromtheInternet1")->trigger();
+    EXPECT_TRUE(dialogs_.errors.isEmpty()) << dialogs_.errors.join('\n').toStdString();
+    EXPECT_EQ(windowResult_, QDialog::Accepted);
+    EXPECT_EQ(opened.size(), 1) << "the manager opens once the list is merged";
 }

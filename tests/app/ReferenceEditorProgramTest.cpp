@@ -3,10 +3,14 @@
 // with the entry panel and the clipboard.
 #include "LoopbackHttpServer.h"
 #include "ProgramFixture.h"
+#include "app/DownloadCommands.h"
 #include "app/NewQsoPanel.h"
 #include "app/ReferenceCommands.h"
+#include "platform/ZipArchive.h"
+#include "reference/AdoXmlTable.h"
 #include "reference/ReferenceRecordDialog.h"
 #include "reference/TfmCountryEdit.h"
+#include "reference/TfmDownloadList.h"
 #include "widgets/FormStorage.h"
 
 #include <QClipboard>
@@ -14,6 +18,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -89,4 +94,54 @@ TEST_F(ReferenceEditorProgramTest, CopiedCallsReachTheEntryAndNewGroupOffersThem
     editor->Newgroup1.trigger();
     EXPECT_EQ(offered, QStringList({"UA1AAA", "KL7XX"}));
     EXPECT_EQ(entered, offered);
+}
+
+TEST_F(ReferenceEditorProgramTest, AnEditAfterADownloadGoesIntoTheDownloadedTable) {
+    StartProgram();
+    TfmCountryEdit* editor = OpenEditor();
+    ASSERT_NE(editor, nullptr);
+    const QString file = env_.Home() + "db/UniqueCalls.xml";
+
+    // The server's table: the shipped one and two calls more.
+    AdoXmlTable newer;
+    ASSERT_TRUE(newer.Read(DataFolder::SharePath() + "db/UniqueCalls.xml"));
+    const int callsign = newer.ColumnIndex("Callsign");
+    for (const char* call : {"ZZ9NEW", "ZZ8NEW"})
+        newer.SetValue(newer.AppendRow(), callsign, QString::fromLatin1(call));
+    QTemporaryDir work;
+    const QString member = work.filePath("UniqueCalls.xml");
+    ASSERT_TRUE(newer.Write(member));
+    ASSERT_TRUE(ZipArchive::Create(work.filePath("countrylist.zip"), {{"UniqueCalls.xml", member}}));
+    QFile zip(work.filePath("countrylist.zip"));
+    ASSERT_TRUE(zip.open(QIODevice::ReadOnly));
+    LoopbackHttpServer server;
+    server.Put("/countrylist.zip", {.Body = zip.readAll()});
+    dialogs_.modal = [&](QDialog& dialog) {
+        auto& window = dynamic_cast<TfmDownloadList&>(dialog);
+        window.edCoutryListURL->setText(server.Url("/countrylist.zip"));
+        window.OkBitBtn1->click();
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return window.result() == QDialog::Accepted || !dialogs_.errors.isEmpty(); }, 10000));
+        return window.result();
+    };
+    program_->Downloads()->ListItem(ReferenceList::Country)->trigger();
+    ASSERT_TRUE(dialogs_.errors.isEmpty()) << dialogs_.errors.join('\n').toStdString();
+
+    // OK on the record shown, unchanged, in the editor that stayed open; then a new call.
+    dialogs_.modal = [](QDialog&) { return int(QDialog::Accepted); };
+    editor->Tabs->setCurrentIndex(0);
+    editor->EditUniqueCalls.trigger();
+    editor->Callsign2->setText("ZZ1EDIT");
+    editor->InsertUniqueCalls.trigger();
+    EXPECT_TRUE(dialogs_.errors.isEmpty()) << dialogs_.errors.join('\n').toStdString();
+
+    AdoXmlTable written;
+    ASSERT_TRUE(written.Read(file));
+    EXPECT_EQ(written.RowCount(), newer.RowCount() + 1);
+    QStringList calls;
+    for (int row = 0; row < written.RowCount(); ++row)
+        calls << written.Value(row, written.ColumnIndex("Callsign")).toString();
+    for (const char* call : {"ZZ9NEW", "ZZ8NEW", "ZZ1EDIT"})
+        EXPECT_TRUE(calls.contains(QString::fromLatin1(call))) << call;
+    EXPECT_EQ(editor->Table(ReferenceTableKind::UniqueCalls).RowCount(), written.RowCount());
 }

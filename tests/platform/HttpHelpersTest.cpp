@@ -1,4 +1,5 @@
 #include "platform/HttpHelpers.h"
+#include "LoopbackHttpServer.h"
 #include "TestEnvironment.h"
 #include "platform/HttpClient.h"
 
@@ -171,4 +172,43 @@ TEST(HttpHelpers, TheWorkerFormHandsTheResultToAFuture) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return ok.isFinished() && posted.isFinished(); }, 10000));
     EXPECT_EQ(ok.result().Body, "hello");
     EXPECT_EQ(posted.result().BodyText(), "posted:call=DL1AB");
+}
+
+TEST(HttpHelpers, AReplyPastItsCapIsAbortedWithoutItsBody) {
+    TestEnvironment env;
+    LoopbackHttpServer server;
+    const qint64 cap = 256 * 1024;
+    const QByteArray big(3 * 1024 * 1024, 'x');
+    server.Put("/announced", {.Body = big});
+    server.Put("/chunked", {.Body = big, .Chunked = true});
+    server.Put("/atTheCap", {.Body = QByteArray(cap, 'y'), .Chunked = true});
+    struct Case {
+        const char* path;
+        bool ok;
+    };
+    for (const Case& c : {Case{"/announced", false}, Case{"/chunked", false}, Case{"/atTheCap", true}}) {
+        SCOPED_TRACE(c.path);
+        HttpClient client;
+        const QString url = server.Url(QString::fromLatin1(c.path));
+        const HttpResult result = Await([&](HttpClient::Finished finished) {
+            client.Get(url, std::move(finished), DefaultHttpTimeoutMs, cap);
+        });
+        EXPECT_EQ(result.Ok, c.ok) << result.Error.toStdString();
+        if (c.ok) {
+            EXPECT_EQ(result.Body.size(), cap);
+        } else {
+            EXPECT_EQ(result.Error, HttpClient::TooLargeText(url, cap));
+            EXPECT_TRUE(result.Body.isEmpty()) << "what came before the abort is dropped, not handed on";
+        }
+    }
+    // A page fetched for a routine has the cap of a web page unless its caller allows more.
+    server.Put("/page", {.Body = QByteArray(DefaultHttpMaxBytes + 1, 'p'), .Chunked = true});
+    const QFuture<HttpResult> page = HttpGet(server.Url("/page"));
+    const QFuture<HttpResult> allowed =
+        HttpGet(server.Url("/page"), DefaultHttpTimeoutMs, 2 * DefaultHttpMaxBytes);
+    // The server answers from this thread's loop.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page.isFinished() && allowed.isFinished(); }, 20000));
+    EXPECT_FALSE(page.result().Ok);
+    EXPECT_TRUE(page.result().Error.contains("is larger than")) << page.result().Error.toStdString();
+    EXPECT_TRUE(allowed.result().Ok) << allowed.result().Error.toStdString();
 }

@@ -38,8 +38,9 @@ QByteArray CtyDat() {
 class DownloadRun {
 public:
     DownloadRun(const QString& url, const QString& file, bool failIfNoLength = false,
-                TDownloadUrl::Limits limits = {})
+                TDownloadUrl::Limits limits = {}, TDownloadUrl::Check check = {})
         : download(std::make_unique<TDownloadUrl>(url, file, failIfNoLength, limits)) {
+        download->SetCheck(std::move(check));
         QObject::connect(download.get(), &TDownloadUrl::DownloadMessage, [this](qint64 w, qint64 l) {
             messages.push_back({w, l});
         });
@@ -123,7 +124,13 @@ TEST(TDownloadUrl, FailuresLeaveTheGoodCopyAndReportOnce) {
     server.Put("/stall", {.Body = cty, .Silent = true});
     server.Put("/nolength", {.Body = "W1AW\r\n", .Chunked = true});
     server.Put("/big", {.Body = QByteArray(5000, 'b')});
+    server.Put("/page",
+               {.Body = "<html>sign in first</html>", .LastModified = "Tue, 08 Dec 2026 10:00:00 GMT"});
     const QString good = QByteArray("K1ABC\r\nDL1XYZ\r\n");
+    // The check sees the whole staged file, not the target.
+    const TDownloadUrl::Check noPage = [](const QString& staged) {
+        return ReadAll(staged).startsWith("<html") ? QStringLiteral("a web page") : QString();
+    };
 
     struct Case {
         const char* name;
@@ -131,6 +138,7 @@ TEST(TDownloadUrl, FailuresLeaveTheGoodCopyAndReportOnce) {
         bool failIfNoLength;
         TDownloadUrl::Limits limits;
         const char* reason;
+        TDownloadUrl::Check check = {};
     };
     const Case cases[] = {
         {"404", "/missing", false, {}, "404"},
@@ -138,12 +146,13 @@ TEST(TDownloadUrl, FailuresLeaveTheGoodCopyAndReportOnce) {
         {"stall", "/stall", false, {300, 1 << 30}, ""},
         {"no length asked", "/nolength", true, {}, "no length"},
         {"over the size cap", "/big", false, {60000, 1000}, "larger"},
+        {"refused by its check", "/page", false, {}, "was not taken: a web page", noPage},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const QString target = env.Home() + "LoTW_Data.txt";
         WriteAll(target, good.toUtf8());
-        DownloadRun run(server.Url(c.path), target, c.failIfNoLength, c.limits);
+        DownloadRun run(server.Url(c.path), target, c.failIfNoLength, c.limits, c.check);
         EXPECT_EQ(run.messages.back().WParam, TDownloadUrl::Failed);
         EXPECT_EQ(run.Finals(), 1);
         EXPECT_TRUE(run.download->ErrorText().contains(QString::fromLatin1(c.reason)))

@@ -232,3 +232,29 @@ TEST(AutoupdateFileModel, KeepsRowsSortedByAddressAndWritesThemInThatOrder) {
     ASSERT_TRUE(model.Save(AutoupdateFileModel::FilePath()));
     EXPECT_EQ(QFileInfo(AutoupdateFileModel::FilePath()).size(), 0);
 }
+
+TEST_F(AutoupdateRunTest, AnErrorPageInPlaceOfAFileKeepsTheOldCopyAndItsDate) {
+    const QByteArray page = "<!DOCTYPE html><html><body>Please sign in</body></html>";
+    server_.Put("/cty.dat", {.Body = page, .LastModified = kNew});
+    server_.Put("/MASTER.SCP", {.Body = page, .LastModified = kNew});
+    const QByteArray cty = RealCtyDat();
+    WriteFile(folder_ + "/cty.dat", cty);
+    WriteFile(folder_ + "/MASTER.SCP", "K1ABC\nDL1XYZ\n");
+    files_.Add(Entry("/cty.dat", "cty.dat", true, QString::fromLatin1(kOld)));
+    files_.Add(Entry("/MASTER.SCP", "MASTER.SCP", true, QString::fromLatin1(kOld)));
+
+    AutoupdateRun run(files_, probe_);
+    for (int row = 0; row < files_.rowCount(); ++row) {
+        SCOPED_TRACE(files_.Record(row).FileName.toStdString());
+        QSignalSpy ended(&run, &AutoupdateRun::FetchEnded);
+        ASSERT_TRUE(run.DownloadSelectedFile(row));
+        ASSERT_TRUE(ended.wait(10000));
+        EXPECT_EQ(ended.first().at(1).value<AutoupdateRun::Outcome>(), AutoupdateRun::Outcome::Failed);
+        EXPECT_TRUE(ended.first().at(2).toString().contains("was not taken"))
+            << ended.first().at(2).toString().toStdString();
+        EXPECT_EQ(files_.Record(row).LastModified, QString::fromLatin1(kOld))
+            << "offered again at the next start";
+    }
+    EXPECT_EQ(ReadAll(folder_ + "/cty.dat"), cty);
+    EXPECT_EQ(ReadAll(folder_ + "/MASTER.SCP"), "K1ABC\nDL1XYZ\n");
+}

@@ -52,7 +52,9 @@ std::optional<CallValueList> RdaListDownload::Fetch(const QString& url, const QS
                     .arg(url, why);
         return std::nullopt;
     };
-    const QFuture<HttpResult> download = HttpGet(url);
+    // The district list is some hundred kilobytes; anything near the cap is not it.
+    constexpr qint64 kMaxListBytes = 16LL * 1024 * 1024;
+    const QFuture<HttpResult> download = HttpGet(url, DefaultHttpTimeoutMs, kMaxListBytes);
     progress.WaitFor(QFuture<void>(download));
     const HttpResult reply = download.result();
     if (!reply.Ok)
