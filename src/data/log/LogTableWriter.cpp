@@ -1,4 +1,5 @@
 #include "data/log/LogTableWriter.h"
+#include "core/FieldType.h"
 
 #include "core/YesNo.h"
 #include "data/DataLogging.h"
@@ -19,7 +20,6 @@
 
 namespace {
 
-template <typename Field, typename Type> constexpr bool Is = std::is_same_v<std::remove_cvref_t<Field>, Type>;
 
 struct ColumnList {
     QStringList Names;
@@ -72,7 +72,7 @@ void CheckWidths(const QsoRecord& qso) {
     int i = 0;
     const ColumnList& columns = Columns();
     QsoRecordColumns::ForEach(qso, [&i, &columns](const char*, const auto& field) {
-        if constexpr (Is<decltype(field), QString>) {
+        if constexpr (IsFieldOfType<decltype(field), QString>) {
             if (columns.Widths[i] > 0 && field.size() > columns.Widths[i])
                 ColumnWidth::Check(columns.Names[i], field, columns.Widths[i]);
         }
@@ -137,13 +137,13 @@ void LogTableWriter::BindValues(SqlStatement& statement, const QsoRecord& qso) c
     QsoRecordColumns::ForEach(qso, [&](const char*, const auto& field) {
         ++index;
         using Field = decltype(field);
-        if constexpr (Is<Field, QString>)
+        if constexpr (IsFieldOfType<Field, QString>)
             statement.BindTextOrNull(index, field);
-        else if constexpr (Is<Field, QDate>)
+        else if constexpr (IsFieldOfType<Field, QDate>)
             statement.BindDate(index, field);
-        else if constexpr (Is<Field, bool>)
+        else if constexpr (IsFieldOfType<Field, bool>)
             statement.BindInt(index, YesNo::ToSql(field));
-        else if constexpr (Is<Field, double>)
+        else if constexpr (IsFieldOfType<Field, double>)
             statement.BindDouble(index, field);
         else
             statement.BindInt(index, field);
