@@ -1,4 +1,5 @@
 #include "data/log/LogList.h"
+#include "core/FieldType.h"
 
 #include "core/TextHelpers.h"
 #include "core/YesNo.h"
@@ -15,7 +16,6 @@
 
 namespace {
 
-template <typename Field, typename Type> constexpr bool Is = std::is_same_v<std::remove_cvref_t<Field>, Type>;
 
 // The columns after the key, each with its field.
 template <typename Config, typename Visitor> void ForEachColumn(Config& c, Visitor&& visit) {
@@ -48,7 +48,7 @@ template <typename Config, typename Visitor> void ForEachColumn(Config& c, Visit
 // The password fields with their column names.
 template <typename Config, typename Visitor> void ForEachPassword(Config& c, Visitor&& visit) {
     ForEachColumn(c, [&visit](const char* name, auto& field) {
-        if constexpr (Is<decltype(field), QString>) {
+        if constexpr (IsFieldOfType<decltype(field), QString>) {
             if (QLatin1String(name).endsWith(QLatin1String("Password")))
                 visit(QString::fromLatin1(name), field);
         }
@@ -65,11 +65,11 @@ LogConfig FromRecord(const QSqlRecord& record) {
     ForEachColumn(config, [&record](const char* name, auto& field) {
         const QVariant value = record.value(QString::fromLatin1(name));
         using Field = decltype(field);
-        if constexpr (Is<Field, QString>)
+        if constexpr (IsFieldOfType<Field, QString>)
             field = value.toString();
-        else if constexpr (Is<Field, bool>)
+        else if constexpr (IsFieldOfType<Field, bool>)
             field = YesNo::FromSql(value);
-        else if constexpr (Is<Field, double>)
+        else if constexpr (IsFieldOfType<Field, double>)
             field = value.toDouble();
         else
             field = static_cast<qint16>(value.toInt());
@@ -162,7 +162,7 @@ void LogList::WriteRow(const LogConfig& config, bool insert) const {
         columns << column;
         QVariant value;
         using Field = decltype(field);
-        if constexpr (Is<Field, QString>) {
+        if constexpr (IsFieldOfType<Field, QString>) {
             if (IsPassword(name)) {
                 value = QStringLiteral(""); // the password itself is in the secret store
             } else {
@@ -170,7 +170,7 @@ void LogList::WriteRow(const LogConfig& config, bool insert) const {
                 ColumnWidth::Check(column, field, definition ? definition->Width : 0);
                 value = field;
             }
-        } else if constexpr (Is<Field, bool>) {
+        } else if constexpr (IsFieldOfType<Field, bool>) {
             value = YesNo::ToSql(field);
         } else {
             value = field;

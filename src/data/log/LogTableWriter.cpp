@@ -1,4 +1,5 @@
 #include "data/log/LogTableWriter.h"
+#include "core/FieldType.h"
 
 #include "core/YesNo.h"
 #include "data/DataLogging.h"
@@ -17,7 +18,6 @@
 
 namespace {
 
-template <typename Field, typename Type> constexpr bool Is = std::is_same_v<std::remove_cvref_t<Field>, Type>;
 
 // Column names in the order of QsoRecordColumns, read once.
 const QStringList& ColumnNames() {
@@ -116,13 +116,13 @@ void LogTableWriter::BindValues(SqlStatement& statement, const QsoRecord& qso) c
     QsoRecordColumns::ForEach(qso, [&](const char*, const auto& field) {
         ++index;
         using Field = decltype(field);
-        if constexpr (Is<Field, QString>)
+        if constexpr (IsFieldOfType<Field, QString>)
             statement.BindTextOrNull(index, field);
-        else if constexpr (Is<Field, QDate>)
+        else if constexpr (IsFieldOfType<Field, QDate>)
             statement.BindDate(index, field);
-        else if constexpr (Is<Field, bool>)
+        else if constexpr (IsFieldOfType<Field, bool>)
             statement.BindInt(index, YesNo::ToSql(field));
-        else if constexpr (Is<Field, double>)
+        else if constexpr (IsFieldOfType<Field, double>)
             statement.BindDouble(index, field);
         else
             statement.BindInt(index, field);
