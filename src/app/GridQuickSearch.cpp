@@ -5,6 +5,9 @@
 #include "logbook/grid/LogGridView.h"
 #include "logbook/grid/TfmQuickSearch.h"
 
+#include <QApplication>
+#include <QKeyEvent>
+
 GridQuickSearch::GridQuickSearch(LogGridView& grid, QWidget& mainWindow)
     : QObject(&mainWindow), grid_(grid), mainWindow_(mainWindow) {
     connect(&grid, &LogGridView::QuickSearchTyped, this, &GridQuickSearch::CharacterTyped);
@@ -19,6 +22,8 @@ void GridQuickSearch::CharacterTyped(QChar character) {
         connect(window_, &TfmQuickSearch::SearchRequested, this, &GridQuickSearch::Search);
         connect(window_, &TfmQuickSearch::NextMatchRequested, this, &GridQuickSearch::NextMatch);
         connect(window_, &TfmQuickSearch::Closed, this, &GridQuickSearch::WindowClosed);
+        // The grid keeps the focus, and the window's own Esc shortcut would take the key.
+        qApp->installEventFilter(this);
     }
     window_->AppendCharacter(character);
     if (window_->isHidden())
@@ -61,7 +66,18 @@ void GridQuickSearch::NextMatch(const QString& text) {
     grid_.GoToKey(model->KeyAt(row + 1));
 }
 
+bool GridQuickSearch::eventFilter(QObject* watched, QEvent* event) {
+    // The window's own edit closes it on Esc itself.
+    const auto* widget = qobject_cast<QWidget*>(watched);
+    const bool inWindow = widget && window_ && widget->window() == window_;
+    if (event->type() == QEvent::ShortcutOverride && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape &&
+        window_ && window_->isVisible() && !inWindow)
+        window_->close();
+    return QObject::eventFilter(watched, event);
+}
+
 void GridQuickSearch::WindowClosed() {
+    qApp->removeEventFilter(this);
     grid_.ReopenLogTable();
     if (OnClosed)
         OnClosed();

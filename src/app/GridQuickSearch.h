@@ -14,7 +14,8 @@ class QWidget;
 // edge) or adds it to the open window's text, and Backspace takes the last
 // one away. The grid itself goes to its last row and keeps the focus. Each
 // search shows the contacts whose base call begins with the text, in date
-// order, the latest selected; closing the window brings the whole log back.
+// order, the latest selected; closing the window (Esc in any window of the
+// program) brings the whole log back.
 class GridQuickSearch : public QObject {
     Q_OBJECT
 public:
@@ -36,6 +37,10 @@ public:
 
 signals:
     void SearchFailed(const QString& error);
+
+protected:
+    // Esc anywhere in the program closes the open window, wherever the focus is.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void Place();
