@@ -68,7 +68,7 @@ QRect OntoScreens(const QRect& frame, const QList<QRect>& screens) {
                              std::clamp(centre.y(), screen.top(), screen.bottom()));
         return (nearest - centre).manhattanLength();
     };
-    const QRect* best = std::min_element(screens.begin(), screens.end(), [&](const QRect& a, const QRect& b) {
+    const auto best = std::min_element(screens.begin(), screens.end(), [&](const QRect& a, const QRect& b) {
         const qint64 shownA = Area(frame.intersected(a));
         const qint64 shownB = Area(frame.intersected(b));
         return shownA != shownB ? shownA > shownB : distance(a) < distance(b);

@@ -38,8 +38,9 @@ TEST(WindowPlacementTest, ANewWindowOpensBesideItsWindowWhereTheScreenHasRoom) {
         const QRect placed = WindowPlacement::Beside(c.anchor, c.size, kScreen, kMinimum);
         EXPECT_EQ(placed, c.expected) << c.what << ": " << Text(placed);
         EXPECT_TRUE(kScreen.contains(placed)) << c.what;
-        if (QLatin1String(c.what) != QLatin1String("at its size when no side has room enough"))
+        if (QLatin1String(c.what) != QLatin1String("at its size when no side has room enough")) {
             EXPECT_FALSE(placed.intersects(c.anchor)) << c.what;
+        }
     }
 }
 
