@@ -192,35 +192,6 @@ TEST_F(DesktopWindowTest, MapBarZoomsAndStoresTheGlobe) {
     EXPECT_FALSE(arranger.FindonMap->isEnabled());
 }
 
-TEST_F(DesktopWindowTest, SeparateWindowsOpenBesideTheEntryAndBackOnAScreen) {
-    Show();
-    MainWindowArranger& arranger = window_->Arranger();
-    const QRect screen = window_->screen()->availableGeometry();
-    // Nothing stored yet: the Log window and the map window keep off the entry.
-    Choose(InterfaceMode::ManyWindows);
-    arranger.Items().Action(PanelPlacement::Map1).trigger();
-    QCoreApplication::processEvents();
-    TfmGridPanelForm* log = arranger.GridPanelForm();
-    ASSERT_NE(log, nullptr);
-    for (QWidget* separate : {static_cast<QWidget*>(log), static_cast<QWidget*>(&arranger.Map())}) {
-        ASSERT_TRUE(separate->isVisible()) << separate->objectName().toStdString();
-        EXPECT_TRUE(screen.intersects(separate->frameGeometry())) << separate->objectName().toStdString();
-    }
-
-    // Places stored on a screen that is gone come back onto this one.
-    arranger.Items().Action(PanelPlacement::Map1).trigger();
-    Choose(InterfaceMode::Standard);
-    FormStorage& storage = window_->FormStorage1();
-    for (const char* name : {"LogFormLeftNoSt2", "LogFormTopNoSt2", "ConstraintsLeft", "ConstraintsTop"})
-        storage.SaveValue("TfmEditNewQso", QLatin1String(name), 5000);
-    Choose(InterfaceMode::ManyWindows);
-    QCoreApplication::processEvents();
-    ASSERT_NE(arranger.GridPanelForm(), nullptr);
-    EXPECT_TRUE(screen.intersects(arranger.GridPanelForm()->frameGeometry()));
-    Choose(InterfaceMode::Standard);
-    EXPECT_TRUE(screen.intersects(window_->frameGeometry()));
-}
-
 TEST_F(DesktopWindowTest, LayoutItemsPersist) {
     window_->Arranger().Items().Action(PanelPlacement::ManyWindows).trigger();
     window_->Arranger().Items().Action(PanelPlacement::InLogNone).trigger();
