@@ -64,10 +64,14 @@ void GridQuickSearch::NextMatch(const QString& text) {
 
 bool GridQuickSearch::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
-    if ((type != QEvent::ShortcutOverride && type != QEvent::KeyPress) || watched != &grid_ || !window_)
+    if ((type != QEvent::ShortcutOverride && type != QEvent::KeyPress) || !window_ || !window_->isVisible())
         return QObject::eventFilter(watched, event);
     const auto* key = static_cast<QKeyEvent*>(event);
     if (key->key() != Qt::Key_Escape || (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+        return QObject::eventFilter(watched, event);
+    // The window's own edit closes it on Esc itself.
+    const auto* widget = qobject_cast<QWidget*>(watched);
+    if (widget && widget->window() == window_)
         return QObject::eventFilter(watched, event);
     // Accepted, the override keeps the key from every shortcut; the press then closes the search.
     event->accept();

@@ -17,8 +17,8 @@ class QWidget;
 // search shows the contacts whose base call begins with the text, in date
 // order, the latest selected (the latest screenful at once, the rest after:
 // QuickSearchView); closing the window brings the whole log back.
-// While the window is open, Esc in the grid closes it, before the main
-// window's own Esc shortcut could take the key.
+// While the window is open, Esc in any other window of the program closes it,
+// before the main window's own Esc shortcut could take the key.
 class GridQuickSearch : public QObject {
     Q_OBJECT
 public:

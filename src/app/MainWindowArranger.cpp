@@ -11,6 +11,7 @@
 #include "logbook/grid/LogGridView.h"
 #include "lookup/CallAnalysis.h"
 #include "widgets/FormStorage.h"
+#include "widgets/WindowPlacement.h"
 
 #include <QCheckBox>
 #include <QEvent>
@@ -38,6 +39,8 @@ constexpr int kMapAreaHeight = 234;
 constexpr int kMinimumWidth = 425;
 // How long after a layout the window system's answers to its moves are still its own.
 constexpr int kSettleMs = 500;
+// A separate window placed beside the main one is made no smaller than this to stay off it.
+constexpr QSize kSmallestSeparateWindow(240, 160);
 
 QWidget* Box(QWidget* parent, const char* name) {
     auto* box = new QWidget(parent);
@@ -269,6 +272,7 @@ void MainWindowArranger::ApplyWindowGeometry(InterfaceMode mode) {
     const PositionNames names = WindowPositionNames(mode);
     // A position never stored is 0: the screen's top-left corner.
     window_.move(ReadInt(names.Left), ReadInt(names.Top));
+    WindowPlacement::KeepOnScreen(window_);
     QSize size = window_.size();
     if (mode == InterfaceMode::ManyWindows) {
         if (!sizeBeforeManyWindows_.isValid())
@@ -343,12 +347,18 @@ void MainWindowArranger::ShowGridForm() {
                 Panel3->addWidget(GridPanel);
         });
     }
-    gridForm_->move(ReadInt("LogFormLeftNoSt2"), ReadInt("LogFormTopNoSt2"));
     const int width = ReadInt("LogFormWidthNoSt2");
     const int height = ReadInt("LogFormHeightNoSt2");
     if (width != 0 || height != 0)
         gridForm_->resize(width != 0 ? width : gridForm_->width(),
                           height != 0 ? height : gridForm_->height());
+    if (storage_.HasValue(kWindow, QStringLiteral("LogFormLeftNoSt2"))) {
+        gridForm_->move(ReadInt("LogFormLeftNoSt2"), ReadInt("LogFormTopNoSt2"));
+        WindowPlacement::KeepOnScreen(*gridForm_);
+    } else if (!gridForm_->isVisible()) {
+        // Never placed by the operator: beside the entry, which stays in this window.
+        WindowPlacement::PlaceBeside(*gridForm_, window_, kSmallestSeparateWindow);
+    }
     gridForm_->show();
 }
 
@@ -470,6 +480,13 @@ void MainWindowArranger::ArrangeMapPanel() {
     QWidget* globe = map_->Panel1;
     if (plan.Where == GlobePlace::MapWindow) {
         map_->TakeBackPanel();
+        if (!map_->isVisible()) {
+            if (map_->HasStoredPlace() || mapPlaced_)
+                WindowPlacement::KeepOnScreen(*map_);
+            else
+                WindowPlacement::PlaceBeside(*map_, window_, kSmallestSeparateWindow);
+            mapPlaced_ = true;
+        }
         map_->show();
     } else {
         map_->hide();

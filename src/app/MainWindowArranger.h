@@ -118,6 +118,8 @@ private:
     QPointer<TfmGridPanelForm> gridForm_;
     // The window's size when the many-windows interface took it over; invalid outside it.
     QSize sizeBeforeManyWindows_;
+    // The map window was placed once this run; it keeps its place when shown again.
+    bool mapPlaced_ = false;
     // Moves and sizes the window system reports shortly after a layout are its own, not the operator's.
     QTimer settling_;
 };

@@ -26,6 +26,8 @@
 #include <QWindowStateChangeEvent>
 #include <QtConcurrent>
 
+#include <algorithm>
+
 namespace {
 
 const QString kWindow = QStringLiteral("TfmEditNewQso");
@@ -81,7 +83,13 @@ MainWindowDesktop::~MainWindowDesktop() {
 }
 
 QAction* MainWindowDesktop::ChangeRigAction() const {
-    return window_.findChild<QAction*>(QStringLiteral("ChangeRig"));
+    // The rig's action belongs to the station module: the window lists it among its actions
+    // without owning it.
+    const QList<QAction*> actions = window_.actions();
+    const auto found = std::find_if(actions.begin(), actions.end(), [](const QAction* action) {
+        return action->objectName() == QLatin1String("ChangeRig");
+    });
+    return found != actions.end() ? *found : nullptr;
 }
 
 void MainWindowDesktop::RestoreShortcuts() {

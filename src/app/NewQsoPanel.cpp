@@ -18,6 +18,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QScopedValueRollback>
 #include <QStyle>
 #include <QVBoxLayout>
 
@@ -400,8 +401,12 @@ void NewQsoPanel::ConnectHandlers() {
         connect(district, &QLineEdit::textChanged, this, [this, district] { State4Change(*district); });
     connect(&IOTA, &QLineEdit::textChanged, this, &NewQsoPanel::IOTAChange);
     connect(&SQLVia, &QLineEdit::textChanged, this, &NewQsoPanel::SQLViaChange);
+    connect(&MNotesForQSO, &QPlainTextEdit::textChanged, this, [this] {
+        if (!writingAnalysis_)
+            noteCall_ = Calling.text().trimmed();
+    });
     connect(&eWorked, &QLineEdit::textChanged, this, &NewQsoPanel::eWorkedChange);
-    connect(&cbSWLMode, &QCheckBox::toggled, &HRDReverse, &QPushButton::setEnabled);
+    connect(&cbSWLMode, &QCheckBox::toggled, this, &NewQsoPanel::cbSWLModeClick);
     connect(&Mode, &QComboBox::currentTextChanged, this, &NewQsoPanel::ModeChange);
     connect(&Band, &QComboBox::currentTextChanged, this, &NewQsoPanel::BandChange);
     connect(&WorkInRealTime, &QCheckBox::toggled, this, &NewQsoPanel::WorkInRealTimeClick);
@@ -574,6 +579,13 @@ void NewQsoPanel::eWorkedChange() {
     FixRussianLayoutEdit(eWorked);
 }
 
+void NewQsoPanel::cbSWLModeClick() {
+    HRDReverse.setEnabled(cbSWLMode.isChecked());
+    // The worked station is a listening report's: a normal contact must not carry its QSL text.
+    if (!cbSWLMode.isChecked())
+        eWorked.clear();
+}
+
 void NewQsoPanel::ModeChange() {
     const QString mode = Mode.currentText();
     if (!mode.trimmed().isEmpty())
@@ -723,6 +735,7 @@ AnalysedEntry NewQsoPanel::ReadAnalysedEntry() const {
     AnalysedEntry e;
     static_cast<QsoEntry&>(e) = Entry();
     e.CheckCallgign = CheckCallgign.isChecked();
+    e.NoteCall = noteCall_;
     e.Territory = Territory.text();
     e.Latitude = Latitude.text();
     e.Longitude = Longitude.text();
@@ -752,8 +765,11 @@ void NewQsoPanel::WriteAnalysedEntry(const AnalysedEntry& e) {
         const QSignalBlocker blocker(mGrid);
         SetTextIfChanged(mGrid, e.mGrid);
     }
-    if (MNotesForQSO.toPlainText() != e.MNotesForQSO)
+    if (MNotesForQSO.toPlainText() != e.MNotesForQSO) {
+        // The analysis's own note does not change whose note it is.
+        const QScopedValueRollback<bool> analysing(writingAnalysis_, true);
         MNotesForQSO.setPlainText(e.MNotesForQSO);
+    }
     if (Reportsent.currentText() != e.Reportsent)
         Reportsent.setEditText(e.Reportsent);
     if (Reportrcvd.currentText() != e.Reportrcvd)
@@ -818,6 +834,12 @@ void NewQsoPanel::EmptyQSOExecute() {
     for (QLineEdit* field : {&Calling, &Name, &QTH, &mGrid, &IOTA, &SQLVia})
         field->clear();
     MNotesForQSO.clear();
+    // The emptied call needs no analysis: the panel is reset right here, and the
+    // reset of an empty call would bring the log's row back in its place.
+    FindPrefixTimer.stop();
+    // Listening mode keeps the worked station for the other side's report; any other contact starts without it.
+    if (!cbSWLMode.isChecked())
+        eWorked.clear();
     for (QLineEdit* field : {&State, &State1, &State2, &State3, &State4, &Territory, &mContinent, &mCQ, &mITU,
                              &mMainPrefix, &Latitude, &Longitude, &Distance, &azimuth})
         field->clear();
@@ -862,8 +884,8 @@ void NewQsoPanel::EmptyQSOExecute() {
     state_.FLookupSource = NewQsoEntryState::LookupSourceCleared;
     emit events_.PreviousContactsReset();
     try {
-        if (!hooks_.TakeFocusAfterClear() && !fieldOrder_.empty())
-            fieldOrder_.front()->setFocus();
+        if (!hooks_.TakeFocusAfterClear())
+            FocusFirstField();
     } catch (...) {
         // focus is a convenience
         qCWarning(lcApp, "Placing the focus after clearing the entry failed: %s",
@@ -1060,6 +1082,11 @@ void NewQsoPanel::SetTabOrderFields(const QList<EntryFieldOrder::Field>& order) 
     fieldOrder_ = std::move(fields);
     for (size_t i = 1; i < fieldOrder_.size(); ++i)
         setTabOrder(fieldOrder_[i - 1], fieldOrder_[i]);
+}
+
+void NewQsoPanel::FocusFirstField() {
+    if (!fieldOrder_.empty())
+        fieldOrder_.front()->setFocus();
 }
 
 void NewQsoPanel::FocusAtEnd(QLineEdit& field) {

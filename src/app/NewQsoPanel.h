@@ -178,6 +178,8 @@ public:
     TypingLayout CurrentTypingLayout() const { return typingLayout_; }
     // The focus on the field that follows in the order.
     void FocusAfter(QWidget& field) { FocusNeighbour(&field, 1); }
+    // The focus on the first field of the order (the call, unless the operator moved it).
+    void FocusFirstField();
 
     // --- Operations other windows run ---------------------------------------------
     void SaveQsoExecute();
@@ -221,6 +223,7 @@ private:
     void IOTAChange();
     void SQLViaChange();
     void eWorkedChange();
+    void cbSWLModeClick();
     void ModeChange();
     void BandChange();
     void WorkInRealTimeClick();
@@ -258,6 +261,8 @@ private:
     EntryPanelHooks& hooks_;
     MessageDisplay& messages_;
     std::function<CallAnalysisOptions()> analysisOptions_;
+    QString noteCall_;          // the call the note was last written for
+    bool writingAnalysis_ = false;
     bool workedBefore_ = false; // Calling on light green
     bool managerFound_ = false; // SQLVia on light green
     std::unique_ptr<PanelAnalysisHost> analysisHost_;

@@ -31,6 +31,10 @@ void PanelAnalysisHost::SaveQso() {
     panel_.SaveQsoExecute();
 }
 
+void PanelAnalysisHost::ShowStatusText(const QString& text) {
+    emit panel_.Events().StatusTextShown(text);
+}
+
 void PanelAnalysisHost::ActivateKeyboardLayout(int index) {
     const bool known = index >= int(TypingLayout::AsTyped) && index <= int(TypingLayout::Cyrillic);
     panel_.SetTypingLayout(known ? TypingLayout(index) : TypingLayout::AsTyped);

@@ -19,6 +19,7 @@ public:
     void ReturnLogGridToLastRow() override;
     void CallInfoCleared(bool correspondentCleared) override;
     void SaveQso() override;
+    void ShowStatusText(const QString& text) override;
     // The Name and QTH fields type in the layout of that index.
     void ActivateKeyboardLayout(int index) override;
 

@@ -481,6 +481,15 @@ void TfmEditNewQso::ConnectHandlers() {
     });
     // A cleared entry has no DX whose local time could be shown.
     connect(&NewQSOPanel->Events(), &EntryPanelEvents::QsoEmptied, RemoteTime, &QLabel::clear);
+    // The info panel and the map stay empty after a clearing; the log row shows again
+    // only when the entry was empty already.
+    connect(&NewQSOPanel->Events(), &EntryPanelEvents::QsoEmptied, this, [this](bool callWasEmpty) {
+        FLookupSource = NewQsoEntryState::LookupSourceCleared;
+        if (callWasEmpty)
+            ds_LogTableDataChange(DBGrid1->CurrentKey(), DBGrid1->currentIndex().row());
+    });
+    connect(&NewQSOPanel->Events(), &EntryPanelEvents::StatusTextShown, this,
+            [this](const QString& text) { statusBar()->showMessage(text); });
     connect(&FinMapTimer, &QTimer::timeout, this, [this] { RunReported([this] { FinMapTimerTimer(); }); });
 }
 
@@ -708,6 +717,8 @@ void TfmEditNewQso::OpenCurrentLog() {
     NewQSOPanel->SetCurrentLog(
         CurrentLogInfo{log.LogName, log.LogFileName.trimmed(), log.QSLInfo, static_cast<int>(log.Index)});
     DBGrid1->GoLast();
+    // Typing goes into the entry, not into the grid's quick search.
+    NewQSOPanel->FocusFirstField();
 }
 
 void TfmEditNewQso::LogNameCloseUp() {

@@ -30,7 +30,7 @@ TfmMap::TfmMap(FormStorage& storage, QWidget* parent) : QWidget(parent, Qt::Wind
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(Panel1);
     resize(640, 400);
-    storage_.RestoreGeometry(*this);
+    storedPlace_ = storage_.RestoreGeometry(*this);
 }
 
 TfmMap::~TfmMap() = default;

@@ -25,6 +25,9 @@ public:
     // Takes the globe panel back from wherever it was lent.
     void TakeBackPanel();
 
+    // The window's place and size came from the settings (it was moved or closed in an earlier run).
+    bool HasStoredPlace() const { return storedPlace_; }
+
     // The stored zoom, the default when none is stored or it cannot be read.
     double StoredScaleFactor() const;
     void StoreScaleFactor(double scale);
@@ -34,4 +37,5 @@ protected:
 
 private:
     FormStorage& storage_;
+    bool storedPlace_ = false;
 };

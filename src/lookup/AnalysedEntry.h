@@ -9,6 +9,9 @@
 // the window shows the copy again.
 struct AnalysedEntry : QsoEntry {
     bool CheckCallgign = false; // "Do not change the data on the correspondent"
+    // The call that stood in the call field when the operator (or an outside
+    // program) last wrote the note; the analysis's own writes leave it alone.
+    QString NoteCall;
 
     // --- Info panel beyond the saved zones and prefixes -----------------------
     QString Territory;

@@ -348,6 +348,12 @@ bool CallAnalysis::NoteTypedByOperator(const AnalysedEntry& entry) const {
     return !entry.MNotesForQSO.trimmed().isEmpty() && entry.MNotesForQSO != filledNote_;
 }
 
+bool CallAnalysis::NoteWrittenForCall(const AnalysedEntry& entry) const {
+    const QString owner = entry.NoteCall.trimmed();
+    return NoteTypedByOperator(entry) && !owner.isEmpty() &&
+           owner.compare(entry.Calling.trimmed(), Qt::CaseInsensitive) == 0;
+}
+
 void CallAnalysis::ApplyLocator(AnalysedEntry& entry, const CallAnalysisOptions& options) {
     if (entry.mGrid.trimmed().isEmpty() && options.AutoGrid)
         entry.mGrid = MaidenheadLocator::FromPosition(FDx, SubsquareLength);
@@ -392,7 +398,8 @@ void CallAnalysis::ClearCallInfo(AnalysedEntry& entry) {
              {&entry.QTH, &entry.Name, &entry.SQLVia, &entry.State, &entry.State1, &entry.State2,
               &entry.State3, &entry.State4, &entry.IOTA, &entry.mGrid, &entry.LabelUser})
             text->clear();
-        if (!NoteTypedByOperator(entry))
+        // A note goes with the station it was written for: another call starts without it.
+        if (!NoteWrittenForCall(entry))
             entry.MNotesForQSO.clear();
         filledNote_.clear();
         entry.WorkedBefore = false;
@@ -448,6 +455,7 @@ bool CallAnalysis::ShowCallInfo(const PickedCall& picked, const GeoPosition& hom
             entry.Dxcc = territory.DXCC;
             ShowDxPosition(entry, FDx, home);
         }
+        Guarded("showing the country in the status bar", [&] { host_.ShowStatusText(territory.Country); });
     } else if (entryEmpty) {
         ClearInfoPanel(entry);
         entry.Territory = kUnknownLocation;

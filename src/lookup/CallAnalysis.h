@@ -105,6 +105,8 @@ private:
     void FindQslManager(const QString& call, AnalysedEntry& entry);
     // The note field belongs to the operator when it holds text the analysis did not write.
     bool NoteTypedByOperator(const AnalysedEntry& entry) const;
+    // ... and it belongs to the entered station when it was written while that call stood in the field.
+    bool NoteWrittenForCall(const AnalysedEntry& entry) const;
     bool& PendingSaveFlag();
 
     NewQsoEntryState& state_;

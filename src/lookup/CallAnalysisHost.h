@@ -46,6 +46,7 @@ public:
     // follow-up; correspondentCleared when the fields were emptied too.
     virtual void CallInfoCleared(bool /*correspondentCleared*/) {}
     virtual void ShowCountryMap() {}
+    virtual void ShowStatusText(const QString& /*text*/) {}
     // The action SaveQso, asked for by an outside program's pending values.
     virtual void SaveQso() {}
 

@@ -19,6 +19,7 @@
 #include "core/StepRegistry.h"
 #include "logbook/grid/LogGridView.h"
 #include "platform/OutsideMessageServer.h"
+#include "widgets/FormStorage.h"
 
 #include "ScriptedDialogs.h"
 #include "TestEnvironment.h"
@@ -33,6 +34,7 @@
 #include <QNetworkDatagram>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QSplitter>
 #include <QTabWidget>

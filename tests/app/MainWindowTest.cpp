@@ -1580,16 +1580,19 @@ TEST_F(MainWindowTest, TheEnteredCallIsAnalysedIntoTheInfoPanelAndTheEntryFields
     EXPECT_EQ(panel.Territory.text(), "kept");
     EXPECT_EQ(previous.searched, (QStringList{"K1ABC", "K1ABC"}));
 
-    // A station not in the log, with a note typed before its call: the call
-    // book fills the blank fields and leaves the note alone.
+    // A station not in the log: the call book fills the blank fields and its
+    // note; a note the operator then types for the call stays when the call
+    // is analysed again.
     panel.EmptyQSOExecute();
     EXPECT_TRUE(panel.Distance.text().isEmpty());
-    panel.MNotesForQSO.setPlainText("sked on 40m");
     type("g4xyz");
     EXPECT_EQ(panel.Territory.text(), "England");
     EXPECT_EQ(panel.Name.text(), "Ann");
     EXPECT_EQ(panel.QTH.text(), "York");
     EXPECT_TRUE(panel.SQLVia.text().isEmpty());
+    EXPECT_EQ(panel.MNotesForQSO.toPlainText(), "QSL direct only");
+    panel.MNotesForQSO.setPlainText("sked on 40m");
+    panel.FindPrefixTimerTimer();
     EXPECT_EQ(panel.MNotesForQSO.toPlainText(), "sked on 40m");
     EXPECT_EQ(panel.Calling.palette().color(QPalette::Base), QColor(Qt::white));
 
@@ -1640,10 +1643,14 @@ TEST_F(MainWindowTest, TheLogRowShowsItsCallInTheInfoPanelWhileNoCallIsEntered) 
     EXPECT_EQ(previous.searched.last(), "K1ABC");
     EXPECT_TRUE(panel.Calling.text().isEmpty());
 
-    // An entered call owns the panel; once it is cleared the row shows again.
+    // An entered call owns the panel; once it is cleared the panel stays
+    // empty, and clearing the empty entry shows the row again.
     panel.Calling.setText("DL1ABC");
     panel.FindPrefixTimerTimer();
     EXPECT_EQ(panel.Territory.text(), "Fed. Rep. of Germany");
+    panel.EmptyQSOExecute();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window_->FinMapTimer.isActive(); }, 2000));
+    EXPECT_TRUE(panel.Territory.text().isEmpty());
     panel.EmptyQSOExecute();
     ASSERT_TRUE(QTest::qWaitFor([&] { return panel.Territory.text().startsWith("USA"); }, 2000));
 

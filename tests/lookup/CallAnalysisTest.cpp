@@ -268,19 +268,39 @@ TEST_F(CallAnalysisTest, EarlierContactsCallBooksAndTheManagerTableFillTheFields
     EXPECT_EQ(host_.entry.SQLVia, "DL5MGR");
 }
 
-TEST_F(CallAnalysisTest, ANoteTheOperatorTypedIsNeverWipedByTheAnalysis) {
+TEST_F(CallAnalysisTest, ANoteStaysWithTheStationItWasWrittenFor) {
     callbooks_.book["DL1ABC"].Note = "from the book";
     callbooks_.book["DL2XYZ"].Name = "Udo";
-    for (const char* typed : {"asked for a card", "sked 21:00"}) {
+    struct Case {
+        const char* writtenFor; // the call in the field when the note was typed
+        const char* nextCall;
+        bool kept;
+    };
+    const Case cases[] = {
+        {"DL1ABC", "DL2XYZ", false}, // another station
+        {"DL1ABC", "dl1abc", true},  // the same station, analysed again
+        {"", "DL2XYZ", false},       // typed before any call
+        {"DL2XYZ", "DL2XYZ", true},  // written with its call, before the call's analysis
+    };
+    for (const Case& c : cases) {
+        const std::string name = std::string(c.writtenFor) + " -> " + c.nextCall;
         host_ = FakeHost();
         state_.LastAnalysedCall.clear();
-        host_.entry.MNotesForQSO = typed;
         Analyse("DL1ABC");
-        EXPECT_EQ(host_.entry.MNotesForQSO, typed) << "a call-book note does not replace it";
-        Analyse("DL2XYZ");
-        EXPECT_EQ(host_.entry.MNotesForQSO, typed) << "nor does the reset of a new call";
-        EXPECT_EQ(host_.entry.Name, "Udo");
+        ASSERT_EQ(host_.entry.MNotesForQSO, "from the book") << name;
+        host_.entry.MNotesForQSO = "sked 21:00";
+        host_.entry.NoteCall = c.writtenFor;
+        if (QLatin1String(c.writtenFor) == QLatin1String("DL1ABC")) {
+            Analyse("DL1ABC");
+            EXPECT_EQ(host_.entry.MNotesForQSO, "sked 21:00") << name << ": a call-book note does not replace it";
+            state_.LastAnalysedCall.clear(); // the analyse button
+            Analyse("DL1ABC");
+            EXPECT_EQ(host_.entry.MNotesForQSO, "sked 21:00") << name << ": nor does a full analysis";
+        }
+        Analyse(c.nextCall);
+        EXPECT_EQ(host_.entry.MNotesForQSO, c.kept ? "sked 21:00" : "") << name;
     }
+    EXPECT_EQ(host_.entry.Name, "Udo");
 }
 
 TEST_F(CallAnalysisTest, ProtectedCorrespondentDataAreNeitherClearedNorFilled) {

@@ -43,6 +43,8 @@ signals:
     void BandChanged(const QString& bandText, const QString& digiBand, bool newBand);
     // "Create waiting list" was chosen.
     void AddMembersRequested();
+    // A text for the main window's status bar (the country of a call picked outside the entry).
+    void StatusTextShown(const QString& text);
 
     // --- Clearing, in this order ------------------------------------------------
     // The clearing starts: info-panel indicators, user label and previous-contacts

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QList>
+#include <QRect>
+#include <QSize>
+
+class QWidget;
+
+// Where a separate window of the program opens: one with no stored place
+// beside the window it belongs to (never over it where the screen has room),
+// one whose stored place no screen shows any more back on a screen. The rules
+// work on rectangles alone; the two window functions apply them.
+namespace WindowPlacement {
+
+// The frame of a window of this size beside anchor on the screen: to its
+// right, left, below or above, the first side with room for it; else on the
+// side with the most room, made smaller to fit, when that is at least minimum;
+// else at its size on the screen.
+QRect Beside(const QRect& anchor, const QSize& size, const QRect& screen, const QSize& minimum);
+// The frame as stored when a screen shows enough of its top edge to take it
+// by the mouse; otherwise moved (and made smaller where it must) onto the
+// screen that shows most of it, or the nearest screen when none shows any.
+QRect OntoScreens(const QRect& frame, const QList<QRect>& screens);
+
+// window opens beside anchor's window, on anchor's screen.
+void PlaceBeside(QWidget& window, const QWidget& anchor, const QSize& minimum);
+// window keeps its place when a screen shows it, else comes back onto one.
+void KeepOnScreen(QWidget& window);
+
+} // namespace WindowPlacement
