@@ -15,6 +15,7 @@
 #include "reference/ReferenceFields.h"
 #include "reference/ReferencePicker.h"
 #include "reference/ReferenceTableFile.h"
+#include "widgets/FormStorage.h"
 #include "widgets/FormTranslator.h"
 #include "widgets/OperatorDialogs.h"
 

@@ -11,6 +11,7 @@
 #include "logbook/formats/adif/ProgramAdifExport.h"
 #include "logbook/formats/adif/TRangeForm.h"
 #include "logbook/grid/LogGridView.h"
+#include "widgets/FormStorage.h"
 #include "widgets/FormTranslator.h"
 #include "widgets/OperatorDialogs.h"
 #include "widgets/TDXGridActionList.h"

@@ -12,7 +12,8 @@
 LogbookModule::LogbookModule(TAdm* adm, FormStorage& storage, QObject* parent)
     : QObject(parent), adm_(adm), storage_(storage), model_(new LogGridModel(this)),
       appender_(std::make_unique<CurrentLogAppender>(*model_)),
-      saver_(std::make_unique<QsoSaveController>(state_, *appender_, saveHooks_, *this)) {
+      saver_(std::make_unique<QsoSaveController>(state_, *appender_, saveHooks_,
+                                                  static_cast<MessageDisplay&>(*this))) {
     session_.SetTerritoryLookup([adm](const QString& call, const QDate& date, TFindTerritory& result) {
         return adm && adm->FindTerritory(call, date, result);
     });

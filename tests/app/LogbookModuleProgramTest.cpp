@@ -3,6 +3,7 @@
 // window's grid and the worked index follow, and a refused save is told to
 // the operator in the main window.
 #include "ProgramFixture.h"
+#include "data/sql/SqlExecutor.h"
 #include "logbook/LogbookModule.h"
 #include "logbook/grid/LogGridView.h"
 #include "lookup/LookupModule.h"
