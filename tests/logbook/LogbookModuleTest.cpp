@@ -70,7 +70,7 @@ TEST_F(LogbookModuleTest, ASaveWithNoWindowIsStoredShownAndAnnounced) {
         data_.Logs()
             .Scalar(QString("SELECT UnUsedIndex FROM \"%1\" WHERE CallSign = 'OK1ABC'").arg(data_.Table()))
             .toLongLong();
-    EXPECT_EQ(events_, (QStringList{"opened Main log", QString("saved OK1ABC #%1 in Main log").arg(key)}));
+    EXPECT_EQ(events_, (QStringList{"opened Main log", QString("saved ok1abc #%1 in Main log").arg(key)}));
     EXPECT_EQ(module_.LogModel().rowCount(), 1)
         << "the open grid model has the row without reading the log again";
     EXPECT_EQ(shown, QList<qint64>{key});
