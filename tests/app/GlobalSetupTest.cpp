@@ -13,6 +13,7 @@
 #include "platform/LastModifiedProbe.h"
 #include "reference/UpdateChecks.h"
 #include "widgets/FormStorage.h"
+#include "FileBytes.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -28,10 +29,6 @@ namespace {
 
 const QString kMain = QStringLiteral("TfmEditNewQso");
 
-QByteArray ReadAll(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 class GlobalSetupTest : public ::testing::Test {
 protected:

@@ -2,6 +2,7 @@
 #include "TestEnvironment.h"
 #include "core/BandTableFile.h"
 #include "core/FrequencyConversion.h"
+#include "FileBytes.h"
 
 #include <QFile>
 #include <QtEndian>
@@ -13,10 +14,6 @@
 
 namespace {
 
-QByteArray ReadAll(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 const QString FixturePath = QStringLiteral(VORNIK_TEST_DATA "/BandsMapN.dat");
 

@@ -1,5 +1,6 @@
 #include "core/ExtCallbookFile.h"
 #include "TestEnvironment.h"
+#include "FileBytes.h"
 
 #include <QFile>
 
@@ -7,10 +8,6 @@
 
 namespace {
 
-QByteArray ReadAll(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 } // namespace
 

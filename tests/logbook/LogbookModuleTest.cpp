@@ -14,7 +14,7 @@
 
 namespace {
 
-QsoEntry Contact(const QString& call) {
+QsoEntry EntryFor(const QString& call) {
     QsoEntry entry;
     entry.Calling = call;
     entry.Band = "14.025";
@@ -63,7 +63,7 @@ TEST_F(LogbookModuleTest, ASaveWithNoWindowIsStoredShownAndAnnounced) {
     bool emptied = false;
 
     const auto outcome =
-        module_.Saver().SaveQso(Contact("ok1abc"), MainLogInfo(), [&emptied] { emptied = true; });
+        module_.Saver().SaveQso(EntryFor("ok1abc"), MainLogInfo(), [&emptied] { emptied = true; });
 
     ASSERT_EQ(outcome, QsoSaveController::Outcome::Saved);
     const qint64 key =
@@ -81,7 +81,7 @@ TEST_F(LogbookModuleTest, ASaveWithNoWindowIsStoredShownAndAnnounced) {
 
 TEST_F(LogbookModuleTest, WithNoLogOpenASaveIsRefusedAndTheReasonLogged) {
     LogCapture warnings("vornik.logbook");
-    const auto outcome = module_.Saver().SaveQso(Contact("ok1abc"), MainLogInfo(), [] {});
+    const auto outcome = module_.Saver().SaveQso(EntryFor("ok1abc"), MainLogInfo(), [] {});
 
     EXPECT_EQ(outcome, QsoSaveController::Outcome::Failed);
     EXPECT_TRUE(events_.isEmpty());

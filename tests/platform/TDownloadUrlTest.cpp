@@ -1,6 +1,7 @@
 #include "platform/TDownloadUrl.h"
 #include "LoopbackHttpServer.h"
 #include "TestEnvironment.h"
+#include "FileBytes.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -18,10 +19,6 @@ struct Message {
     bool operator==(const Message&) const = default;
 };
 
-QByteArray ReadAll(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 void WriteAll(const QString& path, const QByteArray& bytes) {
     QFile file(path);

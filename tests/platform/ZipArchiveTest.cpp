@@ -1,5 +1,6 @@
 #include "platform/ZipArchive.h"
 #include "TestEnvironment.h"
+#include "FileBytes.h"
 
 #include <QDir>
 #include <QFile>
@@ -36,10 +37,6 @@ void MakeZip(const QString& path, const QList<Member>& members) {
     zip.close();
 }
 
-QByteArray ReadAll(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 } // namespace
 

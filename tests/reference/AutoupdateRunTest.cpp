@@ -5,6 +5,7 @@
 #include "platform/DataFolder.h"
 #include "platform/LastModifiedProbe.h"
 #include "reference/AutoupdateFileModel.h"
+#include "FileBytes.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -25,10 +26,6 @@ QByteArray RealCtyDat() {
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-QByteArray ReadAll(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 void WriteFile(const QString& path, const QByteArray& bytes) {
     QDir().mkpath(QFileInfo(path).absolutePath());

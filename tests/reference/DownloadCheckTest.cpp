@@ -6,6 +6,7 @@
 #include "ShippedTables.h"
 #include "TestEnvironment.h"
 #include "platform/ZipArchive.h"
+#include "FileBytes.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -13,10 +14,6 @@
 
 namespace {
 
-QByteArray ReadAll(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 const QByteArray kErrorPage = "<!DOCTYPE html>\n<html><head><title>Maintenance</title></head>"
                               "<body>The file is not available; K1ABC: 5: 8: NA: 40: 70: 5: K;</body></html>";

@@ -13,6 +13,7 @@
 #include "reference/TPrefixList.h"
 #include "reference/TProvinceList.h"
 #include "reference/TUniqueCallList.h"
+#include "FileBytes.h"
 
 #include <QFile>
 #include <QRandomGenerator>
@@ -132,10 +133,6 @@ TEST(ReferenceStartup, LoadWarningsAreGatheredAndHandedOverOnce) {
 
 namespace {
 
-QByteArray ReadAll(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 void WriteAll(const QString& path, const QByteArray& bytes) {
     QFile file(path);

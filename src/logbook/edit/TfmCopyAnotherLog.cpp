@@ -4,6 +4,7 @@
 #include "core/ProgressSink.h"
 #include "data/TAdm.h"
 #include "data/sql/DatabaseError.h"
+#include "widgets/BarProgress.h"
 
 #include <QDialogButtonBox>
 #include <QLabel>
@@ -14,25 +15,6 @@
 #include <QScopeGuard>
 #include <QVBoxLayout>
 #include <algorithm>
-
-namespace {
-
-// The window's own bar follows the run; the progress window keeps taking Esc.
-class BarProgress final : public ProgressSink {
-public:
-    BarProgress(QProgressBar& bar, ProgressSink& next) : bar_(bar), next_(next) {}
-    bool Progress(int max, int position) override {
-        bar_.setValue(std::clamp(position, 0, bar_.maximum()));
-        return next_.Progress(max, position);
-    }
-    void SetCaption(const QString& caption) override { next_.SetCaption(caption); }
-
-private:
-    QProgressBar& bar_;
-    ProgressSink& next_;
-};
-
-} // namespace
 
 TfmCopyAnotherLog::TfmCopyAnotherLog(TAdm& adm, QList<LogCopy::Contact> contacts, QList<LogConfig> targets,
                                      int sourceGrid, QWidget* parent)

@@ -6,6 +6,7 @@
 #include "data/sql/DatabaseError.h"
 #include "logbook/entry/SatelliteLists.h"
 #include "widgets/EntryFieldHelpers.h"
+#include "widgets/BarProgress.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -42,21 +43,6 @@ std::optional<QDate> DateIfChecked(const QCheckBox* box, const QDateEdit* edit) 
 
 // The progress of a run without the progress window (tests, no data module).
 NullProgress NoProgress;
-
-// The window's own bar follows the run as well as the progress window.
-class BarProgress : public ProgressSink {
-public:
-    BarProgress(QProgressBar& bar, ProgressSink& window) : bar_(bar), window_(window) {}
-    bool Progress(int max, int position) override {
-        bar_.setValue(position);
-        return window_.Progress(max, position);
-    }
-    void SetCaption(const QString& caption) override { window_.SetCaption(caption); }
-
-private:
-    QProgressBar& bar_;
-    ProgressSink& window_;
-};
 
 } // namespace
 

@@ -326,7 +326,7 @@ TEST_F(WritePathTest, BulkInsertIsAllOrNoneAlsoInsideTheCallersTransaction) {
     EXPECT_EQ(writer.Read(rows[2].UnUsedIndex)->CallSign, "JA1XYZ");
 
     std::vector<QsoRecord> bad{Contact("OH2BH"), Contact("DL1ABC")};
-    bad[1].Grid = "KO85TRXX";
+    bad[1].Grid = "KO85TRXX00"; // wider than the column
     {
         SqlTransaction transaction(logs());
         QsoRecord before = Contact("UA3ABC");

@@ -5,6 +5,7 @@
 #include "data/schema/DatabaseCompactor.h"
 #include "data/sql/DatabaseConnections.h"
 #include "data/sql/SqlExecutor.h"
+#include "FileBytes.h"
 
 #include <QDir>
 #include <QFile>
@@ -31,10 +32,6 @@ QString IntegrityOf(const SqlExecutor& file) {
     return file.Scalar("PRAGMA integrity_check").toString();
 }
 
-QByteArray ReadAll(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 // A SQLite file made by another program: the statements run on a plain connection.
 void WriteForeignFile(const QString& path, const char* sql) {

@@ -7,6 +7,7 @@
 #include "data/sql/SqlExecutor.h"
 #include "logbook/formats/adif/AdifWriter.h"
 #include "logbook/formats/adif/LogAdifExport.h"
+#include "FileBytes.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -76,10 +77,6 @@ AdifRecordStyle Style(AdifRecordForm form) {
     return style;
 }
 
-QByteArray ReadAll(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 } // namespace
 
