@@ -9,22 +9,12 @@
 #include "logbook/grid/CurrentLogAppender.h"
 #include "logbook/grid/LogGridModel.h"
 #include "widgets/FormStorage.h"
+#include "SampleEntry.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-QsoEntry EntryFor(const QString& call) {
-    QsoEntry entry;
-    entry.Calling = call;
-    entry.Band = "14.025";
-    entry.Mode = "CW";
-    entry.Reportsent = "599";
-    entry.Reportrcvd = "579";
-    entry.mDate = QDate(2024, 5, 4);
-    entry.mTime = QTime(18, 30);
-    return entry;
-}
 
 class LogbookModuleTest : public ::testing::Test {
 protected:
@@ -63,7 +53,7 @@ TEST_F(LogbookModuleTest, ASaveWithNoWindowIsStoredShownAndAnnounced) {
     bool emptied = false;
 
     const auto outcome =
-        module_.Saver().SaveQso(EntryFor("ok1abc"), MainLogInfo(), [&emptied] { emptied = true; });
+        module_.Saver().SaveQso(SampleEntry("ok1abc"), MainLogInfo(), [&emptied] { emptied = true; });
 
     ASSERT_EQ(outcome, QsoSaveController::Outcome::Saved);
     const qint64 key =
@@ -81,7 +71,7 @@ TEST_F(LogbookModuleTest, ASaveWithNoWindowIsStoredShownAndAnnounced) {
 
 TEST_F(LogbookModuleTest, WithNoLogOpenASaveIsRefusedAndTheReasonLogged) {
     LogCapture warnings("vornik.logbook");
-    const auto outcome = module_.Saver().SaveQso(EntryFor("ok1abc"), MainLogInfo(), [] {});
+    const auto outcome = module_.Saver().SaveQso(SampleEntry("ok1abc"), MainLogInfo(), [] {});
 
     EXPECT_EQ(outcome, QsoSaveController::Outcome::Failed);
     EXPECT_TRUE(events_.isEmpty());

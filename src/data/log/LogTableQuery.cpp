@@ -242,14 +242,21 @@ QString LogTableQuery::OrderBySql(const LogSortOrder& order, bool sortSelectedRo
     return QStringLiteral(" ORDER BY ") + parts.join(QStringLiteral(", "));
 }
 
-bool LogTableQuery::ReadKeys(const LogCondition& condition, const LogSortOrder& order,
-                             std::vector<qint64>& keys) {
+sqlite3* LogTableQuery::StartKeyRead(const LogSortOrder& order, std::vector<qint64>& keys) {
     keys.clear();
     if (!CheckOrder(order))
-        return false;
+        return nullptr;
     sqlite3* db = SqliteHandle(connectionName_);
     if (!db)
-        return Fail(QStringLiteral("The log database is not open"));
+        Fail(QStringLiteral("The log database is not open"));
+    return db;
+}
+
+bool LogTableQuery::ReadKeys(const LogCondition& condition, const LogSortOrder& order,
+                             std::vector<qint64>& keys) {
+    sqlite3* db = StartKeyRead(order, keys);
+    if (!db)
+        return false;
     // Room for the whole log at once: the key list of a large log would
     // otherwise be copied over and over as it grows.
     const std::size_t rows =
@@ -284,12 +291,9 @@ QString LogTableQuery::KeySql(const LogCondition& condition, const LogSortOrder&
 
 bool LogTableQuery::ReadLastKeys(const LogCondition& condition, const LogSortOrder& order, int rows,
                                  std::vector<qint64>& keys) {
-    keys.clear();
-    if (!CheckOrder(order))
-        return false;
-    sqlite3* db = SqliteHandle(connectionName_);
+    sqlite3* db = StartKeyRead(order, keys);
     if (!db)
-        return Fail(QStringLiteral("The log database is not open"));
+        return false;
     LogSortOrder reversed = order;
     for (LogSortKey& key : reversed.Keys)
         key.Ascending = !key.Ascending;

@@ -10,6 +10,8 @@
 #include <QVariant>
 #include <vector>
 
+struct sqlite3;
+
 // Values of one log row, in the order of the query's selected columns.
 using LogRow = QList<QVariant>;
 
@@ -59,6 +61,9 @@ public:
     qint64 RowsFetched() const { return rowsFetched_; }
 
     bool CheckOrder(const LogSortOrder& order);
+    // Empties keys and checks the order and the connection; null (the error
+    // recorded) when the read cannot start.
+    sqlite3* StartKeyRead(const LogSortOrder& order, std::vector<qint64>& keys);
 
 private:
     QString OrderBySql(const LogSortOrder& order, bool sortSelectedRows) const;

@@ -6,6 +6,7 @@
 #include "logbook/entry/QsoAppender.h"
 #include "logbook/entry/QsoSaveHooks.h"
 #include "widgets/MessageDisplay.h"
+#include "SampleEntry.h"
 
 #include <gtest/gtest.h>
 
@@ -35,17 +36,6 @@ public:
     qint64 lastKey = 41;
 };
 
-QsoEntry Contact(const QString& call) {
-    QsoEntry entry;
-    entry.Calling = call;
-    entry.Band = "7.012";
-    entry.Mode = "CW";
-    entry.Reportsent = "599";
-    entry.Reportrcvd = "579";
-    entry.mDate = QDate(2024, 5, 4);
-    entry.mTime = QTime(18, 30);
-    return entry;
-}
 
 class QsoSaveControllerTest : public ::testing::Test {
 protected:
@@ -71,7 +61,7 @@ protected:
 
 TEST_F(QsoSaveControllerTest, SubscribersHearTheStoredContactBetweenTheAnswersInTheirOrder) {
     state_.FAwardsExText = "RDA,MO-01,1";
-    const auto outcome = saver_.SaveQso(Contact("ok1abc"), logInfo_, [this] { log_.events << "emptied"; });
+    const auto outcome = saver_.SaveQso(SampleEntry("ok1abc"), logInfo_, [this] { log_.events << "emptied"; });
 
     EXPECT_EQ(outcome, QsoSaveController::Outcome::Saved);
     EXPECT_EQ(log_.events,
@@ -107,7 +97,7 @@ TEST_F(QsoSaveControllerTest, NothingIsAnnouncedAsSavedWhenTheContactWasNotStore
     for (const Case& c : cases) {
         log_.events.clear();
         log_.failWith = c.failWith;
-        saver_.SaveQso(Contact(c.call), c.log, [this] { log_.events << "emptied"; });
+        saver_.SaveQso(SampleEntry(c.call), c.log, [this] { log_.events << "emptied"; });
         EXPECT_EQ(log_.events, c.events) << c.name;
         EXPECT_FALSE(state_.FSavingQso) << c.name;
     }
