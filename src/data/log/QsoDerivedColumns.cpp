@@ -5,16 +5,20 @@
 #include "core/QsoRecord.h"
 #include "data/log/UserLists.h"
 
+QString QsoDerivedColumns::ShortNoteOf(const QString& note) {
+    // A longer note keeps its start, since the grid shows the start.
+    QString line = note;
+    line.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    line.truncate(ShortNoteWidth);
+    return line;
+}
+
 void QsoDerivedColumns::Apply(QsoRecord& qso) {
     Apply(qso, ProgramBandTable(), TheUserLists());
 }
 
 void QsoDerivedColumns::Apply(QsoRecord& qso, const TBandTable& bands, const UserLists& lists) {
-    // The note on one line; a longer one keeps its start, since the grid shows the start.
-    QString note = qso.QSOAddInfo;
-    note.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
-    note.truncate(ShortNoteWidth);
-    qso.ShortNote = note;
+    qso.ShortNote = ShortNoteOf(qso.QSOAddInfo);
 
     // An empty band, or one that is no frequency, keeps the band number the row has.
     if (!qso.QSOBand.trimmed().isEmpty()) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 class TBandTable;
 class UserLists;
 struct QsoRecord;
@@ -11,6 +13,9 @@ struct QsoRecord;
 class QsoDerivedColumns {
 public:
     static constexpr int ShortNoteWidth = 30;
+
+    // The note on one line, cut to its column: the whole note stays in QSOAddInfo.
+    static QString ShortNoteOf(const QString& note);
 
     static void Apply(QsoRecord& qso);
     // The same from the given band table and lists, which may be copies that a

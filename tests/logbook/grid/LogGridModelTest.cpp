@@ -91,7 +91,11 @@ TEST_F(LogGridModelTest, ColoursAndStrikeOutFollowTheRowsQslState) {
     EXPECT_EQ(background(0, "QSODate").value<QBrush>().color(), ColorFromColorRef(colors.ConfirmedSentColor));
     EXPECT_EQ(background(1, "CallSign").value<QBrush>().color(), ColorFromColorRef(colors.EqslCallColor));
     EXPECT_EQ(background(1, "QSODate").value<QBrush>().color(), ColorFromColorRef(0xC0C0C0));
-    EXPECT_FALSE(background(2, "CallSign").isValid());
+    // A row without QSL state takes the log background, never the view's own.
+    EXPECT_EQ(background(2, "CallSign").value<QBrush>().color(), ColorFromColorRef(0xC0C0C0));
+    EXPECT_EQ(
+        model.data(model.index(2, model.ColumnOf("CallSign")), Qt::ForegroundRole).value<QBrush>().color(),
+        QColor(Qt::black));
 
     EXPECT_TRUE(
         model.data(model.index(1, model.ColumnOf("CallSign")), Qt::FontRole).value<QFont>().strikeOut());

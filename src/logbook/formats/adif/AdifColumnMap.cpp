@@ -3,6 +3,7 @@
 #include "core/BandTable.h"
 #include "core/FrequencyConversion.h"
 #include "core/QsoRecord.h"
+#include "data/log/QsoDerivedColumns.h"
 
 #include <cmath>
 
@@ -342,9 +343,8 @@ bool AdifColumnMap::MapItems(QsoRecord& qso) {
     if (Has(COMMENT) && !(Has(NOTES) && Value(COMMENT) == OneLine(Value(NOTES))))
         qso.QSOAddInfo =
             qso.QSOAddInfo.isEmpty() ? Value(COMMENT) : Value(COMMENT) + QLatin1Char(' ') + qso.QSOAddInfo;
-    qso.ShortNote = QString(qso.QSOAddInfo)
-                        .replace(QLatin1Char('\r'), QLatin1Char(' '))
-                        .replace(QLatin1Char('\n'), QLatin1Char(' '));
+    // Derived from the note, so never a cut to list: the note is kept whole.
+    qso.ShortNote = QsoDerivedColumns::ShortNoteOf(qso.QSOAddInfo);
     if (Has(QSLSDATE)) {
         qso.QSLSentDate = AdifDate(Value(QSLSDATE));
         if (!qso.QSLSentDate.isValid())

@@ -105,7 +105,7 @@ void AdifRecordStaging::Prepare(AdifColumnMap& map, AdifNameCache& names, Staged
     qso.ValidDX = true;
     if (!options_.Comment.trimmed().isEmpty()) {
         qso.QSOAddInfo = options_.Comment;
-        qso.ShortNote = options_.Comment;
+        qso.ShortNote = QsoDerivedColumns::ShortNoteOf(options_.Comment);
     }
     const bool mapped = map.Apply(record, qso);
     if (!map.HasCall()) {

@@ -1,5 +1,7 @@
 // What this program's ADIF writer declares, its reader takes as written:
-// lengths in bytes of the file's encoding, no problem reported.
+// lengths in bytes of the file's encoding, every letter back. A code-page
+// file holds what the code page lacks as UTF-8; the reader reads those values
+// as UTF-8 and lists each as read against the file's form, nothing else.
 #include "core/QsoRecord.h"
 #include "core/adif/AdifReader.h"
 #include "logbook/formats/adif/AdifWriter.h"
@@ -48,16 +50,21 @@ TEST(AdifReadBack, WrittenFilesReadWithoutProblems) {
             ASSERT_LT(count, contacts.size());
             const QsoRecord& qso = contacts.at(count++);
             EXPECT_EQ(record.Value(u"CALL"), qso.CallSign);
-            // Letters the code page lacks (á, ö) are not compared in the
-            // code-page file; Russian and Ukrainian ones are.
-            if (form == TextCodec::Form::Utf8 || qso.CallSign.startsWith('U')) {
-                EXPECT_EQ(record.Value(u"NAME"), qso.OMName);
-                EXPECT_EQ(record.Value(u"QTH"), qso.OMQTH);
-            }
+            EXPECT_EQ(record.Value(u"NAME"), qso.OMName);
+            EXPECT_EQ(record.Value(u"QTH"), qso.OMQTH);
             EXPECT_EQ(record.Value(u"MODE"), "FT8");
         }
         EXPECT_EQ(count, contacts.size());
-        EXPECT_TRUE(problems.isEmpty()) << problems.join('\n').toStdString();
+        // Only the values with letters the code page lacks (á, ö) are written as UTF-8.
+        const QString guessed =
+            QStringLiteral("Field %1 is valid UTF-8 in a file of the Windows code page; read as UTF-8");
+        QStringList expected;
+        if (form == TextCodec::Form::CodePage)
+            expected = {guessed.arg("NAME"), guessed.arg("QTH"), guessed.arg("QTH")};
+        QStringList texts;
+        for (const QString& problem : problems)
+            texts << problem.mid(problem.indexOf(QLatin1String("Field ")));
+        EXPECT_EQ(texts, expected) << problems.join('\n').toStdString();
         EXPECT_EQ(reader.Encoding(), form);
     }
 }
