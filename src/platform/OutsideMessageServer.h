@@ -40,6 +40,7 @@ private:
     static QList<QByteArray> TakeLines(QLocalSocket& socket);
     void Handle(const QByteArray& line);
 
-    QLocalServer server_;
+    // A child, as are the connections it accepts: they go with this object.
+    QLocalServer server_{this};
     uint allowedUid_;
 };

@@ -303,8 +303,9 @@ TEST_F(DesktopWindowTest, CwKeyboardMessagesFillTheEntry) {
     EXPECT_TRUE(CwTypeMessage::SaveRequested(130));
     EXPECT_FALSE(CwTypeMessage::SaveRequested(131));
 
+    // The box comes up once the caller has returned to the event loop.
     desktop.ShowPluginText("Plug-in says hello");
-    EXPECT_TRUE(dialogs_.shown.contains("Plug-in says hello"));
+    QTRY_VERIFY(dialogs_.shown.contains("Plug-in says hello"));
 }
 
 TEST_F(DesktopWindowTest, WithoutATrayMinimisingJustMinimises) {

@@ -104,8 +104,9 @@ TEST_F(ProgramStart, ATerminationSignalClosesAsExitDoesAndWhatTheProgramMadeIsPr
     ASSERT_TRUE(program.waitForFinished(60000));
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(program.exitCode(), 0);
-    // The close query ran: the entry fields are kept for outside programs.
-    EXPECT_TRUE(QFile::exists(env_.Home() + "vovov.ini"));
+    // The close query ran: the entry fields are kept for outside programs
+    // (the settings files take their names' case as found, ".INI" when new).
+    EXPECT_EQ(QDir(env_.Home()).entryList({QStringLiteral("vovov.ini")}, QDir::Files).size(), 1);
     EXPECT_EQ(OpenToOthers(env_.Home()), QStringList());
     EXPECT_EQ(OpenToOthers(env_.Config()), QStringList());
 }
