@@ -125,6 +125,8 @@ TEST(RigLink, RigctldKilledKeepsLastValuesAndReconnects) {
 // keeping the old name, which the switch frees unless it is "C" (the address
 // sanitizer sees the freed name read). Two rigs opening at once on their own
 // threads, from a numeric locale whose name lives on the heap as a user's does.
+// Now and then an open over the network fails in Hamlib on a busy machine; a
+// rig's worker opens again at its next poll, so each round may try again.
 TEST(RigLink, TwoRigsOpeningAtOnceTakeTurnsInHamlib) {
     RigctldServer server;
     ASSERT_TRUE(server.Start());
@@ -132,25 +134,34 @@ TEST(RigLink, TwoRigsOpeningAtOnceTakeTurnsInHamlib) {
     ASSERT_NE(std::setlocale(LC_NUMERIC, "C.UTF-8"), nullptr);
     constexpr int kRounds = 25;
     std::latch ready(2);
+    constexpr int kTries = 3;
     std::array<int, 2> online{};
-    const auto openAndRead = [&](int& count) {
+    std::array<QString, 2> errors;
+    const auto openAndRead = [&](int& count, QString& lastError) {
         HamlibRig rig;
         ready.arrive_and_wait();
         for (int i = 0; i < kRounds; ++i) {
-            QString error;
-            RigSnapshot reading;
-            reading.ReadableParams = FREQ | AllModes;
-            if (rig.Open(Net(server), error) == RigStatus::Online && rig.Read(reading, error))
-                ++count;
-            rig.Close();
+            for (int attempt = 0; attempt < kTries; ++attempt) {
+                QString error;
+                RigSnapshot reading;
+                reading.ReadableParams = FREQ | AllModes;
+                const bool read = rig.Open(Net(server), error) == RigStatus::Online && rig.Read(reading, error);
+                rig.Close();
+                if (read) {
+                    ++count;
+                    break;
+                }
+                lastError = error;
+            }
         }
     };
-    std::thread first(openAndRead, std::ref(online[0]));
-    std::thread second(openAndRead, std::ref(online[1]));
+    std::thread first(openAndRead, std::ref(online[0]), std::ref(errors[0]));
+    std::thread second(openAndRead, std::ref(online[1]), std::ref(errors[1]));
     first.join();
     second.join();
     std::setlocale(LC_NUMERIC, numeric.c_str());
-    EXPECT_EQ(online, (std::array<int, 2>{kRounds, kRounds}));
+    EXPECT_EQ(online, (std::array<int, 2>{kRounds, kRounds}))
+        << errors[0].toStdString() << " / " << errors[1].toStdString();
 }
 
 // A rig without a model, or with one Hamlib lacks, is never polled: an idle

@@ -123,6 +123,18 @@ protected:
         return QTest::qWaitFor([&] { return panel_.SelectedRig().Status() == int(RigStatus::Online); },
                                kWaitMs);
     }
+    // The panel says the rig is away: the status itself or, shown first for a
+    // while, a command the breaking link failed (one still under way when the
+    // rig went).
+    bool WaitNotResponding() {
+        return QTest::qWaitFor(
+            [&] {
+                const QString text = panel_.Status.text();
+                return panel_.SelectedRig().Status() == int(RigStatus::NotResponding) &&
+                       (text == "Rig is not responding" || text.startsWith("Rig command dropped: "));
+            },
+            kWaitMs);
+    }
 
     AdmLogFixture adm_;
     FormStorage storage_;
@@ -218,7 +230,7 @@ TEST_F(RigPanelTest, RigctldGoneKeepsTheLastGoodValuesAndComesBack) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return adm_.Module().RigFrequency == 18100000; }, kWaitMs));
 
     server.Kill();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return panel_.Status.text() == "Rig is not responding"; }, kWaitMs));
+    ASSERT_TRUE(WaitNotResponding());
     const int count = handed.count();
     // Commands and refreshes while the rig is away change none of the values.
     panel_.SetRigFrequency(FREQ, 3573000);
@@ -252,13 +264,18 @@ TEST_F(RigPanelTest, ABandPickedWhileTheRigHangsIsDroppedNotSentLate) {
     QSignalSpy handed(&panel_, &TfmOmniRig::FrequencyChanged);
 
     server.Freeze();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return panel_.Status.text() == "Rig is not responding"; }, kWaitMs));
+    ASSERT_TRUE(WaitNotResponding());
     const int picked = panel_.Memories().Memory(5);
+    QSignalSpy dropped(&panel_.SelectedRig(), &RigX::CommandDropped);
     panel_.BandButtonClick(5);
     // Reconnecting to the hung server may itself hang (its queue of connections
     // is full): the command is then dropped as too late rather than as unanswered.
-    ASSERT_TRUE(
-        QTest::qWaitFor([&] { return panel_.Status.text().startsWith("Rig command dropped: "); }, kLongWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !dropped.isEmpty(); }, kLongWaitMs));
+    const QString message = dropped.first().at(1).toString();
+    EXPECT_TRUE(message == "Rig command dropped: the rig is not responding" ||
+                message == "Rig command dropped: not delivered in time")
+        << message.toStdString();
+    EXPECT_EQ(panel_.Status.text(), dropped.last().at(1).toString());
 
     server.Thaw();
     // A connection attempt waiting on the full queue is retried by the system
