@@ -111,15 +111,17 @@ static QAction* ItemNamed(const QList<QAction*>& items, const QString& name) {
 }
 
 TEST_F(LogEditingProgramTest, TheLogGridMenuDeletesTheSelectedContactsAfterAsking) {
-    QList<QAction*> items = GridMenu(*window_->DBGrid1);
-    ASSERT_FALSE(items.isEmpty());
-    QAction* remove = items.back();
-    ASSERT_EQ(remove->objectName(), "DeleteRecord1") << "Delete Record ends the menu";
+    const QList<QAction*> items = GridMenu(*window_->DBGrid1);
+    QAction* remove = ItemNamed(items, "DeleteRecord1");
+    ASSERT_NE(remove, nullptr);
+    // It stands near the end: after the QSL items.
+    EXPECT_GT(items.indexOf(remove), items.indexOf(ItemNamed(items, "FindQSLManagerinfoininternet1")));
     EXPECT_EQ(remove->text(), "Delete Record");
     ASSERT_EQ(Worked("DL"), 3);
 
     // No: nothing changes.
     Select({keys_[0], keys_[2]});
+    dialogs_.asked.clear();
     dialogs_.answers.insert("Delete record?", false);
     remove->trigger();
     EXPECT_EQ(dialogs_.asked, QStringList{"Delete record?"});

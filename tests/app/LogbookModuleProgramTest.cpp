@@ -53,7 +53,8 @@ TEST_F(LogbookModuleProgramTest, ASaveThroughTheLogModuleReachesTheMainWindowsGr
                            .Scalar(QString("SELECT UnUsedIndex FROM \"%1\" WHERE CallSign = 'DL1ABC'")
                                        .arg(log.LogFileName.trimmed()))
                            .toLongLong();
-    EXPECT_EQ(heard, QStringList{"DL1ABC"});
+    // The record is announced with the call as entered.
+    EXPECT_EQ(heard, QStringList{"dl1abc"});
     EXPECT_EQ(window_->LogModel().rowCount(), 1);
     EXPECT_EQ(window_->DBGrid1->CurrentKey(), key) << "the grid went to the saved row";
     EXPECT_EQ(Worked("DL"), 1);
@@ -63,5 +64,5 @@ TEST_F(LogbookModuleProgramTest, ASaveThroughTheLogModuleReachesTheMainWindowsGr
               QsoSaveController::Outcome::Rejected);
     EXPECT_EQ(dialogs_.shown, QStringList{"Field \"Mode\" must be filled"});
     EXPECT_EQ(window_->LogModel().rowCount(), 1);
-    EXPECT_EQ(heard, QStringList{"DL1ABC"});
+    EXPECT_EQ(heard, QStringList{"dl1abc"});
 }

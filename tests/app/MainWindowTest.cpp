@@ -263,8 +263,12 @@ TEST_F(MainWindowTest, FirstStartCancelledOpensNoLog) {
     EXPECT_TRUE(window_->isEnabled());
     EXPECT_FALSE(splash_->isVisible());
 
-    // Answering No instead says that there is no log to open.
+    // Answering No instead says that there is no log to open; with its
+    // language file there, the keyboard's language is kept.
     window_.reset();
+    QFile polish(adm_->ProgramDir + "LanguageFile_polski");
+    ASSERT_TRUE(polish.open(QIODevice::WriteOnly));
+    polish.close();
     dialogs_.answers["Create new log?"] = false;
     Start();
     EXPECT_TRUE(dialogs_.shown.contains("I can not find the current log"));

@@ -378,6 +378,7 @@ TEST_F(QsoEditDialogTest, TheManagerButtonWritesTheManagerChosenInTheManagerTabl
                                                           {"DL1ABC", "W3HNK", "2024", "direct only", ""},
                                                           {"DL1AB", "K1XX", "", "", ""}});
     auto dialog = Open(key);
+    dialog->show();
     EXPECT_EQ(dialog->ShowManager->toolTip(), "Show Manager");
     QString openedOn;
     dialog->RunChooser = [&](QDialog& chooser) {
