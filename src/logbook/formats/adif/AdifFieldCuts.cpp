@@ -55,12 +55,7 @@ QString AdifFieldCuts::FieldOfColumn(const QString& column) {
 
 QStringList AdifFieldCuts::CutToFit(QsoRecord& qso, const AdifRecord& record) {
     QStringList lines;
-    for (const QString& column : QsoColumnWidths::CutToFit(qso)) {
-        // The short note is the notes' one-line head; the notes stay whole,
-        // so cutting it loses nothing worth listing.
-        if (column == QLatin1StringView("ShortNote"))
-            continue;
+    for (const QString& column : QsoColumnWidths::CutToFit(qso))
         lines << AdifImport::ErrorMark(FieldOfColumn(column)) + AdifImport::RecordText(record);
-    }
     return lines;
 }
