@@ -281,12 +281,16 @@ bool LogTableQuery::ReadKeys(const LogCondition& condition, const LogSortOrder& 
     return true;
 }
 
-QString LogTableQuery::KeySql(const LogCondition& condition, const LogSortOrder& order,
-                              bool sortSelectedRows) const {
+QString LogTableQuery::MatchingKeysSql(const LogCondition& condition) const {
     QString sql = QStringLiteral("SELECT %1 FROM %2").arg(QuoteName(kKey), quotedTable_);
     if (!condition.IsEmpty())
         sql += QStringLiteral(" WHERE (") + condition.Sql + QLatin1Char(')');
-    return sql + OrderBySql(order, sortSelectedRows);
+    return sql;
+}
+
+QString LogTableQuery::KeySql(const LogCondition& condition, const LogSortOrder& order,
+                              bool sortSelectedRows) const {
+    return MatchingKeysSql(condition) + OrderBySql(order, sortSelectedRows);
 }
 
 bool LogTableQuery::ReadLastKeys(const LogCondition& condition, const LogSortOrder& order, int rows,
@@ -311,10 +315,7 @@ bool LogTableQuery::CountUpTo(const LogCondition& condition, int limit, int& cou
     sqlite3* db = SqliteHandle(connectionName_);
     if (!db)
         return Fail(QStringLiteral("The log database is not open"));
-    QString sql = QStringLiteral("SELECT %1 FROM %2").arg(QuoteName(kKey), quotedTable_);
-    if (!condition.IsEmpty())
-        sql += QStringLiteral(" WHERE (") + condition.Sql + QLatin1Char(')');
-    sql += QStringLiteral(" LIMIT %1").arg(std::max(limit, 0));
+    const QString sql = MatchingKeysSql(condition) + QStringLiteral(" LIMIT %1").arg(std::max(limit, 0));
     std::vector<qint64> keys;
     QString error;
     if (!RunKeyStatement(db, sql, condition, keys, error))

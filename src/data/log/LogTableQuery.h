@@ -68,6 +68,8 @@ public:
 private:
     QString OrderBySql(const LogSortOrder& order, bool sortSelectedRows) const;
     QString KeySql(const LogCondition& condition, const LogSortOrder& order, bool sortSelectedRows) const;
+    // The keys of the rows the condition selects, in no order.
+    QString MatchingKeysSql(const LogCondition& condition) const;
     bool Fail(const QString& error);
 
     QString connectionName_;
