@@ -5,7 +5,6 @@ function(vornik_library name)
   add_library(${name} STATIC ${sources})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(${name} PUBLIC ${ARGN})
-  target_compile_definitions(${name} PUBLIC VORNIK_SHARE_DIR="${VORNIK_SHARE_DIR}")
   vornik_precompile(${name})
 endfunction()
 
