@@ -12,6 +12,7 @@
 #include "app/LogGridMenuItems.h"
 #include "app/NewQsoPanel.h"
 #include "app/QslMarkCommands.h"
+#include "app/QslPrintCommands.h"
 #include "app/ReferenceCommands.h"
 #include "app/SatellitePanelCommand.h"
 #include "app/TfmEditNewQso.h"
@@ -130,6 +131,7 @@ void ProgramWiring::ConnectSignals(TfmProgress& progress) {
             window->NewQSOPanel->EmptyQSO.trigger();
     };
     qslMarks_ = new QslMarkCommands(adm_, *window);
+    qslPrint_ = new QslPrintCommands(adm_, *window);
     new LogGridMenuItems(adm_, *window);
     satellitePanel_ = new SatellitePanelCommand(*window, adm_.ProgramDir);
     connect(quickSearch_, &GridQuickSearch::SearchFailed, window,

@@ -18,6 +18,7 @@ class DeveloperTrace;
 class DownloadCommands;
 class GridQuickSearch;
 class QslMarkCommands;
+class QslPrintCommands;
 class SatellitePanelCommand;
 class LookupModule;
 class MainWindowDesktop;
@@ -66,6 +67,7 @@ public:
     GridQuickSearch* QuickSearch() const { return quickSearch_; }
     // The QSL items of the grids' menus; null until Connect.
     QslMarkCommands* QslMarks() const { return qslMarks_; }
+    QslPrintCommands* QslPrint() const { return qslPrint_; }
     SatellitePanelCommand* SatellitePanel() const { return satellitePanel_; }
     // The local call book's commands of the main window; null until Connect.
     CallbookCommands* Callbook() const { return callbook_; }
@@ -103,6 +105,7 @@ private:
     TfmEditNewQso* window_ = nullptr;
     GridQuickSearch* quickSearch_ = nullptr;
     QslMarkCommands* qslMarks_ = nullptr;
+    QslPrintCommands* qslPrint_ = nullptr;
     SatellitePanelCommand* satellitePanel_ = nullptr;
     CallbookCommands* callbook_ = nullptr;
     ReferenceCommands* references_ = nullptr;

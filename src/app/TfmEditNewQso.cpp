@@ -701,7 +701,6 @@ void TfmEditNewQso::OpenCurrentLog() {
     if (log.CallSign.isNull())
         return;
 
-    QSLjpg1.setVisible(QSLjpg1.isEnabled() && CurrentLogSession::QslJpgVisible(log.CallSign));
     const std::optional<TFindTerritory> own = session_.OwnTerritory(QDate::currentDate());
     setWindowTitle(CurrentLogSession::Caption(GetFileVersionText(QApplication::applicationFilePath()), own));
     const HomePosition home = session_.Home(own);

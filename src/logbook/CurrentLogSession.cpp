@@ -96,10 +96,6 @@ QString CurrentLogSession::Caption(const QString& version, const std::optional<T
     return caption;
 }
 
-bool CurrentLogSession::QslJpgVisible(const QString& callSign) {
-    return callSign.trimmed().toUpper() == QStringLiteral("VORNIK");
-}
-
 int CurrentLogSession::SelectorLines(int logCount) {
     return std::min(15, std::max(logCount, 0)) + 1;
 }

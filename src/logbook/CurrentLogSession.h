@@ -59,8 +59,6 @@ public:
 
     // "v." + version, and " " + the country of the own call when it is known.
     static QString Caption(const QString& version, const std::optional<TFindTerritory>& own);
-    // The QSL picture command is offered to one call only.
-    static bool QslJpgVisible(const QString& callSign);
     // Lines of the log selector's drop-down list.
     static int SelectorLines(int logCount);
 

@@ -1,0 +1,41 @@
+#include "logbook/qsl/QslPrintSettings.h"
+
+#include "data/settings/TIni.h"
+#include "widgets/FormStorage.h"
+
+namespace {
+
+const QString kMainWindow = QStringLiteral("TfmEditNewQso");
+const QString kSection = QStringLiteral("QSLservice");
+// The value's name carries two Cyrillic "а" between "m", "n" and "g".
+const QString kSortByManager = QStringLiteral("SortQSLm\u0430n\u0430ger");
+
+void OpenVovov(TIni& ini) {
+    ini.SetFilename(QStringLiteral("vovov.ini"));
+}
+
+} // namespace
+
+void QslPrintSettings::Read(const FormStorage& storage) {
+    TIni ini;
+    OpenVovov(ini);
+    MessageNoCard = ini.ReadString(kSection, QStringLiteral("Edit1_Text"), DefaultMessageNoCard());
+    MessageCard = ini.ReadString(kSection, QStringLiteral("Edit2_Text"), DefaultMessageCard());
+    OneLine = storage.ReadValue(kMainWindow, QStringLiteral("QSLPrintOneLine"), 0).toInt() == 1;
+    SortByManager = storage.ReadValue(kMainWindow, kSortByManager, SortByManager).toBool();
+    InfoSwl = storage.ReadValue(kMainWindow, QStringLiteral("QSLinfoSWL"), DefaultInfoSwl()).toString();
+    LabelProgram = storage.ReadValue(kMainWindow, QStringLiteral("QSLPrintProgram"), QString()).toString();
+    LabelArguments = storage.ReadValue(kMainWindow, QStringLiteral("QSLPrintArguments"), QString()).toString();
+}
+
+void QslPrintSettings::Write(FormStorage& storage) const {
+    TIni ini;
+    OpenVovov(ini);
+    ini.WriteString(kSection, QStringLiteral("Edit1_Text"), MessageNoCard);
+    ini.WriteString(kSection, QStringLiteral("Edit2_Text"), MessageCard);
+    storage.SaveValue(kMainWindow, QStringLiteral("QSLPrintOneLine"), OneLine ? 1 : 0);
+    storage.SaveValue(kMainWindow, kSortByManager, SortByManager);
+    storage.SaveValue(kMainWindow, QStringLiteral("QSLinfoSWL"), InfoSwl);
+    storage.SaveValue(kMainWindow, QStringLiteral("QSLPrintProgram"), LabelProgram);
+    storage.SaveValue(kMainWindow, QStringLiteral("QSLPrintArguments"), LabelArguments);
+}
