@@ -7,7 +7,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+
+#include <cerrno>
+#include <cstdio>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -87,18 +92,42 @@ bool QslPrintQueueFolder::ReadLines(const QString& path, QStringList& lines, QSt
     return true;
 }
 
-bool QslPrintQueueFolder::WriteLines(const QString& path, const QStringList& lines, QString* error) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        if (error)
-            *error = CannotWriteText(QDir::toNativeSeparators(path), file.errorString());
-        return false;
-    }
+bool QslPrintQueueFolder::WriteLines(const QString& path, const QStringList& lines, QString* error,
+                                     Durable durable) {
     QByteArray bytes;
     for (const QString& line : lines) {
         bytes += line.toUtf8();
         bytes += "\r\n";
     }
-    file.write(bytes);
-    return CommitSaveFile(file, error);
+    // Not a ".qpq" name: a label program that takes the folder's queue files never sees it half written.
+    const QString temporary = path + QStringLiteral(".tmp");
+    QFile file(temporary);
+    const auto fail = [&](const QString& reason) {
+        file.close();
+        QFile::remove(temporary);
+        if (error)
+            *error = CannotWriteText(QDir::toNativeSeparators(path), reason);
+        return false;
+    };
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return fail(file.errorString());
+    if (file.write(bytes) != bytes.size() || !file.flush())
+        return fail(file.errorString());
+    if (durable == Durable::Now && ::fsync(file.handle()) != 0)
+        return fail(qt_error_string(errno));
+    file.close();
+    if (std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(path).constData()) != 0)
+        return fail(qt_error_string(errno));
+    return true;
+}
+
+bool QslPrintQueueFolder::Sync(QString* error) const {
+    const int folder = ::open(QFile::encodeName(path_).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const bool synced = folder >= 0 && ::syncfs(folder) == 0;
+    const int reason = errno;
+    if (folder >= 0)
+        ::close(folder);
+    if (!synced && error)
+        *error = CannotWriteText(QDir::toNativeSeparators(path_), qt_error_string(reason));
+    return synced;
 }

@@ -36,8 +36,15 @@ public:
 
     // The lines of a file; an empty list for a file that does not exist.
     static bool ReadLines(const QString& path, QStringList& lines, QString* error);
-    // Replaces the file whole, or leaves it as it was (error set).
-    static bool WriteLines(const QString& path, const QStringList& lines, QString* error);
+    // When a written file reaches the disk: at once, or with the folder's
+    // next Sync (a run that writes many files syncs once before it marks).
+    enum class Durable { Now, AtSync };
+    // Replaces the file whole, or leaves it as it was (error set): the lines
+    // go to a temporary file beside it, which then takes the file's name.
+    static bool WriteLines(const QString& path, const QStringList& lines, QString* error,
+                           Durable durable = Durable::Now);
+    // Puts every file written into the folder on the disk; false (error set) when it fails.
+    bool Sync(QString* error) const;
 
 private:
     QString path_;

@@ -25,6 +25,7 @@ QslPrintRun::Outcome QslPrintRun::Run(const Options& options) {
     folder_ = options.Folder;
     open_.clear();
     saved_.clear();
+    savedContacts_.clear();
     const QString table = adm_.CurrentLog.LogFileName.trimmed();
     QString folderError;
     const bool folderReady = QslPrintQueueFolder(folder_).Ensure(&folderError);
@@ -37,6 +38,14 @@ QslPrintRun::Outcome QslPrintRun::Run(const Options& options) {
         open_.clear();
         if (saved_.isEmpty())
             return;
+        // No contact is marked before its file is on the disk.
+        QString error;
+        if (!QslPrintQueueFolder(folder_).Sync(&error)) {
+            for (const QString& contact : std::as_const(savedContacts_))
+                outcome.Failures << error + kLineBreak + contact;
+            outcome.WrittenFiles.clear();
+            return;
+        }
         QList<QslMarkTarget> targets;
         targets.reserve(saved_.size());
         for (qint64 key : std::as_const(saved_))
@@ -112,8 +121,9 @@ void QslPrintRun::Save(OpenFile& file, Outcome& outcome) {
     if (!file.Keys.isEmpty()) {
         const QString path = QslPrintQueueFolder(folder_).FilePath(file.Name);
         QString error;
-        if (QslPrintQueueFolder::WriteLines(path, file.Lines, &error)) {
+        if (QslPrintQueueFolder::WriteLines(path, file.Lines, &error, QslPrintQueueFolder::Durable::AtSync)) {
             saved_ << file.Keys;
+            savedContacts_ << file.Contacts;
             outcome.WrittenFiles << path;
         } else {
             for (const QString& contact : std::as_const(file.Contacts))

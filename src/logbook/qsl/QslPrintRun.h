@@ -64,5 +64,6 @@ private:
     bool& abortRequested_;
     QString folder_;
     std::map<QString, OpenFile> open_; // by base name
-    QList<qint64> saved_;
+    QList<qint64> saved_; // saved, not yet marked
+    QStringList savedContacts_;
 };

@@ -125,6 +125,7 @@ TEST_F(QslPrintRunTest, AFileThatCannotBeWrittenOrReadLeavesItsContactsQueued) {
         EXPECT_TRUE(outcome.Failures[0].contains("Cannot write")) << outcome.Failures[0].toStdString();
     }
     EXPECT_EQ(ReadAll(File("B_DL-DL1ABC.qpq")), before);
+    EXPECT_EQ(QDir(options.Folder).entryList(QDir::Files), QStringList({"B_DL-DL1ABC.qpq"})) << "no part left";
     EXPECT_EQ(State(key), "Q");
 
     // A folder where the chain's file should be cannot be read: nothing goes in.
