@@ -111,6 +111,7 @@ TfmQSLEdit::TfmQSLEdit(const QString& folder, OperatorDialogs& dialogs, FormStor
     split->addWidget(FileListBox);
     split->addWidget(right);
     split->setStretchFactor(1, 1);
+    split->setSizes({200, 700});
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(split);
     resize(900, 500);
