@@ -202,6 +202,17 @@ TEST_F(QslPrintProgramTest, TheLabelProgramRunsOnEachWrittenFileWithoutAShell) {
     EXPECT_EQ(QDir(out).entryList(QDir::Files), QStringList({"B_DL-DL1ABC.qpq", "B_F-F5XYZ.qpq"}));
     EXPECT_EQ(ReadAll(out + "B_F-F5XYZ.qpq"), ReadAll(Queue() + "B_F-F5XYZ.qpq"));
     EXPECT_TRUE(dialogs_.errors.isEmpty()) << dialogs_.errors.join('\n').toStdString();
+
+    // A program that cannot be started is reported; the contacts stay printed.
+    SetUpPrinting([&](TfmQSLPrintSetup& setup) {
+        setup.eLabelProgram->setText(env_.Home() + "no-such-label-program");
+        setup.eLabelArguments->clear();
+    });
+    SaveQueued(2);
+    Print();
+    ASSERT_EQ(dialogs_.errors.size(), 1);
+    EXPECT_TRUE(dialogs_.errors[0].contains("could not be started")) << dialogs_.errors[0].toStdString();
+    EXPECT_EQ(MarksBySqlite3().constLast(), "T|-1|2024-05-01");
 }
 
 TEST_F(QslPrintProgramTest, SetupKeepsTheMessagesAndSplitsTheSwlTextAroundTheCall) {
@@ -274,6 +285,12 @@ TEST_F(QslPrintProgramTest, EditorLoadsAppliesToAllAndSavesWithoutLosingFields) 
     secondSaved.replace(";JO62;old;", ";JO62;via DL0XX;");
     EXPECT_EQ(ReadAll(Queue() + "B_DL-DL1ABC.qpq"), (firstSaved + "\r\n" + secondSaved + "\r\n").toUtf8());
     EXPECT_TRUE(dialogs_.errors.isEmpty()) << dialogs_.errors.join('\n').toStdString();
+
+    // A file the label program took away meanwhile is not made again.
+    ASSERT_TRUE(QFile::remove(Queue() + "B_DL-DL1ABC.qpq"));
+    QTest::mouseClick(editor->btQSLinfoAll, Qt::LeftButton);
+    QTest::mouseClick(editor->btSave, Qt::LeftButton);
+    EXPECT_FALSE(QFile::exists(Queue() + "B_DL-DL1ABC.qpq"));
 }
 
 TEST_F(QslPrintProgramTest, EditorTakesTheManagerFromTheManagerListIntoEveryRow) {
