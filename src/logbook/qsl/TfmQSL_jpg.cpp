@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QVBoxLayout>
 
 namespace {
@@ -146,9 +147,12 @@ bool TfmQSL_jpg::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TfmQSL_jpg::showEvent(QShowEvent* event) {
-    LoadPicture();
-    for (QLabel* label : {to_radioLabel2, DateLabel, TimeLabel, MHzLabel, RstLabel, ModeLabel})
-        label->clear();
+    // Opening starts an empty strip; a window brought back from the task bar keeps its contact.
+    if (!event->spontaneous()) {
+        LoadPicture();
+        for (QLabel* label : {to_radioLabel2, DateLabel, TimeLabel, MHzLabel, RstLabel, ModeLabel})
+            label->clear();
+    }
     QWidget::showEvent(event);
 }
 
