@@ -17,6 +17,7 @@ class CallbookCommands;
 class DeveloperTrace;
 class DownloadCommands;
 class GridQuickSearch;
+class QslManagerCommands;
 class QslMarkCommands;
 class SatellitePanelCommand;
 class LookupModule;
@@ -66,6 +67,7 @@ public:
     GridQuickSearch* QuickSearch() const { return quickSearch_; }
     // The QSL items of the grids' menus; null until Connect.
     QslMarkCommands* QslMarks() const { return qslMarks_; }
+    QslManagerCommands* QslManagers() const { return qslManagers_; }
     SatellitePanelCommand* SatellitePanel() const { return satellitePanel_; }
     // The local call book's commands of the main window; null until Connect.
     CallbookCommands* Callbook() const { return callbook_; }
@@ -103,6 +105,7 @@ private:
     TfmEditNewQso* window_ = nullptr;
     GridQuickSearch* quickSearch_ = nullptr;
     QslMarkCommands* qslMarks_ = nullptr;
+    QslManagerCommands* qslManagers_ = nullptr;
     SatellitePanelCommand* satellitePanel_ = nullptr;
     CallbookCommands* callbook_ = nullptr;
     ReferenceCommands* references_ = nullptr;
