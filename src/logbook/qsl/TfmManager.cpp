@@ -120,6 +120,9 @@ void TfmManager::Build(const QString& call) {
     Callsign->setText(call.trimmed().toUpper());
     if (Callsign->text().isEmpty())
         Callsign->setText(QStringLiteral("CALLSIGN"));
+    // The window opens for a search: typing goes to the call.
+    Callsign->setFocus();
+    Callsign->selectAll();
 }
 
 void TfmManager::BuildTools() {
