@@ -239,7 +239,10 @@ void DownloadCommands::SaveCountryListZip() {
     QString error;
     if (!ZipArchive::Create(archive, entries, &error))
         throw DatabaseError(error);
-    window_.Dialogs().ShowMessage(QStringLiteral("The country list is saved to %1").arg(archive));
+    if (UploadFileToFtp)
+        UploadFileToFtp(archive);
+    else
+        window_.Dialogs().ShowMessage(QStringLiteral("The country list is saved to %1").arg(archive));
 }
 
 void DownloadCommands::ImportModesXml() {

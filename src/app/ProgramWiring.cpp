@@ -149,6 +149,7 @@ void ProgramWiring::ConnectSignals(TfmProgress& progress) {
     qslMarks_->EquipQslInfo = [managers = qslManagers_](TfmQSLInfo& dialog, const QString& call) {
         managers->EquipQslInfo(dialog, call);
     };
+    downloads_->UploadFileToFtp = [managers = qslManagers_](const QString& file) { managers->UploadFileToFtp(file); };
     new GlobalSetupCommands(*window, progress, *this, *downloads_);
     connect(window->DBGrid1, &LogGridView::SortFailed, window,
             [window](const QString& error) { window->Dialogs().ShowError(error); });

@@ -19,6 +19,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
+#include <QStyle>
 
 namespace {
 
@@ -53,6 +54,14 @@ QslManagerCommands::QslManagerCommands(TAdm& adm, TfmEditNewQso& window, UpdateC
     connect(&SaveQSLManagerlisttofiledbManagerListzip1, &QAction::triggered, this,
             [this] { Reported([this] { SaveQSLManagerlisttofiledbManagerListzip1Click(); }); });
     PlaceInMenu();
+    if (NewQsoPanel* panel = window_.NewQSOPanel) {
+        // The "..." of the QSL-via field: the list opened on the entered call.
+        QAction* button = panel->SQLVia.addAction(panel->style()->standardIcon(QStyle::SP_FileDialogContentsView),
+                                                  QLineEdit::TrailingPosition);
+        button->setObjectName(QStringLiteral("ShowManager"));
+        button->setToolTip(QStringLiteral("Show Manager"));
+        connect(button, &QAction::triggered, this, [this] { Reported([this] { ShowManagerClick(); }); });
+    }
 }
 
 void QslManagerCommands::PlaceInMenu() {

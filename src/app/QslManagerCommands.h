@@ -40,7 +40,8 @@ public:
     void ShowManagerClick();
     void LoadQSLManagerlistfromfileManagerListzip1Click();
     void SaveQSLManagerlisttofiledbManagerListzip1Click();
-    // The upload dialog for the file, then the file's folder shown.
+    // The upload dialog for the file, then the file's folder shown. Always false,
+    // as the dialog tells the outcome itself.
     bool UploadFileToFtp(const QString& fileName);
     // The two buttons of the "QSL info" dialog, about the contact of `call`.
     void EquipQslInfo(TfmQSLInfo& dialog, const QString& call);
