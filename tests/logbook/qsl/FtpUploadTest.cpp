@@ -13,6 +13,8 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QSignalSpy>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -165,6 +167,19 @@ TEST_F(FtpUploadTest, AServerThatStopsDuringTheTransferGivesTheUploadError) {
         << dialogs.errors.first().toStdString();
     EXPECT_TRUE(dialog->isVisible()) << "the dialog stays open for another try";
     EXPECT_EQ(uploads, 0);
+}
+
+TEST(FtpUploadLimits, AServerThatNeverAnswersIsGivenUp) {
+    // It takes the connection and says nothing, not even its greeting.
+    QTcpServer silent;
+    ASSERT_TRUE(silent.listen(QHostAddress::LocalHost));
+    FtpUploadLimits limits;
+    limits.ReplySeconds = 1;
+    FtpUploadSession session(limits);
+    QSignalSpy failed(&session, &FtpUploadSession::ConnectFailed);
+    session.Connect({"127.0.0.1", silent.serverPort(), "op", "secret"});
+    ASSERT_TRUE(failed.wait(60000));
+    EXPECT_FALSE(failed.first().first().toString().isEmpty());
 }
 
 TEST(FtpUploadRules, FolderPortAndAddress) {
