@@ -6,7 +6,9 @@
 #include "app/NewQsoPanel.h"
 #include "app/QslManagerCommands.h"
 #include "app/QslMarkCommands.h"
+#include "core/ProgressJob.h"
 #include "core/QsoRecord.h"
+#include "data/log/QslManagerLookup.h"
 #include "data/log/QslManagerList.h"
 #include "logbook/qsl/TfmManager.h"
 #include "logbook/qsl/TfmQSLInfo.h"
@@ -64,6 +66,21 @@ TEST_F(QslManagerProgramTest, TheListOpensOnTheEnteredCallAndOkFillsQslVia) {
     item->trigger();
     EXPECT_EQ(window_->NewQSOPanel->SQLVia.text(), "") << "Cancel writes nothing";
     EXPECT_TRUE(dialogs_.errors.isEmpty()) << dialogs_.errors.join('\n').toStdString();
+}
+
+TEST_F(QslManagerProgramTest, TheZippedListLoadsFromTheMenuAndTheListDownloadStillImports) {
+    QAction* item = MenuItem("LoadQSLManagerlistfromfileManagerListzip1");
+    ASSERT_NE(item, nullptr);
+    program_->QslManagers()->ChooseFile = [](const QString&) {
+        return QStringLiteral(VORNIK_TEST_DATA "/qslmgr/ManagerList.zip");
+    };
+    item->trigger();
+    EXPECT_TRUE(dialogs_.errors.isEmpty()) << dialogs_.errors.join('\n').toStdString();
+    EXPECT_EQ(QslManagerLookup::FindManager(adm_->WorkConnection(), "3Z100N"), QStringLiteral("SP7PCA"));
+    // The job of the downloaded list keeps its own routine after the window borrowed the job.
+    QslManagerList::Import(adm_->WorkConnection(), {{"3Z100N", "SOMEONE", "", "", ""}});
+    window_->RunJob(ProgressJob::ImportManagerList);
+    EXPECT_EQ(QslManagerLookup::FindManager(adm_->WorkConnection(), "3Z100N"), QStringLiteral("SP7PCA"));
 }
 
 TEST_F(QslManagerProgramTest, SavingTheListZipsItAndOffersItForUpload) {
