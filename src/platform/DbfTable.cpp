@@ -45,8 +45,14 @@ QByteArray DbfTable::DeclaredCodePage() const {
         return {};
     const char* declared = DBFGetCodePage(handle_->dbf);
     QByteArray name = declared ? QByteArray(declared).trimmed() : QByteArray();
-    if (!name.startsWith("LDID/"))
-        return name.isEmpty() ? QByteArray() : (name.at(0) >= '0' && name.at(0) <= '9' ? "CP" + name : name);
+    if (!name.startsWith("LDID/")) {
+        // A .cpg file names the code page by its number ("1251", "866") or by name ("UTF-8").
+        bool numbered = false;
+        const int number = name.toInt(&numbered);
+        if (!numbered)
+            return name;
+        return (number >= 1250 && number <= 1258 ? "windows-" : "IBM") + QByteArray::number(number);
+    }
     // The language driver numbers of dBase and FoxPro that name a code page.
     switch (name.mid(5).toInt()) {
     case 0x01:
