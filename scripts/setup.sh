@@ -12,7 +12,7 @@ PACKAGES=(
   libcurl4-openssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   dbus dbus-x11 xvfb xauth
-  hamradio-files cqrlog-data
+  hamradio-files cqrlog-data python3-pyftpdlib
 )
 
 missing=()

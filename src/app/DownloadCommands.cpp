@@ -13,8 +13,8 @@
 #include "core/StepRegistry.h"
 #include "data/ModeTable.h"
 #include "data/TAdm.h"
-#include "data/log/QslManagerList.h"
 #include "data/sql/DatabaseError.h"
+#include "logbook/qsl/QslManagerFiles.h"
 #include "platform/CurrentExceptionText.h"
 #include "platform/DataFolder.h"
 #include "platform/HttpHelpers.h"
@@ -219,30 +219,8 @@ void DownloadCommands::RegisterJobs(ProgressJobTable& jobs) {
 }
 
 void DownloadCommands::ImportManagerListXml() {
-    const std::optional<AdoXmlTable> list = ReadListTable(QStringLiteral("db/ManagerList.xml"));
-    if (!list)
-        return;
-    const AdoXmlTable& table = *list;
-    const auto column = [&table](const char* name) { return table.ColumnIndex(QString::fromLatin1(name)); };
-    const int call = column("Call");
-    if (call < 0)
-        throw DatabaseError(QStringLiteral("The QSL manager list has no column Call"));
-    const int columns[] = {column("Manager"), column("Years"), column("Notes"), column("Author")};
-    const auto text = [&table](int row, int at) {
-        return at >= 0 ? table.Value(row, at).toString() : QString();
-    };
-    QList<QslManagerList::Entry> entries;
-    for (int row = 0; row < table.RowCount(); ++row)
-        entries.append({text(row, call), text(row, columns[0]), text(row, columns[1]), text(row, columns[2]),
-                        text(row, columns[3])});
-    adm_.AbortRequested = false;
-    ProgressSink& progress = adm_.Progress();
-    const bool imported =
-        QslManagerList::Import(adm_.WorkConnection(), entries, [this, &progress](int count, int position) {
-            progress.Progress(count, position);
-            return !std::exchange(adm_.AbortRequested, false);
-        });
-    if (!imported)
+    QslManagerFiles files(adm_.WorkConnection(), adm_.Progress(), adm_.AbortRequested);
+    if (!files.ImportXml(DataFolder::Resolve(QStringLiteral("db/") + QslManagerFiles::XmlName)))
         qCInfo(lcApp, "The import of the QSL manager list was stopped; the table is as it was");
 }
 
@@ -261,7 +239,10 @@ void DownloadCommands::SaveCountryListZip() {
     QString error;
     if (!ZipArchive::Create(archive, entries, &error))
         throw DatabaseError(error);
-    window_.Dialogs().ShowMessage(QStringLiteral("The country list is saved to %1").arg(archive));
+    if (UploadFileToFtp)
+        UploadFileToFtp(archive);
+    else
+        window_.Dialogs().ShowMessage(QStringLiteral("The country list is saved to %1").arg(archive));
 }
 
 void DownloadCommands::ImportModesXml() {

@@ -52,6 +52,8 @@ public:
     // the program has none, and the definitions then stay where they were
     // unpacked.
     std::function<void(const QString& fileName)> StartAwardFileImport;
+    // Offers a saved archive for upload to an FTP server.
+    std::function<void(const QString& fileName)> UploadFileToFtp;
     // The bands and modes manager, opened once a downloaded mode list is merged.
     std::function<void()> OpenBandsModesManager;
 

@@ -11,8 +11,10 @@
 #include "app/MainWindowDesktop.h"
 #include "app/LogGridMenuItems.h"
 #include "app/NewQsoPanel.h"
+#include "app/QslManagerCommands.h"
 #include "app/QslMarkCommands.h"
 #include "app/QslPrintCommands.h"
+#include "logbook/qsl/TfmQSLInfo.h"
 #include "app/ReferenceCommands.h"
 #include "app/SatellitePanelCommand.h"
 #include "app/TfmEditNewQso.h"
@@ -145,6 +147,11 @@ void ProgramWiring::ConnectSignals(TfmProgress& progress) {
     };
     downloads_->AddSteps(steps_);
     downloads_->RegisterJobs(progress.Jobs());
+    qslManagers_ = new QslManagerCommands(adm_, *window, downloads_->Checks());
+    qslMarks_->EquipQslInfo = [managers = qslManagers_](TfmQSLInfo& dialog, const QString& call) {
+        managers->EquipQslInfo(dialog, call);
+    };
+    downloads_->UploadFileToFtp = [managers = qslManagers_](const QString& file) { managers->UploadFileToFtp(file); };
     new GlobalSetupCommands(*window, progress, *this, *downloads_);
     connect(window->DBGrid1, &LogGridView::SortFailed, window,
             [window](const QString& error) { window->Dialogs().ShowError(error); });

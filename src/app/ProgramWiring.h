@@ -17,6 +17,7 @@ class CallbookCommands;
 class DeveloperTrace;
 class DownloadCommands;
 class GridQuickSearch;
+class QslManagerCommands;
 class QslMarkCommands;
 class QslPrintCommands;
 class SatellitePanelCommand;
@@ -68,6 +69,7 @@ public:
     // The QSL items of the grids' menus; null until Connect.
     QslMarkCommands* QslMarks() const { return qslMarks_; }
     QslPrintCommands* QslPrint() const { return qslPrint_; }
+    QslManagerCommands* QslManagers() const { return qslManagers_; }
     SatellitePanelCommand* SatellitePanel() const { return satellitePanel_; }
     // The local call book's commands of the main window; null until Connect.
     CallbookCommands* Callbook() const { return callbook_; }
@@ -106,6 +108,7 @@ private:
     GridQuickSearch* quickSearch_ = nullptr;
     QslMarkCommands* qslMarks_ = nullptr;
     QslPrintCommands* qslPrint_ = nullptr;
+    QslManagerCommands* qslManagers_ = nullptr;
     SatellitePanelCommand* satellitePanel_ = nullptr;
     CallbookCommands* callbook_ = nullptr;
     ReferenceCommands* references_ = nullptr;

@@ -128,6 +128,8 @@ bool QslMarkCommands::AskQslInfo(QslMarking::InfoTexts& answer) {
     }
     TfmQSLInfo dialog(focused ? focused->QSLInfo : QString(), focused ? focused->QSLManager : QString(),
                       &window_);
+    if (EquipQslInfo)
+        EquipQslInfo(dialog, focused ? focused->CallSign : QString());
     if (window_.Dialogs().ExecModal(dialog) != QDialog::Accepted)
         return false;
     answer = {dialog.eQSLinfo->text(), dialog.eQSLvia->text()};

@@ -12,6 +12,7 @@ class QMenu;
 class QWidget;
 class TAdm;
 class TfmEditNewQso;
+class TfmQSLInfo;
 
 // The QSL items of the log grid's and the previous-contacts grid's menus:
 // each marks every selected contact of its grid (QslMarking), then shows the
@@ -23,6 +24,8 @@ public:
 
     // The local day the marks write; tests fix it.
     std::function<QDate()> Today;
+    // Gives the "QSL info" dialog its buttons for the contact of the call.
+    std::function<void(TfmQSLInfo& dialog, const QString& call)> EquipQslInfo;
 
     // The log grid's selection, and the previous-contacts grid's (which may
     // lie in every log of the log set).

@@ -123,9 +123,11 @@ int TfmProgress::RunTask(const QString& caption, std::function<void()> routine) 
 }
 
 bool TfmProgress::RunRoutineAsJob(int job, std::function<void()> routine) {
+    // The routine stands in for the job's own one only while it runs.
+    ProgressJobTable::Routine bound = jobs_.RoutineOf(job);
     jobs_.Register(job, std::move(routine));
     RunJob(job);
-    jobs_.Register(job, {});
+    jobs_.Register(job, std::move(bound));
     return true;
 }
 

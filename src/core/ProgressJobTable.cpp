@@ -67,6 +67,11 @@ bool ProgressJobTable::HasRoutine(int job) const {
     return found != jobs_.end() && bool(found->second.routine);
 }
 
+ProgressJobTable::Routine ProgressJobTable::RoutineOf(int job) const {
+    const auto found = jobs_.find(job);
+    return found != jobs_.end() ? found->second.routine : Routine();
+}
+
 void ProgressJobTable::Run(int job) const {
     const auto found = jobs_.find(job);
     if (found != jobs_.end() && found->second.routine)

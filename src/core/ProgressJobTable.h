@@ -21,6 +21,8 @@ public:
     // Binds the routine of a job of the table; false for any other number.
     bool Register(int job, Routine routine);
     bool HasRoutine(int job) const;
+    // The routine bound to the job; empty when none is.
+    Routine RoutineOf(int job) const;
     // Runs the routine, when one is bound; exceptions pass through.
     void Run(int job) const;
 

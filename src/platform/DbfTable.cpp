@@ -40,6 +40,47 @@ bool DbfTable::IsOpen() const {
     return handle_ != nullptr;
 }
 
+QByteArray DbfTable::DeclaredCodePage() const {
+    if (!handle_)
+        return {};
+    const char* declared = DBFGetCodePage(handle_->dbf);
+    QByteArray name = declared ? QByteArray(declared).trimmed() : QByteArray();
+    if (!name.startsWith("LDID/")) {
+        // A .cpg file names the code page by its number ("1251", "866") or by name ("UTF-8").
+        bool numbered = false;
+        const int number = name.toInt(&numbered);
+        if (!numbered)
+            return name;
+        return (number >= 1250 && number <= 1258 ? "windows-" : "IBM") + QByteArray::number(number);
+    }
+    // The language driver numbers of dBase and FoxPro that name a code page.
+    switch (name.mid(5).toInt()) {
+    case 0x01:
+        return "IBM437";
+    case 0x02:
+    case 0x37:
+        return "IBM850";
+    case 0x03:
+    case 0x57:
+    case 0x58:
+    case 0x59:
+        return "windows-1252";
+    case 0x26:
+    case 0x65:
+        return "IBM866";
+    case 0x64:
+        return "IBM852";
+    case 0x66:
+        return "IBM865";
+    case 0xC8:
+        return "windows-1250";
+    case 0xC9:
+        return "windows-1251";
+    default:
+        return {};
+    }
+}
+
 int DbfTable::RecordCount() const {
     return handle_ ? DBFGetRecordCount(handle_->dbf) : 0;
 }

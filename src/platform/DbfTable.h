@@ -21,6 +21,9 @@ public:
     // Opens the file for reading; on failure ErrorString() tells why.
     bool Open(const QString& path, const QByteArray& codePage);
     bool IsOpen() const;
+    // The code page the table declares (its .cpg file or the language
+    // driver byte of its header), as a codec name; empty when it declares none.
+    QByteArray DeclaredCodePage() const;
     QString ErrorString() const { return error_; }
 
     int RecordCount() const;

@@ -35,6 +35,8 @@ public:
     }
     void Put(const QString& path, Route route) { routes_[path.toUtf8()] = std::move(route); }
     int Requests(const QString& path) const { return requests_.value(path.toUtf8()); }
+    // The whole target (path and query) of the last request of a path, as sent.
+    QByteArray LastTarget(const QString& path) const { return targets_.value(path.toUtf8()); }
 
 private:
     void Serve(QTcpSocket* socket) {
@@ -46,8 +48,10 @@ private:
         const QByteArray requestLine = buffer.left(buffer.indexOf('\r'));
         buffer.clear();
         QByteArray path = requestLine.split(' ').value(1);
+        const QByteArray target = path;
         path = path.left(path.indexOf('?') >= 0 ? path.indexOf('?') : path.size());
         ++requests_[path];
+        targets_[path] = target;
         Route route;
         if (routes_.contains(path))
             route = routes_.value(path);
@@ -80,5 +84,6 @@ private:
     QTcpServer server_;
     QHash<QByteArray, Route> routes_;
     QHash<QByteArray, int> requests_;
+    QHash<QByteArray, QByteArray> targets_;
     QHash<QTcpSocket*, QByteArray> buffers_;
 };

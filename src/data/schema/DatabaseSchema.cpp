@@ -183,7 +183,10 @@ const DatabaseSchema::Column* DatabaseSchema::Table::FindColumn(const QString& n
 
 QList<DatabaseSchema::Table> DatabaseSchema::DbTables() {
     return {CallbookTable(),
-            {QStringLiteral("Amgr"), QList<Column>{Counter("UnUsedIndex")} + ManagerColumns(), {}, {}},
+            {QStringLiteral("Amgr"),
+             QList<Column>{Counter("UnUsedIndex")} + ManagerColumns(),
+             {{QStringLiteral("Call"), {QStringLiteral("Call")}}},
+             {}},
             {QStringLiteral("ImportManager"), ManagerColumns(), {}, {}},
             ContestTable(),
             SuggestionTable("OperatorName", "OperatorName"),

@@ -1,0 +1,201 @@
+#include "logbook/qsl/TfmUploadFileToFtp.h"
+
+#include "FileBytes.h"
+#include "ScriptedDialogs.h"
+#include "data/settings/SecretStore.h"
+#include "logbook/qsl/FtpUploadClient.h"
+#include "logbook/qsl/FtpUploadSession.h"
+#include "widgets/FormStorage.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Debian's pyftpdlib on 127.0.0.1 at a free port, serving a temporary folder
+// to the user "op" with the password "secret"; `bytesPerSecond` throttles
+// what it receives.
+class LocalFtpServer {
+public:
+    explicit LocalFtpServer(int bytesPerSecond = 0) {
+        static const char* const script = R"(
+import logging, sys
+logging.basicConfig(level=logging.WARNING)
+from pyftpdlib.authorizers import DummyAuthorizer
+from pyftpdlib.handlers import FTPHandler, ThrottledDTPHandler
+from pyftpdlib.servers import FTPServer
+authorizer = DummyAuthorizer()
+authorizer.add_user("op", "secret", sys.argv[1], perm="elradfmwMT")
+FTPHandler.authorizer = authorizer
+if int(sys.argv[2]):
+    ThrottledDTPHandler.read_limit = int(sys.argv[2])
+    FTPHandler.dtp_handler = ThrottledDTPHandler
+server = FTPServer(("127.0.0.1", 0), FTPHandler)
+print(server.address[1], flush=True)
+server.serve_forever()
+)";
+        process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        // Debian's interpreter, whose packages hold pyftpdlib.
+        process_.start(QStringLiteral("/usr/bin/python3"),
+                       {QStringLiteral("-c"), QString::fromLatin1(script), root_.path(),
+                        QString::number(bytesPerSecond)});
+        if (!process_.waitForStarted(30000))
+            return;
+        while (!process_.canReadLine() && process_.waitForReadyRead(30000)) {
+        }
+        port_ = process_.readLine().trimmed().toInt();
+    }
+    ~LocalFtpServer() { Stop(); }
+
+    int Port() const { return port_; }
+    QString Path(const QString& name) const { return root_.filePath(name); }
+    void Stop() {
+        if (process_.state() == QProcess::NotRunning)
+            return;
+        process_.kill();
+        process_.waitForFinished(30000);
+    }
+
+private:
+    QTemporaryDir root_;
+    QProcess process_;
+    int port_ = 0;
+};
+
+class FtpUploadTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        qputenv("VORNIK_SECRET_STORE", "file");
+        ASSERT_GT(server.Port(), 0) << "python3-pyftpdlib is needed";
+    }
+
+    QString WriteFile(const QString& name, const QByteArray& bytes) {
+        QFile file(folder.filePath(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        return file.fileName();
+    }
+    std::unique_ptr<TfmUploadFileToFtp> Open(const QString& file, const QString& password = "secret") {
+        auto dialog = std::make_unique<TfmUploadFileToFtp>(file, storage, dialogs);
+        dialog->HostTxt->setText("127.0.0.1");
+        dialog->PortTxt->setText(QString::number(server.Port()));
+        dialog->UserTxt->setText("op");
+        dialog->PasswordText->setText(password);
+        dialog->Uploaded = [this] { ++uploads; };
+        dialog->show();
+        return dialog;
+    }
+    static void Connect(TfmUploadFileToFtp& dialog) {
+        QTest::mouseClick(dialog.BConnect, Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(!dialog.Session().IsBusy(), 60000);
+    }
+
+    LocalFtpServer server;
+    QTemporaryDir folder;
+    QTemporaryDir config;
+    FormStorage storage{config.filePath("registry.ini"), SecretStore::Backend::FileOnly};
+    ScriptedDialogs dialogs;
+    int uploads = 0;
+};
+
+TEST_F(FtpUploadTest, TheFileIsStoredInTheFolderAndASecondUploadReplacesIt) {
+    QDir(server.Path(".")).mkdir("pub");
+    const QString file = WriteFile("ManagerList.zip", QByteArray(200000, 'a'));
+    for (const QByteArray& bytes : {QByteArray(200000, 'a'), QByteArray("shorter")}) {
+        WriteFile("ManagerList.zip", bytes);
+        auto dialog = Open(file);
+        dialog->RemoteFolder->setText("  pub ");
+        Connect(*dialog);
+        ASSERT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join('\n').toStdString();
+        EXPECT_FALSE(dialog->BConnect->isEnabled());
+        EXPECT_TRUE(dialog->BUpload->isEnabled());
+        QTest::mouseClick(dialog->BUpload, Qt::LeftButton);
+        EXPECT_EQ(dialog->RemoteFolder->text(), "pub/");
+        QTRY_VERIFY_WITH_TIMEOUT(dialog->isHidden(), 60000);
+        EXPECT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join('\n').toStdString();
+        EXPECT_EQ(dialog->result(), QDialog::Accepted);
+        EXPECT_EQ(ReadAll(server.Path("pub/ManagerList.zip")), bytes);
+    }
+    EXPECT_EQ(uploads, 2);
+    // The fields are kept for the next run, the password out of the settings file.
+    TfmUploadFileToFtp again(file, storage, dialogs);
+    EXPECT_EQ(again.RemoteFolder->text(), "pub/");
+    EXPECT_EQ(again.PasswordText->text(), "secret");
+    EXPECT_FALSE(ReadAll(config.filePath("registry.ini")).contains("secret"));
+}
+
+TEST_F(FtpUploadTest, AWrongPasswordIsReportedAndConnectStaysOpenForAnotherTry) {
+    const QString file = WriteFile("countrylist.zip", "zip");
+    auto dialog = Open(file, "wrong");
+    Connect(*dialog);
+    ASSERT_EQ(dialogs.errors.size(), 1);
+    EXPECT_TRUE(dialogs.errors.first().contains("530") || dialogs.errors.first().contains("denied"))
+        << dialogs.errors.first().toStdString();
+    EXPECT_FALSE(dialogs.errors.first().contains("wrong")) << "the password is not shown";
+    EXPECT_TRUE(dialog->BConnect->isEnabled());
+    EXPECT_FALSE(dialog->BUpload->isEnabled());
+
+    dialog->PasswordText->setText("secret");
+    Connect(*dialog);
+    EXPECT_EQ(dialogs.errors.size(), 1);
+    EXPECT_TRUE(dialog->BUpload->isEnabled());
+}
+
+TEST_F(FtpUploadTest, AServerThatStopsDuringTheTransferGivesTheUploadError) {
+    LocalFtpServer slow(64 * 1024);
+    ASSERT_GT(slow.Port(), 0);
+    const QString file = WriteFile("big.zip", QByteArray(8 * 1024 * 1024, 'z'));
+    auto dialog = Open(file);
+    dialog->PortTxt->setText(QString::number(slow.Port()));
+    Connect(*dialog);
+    ASSERT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join('\n').toStdString();
+    QTest::mouseClick(dialog->BUpload, Qt::LeftButton);
+    EXPECT_EQ(dialog->RemoteFolder->text(), "/");
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(slow.Path("big.zip")).size() > 0, 60000);
+    slow.Stop();
+    QTRY_COMPARE_WITH_TIMEOUT(dialogs.errors.size(), 1, 60000);
+    EXPECT_TRUE(dialogs.errors.first().startsWith("Error loading file on the server.\n"))
+        << dialogs.errors.first().toStdString();
+    EXPECT_TRUE(dialog->isVisible()) << "the dialog stays open for another try";
+    EXPECT_EQ(uploads, 0);
+}
+
+TEST(FtpUploadLimits, AServerThatNeverAnswersIsGivenUp) {
+    // It takes the connection and says nothing, not even its greeting.
+    QTcpServer silent;
+    ASSERT_TRUE(silent.listen(QHostAddress::LocalHost));
+    FtpUploadLimits limits;
+    limits.ReplySeconds = 1;
+    FtpUploadSession session(limits);
+    QSignalSpy failed(&session, &FtpUploadSession::ConnectFailed);
+    session.Connect({"127.0.0.1", silent.serverPort(), "op", "secret"});
+    ASSERT_TRUE(failed.wait(60000));
+    EXPECT_FALSE(failed.first().first().toString().isEmpty());
+}
+
+TEST(FtpUploadRules, FolderPortAndAddress) {
+    struct Case {
+        const char* Typed;
+        const char* Folder;
+    };
+    for (const Case& c : {Case{"", "/"}, Case{"  pub ", "pub/"}, Case{"/pub", "/pub/"}, Case{"a/b/", "a/b/"}})
+        EXPECT_EQ(TfmUploadFileToFtp::NormalisedFolder(c.Typed), c.Folder) << c.Typed;
+    EXPECT_EQ(TfmUploadFileToFtp::PortOf("abc"), 21);
+    EXPECT_EQ(TfmUploadFileToFtp::PortOf(""), 21);
+    EXPECT_EQ(TfmUploadFileToFtp::PortOf(" 2121 "), 2121);
+    const FtpUploadClient::Server server{"ftp.example.org", 21, "op", "secret"};
+    EXPECT_EQ(FtpUploadClient::FileUrl(server, "/", "a b.zip"), "ftp://ftp.example.org:21/%2F/a%20b.zip");
+    EXPECT_EQ(FtpUploadClient::FileUrl(server, "pub/x#y/", "l.zip"), "ftp://ftp.example.org:21/pub/x%23y/l.zip");
+    EXPECT_EQ(FtpUploadClient::FileUrl(server, "/srv/", "l.zip"), "ftp://ftp.example.org:21/%2Fsrv/l.zip");
+}
+
+} // namespace
