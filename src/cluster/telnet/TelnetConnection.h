@@ -1,0 +1,50 @@
+#pragma once
+
+#include "cluster/telnet/TelnetLineAssembler.h"
+#include "cluster/telnet/TelnetLineRouter.h"
+#include "cluster/telnet/TelnetProtocol.h"
+
+#include <QObject>
+#include <QTcpSocket>
+
+// The connection to one DX-cluster node: the socket (never waited on), the
+// telnet layer, the lines and where they go. The login answers go out by
+// themselves; everything else arrives as signals, one batch per read.
+class TelnetConnection : public QObject {
+    Q_OBJECT
+public:
+    explicit TelnetConnection(QObject* parent = nullptr);
+
+    void ConnectToNode(const QString& host, quint16 port, const TelnetLineRouter::Login& login);
+    void Disconnect();
+    bool IsOpen() const;
+
+    // Sends one command line; nothing happens without a connection.
+    void SendTelnetCommand(const QString& text);
+    // Routes the text still waiting for its line end as a line of its own.
+    void FlushPending();
+
+    const TelnetLineRouter& Router() const { return router_; }
+
+signals:
+    void Connecting();
+    void Connected();
+    void Disconnected();
+    void StatusText(const QString& text);
+    void ConnectFailed(const QString& error);
+    // The lines of one read, for the pages.
+    void LinesRouted(const TelnetLineRouter::Batch& batch);
+    // The spot lines of one read, in order, for the spot parser.
+    void SpotLinesReceived(const QStringList& lines);
+
+private:
+    void ReadyRead();
+    void Deliver(const QStringList& lines);
+    void SendAnswers(const QStringList& answers);
+
+    QTcpSocket socket_;
+    TelnetProtocol protocol_;
+    TelnetLineAssembler assembler_;
+    TelnetLineRouter router_;
+    bool failedBeforeConnect_ = false;
+};
