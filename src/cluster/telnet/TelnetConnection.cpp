@@ -31,9 +31,7 @@ TelnetConnection::TelnetConnection(QObject* parent) : QObject(parent) {
 
 void TelnetConnection::ConnectToNode(const QString& host, quint16 port, const TelnetLineRouter::Login& login) {
     socket_.abort();
-    protocol_.Reset();
-    assembler_.Clear();
-    router_.Start(login);
+    session_.Start(login);
     failedBeforeConnect_ = true;
     emit StatusText(QStringLiteral("Connecting to %1:%2").arg(host).arg(port));
     emit Connecting();
@@ -53,30 +51,20 @@ void TelnetConnection::SendTelnetCommand(const QString& text) {
         socket_.write(TelnetProtocol::CommandLine(text));
 }
 
-void TelnetConnection::SendAnswers(const QStringList& answers) {
-    for (const QString& answer : answers)
-        SendTelnetCommand(answer);
-}
-
 void TelnetConnection::ReadyRead() {
-    const TelnetProtocol::Result result = protocol_.Feed(socket_.readAll());
-    if (!result.Replies.isEmpty())
-        socket_.write(result.Replies);
-    Deliver(assembler_.Feed(result.Data));
-    if (assembler_.PendingIsPrompt())
-        SendAnswers(router_.AnswerPrompt(assembler_.Pending()));
+    Deliver(session_.Feed(socket_.readAll()));
 }
 
 void TelnetConnection::FlushPending() {
-    Deliver(assembler_.Flush());
+    Deliver(session_.Flush());
 }
 
-void TelnetConnection::Deliver(const QStringList& lines) {
-    if (lines.isEmpty())
+void TelnetConnection::Deliver(const TelnetSession::Output& out) {
+    if (!out.ToNode.isEmpty() && IsOpen())
+        socket_.write(out.ToNode);
+    if (out.Lines.Node.isEmpty())
         return;
-    const TelnetLineRouter::Batch batch = router_.Route(lines);
-    SendAnswers(batch.Answers);
-    emit LinesRouted(batch);
-    if (!batch.SpotLines.isEmpty())
-        emit SpotLinesReceived(batch.SpotLines);
+    emit LinesRouted(out.Lines);
+    if (!out.Lines.SpotLines.isEmpty())
+        emit SpotLinesReceived(out.Lines.SpotLines);
 }

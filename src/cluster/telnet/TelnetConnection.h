@@ -1,8 +1,6 @@
 #pragma once
 
-#include "cluster/telnet/TelnetLineAssembler.h"
-#include "cluster/telnet/TelnetLineRouter.h"
-#include "cluster/telnet/TelnetProtocol.h"
+#include "cluster/telnet/TelnetSession.h"
 
 #include <QObject>
 #include <QTcpSocket>
@@ -24,8 +22,6 @@ public:
     // Routes the text still waiting for its line end as a line of its own.
     void FlushPending();
 
-    const TelnetLineRouter& Router() const { return router_; }
-
 signals:
     void Connecting();
     void Connected();
@@ -39,12 +35,9 @@ signals:
 
 private:
     void ReadyRead();
-    void Deliver(const QStringList& lines);
-    void SendAnswers(const QStringList& answers);
+    void Deliver(const TelnetSession::Output& out);
 
     QTcpSocket socket_;
-    TelnetProtocol protocol_;
-    TelnetLineAssembler assembler_;
-    TelnetLineRouter router_;
+    TelnetSession session_;
     bool failedBeforeConnect_ = false;
 };
