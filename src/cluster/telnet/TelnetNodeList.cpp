@@ -15,11 +15,12 @@ namespace TelnetNodeList {
 
 std::vector<TelnetNode> Parse(const QStringList& lines) {
     QStringList sorted = lines;
+    for (QString& line : sorted)
+        line.remove(QLatin1Char('"'));
     std::sort(sorted.begin(), sorted.end(),
               [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
     std::vector<TelnetNode> nodes;
-    for (QString line : sorted) {
-        line.remove(QLatin1Char('"'));
+    for (const QString& line : sorted) {
         const QStringList fields = line.split(QLatin1Char(','), Qt::SkipEmptyParts);
         TelnetNode node{fields.value(0).trimmed().left(12), fields.value(1).trimmed().left(50),
                         fields.value(2).trimmed().left(20)};
