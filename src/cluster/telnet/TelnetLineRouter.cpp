@@ -2,7 +2,7 @@
 
 #include "core/FrequencyConversion.h"
 
-#include <QRegularExpression>
+#include <optional>
 
 namespace {
 
@@ -18,6 +18,18 @@ QString Squeezed(const QString& line, int length) {
             break;
     }
     return out;
+}
+
+// The first run of up to ten digits, a '.' and a digit in the word, in kHz.
+std::optional<double> FrequencyIn(QStringView word) {
+    for (qsizetype dot = word.indexOf(QLatin1Char('.')); dot >= 0; dot = word.indexOf(QLatin1Char('.'), dot + 1)) {
+        qsizetype start = dot;
+        while (start > 0 && dot - start < 10 && word[start - 1].isDigit())
+            --start;
+        if (start < dot && dot + 1 < word.size() && word[dot + 1].isDigit())
+            return word.mid(start, dot + 2 - start).toDouble();
+    }
+    return std::nullopt;
 }
 
 bool IsSpot(const QString& line) {
@@ -77,19 +89,17 @@ QStringList TelnetLineRouter::AnswerPrompt(const QString& pending) {
 }
 
 QString TelnetLineRouter::SpotBand(const QString& line) {
-    static const QRegularExpression kFrequency(QStringLiteral("\\d{1,10}[.]\\d"));
     const qsizetype first = line.indexOf(QLatin1Char(':'));
     if (first < 0)
         return {};
     const qsizetype second = line.indexOf(QLatin1Char(':'), first + 1);
     const QString between = line.mid(first + 1, second < 0 ? -1 : second - first - 1);
     const QString word = between.simplified().section(QLatin1Char(' '), 0, 0);
-    const QRegularExpressionMatch match = kFrequency.match(word);
-    if (!match.hasMatch())
+    const std::optional<double> khz = FrequencyIn(word);
+    if (!khz)
         return {};
-    const double khz = match.captured().toDouble();
     bool ok = false;
-    const QString band = FrequencyToDigiBand(QString::number(khz / 1000.0, 'f', 5), &ok);
+    const QString band = FrequencyToDigiBand(QString::number(*khz / 1000.0, 'f', 5), &ok);
     return ok ? band : QString();
 }
 
@@ -109,9 +119,11 @@ QString TelnetLineRouter::SkimmerClickSpot(const QString& line) {
 TelnetLineRouter::Batch TelnetLineRouter::Route(const QStringList& lines) {
     Batch batch;
     for (QString line : lines) {
-        const QString upper = line.toUpper();
+        // Only a login reads the whole line upper-cased.
+        const QString upper = loggingIn_ ? line.toUpper() : QString();
         Answer(upper, batch.Answers);
-        const bool talk = !login_.OwnCall.isEmpty() && line.trimmed().toUpper().startsWith(login_.OwnCall) &&
+        const bool talk = !login_.OwnCall.isEmpty() &&
+                          QStringView(line).trimmed().startsWith(login_.OwnCall, Qt::CaseInsensitive) &&
                           !line.contains(QLatin1Char('>'));
         const bool announcement = Squeezed(line, 6).contains(QLatin1String("TOALL"));
         const QString k4 = Squeezed(line, 4);
@@ -148,7 +160,7 @@ TelnetLineRouter::Batch TelnetLineRouter::Route(const QStringList& lines) {
                 }
                 batch.SpotLines << line;
             }
-        } else if (IsNodePrompt(upper)) {
+        } else if (loggingIn_ && IsNodePrompt(upper)) {
             loggingIn_ = false;
         }
         batch.Node << shown;
