@@ -109,6 +109,9 @@ TelnetPanel2::TelnetPanel2(TIni& ini, FormStorage& storage, SecretStore& secrets
     connect(&EditButton, &QToolButton::clicked, this, [this] { SendcommandTelnet(true); });
     connect(&OkBitBtn1, &QPushButton::clicked, this, &TelnetPanel2::SendCommandPanel);
     connect(&TelnetCommand, &QLineEdit::returnPressed, this, &TelnetPanel2::SendCommandPanel);
+    // The texts are kept as they are left, so a command half typed is there at the next start.
+    connect(&TelnetCommand, &QLineEdit::editingFinished, this, &TelnetPanel2::StoreCommandTexts);
+    connect(cbTelnetCommand.lineEdit(), &QLineEdit::editingFinished, this, &TelnetPanel2::StoreCommandTexts);
     connect(&connection_, &TelnetConnection::Connecting, this, [this] { SetConnectedState(false, true); });
     connect(&connection_, &TelnetConnection::Connected, this, [this] {
         SetConnectedState(true, false);
@@ -131,7 +134,9 @@ TelnetPanel2::TelnetPanel2(TIni& ini, FormStorage& storage, SecretStore& secrets
     LoadCommandList();
 }
 
-TelnetPanel2::~TelnetPanel2() {
+TelnetPanel2::~TelnetPanel2() = default;
+
+void TelnetPanel2::StoreCommandTexts() {
     storage_.SaveValue(Keys::MainWindow, QStringLiteral("cbTelnetCommand_Text"), cbTelnetCommand.currentText());
     storage_.SaveValue(Keys::MainWindow, QStringLiteral("TelnetCommand_Text"), TelnetCommand.text());
 }
@@ -334,6 +339,7 @@ void TelnetPanel2::LoadCommandList() {
 }
 
 void TelnetPanel2::SendCommandPanel() {
+    StoreCommandTexts();
     SendTelnetCommand(cbTelnetCommand.currentText() + QLatin1Char(' ') + TelnetCommand.text());
 }
 

@@ -129,6 +129,7 @@ private:
     void AppendNodeLine(const TelnetLineRouter::NodeLine& line);
     void SetConnectedState(bool connected, bool connecting);
     void SendCommandPanel();
+    void StoreCommandTexts();
     void LoadCommandList();
     void EndTyping();
     QString NodeListPath() const;
