@@ -1,10 +1,12 @@
 #include "app/TelnetClusterCommands.h"
 
 #include "app/MainWindowArranger.h"
+#include "app/NewQsoPanel.h"
 #include "app/ReferenceCommands.h"
 #include "app/TfmEditNewQso.h"
 #include "cluster/telnet/TelnetPanel2.h"
 #include "data/TAdm.h"
+#include "lookup/CallAnalysis.h"
 #include "widgets/OperatorDialogs.h"
 
 #include <QMenu>
@@ -39,9 +41,31 @@ TelnetClusterCommands::TelnetClusterCommands(TAdm& adm, TfmEditNewQso& window, R
         panel_->OpenBandsManager = [references] { references->BandsMapAct.trigger(); };
     connect(panel_, &TelnetPanel2::StatusText, &window,
             [&window](const QString& text) { window.statusBar()->showMessage(text); });
+    ConnectEntryPanel();
     connect(&SetupTelnet, &QAction::triggered, panel_, [this] { panel_->RunSetupTelnet(false); });
     connect(&SendcommandTelnet, &QAction::triggered, panel_, [this] { panel_->SendcommandTelnet(false); });
     PlaceInMenus();
+}
+
+void TelnetClusterCommands::ConnectEntryPanel() {
+    NewQsoPanel* entry = main_.NewQSOPanel;
+    if (!entry)
+        return;
+    connect(panel_, &TelnetPanel2::CallsignPicked, entry, [entry](const QString& call) {
+        entry->Calling.setText(call);
+        entry->Calling.setFocus();
+    });
+    connect(panel_, &TelnetPanel2::NamePicked, entry, [entry](const QString& name) { entry->Name.setText(name); });
+    connect(panel_, &TelnetPanel2::QthPicked, entry, [entry](const QString& qth) { entry->QTH.setText(qth); });
+    connect(panel_, &TelnetPanel2::CallClicked, entry, [this, entry](const QString& call) {
+        // An entered call keeps its own analysis in the info panel.
+        if (entry->HasEnteredCall())
+            return;
+        CallAnalysis::PickedCall picked;
+        picked.LookupCall = call;
+        picked.Call = call;
+        entry->Analysis().ShowCallInfo(picked, {main_.FHomeLatitude, main_.FHomeLongitude});
+    });
 }
 
 void TelnetClusterCommands::PlaceInMenus() {

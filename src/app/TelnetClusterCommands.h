@@ -25,6 +25,8 @@ public:
 
 private:
     void PlaceInMenus();
+    // The node window's picks go to the entry panel and its info panel.
+    void ConnectEntryPanel();
 
     TAdm& adm_;
     TfmEditNewQso& main_;

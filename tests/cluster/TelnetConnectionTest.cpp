@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTextBlock>
 
 #include <gtest/gtest.h>
 
@@ -307,4 +308,51 @@ TEST_F(TelnetPanelTest, ARefusedConnectionIsReportedAndConnectComesBack) {
     QTest::mouseClick(&panel->ConnectBt, Qt::LeftButton);
     QTRY_VERIFY_WITH_TIMEOUT(!errors_.isEmpty(), 10000);
     EXPECT_TRUE(panel->ConnectBt.isEnabled());
+}
+
+TEST_F(TelnetPanelTest, ClicksInTheNodeWindowPickCallsAndTexts) {
+    FakeClusterNode node({{{}, "Hello\r\n" + FakeClusterNode::Spot("W3LPL", 14025.0, "K1ABC/P", "599", "1234Z") +
+                                   "Name Ivan QTH Moscow\r\n"}});
+    auto panel = OpenPanel(node.Port());
+    QTest::mouseClick(&panel->ConnectBt, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(panel->TelnetMemo.toPlainText().contains(QStringLiteral("Moscow")), 10000);
+    QSignalSpy clicked(panel.get(), &TelnetPanel2::CallClicked);
+    QSignalSpy name(panel.get(), &TelnetPanel2::NamePicked);
+    QWidget* view = panel->TelnetMemo.viewport();
+    const QTextBlock spotLine = panel->TelnetMemo.document()->findBlockByNumber(1);
+    const QRect spotRect = panel->TelnetMemo.cursorRect(QTextCursor(spotLine));
+    QTest::mouseClick(view, Qt::LeftButton, {}, spotRect.center() + QPoint(4, 0));
+    ASSERT_EQ(clicked.size(), 1);
+    EXPECT_EQ(clicked[0][0].toString(), QStringLiteral("K1ABC/P"));
+    QTest::mouseClick(view, Qt::LeftButton, {}, QPoint(4, spotRect.bottom() + 4));
+    EXPECT_EQ(clicked.size(), 1) << "a line that is no spot names no call";
+
+    QTextCursor select(panel->TelnetMemo.document()->findBlockByNumber(2));
+    select.movePosition(QTextCursor::NextWord);
+    select.movePosition(QTextCursor::EndOfWord, QTextCursor::KeepAnchor);
+    panel->TelnetMemo.setTextCursor(select); // as a drag over the word leaves it
+    QTest::mouseRelease(view, Qt::LeftButton, {}, panel->TelnetMemo.cursorRect(select).center());
+    EXPECT_TRUE(panel->TelnetMemoMenu.isVisible());
+    EXPECT_EQ(panel->TelnetMemoMenuText->text(), QStringLiteral("Ivan"));
+    for (QAction* item : panel->TelnetMemoMenu.actions()) {
+        if (item->text() == QStringLiteral("Name"))
+            item->trigger();
+    }
+    ASSERT_EQ(name.size(), 1);
+    EXPECT_EQ(name[0][0].toString(), QStringLiteral("Ivan"));
+}
+
+TEST_F(TelnetPanelTest, TheNodeListReloadsWhenItsFileChanges) {
+    auto panel = OpenPanel(23);
+    QString opened;
+    panel->OpenFile = [&opened](const QString& path) { opened = path; };
+    ASSERT_EQ(panel->Nodes().size(), 2u);
+    QTest::mouseClick(&panel->SpeedButton1, Qt::LeftButton);
+    EXPECT_EQ(opened, env_.Home() + ClusterSettingsKeys::NodeListFile);
+    QFile nodes(opened);
+    ASSERT_TRUE(nodes.open(QIODevice::WriteOnly | QIODevice::Append));
+    nodes.write("ZZ1ZZ,zz.example.org,7300\n");
+    nodes.close();
+    QTRY_COMPARE_WITH_TIMEOUT(panel->Nodes().size(), 3u, 10000);
+    EXPECT_EQ(panel->CurrentNode(), 1) << "the stored node is shown again";
 }

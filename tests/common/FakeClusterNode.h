@@ -62,12 +62,12 @@ public:
     // negotiation, the password prompt, a banner with an IAC inside a line,
     // spots (one by CW Skimmer), forecasts, an announcement, talk that
     // mentions "password:", the node prompt.
-    static QList<Step> LoginTranscript(const QByteArray& login) {
+    static QList<Step> LoginTranscript(const QByteArray& login, const QByteArray& password = "secret") {
         const QByteArray iac = "\xff";
         return {
             {{}, iac + "\xfd\x18" + iac + "\xfb\x01" + "Welcome to the TEST-1 DX cluster\r\n\r\nlogin: "},
             {login + "\r\n", iac + "\xfa\x18\x01" + iac + "\xf0" + "Password: "},
-            {"secret\r\n",
+            {password + "\r\n",
              "Hello " + login + ", this is TEST-1 in Hometown\r\n"
              "Cluster: 12 nodes, 345 users, uptime 10 " + iac + iac + " 4\r\n" +
                  Spot("W3LPL", 14025.0, "K1ABC", "599 TNX", "1234Z") +

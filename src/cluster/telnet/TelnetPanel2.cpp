@@ -8,6 +8,7 @@
 #include "cluster/telnet/TfmTelnetHosts.h"
 #include "data/settings/TIni.h"
 #include "platform/DataFolder.h"
+#include "platform/TextCodec.h"
 #include "widgets/ColorRef.h"
 #include "widgets/FormStorage.h"
 
@@ -16,6 +17,7 @@
 #include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QLabel>
 #include <QMessageBox>
 #include <QScrollBar>
@@ -94,11 +96,13 @@ TelnetPanel2::TelnetPanel2(TIni& ini, FormStorage& storage, SecretStore& secrets
             connection_.FlushPending();
         }
     });
-    connect(&nodeListWatcher_, &QFileSystemWatcher::fileChanged, this, [this](const QString& path) {
-        LoadNodeList();
+    connect(&listWatcher_, &QFileSystemWatcher::fileChanged, this, [this](const QString& path) {
+        if (path == NodeListPath())
+            LoadNodeList();
+        else
+            LoadClusterCallsignInfo();
         // An editor that saves by replacing the file ends the watch on the old one.
-        if (!nodeListWatcher_.files().contains(path) && QFile::exists(path))
-            nodeListWatcher_.addPath(path);
+        Watch(path);
     });
 
     connect(&ConnectBt, &QToolButton::clicked, this, &TelnetPanel2::ConnectBtClick);
@@ -132,6 +136,13 @@ TelnetPanel2::TelnetPanel2(TIni& ini, FormStorage& storage, SecretStore& secrets
 
     LoadNodeList();
     LoadCommandList();
+    LoadClusterCallsignInfo();
+    BuildMemoMenu();
+}
+
+void TelnetPanel2::Watch(const QString& path) {
+    if (!listWatcher_.files().contains(path) && QFile::exists(path))
+        listWatcher_.addPath(path);
 }
 
 TelnetPanel2::~TelnetPanel2() = default;
@@ -196,8 +207,61 @@ void TelnetPanel2::BuildAlertPanel() {
         const QString path = dataFolder_ + Keys::AlertCallsFile;
         if (!QFile::exists(path))
             DataFolder::CreatePrivateFile(path);
+        Watch(path);
         OpenFile(path);
     });
+}
+
+void TelnetPanel2::LoadClusterCallsignInfo() {
+    QFile file(dataFolder_ + Keys::AlertCallsFile);
+    if (!file.open(QIODevice::ReadOnly))
+        return; // a missing list leaves the calls as they were
+    alertCalls_.clear();
+    for (const QString& line : TextCodec::Decode(file.readAll()).text.split(QLatin1Char('\n'))) {
+        if (const QString call = line.trimmed(); !call.isEmpty())
+            alertCalls_ << call;
+    }
+    emit AlertCallsChanged();
+}
+
+void TelnetPanel2::BuildMemoMenu() {
+    Name(TelnetMemoMenu, "TelnetMemoMenu");
+    TelnetMemoMenuText = TelnetMemoMenu.addAction(QString());
+    TelnetMemoMenuText->setObjectName(QStringLiteral("TelnetMemoMenuText"));
+    const auto hint = [this] { return TelnetMemoMenuText->toolTip().trimmed(); };
+    TelnetMemoMenu.addAction(QStringLiteral("Copy"), &TelnetMemo, &QPlainTextEdit::copy);
+    TelnetMemoMenu.addAction(QStringLiteral("Callsign"), this, [this, hint] { emit CallsignPicked(hint()); });
+    TelnetMemoMenu.addAction(QStringLiteral("Name"), this, [this, hint] { emit NamePicked(hint()); });
+    TelnetMemoMenu.addAction(QStringLiteral("QTH"), this, [this, hint] { emit QthPicked(hint()); });
+    TelnetMemo.viewport()->installEventFilter(this);
+}
+
+QString TelnetPanel2::SpotLineCall(const QString& line) {
+    QString squeezed = line;
+    squeezed.remove(QLatin1Char(' '));
+    if (!squeezed.left(4).toUpper().contains(QLatin1String("DXDE")))
+        return {};
+    return line.mid(kCallColumn, kCallLength).trimmed();
+}
+
+void TelnetPanel2::MemoClicked(const QPoint& globalPos) {
+    TelnetMemoMenuText->setText(QString());
+    const QTextCursor cursor = TelnetMemo.textCursor();
+    if (cursor.hasSelection()) {
+        // A text block's paragraph separators stand for the line ends.
+        const QString picked = cursor.selectedText().replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+        TelnetMemoMenuText->setToolTip(picked);
+        if (!picked.trimmed().isEmpty())
+            TelnetMemoMenuText->setText(picked);
+        TelnetMemoMenu.popup(globalPos);
+        return;
+    }
+    const QString call = SpotLineCall(cursor.block().text());
+    if (call.isEmpty())
+        return;
+    emit CallClicked(call);
+    TelnetMemoMenuText->setToolTip(call);
+    TelnetMemoMenuText->setText(call);
 }
 
 void TelnetPanel2::BuildPages() {
@@ -322,8 +386,7 @@ void TelnetPanel2::EditNodeList() {
     const QString path = NodeListPath();
     if (!QFile::exists(path))
         DataFolder::CreatePrivateFile(path);
-    if (!nodeListWatcher_.files().contains(path))
-        nodeListWatcher_.addPath(path);
+    Watch(path);
     OpenFile(path);
 }
 
@@ -472,6 +535,12 @@ void TelnetPanel2::EndTyping() {
 }
 
 bool TelnetPanel2::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == TelnetMemo.viewport() && event->type() == QEvent::MouseButtonRelease) {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->button() == Qt::LeftButton)
+            MemoClicked(mouse->globalPosition().toPoint());
+        return false;
+    }
     if (watched == &TelnetHost && event->type() == QEvent::MouseButtonPress) {
         hosts_->DropDown(TelnetHost, currentNode_);
         return true;

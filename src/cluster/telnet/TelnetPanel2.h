@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QFileSystemWatcher>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -99,6 +100,8 @@ public:
     QCheckBox cbTelnet_Voice_info_File;
     QToolButton SpeedButton7;
     QCheckBox cbTelnet_Statistic{QStringLiteral("Statistic")};
+    QMenu TelnetMemoMenu;
+    QAction* TelnetMemoMenuText = nullptr; // the picked text
     QLineEdit SpotInfoText;
     QCheckBox EnabledSpotInfo{QStringLiteral("Enabled Spot Info")};
 
@@ -109,12 +112,27 @@ public:
     static constexpr int TypingIdleMs = 10000;
     bool Typing() const { return typing_; }
 
+    // The call of a spot line of the node window (characters 26 to 39); empty when the line is no spot.
+    static QString SpotLineCall(const QString& line);
+    // The calls of ClasterCallsignInfo.dat; reloaded when the file changes.
+    const QStringList& AlertCalls() const { return alertCalls_; }
+    void LoadClusterCallsignInfo();
+    // What a click in the node window picked: a selection, or the caret's line.
+    void MemoClicked(const QPoint& globalPos);
+
 signals:
     void StatusText(const QString& text);
     // The settings window was closed: stored spots are filtered again.
     void SettingsChanged();
     // "Clear window": the spot table and the band map empty too.
     void SpotsCleared();
+    // A spot line was clicked: its call is shown in the info panel.
+    void CallClicked(const QString& call);
+    // "Callsign", "Name" or "QTH" of the node window's menu.
+    void CallsignPicked(const QString& text);
+    void NamePicked(const QString& text);
+    void QthPicked(const QString& text);
+    void AlertCallsChanged();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -123,6 +141,8 @@ private:
     void BuildBar(QWidget& bar);
     void BuildPages();
     void BuildCommandPanel();
+    void BuildMemoMenu();
+    void Watch(const QString& path);
     void BuildAlertPanel();
     void RestoreSwitches();
     void ShowRouted(const TelnetLineRouter::Batch& batch);
@@ -143,7 +163,8 @@ private:
     std::vector<TelnetNode> nodes_;
     int currentNode_ = -1;
     TfmTelnetHosts* hosts_ = nullptr;
-    QFileSystemWatcher nodeListWatcher_;
+    QFileSystemWatcher listWatcher_;
+    QStringList alertCalls_;
     QTimer typingIdle_;
     bool typing_ = false;
     QList<TelnetLineRouter::NodeLine> heldWhileTyping_;
