@@ -5,7 +5,10 @@
 #include "ProgramFixture.h"
 #include "cluster/ClusterSettingsKeys.h"
 #include "cluster/telnet/TelnetPanel2.h"
+#include "app/LayoutMenuItems.h"
+#include "app/MainWindowArranger.h"
 #include "cluster/telnet/TfmSetupTelnet.h"
+#include "cluster/telnet/TfmTelnetForm.h"
 #include "data/settings/TIni.h"
 
 #include <QSignalSpy>
@@ -46,9 +49,11 @@ TEST_F(TelnetClusterProgramTest, TheSettingsItemOpensTheWindowAndAnnouncesTheCha
     TelnetPanel2* panel = StartWithNode(23);
     ASSERT_NE(panel, nullptr);
     QAction* item = nullptr;
-    for (QAction* action : window_->menuBar()->findChildren<QAction*>()) {
-        if (action->text() == QStringLiteral("Setup Intenet (Telnet)"))
-            item = action;
+    for (QMenu* menu : window_->menuBar()->findChildren<QMenu*>()) {
+        for (QAction* action : menu->actions()) {
+            if (action->text() == QStringLiteral("Setup Intenet (Telnet)"))
+                item = action;
+        }
     }
     ASSERT_NE(item, nullptr);
     QString shown;
@@ -65,4 +70,26 @@ TEST_F(TelnetClusterProgramTest, TheSettingsItemOpensTheWindowAndAnnouncesTheCha
     EXPECT_EQ(changed.size(), 1);
     EXPECT_EQ(window_->MainIni().ReadString(ClusterSettingsKeys::SetupSection, ClusterSettingsKeys::TelnetLogin, {}),
               QStringLiteral("UA3AAA-2"));
+}
+
+TEST_F(TelnetClusterProgramTest, ManyWindowsCarryThePanelInItsOwnWindowAndGiveItBack) {
+    TelnetPanel2* panel = StartWithNode(23);
+    ASSERT_NE(panel, nullptr);
+    LayoutMenuItems& items = window_->Arranger().Items();
+    const auto choose = [&](bool many) {
+        items.Action(PanelPlacement::ManyWindows).setChecked(many);
+        items.Action(PanelPlacement::Standard).setChecked(!many);
+        window_->ArrangeLayout();
+    };
+    items.Action(PanelPlacement::TabTelnet).setChecked(true);
+    choose(true);
+    auto* form = window_->findChild<TfmTelnetForm*>();
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("Telnet Dx cluster"));
+    EXPECT_TRUE(form->isAncestorOf(panel));
+    EXPECT_TRUE(panel->isVisible());
+    choose(false);
+    EXPECT_EQ(window_->findChild<TfmTelnetForm*>(), nullptr);
+    EXPECT_TRUE(window_->isAncestorOf(panel));
+    EXPECT_TRUE(panel->isVisible());
 }

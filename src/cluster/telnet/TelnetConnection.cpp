@@ -29,6 +29,11 @@ TelnetConnection::TelnetConnection(QObject* parent) : QObject(parent) {
     });
 }
 
+TelnetConnection::~TelnetConnection() {
+    socket_.disconnect(this);
+    socket_.abort();
+}
+
 void TelnetConnection::ConnectToNode(const QString& host, quint16 port, const TelnetLineRouter::Login& login) {
     socket_.abort();
     session_.Start(login);

@@ -12,6 +12,8 @@ class TelnetConnection : public QObject {
     Q_OBJECT
 public:
     explicit TelnetConnection(QObject* parent = nullptr);
+    // Closes the line without a word to those listening: they may be gone already.
+    ~TelnetConnection() override;
 
     void ConnectToNode(const QString& host, quint16 port, const TelnetLineRouter::Login& login);
     void Disconnect();

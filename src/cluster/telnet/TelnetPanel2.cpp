@@ -66,6 +66,8 @@ TelnetPanel2::TelnetPanel2(TIni& ini, FormStorage& storage, SecretStore& secrets
                            QWidget* parent)
     : QWidget(parent), ini_(ini), storage_(storage), secrets_(secrets), dataFolder_(dataFolder) {
     setObjectName(QStringLiteral("TelnetPanel2"));
+    // Under the log grid the panel gets what the operator gives it; its pages never push the log away.
+    setMinimumSize(1, 1);
     connection_.setParent(this);
     connection_.setObjectName(QStringLiteral("TelnetConnection"));
     ShowMessage = [this](const QString& text) { QMessageBox::information(this, windowTitle(), text); };
