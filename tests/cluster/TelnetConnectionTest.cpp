@@ -356,3 +356,21 @@ TEST_F(TelnetPanelTest, TheNodeListReloadsWhenItsFileChanges) {
     QTRY_COMPARE_WITH_TIMEOUT(panel->Nodes().size(), 3u, 10000);
     EXPECT_EQ(panel->CurrentNode(), 1) << "the stored node is shown again";
 }
+
+TEST_F(TelnetPanelTest, AnAbandonedCommandLineIsNotSentAndHeldLinesAppear) {
+    FakeClusterNode node(QList<FakeClusterNode::Step>{{{}, "Hello\r\n"}});
+    auto panel = OpenPanel(node.Port());
+    QTest::mouseClick(&panel->ConnectBt, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(panel->TelnetMemo.toPlainText().contains(QStringLiteral("Hello")), 10000);
+    QTest::keyClicks(&panel->TelnetMemo, QStringLiteral("sh/dx"));
+    ASSERT_TRUE(panel->Typing());
+    node.Send("N0CALL de W1AW: are you there?\r\n");
+    QTRY_VERIFY_WITH_TIMEOUT(!panel->TelnetMemoTalk.toPlainText().isEmpty(), 10000);
+    EXPECT_FALSE(panel->TelnetMemo.toPlainText().contains(QStringLiteral("W1AW"))) << "held under the typed line";
+    panel->TypingIdleElapsed();
+    EXPECT_FALSE(panel->Typing());
+    EXPECT_EQ(panel->TelnetMemo.toPlainText(), QStringLiteral("Hello\nsh/dx\nN0CALL de W1AW: are you there?"));
+    QTest::keyClick(&panel->TelnetMemo, Qt::Key_Return);
+    panel->SendTelnetCommand(QStringLiteral("BYE"));
+    QTRY_COMPARE_WITH_TIMEOUT(node.Received(), QByteArray("BYE\r\n"), 10000); // nothing went before it
+}

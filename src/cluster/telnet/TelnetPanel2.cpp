@@ -92,12 +92,7 @@ TelnetPanel2::TelnetPanel2(TIni& ini, FormStorage& storage, SecretStore& secrets
     connect(hosts_, &TfmTelnetHosts::NodeAccepted, this, &TelnetPanel2::ChooseNode);
     typingIdle_.setSingleShot(true);
     typingIdle_.setInterval(TypingIdleMs);
-    connect(&typingIdle_, &QTimer::timeout, this, [this] {
-        if (typing_) {
-            EndTyping();
-            connection_.FlushPending();
-        }
-    });
+    connect(&typingIdle_, &QTimer::timeout, this, &TelnetPanel2::TypingIdleElapsed);
     connect(&listWatcher_, &QFileSystemWatcher::fileChanged, this, [this](const QString& path) {
         if (path == NodeListPath())
             LoadNodeList();
@@ -526,6 +521,13 @@ void TelnetPanel2::AppendNodeLine(const TelnetLineRouter::NodeLine& line) {
         cursor.insertText(head, coloured);
     }
     cursor.insertText(line.Text.mid(kColouredLength), plain);
+}
+
+void TelnetPanel2::TypingIdleElapsed() {
+    if (!typing_)
+        return;
+    EndTyping(); // the typed line stays unsent
+    connection_.FlushPending();
 }
 
 void TelnetPanel2::EndTyping() {

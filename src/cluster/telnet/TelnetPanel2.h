@@ -111,6 +111,9 @@ public:
     // Seconds a started command line waits for its next key.
     static constexpr int TypingIdleMs = 10000;
     bool Typing() const { return typing_; }
+    // A started command line saw no key for TypingIdleMs: it is abandoned,
+    // and the lines that came meanwhile and any text waiting for its line end are shown.
+    void TypingIdleElapsed();
 
     // The call of a spot line of the node window (characters 26 to 39); empty when the line is no spot.
     static QString SpotLineCall(const QString& line);
