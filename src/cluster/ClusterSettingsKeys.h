@@ -1,59 +1,75 @@
 #pragma once
 
-#include <QString>
+#include <QLatin1StringView>
 
-// Names under which the DX-cluster client keeps its settings. The telnet
-// connection, the settings window and the spot filters all read them here, so
-// a name is spelled once.
+// Where the cluster client keeps its settings: sections and keys of the main
+// window's INI file and stored values of the main window's settings store.
 namespace ClusterSettingsKeys {
 
-// --- The main settings file (TIni "vornik.INI") -----------------------------------
-// Login, mode groups and mode switches of the settings window.
-inline const QString SetupSection = QStringLiteral("SetupTelnet");
-inline const QString TelnetLogin = QStringLiteral("TelnetLogin");
-// Only ever read here to move an old clear-text value into the secret store.
-inline const QString TelnetPassword = QStringLiteral("TelnetPassword");
-inline const QString CWMode = QStringLiteral("CWMode");
-inline const QString PhoneMode = QStringLiteral("PhoneMode");
-inline const QString OtherMode = QStringLiteral("OtherMode");
-inline const QString WWW_DX_CW = QStringLiteral("WWW_DX_CW");
-inline const QString WWW_DX_Phone = QStringLiteral("WWW_DX_Phone");
-inline const QString WWW_DX_Other = QStringLiteral("WWW_DX_Other");
-// A switch's caption colour is kept under its name followed by this.
-inline const QString ColorSuffix = QStringLiteral("Color");
+// The main window's INI file.
+inline constexpr QLatin1StringView SetupTelnet{"SetupTelnet"};
+inline constexpr QLatin1StringView CWMode{"CWMode"};
+inline constexpr QLatin1StringView PhoneMode{"PhoneMode"};
+inline constexpr QLatin1StringView OtherMode{"OtherMode"};
+inline constexpr QLatin1StringView WWW_DX_CW{"WWW_DX_CW"};
+inline constexpr QLatin1StringView WWW_DX_Phone{"WWW_DX_Phone"};
+inline constexpr QLatin1StringView WWW_DX_Other{"WWW_DX_Other"};
 
-inline const QString DefaultCWMode = QStringLiteral(":CW:");
-inline const QString DefaultPhoneMode = QStringLiteral(":AM:FM:SSB:");
-inline const QString DefaultOtherMode =
-    QStringLiteral(":BPSK31:QPSK31:FSK31:RTTY:PACKET:AMTOR:PACTOR:MFSK:HELL:THROB:FAX:SSTV:MT63:");
+inline constexpr QLatin1StringView DefaultCWMode{":CW:"};
+inline constexpr QLatin1StringView DefaultPhoneMode{":AM:FM:SSB:"};
+inline constexpr QLatin1StringView DefaultOtherMode{
+    ":BPSK31:QPSK31:FSK31:RTTY:PACKET:AMTOR:PACTOR:MFSK:HELL:THROB:FAX:SSTV:MT63:"};
 
-// The node last chosen, by its host name.
-inline const QString NodeSection = QStringLiteral("EditNewQso");
-inline const QString TelnetHost = QStringLiteral("TelnetHost");
-
-// --- The main window's form storage (window "TfmEditNewQso") ----------------------
-inline const QString MainWindow = QStringLiteral("TfmEditNewQso");
-inline const QString DeleteSpotsOlder = QStringLiteral("DeleteSpotsOlder"); // minutes, 1 to 100
+// The main window's settings store (window "TfmEditNewQso").
+inline constexpr QLatin1StringView MainWindow{"TfmEditNewQso"};
+inline constexpr QLatin1StringView DeleteSpotsOlder{"DeleteSpotsOlder"};
 inline constexpr int DefaultDeleteSpotsOlder = 5;
-inline const QString HttpDxClasterNew = QStringLiteral("httpDxClasterNew"); // web cluster address
-inline const QString AutoDisconnectDialUp = QStringLiteral("AutoDisconnectDialUp");
-// The cluster panel's switches, stored as "<name>_Checked".
-inline const QString CheckedSuffix = QStringLiteral("_Checked");
-inline const QString cbShowTelnetTableData = QStringLiteral("cbShowTelnetTableData");
-inline const QString Hideduplicatespots = QStringLiteral("Hideduplicatespots");
-inline const QString cbTelnet_Voice_info = QStringLiteral("cbTelnet_Voice_info");
-inline const QString cbTelnet_CWVoice_info = QStringLiteral("cbTelnet_CWVoice_info");
-inline const QString cbTelnet_Voice_infoDXCC = QStringLiteral("cbTelnet_Voice_infoDXCC");
-inline const QString cbTelnet_Voice_infoBM = QStringLiteral("cbTelnet_Voice_infoBM");
-inline const QString cbTelnet_Voice_info_File = QStringLiteral("cbTelnet_Voice_info_File");
-inline const QString cbTelnet_Statistic = QStringLiteral("cbTelnet_Statistic");
+inline constexpr QLatin1StringView CWifSound{"CWifSound"};
+inline constexpr QLatin1StringView CWSpeed{"CWSpeed"};
 
-// --- The secret store -----------------------------------------------------------------
-inline const QString PasswordSecret = QStringLiteral("cluster/TelnetPassword");
+// Check boxes and menu items, stored as "<name>_Checked".
+inline constexpr QLatin1StringView CheckedSuffix{"_Checked"};
+inline constexpr QLatin1StringView cbShowTelnetTableData{"cbShowTelnetTableData"};
+inline constexpr QLatin1StringView Hideduplicatespots{"Hideduplicatespots"};
+inline constexpr QLatin1StringView cbTelnet_Statistic{"cbTelnet_Statistic"};
+inline constexpr QLatin1StringView DonotshowrepeatedQSOs1{"DonotshowrepeatedQSOs1"};
+inline constexpr QLatin1StringView Showonlynewcountries1{"Showonlynewcountries1"};
+inline constexpr QLatin1StringView ShowonlyneededQSL1{"ShowonlyneededQSL1"};
+inline constexpr QLatin1StringView None2{"None2"};
+inline constexpr QLatin1StringView Useonlycurrentband{"Useonlycurrentband"};
+inline constexpr QLatin1StringView Showthecolorofthestatusofthecallsign1{
+    "Showthecolorofthestatusofthecallsign1"};
+inline constexpr QLatin1StringView ShowQSLinfo{"ShowQSLinfo"};
 
-// --- Files of the data folder -------------------------------------------------------
-inline const QString NodeListFile = QStringLiteral("nodelist.dat");
-inline const QString CommandListFile = QStringLiteral("TelnetCommand.txt");
-inline const QString AlertCallsFile = QStringLiteral("ClasterCallsignInfo.dat");
+// Colours of the digital-mode window's store (window "TfmMMvari"), Windows colour values.
+inline constexpr QLatin1StringView DigitalWindow{"TfmMMvari"};
+inline constexpr QLatin1StringView NewcallCBFontColor{"NewcallCBFontColor"};
+inline constexpr QLatin1StringView NewcontryCBFontColor{"NewcontryCBFontColor"};
+inline constexpr QLatin1StringView NewcontryonbandormodeCBFontColor{"NewcontryonbandormodeCBFontColor"};
+
+// --- The connection, the settings window and the node list ----------------------
+// The login and the password's old place in the INI file (only read to move it
+// into the secret store).
+inline constexpr QLatin1StringView TelnetLogin{"TelnetLogin"};
+inline constexpr QLatin1StringView TelnetPassword{"TelnetPassword"};
+// A mode switch's caption colour is kept under its name followed by this.
+inline constexpr QLatin1StringView ColorSuffix{"Color"};
+// The node last chosen, by its host name, in the INI file.
+inline constexpr QLatin1StringView NodeSection{"EditNewQso"};
+inline constexpr QLatin1StringView TelnetHost{"TelnetHost"};
+// The main window's settings store.
+inline constexpr QLatin1StringView HttpDxClasterNew{"httpDxClasterNew"}; // the web cluster address
+inline constexpr QLatin1StringView AutoDisconnectDialUp{"AutoDisconnectDialUp"};
+inline constexpr QLatin1StringView cbTelnet_Voice_info{"cbTelnet_Voice_info"};
+inline constexpr QLatin1StringView cbTelnet_CWVoice_info{"cbTelnet_CWVoice_info"};
+inline constexpr QLatin1StringView cbTelnet_Voice_infoDXCC{"cbTelnet_Voice_infoDXCC"};
+inline constexpr QLatin1StringView cbTelnet_Voice_infoBM{"cbTelnet_Voice_infoBM"};
+inline constexpr QLatin1StringView cbTelnet_Voice_info_File{"cbTelnet_Voice_info_File"};
+// The node password in the secret store.
+inline constexpr QLatin1StringView PasswordSecret{"cluster/TelnetPassword"};
+// Files of the data folder.
+inline constexpr QLatin1StringView NodeListFile{"nodelist.dat"};
+inline constexpr QLatin1StringView CommandListFile{"TelnetCommand.txt"};
+inline constexpr QLatin1StringView AlertCallsFile{"ClasterCallsignInfo.dat"};
 
 } // namespace ClusterSettingsKeys

@@ -68,7 +68,7 @@ TEST_F(TelnetClusterProgramTest, TheSettingsItemOpensTheWindowAndAnnouncesTheCha
     item->trigger();
     EXPECT_EQ(shown, QStringLiteral("Configure"));
     EXPECT_EQ(changed.size(), 1);
-    EXPECT_EQ(window_->MainIni().ReadString(ClusterSettingsKeys::SetupSection, ClusterSettingsKeys::TelnetLogin, {}),
+    EXPECT_EQ(window_->MainIni().ReadString(ClusterSettingsKeys::SetupTelnet, ClusterSettingsKeys::TelnetLogin, {}),
               QStringLiteral("UA3AAA-2"));
 }
 

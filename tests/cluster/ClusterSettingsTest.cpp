@@ -104,7 +104,7 @@ protected:
 };
 
 TEST_F(ClusterSettingsTest, AnOldPasswordMovesOutOfTheSettingsFileOnce) {
-    ini_.WriteString(Keys::SetupSection, Keys::TelnetPassword, QStringLiteral("old-secret-77"));
+    ini_.WriteString(Keys::SetupTelnet, Keys::TelnetPassword, QStringLiteral("old-secret-77"));
     EXPECT_EQ(ClusterSettings::Read(ini_, storage_, secrets_).TelnetPassword, QStringLiteral("old-secret-77"));
     EXPECT_EQ(ClusterSettings::Read(ini_, storage_, secrets_).TelnetPassword, QStringLiteral("old-secret-77"));
     EXPECT_TRUE(FilesHolding(env_.Home(), "old-secret-77").isEmpty());
@@ -134,7 +134,7 @@ TEST_F(ClusterSettingsTest, TheWindowKeepsWhatIsEnteredAndResetBringsBackWhatIsS
     EXPECT_EQ(s.TelnetPassword, QStringLiteral("pw-4711"));
     EXPECT_FALSE(s.WWW_DX_Phone);
     EXPECT_TRUE(s.HttpDxClasterNew.endsWith(QStringLiteral("count=50&range=500")));
-    EXPECT_EQ(ini_.ReadString(Keys::SetupSection, Keys::TelnetLogin, QString()), QStringLiteral("K1ABC"));
+    EXPECT_EQ(ini_.ReadString(Keys::SetupTelnet, Keys::TelnetLogin, QString()), QStringLiteral("K1ABC"));
     EXPECT_TRUE(FilesHolding(env_.Home(), "pw-4711").isEmpty());
     EXPECT_TRUE(FilesHolding(env_.Config(), "pw-4711").isEmpty());
     TfmSetupTelnet again(ini_, storage_, secrets_);

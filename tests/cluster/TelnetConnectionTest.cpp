@@ -221,7 +221,7 @@ protected:
     void SetUp() override {
         qputenv("VORNIK_SECRET_STORE", "file");
         ini_.SetFilename(env_.Home() + QStringLiteral("vornik.INI"));
-        ini_.WriteString(ClusterSettingsKeys::SetupSection, ClusterSettingsKeys::TelnetLogin, QStringLiteral("N0CALL"));
+        ini_.WriteString(ClusterSettingsKeys::SetupTelnet, ClusterSettingsKeys::TelnetLogin, QStringLiteral("N0CALL"));
         secrets_.Write(ClusterSettingsKeys::PasswordSecret, QStringLiteral("secret"));
     }
 

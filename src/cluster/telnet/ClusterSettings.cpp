@@ -70,7 +70,7 @@ QString ClusterSettings::DefaultWebAddress() {
 ClusterSettings ClusterSettings::Read(const TIni& ini, const FormStorage& storage, SecretStore& secrets,
                                       qint32 textColor) {
     ClusterSettings s;
-    const QString& section = Keys::SetupSection;
+    const QString& section = Keys::SetupTelnet;
     if (const QString old = ini.ReadString(section, Keys::TelnetPassword, QString()); !old.isEmpty()) {
         if (secrets.Write(Keys::PasswordSecret, old))
             ini.WriteString(section, Keys::TelnetPassword, QString());
@@ -96,7 +96,7 @@ ClusterSettings ClusterSettings::Read(const TIni& ini, const FormStorage& storag
 }
 
 bool ClusterSettings::Write(const TIni& ini, FormStorage& storage, SecretStore& secrets) const {
-    const QString& section = Keys::SetupSection;
+    const QString& section = Keys::SetupTelnet;
     bool ok = true;
     ok &= ini.WriteString(section, Keys::TelnetLogin, TelnetLogin);
     if (TelnetPassword.isEmpty())
