@@ -90,6 +90,7 @@ TEST(TelnetProtocol, AnswersTerminalTypeDumbAndRefusesTheRest) {
          "terminal type asked: dumb"},
         {"a" + Negotiation({255, 255}) + "b", "a\xff" "b", {}, "IAC IAC is one 0xFF"},
         {"a" + Negotiation({255, 241}) + "b", "ab", {}, "NOP inside a line"},
+        {QByteArray("a\r\0b\0", 5), QByteArray("a\rb\0", 4), {}, "CR NUL is a bare CR"},
     };
     for (const Case& c : cases) {
         // Whole and byte by byte give the same.

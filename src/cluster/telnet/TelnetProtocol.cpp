@@ -29,6 +29,7 @@ void TelnetProtocol::Reset() {
     state_ = State::Text;
     verb_ = 0;
     sub_.clear();
+    afterCr_ = false;
 }
 
 TelnetProtocol::Result TelnetProtocol::Feed(QByteArrayView bytes) {
@@ -40,8 +41,9 @@ TelnetProtocol::Result TelnetProtocol::Feed(QByteArrayView bytes) {
         case State::Text:
             if (byte == kIac)
                 state_ = State::Command;
-            else
+            else if (!(byte == 0 && afterCr_)) // CR NUL is a bare carriage return
                 result.Data.append(c);
+            afterCr_ = byte == '\r';
             break;
         case State::Command:
             if (byte == kIac) {

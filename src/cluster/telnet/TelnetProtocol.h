@@ -31,4 +31,5 @@ private:
     State state_ = State::Text;
     unsigned char verb_ = 0;
     QByteArray sub_;
+    bool afterCr_ = false;
 };
