@@ -375,3 +375,23 @@ TEST_F(TelnetPanelTest, AnAbandonedCommandLineIsNotSentAndHeldLinesAppear) {
     panel->SendTelnetCommand(QStringLiteral("BYE"));
     QTRY_COMPARE_WITH_TIMEOUT(node.Received(), QByteArray("BYE\r\n"), 10000); // nothing went before it
 }
+
+TEST_F(TelnetPanelTest, ANodesQuestionShowsBeforeItsLineEndsAndOnlyOnce) {
+    FakeClusterNode node(QList<FakeClusterNode::Step>{{{}, "Welcome\r\nPlease enter your name: "},
+                                                      {"Ivan\r\n", "\r\nHello Ivan\r\n"}});
+    auto panel = OpenPanel(node.Port());
+    QTest::mouseClick(&panel->ConnectBt, Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(panel->TelnetMemo.toPlainText(), QStringLiteral("Welcome\nPlease enter your name: "),
+                              10000);
+    QTest::keyClicks(&panel->TelnetMemo, QStringLiteral("Ivan"));
+    QTest::keyClick(&panel->TelnetMemo, Qt::Key_Return);
+    QTRY_VERIFY_WITH_TIMEOUT(panel->TelnetMemo.toPlainText().endsWith(QStringLiteral("Hello Ivan")), 10000);
+    EXPECT_EQ(panel->TelnetMemo.toPlainText().toStdString(), "Welcome\nPlease enter your name: \nIvan\nHello Ivan");
+
+    // Left alone, the question gives way to its whole line.
+    panel->btClearTelnetClick();
+    node.Send("Your QTH: ");
+    QTRY_COMPARE_WITH_TIMEOUT(panel->TelnetMemo.toPlainText(), QStringLiteral("Your QTH: "), 10000);
+    node.Send("\r\nnext\r\n");
+    QTRY_COMPARE_WITH_TIMEOUT(panel->TelnetMemo.toPlainText(), QStringLiteral("Your QTH: \nnext"), 10000);
+}

@@ -67,9 +67,10 @@ void TelnetConnection::FlushPending() {
 void TelnetConnection::Deliver(const TelnetSession::Output& out) {
     if (!out.ToNode.isEmpty() && IsOpen())
         socket_.write(out.ToNode);
-    if (out.Lines.Node.isEmpty())
-        return;
-    emit LinesRouted(out.Lines);
-    if (!out.Lines.SpotLines.isEmpty())
-        emit SpotLinesReceived(out.Lines.SpotLines);
+    if (!out.Lines.Node.isEmpty()) {
+        emit LinesRouted(out.Lines);
+        if (!out.Lines.SpotLines.isEmpty())
+            emit SpotLinesReceived(out.Lines.SpotLines);
+    }
+    emit PromptPending(out.Prompt);
 }

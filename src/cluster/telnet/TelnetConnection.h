@@ -32,6 +32,8 @@ signals:
     void ConnectFailed(const QString& error);
     // The lines of one read, for the pages.
     void LinesRouted(const TelnetLineRouter::Batch& batch);
+    // After every read: the node's question still waiting for its line end, or nothing.
+    void PromptPending(const QString& prompt);
     // The spot lines of one read, in order, for the spot parser.
     void SpotLinesReceived(const QStringList& lines);
 

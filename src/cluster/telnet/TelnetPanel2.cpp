@@ -127,6 +127,7 @@ TelnetPanel2::TelnetPanel2(TIni& ini, FormStorage& storage, SecretStore& secrets
     connect(&connection_, &TelnetConnection::StatusText, this, &TelnetPanel2::StatusText);
     connect(&connection_, &TelnetConnection::ConnectFailed, this, [this](const QString& error) { ShowError(error); });
     connect(&connection_, &TelnetConnection::LinesRouted, this, &TelnetPanel2::ShowRouted);
+    connect(&connection_, &TelnetConnection::PromptPending, this, &TelnetPanel2::ShowPrompt);
     connect(&TelnetPageControl, &QTabWidget::currentChanged, this,
             [this](int) { TelnetdxGridShowGP.setEnabled(TelnetPageControl.currentWidget() == &TabSheet6); });
     TelnetdxGridShowGP.setEnabled(false);
@@ -464,6 +465,8 @@ void TelnetPanel2::SetConnectedState(bool connected, bool connecting) {
 
 void TelnetPanel2::btClearTelnetClick() {
     TelnetMemo.clear();
+    prompt_.clear();
+    promptIsLastLine_ = false;
     TelnetMemoWWV.clear();
     TelnetMemoAnn.clear();
     heldWhileTyping_.clear();
@@ -482,14 +485,44 @@ void TelnetPanel2::ShowRouted(const TelnetLineRouter::Batch& batch) {
         heldWhileTyping_ += batch.Node;
         return;
     }
-    for (const TelnetLineRouter::NodeLine& line : batch.Node)
+    // A question the operator answered under stays where it is; its whole line is the first of these.
+    const QString answered = promptIsLastLine_ ? QString() : prompt_;
+    TakeBackPrompt();
+    for (const TelnetLineRouter::NodeLine& line : batch.Node) {
+        if (!answered.isEmpty() && &line == &batch.Node.front() && line.Text == answered)
+            continue;
         AppendNodeLine(line);
+    }
     if (TelnetMemo.blockCount() > MaxNodeLines) {
         QTextCursor cut(TelnetMemo.document());
         cut.movePosition(QTextCursor::Start);
         cut.movePosition(QTextCursor::NextBlock, QTextCursor::KeepAnchor, TelnetMemo.blockCount() - KeptNodeLines);
         cut.removeSelectedText();
     }
+    TelnetMemo.moveCursor(QTextCursor::End);
+    TelnetMemo.ensureCursorVisible();
+}
+
+void TelnetPanel2::TakeBackPrompt() {
+    const bool remove = promptIsLastLine_;
+    prompt_.clear();
+    promptIsLastLine_ = false;
+    if (!remove)
+        return;
+    QTextCursor last(TelnetMemo.document()->lastBlock());
+    last.select(QTextCursor::BlockUnderCursor); // with the line end before it
+    last.removeSelectedText();
+}
+
+void TelnetPanel2::ShowPrompt(const QString& prompt) {
+    if (typing_)
+        return;
+    TakeBackPrompt();
+    if (prompt.isEmpty())
+        return;
+    AppendNodeLine({prompt});
+    prompt_ = prompt;
+    promptIsLastLine_ = true;
     TelnetMemo.moveCursor(QTextCursor::End);
     TelnetMemo.ensureCursorVisible();
 }
@@ -574,6 +607,7 @@ bool TelnetPanel2::eventFilter(QObject* watched, QEvent* event) {
         return true; // keys without text move nothing in the node window
     if (!typing_) {
         typing_ = true;
+        promptIsLastLine_ = false; // the answer goes under the question, which stays
         TelnetMemo.appendPlainText(QString());
     }
     TelnetMemo.moveCursor(QTextCursor::End);

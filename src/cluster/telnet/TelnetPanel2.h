@@ -155,6 +155,8 @@ private:
     void StoreCommandTexts();
     void LoadCommandList();
     void EndTyping();
+    void ShowPrompt(const QString& prompt);
+    void TakeBackPrompt();
     QString NodeListPath() const;
     QString CommandListPath() const;
 
@@ -170,5 +172,10 @@ private:
     QStringList alertCalls_;
     QTimer typingIdle_;
     bool typing_ = false;
+    // A question of the node shown before its line ended: while it is the last
+    // line it is taken back when its line comes whole; once the operator typed
+    // under it, its whole line is not shown a second time.
+    QString prompt_;
+    bool promptIsLastLine_ = false;
     QList<TelnetLineRouter::NodeLine> heldWhileTyping_;
 };

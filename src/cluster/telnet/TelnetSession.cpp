@@ -20,7 +20,8 @@ TelnetSession::Output TelnetSession::Feed(QByteArrayView bytes) {
     out.ToNode = result.Replies;
     Route(assembler_.Feed(result.Data), out);
     if (assembler_.PendingIsPrompt()) {
-        for (const QString& answer : router_.AnswerPrompt(assembler_.Pending()))
+        out.Prompt = assembler_.Pending();
+        for (const QString& answer : router_.AnswerPrompt(out.Prompt))
             out.ToNode += TelnetProtocol::CommandLine(answer);
     }
     return out;

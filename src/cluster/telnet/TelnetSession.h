@@ -14,6 +14,9 @@ public:
     struct Output {
         QByteArray ToNode; // negotiation replies and login answers, in order
         TelnetLineRouter::Batch Lines;
+        // A question the node asks without ending its line ("Please enter your name: "),
+        // shown until its line is complete.
+        QString Prompt;
     };
 
     void Start(const TelnetLineRouter::Login& login);
