@@ -5,6 +5,7 @@
 #include "cluster/telnet/TelnetConnection.h"
 #include "cluster/telnet/TelnetPanel2.h"
 #include "cluster/telnet/TelnetSession.h"
+#include "cluster/telnet/TfmTelnetHosts.h"
 #include "core/FrequencyConversion.h"
 #include "data/settings/SecretStore.h"
 #include "data/settings/TIni.h"
@@ -394,4 +395,22 @@ TEST_F(TelnetPanelTest, ANodesQuestionShowsBeforeItsLineEndsAndOnlyOnce) {
     QTRY_COMPARE_WITH_TIMEOUT(panel->TelnetMemo.toPlainText(), QStringLiteral("Your QTH: "), 10000);
     node.Send("\r\nnext\r\n");
     QTRY_COMPARE_WITH_TIMEOUT(panel->TelnetMemo.toPlainText(), QStringLiteral("Your QTH: \nnext"), 10000);
+}
+
+TEST_F(TelnetPanelTest, TheNodeFieldDropsDownTheNodeGrid) {
+    auto panel = OpenPanel(7300);
+    auto* hosts = panel->findChild<TfmTelnetHosts*>();
+    ASSERT_NE(hosts, nullptr);
+    QTest::mouseClick(&panel->TelnetHost, Qt::LeftButton);
+    ASSERT_TRUE(hosts->isVisible());
+    EXPECT_EQ(hosts->PopupGrid.currentRow(), 1) << "on the chosen node";
+    QTest::keyClick(&hosts->PopupGrid, Qt::Key_Escape);
+    EXPECT_FALSE(hosts->isVisible());
+    EXPECT_EQ(panel->CurrentNode(), 1);
+    QTest::mouseClick(&panel->TelnetHost, Qt::LeftButton);
+    QTest::keyClick(&hosts->PopupGrid, Qt::Key_Up);
+    QTest::keyClick(&hosts->PopupGrid, Qt::Key_Return);
+    EXPECT_FALSE(hosts->isVisible());
+    EXPECT_EQ(panel->CurrentNode(), 0);
+    EXPECT_EQ(panel->TelnetHost.text(), QStringLiteral("AAA-1 -> node.invalid : 23"));
 }
