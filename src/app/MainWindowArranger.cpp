@@ -5,6 +5,7 @@
 #include "app/TfmEditNewQso.h"
 #include "app/TfmGridPanelForm.h"
 #include "cluster/TfmMap.h"
+#include "cluster/telnet/TfmTelnetForm.h"
 #include "cluster/WorldMapWidget.h"
 #include "core/MapProjection.h"
 #include "logbook/grid/LogGridModel.h"
@@ -93,6 +94,7 @@ void MainWindowArranger::ConnectMap() {
 }
 
 MainWindowArranger::~MainWindowArranger() {
+    PlaceTelnetCluster(Place::Home);
     // The log area lives in the main window whatever window holds it now.
     if (gridForm_ && GridPanel && Panel3)
         Panel3->addWidget(GridPanel);
@@ -395,22 +397,54 @@ void MainWindowArranger::PlacePreviousContacts(Place place) {
     }
 }
 
+void MainWindowArranger::PlaceTelnetCluster(Place place) {
+    if (!TelnetClusterPanel || !TelnetClusterPage)
+        return;
+    switch (place) {
+    case Place::LogDopPanel:
+        MoveInto(TelnetClusterPanel, LogDopPanel);
+        break;
+    case Place::LogDopPanel1:
+        MoveInto(TelnetClusterPanel, LogDopPanel1);
+        break;
+    case Place::MapArea:
+        MoveInto(TelnetClusterPanel, FinToMapPanel);
+        break;
+    case Place::OwnWindow:
+        if (!telnetForm_)
+            telnetForm_ = std::make_unique<TfmTelnetForm>(storage_, &window_);
+        MoveInto(TelnetClusterPanel, &telnetForm_->ClientPanel);
+        telnetForm_->show();
+        return;
+    case Place::Home:
+        MoveInto(TelnetClusterPanel, TelnetClusterPage);
+        break;
+    }
+    telnetForm_.reset();
+}
+
 void MainWindowArranger::ArrangePanels() {
     QTabWidget* pages = window_.PageControl1;
     pages->hide();
     const auto showAgain = qScopeGuard([pages] { pages->show(); });
     World world;
     world.MMvariVisible = MMvariVisible;
+    world.TelnetWindowExists = telnetForm_ != nullptr;
     const Plan plan = Arrange(items_->State(FindonMap->isChecked()), world);
     items_->Apply(plan.After);
     PlacePreviousContacts(plan.Where[PreviousPanel]);
     pages->setTabVisible(pages->indexOf(Previous_contact), plan.TabVisible[PreviousTab]);
+    PlaceTelnetCluster(plan.Where[TelnetPanel]);
+    if (TelnetClusterPage)
+        pages->setTabVisible(pages->indexOf(TelnetClusterPage), plan.TabVisible[TelnetTab]);
     if (plan.MapAreaTaken)
         FinToMapPanel->show();
-    // Of the movable panels only the previous contacts exist yet: a place
-    // under the log grid meant for another stays closed.
-    const bool inDop = plan.LogDopPanel && plan.Where[PreviousPanel] == Place::LogDopPanel;
-    const bool inDop1 = plan.LogDopPanel1 && plan.Where[PreviousPanel] == Place::LogDopPanel1;
+    // A place under the log grid opens only for a panel that exists.
+    const auto holds = [&plan, this](Place place) {
+        return plan.Where[PreviousPanel] == place || (TelnetClusterPanel && plan.Where[TelnetPanel] == place);
+    };
+    const bool inDop = plan.LogDopPanel && holds(Place::LogDopPanel);
+    const bool inDop1 = plan.LogDopPanel1 && holds(Place::LogDopPanel1);
     LogDopPanel0->setVisible(plan.LogDopPanel0 && (inDop || inDop1));
     LogDopPanel->setVisible(inDop);
     LogDopPanel1->setVisible(inDop1);

@@ -22,6 +22,7 @@ class QToolButton;
 class QWidget;
 class TfmEditNewQso;
 class TfmMap;
+class TfmTelnetForm;
 
 // The main window's layout: the interface mode, where each movable panel goes
 // (tabs, the map area, the panels under the log grid, the "Log" window), the
@@ -88,6 +89,9 @@ public:
     QWidget* LogDopPanel1 = nullptr;
     QWidget* Previous_contact = nullptr; // the previous contacts' page
     QWidget* PreviouscontactPanel = nullptr;
+    // The cluster panel and its home page among the tabs; the panel goes where the layout puts it.
+    QWidget* TelnetClusterPanel = nullptr;
+    QWidget* TelnetClusterPage = nullptr;
     TfmGridPanelForm* GridPanelForm() const { return gridForm_; }
 
 protected:
@@ -107,6 +111,7 @@ private:
     void StoreGridFormGeometry();
     void RestoreDopHeights(PanelPlacement::InterfaceMode mode);
     void PlacePreviousContacts(PanelPlacement::Place place);
+    void PlaceTelnetCluster(PanelPlacement::Place place);
     int ReadInt(const char* name) const;
     void SaveInt(const char* name, int value) const;
     bool Storing() const;
@@ -116,6 +121,7 @@ private:
     std::unique_ptr<LayoutMenuItems> items_;
     std::unique_ptr<TfmMap> map_;
     QPointer<TfmGridPanelForm> gridForm_;
+    std::unique_ptr<TfmTelnetForm> telnetForm_;
     // The window's size when the many-windows interface took it over; invalid outside it.
     QSize sizeBeforeManyWindows_;
     // The map window was placed once this run; it keeps its place when shown again.

@@ -17,6 +17,7 @@
 #include "logbook/qsl/TfmQSLInfo.h"
 #include "app/ReferenceCommands.h"
 #include "app/SatellitePanelCommand.h"
+#include "app/TelnetClusterCommands.h"
 #include "app/TfmEditNewQso.h"
 #include "app/TfmProgress.h"
 #include "app/WindowColors.h"
@@ -141,6 +142,7 @@ void ProgramWiring::ConnectSignals(TfmProgress& progress) {
     callbook_ = new CallbookCommands(adm_, *window, progress);
     ConnectCallbooksBeyondLog(adm_, *window, lookup_->QrzCd());
     references_ = new ReferenceCommands(adm_, *window);
+    new TelnetClusterCommands(adm_, *window, references_);
     downloads_ = new DownloadCommands(adm_, *window);
     downloads_->OpenBandsModesManager = [references = references_] {
         references->BandsModesmeneger1.trigger();

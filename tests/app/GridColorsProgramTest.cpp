@@ -75,7 +75,8 @@ TEST_F(GridColorsProgramTest, RowsTakeTheChosenBackgroundWithReadableTextUnderTh
     WindowColors& colors = *program_->Colors();
     ASSERT_TRUE(colors.Skins().SetSkinName("Night"));
     colors.Skins().SetActive(true);
-    window_->resize(1200, 800);
+    // Tall enough for the log's rows above the cluster panel the standard interface shows under them.
+    window_->resize(1200, 1000);
     window_->show();
     window_->DBGrid1->resizeColumnsToContents();
     LogGridModel& model = window_->LogModel();

@@ -1,0 +1,77 @@
+#include "app/TelnetClusterCommands.h"
+
+#include "app/MainWindowArranger.h"
+#include "app/NewQsoPanel.h"
+#include "app/ReferenceCommands.h"
+#include "app/TfmEditNewQso.h"
+#include "cluster/telnet/TelnetPanel2.h"
+#include "data/TAdm.h"
+#include "lookup/CallAnalysis.h"
+#include "widgets/OperatorDialogs.h"
+
+#include <QMenu>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+TelnetClusterCommands::TelnetClusterCommands(TAdm& adm, TfmEditNewQso& window, ReferenceCommands* references)
+    : QObject(&window), adm_(adm), main_(window) {
+    SetupTelnet.setObjectName(QStringLiteral("SetupTelnet"));
+    SetupTelnet.setText(QStringLiteral("Setup Intenet (Telnet)"));
+    SendcommandTelnet.setObjectName(QStringLiteral("SendcommandTelnet"));
+    SendcommandTelnet.setText(QStringLiteral("Send command Telnet"));
+
+    QTabWidget* pages = window.PageControl1;
+    auto* page = new QWidget(pages);
+    page->setObjectName(QStringLiteral("TelnetDxClusterPage"));
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    panel_ = new TelnetPanel2(window.MainIni(), window.FormStorage1(), secrets_, adm.ProgramDir, page);
+    layout->addWidget(panel_);
+    pages->addTab(page, QStringLiteral("Telnet DX cluster"));
+    window.Arranger().TelnetClusterPanel = panel_;
+    window.Arranger().TelnetClusterPage = page;
+
+    panel_->OwnCall = [this] { return adm_.CurrentLog.CallSign; };
+    panel_->ShowMessage = [&window](const QString& text) { window.Dialogs().ShowMessage(text); };
+    panel_->ShowError = [&window](const QString& text) { window.Dialogs().ShowError(text); };
+    panel_->ExecDialog = [&window](QDialog& dialog) { return window.Dialogs().ExecModal(dialog); };
+    if (references)
+        panel_->OpenBandsManager = [references] { references->BandsMapAct.trigger(); };
+    connect(panel_, &TelnetPanel2::StatusText, &window,
+            [&window](const QString& text) { window.statusBar()->showMessage(text); });
+    ConnectEntryPanel();
+    connect(&SetupTelnet, &QAction::triggered, panel_, [this] { panel_->RunSetupTelnet(false); });
+    connect(&SendcommandTelnet, &QAction::triggered, panel_, [this] { panel_->SendcommandTelnet(false); });
+    PlaceInMenus();
+}
+
+void TelnetClusterCommands::ConnectEntryPanel() {
+    NewQsoPanel* entry = main_.NewQSOPanel;
+    if (!entry)
+        return;
+    connect(panel_, &TelnetPanel2::CallsignPicked, entry, [entry](const QString& call) {
+        entry->Calling.setText(call);
+        entry->Calling.setFocus();
+    });
+    connect(panel_, &TelnetPanel2::NamePicked, entry, [entry](const QString& name) { entry->Name.setText(name); });
+    connect(panel_, &TelnetPanel2::QthPicked, entry, [entry](const QString& qth) { entry->QTH.setText(qth); });
+    connect(panel_, &TelnetPanel2::CallClicked, entry, [this, entry](const QString& call) {
+        // An entered call keeps its own analysis in the info panel.
+        if (entry->HasEnteredCall())
+            return;
+        CallAnalysis::PickedCall picked;
+        picked.LookupCall = call;
+        picked.Call = call;
+        entry->Analysis().ShowCallInfo(picked, {main_.FHomeLatitude, main_.FHomeLongitude});
+    });
+}
+
+void TelnetClusterCommands::PlaceInMenus() {
+    QMenuBar* bar = main_.menuBar();
+    if (auto* settings = bar->findChild<QMenu*>(QStringLiteral("Settings1")))
+        settings->addAction(&SetupTelnet);
+    if (auto* tools = bar->findChild<QMenu*>(QStringLiteral("Tools1")))
+        tools->addAction(&SendcommandTelnet);
+}

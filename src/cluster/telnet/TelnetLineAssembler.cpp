@@ -1,0 +1,71 @@
+#include "cluster/telnet/TelnetLineAssembler.h"
+
+#include "platform/TextCodec.h"
+
+#include <QStringDecoder>
+
+QString TelnetLineAssembler::DecodeLine(QByteArrayView bytes) {
+    bool ascii = true;
+    for (const char c : bytes) {
+        if (static_cast<unsigned char>(c) >= 0x80) {
+            ascii = false;
+            break;
+        }
+    }
+    if (ascii)
+        return QString::fromLatin1(bytes);
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = utf8.decode(bytes);
+    if (!utf8.hasError())
+        return text;
+    return TextCodec::DecodeCodePage(bytes);
+}
+
+void TelnetLineAssembler::TakeLines(QByteArrayView text, QStringList& lines) const {
+    qsizetype start = 0;
+    while (start < text.size()) {
+        qsizetype end = text.indexOf('\n', start);
+        if (end < 0)
+            end = text.size();
+        qsizetype stop = end;
+        while (stop > start && text[stop - 1] == '\r')
+            --stop;
+        lines << DecodeLine(text.sliced(start, stop - start));
+        start = end + 1;
+    }
+}
+
+QStringList TelnetLineAssembler::Feed(QByteArrayView bytes) {
+    QStringList lines;
+    const qsizetype lastEnd = bytes.lastIndexOf('\n');
+    if (lastEnd < 0) {
+        rest_.append(bytes);
+        if (rest_.size() >= MaxPending)
+            return Flush();
+        return lines;
+    }
+    if (rest_.isEmpty()) {
+        TakeLines(bytes.first(lastEnd + 1), lines);
+    } else {
+        rest_.append(bytes.first(lastEnd + 1));
+        TakeLines(rest_, lines);
+        rest_.clear();
+    }
+    rest_.append(bytes.sliced(lastEnd + 1));
+    if (rest_.size() >= MaxPending)
+        lines += Flush();
+    return lines;
+}
+
+QStringList TelnetLineAssembler::Flush() {
+    QStringList lines;
+    if (!rest_.isEmpty()) {
+        TakeLines(rest_, lines);
+        rest_.clear();
+    }
+    return lines;
+}
+
+QString TelnetLineAssembler::Pending() const {
+    return DecodeLine(rest_);
+}

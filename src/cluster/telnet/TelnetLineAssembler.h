@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+#include <QStringList>
+
+// Cuts the node's text into lines. Text after the last line end waits for the
+// rest of its line, so however the stream is split the same lines come out.
+// Each line is read as UTF-8 when it is valid UTF-8, else in the Windows code
+// page; no byte is dropped. A line that never ends is given out whole once it
+// holds MaxPending bytes.
+class TelnetLineAssembler {
+public:
+    static constexpr qsizetype MaxPending = 64 * 1024;
+
+    // The complete lines the bytes finish, without their line ends.
+    QStringList Feed(QByteArrayView bytes);
+    // The waiting text as a line of its own (nothing when none waits).
+    QStringList Flush();
+    void Clear() { rest_.clear(); }
+
+    // The text still waiting for its line end.
+    QString Pending() const;
+    // The waiting text ends in ": ", the way a node asks for an answer without ending the line.
+    bool PendingIsPrompt() const { return rest_.endsWith(": "); }
+
+    static QString DecodeLine(QByteArrayView bytes);
+
+private:
+    void TakeLines(QByteArrayView text, QStringList& lines) const;
+
+    QByteArray rest_;
+};

@@ -1,0 +1,95 @@
+// The telnet DX cluster as the operator reaches it in the running program: the
+// panel where the layout puts it, the settings item of the menu, and a login
+// to a node of the test on 127.0.0.1 with the current log's call.
+#include "FakeClusterNode.h"
+#include "ProgramFixture.h"
+#include "cluster/ClusterSettingsKeys.h"
+#include "cluster/telnet/TelnetPanel2.h"
+#include "app/LayoutMenuItems.h"
+#include "app/MainWindowArranger.h"
+#include "cluster/telnet/TfmSetupTelnet.h"
+#include "cluster/telnet/TfmTelnetForm.h"
+#include "data/settings/TIni.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+
+class TelnetClusterProgramTest : public ProgramFixture {
+protected:
+    TelnetPanel2* StartWithNode(quint16 port) {
+        WriteDataFile(ClusterSettingsKeys::NodeListFile,
+                      QStringLiteral("TEST-1,127.0.0.1,%1\n").arg(port).toUtf8());
+        TIni ini;
+        ini.WriteString(ClusterSettingsKeys::NodeSection, ClusterSettingsKeys::TelnetHost, QStringLiteral("127.0.0.1"));
+        StartProgram();
+        return window_->findChild<TelnetPanel2*>();
+    }
+};
+
+} // namespace
+
+TEST_F(TelnetClusterProgramTest, ConnectLogsInWithTheLogsCallAndFillsThePages) {
+    FakeClusterNode node(FakeClusterNode::LoginTranscript("UA3AAA", "UA3AAA"));
+    TelnetPanel2* panel = StartWithNode(node.Port());
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(panel->isVisible()) << "the standard layout shows the panel under the log";
+    EXPECT_EQ(panel->TelnetHost.text(), QStringLiteral("TEST-1 -> 127.0.0.1 : %1").arg(node.Port()));
+    QSignalSpy spots(&panel->Connection(), &TelnetConnection::SpotLinesReceived);
+    QTest::mouseClick(&panel->ConnectBt, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(panel->TelnetMemo.toPlainText().contains(QStringLiteral("dxspider >")), 20000);
+    EXPECT_TRUE(node.Received().contains("UA3AAA\r\n"));
+    EXPECT_TRUE(panel->TelnetMemoTalk.toPlainText().startsWith(QStringLiteral("UA3AAA de W1AW")));
+    EXPECT_FALSE(spots.isEmpty());
+    EXPECT_TRUE(dialogs_.errors.isEmpty());
+}
+
+TEST_F(TelnetClusterProgramTest, TheSettingsItemOpensTheWindowAndAnnouncesTheChange) {
+    TelnetPanel2* panel = StartWithNode(23);
+    ASSERT_NE(panel, nullptr);
+    QAction* item = nullptr;
+    for (QMenu* menu : window_->menuBar()->findChildren<QMenu*>()) {
+        for (QAction* action : menu->actions()) {
+            if (action->text() == QStringLiteral("Setup Intenet (Telnet)"))
+                item = action;
+        }
+    }
+    ASSERT_NE(item, nullptr);
+    QString shown;
+    dialogs_.modal = [&shown](QDialog& dialog) {
+        auto& window = dynamic_cast<TfmSetupTelnet&>(dialog);
+        shown = window.windowTitle();
+        window.TelnetLogin.setText(QStringLiteral("UA3AAA-2"));
+        window.accept();
+        return window.result();
+    };
+    QSignalSpy changed(panel, &TelnetPanel2::SettingsChanged);
+    item->trigger();
+    EXPECT_EQ(shown, QStringLiteral("Configure"));
+    EXPECT_EQ(changed.size(), 1);
+    EXPECT_EQ(window_->MainIni().ReadString(ClusterSettingsKeys::SetupTelnet, ClusterSettingsKeys::TelnetLogin, {}),
+              QStringLiteral("UA3AAA-2"));
+}
+
+TEST_F(TelnetClusterProgramTest, ManyWindowsCarryThePanelInItsOwnWindowAndGiveItBack) {
+    TelnetPanel2* panel = StartWithNode(23);
+    ASSERT_NE(panel, nullptr);
+    LayoutMenuItems& items = window_->Arranger().Items();
+    const auto choose = [&](bool many) {
+        items.Action(PanelPlacement::ManyWindows).setChecked(many);
+        items.Action(PanelPlacement::Standard).setChecked(!many);
+        window_->ArrangeLayout();
+    };
+    items.Action(PanelPlacement::TabTelnet).setChecked(true);
+    choose(true);
+    auto* form = window_->findChild<TfmTelnetForm*>();
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("Telnet Dx cluster"));
+    EXPECT_TRUE(form->isAncestorOf(panel));
+    EXPECT_TRUE(panel->isVisible());
+    choose(false);
+    EXPECT_EQ(window_->findChild<TfmTelnetForm*>(), nullptr);
+    EXPECT_TRUE(window_->isAncestorOf(panel));
+    EXPECT_TRUE(panel->isVisible());
+}

@@ -1,0 +1,416 @@
+// The telnet cluster connection: negotiation, lines however the stream is
+// split, login answers, routing to the pages, commands on the wire, and the
+// cluster panel against a node on 127.0.0.1.
+#include "cluster/ClusterSettingsKeys.h"
+#include "cluster/telnet/TelnetConnection.h"
+#include "cluster/telnet/TelnetPanel2.h"
+#include "cluster/telnet/TelnetSession.h"
+#include "cluster/telnet/TfmTelnetHosts.h"
+#include "core/FrequencyConversion.h"
+#include "data/settings/SecretStore.h"
+#include "data/settings/TIni.h"
+#include "widgets/FormStorage.h"
+
+#include "FakeClusterNode.h"
+#include "TestEnvironment.h"
+
+#include <QFile>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTextBlock>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const TelnetLineRouter::Login kLogin{QStringLiteral("N0CALL"), QStringLiteral("N0CALL"), QStringLiteral("secret")};
+
+QByteArray Stream(const QList<FakeClusterNode::Step>& transcript) {
+    QByteArray all;
+    for (const FakeClusterNode::Step& step : transcript)
+        all += step.Send;
+    return all;
+}
+
+struct Pages {
+    QStringList Node, Talk, Ann, Forecast, Spots;
+    QByteArray Answers; // the text sent to the node, negotiation taken out
+    QByteArray Negotiation;
+    bool operator==(const Pages&) const = default;
+};
+
+void Add(Pages& pages, const TelnetSession::Output& out) {
+    for (const TelnetLineRouter::NodeLine& line : out.Lines.Node)
+        pages.Node << line.Text;
+    pages.Talk += out.Lines.Talk;
+    pages.Ann += out.Lines.Announcements;
+    pages.Forecast += out.Lines.Forecast;
+    pages.Spots += out.Lines.SpotLines;
+    TelnetProtocol reader;
+    const TelnetProtocol::Result sent = reader.Feed(out.ToNode);
+    pages.Answers += sent.Data;
+    pages.Negotiation += out.ToNode.left(out.ToNode.size() - sent.Data.size());
+}
+
+Pages Play(const QByteArray& stream, const QList<qsizetype>& cuts) {
+    TelnetSession session;
+    session.Start(kLogin);
+    Pages pages;
+    qsizetype from = 0;
+    for (qsizetype cut : cuts) {
+        Add(pages, session.Feed(QByteArrayView(stream).sliced(from, cut - from)));
+        from = cut;
+    }
+    Add(pages, session.Feed(QByteArrayView(stream).sliced(from)));
+    Add(pages, session.Flush());
+    return pages;
+}
+
+QByteArray Negotiation(std::initializer_list<int> bytes) {
+    QByteArray out;
+    for (int b : bytes)
+        out += char(b);
+    return out;
+}
+
+} // namespace
+
+TEST(TelnetProtocol, AnswersTerminalTypeDumbAndRefusesTheRest) {
+    struct Case {
+        QByteArray in;
+        QByteArray data;
+        QByteArray replies;
+        const char* what;
+    };
+    const Case cases[] = {
+        {Negotiation({255, 253, 24}), {}, Negotiation({255, 251, 24}), "DO terminal type: WILL"},
+        {Negotiation({255, 253, 31}), {}, Negotiation({255, 252, 31}), "DO window size: WONT"},
+        {Negotiation({255, 251, 1}), {}, Negotiation({255, 254, 1}), "WILL echo: DONT"},
+        {Negotiation({255, 254, 1, 255, 252, 3}), {}, {}, "refusals are not answered"},
+        {Negotiation({255, 250, 24, 1, 255, 240}), {}, Negotiation({255, 250, 24, 0}) + "dumb" + Negotiation({255, 240}),
+         "terminal type asked: dumb"},
+        {"a" + Negotiation({255, 255}) + "b", "a\xff" "b", {}, "IAC IAC is one 0xFF"},
+        {"a" + Negotiation({255, 241}) + "b", "ab", {}, "NOP inside a line"},
+        {QByteArray("a\r\0b\0", 5), QByteArray("a\rb\0", 4), {}, "CR NUL is a bare CR"},
+    };
+    for (const Case& c : cases) {
+        // Whole and byte by byte give the same.
+        TelnetProtocol whole;
+        const TelnetProtocol::Result one = whole.Feed(c.in);
+        EXPECT_EQ(one.Data, c.data) << c.what;
+        EXPECT_EQ(one.Replies, c.replies) << c.what;
+        TelnetProtocol bytewise;
+        QByteArray data, replies;
+        for (char byte : c.in) {
+            const TelnetProtocol::Result part = bytewise.Feed(QByteArrayView(&byte, 1));
+            data += part.Data;
+            replies += part.Replies;
+        }
+        EXPECT_EQ(data, c.data) << c.what;
+        EXPECT_EQ(replies, c.replies) << c.what;
+    }
+}
+
+TEST(TelnetProtocol, CommandIsOneLineWithoutControlCharacters) {
+    EXPECT_EQ(TelnetProtocol::CommandLine(QStringLiteral("SH/DX\t 10\r\nBYE\x1b")), "SH/DX 10BYE\r\n");
+    EXPECT_EQ(TelnetProtocol::CommandLine(QString()), "\r\n");
+    EXPECT_EQ(TelnetProtocol::CommandLine(QStringLiteral("ANN Привет")), QStringLiteral("ANN Привет\r\n").toUtf8());
+}
+
+TEST(TelnetLineAssembler, ReadsUtf8OrTheCodePageAndHoldsAtMost64K) {
+    TelnetLineAssembler assembler;
+    EXPECT_EQ(assembler.Feed("UTF-8 \xd0\x9f\xd1\x80\xd0\xb8\r\ncp1251 \xcf\xf0\xe8\r\n"),
+              (QStringList{QStringLiteral("UTF-8 При"), QStringLiteral("cp1251 При")}));
+    const QByteArray endless(TelnetLineAssembler::MaxPending, 'x');
+    EXPECT_TRUE(assembler.Feed(endless.left(1000)).isEmpty());
+    const QStringList given = assembler.Feed(endless.mid(1000));
+    ASSERT_EQ(given.size(), 1);
+    EXPECT_EQ(given[0].size(), TelnetLineAssembler::MaxPending);
+    EXPECT_TRUE(assembler.Pending().isEmpty());
+}
+
+TEST(TelnetSession, EverySplitOfTheStreamGivesTheSamePagesAndAnswersOnce) {
+    const QByteArray stream = Stream(FakeClusterNode::LoginTranscript("N0CALL"));
+    const Pages whole = Play(stream, {});
+    EXPECT_EQ(whole.Answers, "N0CALL\r\nsecret\r\n");
+    EXPECT_EQ(whole.Negotiation, Negotiation({255, 251, 24, 255, 254, 1, 255, 250, 24, 0}) + "dumb" +
+                                     Negotiation({255, 240}));
+    EXPECT_EQ(whole.Talk, QStringList{QStringLiteral("N0CALL de W1AW: hi, what is the password: for the web page?")});
+    EXPECT_EQ(whole.Ann, QStringList{QStringLiteral("To ALL de G4ABC: contest this weekend")});
+    ASSERT_EQ(whole.Forecast.size(), 2);
+    ASSERT_EQ(whole.Spots.size(), 3);
+    EXPECT_TRUE(whole.Spots[1].startsWith(QStringLiteral("DX de DL1ABC: "))) << "the skimmer mark goes";
+    EXPECT_TRUE(whole.Node.contains(QStringLiteral("Cluster: 12 nodes, 345 users, uptime 10 я 4"))) << "a byte that is no UTF-8 is read in the code page";
+
+    for (qsizetype cut = 1; cut < stream.size(); ++cut) {
+        const Pages split = Play(stream, {cut});
+        ASSERT_EQ(split.Node, whole.Node) << "cut at " << cut;
+        ASSERT_EQ(split.Talk, whole.Talk) << "cut at " << cut;
+        ASSERT_EQ(split.Ann, whole.Ann) << "cut at " << cut;
+        ASSERT_EQ(split.Forecast, whole.Forecast) << "cut at " << cut;
+        ASSERT_EQ(split.Spots, whole.Spots) << "cut at " << cut;
+        ASSERT_EQ(split.Answers, whole.Answers) << "cut at " << cut;
+        ASSERT_EQ(split.Negotiation.size(), whole.Negotiation.size()) << "cut at " << cut;
+    }
+    QList<qsizetype> everyByte;
+    for (qsizetype cut = 1; cut < stream.size(); ++cut)
+        everyByte << cut;
+    EXPECT_EQ(Play(stream, everyByte).Spots, whole.Spots);
+}
+
+TEST(TelnetLineRouter, LoginAnswersOnlyWhileLoggingIn) {
+    struct Case {
+        QByteArray stream;
+        QString password;
+        QByteArray answers;
+        const char* what;
+    };
+    const Case cases[] = {
+        {"Please enter your call: ", QStringLiteral("pw"), "N0CALL\r\n", "a prompt without line end, at once"},
+        {"Password: ", QString(), "\r\n\r\n", "no password: two line ends"},
+        {"Press Enter to continue\r\n", QStringLiteral("pw"), "\r\n", "Press Enter"},
+        {"login: \r\nlogin: \r\n", QStringLiteral("pw"), "N0CALL\r\n", "each prompt once"},
+        {"N0CALL de NODE >\r\nPassword: \r\n", QStringLiteral("pw"), "", "after the node prompt"},
+        {FakeClusterNode::Spot("W3LPL", 14025.0, "K1ABC", "", "1234Z") + "password: \r\n", QStringLiteral("pw"), "",
+         "after the first spot"},
+        {"CW Skimmer Telnet cluster port\r\n", QStringLiteral("pw"), "pw\r\n", "CW Skimmer's greeting"},
+    };
+    for (const Case& c : cases) {
+        TelnetSession session;
+        session.Start({QStringLiteral("N0CALL"), QStringLiteral("N0CALL"), c.password});
+        EXPECT_EQ(session.Feed(c.stream).ToNode, c.answers) << c.what;
+    }
+}
+
+TEST(TelnetLineRouter, RoutesLinesToTheirPages) {
+    TelnetLineRouter router;
+    router.Start(kLogin);
+    const TelnetLineRouter::Batch batch = router.Route({
+        QStringLiteral("N0CALL de TEST-1 15-Dec-2026 1240Z dxspider >"),
+        QStringLiteral("To ALL de SKIMMER <1234Z> : Clicked on \"K1ABC\" at 14025.0"),
+        QStringLiteral("To ALL de SKIMMER <1235Z> : Clicked on \"\" at 14025.0"),
+        QStringLiteral("DX de XX9XX:     abc  K1ABC  nothing                               1236Z"),
+    });
+    EXPECT_TRUE(batch.Talk.isEmpty()) << "the node prompt is no talk";
+    EXPECT_EQ(batch.Announcements,
+              QStringList{QStringLiteral("To ALL de SKIMMER <1235Z> : Clicked on \"\" at 14025.0")});
+    ASSERT_EQ(batch.SpotLines.size(), 1) << "a line without a frequency goes no further";
+    EXPECT_EQ(batch.SpotLines[0], QStringLiteral("DX de SKIMMER:   14025.0  K1ABC        Clicked                        1234Z"));
+    EXPECT_EQ(batch.Node[3].Kind, TelnetLineRouter::NodeLine::Tint::NoFrequency);
+    EXPECT_EQ(TelnetLineRouter::SpotBand(batch.SpotLines[0]), QStringLiteral("14"));
+}
+
+TEST(TelnetLineRouter, SpotOnADisabledBandStillGoesToTheParser) {
+    TBandTable& table = ProgramBandTable();
+    const TBandTable saved = table;
+    for (int row = 1; row <= TBandTable::RowCount; ++row) {
+        if (table.Row(row).MhzText == QStringLiteral("14")) {
+            table.Row(row).Telnet = 0;
+            table.Row(row).Color = 255;
+        }
+    }
+    TelnetLineRouter router;
+    router.Start(kLogin);
+    const TelnetLineRouter::Batch batch =
+        router.Route({QString::fromLatin1(FakeClusterNode::Spot("W3LPL", 14025.0, "K1ABC", "", "1234Z").trimmed())});
+    table = saved;
+    ASSERT_EQ(batch.SpotLines.size(), 1);
+    EXPECT_EQ(batch.Node[0].BandColor, 0) << "shown uncoloured";
+}
+
+class TelnetPanelTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        qputenv("VORNIK_SECRET_STORE", "file");
+        ini_.SetFilename(env_.Home() + QStringLiteral("vornik.INI"));
+        ini_.WriteString(ClusterSettingsKeys::SetupTelnet, ClusterSettingsKeys::TelnetLogin, QStringLiteral("N0CALL"));
+        secrets_.Write(ClusterSettingsKeys::PasswordSecret, QStringLiteral("secret"));
+    }
+
+    std::unique_ptr<TelnetPanel2> OpenPanel(quint16 port) {
+        QFile nodes(env_.Home() + ClusterSettingsKeys::NodeListFile);
+        EXPECT_TRUE(nodes.open(QIODevice::WriteOnly));
+        nodes.write(QStringLiteral("\"TEST-1\",,\"127.0.0.1\",\"%1\"\nAAA-1,node.invalid,23\n").arg(port).toUtf8());
+        nodes.close();
+        ini_.WriteString(ClusterSettingsKeys::NodeSection, ClusterSettingsKeys::TelnetHost, QStringLiteral("127.0.0.1"));
+        auto panel = std::make_unique<TelnetPanel2>(ini_, storage_, secrets_, env_.Home());
+        panel->OwnCall = [] { return QStringLiteral("N0CALL"); };
+        panel->ShowError = [this](const QString& text) { errors_ << text; };
+        panel->resize(800, 400);
+        panel->show();
+        return panel;
+    }
+
+    TestEnvironment env_;
+    TIni ini_;
+    FormStorage storage_{env_.Config() + QStringLiteral("registry.ini"), SecretStore::Backend::FileOnly};
+    SecretStore secrets_{SecretStore::Backend::FileOnly};
+    QStringList errors_;
+};
+
+TEST_F(TelnetPanelTest, ConnectLogsInAndFillsThePages) {
+    FakeClusterNode node(FakeClusterNode::LoginTranscript("N0CALL"));
+    auto panel = OpenPanel(node.Port());
+    EXPECT_EQ(panel->TelnetHost.text(), QStringLiteral("TEST-1 -> 127.0.0.1 : %1").arg(node.Port()));
+    QSignalSpy spots(&panel->Connection(), &TelnetConnection::SpotLinesReceived);
+    QTest::mouseClick(&panel->ConnectBt, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(node.Finished(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(panel->TelnetMemo.toPlainText().contains(QStringLiteral("dxspider >")), 10000);
+    EXPECT_FALSE(panel->ConnectBt.isEnabled());
+    EXPECT_TRUE(panel->DisConnect.isEnabled());
+    EXPECT_TRUE(panel->Panel8.isVisible());
+    EXPECT_EQ(node.Received().count("secret"), 1) << "talk asking for a password gets none";
+    EXPECT_EQ(node.Received().count("N0CALL\r\n"), 1);
+    EXPECT_TRUE(panel->TelnetMemoTalk.toPlainText().contains(QStringLiteral("N0CALL de W1AW")));
+    EXPECT_FALSE(panel->TelnetMemoTalk.toPlainText().contains(QStringLiteral("dxspider")));
+    EXPECT_EQ(panel->TelnetMemoAnn.toPlainText(), QStringLiteral("To ALL de G4ABC: contest this weekend"));
+    EXPECT_EQ(panel->TelnetMemoWWV.document()->blockCount(), 2);
+    int spotLines = 0;
+    for (const QList<QVariant>& batch : spots)
+        spotLines += batch[0].toStringList().size();
+    EXPECT_EQ(spotLines, 3);
+
+    // A command from the command panel, and one typed into the node window.
+    const qsizetype before = node.Received().size();
+    panel->cbTelnetCommand.setCurrentText(QStringLiteral("SHOW/DX"));
+    QTest::keyClicks(&panel->TelnetCommand, QStringLiteral("20"));
+    QTest::keyClick(&panel->TelnetCommand, Qt::Key_Return);
+    QTest::keyClicks(&panel->TelnetMemo, QStringLiteral("sh/wwv"));
+    EXPECT_TRUE(panel->Typing());
+    QTest::keyClick(&panel->TelnetMemo, Qt::Key_Return);
+    EXPECT_FALSE(panel->Typing());
+    QTRY_COMPARE_WITH_TIMEOUT(node.Received().mid(before), QByteArray("SHOW/DX 20\r\nsh/wwv\r\n"), 10000);
+
+    node.Drop();
+    QTRY_VERIFY_WITH_TIMEOUT(panel->ConnectBt.isEnabled(), 10000);
+    EXPECT_FALSE(panel->DisConnect.isEnabled());
+    EXPECT_TRUE(errors_.isEmpty());
+}
+
+TEST_F(TelnetPanelTest, NodeWindowDropsToAHundredLinesPastTwoHundred) {
+    QByteArray lines;
+    for (int i = 1; i <= 201; ++i)
+        lines += "line " + QByteArray::number(i) + "\r\n";
+    FakeClusterNode node({{{}, lines}});
+    auto panel = OpenPanel(node.Port());
+    QTest::mouseClick(&panel->ConnectBt, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(panel->TelnetMemo.toPlainText().endsWith(QStringLiteral("line 201")), 10000);
+    EXPECT_EQ(panel->TelnetMemo.document()->blockCount(), TelnetPanel2::KeptNodeLines);
+    EXPECT_TRUE(panel->TelnetMemo.toPlainText().startsWith(QStringLiteral("line 102\n")));
+}
+
+TEST_F(TelnetPanelTest, ARefusedConnectionIsReportedAndConnectComesBack) {
+    quint16 closedPort = 0;
+    {
+        QTcpServer probe;
+        probe.listen(QHostAddress::LocalHost);
+        closedPort = probe.serverPort();
+    }
+    auto panel = OpenPanel(closedPort);
+    QTest::mouseClick(&panel->ConnectBt, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(!errors_.isEmpty(), 10000);
+    EXPECT_TRUE(panel->ConnectBt.isEnabled());
+}
+
+TEST_F(TelnetPanelTest, ClicksInTheNodeWindowPickCallsAndTexts) {
+    FakeClusterNode node({{{}, "Hello\r\n" + FakeClusterNode::Spot("W3LPL", 14025.0, "K1ABC/P", "599", "1234Z") +
+                                   "Name Ivan QTH Moscow\r\n"}});
+    auto panel = OpenPanel(node.Port());
+    QTest::mouseClick(&panel->ConnectBt, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(panel->TelnetMemo.toPlainText().contains(QStringLiteral("Moscow")), 10000);
+    QSignalSpy clicked(panel.get(), &TelnetPanel2::CallClicked);
+    QSignalSpy name(panel.get(), &TelnetPanel2::NamePicked);
+    QWidget* view = panel->TelnetMemo.viewport();
+    const QTextBlock spotLine = panel->TelnetMemo.document()->findBlockByNumber(1);
+    const QRect spotRect = panel->TelnetMemo.cursorRect(QTextCursor(spotLine));
+    QTest::mouseClick(view, Qt::LeftButton, {}, spotRect.center() + QPoint(4, 0));
+    ASSERT_EQ(clicked.size(), 1);
+    EXPECT_EQ(clicked[0][0].toString(), QStringLiteral("K1ABC/P"));
+    QTest::mouseClick(view, Qt::LeftButton, {}, QPoint(4, spotRect.bottom() + 4));
+    EXPECT_EQ(clicked.size(), 1) << "a line that is no spot names no call";
+
+    QTextCursor select(panel->TelnetMemo.document()->findBlockByNumber(2));
+    select.movePosition(QTextCursor::NextWord);
+    select.movePosition(QTextCursor::EndOfWord, QTextCursor::KeepAnchor);
+    panel->TelnetMemo.setTextCursor(select); // as a drag over the word leaves it
+    QTest::mouseRelease(view, Qt::LeftButton, {}, panel->TelnetMemo.cursorRect(select).center());
+    EXPECT_TRUE(panel->TelnetMemoMenu.isVisible());
+    EXPECT_EQ(panel->TelnetMemoMenuText->text(), QStringLiteral("Ivan"));
+    for (QAction* item : panel->TelnetMemoMenu.actions()) {
+        if (item->text() == QStringLiteral("Name"))
+            item->trigger();
+    }
+    ASSERT_EQ(name.size(), 1);
+    EXPECT_EQ(name[0][0].toString(), QStringLiteral("Ivan"));
+}
+
+TEST_F(TelnetPanelTest, TheNodeListReloadsWhenItsFileChanges) {
+    auto panel = OpenPanel(23);
+    QString opened;
+    panel->OpenFile = [&opened](const QString& path) { opened = path; };
+    ASSERT_EQ(panel->Nodes().size(), 2u);
+    QTest::mouseClick(&panel->SpeedButton1, Qt::LeftButton);
+    EXPECT_EQ(opened, env_.Home() + ClusterSettingsKeys::NodeListFile);
+    QFile nodes(opened);
+    ASSERT_TRUE(nodes.open(QIODevice::WriteOnly | QIODevice::Append));
+    nodes.write("ZZ1ZZ,zz.example.org,7300\n");
+    nodes.close();
+    QTRY_COMPARE_WITH_TIMEOUT(panel->Nodes().size(), 3u, 10000);
+    EXPECT_EQ(panel->CurrentNode(), 1) << "the stored node is shown again";
+}
+
+TEST_F(TelnetPanelTest, AnAbandonedCommandLineIsNotSentAndHeldLinesAppear) {
+    FakeClusterNode node(QList<FakeClusterNode::Step>{{{}, "Hello\r\n"}});
+    auto panel = OpenPanel(node.Port());
+    QTest::mouseClick(&panel->ConnectBt, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(panel->TelnetMemo.toPlainText().contains(QStringLiteral("Hello")), 10000);
+    QTest::keyClicks(&panel->TelnetMemo, QStringLiteral("sh/dx"));
+    ASSERT_TRUE(panel->Typing());
+    node.Send("N0CALL de W1AW: are you there?\r\n");
+    QTRY_VERIFY_WITH_TIMEOUT(!panel->TelnetMemoTalk.toPlainText().isEmpty(), 10000);
+    EXPECT_FALSE(panel->TelnetMemo.toPlainText().contains(QStringLiteral("W1AW"))) << "held under the typed line";
+    panel->TypingIdleElapsed();
+    EXPECT_FALSE(panel->Typing());
+    EXPECT_EQ(panel->TelnetMemo.toPlainText(), QStringLiteral("Hello\nsh/dx\nN0CALL de W1AW: are you there?"));
+    QTest::keyClick(&panel->TelnetMemo, Qt::Key_Return);
+    panel->SendTelnetCommand(QStringLiteral("BYE"));
+    QTRY_COMPARE_WITH_TIMEOUT(node.Received(), QByteArray("BYE\r\n"), 10000); // nothing went before it
+}
+
+TEST_F(TelnetPanelTest, ANodesQuestionShowsBeforeItsLineEndsAndOnlyOnce) {
+    FakeClusterNode node(QList<FakeClusterNode::Step>{{{}, "Welcome\r\nPlease enter your name: "},
+                                                      {"Ivan\r\n", "\r\nHello Ivan\r\n"}});
+    auto panel = OpenPanel(node.Port());
+    QTest::mouseClick(&panel->ConnectBt, Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(panel->TelnetMemo.toPlainText(), QStringLiteral("Welcome\nPlease enter your name: "),
+                              10000);
+    QTest::keyClicks(&panel->TelnetMemo, QStringLiteral("Ivan"));
+    QTest::keyClick(&panel->TelnetMemo, Qt::Key_Return);
+    QTRY_VERIFY_WITH_TIMEOUT(panel->TelnetMemo.toPlainText().endsWith(QStringLiteral("Hello Ivan")), 10000);
+    EXPECT_EQ(panel->TelnetMemo.toPlainText().toStdString(), "Welcome\nPlease enter your name: \nIvan\nHello Ivan");
+
+    // Left alone, the question gives way to its whole line.
+    panel->btClearTelnetClick();
+    node.Send("Your QTH: ");
+    QTRY_COMPARE_WITH_TIMEOUT(panel->TelnetMemo.toPlainText(), QStringLiteral("Your QTH: "), 10000);
+    node.Send("\r\nnext\r\n");
+    QTRY_COMPARE_WITH_TIMEOUT(panel->TelnetMemo.toPlainText(), QStringLiteral("Your QTH: \nnext"), 10000);
+}
+
+TEST_F(TelnetPanelTest, TheNodeFieldDropsDownTheNodeGrid) {
+    auto panel = OpenPanel(7300);
+    auto* hosts = panel->findChild<TfmTelnetHosts*>();
+    ASSERT_NE(hosts, nullptr);
+    QTest::mouseClick(&panel->TelnetHost, Qt::LeftButton);
+    ASSERT_TRUE(hosts->isVisible());
+    EXPECT_EQ(hosts->PopupGrid.currentRow(), 1) << "on the chosen node";
+    QTest::keyClick(&hosts->PopupGrid, Qt::Key_Escape);
+    EXPECT_FALSE(hosts->isVisible());
+    EXPECT_EQ(panel->CurrentNode(), 1);
+    QTest::mouseClick(&panel->TelnetHost, Qt::LeftButton);
+    QTest::keyClick(&hosts->PopupGrid, Qt::Key_Up);
+    QTest::keyClick(&hosts->PopupGrid, Qt::Key_Return);
+    EXPECT_FALSE(hosts->isVisible());
+    EXPECT_EQ(panel->CurrentNode(), 0);
+    EXPECT_EQ(panel->TelnetHost.text(), QStringLiteral("AAA-1 -> node.invalid : 23"));
+}
