@@ -1,6 +1,7 @@
 #include "app/ProgramWiring.h"
 
 #include "app/AuxiliaryWindows.h"
+#include "app/AwardCommands.h"
 #include "app/CallbookCommands.h"
 #include "app/CallbooksBeyondLog.h"
 #include "app/DeveloperTrace.h"
@@ -83,6 +84,7 @@ void ProgramWiring::Connect(TfmEditNewQso& window, TfmProgress& progress) {
     desktop_ = new MainWindowDesktop(window, steps_);
     colors_ = new WindowColors(window, steps_);
     new AuxiliaryWindows(window);
+    new AwardCommands(adm_, window, reference_.Startup().Finder());
     ConnectEntryHelpers();
     AddReportSteps();
     modules_.Initialize(steps_);
