@@ -236,7 +236,8 @@ QList<SubmissionRow> AwardSubmission::Build(const AwardDefinition& award, const 
                 for (const QString& value : MemoValues(qso.AwardsEx, award.Name))
                     offer(value, qso);
             } else {
-                offer(kind->How == Match::Zone ? ZoneKey(qso.Key) : qso.Key.toUpper(), std::move(qso));
+                const QString key = kind->How == Match::Zone ? ZoneKey(qso.Key) : qso.Key.toUpper();
+                offer(key, std::move(qso));
             }
         }
     }
