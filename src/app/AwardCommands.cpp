@@ -5,7 +5,10 @@
 #include "awards/AwardsPanel.h"
 #include "awards/NewQsoAwards.h"
 #include "awards/TfmAwardsExNewQSO.h"
+#include "awards/TfmAdwardsReport.h"
 #include "awards/TfmAwardsList.h"
+#include "data/log/LogList.h"
+#include "data/sql/SqlExecutor.h"
 #include "data/TAdm.h"
 #include "data/log/LogTableWriter.h"
 #include "data/sql/DatabaseError.h"
@@ -18,6 +21,7 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QPixmap>
+#include <QSqlQuery>
 #include <QTabWidget>
 
 namespace {
@@ -50,6 +54,7 @@ QIcon NoGlyph() {
 AwardCommands::AwardCommands(TAdm& adm, TfmEditNewQso& window, const TerritoryFinder& finder)
     : QObject(&window), ShowAwardsExPanel(QStringLiteral("Show awards list"), this),
       Autoshowawardslist(QStringLiteral("Auto show awards list"), this), Awardslist1(QStringLiteral("Awards list"), this),
+      AwardsSubmission(QStringLiteral("Awards submission"), this),
       adm_(adm), window_(window), finder_(finder), awards_(new NewQsoAwards(adm.ProgramDir, this)) {
     ShowAwardsExPanel.setObjectName(QStringLiteral("ShowAwardsExPanel"));
     ShowAwardsExPanel.setToolTip(QStringLiteral("Show awards list"));
@@ -68,10 +73,13 @@ AwardCommands::AwardCommands(TAdm& adm, TfmEditNewQso& window, const TerritoryFi
             ShowNewQsoAwards();
     });
     connect(&Awardslist1, &QAction::triggered, this, &AwardCommands::Awardslist1Click);
+    AwardsSubmission.setObjectName(QStringLiteral("AwardsSubmission"));
+    connect(&AwardsSubmission, &QAction::triggered, this, &AwardCommands::AwardsSubmissionClick);
 
     QMenu* menu = window.menuBar()->addMenu(QStringLiteral("Awards"));
     menu->setObjectName(QStringLiteral("Awards1"));
     menu->addAction(&Awardslist1);
+    menu->addAction(&AwardsSubmission);
     menu->addSeparator();
     menu->addAction(&Autoshowawardslist);
 
@@ -198,4 +206,31 @@ void AwardCommands::StoreLogQsoMemo(qint64 key, const QString& memo) {
     } catch (const DatabaseError& error) {
         window_.Dialogs().ShowError(error.Message());
     }
+}
+
+void AwardCommands::AwardsSubmissionClick() {
+    if (adm_.CurrentLog.LogFileName.isEmpty()) {
+        window_.Openlog1.trigger();
+        return;
+    }
+    if (report_)
+        return;
+    TfmAdwardsReport::Setup setup;
+    setup.ProgramDir = adm_.ProgramDir;
+    if (window_.NewQSOPanel)
+        setup.Bands = window_.NewQSOPanel->BandItems();
+    QSqlQuery modes = adm_.LogWorkQuery().Query(QStringLiteral("SELECT Mode FROM Modes ORDER BY id"));
+    while (modes.next())
+        setup.Modes << modes.value(0).toString();
+    for (const LogConfig& log : LogList(adm_.LogWorkQuery()).All(LogList::Passwords::Skip))
+        setup.Logs.append({log.LogName, log.LogFileName.trimmed(), log.Index, log.LogSet == adm_.CurrentLog.LogSet});
+    setup.LocateLog = [this](const SubmissionQso& qso) {
+        if (qso.LogIndex != adm_.CurrentLog.Index)
+            return;
+        window_.PageControl1->setCurrentIndex(0);
+        window_.DBGrid1->GoToKey(qso.UnUsedIndex);
+    };
+    auto* report = new TfmAdwardsReport(adm_.LogWorkQuery(), window_.FormStorage1(), setup, &window_);
+    report_ = report;
+    report->show();
 }

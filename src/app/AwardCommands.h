@@ -25,6 +25,7 @@ public:
     QAction ShowAwardsExPanel;
     QAction Autoshowawardslist;
     QAction Awardslist1;
+    QAction AwardsSubmission;
 
     // Fills the entered contact's values when automatic showing is on and
     // the correspondent's data may change.
@@ -41,6 +42,7 @@ private:
     void FillNewQsoAwards();
     void ShowGlyph(bool show);
     void Awardslist1Click();
+    void AwardsSubmissionClick();
     void BuildPanel();
     void StoreLogQsoMemo(qint64 key, const QString& memo);
 
@@ -50,4 +52,5 @@ private:
     NewQsoAwards* awards_;
     AwardsPanel* panel_ = nullptr;
     QPointer<TfmAwardsExNewQSO> valueWindow_;
+    QPointer<QWidget> report_;
 };

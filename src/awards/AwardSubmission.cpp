@@ -44,7 +44,7 @@ const Kind* FindKind(const QString& atype) {
     return nullptr;
 }
 
-const char* const kColumns = "UnUsedIndex, CallSign, Call, QSODate, QSOTime, QSOBand, QSOMode, OMQTH, OMName, "
+const char* const kQsoColumns = "UnUsedIndex, CallSign, Call, QSODate, QSOTime, QSOBand, QSOMode, OMQTH, OMName, "
                              "ShortNote, ValidDX, QSLRec, QSLReceQSLcc, QSLSent, LoTWRec, AwardsEx";
 const char* const kQslSort =
     "CASE WHEN QSLRec <> 0 THEN 3 WHEN LoTWRec <> 0 THEN 2 WHEN QSLReceQSLcc <> 0 THEN 1 ELSE 0 END";
@@ -221,13 +221,13 @@ QList<SubmissionRow> AwardSubmission::Build(const AwardDefinition& award, const 
         if (kind->How == Match::Memo) {
             values << QStringLiteral("%,") + EscapeLike(award.Name) + QStringLiteral("\r%");
             sql = QStringLiteral("SELECT %1, %2 AS QSLSort FROM %3 WHERE %4 AND AwardsEx LIKE ? ESCAPE '\\'")
-                      .arg(QLatin1String(kColumns), QLatin1String(kQslSort), table, common.Where());
+                      .arg(QLatin1String(kQsoColumns), QLatin1String(kQslSort), table, common.Where());
         } else {
             const QString column = SqlIdentifier::Quote(QLatin1String(kind->Column));
             sql = QStringLiteral("SELECT * FROM (SELECT %1, %2 AS QSLSort, %3 AS AwardKey, ROW_NUMBER() OVER "
                                  "(PARTITION BY %3 ORDER BY %2 DESC, QSODate DESC, QSOTime DESC, UnUsedIndex DESC) "
                                  "AS KeyRank FROM %4 WHERE %5 AND %3 <> '') WHERE KeyRank = 1")
-                      .arg(QLatin1String(kColumns), QLatin1String(kQslSort), column, table, common.Where());
+                      .arg(QLatin1String(kQsoColumns), QLatin1String(kQslSort), column, table, common.Where());
         }
         QSqlQuery query = logs_.Query(sql, PositionalParams(values));
         while (query.next()) {
@@ -300,7 +300,7 @@ std::optional<SubmissionQso> AwardSubmission::TaggedQso(const QString& tag, cons
         if (!LogTableName::IsListed(logs_, log.Table))
             return std::nullopt;
         QSqlQuery query = logs_.Query(QStringLiteral("SELECT %1, %2 AS QSLSort FROM %3 WHERE UnUsedIndex = ?")
-                                          .arg(QLatin1String(kColumns), QLatin1String(kQslSort),
+                                          .arg(QLatin1String(kQsoColumns), QLatin1String(kQslSort),
                                                LogTableName::Checked(logs_, log.Table)),
                                       PositionalParams({key}));
         if (query.next())
@@ -357,7 +357,7 @@ QList<SubmissionQso> AwardSubmission::Candidates(const AwardDefinition& award, c
         if (!condition.isEmpty())
             where += QStringLiteral(" AND ") + condition;
         QSqlQuery query = logs_.Query(QStringLiteral("SELECT %1, %2 AS QSLSort FROM %3 WHERE %4")
-                                          .arg(QLatin1String(kColumns), QLatin1String(kQslSort),
+                                          .arg(QLatin1String(kQsoColumns), QLatin1String(kQslSort),
                                                LogTableName::Checked(logs_, log.Table), where),
                                       PositionalParams(values));
         while (query.next()) {

@@ -24,7 +24,7 @@
 
 namespace {
 
-const QString kWindow = QStringLiteral("TfmAwardsList");
+const QString kListWindow = QStringLiteral("TfmAwardsList");
 const QString kMainWindow = QStringLiteral("TfmEditNewQso");
 
 // Captions of Field and the log columns they stand for.
@@ -112,13 +112,13 @@ TfmAwardsList::TfmAwardsList(const SqlExecutor& awards, const QString& programDi
     };
     OpenInEditor = [](const QString& path) { QDesktopServices::openUrl(QUrl::fromLocalFile(path)); };
 
-    FindText1.setText(storage_.ReadValue(kWindow, QStringLiteral("FindText1_Text"), QString()).toString());
+    FindText1.setText(storage_.ReadValue(kListWindow, QStringLiteral("FindText1_Text"), QString()).toString());
     LoadAwards();
     resize(900, 600);
 }
 
 TfmAwardsList::~TfmAwardsList() {
-    storage_.SaveValue(kWindow, QStringLiteral("FindText1_Text"), FindText1.text());
+    storage_.SaveValue(kListWindow, QStringLiteral("FindText1_Text"), FindText1.text());
 }
 
 QWidget* TfmAwardsList::BuildAwardPage() {

@@ -6,11 +6,13 @@
 #include "app/AwardCommands.h"
 #include "app/NewQsoPanel.h"
 #include "awards/AwardsPanel.h"
+#include "awards/TfmAdwardsReport.h"
 #include "awards/TfmAwardsExNewQSO.h"
 #include "data/sql/SqlExecutor.h"
 #include "platform/IniDocument.h"
 #include "platform/TextCodec.h"
 
+#include <QAbstractButton>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -121,4 +123,38 @@ TEST_F(AwardsProgramTest, ThePanelShowsAndRewritesTheSelectedContactsValues) {
     panel->EditValue(0);
     // Cleared: the line goes, and the line of the award that is gone is dropped too.
     EXPECT_EQ(adm_->CurrentLogWriter().Read(key)->AwardsEx, QString());
+}
+
+TEST_F(AwardsProgramTest, TheSubmissionWindowFixesTheBestContactInTheFile) {
+    WriteDataFile("awards.ini", QByteArrayLiteral("[Moscow]\r\nAType=STATE\r\nMO=Moscow city\r\nMR=Moscow region\r\n"));
+    StartProgram();
+    QsoRecord qso;
+    qso.CallSign = "UA3DDD";
+    qso.QSODate = QDate(2024, 5, 1);
+    qso.QSOTime = "10:00";
+    qso.QSOBand = "14";
+    qso.DigiBand = 14;
+    qso.QSOMode = "CW";
+    qso.State = "MO-12";
+    const qint64 key = SaveShown(qso);
+
+    QAction* item = MenuItem("AwardsSubmission");
+    ASSERT_NE(item, nullptr);
+    item->trigger();
+    auto* report = window_->findChild<TfmAdwardsReport*>();
+    ASSERT_NE(report, nullptr);
+    report->rgFileName.button(0)->click();
+    report->AwdCombo.setCurrentText("Moscow");
+    ASSERT_EQ(report->Model().rowCount(), 2);
+    EXPECT_EQ(report->Model().index(0, 4).data().toString(), "UA3DDD");
+    EXPECT_EQ(report->StaticText.text(), "Listed=2 / Total Wkd=1 / Total Cfm=0 / Paper=0 / eQSL=0 / LotW=0");
+
+    report->SelectRow(0);
+    report->SaveOneRecord.trigger();
+    EXPECT_EQ(IniDocument::Load(env_.Home() + "awards.ini").Value("Moscow", "MO"),
+              QStringLiteral("Moscow city<<%1,%2>>").arg(key).arg(adm_->CurrentLog.Index));
+    report->UndoSaveAll.trigger();
+    EXPECT_EQ(IniDocument::Load(env_.Home() + "awards.ini").Value("Moscow", "MO"), "Moscow city");
+    EXPECT_EQ(IniDocument::Load(env_.Home() + "awards.ini").Value("Moscow", "MR"), "Moscow region");
+    report->close();
 }
