@@ -2,6 +2,7 @@
 
 #include "app/NewQsoPanel.h"
 #include "app/TfmEditNewQso.h"
+#include "awards/AwardExchangeFile.h"
 #include "awards/AwardsPanel.h"
 #include "awards/NewQsoAwards.h"
 #include "awards/TfmAwardsExNewQSO.h"
@@ -17,6 +18,8 @@
 #include "lookup/PreviousContactsPanel.h"
 #include "widgets/OperatorDialogs.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
@@ -233,4 +236,19 @@ void AwardCommands::AwardsSubmissionClick() {
     auto* report = new TfmAdwardsReport(adm_.LogWorkQuery(), window_.FormStorage1(), setup, &window_);
     report_ = report;
     report->show();
+}
+
+void AwardCommands::StartAwardFileImport(const QString& fileName) {
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly)) {
+        window_.Dialogs().ShowError(file.fileName() + QStringLiteral(": ") + file.errorString());
+        return;
+    }
+    try {
+        AwardExchangeFile::Import(AwardTable(adm_.AwardsWorkQuery()), file.readAll(), std::nullopt);
+    } catch (const AwardExchangeFile::FormatError& error) {
+        window_.Dialogs().ShowError(QFileInfo(fileName).fileName() + QStringLiteral(": ") + error.Message());
+    } catch (const DatabaseError& error) {
+        window_.Dialogs().ShowError(error.Message());
+    }
 }

@@ -32,6 +32,9 @@ public:
     void ShowNewQsoAwards();
     void ShowAwardsExPanelClick();
     void CloseAwardsExWindow();
+    // A downloaded award list the operator agreed to take in: its award is
+    // updated, or added when no award has its description.
+    void StartAwardFileImport(const QString& fileName);
     TfmAwardsExNewQSO* AwardsExWindow() const { return valueWindow_; }
     NewQsoAwards& Awards() { return *awards_; }
     AwardsPanel* Panel() const { return panel_; }

@@ -84,7 +84,8 @@ void ProgramWiring::Connect(TfmEditNewQso& window, TfmProgress& progress) {
     desktop_ = new MainWindowDesktop(window, steps_);
     colors_ = new WindowColors(window, steps_);
     new AuxiliaryWindows(window);
-    new AwardCommands(adm_, window, reference_.Startup().Finder());
+    auto* awards = new AwardCommands(adm_, window, reference_.Startup().Finder());
+    downloads_->StartAwardFileImport = [awards](const QString& file) { awards->StartAwardFileImport(file); };
     ConnectEntryHelpers();
     AddReportSteps();
     modules_.Initialize(steps_);

@@ -9,6 +9,8 @@
 #include "platform/IniDocument.h"
 
 #include <QHash>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QSqlQuery>
 
 #include <algorithm>
@@ -203,6 +205,15 @@ QList<SubmissionRow> AwardSubmission::Build(const AwardDefinition& award, const 
     if (!kind || award.DxccPrefix.isEmpty())
         return rows;
     const Query common(award, bands, modes);
+    // Keys compared whole are asked for by the award's values alone, so a log
+    // of many calls yields only the rows the award can use.
+    QString onlyValues;
+    if (kind->How == Match::Exact || kind->How == Match::BaseCall) {
+        QJsonArray keys;
+        for (const auto& entry : award.Values)
+            keys.append(SearchValue(*kind, entry.first));
+        onlyValues = QString::fromUtf8(QJsonDocument(keys).toJson(QJsonDocument::Compact));
+    }
     // The best contact per upper-case key over all ticked logs.
     QHash<QString, SubmissionQso> best;
     const auto offer = [&best](const QString& key, SubmissionQso qso) {
@@ -224,10 +235,15 @@ QList<SubmissionRow> AwardSubmission::Build(const AwardDefinition& award, const 
                       .arg(QLatin1String(kQsoColumns), QLatin1String(kQslSort), table, common.Where());
         } else {
             const QString column = SqlIdentifier::Quote(QLatin1String(kind->Column));
+            QString where = common.Where() + QStringLiteral(" AND %1 <> ''").arg(column);
+            if (!onlyValues.isEmpty()) {
+                where += QStringLiteral(" AND %1 IN (SELECT value FROM json_each(?))").arg(column);
+                values << onlyValues;
+            }
             sql = QStringLiteral("SELECT * FROM (SELECT %1, %2 AS QSLSort, %3 AS AwardKey, ROW_NUMBER() OVER "
                                  "(PARTITION BY %3 ORDER BY %2 DESC, QSODate DESC, QSOTime DESC, UnUsedIndex DESC) "
-                                 "AS KeyRank FROM %4 WHERE %5 AND %3 <> '') WHERE KeyRank = 1")
-                      .arg(QLatin1String(kQsoColumns), QLatin1String(kQslSort), column, table, common.Where());
+                                 "AS KeyRank FROM %4 WHERE %5) WHERE KeyRank = 1")
+                      .arg(QLatin1String(kQsoColumns), QLatin1String(kQslSort), column, table, where);
         }
         QSqlQuery query = logs_.Query(sql, PositionalParams(values));
         while (query.next()) {
