@@ -8,7 +8,15 @@
 #include "awards/AwardsPanel.h"
 #include "awards/TfmAdwardsReport.h"
 #include "awards/TfmAwardsExNewQSO.h"
+#include "data/awards/AutoCredits.h"
+#include "data/awards/AwardTable.h"
+#include "data/settings/TIni.h"
 #include "data/sql/SqlExecutor.h"
+#include "logbook/edit/AutoCreditPage.h"
+#include "logbook/edit/LogGridEditing.h"
+#include "logbook/edit/TfmAvtozachet.h"
+#include "logbook/edit/TfmEditQso.h"
+#include "logbook/grid/LogGridView.h"
 #include "platform/IniDocument.h"
 #include "platform/TextCodec.h"
 
@@ -157,4 +165,41 @@ TEST_F(AwardsProgramTest, TheSubmissionWindowFixesTheBestContactInTheFile) {
     EXPECT_EQ(IniDocument::Load(env_.Home() + "awards.ini").Value("Moscow", "MO"), "Moscow city");
     EXPECT_EQ(IniDocument::Load(env_.Home() + "awards.ini").Value("Moscow", "MR"), "Moscow region");
     report->close();
+}
+
+TEST_F(AwardsProgramTest, TheEditDialogCreditsAContactToAnAwardOnce) {
+    StartProgram();
+    const AwardTable awards(adm_->AwardsWorkQuery());
+    awards.InsertAward("RDA");
+    const qint64 waip = awards.InsertAward("WAIP");
+    QsoRecord qso;
+    qso.CallSign = "UA3DDD";
+    qso.QSODate = QDate(2024, 5, 1);
+    qso.QSOTime = "10:00";
+    qso.QSOBand = "14";
+    qso.DigiBand = 14;
+    qso.QSOMode = "CW";
+    window_->DBGrid1->GoToKey(SaveShown(qso));
+
+    int credits = 0;
+    QString picked = "WAIP";
+    dialogs_.modal = [&](QDialog& dialog) {
+        if (auto* chooser = qobject_cast<TfmAvtozachet*>(&dialog)) {
+            chooser->RxDBLookupCombo1.setCurrentText(picked);
+            return int(QDialog::Accepted);
+        }
+        auto& edit = dynamic_cast<TfmEditQso&>(dialog);
+        for (int i = 0; i < 2; ++i)
+            edit.AutoCredits->NewClick();
+        picked = "RDA";
+        edit.AutoCredits->NewClick();
+        credits = edit.AutoCredits->dxDBGrid1.rowCount();
+        return int(QDialog::Rejected);
+    };
+    window_->GridEditing().AEditQsoExecute();
+    EXPECT_EQ(credits, 2) << "twice to one award is one credit, another award is a second";
+    ASSERT_EQ(AutoCredits(adm_->AwardsWorkQuery()).OfAward(waip).size(), 1);
+    EXPECT_EQ(AutoCredits(adm_->AwardsWorkQuery()).OfAward(waip)[0].Key.QSODate, QDate(2024, 5, 1));
+    // The award last chosen is offered first next time.
+    EXPECT_EQ(TIni().ReadString("EditNewQso", "Awards", "0"), "RDA");
 }

@@ -28,13 +28,13 @@ TfmAvtozachet::TfmAvtozachet(const AwardTable& awards, const TIni& mainIni, QWid
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(&RxDBLookupCombo1);
     layout->addWidget(buttons);
-    connect(this, &QDialog::finished, this, [this] {
-        if (RxDBLookupCombo1.currentIndex() >= 0)
-            mainIni_.WriteString(kSection, kKey, RxDBLookupCombo1.currentText());
-    });
 }
 
-TfmAvtozachet::~TfmAvtozachet() = default;
+// The window lives for one choice, so its end is where OK and Cancel alike are remembered.
+TfmAvtozachet::~TfmAvtozachet() {
+    if (RxDBLookupCombo1.currentIndex() >= 0)
+        mainIni_.WriteString(kSection, kKey, RxDBLookupCombo1.currentText());
+}
 
 std::optional<qint64> TfmAvtozachet::AwardId() const {
     if (RxDBLookupCombo1.currentIndex() < 0)

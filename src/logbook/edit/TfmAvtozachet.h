@@ -9,8 +9,8 @@ class TIni;
 
 // "Auto credit for the award": picks the award a contact is credited to. The
 // list starts on the award last shown ([EditNewQso] Awards of the main
-// settings file), and the award shown when it closes, also by Cancel, is
-// remembered there.
+// settings file), and the award shown when the window goes, also after
+// Cancel, is remembered there; the settings file must outlive the window.
 class TfmAvtozachet : public QDialog {
     Q_OBJECT
 public:
