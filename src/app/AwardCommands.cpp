@@ -1,6 +1,8 @@
 #include "app/AwardCommands.h"
 
 #include "app/NewQsoPanel.h"
+#include "app/LayoutMenuItems.h"
+#include "app/MainWindowArranger.h"
 #include "app/TfmEditNewQso.h"
 #include "awards/AwardExchangeFile.h"
 #include "awards/AwardsPanel.h"
@@ -26,6 +28,7 @@
 #include <QPixmap>
 #include <QSqlQuery>
 #include <QTabWidget>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -172,15 +175,25 @@ void AwardCommands::BuildPanel() {
     QTabWidget* pages = window_.PageControl1;
     if (!pages || !window_.DBGrid1)
         return;
-    panel_ = new AwardsPanel(awards_->AwardsIniPath(), pages);
-    pages->addTab(panel_, QStringLiteral("Awards"));
+    auto* page = new QWidget(pages);
+    page->setObjectName(QStringLiteral("AwardsTabSheet"));
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    panel_ = new AwardsPanel(awards_->AwardsIniPath(), page);
+    layout->addWidget(panel_);
+    pages->addTab(page, QStringLiteral("Awards"));
+    // The layout puts the panel under the log grid when "Awards panel" is chosen.
+    window_.Arranger().AwardsTabSheet = page;
+    window_.Arranger().AwardsPanel = panel_;
+    window_.Arranger().Items().Action(PanelPlacement::InLogAwards).setVisible(true);
     panel_->StoreMemo = [this](qint64 key, const QString& memo) { StoreLogQsoMemo(key, memo); };
+    // The panel follows the log grid while it can be seen, on its page or under the grid.
     connect(window_.DBGrid1, &LogGridView::CurrentKeyChanged, this, [this](qint64 key) {
-        if (window_.PageControl1->currentWidget() == panel_)
+        if (panel_->isVisible())
             ShowLogQsoAwards(key);
     });
     connect(pages, &QTabWidget::currentChanged, this, [this] {
-        if (window_.PageControl1->currentWidget() == panel_)
+        if (panel_->isVisible())
             ShowLogQsoAwards(window_.DBGrid1->CurrentKey());
     });
 }

@@ -407,9 +407,12 @@ void MainWindowArranger::ArrangePanels() {
     pages->setTabVisible(pages->indexOf(Previous_contact), plan.TabVisible[PreviousTab]);
     if (plan.MapAreaTaken)
         FinToMapPanel->show();
-    // Of the movable panels only the previous contacts exist yet: a place
-    // under the log grid meant for another stays closed.
-    const bool inDop = plan.LogDopPanel && plan.Where[PreviousPanel] == Place::LogDopPanel;
+    const bool awardsInDop =
+        AwardsPanel && plan.LogDopPanel && plan.Where[PanelPlacement::AwardsPanel] == Place::LogDopPanel;
+    MoveInto(AwardsPanel, awardsInDop ? LogDopPanel : AwardsTabSheet);
+    // Of the movable panels only the previous contacts and the awards exist
+    // yet: a place under the log grid meant for another stays closed.
+    const bool inDop = plan.LogDopPanel && (plan.Where[PreviousPanel] == Place::LogDopPanel || awardsInDop);
     const bool inDop1 = plan.LogDopPanel1 && plan.Where[PreviousPanel] == Place::LogDopPanel1;
     LogDopPanel0->setVisible(plan.LogDopPanel0 && (inDop || inDop1));
     LogDopPanel->setVisible(inDop);

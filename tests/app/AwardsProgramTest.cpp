@@ -4,6 +4,8 @@
 // shows and edits the stored values.
 #include "ProgramFixture.h"
 #include "app/AwardCommands.h"
+#include "app/LayoutMenuItems.h"
+#include "app/MainWindowArranger.h"
 #include "app/NewQsoPanel.h"
 #include "awards/AwardsPanel.h"
 #include "awards/TfmAdwardsReport.h"
@@ -202,4 +204,25 @@ TEST_F(AwardsProgramTest, TheEditDialogCreditsAContactToAnAwardOnce) {
     EXPECT_EQ(AutoCredits(adm_->AwardsWorkQuery()).OfAward(waip)[0].Key.QSODate, QDate(2024, 5, 1));
     // The award last chosen is offered first next time.
     EXPECT_EQ(TIni().ReadString("EditNewQso", "Awards", "0"), "RDA");
+}
+
+TEST_F(AwardsProgramTest, TheAwardsPanelItemPutsThePanelUnderTheLogGrid) {
+    StartProgram();
+    MainWindowArranger& arranger = window_->Arranger();
+    AwardsPanel* panel = Awards().Panel();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->parentWidget(), arranger.AwardsTabSheet);
+
+    // The not-standard interface, whose log page has room under the grid.
+    arranger.Items().Action(PanelPlacement::ManyWindows).setChecked(false);
+    arranger.Items().Action(PanelPlacement::Standard).setChecked(false);
+    window_->ArrangeLayout();
+    QAction& item = arranger.Items().Action(PanelPlacement::InLogAwards);
+    ASSERT_TRUE(item.isEnabled());
+    item.trigger();
+    EXPECT_EQ(panel->parentWidget(), arranger.LogDopPanel);
+    EXPECT_TRUE(panel->isVisible());
+
+    arranger.Items().Action(PanelPlacement::InLogNone).trigger();
+    EXPECT_EQ(panel->parentWidget(), arranger.AwardsTabSheet);
 }
