@@ -65,4 +65,11 @@ TEST(FileAwardValues, TickedCallsignAwardsAreRecordedWithTheRowsMark) {
     EXPECT_EQ(ex.Value("w-200", "ua3ccc"), QStringLiteral("на даче<<42,3>>"));
     EXPECT_FALSE(ex.HasSection("broken"));
     EXPECT_FALSE(FileAwardValues::Record(ex, QString(), 43, 3));
+
+    // A portable call is a key of its own, "/" and all, and stays one after a save.
+    EXPECT_TRUE(FileAwardValues::Record(ex, QStringLiteral("W-100,UA3CCC/P,UA3CCC/P|"), 44, 3));
+    const IniDocument saved = IniDocument::FromBytes(ex.ToBytes());
+    EXPECT_EQ(saved.Value("W-100", "ua3ccc/p"), "UA3CCC/P<<44,3>>");
+    EXPECT_EQ(saved.Value("W-100", "UA3CCC"), "UA3CCC<<42,3>>");
+    EXPECT_TRUE(FileAwardValues::Offers(saved, "UA3CCC/P", "UA", "UA3").size() == 1); // W-200 only
 }
