@@ -439,11 +439,14 @@ void MainWindowArranger::ArrangePanels() {
         pages->setTabVisible(pages->indexOf(TelnetClusterPage), plan.TabVisible[TelnetTab]);
     if (plan.MapAreaTaken)
         FinToMapPanel->show();
+    const bool awardsInDop =
+        AwardsPanel && plan.LogDopPanel && plan.Where[PanelPlacement::AwardsPanel] == Place::LogDopPanel;
+    MoveInto(AwardsPanel, awardsInDop ? LogDopPanel : AwardsTabSheet);
     // A place under the log grid opens only for a panel that exists.
     const auto holds = [&plan, this](Place place) {
         return plan.Where[PreviousPanel] == place || (TelnetClusterPanel && plan.Where[TelnetPanel] == place);
     };
-    const bool inDop = plan.LogDopPanel && holds(Place::LogDopPanel);
+    const bool inDop = plan.LogDopPanel && (holds(Place::LogDopPanel) || awardsInDop);
     const bool inDop1 = plan.LogDopPanel1 && holds(Place::LogDopPanel1);
     LogDopPanel0->setVisible(plan.LogDopPanel0 && (inDop || inDop1));
     LogDopPanel->setVisible(inDop);

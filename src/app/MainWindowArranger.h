@@ -65,6 +65,9 @@ public:
 
     // Places the band map after every layout (there is none yet).
     std::function<void()> PlaceBandMaster;
+    // The awards panel and its page, once the award commands made them.
+    QWidget* AwardsTabSheet = nullptr;
+    QWidget* AwardsPanel = nullptr;
     // Whether the digital-mode window shows its own map.
     bool MMvariVisible = false;
 

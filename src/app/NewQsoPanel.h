@@ -154,6 +154,7 @@ public:
     BandSelector& Bands() { return bands_; }
 
     NewQsoEntryState& EntryState() { return state_; }
+    PanelAnalysisHost& AnalysisHost() { return *analysisHost_; }
     const NewQsoEntryState& EntryState() const { return state_; }
     EnterKeyOption EnterKey() const;
     const ExchangeFiles& Exchange() const { return exchange_; }

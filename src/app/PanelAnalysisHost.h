@@ -2,6 +2,8 @@
 
 #include "lookup/CallAnalysisHost.h"
 
+#include <functional>
+
 class EntryPanelHooks;
 class NewQsoPanel;
 
@@ -22,6 +24,17 @@ public:
     void ShowStatusText(const QString& text) override;
     // The Name and QTH fields type in the layout of that index.
     void ActivateKeyboardLayout(int index) override;
+    // The award value windows, once they exist.
+    void CloseAwardsExWindow() override {
+        if (CloseAwards)
+            CloseAwards();
+    }
+    void ShowNewQsoAwards() override {
+        if (ShowAwards)
+            ShowAwards();
+    }
+    std::function<void()> CloseAwards;
+    std::function<void()> ShowAwards;
 
 private:
     NewQsoPanel& panel_;

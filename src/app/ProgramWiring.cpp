@@ -1,6 +1,7 @@
 #include "app/ProgramWiring.h"
 
 #include "app/AuxiliaryWindows.h"
+#include "app/AwardCommands.h"
 #include "app/CallbookCommands.h"
 #include "app/CallbooksBeyondLog.h"
 #include "app/DeveloperTrace.h"
@@ -87,6 +88,8 @@ void ProgramWiring::Connect(TfmEditNewQso& window, TfmProgress& progress) {
     desktop_ = new MainWindowDesktop(window, steps_);
     colors_ = new WindowColors(window, steps_);
     new AuxiliaryWindows(window);
+    auto* awards = new AwardCommands(adm_, window, reference_.Startup().Finder());
+    downloads_->StartAwardFileImport = [awards](const QString& file) { awards->StartAwardFileImport(file); };
     ConnectEntryHelpers();
     AddReportSteps();
     modules_.Initialize(steps_);

@@ -371,6 +371,8 @@ void TfmEditNewQso::SetupCallAnalysis() {
         options.KeyboardLayoutIngl =
             formStorage_.ReadValue(kWindow, QStringLiteral("KeyboardLayoutIngl"), 0).toInt();
         options.Language = Adm() ? Adm()->Language : 0;
+        options.Autoshowawardslist =
+            formStorage_.ReadValue(kWindow, QStringLiteral("Autoshowawardslist_Checked"), false).toBool();
         return options;
     });
     // The manager table of DB.mdb; without a data module there is none.

@@ -35,6 +35,9 @@ public:
     // no rows (a new file), from db\modes.xml and db\Freq_Mode.xml.
     void SeedModeTables();
 
+    // The look-ups of the loaded tables, for windows that resolve prefixes themselves.
+    TerritoryFinder& Finder() { return territoryLookup_.Finder(); }
+
     // The problems gathered since the last call, then forgotten.
     LoadProblems TakeLoadProblems();
 

@@ -3,6 +3,7 @@
 #include "LoopbackHttpServer.h"
 #include "ProgramFixture.h"
 #include "app/DownloadCommands.h"
+#include "data/awards/AwardTable.h"
 #include "data/log/QslManagerLookup.h"
 #include "data/sql/SqlExecutor.h"
 #include "platform/ZipArchive.h"
@@ -109,18 +110,23 @@ TEST_F(ListDownloadsProgramTest, TheManagerListReplacesTheManagersOfItsCallsNewe
               QStringLiteral("Tue, 08 Dec 2026 10:00:00 GMT"));
 }
 
-TEST_F(ListDownloadsProgramTest, AwardDefinitionsAreUnpackedAndTheOperatorToldWhere) {
-    server_.Put("/awards.zip", {.Body = Zip({{"DXCC.stc1", "definition"}, {"readme.txt", "notes"}}),
+TEST_F(ListDownloadsProgramTest, DownloadedAwardListsAreImportedWhenTheOperatorAgrees) {
+    server_.Put("/awards.zip", {.Body = Zip({{"DXCC.stc1", "Description=DXCC award\r\nK1,,One\r\n"},
+                                             {"WAZ.stc1", "Description=WAZ\r\n1,,Zone 1\r\n"},
+                                             {"readme.txt", "notes"}}),
                                 .LastModified = "Tue, 08 Dec 2026 10:00:00 GMT"});
+    dialogs_.answers["Update awards:DXCC.stc1 ?"] = true;
+    dialogs_.answers["Update awards:WAZ.stc1 ?"] = false;
     DownloadFromMenu("UpdatetheAwardslistfromtheInternet1", "Update the  Awards list from the Internet",
                      server_.Url("/awards.zip"));
     EXPECT_TRUE(dialogs_.errors.isEmpty()) << dialogs_.errors.join('\n').toStdString();
     EXPECT_EQ(windowResult_, QDialog::Accepted);
     const QString folder = QDir(env_.Home() + "DownloadAwards").absolutePath();
-    EXPECT_EQ(QFile(folder + "/DXCC.stc1").size(), 10);
     EXPECT_TRUE(QFile::exists(folder + "/readme.txt"));
-    EXPECT_TRUE(dialogs_.shown.contains("The award definitions are in " + QDir::toNativeSeparators(folder)))
-        << dialogs_.shown.join('\n').toStdString();
+    const AwardTable awards(adm_->AwardsWorkQuery());
+    ASSERT_EQ(awards.Awards().size(), 1);
+    EXPECT_EQ(awards.Awards()[0].Description, "DXCC award");
+    EXPECT_EQ(awards.Items(awards.Awards()[0].Id), (QList<AwardItem>{{"K1", QString(), "One"}}));
 }
 
 TEST_F(ListDownloadsProgramTest, AnErrorPageWithStatus200ReplacesNoListAndRestartsNothing) {

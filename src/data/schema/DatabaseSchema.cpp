@@ -209,7 +209,11 @@ QList<DatabaseSchema::Table> DatabaseSchema::LogsTables() {
 
 QList<DatabaseSchema::Table> DatabaseSchema::AwardsTables() {
     return {StatisticTable(),
-            {QStringLiteral("Diplom"), {Words("Description", 50), Text("AKey", 25)}, {}, {}},
+            {QStringLiteral("Diplom"),
+             {Later(Counter("id")), Later(Long("Awards")), Text("AKey", 25), Later(Words("bKey", 50)),
+              Words("Description", 50)},
+             {Single("Awards")},
+             {}},
             AvtozachetTable()};
 }
 

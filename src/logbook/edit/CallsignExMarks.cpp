@@ -1,5 +1,6 @@
 #include "logbook/edit/CallsignExMarks.h"
 
+#include "core/AwardRules.h"
 #include "core/QsoRecord.h"
 #include "platform/IniDocument.h"
 
@@ -9,14 +10,8 @@ QString MarkOf(const QsoRecord& qso, qint64 logIndex) {
     return QStringLiteral("%1,%2").arg(qso.UnUsedIndex).arg(logIndex);
 }
 
-// "0" allows every territory; otherwise the comma list must name the value.
 bool Allows(const IniDocument& ini, const QString& award, const QString& key, const QString& value) {
-    const QString list = ini.Value(award, key).value_or(QStringLiteral("0"));
-    if (list == QLatin1String("0"))
-        return true;
-    QString words = QLatin1Char('=') + list + QLatin1Char('=');
-    words.replace(QLatin1Char(','), QLatin1Char('='));
-    return words.contains(QLatin1Char('=') + value.trimmed() + QLatin1Char('='));
+    return AwardRules::FileAwardListAdmits(ini.Value(award, key).value_or(QStringLiteral("0")), value.trimmed());
 }
 
 } // namespace
@@ -34,15 +29,9 @@ QList<CallsignExMarks::Item> CallsignExMarks::Offered(const IniDocument& ini, co
         if (!Allows(ini, award, QStringLiteral("dxccPrefix"), qso.DXCCPrefix) ||
             !Allows(ini, award, QStringLiteral("prefix"), qso.MainPrefix))
             continue;
-        QString value = ini.Value(award, call).value_or(QString());
-        QString mark;
-        const qsizetype open = value.indexOf(QLatin1String("<<"));
-        if (open >= 0) {
-            const qsizetype close = value.indexOf(QLatin1String(">>"));
-            if (close > open)
-                mark = value.mid(open + 2, close - open - 2);
-            value = value.left(open);
-        }
+        const AwardRules::TaggedText tagged = AwardRules::SplitTag(ini.Value(award, call).value_or(QString()));
+        const QString& value = tagged.Text;
+        const QString& mark = tagged.Tag;
         const bool marked = !value.trimmed().isEmpty() && !mark.trimmed().isEmpty();
         if (marked && mark.trimmed() != MarkOf(qso, logIndex))
             continue; // the credit of another contact of the call
@@ -56,7 +45,7 @@ void CallsignExMarks::Store(IniDocument& ini, const QList<Item>& items, const Qs
     const QString call = qso.CallSign.trimmed();
     if (call.isEmpty())
         return;
-    const QString suffix = QStringLiteral("<<") + MarkOf(qso, logIndex) + QStringLiteral(">>");
+    const QString suffix = AwardRules::SubmissionTag(qso.UnUsedIndex, logIndex);
     for (const Item& item : items) {
         if (!item.Ticked)
             ini.RemoveValue(item.Award, call);

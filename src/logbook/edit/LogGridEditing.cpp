@@ -7,7 +7,11 @@
 #include "data/log/LogTableWriter.h"
 #include "data/sql/DatabaseError.h"
 #include "logbook/LogbookLogging.h"
+#include "data/awards/AwardTable.h"
+#include "data/settings/TIni.h"
+#include "logbook/edit/AutoCreditPage.h"
 #include "logbook/edit/EditEntryPanel.h"
+#include "logbook/edit/TfmAvtozachet.h"
 #include "logbook/edit/TfmCopyAnotherLog.h"
 #include "logbook/edit/TfmEditQso.h"
 #include "logbook/edit/TfmGlobalEdit.h"
@@ -52,6 +56,22 @@ bool LogGridEditing::HasCurrentLog() const {
     return !adm_.CurrentLog.LogFileName.trimmed().isEmpty() && grid_.LogModel() && grid_.LogModel()->IsOpen();
 }
 
+void LogGridEditing::ConnectAutoCredits(AutoCreditPage& page, QWidget& dialog) {
+    page.SetDatabase(&adm_.AwardsWorkQuery());
+    page.ChooseAward = [this, &dialog]() -> std::optional<qint64> {
+        const AwardTable awards(adm_.AwardsWorkQuery());
+        const TIni mainIni;
+        TfmAvtozachet chooser(awards, mainIni, &dialog);
+        if (RunDialog(chooser) != QDialog::Accepted)
+            return std::nullopt;
+        return chooser.AwardId();
+    };
+    if (Confirm)
+        page.Confirm = Confirm;
+    page.ShowError = [this](const QString& error) { messages_.ShowMessage(error); };
+    page.Refresh();
+}
+
 void LogGridEditing::AEditQsoExecute() {
     bool callbookWasOpen = false;
     try {
@@ -79,6 +99,7 @@ void LogGridEditing::AEditQsoExecute() {
             dialog.AttachLog(grid_.LogModel());
             dialog.TakeGridLook(grid_);
             dialog.ShowAwardMarks(adm_.ProgramDir + QStringLiteral("awardsEx.ini"), adm_.CurrentLog.Index);
+            ConnectAutoCredits(*dialog.AutoCredits, dialog);
             dialog.RunChooser = RunDialog;
             call = dialog.Record().CallSign;
             if (dialog.Loaded()) {

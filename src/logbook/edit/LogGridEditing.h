@@ -8,6 +8,7 @@
 #include <QObject>
 #include <functional>
 
+class AutoCreditPage;
 class LogGridView;
 class MessageDisplay;
 class EditEntryPanel;
@@ -53,6 +54,7 @@ public:
 
 private:
     bool HasCurrentLog() const;
+    void ConnectAutoCredits(AutoCreditPage& page, QWidget& dialog);
     QList<qint64> PreviousContactKeys() const;
     void GlobalEdit(const QList<qint64>& keys, int sourceGrid);
     void CopyAnotherLog(const QList<LogCopy::Contact>& contacts, int sourceGrid);

@@ -2,6 +2,7 @@
 #include "widgets/FormTranslator.h"
 
 #include "data/TAdm.h"
+#include "logbook/edit/AutoCreditPage.h"
 #include "data/sql/DatabaseError.h"
 #include "logbook/LogbookLogging.h"
 #include "logbook/entry/SatelliteLists.h"
@@ -181,6 +182,8 @@ TfmEditQso::TfmEditQso(LogTableWriter writer, qint64 key, QWidget* parent, Terri
     PageControl1->addTab(BuildLogPage(), QStringLiteral("Log"));
     PageControl1->addTab(BuildAwardsPage(), QStringLiteral("Awards"));
     PageControl1->addTab(BuildAwardsExPage(), QStringLiteral("Awards"));
+    AutoCredits = new AutoCreditPage(PageControl1);
+    PageControl1->addTab(AutoCredits, QStringLiteral("Auto credit for the award"));
     PageControl1->setCurrentIndex(0);
     RunChooser = [](QDialog& chooser) { return chooser.exec(); };
     AskComment = [this](const QString& award, const QString& comment) -> std::optional<QString> {
@@ -574,6 +577,8 @@ void TfmEditQso::ShowAwardMarks(const QString& awardsExPath, qint64 logIndex) {
 }
 
 void TfmEditQso::FillAwardsExList() {
+    // Every change of the shown contact passes here, so its auto credits follow too.
+    AutoCredits->ShowQso(record_, loaded_);
     fillingMarks_ = true;
     CallsignExList->clear();
     marks_.clear();

@@ -33,6 +33,7 @@ class QTimeEdit;
 class QTreeWidget;
 class QTreeWidgetItem;
 class TDataSetLink;
+class AutoCreditPage;
 
 // "Edit QSO information": edits one stored contact in every column, its paper
 // and electronic QSL state and its territory, and saves it through the log's
@@ -145,6 +146,7 @@ public:
     QTableView* DBGrid1;         // "Log": the log's contacts
     QWidget* Panel1;             // first "Awards" page: holds the main window's awards panel
     QTreeWidget* CallsignExList; // second "Awards" page: "Award name", "Comment"
+    AutoCreditPage* AutoCredits;  // page "Auto credit for the award"
 
     TDBrBitBtn* SaveButton; // "Apply": posts and stays open
     TDBrBitBtn* UndoButton;

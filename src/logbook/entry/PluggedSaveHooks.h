@@ -5,12 +5,19 @@
 #include <functional>
 
 // The save's questions answered by the windows that plug in once they exist
-// (the satellite panel); an answer nobody gave is the default one.
+// (the satellite panel, the award values); an answer nobody gave is the default one.
 class PluggedSaveHooks : public QsoSaveHooks {
 public:
     std::function<std::optional<SatelliteFields>()> Satellite;
+    std::function<QString()> AwardsMemo;
+    std::function<void(const QsoRecord&, const CurrentLogInfo&, QString&)> Awards;
 
     std::optional<SatelliteFields> SatellitePanel() override {
         return Satellite ? Satellite() : std::nullopt;
+    }
+    QString AwardValuesMemo() override { return AwardsMemo ? AwardsMemo() : QString(); }
+    void StoreAwards(const QsoRecord& record, const CurrentLogInfo& log, QString& awardsExText) override {
+        if (Awards)
+            Awards(record, log, awardsExText);
     }
 };

@@ -214,6 +214,7 @@ QsoSaveController::Outcome QsoSaveController::SaveQso(const QsoEntry& entry, con
     std::optional<SatelliteFields> satellite;
     Guarded([&] { satellite = hooks_.SatellitePanel(); });
     QsoRecord record = BuildRecord(entry, log, state_, moment, satellite);
+    Guarded([&] { record.AwardsEx = hooks_.AwardValuesMemo(); });
     state_.FQsoJustSaved = true;
     try {
         record.UnUsedIndex = appender_.AppendQso(record);

@@ -22,11 +22,13 @@ public:
     virtual std::optional<QDateTime> ContestWindowDateTime() { return std::nullopt; }
     // The satellite and propagation panel's boxes while it is open.
     virtual std::optional<SatelliteFields> SatellitePanel() { return std::nullopt; }
-    // Right after the row is stored, before QsoSaved: the contact's award
-    // values go into the row, and the extra ones given in awardsExText
-    // ("section,key,value|...") into awardsEx.ini, after which the text is
-    // emptied. Before QsoSaved, so the copies of the row sent to the LAN
-    // server and the on-line logs carry its award values.
+    // The contact's file-award values as its AwardsEx memo, stored with the
+    // new row itself, so the copies of the row sent to the LAN server and the
+    // on-line logs carry them.
+    virtual QString AwardValuesMemo() { return {}; }
+    // Right after the row is stored, before QsoSaved: the call-sign awards
+    // given in awardsExText ("section,key,value|...") go into awardsEx.ini
+    // with the new row's mark, after which the text is emptied.
     virtual void StoreAwards(const QsoRecord&, const CurrentLogInfo&, QString& /*awardsExText*/) {}
     // Last, after QsoSaved: the upload copies of the row replace what the
     // eQSL and HRDLog queues held.

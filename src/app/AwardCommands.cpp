@@ -1,0 +1,267 @@
+#include "app/AwardCommands.h"
+
+#include "app/NewQsoPanel.h"
+#include "app/LayoutMenuItems.h"
+#include "app/MainWindowArranger.h"
+#include "app/TfmEditNewQso.h"
+#include "awards/AwardExchangeFile.h"
+#include "awards/AwardsPanel.h"
+#include "awards/NewQsoAwards.h"
+#include "awards/TfmAwardsExNewQSO.h"
+#include "awards/TfmAdwardsReport.h"
+#include "awards/TfmAwardsList.h"
+#include "data/log/LogList.h"
+#include "data/sql/SqlExecutor.h"
+#include "data/TAdm.h"
+#include "data/log/LogTableWriter.h"
+#include "data/sql/DatabaseError.h"
+#include "logbook/grid/LogGridModel.h"
+#include "logbook/grid/LogGridView.h"
+#include "lookup/PreviousContactsPanel.h"
+#include "widgets/OperatorDialogs.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPixmap>
+#include <QSqlQuery>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kWindow = QStringLiteral("TfmEditNewQso");
+const QString kAutoShow = QStringLiteral("Autoshowawardslist_Checked");
+
+QIcon AwardsGlyph() {
+    QPixmap picture(16, 16);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setBrush(QColor(255, 200, 0));
+    painter.setPen(QColor(160, 110, 0));
+    painter.drawEllipse(QRectF(2, 2, 12, 12));
+    return QIcon(picture);
+}
+
+QIcon NoGlyph() {
+    QPixmap picture(16, 16);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setPen(Qt::gray);
+    painter.drawText(QRect(0, 0, 16, 16), Qt::AlignCenter, QStringLiteral("..."));
+    return QIcon(picture);
+}
+
+} // namespace
+
+AwardCommands::AwardCommands(TAdm& adm, TfmEditNewQso& window, const TerritoryFinder& finder)
+    : QObject(&window), ShowAwardsExPanel(QStringLiteral("Show awards list"), this),
+      Autoshowawardslist(QStringLiteral("Auto show awards list"), this), Awardslist1(QStringLiteral("Awards list"), this),
+      AwardsSubmission(QStringLiteral("Awards submission"), this),
+      adm_(adm), window_(window), finder_(finder), awards_(new NewQsoAwards(adm.ProgramDir, this)) {
+    ShowAwardsExPanel.setObjectName(QStringLiteral("ShowAwardsExPanel"));
+    ShowAwardsExPanel.setToolTip(QStringLiteral("Show awards list"));
+    ShowAwardsExPanel.setIcon(NoGlyph());
+    Autoshowawardslist.setObjectName(QStringLiteral("Autoshowawardslist"));
+    Autoshowawardslist.setToolTip(QStringLiteral("Auto show awards list"));
+    Autoshowawardslist.setCheckable(true);
+    Autoshowawardslist.setChecked(window.FormStorage1().ReadValue(kWindow, kAutoShow, false).toBool());
+    Awardslist1.setObjectName(QStringLiteral("Awardslist1"));
+    Awardslist1.setShortcut(QKeySequence(Qt::ALT | Qt::Key_L));
+
+    connect(&ShowAwardsExPanel, &QAction::triggered, this, &AwardCommands::ShowAwardsExPanelClick);
+    connect(&Autoshowawardslist, &QAction::toggled, this, [this](bool on) {
+        window_.FormStorage1().SaveValue(kWindow, kAutoShow, on);
+        if (on)
+            ShowNewQsoAwards();
+    });
+    connect(&Awardslist1, &QAction::triggered, this, &AwardCommands::Awardslist1Click);
+    AwardsSubmission.setObjectName(QStringLiteral("AwardsSubmission"));
+    connect(&AwardsSubmission, &QAction::triggered, this, &AwardCommands::AwardsSubmissionClick);
+
+    QMenu* menu = window.menuBar()->addMenu(QStringLiteral("Awards"));
+    menu->setObjectName(QStringLiteral("Awards1"));
+    menu->addAction(&Awardslist1);
+    menu->addAction(&AwardsSubmission);
+    menu->addSeparator();
+    menu->addAction(&Autoshowawardslist);
+
+    if (NewQsoPanel* panel = window.NewQSOPanel) {
+        panel->Calling.addAction(&ShowAwardsExPanel, QLineEdit::TrailingPosition);
+        panel->AnalysisHost().ShowAwards = [this] { ShowNewQsoAwards(); };
+        panel->AnalysisHost().CloseAwards = [this] { CloseAwardsExWindow(); };
+    }
+    BuildPanel();
+    // The value window closes before the row is built, so its ticks are part of the save.
+    window.SaveHooks().AwardsMemo = [this] {
+        CloseAwardsExWindow();
+        return awards_->Memo();
+    };
+    window.SaveHooks().Awards = [this](const QsoRecord& record, const CurrentLogInfo& log, QString& pending) {
+        awards_->RecordCallsignAwards(pending, record.UnUsedIndex, log.Index);
+        // The values belonged to this contact; the next one starts without them.
+        awards_->Clear();
+        ShowGlyph(false);
+    };
+}
+
+AwardCommands::~AwardCommands() {
+    if (valueWindow_)
+        valueWindow_->disconnect(this);
+}
+
+void AwardCommands::FillNewQsoAwards() {
+    NewQsoPanel* panel = window_.NewQSOPanel;
+    if (!panel)
+        return;
+    QString earlierMemo;
+    if (window_.PreviousContacts) {
+        if (const std::optional<PreviousQso> earlier = window_.PreviousContacts->CurrentPreviousQso())
+            earlierMemo = earlier->AwardsEx;
+    }
+    const bool hasAwards =
+        awards_->Fill(panel->Calling.text(), panel->mDxPrefix.text(), panel->mMainPrefix.text(), earlierMemo);
+    ShowGlyph(hasAwards && !valueWindow_);
+}
+
+void AwardCommands::ShowNewQsoAwards() {
+    ShowGlyph(false);
+    if (!Autoshowawardslist.isChecked() || !window_.NewQSOPanel || window_.NewQSOPanel->CheckCallgign.isChecked())
+        return;
+    FillNewQsoAwards();
+}
+
+void AwardCommands::ShowAwardsExPanelClick() {
+    if (adm_.CurrentLog.LogFileName.isEmpty()) {
+        window_.Openlog1.trigger();
+        return;
+    }
+    NewQsoPanel* panel = window_.NewQSOPanel;
+    if (!panel || panel->mDxPrefix.text().isEmpty() || panel->Calling.text().isEmpty())
+        return;
+    FillNewQsoAwards();
+    if (valueWindow_)
+        return;
+    valueWindow_ = new TfmAwardsExNewQSO(*awards_, panel->Calling.text(), panel->mDxPrefix.text(),
+                                         panel->mMainPrefix.text(), &window_);
+    connect(valueWindow_, &TfmAwardsExNewQSO::Closing, this, [this](const QString& pending) {
+        if (window_.NewQSOPanel)
+            window_.NewQSOPanel->EntryState().FAwardsExText = pending;
+    });
+    ShowGlyph(false);
+    valueWindow_->show();
+}
+
+void AwardCommands::CloseAwardsExWindow() {
+    if (valueWindow_)
+        valueWindow_->close();
+}
+
+void AwardCommands::ShowGlyph(bool show) {
+    ShowAwardsExPanel.setIcon(show ? AwardsGlyph() : NoGlyph());
+}
+
+void AwardCommands::Awardslist1Click() {
+    if (!adm_.AwardsConnection().isOpen())
+        return;
+    TfmAwardsList list(adm_.AwardsWorkQuery(), adm_.ProgramDir, finder_, window_.FormStorage1(), &window_);
+    list.exec();
+}
+
+void AwardCommands::BuildPanel() {
+    QTabWidget* pages = window_.PageControl1;
+    if (!pages || !window_.DBGrid1)
+        return;
+    auto* page = new QWidget(pages);
+    page->setObjectName(QStringLiteral("AwardsTabSheet"));
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    panel_ = new AwardsPanel(awards_->AwardsIniPath(), page);
+    layout->addWidget(panel_);
+    pages->addTab(page, QStringLiteral("Awards"));
+    // The layout puts the panel under the log grid when "Awards panel" is chosen.
+    window_.Arranger().AwardsTabSheet = page;
+    window_.Arranger().AwardsPanel = panel_;
+    window_.Arranger().Items().Action(PanelPlacement::InLogAwards).setVisible(true);
+    panel_->StoreMemo = [this](qint64 key, const QString& memo) { StoreLogQsoMemo(key, memo); };
+    // The panel follows the log grid while it can be seen, on its page or under the grid.
+    connect(window_.DBGrid1, &LogGridView::CurrentKeyChanged, this, [this](qint64 key) {
+        if (panel_->isVisible())
+            ShowLogQsoAwards(key);
+    });
+    connect(pages, &QTabWidget::currentChanged, this, [this] {
+        if (panel_->isVisible())
+            ShowLogQsoAwards(window_.DBGrid1->CurrentKey());
+    });
+}
+
+void AwardCommands::ShowLogQsoAwards(qint64 key) {
+    if (!panel_ || key < 0 || adm_.CurrentLog.LogFileName.isEmpty())
+        return;
+    try {
+        if (const std::optional<QsoRecord> row = adm_.CurrentLogWriter().Read(key))
+            panel_->ShowLogQsoAwards(*row);
+    } catch (const DatabaseError& error) {
+        window_.Dialogs().ShowError(error.Message());
+    }
+}
+
+void AwardCommands::StoreLogQsoMemo(qint64 key, const QString& memo) {
+    try {
+        LogTableWriter writer = adm_.CurrentLogWriter();
+        std::optional<QsoRecord> row = writer.Read(key);
+        if (!row)
+            return;
+        row->AwardsEx = memo;
+        writer.Update(*row);
+        if (LogGridModel* model = window_.DBGrid1->LogModel())
+            model->RowSaved(key);
+    } catch (const DatabaseError& error) {
+        window_.Dialogs().ShowError(error.Message());
+    }
+}
+
+void AwardCommands::AwardsSubmissionClick() {
+    if (adm_.CurrentLog.LogFileName.isEmpty()) {
+        window_.Openlog1.trigger();
+        return;
+    }
+    if (report_)
+        return;
+    TfmAdwardsReport::Setup setup;
+    setup.ProgramDir = adm_.ProgramDir;
+    if (window_.NewQSOPanel)
+        setup.Bands = window_.NewQSOPanel->BandItems();
+    QSqlQuery modes = adm_.LogWorkQuery().Query(QStringLiteral("SELECT Mode FROM Modes ORDER BY id"));
+    while (modes.next())
+        setup.Modes << modes.value(0).toString();
+    for (const LogConfig& log : LogList(adm_.LogWorkQuery()).All(LogList::Passwords::Skip))
+        setup.Logs.append({log.LogName, log.LogFileName.trimmed(), log.Index, log.LogSet == adm_.CurrentLog.LogSet});
+    setup.LocateLog = [this](const SubmissionQso& qso) {
+        if (qso.LogIndex != adm_.CurrentLog.Index)
+            return;
+        window_.PageControl1->setCurrentIndex(0);
+        window_.DBGrid1->GoToKey(qso.UnUsedIndex);
+    };
+    auto* report = new TfmAdwardsReport(adm_.LogWorkQuery(), window_.FormStorage1(), setup, &window_);
+    report_ = report;
+    report->show();
+}
+
+void AwardCommands::StartAwardFileImport(const QString& fileName) {
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly)) {
+        window_.Dialogs().ShowError(file.fileName() + QStringLiteral(": ") + file.errorString());
+        return;
+    }
+    try {
+        AwardExchangeFile::Import(AwardTable(adm_.AwardsWorkQuery()), file.readAll(), std::nullopt);
+    } catch (const AwardExchangeFile::FormatError& error) {
+        window_.Dialogs().ShowError(QFileInfo(fileName).fileName() + QStringLiteral(": ") + error.Message());
+    } catch (const DatabaseError& error) {
+        window_.Dialogs().ShowError(error.Message());
+    }
+}

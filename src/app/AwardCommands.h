@@ -1,0 +1,59 @@
+#pragma once
+
+#include "awards/TfmAwardsExNewQSO.h"
+
+#include <QAction>
+#include <QObject>
+#include <QPointer>
+
+class AwardsPanel;
+class NewQsoAwards;
+class TAdm;
+class TerritoryFinder;
+class TfmEditNewQso;
+
+// The award functions of the main window: the "Awards" menu, the "..." button
+// of the call field that opens the entered contact's award values, the
+// automatic filling of those values at each analysed call, and their storing
+// when the contact is saved.
+class AwardCommands : public QObject {
+    Q_OBJECT
+public:
+    AwardCommands(TAdm& adm, TfmEditNewQso& window, const TerritoryFinder& finder);
+    ~AwardCommands() override;
+
+    QAction ShowAwardsExPanel;
+    QAction Autoshowawardslist;
+    QAction Awardslist1;
+    QAction AwardsSubmission;
+
+    // Fills the entered contact's values when automatic showing is on and
+    // the correspondent's data may change.
+    void ShowNewQsoAwards();
+    void ShowAwardsExPanelClick();
+    void CloseAwardsExWindow();
+    // A downloaded award list the operator agreed to take in: its award is
+    // updated, or added when no award has its description.
+    void StartAwardFileImport(const QString& fileName);
+    TfmAwardsExNewQSO* AwardsExWindow() const { return valueWindow_; }
+    NewQsoAwards& Awards() { return *awards_; }
+    AwardsPanel* Panel() const { return panel_; }
+    // The panel follows the contact the log grid stands on.
+    void ShowLogQsoAwards(qint64 key);
+
+private:
+    void FillNewQsoAwards();
+    void ShowGlyph(bool show);
+    void Awardslist1Click();
+    void AwardsSubmissionClick();
+    void BuildPanel();
+    void StoreLogQsoMemo(qint64 key, const QString& memo);
+
+    TAdm& adm_;
+    TfmEditNewQso& window_;
+    const TerritoryFinder& finder_;
+    NewQsoAwards* awards_;
+    AwardsPanel* panel_ = nullptr;
+    QPointer<TfmAwardsExNewQSO> valueWindow_;
+    QPointer<QWidget> report_;
+};

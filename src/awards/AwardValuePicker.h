@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QComboBox>
+#include <QDialog>
+#include <QList>
+#include <QPair>
+
+// The small modal editor that picks one item of a file award for a contact:
+// the list shows key + separator + description and holds the key; "Clear"
+// empties the value. Every change of the text shows that item's description
+// in the caption.
+class AwardValuePicker : public QDialog {
+    Q_OBJECT
+public:
+    AwardValuePicker(const QString& caption, const QList<QPair<QString, QString>>& items, const QString& separator,
+                     const QString& value, QWidget* parent = nullptr);
+
+    // The chosen key; empty after "Clear".
+    QString Value() const;
+
+    QComboBox AwardsValue;
+
+private:
+    void ShowDescription();
+
+    QList<QPair<QString, QString>> items_;
+};

@@ -1,0 +1,3 @@
+#include "awards/AwardsLogging.h"
+
+Q_LOGGING_CATEGORY(lcAwards, "vornik.awards")

@@ -1,0 +1,90 @@
+#include "awards/FileAwardValues.h"
+
+#include "platform/IniDocument.h"
+
+namespace {
+
+QString SectionValue(const IniDocument& ini, const QString& section, const QString& key,
+                     const QString& fallback = QString()) {
+    const std::optional<QString> value = ini.Value(section, key);
+    return value && !value->isEmpty() ? *value : fallback;
+}
+
+} // namespace
+
+QStringList FileAwardValues::ApplyingSections(const IniDocument& ini, const QString& kind,
+                                              const QString& dxccPrefix, const QString& mainPrefix) {
+    QStringList sections = ini.Sections();
+    sections.sort(Qt::CaseInsensitive);
+    QStringList applying;
+    for (const QString& section : sections) {
+        if (SectionValue(ini, section, QStringLiteral("AType")).toUpper() != kind)
+            continue;
+        if (AwardRules::FileAwardApplies(SectionValue(ini, section, QStringLiteral("dxccPrefix"), QStringLiteral("0")),
+                                         SectionValue(ini, section, QStringLiteral("prefix"), QStringLiteral("0")),
+                                         dxccPrefix, mainPrefix))
+            applying << section;
+    }
+    return applying;
+}
+
+QList<AwardValueRow> FileAwardValues::Rows(const IniDocument& awards, const QString& dxccPrefix,
+                                           const QString& mainPrefix, const QString& memo) {
+    QList<AwardValueRow> rows;
+    for (const QString& section : ApplyingSections(awards, QStringLiteral("STATEEX"), dxccPrefix, mainPrefix))
+        rows.append({section, QString(), false});
+    for (const AwardsExValue& value : AwardsExMemo::Read(memo)) {
+        for (AwardValueRow& row : rows) {
+            if (row.Award.compare(value.Award, Qt::CaseInsensitive) == 0) {
+                row.Value = value.Value;
+                row.Checked = true;
+                break;
+            }
+        }
+    }
+    return rows;
+}
+
+QString FileAwardValues::Memo(const QList<AwardValueRow>& rows) {
+    QList<AwardsExValue> values;
+    for (const AwardValueRow& row : rows)
+        values.append({row.Value, row.Award});
+    return AwardsExMemo::Write(values);
+}
+
+QList<QPair<QString, QString>> FileAwardValues::Items(const IniDocument& ini, const QString& award) {
+    QList<QPair<QString, QString>> items;
+    for (const QString& key : AwardRules::ItemKeys(ini.Keys(award)))
+        items.append({key, AwardRules::SplitTag(ini.Value(award, key).value_or(QString())).Text});
+    return items;
+}
+
+QList<CallsignAwardOffer> FileAwardValues::Offers(const IniDocument& awardsEx, const QString& call,
+                                                  const QString& dxccPrefix, const QString& mainPrefix) {
+    QList<CallsignAwardOffer> offers;
+    for (const QString& section :
+         ApplyingSections(awardsEx, QStringLiteral("CALLSIGNEX"), dxccPrefix.trimmed(), mainPrefix.trimmed())) {
+        if (!awardsEx.Value(section, call).value_or(QString()).isEmpty())
+            continue; // credited already
+        offers.append({section, QString(), false});
+    }
+    return offers;
+}
+
+QString FileAwardValues::PendingText(const QList<CallsignAwardOffer>& offers, const QString& call) {
+    QList<CallsignExRecord> records;
+    for (const CallsignAwardOffer& offer : offers) {
+        if (offer.Ticked)
+            records.append({offer.Award, call, offer.Comment.isEmpty() ? call : offer.Comment});
+    }
+    return CallsignExRecords::Join(records);
+}
+
+bool FileAwardValues::Record(IniDocument& awardsEx, const QString& pendingText, qint64 unUsedIndex,
+                             qint64 logIndex) {
+    const QList<CallsignExRecord> records = CallsignExRecords::Parse(pendingText);
+    const QString tag = AwardRules::SubmissionTag(unUsedIndex, logIndex);
+    for (const CallsignExRecord& record : records)
+        awardsEx.SetValue(record.Award, record.Call, record.Comment + tag);
+    return !records.isEmpty();
+}

@@ -1,0 +1,117 @@
+#include "awards/TfmAwardsExNewQSO.h"
+
+#include "awards/AwardValuePicker.h"
+#include "awards/NewQsoAwards.h"
+#include "logbook/edit/CallsignExMarks.h"
+#include "platform/IniDocument.h"
+
+#include <QCloseEvent>
+#include <QHeaderView>
+#include <QInputDialog>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace {
+
+enum CallsignColumn { kAwardColumn = 0, kCommentColumn = 1 };
+
+} // namespace
+
+TfmAwardsExNewQSO::TfmAwardsExNewQSO(NewQsoAwards& awards, const QString& call, const QString& dxccPrefix,
+                                     const QString& mainPrefix, QWidget* parent)
+    : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint), awards_(awards), call_(call.trimmed()) {
+    setObjectName(QStringLiteral("fmAwardsExNewQSO"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    AwardsGridNewQSO.setObjectName(QStringLiteral("AwardsGridNewQSO"));
+    AwardsGridNewQSO.setColumnCount(3);
+    AwardsGridNewQSO.setHorizontalHeaderLabels({QString(), QStringLiteral("Awards value"), QStringLiteral("Awards name")});
+    AwardsGridNewQSO.setEditTriggers(QAbstractItemView::NoEditTriggers);
+    AwardsGridNewQSO.setSelectionBehavior(QAbstractItemView::SelectRows);
+    AwardsGridNewQSO.verticalHeader()->hide();
+    AwardsGridNewQSO.horizontalHeader()->setStretchLastSection(true);
+    CallsignExList.setObjectName(QStringLiteral("CallsignExList"));
+    CallsignExList.setHeaderLabels({QStringLiteral("Awards name"), QStringLiteral("Comment")});
+    CallsignExList.setRootIsDecorated(false);
+    CallsignExList.setSortingEnabled(true);
+    CallsignExList.sortByColumn(kAwardColumn, Qt::AscendingOrder);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(new QLabel(QStringLiteral("Awadrs info from file 'Awards.ini' for atype=StateEx"), this));
+    layout->addWidget(&AwardsGridNewQSO);
+    layout->addWidget(new QLabel(QStringLiteral("Awadrs info from file 'AwardsEx.ini' for atype=callsignEx"), this));
+    layout->addWidget(&CallsignExList);
+
+    PickValue = [this](const QString& award, const QList<QPair<QString, QString>>& items,
+                       const QString& value) -> std::optional<QString> {
+        AwardValuePicker picker(QStringLiteral("AwardsEditExNewQSO"), items, QStringLiteral(" = "), value, this);
+        picker.setWindowTitle(award);
+        if (picker.exec() != QDialog::Accepted)
+            return std::nullopt;
+        return picker.Value();
+    };
+    AskComment = [this](const QString& award, const QString& comment) -> std::optional<QString> {
+        bool ok = false;
+        const QString text = QInputDialog::getText(this, award, QStringLiteral("Comment"), QLineEdit::Normal,
+                                                   comment, &ok);
+        return ok ? std::optional<QString>(text) : std::nullopt;
+    };
+    connect(&AwardsGridNewQSO, &QTableWidget::cellDoubleClicked, this, [this](int row, int) { EditValue(row); });
+    connect(&CallsignExList, &QTreeWidget::itemDoubleClicked, this,
+            [this](QTreeWidgetItem* item, int) { EditComment(item); });
+    connect(&awards_, &NewQsoAwards::RowsChanged, this, &TfmAwardsExNewQSO::ShowRows);
+    ShowRows();
+    FillCallsignExList(dxccPrefix, mainPrefix);
+    resize(480, 420);
+}
+
+void TfmAwardsExNewQSO::ShowRows() {
+    const QList<AwardValueRow>& rows = awards_.Rows();
+    AwardsGridNewQSO.setRowCount(int(rows.size()));
+    for (int i = 0; i < rows.size(); ++i) {
+        AwardsGridNewQSO.setItem(i, 0, new QTableWidgetItem(rows[i].Checked ? QStringLiteral("\u2713") : QString()));
+        AwardsGridNewQSO.setItem(i, 1, new QTableWidgetItem(rows[i].Value));
+        AwardsGridNewQSO.setItem(i, 2, new QTableWidgetItem(rows[i].Award));
+    }
+}
+
+void TfmAwardsExNewQSO::FillCallsignExList(const QString& dxccPrefix, const QString& mainPrefix) {
+    CallsignExList.clear();
+    const IniDocument ini = IniDocument::Load(awards_.AwardsExIniPath());
+    for (const CallsignAwardOffer& offer : FileAwardValues::Offers(ini, call_, dxccPrefix, mainPrefix)) {
+        auto* item = new QTreeWidgetItem(&CallsignExList, {offer.Award, QString()});
+        item->setCheckState(kAwardColumn, Qt::Unchecked);
+        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+    }
+}
+
+void TfmAwardsExNewQSO::EditValue(int row) {
+    const QList<AwardValueRow>& rows = awards_.Rows();
+    if (row < 0 || row >= rows.size() || rows[row].Award.isEmpty() || !PickValue)
+        return;
+    const QString award = rows[row].Award;
+    if (const std::optional<QString> value = PickValue(award, awards_.Items(award), rows[row].Value))
+        awards_.SetValue(row, *value);
+}
+
+void TfmAwardsExNewQSO::EditComment(QTreeWidgetItem* item) {
+    if (!item || !AskComment)
+        return;
+    if (const std::optional<QString> comment = AskComment(item->text(kAwardColumn), item->text(kCommentColumn))) {
+        item->setText(kCommentColumn, CallsignExMarks::CleanComment(*comment).left(255));
+    }
+}
+
+QString TfmAwardsExNewQSO::PendingText() const {
+    QList<CallsignAwardOffer> offers;
+    for (int i = 0; i < CallsignExList.topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* item = CallsignExList.topLevelItem(i);
+        offers.append({item->text(kAwardColumn), item->text(kCommentColumn),
+                       item->checkState(kAwardColumn) == Qt::Checked});
+    }
+    return FileAwardValues::PendingText(offers, call_);
+}
+
+void TfmAwardsExNewQSO::closeEvent(QCloseEvent* event) {
+    emit Closing(PendingText());
+    QWidget::closeEvent(event);
+}

@@ -1,0 +1,228 @@
+// The operator's road to a contact's file-award values: the "..." button of
+// the call field opens the value window, the picked value and the ticked
+// call-sign award are stored with the saved contact, and the awards panel
+// shows and edits the stored values.
+#include "ProgramFixture.h"
+#include "app/AwardCommands.h"
+#include "app/LayoutMenuItems.h"
+#include "app/MainWindowArranger.h"
+#include "app/NewQsoPanel.h"
+#include "awards/AwardsPanel.h"
+#include "awards/TfmAdwardsReport.h"
+#include "awards/TfmAwardsExNewQSO.h"
+#include "data/awards/AutoCredits.h"
+#include "data/awards/AwardTable.h"
+#include "data/settings/TIni.h"
+#include "data/sql/SqlExecutor.h"
+#include "logbook/edit/AutoCreditPage.h"
+#include "logbook/edit/LogGridEditing.h"
+#include "logbook/edit/TfmAvtozachet.h"
+#include "logbook/edit/TfmEditQso.h"
+#include "logbook/grid/LogGridView.h"
+#include "platform/IniDocument.h"
+#include "platform/TextCodec.h"
+
+#include <QAbstractButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+class AwardsProgramTest : public ProgramFixture {
+protected:
+    void SetUp() override {
+        ProgramFixture::SetUp();
+        // As the operator's editor on Windows saves them: CP1251 with Cyrillic names.
+        WriteDataFile("awards.ini", TextCodec::Encode(QStringLiteral("[Районы Москвы]\r\nAType=STATEEX\r\n"
+                                                                     "MO-01=Арбат\r\nMO-02=Тверской\r\n"
+                                                                     "[Far away]\r\nAType=STATEEX\r\ndxccPrefix=VK\r\n"),
+                                                      TextCodec::Form::CodePage));
+        WriteDataFile("awardsEx.ini", TextCodec::Encode(QStringLiteral("[Клуб 100]\r\nAType=CALLSIGNEX\r\n"),
+                                                        TextCodec::Form::CodePage));
+    }
+
+    AwardCommands& Awards() const { return *window_->findChild<AwardCommands*>(); }
+
+    // Types the call as the operator does and waits for its analysis.
+    void EnterCall(const QString& call) {
+        NewQsoPanel& panel = *window_->NewQSOPanel;
+        panel.EmptyQSO.trigger();
+        panel.Calling.setFocus();
+        QTest::keyClicks(&panel.Calling, call);
+        QTRY_VERIFY_WITH_TIMEOUT(!panel.mDxPrefix.text().isEmpty(), 10000);
+    }
+
+    TfmAwardsExNewQSO* OpenValueWindow() {
+        Awards().ShowAwardsExPanel.trigger();
+        TfmAwardsExNewQSO* values = Awards().AwardsExWindow();
+        if (values) {
+            values->PickValue = [](const QString&, const QList<QPair<QString, QString>>& items,
+                                   const QString&) -> std::optional<QString> { return items.value(1).first; };
+        }
+        return values;
+    }
+
+    QString Table() const { return adm_->CurrentLog.LogFileName.trimmed(); }
+};
+
+} // namespace
+
+TEST_F(AwardsProgramTest, PickedValuesAndTickedAwardsAreStoredWithTheSavedContact) {
+    StartProgram();
+    ASSERT_TRUE(window_->LogModel().IsOpen());
+    EnterCall("UA3BBB");
+    TfmAwardsExNewQSO* values = OpenValueWindow();
+    ASSERT_NE(values, nullptr);
+    ASSERT_EQ(values->AwardsGridNewQSO.rowCount(), 1) << "the award limited to VK is not offered";
+    values->EditValue(0);
+    ASSERT_EQ(values->CallsignExList.topLevelItemCount(), 1);
+    values->CallsignExList.topLevelItem(0)->setCheckState(0, Qt::Checked);
+
+    window_->NewQSOPanel->SaveQso.trigger();
+
+    QTRY_VERIFY_WITH_TIMEOUT(Awards().AwardsExWindow() == nullptr, 5000);
+    const SqlExecutor& logs = adm_->LogWorkQuery();
+    const qint64 key = logs.Scalar(QString("SELECT UnUsedIndex FROM \"%1\" WHERE CallSign = 'UA3BBB'").arg(Table()))
+                           .toLongLong();
+    ASSERT_GT(key, 0);
+    EXPECT_EQ(logs.Scalar(QString("SELECT AwardsEx FROM \"%1\" WHERE UnUsedIndex = ?").arg(Table()),
+                          PositionalParams({key}))
+                  .toString(),
+              QStringLiteral("True,MO-02,Районы Москвы\r\n"));
+    const IniDocument ex = IniDocument::Load(env_.Home() + "awardsEx.ini");
+    EXPECT_EQ(ex.Value(QStringLiteral("Клуб 100"), "UA3BBB"),
+              QStringLiteral("UA3BBB<<%1,%2>>").arg(key).arg(adm_->CurrentLog.Index));
+    EXPECT_TRUE(window_->NewQSOPanel->EntryState().FAwardsExText.isEmpty());
+
+    // The call is credited now: not offered again, another call is.
+    EnterCall("UA3BBB");
+    values = OpenValueWindow();
+    ASSERT_NE(values, nullptr);
+    EXPECT_EQ(values->CallsignExList.topLevelItemCount(), 0);
+    values->close();
+    EnterCall("UA3CCC");
+    values = OpenValueWindow();
+    ASSERT_NE(values, nullptr);
+    EXPECT_EQ(values->CallsignExList.topLevelItemCount(), 1);
+    // The next contact starts without the values of the saved one.
+    EXPECT_TRUE(values->AwardsGridNewQSO.item(0, 1)->text().isEmpty());
+}
+
+TEST_F(AwardsProgramTest, ThePanelShowsAndRewritesTheSelectedContactsValues) {
+    StartProgram();
+    QsoRecord qso;
+    qso.CallSign = "UA3DDD";
+    qso.QSODate = QDate(2024, 5, 1);
+    qso.QSOTime = "10:00";
+    qso.QSOBand = "14";
+    qso.QSOMode = "CW";
+    qso.DXCCPrefix = "UA";
+    qso.MainPrefix = "UA3";
+    qso.AwardsEx = QStringLiteral("True,MO-01,районы москвы\r\nTrue,X,Gone\r\n");
+    const qint64 key = SaveShown(qso);
+    AwardsPanel* panel = Awards().Panel();
+    ASSERT_NE(panel, nullptr);
+    window_->PageControl1->setCurrentWidget(panel);
+    Awards().ShowLogQsoAwards(key);
+    ASSERT_EQ(panel->AwardsGrid.rowCount(), 1);
+    EXPECT_EQ(panel->AwardsGrid.item(0, 1)->text(), "MO-01");
+
+    panel->PickValue = [](const QString&, const QList<QPair<QString, QString>>&, const QString&) {
+        return std::optional<QString>(QString());
+    };
+    panel->EditValue(0);
+    // Cleared: the line goes, and the line of the award that is gone is dropped too.
+    EXPECT_EQ(adm_->CurrentLogWriter().Read(key)->AwardsEx, QString());
+}
+
+TEST_F(AwardsProgramTest, TheSubmissionWindowFixesTheBestContactInTheFile) {
+    WriteDataFile("awards.ini", QByteArrayLiteral("[Moscow]\r\nAType=STATE\r\nMO=Moscow city\r\nMR=Moscow region\r\n"));
+    StartProgram();
+    QsoRecord qso;
+    qso.CallSign = "UA3DDD";
+    qso.QSODate = QDate(2024, 5, 1);
+    qso.QSOTime = "10:00";
+    qso.QSOBand = "14";
+    qso.DigiBand = 14;
+    qso.QSOMode = "CW";
+    qso.State = "MO-12";
+    const qint64 key = SaveShown(qso);
+
+    QAction* item = MenuItem("AwardsSubmission");
+    ASSERT_NE(item, nullptr);
+    item->trigger();
+    auto* report = window_->findChild<TfmAdwardsReport*>();
+    ASSERT_NE(report, nullptr);
+    report->rgFileName.button(0)->click();
+    report->AwdCombo.setCurrentText("Moscow");
+    ASSERT_EQ(report->Model().rowCount(), 2);
+    EXPECT_EQ(report->Model().index(0, 4).data().toString(), "UA3DDD");
+    EXPECT_EQ(report->StaticText.text(), "Listed=2 / Total Wkd=1 / Total Cfm=0 / Paper=0 / eQSL=0 / LotW=0");
+
+    report->SelectRow(0);
+    report->SaveOneRecord.trigger();
+    EXPECT_EQ(IniDocument::Load(env_.Home() + "awards.ini").Value("Moscow", "MO"),
+              QStringLiteral("Moscow city<<%1,%2>>").arg(key).arg(adm_->CurrentLog.Index));
+    report->UndoSaveAll.trigger();
+    EXPECT_EQ(IniDocument::Load(env_.Home() + "awards.ini").Value("Moscow", "MO"), "Moscow city");
+    EXPECT_EQ(IniDocument::Load(env_.Home() + "awards.ini").Value("Moscow", "MR"), "Moscow region");
+    report->close();
+}
+
+TEST_F(AwardsProgramTest, TheEditDialogCreditsAContactToAnAwardOnce) {
+    StartProgram();
+    const AwardTable awards(adm_->AwardsWorkQuery());
+    awards.InsertAward("RDA");
+    const qint64 waip = awards.InsertAward("WAIP");
+    QsoRecord qso;
+    qso.CallSign = "UA3DDD";
+    qso.QSODate = QDate(2024, 5, 1);
+    qso.QSOTime = "10:00";
+    qso.QSOBand = "14";
+    qso.DigiBand = 14;
+    qso.QSOMode = "CW";
+    window_->DBGrid1->GoToKey(SaveShown(qso));
+
+    int credits = 0;
+    QString picked = "WAIP";
+    dialogs_.modal = [&](QDialog& dialog) {
+        if (auto* chooser = qobject_cast<TfmAvtozachet*>(&dialog)) {
+            chooser->RxDBLookupCombo1.setCurrentText(picked);
+            return int(QDialog::Accepted);
+        }
+        auto& edit = dynamic_cast<TfmEditQso&>(dialog);
+        for (int i = 0; i < 2; ++i)
+            edit.AutoCredits->NewClick();
+        picked = "RDA";
+        edit.AutoCredits->NewClick();
+        credits = edit.AutoCredits->dxDBGrid1.rowCount();
+        return int(QDialog::Rejected);
+    };
+    window_->GridEditing().AEditQsoExecute();
+    EXPECT_EQ(credits, 2) << "twice to one award is one credit, another award is a second";
+    ASSERT_EQ(AutoCredits(adm_->AwardsWorkQuery()).OfAward(waip).size(), 1);
+    EXPECT_EQ(AutoCredits(adm_->AwardsWorkQuery()).OfAward(waip)[0].Key.QSODate, QDate(2024, 5, 1));
+    // The award last chosen is offered first next time.
+    EXPECT_EQ(TIni().ReadString("EditNewQso", "Awards", "0"), "RDA");
+}
+
+TEST_F(AwardsProgramTest, TheAwardsPanelItemPutsThePanelUnderTheLogGrid) {
+    StartProgram();
+    MainWindowArranger& arranger = window_->Arranger();
+    AwardsPanel* panel = Awards().Panel();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->parentWidget(), arranger.AwardsTabSheet);
+
+    // The not-standard interface, whose log page has room under the grid.
+    arranger.Items().Action(PanelPlacement::ManyWindows).setChecked(false);
+    arranger.Items().Action(PanelPlacement::Standard).setChecked(false);
+    window_->ArrangeLayout();
+    QAction& item = arranger.Items().Action(PanelPlacement::InLogAwards);
+    ASSERT_TRUE(item.isEnabled());
+    item.trigger();
+    EXPECT_EQ(panel->parentWidget(), arranger.LogDopPanel);
+    EXPECT_TRUE(panel->isVisible());
+
+    arranger.Items().Action(PanelPlacement::InLogNone).trigger();
+    EXPECT_EQ(panel->parentWidget(), arranger.AwardsTabSheet);
+}

@@ -1,0 +1,138 @@
+#include "AdmLogFixture.h"
+#include "awards/AwardExchangeFile.h"
+#include "platform/TextCodec.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QList<AwardItem> kAwkwardItems{
+    {QStringLiteral("MO-01"), QString(), QStringLiteral("Москва, центр")},
+    {QStringLiteral("KL 5"), QStringLiteral("UA1"), QStringLiteral("O'Brien \"the\" island")},
+    {QStringLiteral("ZZ"), QStringLiteral("UA9"), QString()},
+    {QStringLiteral("  lead"), QStringLiteral("x,y"), QStringLiteral("two  blanks")},
+};
+
+struct AwardsDb {
+    AdmLogFixture fixture;
+    AwardTable table{fixture.Module().AwardsWorkQuery()};
+};
+
+qint64 AwardWithEveryColumn(const AwardTable& table) {
+    const qint64 id = table.InsertAward(QStringLiteral("Диплом \"Россия\""));
+    return table.Store(id, QString(),
+                       {{"Founder", QStringLiteral("СРР")},
+                        {"Website", "https://example.org/a?b=1"},
+                        {"Email", "a@example.org"},
+                        {"Type", "DXCC"},
+                        {"Field", "MainPrefix"},
+                        {"PLength", 4},
+                        {"NewQSO", 0},
+                        {"ValidDXCC", "UA\r\nUA9\r\n"},
+                        {"ValidPrefix", "UA1\r\n"},
+                        {"DateStart", "2020-01-01"},
+                        {"DateEnd", "2024-12-31 23:59:00"}},
+                       kAwkwardItems);
+}
+
+} // namespace
+
+TEST(AwardExchangeFile, ExportThenImportGivesTheSameAward) {
+    AwardsDb db;
+    const qint64 id = AwardWithEveryColumn(db.table);
+    const QVariantMap before = db.table.Read(id);
+    const QByteArray file = AwardExchangeFile::Write(before, db.table.Items(id));
+
+    // Cyrillic fits the code page, so the file is CP1251 without a byte-order mark.
+    EXPECT_FALSE(file.startsWith("\xEF\xBB\xBF"));
+    const QStringList lines = TextCodec::DecodeCodePage(file).split(QStringLiteral("\r\n"));
+    EXPECT_EQ(lines.mid(0, 12),
+              (QStringList{QStringLiteral("Description=Диплом \"Россия\""), QStringLiteral("Founder=СРР"),
+                           "Website=https://example.org/a?b=1", "Email=a@example.org", "Type=DXCC",
+                           "Field=MainPrefix", "PLength=4", "NewQSO=False", "ValidDXCC=UA|UA9|",
+                           "ValidPrefix=UA1|", "DateStart=2020-01-01", "DateEnd=2024-12-31 23:59:00"}));
+
+    db.table.Store(id, QString(), {{"Founder", "changed"}, {"ValidDXCC", QVariant()}}, QList<AwardItem>{});
+    EXPECT_EQ(AwardExchangeFile::Import(db.table, file, std::nullopt), id);
+    EXPECT_EQ(db.table.Read(id), before);
+    QList<AwardItem> sorted = kAwkwardItems;
+    std::sort(sorted.begin(), sorted.end(), [](const AwardItem& a, const AwardItem& b) { return a.AKey < b.AKey; });
+    EXPECT_EQ(db.table.Items(id), sorted);
+}
+
+TEST(AwardExchangeFile, ItemsNotInTheCodePageAreWrittenAsUtf8WithMark) {
+    AwardsDb db;
+    const qint64 id = db.table.InsertAward(QStringLiteral("Islands"));
+    const QList<AwardItem> items{{"JA-1", QString(), QStringLiteral("日本")}};
+    db.table.Store(id, QString(), {}, items);
+    const QByteArray file = AwardExchangeFile::Write(db.table.Read(id), items);
+    EXPECT_TRUE(file.startsWith("\xEF\xBB\xBF"));
+    db.table.Store(id, QString(), {}, QList<AwardItem>{});
+    AwardExchangeFile::Import(db.table, file, std::nullopt);
+    EXPECT_EQ(db.table.Items(id), items);
+}
+
+TEST(AwardExchangeFile, HeaderOnlyFileClearsItemsAndFindsTheAwardIgnoringCase) {
+    AwardsDb db;
+    const qint64 id = db.table.InsertAward(QStringLiteral("Диплом Р-100"));
+    db.table.Store(id, QString(), {}, kAwkwardItems);
+    const QByteArray file =
+        TextCodec::Encode(QStringLiteral("DESCRIPTION=диплом р-100\r\nuselog=5\r\nUseeLotW=False\r\n"),
+                          TextCodec::Form::CodePage);
+    EXPECT_EQ(AwardExchangeFile::Import(db.table, file, std::nullopt), id);
+    EXPECT_TRUE(db.table.Items(id).isEmpty());
+    EXPECT_EQ(db.table.Read(id).value("UseLog").toInt(), 5);
+    EXPECT_EQ(db.table.Read(id).value("UseeLotW").toInt(), 0);
+    EXPECT_EQ(db.table.Awards().size(), 1);
+}
+
+TEST(AwardExchangeFile, UnknownNamesAndIdAreNeverColumns) {
+    AwardsDb db;
+    const QByteArray file = QByteArrayLiteral(
+        "Description=New award\r\nId=99\r\nFoo=bar\r\nQSLType\"=1\r\nDescription\"=x\r\nK1,,One\r\nshort,line\r\n");
+    const qint64 id = AwardExchangeFile::Import(db.table, file, std::nullopt);
+    EXPECT_NE(id, 99);
+    EXPECT_EQ(db.table.Read(id).value("Description").toString(), "New award");
+    EXPECT_EQ(db.table.Items(id), (QList<AwardItem>{{"K1", QString(), "One"}}));
+}
+
+TEST(AwardExchangeFile, ABadValueLeavesTheAwardAsItWas) {
+    struct Case {
+        const char* line;
+        const char* column;
+    };
+    const Case cases[] = {
+        {"DateStart=31/12/2024", "DateStart"},
+        {"PLength=four", "PLength"},
+        {"NewQSO=maybe", "NewQSO"},
+        {"Field=Name\"; DROP TABLE Log", "Field"},
+    };
+    for (const Case& c : cases) {
+        AwardsDb db;
+        const qint64 id = db.table.InsertAward(QStringLiteral("Award"));
+        db.table.Store(id, QString(), {{"Founder", "kept"}}, kAwkwardItems);
+        const QVariantMap before = db.table.Read(id);
+        const QByteArray file = "Description=award\r\nFounder=lost\r\nA,B,C\r\n" + QByteArray(c.line) + "\r\n";
+        try {
+            AwardExchangeFile::Import(db.table, file, std::nullopt);
+            ADD_FAILURE() << c.line << " was accepted";
+        } catch (const AwardExchangeFile::FormatError& error) {
+            EXPECT_TRUE(error.Message().startsWith("Line 4:")) << error.Message().toStdString();
+            EXPECT_TRUE(error.Message().contains(c.column));
+        }
+        EXPECT_EQ(db.table.Read(id), before) << c.line;
+        EXPECT_EQ(db.table.Items(id).size(), kAwkwardItems.size()) << c.line;
+    }
+}
+
+TEST(AwardExchangeFile, DatesReadInBothFormsAndNamesProposed) {
+    AwardsDb db;
+    const qint64 id = AwardExchangeFile::Import(
+        db.table, "Description=D\r\nDateStart=01.02.2023\r\nDateEnd=2023-03-04 10:20\r\n", std::nullopt);
+    EXPECT_EQ(db.table.Read(id).value("DateStart").toString(), "2023-02-01");
+    EXPECT_EQ(db.table.Read(id).value("DateEnd").toString(), "2023-03-04 10:20:00");
+
+    EXPECT_EQ(AwardExchangeFile::ProposedFileName("R-150-C."), "R-150-C.stc1");
+    EXPECT_EQ(AwardExchangeFile::ProposedFileName("W.A.S"), "W.A.stc1");
+    EXPECT_EQ(AwardExchangeFile::ProposedFileName("RDA/UA: \"all\""), "RDAUA all.stc1");
+}
