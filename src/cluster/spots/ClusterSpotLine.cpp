@@ -1,0 +1,78 @@
+#include "cluster/spots/ClusterSpotLine.h"
+
+#include <QRegularExpression>
+
+#include <cmath>
+
+std::optional<double> ClusterSpotLine::FrequencyOf(const QString& line) {
+    const qsizetype first = line.indexOf(QLatin1Char(':'));
+    if (first < 0)
+        return std::nullopt;
+    const qsizetype second = line.indexOf(QLatin1Char(':'), first + 1);
+    const QString between = line.mid(first + 1, second < 0 ? -1 : second - first - 1);
+    const QStringList words = between.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    if (words.isEmpty())
+        return std::nullopt;
+    static const QRegularExpression number(QStringLiteral("\\d{1,10}[.]\\d"));
+    const QRegularExpressionMatch match = number.match(words.first());
+    if (!match.hasMatch())
+        return std::nullopt;
+    // Tenths as a whole number first, so 14025.3 is the same double however it was written.
+    const QString text = match.captured();
+    const qint64 tenths = text.left(text.size() - 2).toLongLong() * 10 + text.right(1).toInt();
+    return tenths / 10.0;
+}
+
+std::optional<ClusterSpotLine> ClusterSpotLine::Parse(const QString& line) {
+    const std::optional<double> freq = FrequencyOf(line);
+    if (!freq)
+        return std::nullopt;
+    ClusterSpotLine spot;
+    spot.Freq = *freq;
+    const QStringList words = line.simplified().split(QLatin1Char(' '));
+    spot.Spotter = words.value(2).remove(QLatin1Char(':'));
+    spot.DX = words.value(4).trimmed();
+    spot.Comments = line.mid(37, 30).trimmed();
+    // The last time mark counts: a comment may carry digits too.
+    static const QRegularExpression timeMark(QStringLiteral("(\\d{2})(\\d{2})[Zz]"));
+    QRegularExpressionMatch last;
+    for (QRegularExpressionMatchIterator it = timeMark.globalMatch(line); it.hasNext();)
+        last = it.next();
+    if (last.hasMatch()) {
+        const int hour = last.captured(1).toInt();
+        const int minute = last.captured(2).toInt();
+        if (hour > 23 || minute > 59)
+            return std::nullopt;
+        spot.Time = QTime(hour, minute);
+    }
+    return spot;
+}
+
+namespace SpotClock {
+
+QDateTime Minute(const QDateTime& nowUtc) {
+    const QDateTime utc = nowUtc.toUTC();
+    return QDateTime(utc.date(), QTime(utc.time().hour(), utc.time().minute()), Qt::UTC);
+}
+
+int AgeMinutes(QTime spotTime, const QDateTime& nowUtc) {
+    const QDateTime now = Minute(nowUtc);
+    QDateTime spot(now.date(), QTime(spotTime.hour(), spotTime.minute()), Qt::UTC);
+    if (spot > now)
+        spot = spot.addDays(-1);
+    return int(spot.secsTo(now) / 60);
+}
+
+QString TimeText(QTime time) {
+    return time.toString(QStringLiteral("HHmm"));
+}
+
+QTime FromText(const QString& hhmm) {
+    static const QRegularExpression fourDigits(QStringLiteral("^\\d{4}$"));
+    const QString text = hhmm.trimmed();
+    if (!fourDigits.match(text).hasMatch())
+        return {};
+    return QTime(text.left(2).toInt(), text.right(2).toInt());
+}
+
+} // namespace SpotClock

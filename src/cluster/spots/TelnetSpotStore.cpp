@@ -1,0 +1,209 @@
+#include "cluster/spots/TelnetSpotStore.h"
+
+#include "cluster/ClusterLogging.h"
+#include "cluster/spots/ClusterSpotLine.h"
+#include "cluster/spots/SpotLookups.h"
+#include "core/BandTable.h"
+#include "platform/CurrentExceptionText.h"
+
+namespace {
+
+bool IsWorkedMark(const QString& hint) {
+    return hint == QLatin1String("*") || hint == QLatin1String("*!");
+}
+
+bool IsWantedStatus(int status) {
+    return status == 0 || status == 2 || status == 3 || status == 4;
+}
+
+} // namespace
+
+TelnetSpotStore::TelnetSpotStore(const TBandTable& bands, SpotLookups& lookups, QObject* parent)
+    : QObject(parent), bands_(bands), lookups_(lookups) {}
+
+void TelnetSpotStore::LoadToTelnetDxClaster(const QStringList& lines) {
+    LoadToTelnetDxClaster(lines.isEmpty(), lines);
+}
+
+void TelnetSpotStore::LoadToTelnetDxClaster(bool refilter, const QStringList& lines) {
+    newestId_ = 0;
+    model_.BeginBatch();
+    if (settings_.ShowTableData)
+        JudgeStoredSpots(refilter);
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        try {
+            StoreLine(lines[i], i == lines.size() - 1);
+        } catch (...) {
+            qCWarning(lcCluster, "A spot line was dropped: %s", qUtf8Printable(CurrentExceptionText()));
+        }
+    }
+    model_.EndBatch();
+    emit BatchLoaded();
+    if (BandMap)
+        BandMap->DeleteOldSpots();
+    if (settings_.Statistic && newestId_ > 0)
+        emit NewestSpotStored(newestId_);
+}
+
+void TelnetSpotStore::JudgeStoredSpots(bool refilter) {
+    const QDateTime now = NowUtc();
+    model_.RemoveIf([&](const TelnetSpot& spot) {
+        if (FIgnoredSpotters.contains(spot.Spotter))
+            return true;
+        // A time that is no time of day keeps the row.
+        const QTime time = SpotClock::FromText(spot.Time);
+        if (time.isValid() && SpotClock::AgeMinutes(time, now) > settings_.DeleteSpotsOlder)
+            return true;
+        if (settings_.DoNotShowRepeated && IsWorkedMark(spot.Hint))
+            return true;
+        if (refilter) {
+            TBandRecord band;
+            if (!bands_.FindBandRecord(spot.Bandname, band))
+                return true;
+            if (!settings_.ModeTaken(spot.Modename))
+                return true;
+        }
+        return false;
+    });
+}
+
+bool TelnetSpotStore::StoreLine(const QString& line, bool lastLine) {
+    const std::optional<ClusterSpotLine> parsed = ClusterSpotLine::Parse(line);
+    if (!parsed)
+        return false;
+    bool converted = false;
+    const QString bandText = bands_.FrequencyToDigiBand(QString::number(parsed->Freq / 1000.0, 'f', 5), &converted);
+    if (!converted || bandText == QLatin1String("0"))
+        return false;
+    if (FIgnoredSpotters.contains(parsed->Spotter))
+        return false;
+    TBandRecord bandRow;
+    if (!bands_.FindBandRecord(bandText, bandRow))
+        return false;
+
+    TelnetSpot spot;
+    spot.Spotter = parsed->Spotter;
+    spot.DX = parsed->DX;
+    spot.Comments = parsed->Comments;
+    spot.Freq = parsed->Freq;
+    const int wholeKhz = int(parsed->Freq);
+    const std::optional<SpotBandPlanRow> plan = lookups_.FindBandPlan(wholeKhz);
+    if (plan) {
+        if (!settings_.ModeTaken(plan->Modes))
+            return false;
+        spot.Bandname = plan->Band;
+        spot.Modename = plan->Modes;
+        spot.Trcvrmode = plan->TrcvrMode;
+        spot.MMVARImode = plan->MmvariMode;
+        spot.Preferred = plan->Preferred;
+    } else {
+        spot.Bandname = bandText;
+        spot.Modename = QStringLiteral("?");
+        spot.Trcvrmode = QStringLiteral("USB");
+        spot.MMVARImode = QStringLiteral("SSB");
+        spot.Preferred = wholeKhz;
+    }
+
+    // A line without a time mark is timed at its arrival.
+    const QDateTime now = NowUtc();
+    const QTime time = parsed->Time.value_or(SpotClock::Minute(now).time());
+    if (SpotClock::AgeMinutes(time, now) > settings_.DeleteSpotsOlder)
+        return false;
+    spot.Time = SpotClock::TimeText(time);
+
+    const SpotWorked worked = lookups_.GetWorkedMark(spot.DX, spot.Bandname, spot.Modename);
+    spot.DXCC = worked.Status;
+    spot.Hint = worked.Mark;
+    spot.NeedToWork = worked.NeedToWork;
+    spot.uset = lookups_.UserMarks(spot.DX);
+    if (settings_.ShowQslInfo) {
+        spot.QSLB = QStringLiteral("0");
+        spot.QSLM = QStringLiteral("0");
+    }
+    if (plan) {
+        if (settings_.ShowQslInfo)
+            spot.QSL = lookups_.Confirmed(spot.DX, spot.Bandname, spot.Modename) ? QStringLiteral("QSL")
+                                                                                 : QStringLiteral("0");
+        TSpot slot;
+        slot.Hint = spot.Hint;
+        slot.Call = spot.DX;
+        slot.Time = spot.Time;
+        slot.Info = spot.Comments.leftJustified(30, QLatin1Char(' '));
+        slot.Kind = spot.DXCC;
+        slot.Freq = spot.Freq;
+        slot.QSLStatus = spot.QSL;
+        slot.Spotter = spot.Spotter;
+        slot.Modename = spot.Modename;
+        slot.Trcvrmode = spot.Trcvrmode;
+        slot.Preferred = spot.Preferred;
+        slot.MMVARImode = spot.MMVARImode;
+        slot.UserFlags = spot.uset;
+        slot.Bandname = spot.Bandname;
+        slot.NeedToWork = spot.NeedToWork;
+        slots_.PlaceClusterSpot(spot.Freq, slot);
+        if (BandMap && (spot.DXCC == 0 || (settings_.ShowQslInfo && spot.QSL == QLatin1String("0"))))
+            BandMap->HighlightBand(spot.Bandname);
+    }
+
+    if (!ShownInGrid(spot))
+        return false;
+    spot.ID = ++lastId_;
+    Fold(spot);
+    newestId_ = spot.ID;
+    if (lastLine && Alert)
+        Alert->SpotAlert(spot.DXCC, spot.DX);
+    return true;
+}
+
+bool TelnetSpotStore::ShownInGrid(const TelnetSpot& spot) const {
+    if (settings_.DoNotShowRepeated && IsWorkedMark(spot.Hint))
+        return false;
+    switch (settings_.Only) {
+    case SpotFilterSettings::ShowOnly::NeededQsl:
+        return spot.QSL == QLatin1String("0");
+    case SpotFilterSettings::ShowOnly::NewCountries:
+        return IsWantedStatus(spot.DXCC);
+    case SpotFilterSettings::ShowOnly::None:
+        break;
+    }
+    return true;
+}
+
+void TelnetSpotStore::Fold(const TelnetSpot& spot) {
+    const QList<TelnetSpot>& rows = model_.Rows();
+    for (int row = 0; row < rows.size(); ++row) {
+        const bool same = settings_.HideDuplicates ? rows[row].DX == spot.DX : rows[row].Spotter == spot.Spotter;
+        if (same && rows[row].Freq == spot.Freq) {
+            model_.Replace(row, spot);
+            return;
+        }
+    }
+    model_.Append(spot);
+}
+
+void TelnetSpotStore::SetSpotWorked(const QString& call, const QString& band) {
+    slots_.MarkWorked(call, band);
+    if (BandMap)
+        BandMap->DrawSpots();
+    model_.RemoveIf([&call](const TelnetSpot& spot) { return spot.DX == call; });
+}
+
+void TelnetSpotStore::DeleteSpotter(int row) {
+    if (row < 0 || row >= model_.rowCount())
+        return;
+    const int id = model_.Row(row).ID;
+    FIgnoredSpotters.insert(model_.Row(row).Spotter);
+    model_.RemoveIf([id](const TelnetSpot& spot) { return spot.ID == id; });
+    LoadToTelnetDxClaster(true, {});
+    if (BandMap)
+        BandMap->DrawSpots();
+}
+
+void TelnetSpotStore::ClearSpots() {
+    model_.Clear();
+    slots_.ClearSpots();
+    if (BandMap) {
+        BandMap->HighlightBand(QStringLiteral("0"));
+        BandMap->DrawSpots();
+    }
+}
