@@ -90,7 +90,8 @@ TEST_F(TelnetSpotStoreTest, FrequencyFormsAndBands) {
         {"144050.0", true, 144050.0, "144", false}, // above the band map
         {"15000.0", false, 0, "", false},           // in no band
         {"18075.0", true, 18075.0, "18", false},    // outside the band plan: stored with mode "?", not on the map
-        {"50110.0", false, 0, "", false},           // 6 m is not taken from the cluster by default
+        {"50110.0", true, 50110.0, "50", false},    // outside the band plan: not on the map
+        {"2400100.0", false, 0, "", false},         // 13 cm is not taken from the cluster by default
     };
     for (const Case& c : cases) {
         store.ClearSpots();
