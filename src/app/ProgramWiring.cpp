@@ -3,6 +3,7 @@
 #include "app/AuxiliaryWindows.h"
 #include "app/CallbookCommands.h"
 #include "app/CallbooksBeyondLog.h"
+#include "app/ClusterSpotCommands.h"
 #include "app/DeveloperTrace.h"
 #include "app/DownloadCommands.h"
 #include "app/EntryHelpers.h"
@@ -80,6 +81,7 @@ void ProgramWiring::Connect(TfmEditNewQso& window, TfmProgress& progress) {
     RegisterJobs(progress);
     ConnectSignals(progress);
     ConnectStation();
+    clusterSpots_ = new ClusterSpotCommands(adm_, window, logbook_, *lookup_, *station_);
     desktop_ = new MainWindowDesktop(window, steps_);
     colors_ = new WindowColors(window, steps_);
     new AuxiliaryWindows(window);

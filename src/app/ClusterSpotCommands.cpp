@@ -1,0 +1,83 @@
+#include "app/ClusterSpotCommands.h"
+
+#include "app/NewQsoPanel.h"
+#include "app/TfmEditNewQso.h"
+#include "cluster/spots/ClusterSpots.h"
+#include "cluster/spots/TelnetSpotGrid.h"
+#include "core/FrequencyConversion.h"
+#include "logbook/LogbookModule.h"
+#include "lookup/LookupModule.h"
+#include "lookup/PreviousContactsPanel.h"
+#include "station/StationModule.h"
+#include "station/rig/OmniRigParams.h"
+
+#include <QTabWidget>
+
+ClusterSpotCommands::ClusterSpotCommands(TAdm& adm, TfmEditNewQso& window, LogbookModule& logbook,
+                                         LookupModule& lookup, StationModule& station)
+    : QObject(&window), main_(window), station_(station) {
+    PreviousContactsPanel* contacts = window.PreviousContacts;
+    const auto rules = [contacts] { return contacts ? contacts->Settings().Rules() : ConfirmationRules(); };
+    spots_ = std::make_unique<ClusterSpots>(adm, lookup.WorkedIndex(), ProgramBandTable(), window.MainIni(),
+                                            window.FormStorage1(), rules);
+    if (contacts) {
+        spots_->ShowQslInfo = [contacts] { return contacts->Settings().ShowQSLinfo.isChecked(); };
+        connect(&contacts->Settings(), &WorkedStatusSettings::Changed, spots_.get(), [this] {
+            spots_->SettingsChanged();
+        });
+    }
+    TelnetSpotGrid* grid = spots_->Grid();
+    // The cluster panel's "DX" page; until the panel exists the grid has a page of its own.
+    window.PageControl1->addTab(grid, QStringLiteral("Telnet DX cluster"));
+    connect(grid, &TelnetSpotGrid::HandOverRequested, this, &ClusterSpotCommands::HandOver);
+    connect(&logbook, &LogbookModule::QsoSaved, spots_.get(), &ClusterSpots::QsoSaved);
+    NewQsoPanel* panel = window.NewQSOPanel;
+    connect(&panel->Events(), &EntryPanelEvents::BandChanged, grid,
+            [grid](const QString& bandText) { grid->ApplySpotBandFilter(bandText); });
+    grid->ApplySpotBandFilter(panel->Band.currentText());
+}
+
+ClusterSpotCommands::~ClusterSpotCommands() = default;
+
+void ClusterSpotCommands::HandOver(const TelnetSpot& spot) {
+    HandOverSpot({spot.DX, spot.Freq, spot.Modename, spot.Trcvrmode, spot.MMVARImode, spot.Freq}, *this);
+}
+
+void ClusterSpotCommands::PutCall(const QString& call) {
+    NewQsoPanel* panel = main_.NewQSOPanel;
+    panel->mGrid.clear();
+    panel->Calling.setText(call);
+    panel->Calling.selectAll();
+    panel->Calling.setFocus();
+}
+
+void ClusterSpotCommands::SetRigMode(const QString& trcvrMode) {
+    station_.Panel().SetRigMode(trcvrMode);
+}
+
+SpotCarrier ClusterSpotCommands::Carrier() const {
+    TfmOmniRig& rig = station_.Panel();
+    SpotCarrier carrier;
+    carrier.DigModeInYaesu = rig.cbDIG_mode_in_YAESU.isChecked();
+    carrier.DigLsbBelow10MHz = rig.cb_DIG_LSB.isChecked();
+    return carrier;
+}
+
+void ClusterSpotCommands::SetRigFrequency(qint64 hz) {
+    if (hz > 0 && hz <= std::numeric_limits<int>::max())
+        station_.Panel().SetRigFrequency(OmniRigParam::FREQ, int(hz));
+}
+
+bool ClusterSpotCommands::CatActive() const {
+    return station_.OmniRigCAT.isChecked() && station_.Panel().CatActive();
+}
+
+void ClusterSpotCommands::SetBandFromKhz(double khz) {
+    NewQsoPanel* panel = main_.NewQSOPanel;
+    if (const std::optional<QString> text = panel->Bands().BandTextForKhz(khz))
+        panel->Band.setCurrentText(*text);
+}
+
+void ClusterSpotCommands::SetMode(const QString& mode) {
+    main_.NewQSOPanel->SetMode(mode);
+}

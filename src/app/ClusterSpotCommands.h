@@ -1,0 +1,45 @@
+#pragma once
+
+#include "cluster/spots/SpotHandOver.h"
+
+#include <QObject>
+
+#include <memory>
+
+class ClusterSpots;
+class LogbookModule;
+class LookupModule;
+class StationModule;
+class TAdm;
+class TfmEditNewQso;
+struct TelnetSpot;
+
+// The telnet spots in the main window: the spot store fed by the cluster
+// connection, its grid on the cluster page, a saved contact taking its call
+// out, the entry's band filtering the grid, and a chosen spot handed to the
+// entry panel and the rig.
+class ClusterSpotCommands : public QObject, public SpotHandOverTarget {
+    Q_OBJECT
+public:
+    ClusterSpotCommands(TAdm& adm, TfmEditNewQso& window, LogbookModule& logbook, LookupModule& lookup,
+                        StationModule& station);
+    ~ClusterSpotCommands() override;
+
+    ClusterSpots& Spots() { return *spots_; }
+
+    void HandOver(const TelnetSpot& spot);
+
+    // SpotHandOverTarget
+    void PutCall(const QString& call) override;
+    void SetRigMode(const QString& trcvrMode) override;
+    SpotCarrier Carrier() const override;
+    void SetRigFrequency(qint64 hz) override;
+    bool CatActive() const override;
+    void SetBandFromKhz(double khz) override;
+    void SetMode(const QString& mode) override;
+
+private:
+    TfmEditNewQso& main_;
+    StationModule& station_;
+    std::unique_ptr<ClusterSpots> spots_;
+};
