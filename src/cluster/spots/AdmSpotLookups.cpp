@@ -9,22 +9,31 @@
 AdmSpotLookups::AdmSpotLookups(TAdm& adm, LogSetWorkedIndex& index, std::function<ConfirmationRules()> rules)
     : adm_(adm), index_(index), rules_(std::move(rules)) {}
 
-std::optional<SpotBandPlanRow> AdmSpotLookups::FindBandPlan(int khz) {
-    SpotBandPlanRow row;
-    row.Preferred = khz;
+void AdmSpotLookups::BeginBatch() {
     try {
-        if (adm_.FindBandPlan(row.Band, row.Modes, row.TrcvrMode, row.MmvariMode, row.Preferred))
-            return row;
+        plan_ = BandPlan(adm_.LogWorkQuery()).Segments();
     } catch (...) {
-        qCWarning(lcCluster, "The band plan of %d kHz could not be read: %s", khz,
-                  qUtf8Printable(CurrentExceptionText()));
+        qCWarning(lcCluster, "The band plan could not be read: %s", qUtf8Printable(CurrentExceptionText()));
+        plan_.clear();
     }
-    return std::nullopt;
+    marks_ = std::make_unique<WorkedMarkLookup>(adm_.LogWorkQuery(), adm_.CurrentLog.LogFileName, &index_);
+}
+
+std::optional<SpotBandPlanRow> AdmSpotLookups::FindBandPlan(int khz) {
+    const BandPlan::Segment* segment = BandPlan::Find(plan_, khz);
+    if (!segment)
+        return std::nullopt;
+    return SpotBandPlanRow{segment->Bands, segment->Modes, segment->TrcvrMode, segment->MmvariMode,
+                           segment->Preferred};
 }
 
 SpotWorked AdmSpotLookups::GetWorkedMark(const QString& call, const QString& band, const QString& mode) {
+    if (!marks_)
+        BeginBatch();
     SpotWorked worked;
-    adm_.GetWorkedMark(call, band, mode, worked.Status, worked.NeedToWork, worked.Mark);
+    const WorkedMarkLookup::Result result = marks_->GetWorkedMark(call, band, mode, worked.NeedToWork);
+    worked.Status = result.Status;
+    worked.Mark = result.Mark;
     return worked;
 }
 

@@ -1,21 +1,26 @@
 #pragma once
 
 #include "cluster/spots/SpotLookups.h"
+#include "data/BandPlan.h"
+#include "data/log/WorkedMarkLookup.h"
 #include "lookup/WorkedIndex.h"
 
 #include <functional>
+#include <memory>
 
 class LogSetWorkedIndex;
 class TAdm;
 
 // The spot store's questions answered by the program: the band plan of the
 // data module, the worked status from the log set's worked index and the
-// worked mark of the call from the open log.
+// worked mark of the call from the open log. The band plan is read and the
+// mark's query prepared once per batch.
 class AdmSpotLookups : public SpotLookups {
 public:
     // rules: the menu's confirmation choices, read at each question.
     AdmSpotLookups(TAdm& adm, LogSetWorkedIndex& index, std::function<ConfirmationRules()> rules);
 
+    void BeginBatch() override;
     std::optional<SpotBandPlanRow> FindBandPlan(int khz) override;
     SpotWorked GetWorkedMark(const QString& call, const QString& band, const QString& mode) override;
     bool Confirmed(const QString& call, const QString& band, const QString& mode) override;
@@ -25,4 +30,6 @@ private:
     TAdm& adm_;
     LogSetWorkedIndex& index_;
     std::function<ConfirmationRules()> rules_;
+    QList<BandPlan::Segment> plan_;
+    std::unique_ptr<WorkedMarkLookup> marks_;
 };

@@ -2,7 +2,7 @@
 
 #include <QRegularExpression>
 
-#include <cmath>
+#include <algorithm>
 
 std::optional<double> ClusterSpotLine::FrequencyOf(const QString& line) {
     const qsizetype first = line.indexOf(QLatin1Char(':'));
@@ -56,11 +56,10 @@ QDateTime Minute(const QDateTime& nowUtc) {
 }
 
 int AgeMinutes(QTime spotTime, const QDateTime& nowUtc) {
-    const QDateTime now = Minute(nowUtc);
-    QDateTime spot(now.date(), QTime(spotTime.hour(), spotTime.minute()), Qt::UTC);
-    if (spot > now)
-        spot = spot.addDays(-1);
-    return int(spot.secsTo(now) / 60);
+    const QTime now = nowUtc.toUTC().time();
+    const int age = (now.hour() * 60 + now.minute()) - (spotTime.hour() * 60 + spotTime.minute());
+    // A time of day later than now is yesterday's.
+    return age < 0 ? age + 24 * 60 : age;
 }
 
 QString TimeText(QTime time) {
@@ -68,9 +67,8 @@ QString TimeText(QTime time) {
 }
 
 QTime FromText(const QString& hhmm) {
-    static const QRegularExpression fourDigits(QStringLiteral("^\\d{4}$"));
     const QString text = hhmm.trimmed();
-    if (!fourDigits.match(text).hasMatch())
+    if (text.size() != 4 || !std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
         return {};
     return QTime(text.left(2).toInt(), text.right(2).toInt());
 }

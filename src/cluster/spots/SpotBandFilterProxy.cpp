@@ -20,3 +20,23 @@ bool SpotBandFilterProxy::filterAcceptsRow(int sourceRow, const QModelIndex& sou
     const QModelIndex index = sourceModel()->index(sourceRow, 0, sourceParent);
     return index.data(TelnetSpotModel::BandRole).toString() == band_;
 }
+
+bool SpotBandFilterProxy::lessThan(const QModelIndex& left, const QModelIndex& right) const {
+    if (const auto* spots = qobject_cast<const TelnetSpotModel*>(sourceModel())) {
+        const TelnetSpot& a = spots->Row(left.row());
+        const TelnetSpot& b = spots->Row(right.row());
+        switch (left.column()) {
+        case TelnetSpotModel::ColDX:
+            return a.DX < b.DX;
+        case TelnetSpotModel::ColFreq:
+            return a.Freq < b.Freq;
+        case TelnetSpotModel::ColSpotter:
+            return a.Spotter < b.Spotter;
+        case TelnetSpotModel::ColTime:
+            return a.Time < b.Time;
+        default:
+            break;
+        }
+    }
+    return QSortFilterProxyModel::lessThan(left, right);
+}

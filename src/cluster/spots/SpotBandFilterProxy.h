@@ -16,6 +16,8 @@ public:
 
 protected:
     bool filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const override;
+    // Texts compared as texts, without a variant per comparison: a busy node's spots are sorted often.
+    bool lessThan(const QModelIndex& left, const QModelIndex& right) const override;
 
 private:
     QString band_;

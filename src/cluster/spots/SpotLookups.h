@@ -25,6 +25,8 @@ struct SpotWorked {
 class SpotLookups {
 public:
     virtual ~SpotLookups() = default;
+    // A batch of spots begins: what the answers need may be read once here.
+    virtual void BeginBatch() {}
     // The segment holding the whole kHz; none outside the plan.
     virtual std::optional<SpotBandPlanRow> FindBandPlan(int khz) = 0;
     // Never throws: a failing look-up answers status -1 and no mark.

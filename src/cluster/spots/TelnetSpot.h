@@ -9,6 +9,7 @@ struct TelnetSpot {
     QString Comments;
     double Freq = 0; // kHz, one decimal
     QString Time;    // "hhmm" UTC
+    int MinuteOfDay = -1; // the same as minutes since 00:00, -1 when Time is no time
     QString Modename;  // band-plan mode, "?" outside the plan
     QString Trcvrmode; // rig mode, "USB" outside the plan
     int Preferred = 0; // kHz

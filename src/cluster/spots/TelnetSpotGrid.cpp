@@ -71,15 +71,6 @@ TelnetSpotGrid::TelnetSpotGrid(TelnetSpotStore& store, const TBandTable& bands, 
     connect(&TelnetdxGrid, &QAbstractItemView::doubleClicked, this, [this] { HandOverCurrent(); });
     connect(&TelnetdxGrid, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { TelnetPMenu.popup(TelnetdxGrid.viewport()->mapToGlobal(at)); });
-    TelnetSpotModel& model = store_.Model();
-    connect(&model, &QAbstractItemModel::modelAboutToBeReset, this, [this] {
-        const int row = CurrentSourceRow();
-        keptId_ = row >= 0 ? store_.Model().Row(row).ID : 0;
-    });
-    connect(&model, &QAbstractItemModel::modelReset, this, [this] {
-        if (keptId_ > 0)
-            SelectSpot(keptId_);
-    });
     connect(&store_, &TelnetSpotStore::NewestSpotStored, this, &TelnetSpotGrid::SelectSpot);
 }
 

@@ -71,5 +71,4 @@ private:
     SpotColorDelegate delegate_;
     QActionGroup showOnly_{this};
     QString entryBand_;
-    int keptId_ = 0; // the current row's id across a batch
 };

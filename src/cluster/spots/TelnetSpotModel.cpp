@@ -1,7 +1,5 @@
 #include "cluster/spots/TelnetSpotModel.h"
 
-#include <algorithm>
-
 QString TelnetSpotModel::StatusMark(int status) {
     switch (status) {
     case 0:
@@ -25,21 +23,7 @@ int TelnetSpotModel::RowOfId(int id) const {
     return -1;
 }
 
-void TelnetSpotModel::BeginBatch() {
-    if (batchDepth_++ == 0)
-        beginResetModel();
-}
-
-void TelnetSpotModel::EndBatch() {
-    if (batchDepth_ > 0 && --batchDepth_ == 0)
-        endResetModel();
-}
-
 void TelnetSpotModel::Append(const TelnetSpot& spot) {
-    if (batchDepth_ > 0) {
-        rows_.append(spot);
-        return;
-    }
     beginInsertRows({}, int(rows_.size()), int(rows_.size()));
     rows_.append(spot);
     endInsertRows();
@@ -47,20 +31,28 @@ void TelnetSpotModel::Append(const TelnetSpot& spot) {
 
 void TelnetSpotModel::Replace(int row, const TelnetSpot& spot) {
     rows_[row] = spot;
-    if (batchDepth_ == 0)
-        emit dataChanged(index(row, 0), index(row, ColumnCount - 1));
+    emit dataChanged(index(row, 0), index(row, ColumnCount - 1));
 }
 
 void TelnetSpotModel::RemoveIf(const std::function<bool(const TelnetSpot&)>& drop) {
-    BeginBatch();
-    rows_.erase(std::remove_if(rows_.begin(), rows_.end(), drop), rows_.end());
-    EndBatch();
+    // From the end, a run of dropped rows at a time.
+    for (int last = int(rows_.size()) - 1; last >= 0; --last) {
+        if (!drop(rows_[last]))
+            continue;
+        int first = last;
+        while (first > 0 && drop(rows_[first - 1]))
+            --first;
+        beginRemoveRows({}, first, last);
+        rows_.remove(first, last - first + 1);
+        endRemoveRows();
+        last = first;
+    }
 }
 
 void TelnetSpotModel::Clear() {
-    BeginBatch();
+    beginResetModel();
     rows_.clear();
-    EndBatch();
+    endResetModel();
 }
 
 int TelnetSpotModel::rowCount(const QModelIndex& parent) const {

@@ -50,10 +50,8 @@ public:
     // The status cell's text: "DXCC" new country, "BM" new band and mode, "B" new band, "M" new mode.
     static QString StatusMark(int status);
 
-    // Changes of a whole batch are told to the views once, as a reset.
-    void BeginBatch();
-    void EndBatch();
-    // Within a batch or alone.
+    // Each change is told to the views as it happens, so a sorted view
+    // places only the rows that changed.
     void Append(const TelnetSpot& spot);
     void Replace(int row, const TelnetSpot& spot);
     void RemoveIf(const std::function<bool(const TelnetSpot&)>& drop);
@@ -66,5 +64,4 @@ public:
 
 private:
     QList<TelnetSpot> rows_;
-    int batchDepth_ = 0;
 };

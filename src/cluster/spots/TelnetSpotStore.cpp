@@ -27,7 +27,7 @@ void TelnetSpotStore::LoadToTelnetDxClaster(const QStringList& lines) {
 
 void TelnetSpotStore::LoadToTelnetDxClaster(bool refilter, const QStringList& lines) {
     newestId_ = 0;
-    model_.BeginBatch();
+    lookups_.BeginBatch();
     if (settings_.ShowTableData)
         JudgeStoredSpots(refilter);
     for (qsizetype i = 0; i < lines.size(); ++i) {
@@ -37,7 +37,6 @@ void TelnetSpotStore::LoadToTelnetDxClaster(bool refilter, const QStringList& li
             qCWarning(lcCluster, "A spot line was dropped: %s", qUtf8Printable(CurrentExceptionText()));
         }
     }
-    model_.EndBatch();
     emit BatchLoaded();
     if (BandMap)
         BandMap->DeleteOldSpots();
@@ -51,8 +50,9 @@ void TelnetSpotStore::JudgeStoredSpots(bool refilter) {
         if (FIgnoredSpotters.contains(spot.Spotter))
             return true;
         // A time that is no time of day keeps the row.
-        const QTime time = SpotClock::FromText(spot.Time);
-        if (time.isValid() && SpotClock::AgeMinutes(time, now) > settings_.DeleteSpotsOlder)
+        if (spot.MinuteOfDay >= 0 &&
+            SpotClock::AgeMinutes(QTime(spot.MinuteOfDay / 60, spot.MinuteOfDay % 60), now) >
+                settings_.DeleteSpotsOlder)
             return true;
         if (settings_.DoNotShowRepeated && IsWorkedMark(spot.Hint))
             return true;
@@ -110,6 +110,7 @@ bool TelnetSpotStore::StoreLine(const QString& line, bool lastLine) {
     if (SpotClock::AgeMinutes(time, now) > settings_.DeleteSpotsOlder)
         return false;
     spot.Time = SpotClock::TimeText(time);
+    spot.MinuteOfDay = time.hour() * 60 + time.minute();
 
     const SpotWorked worked = lookups_.GetWorkedMark(spot.DX, spot.Bandname, spot.Modename);
     spot.DXCC = worked.Status;
@@ -172,8 +173,9 @@ bool TelnetSpotStore::ShownInGrid(const TelnetSpot& spot) const {
 void TelnetSpotStore::Fold(const TelnetSpot& spot) {
     const QList<TelnetSpot>& rows = model_.Rows();
     for (int row = 0; row < rows.size(); ++row) {
-        const bool same = settings_.HideDuplicates ? rows[row].DX == spot.DX : rows[row].Spotter == spot.Spotter;
-        if (same && rows[row].Freq == spot.Freq) {
+        if (rows[row].Freq != spot.Freq)
+            continue;
+        if (settings_.HideDuplicates ? rows[row].DX == spot.DX : rows[row].Spotter == spot.Spotter) {
             model_.Replace(row, spot);
             return;
         }

@@ -3,8 +3,11 @@
 #include <QDateTime>
 #include <QString>
 
+#include <memory>
+
 class DxccWorkedStatusSource;
 class SqlExecutor;
+class SqlStatement;
 
 // The worked-before mark of a spotted call in the open log: empty when not
 // worked on that band and mode, "*" when worked, "*!" when the newest such
@@ -19,8 +22,10 @@ public:
 
     // logTable: the open log's table name (checked here); status may be null.
     WorkedMarkLookup(const SqlExecutor& logs, QString logTable, DxccWorkedStatusSource* status);
+    ~WorkedMarkLookup();
 
     // Never throws: a failing look-up leaves the mark empty and Status -1.
+    // One lookup asked many times checks its table and prepares its query once.
     Result GetWorkedMark(const QString& Callsign, const QString& BandText, const QString& Mode, int& Info,
                          const QDateTime& nowUtc = QDateTime::currentDateTimeUtc()) const;
 
@@ -31,4 +36,5 @@ private:
     const SqlExecutor& logs_;
     QString logTable_;
     DxccWorkedStatusSource* status_;
+    mutable std::unique_ptr<SqlStatement> newest_;
 };
