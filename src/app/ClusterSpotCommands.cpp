@@ -2,7 +2,9 @@
 
 #include "app/NewQsoPanel.h"
 #include "app/TfmEditNewQso.h"
+#include "app/WebClusterCommands.h"
 #include "cluster/spots/ClusterSpots.h"
+#include "cluster/spots/SpotColorDelegate.h"
 #include "cluster/spots/TelnetSpotGrid.h"
 #include "core/FrequencyConversion.h"
 #include "logbook/LogbookModule.h"
@@ -12,6 +14,7 @@
 #include "station/rig/OmniRigParams.h"
 
 #include <QTabWidget>
+#include <QTableView>
 
 ClusterSpotCommands::ClusterSpotCommands(TAdm& adm, TfmEditNewQso& window, LogbookModule& logbook,
                                          LookupModule& lookup, StationModule& station)
@@ -35,6 +38,32 @@ ClusterSpotCommands::ClusterSpotCommands(TAdm& adm, TfmEditNewQso& window, Logbo
     connect(&panel->Events(), &EntryPanelEvents::BandChanged, grid,
             [grid](const QString& bandText) { grid->ApplySpotBandFilter(bandText); });
     grid->ApplySpotBandFilter(panel->Band.currentText());
+    ConnectWebGrid();
+}
+
+void ClusterSpotCommands::ConnectWebGrid() {
+    web_ = main_.findChild<WebClusterCommands*>();
+    if (!web_ || !web_->DxGrid)
+        return;
+    ClusterSpots* spots = spots_.get();
+    web_->JudgeSpots = [spots](const QList<WebSpot>& loaded, QList<WebSpot>& kept, QList<SpotFacts>& facts) {
+        spots->JudgeWebSpots(loaded, kept, facts);
+    };
+    web_->DxGrid->setItemDelegate(
+        new SpotColorDelegate(ProgramBandTable(), WebSpotModel::ColDx, WebSpotModel::ColDXCC, web_->DxGrid));
+    connect(web_->DxGrid, &QAbstractItemView::doubleClicked, this,
+            [this](const QModelIndex& index) { HandOverWebSpot(index.row()); });
+}
+
+void ClusterSpotCommands::HandOverWebSpot(int row) {
+    const WebSpotModel& model = web_->Spots();
+    const SpotFacts* facts = model.FactsOf(row);
+    if (!facts)
+        return;
+    const WebSpot& spot = model.Spots().at(row);
+    HandOverSpot({spot.DX, spot.Freq.trimmed().toDouble(), facts->Modename, facts->Trcvrmode, facts->MMVARImode,
+                  facts->InPlan ? double(facts->Preferred) : 0.0},
+                 *this);
 }
 
 ClusterSpotCommands::~ClusterSpotCommands() = default;

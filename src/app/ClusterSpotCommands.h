@@ -12,6 +12,7 @@ class LookupModule;
 class StationModule;
 class TAdm;
 class TfmEditNewQso;
+class WebClusterCommands;
 struct TelnetSpot;
 
 // The telnet spots in the main window: the spot store fed by the cluster
@@ -28,6 +29,8 @@ public:
     ClusterSpots& Spots() { return *spots_; }
 
     void HandOver(const TelnetSpot& spot);
+    // The web spot grid's row: its band text is the band plan's preferred frequency.
+    void HandOverWebSpot(int row);
 
     // SpotHandOverTarget
     void PutCall(const QString& call) override;
@@ -39,7 +42,11 @@ public:
     void SetMode(const QString& mode) override;
 
 private:
+    // The web cluster's grid judges, colours and hands over its spots the same way.
+    void ConnectWebGrid();
+
     TfmEditNewQso& main_;
     StationModule& station_;
     std::unique_ptr<ClusterSpots> spots_;
+    WebClusterCommands* web_ = nullptr;
 };

@@ -212,7 +212,14 @@ void WebClusterCommands::LoadWebSpots() {
 }
 
 void WebClusterCommands::ShowWebSpots() {
-    spots_.SetSpots(loaded_);
+    if (!JudgeSpots) {
+        spots_.SetSpots(loaded_);
+        return;
+    }
+    QList<WebSpot> kept;
+    QList<SpotFacts> facts;
+    JudgeSpots(loaded_, kept, facts);
+    spots_.SetSpots(std::move(kept), std::move(facts));
 }
 
 void WebClusterCommands::PickWebSpot(int row) {

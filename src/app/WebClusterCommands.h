@@ -60,6 +60,11 @@ public:
     const WebSpotModel& Spots() const { return spots_; }
     bool Busy() const { return busy_; }
 
+    // Judges the loaded spots before they are shown (bands and modes taken,
+    // worked status); unset, every spot is shown as read.
+    std::function<void(const QList<WebSpot>& spots, QList<WebSpot>& kept, QList<SpotFacts>& facts)>
+        JudgeSpots;
+
     // Lets a test answer the "Send spot" dialog; the window's modal run by default.
     std::function<int(TfmSpotSend& dialog)> ExecSpotDialog;
 

@@ -6,6 +6,7 @@
 #include "RigctldServer.h"
 #include "app/ClusterSpotCommands.h"
 #include "app/NewQsoPanel.h"
+#include "app/WebClusterCommands.h"
 #include "cluster/spots/ClusterSpots.h"
 #include "cluster/spots/TelnetSpotGrid.h"
 #include "cluster/spots/TelnetSpotStore.h"
@@ -14,6 +15,9 @@
 #include "station/rig/OmniRigParams.h"
 #include "station/rig/RigSettings.h"
 #include "widgets/FormStorage.h"
+#include "lookup/web/WebClusterPage.h"
+
+#include <QFile>
 
 #include <QTabWidget>
 #include <QTest>
@@ -103,6 +107,52 @@ TEST_F(ClusterSpotsProgramTest, SpotsAreColouredHandedOverAndTakenOutBySavedCont
     EXPECT_EQ(slot->Call, "JA1ABC");
     EXPECT_EQ(slot->Hint, "*!");
     EXPECT_EQ(slot->Kind, -1);
+}
+
+// The web cluster's grid judges its spots as the telnet grid does and hands
+// a double-clicked one to the entry and the rig.
+TEST_F(ClusterSpotsProgramTest, AWebSpotIsColouredAndHandedOverToo) {
+    RigctldServer server;
+    ASSERT_TRUE(server.Start());
+    {
+        FormStorage storage;
+        RigSettings rig;
+        rig.Model = NetRigctlModel();
+        rig.Port = server.Address();
+        rig.Save(storage, 1);
+    }
+    StartProgram();
+    RigX& rig = program_->Station()->OmniRig().Rig1;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rig.Status() == int(RigStatus::Online); }, 10000));
+    auto* web = window_->findChild<WebClusterCommands*>();
+    ASSERT_NE(web, nullptr);
+    const auto line = [](const QString& dx, const QString& freq) {
+        return QString(QStringLiteral("SP5XYZ").leftJustified(13, QLatin1Char(' ')) + freq.rightJustified(9, QLatin1Char(' ')) +
+                       QLatin1Char(' ') + dx.leftJustified(12, QLatin1Char(' ')) + QLatin1Char(' ') +
+                       QStringLiteral("CQ").leftJustified(33, QLatin1Char(' ')) + QStringLiteral(" 1234 ") +
+                       QStringLiteral("15-Dec-2026\n"));
+    };
+    QFile file(web->SpotFile());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write((line(QStringLiteral("JA2XYZ"), QStringLiteral("14031.2")) +
+                line(QStringLiteral("OFFBAND"), QStringLiteral("15000.0")))
+                   .toUtf8());
+    file.close();
+    web->LoadWebSpots();
+    web->ShowWebSpots();
+    QTableView& grid = *web->DxGrid;
+    ASSERT_EQ(grid.model()->rowCount(), 1) << "a spot on no band of the cluster is not shown";
+    const QModelIndex ja = grid.model()->index(0, WebSpotModel::ColDx);
+    EXPECT_EQ(ja.data().toString(), "JA2XYZ");
+    EXPECT_EQ(grid.model()->index(0, WebSpotModel::ColDXCC).data().toString(), "DXCC");
+
+    window_->PageControl1->setCurrentWidget(web->DxClasterPanel);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return grid.isVisible(); }, 5000));
+    const QRect cell = grid.visualRect(ja);
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, cell.center());
+    QTest::mouseDClick(grid.viewport(), Qt::LeftButton, {}, cell.center());
+    EXPECT_EQ(window_->NewQSOPanel->Calling.text(), "JA2XYZ");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return rig.Freq() == 14031200; }, 10000));
 }
 
 } // namespace

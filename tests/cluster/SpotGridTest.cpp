@@ -2,6 +2,8 @@
 #include "cluster/spots/SpotBandFilterProxy.h"
 #include "cluster/spots/SpotColorDelegate.h"
 #include "cluster/spots/SpotHandOver.h"
+#include "cluster/spots/SpotJudge.h"
+#include "cluster/web/WebSpotModel.h"
 #include "cluster/spots/TelnetSpotGrid.h"
 #include "cluster/spots/TelnetSpotStore.h"
 #include "core/BandTable.h"
@@ -172,6 +174,42 @@ TEST(SpotHandOverTest, CatDecidesWhoWritesTheBand) {
     blank.Freq = 0;
     HandOverSpot(blank, target);
     EXPECT_TRUE(target.Steps.isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+TEST(WebSpotGridTest, WebSpotsAreJudgedAndColouredLikeTelnetSpots) {
+    TBandTable bands;
+    FakeSpotLookups lookups;
+    lookups.Worked.insert(QStringLiteral("JA1ABC"), SpotWorked{0, QString(), 0});
+    lookups.Worked.insert(QStringLiteral("DL1ABC"), SpotWorked{5, QStringLiteral("*!"), 0});
+    SpotFilterSettings settings;
+    settings.Phone = false;
+    const auto web = [](const char* dx, const char* freq) {
+        WebSpot spot;
+        spot.DX = QString::fromLatin1(dx).leftJustified(12, QLatin1Char(' '));
+        spot.Freq = QLatin1String(freq);
+        return spot;
+    };
+    const QList<WebSpot> loaded = {web("JA1ABC", "  14025.0"), web("DL1ABC", "  14030.0"),
+                                   web("PHONE", "  14200.0"), web("OFFBAND", "  15000.0"),
+                                   web("NOPLAN", "  18075.0")};
+    QList<WebSpot> kept;
+    QList<SpotFacts> facts;
+    SpotJudge::JudgeWebSpots(loaded, bands, lookups, settings, kept, facts);
+    ASSERT_EQ(kept.size(), 3);
+    EXPECT_EQ(kept[2].DX.trimmed(), QStringLiteral("NOPLAN"));
+    EXPECT_FALSE(facts[2].InPlan);
+    EXPECT_EQ(facts[0].Preferred, 14025);
+
+    WebSpotModel model;
+    model.SetSpots(kept, facts);
+    EXPECT_EQ(model.index(0, WebSpotModel::ColDXCC).data().toString(), QStringLiteral("DXCC"));
+    SpotColorDelegate delegate(bands, WebSpotModel::ColDx, WebSpotModel::ColDXCC);
+    EXPECT_EQ(delegate.StyleOf(model.index(0, WebSpotModel::ColDx)).Text, delegate.Colors().NewCountry);
+    EXPECT_TRUE(delegate.StyleOf(model.index(1, WebSpotModel::ColDx)).Underline);
 }
 
 } // namespace

@@ -38,3 +38,7 @@ void ClusterSpots::SettingsChanged() {
 void ClusterSpots::QsoSaved(const QsoRecord& record, const CurrentLogInfo& /*log*/) {
     store_.SetSpotWorked(record.CallSign, bands_.FrequencyToDigiBand(QString::number(record.DigiBand, 'g', 10)));
 }
+
+void ClusterSpots::JudgeWebSpots(const QList<WebSpot>& spots, QList<WebSpot>& kept, QList<SpotFacts>& facts) {
+    SpotJudge::JudgeWebSpots(spots, bands_, lookups_, store_.Settings(), kept, facts);
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cluster/spots/AdmSpotLookups.h"
+#include "cluster/spots/SpotJudge.h"
 #include "cluster/spots/TelnetSpotStore.h"
 
 #include <QObject>
@@ -32,8 +33,12 @@ public:
     TelnetSpotStore& Store() { return store_; }
     // The "DX" page; owned by whoever shows it (the cluster panel).
     TelnetSpotGrid* Grid() const { return grid_; }
-    // Reads the settings store's switches, and the colour switches of the menu.
+    // "Show the QSL info" of the worked-status menu; the stored switch when unset.
     std::function<bool()> ShowQslInfo;
+
+    // The web cluster's spots judged as the telnet spots are: those on bands
+    // and modes the cluster settings take, each with what the log says of it.
+    void JudgeWebSpots(const QList<WebSpot>& spots, QList<WebSpot>& kept, QList<SpotFacts>& facts);
 
 public slots:
     // The spot lines of one read; an empty batch re-applies the filters.

@@ -2,6 +2,7 @@
 
 #include "cluster/ClusterLogging.h"
 #include "cluster/spots/ClusterSpotLine.h"
+#include "cluster/spots/SpotJudge.h"
 #include "cluster/spots/SpotLookups.h"
 #include "core/BandTable.h"
 #include "platform/CurrentExceptionText.h"
@@ -71,14 +72,10 @@ bool TelnetSpotStore::StoreLine(const QString& line, bool lastLine) {
     const std::optional<ClusterSpotLine> parsed = ClusterSpotLine::Parse(line);
     if (!parsed)
         return false;
-    bool converted = false;
-    const QString bandText = bands_.FrequencyToDigiBand(QString::number(parsed->Freq / 1000.0, 'f', 5), &converted);
-    if (!converted || bandText == QLatin1String("0"))
-        return false;
     if (FIgnoredSpotters.contains(parsed->Spotter))
         return false;
-    TBandRecord bandRow;
-    if (!bands_.FindBandRecord(bandText, bandRow))
+    std::optional<SpotFacts> facts = SpotJudge::Place(parsed->Freq, bands_, lookups_, settings_);
+    if (!facts)
         return false;
 
     TelnetSpot spot;
@@ -86,23 +83,6 @@ bool TelnetSpotStore::StoreLine(const QString& line, bool lastLine) {
     spot.DX = parsed->DX;
     spot.Comments = parsed->Comments;
     spot.Freq = parsed->Freq;
-    const int wholeKhz = int(parsed->Freq);
-    const std::optional<SpotBandPlanRow> plan = lookups_.FindBandPlan(wholeKhz);
-    if (plan) {
-        if (!settings_.ModeTaken(plan->Modes))
-            return false;
-        spot.Bandname = plan->Band;
-        spot.Modename = plan->Modes;
-        spot.Trcvrmode = plan->TrcvrMode;
-        spot.MMVARImode = plan->MmvariMode;
-        spot.Preferred = plan->Preferred;
-    } else {
-        spot.Bandname = bandText;
-        spot.Modename = QStringLiteral("?");
-        spot.Trcvrmode = QStringLiteral("USB");
-        spot.MMVARImode = QStringLiteral("SSB");
-        spot.Preferred = wholeKhz;
-    }
 
     // A line without a time mark is timed at its arrival.
     const QDateTime now = NowUtc();
@@ -112,19 +92,22 @@ bool TelnetSpotStore::StoreLine(const QString& line, bool lastLine) {
     spot.Time = SpotClock::TimeText(time);
     spot.MinuteOfDay = time.hour() * 60 + time.minute();
 
-    const SpotWorked worked = lookups_.GetWorkedMark(spot.DX, spot.Bandname, spot.Modename);
-    spot.DXCC = worked.Status;
-    spot.Hint = worked.Mark;
-    spot.NeedToWork = worked.NeedToWork;
-    spot.uset = lookups_.UserMarks(spot.DX);
+    SpotJudge::LookUp(spot.DX, settings_, lookups_, *facts);
+    spot.Bandname = facts->Bandname;
+    spot.Modename = facts->Modename;
+    spot.Trcvrmode = facts->Trcvrmode;
+    spot.MMVARImode = facts->MMVARImode;
+    spot.Preferred = facts->Preferred;
+    spot.DXCC = facts->DXCC;
+    spot.Hint = facts->Hint;
+    spot.NeedToWork = facts->NeedToWork;
+    spot.uset = facts->uset;
+    spot.QSL = facts->QSL;
     if (settings_.ShowQslInfo) {
         spot.QSLB = QStringLiteral("0");
         spot.QSLM = QStringLiteral("0");
     }
-    if (plan) {
-        if (settings_.ShowQslInfo)
-            spot.QSL = lookups_.Confirmed(spot.DX, spot.Bandname, spot.Modename) ? QStringLiteral("QSL")
-                                                                                 : QStringLiteral("0");
+    if (facts->InPlan) {
         TSpot slot;
         slot.Hint = spot.Hint;
         slot.Call = spot.DX;
