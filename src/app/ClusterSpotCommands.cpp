@@ -4,7 +4,7 @@
 #include "app/TfmEditNewQso.h"
 #include "app/WebClusterCommands.h"
 #include "cluster/spots/ClusterSpots.h"
-#include "cluster/spots/SpotColorDelegate.h"
+#include "cluster/ClusterSettingsKeys.h"
 #include "cluster/spots/TelnetSpotGrid.h"
 #include "core/FrequencyConversion.h"
 #include "logbook/LogbookModule.h"
@@ -12,6 +12,9 @@
 #include "lookup/PreviousContactsPanel.h"
 #include "station/StationModule.h"
 #include "station/rig/OmniRigParams.h"
+#include "widgets/ColorButton.h"
+#include "widgets/ColorRef.h"
+#include "widgets/FormStorage.h"
 
 #include <QTabWidget>
 #include <QTableView>
@@ -27,6 +30,7 @@ ClusterSpotCommands::ClusterSpotCommands(TAdm& adm, TfmEditNewQso& window, Logbo
         spots_->ShowQslInfo = [contacts] { return contacts->Settings().ShowQSLinfo.isChecked(); };
         connect(&contacts->Settings(), &WorkedStatusSettings::Changed, spots_.get(), [this] {
             spots_->SettingsChanged();
+            ApplyColors();
         });
     }
     TelnetSpotGrid* grid = spots_->Grid();
@@ -39,6 +43,43 @@ ClusterSpotCommands::ClusterSpotCommands(TAdm& adm, TfmEditNewQso& window, Logbo
             [grid](const QString& bandText) { grid->ApplySpotBandFilter(bandText); });
     grid->ApplySpotBandFilter(panel->Band.currentText());
     ConnectWebGrid();
+    ApplyColors();
+    if (contacts) {
+        for (ColorButton* shape : {contacts->Shape1, contacts->Shape2}) {
+            if (shape)
+                connect(shape, &ColorButton::ColorChanged, this, &ClusterSpotCommands::ApplyColors);
+        }
+    }
+}
+
+SpotColors ClusterSpotCommands::CurrentColors() const {
+    namespace Keys = ClusterSettingsKeys;
+    SpotColors colors;
+    const FormStorage& storage = main_.FormStorage1();
+    const QString digital(Keys::DigitalWindow);
+    const auto stored = [&](QLatin1StringView key, int byDefault) {
+        return ColorFromColorRef(storage.ReadValue(digital, QString(key), byDefault).toInt());
+    };
+    colors.NewCall = stored(Keys::NewcallCBFontColor, 255);
+    colors.NewCountry = stored(Keys::NewcontryCBFontColor, 16711680);
+    colors.NewOnBandOrMode = stored(Keys::NewcontryonbandormodeCBFontColor, 32768);
+    if (PreviousContactsPanel* contacts = main_.PreviousContacts) {
+        if (contacts->Shape1)
+            colors.QslNeeded = ColorFromColorRef(contacts->Shape1->ColorRef());
+        if (contacts->Shape2)
+            colors.NewInBandMap = ColorFromColorRef(contacts->Shape2->ColorRef());
+        colors.ShowQslInfo = contacts->Settings().ShowQSLinfo.isChecked();
+    }
+    return colors;
+}
+
+void ClusterSpotCommands::ApplyColors() {
+    const SpotColors colors = CurrentColors();
+    spots_->Grid()->SetColors(colors);
+    if (webDelegate_) {
+        webDelegate_->SetColors(colors);
+        web_->DxGrid->viewport()->update();
+    }
 }
 
 void ClusterSpotCommands::ConnectWebGrid() {
@@ -49,8 +90,9 @@ void ClusterSpotCommands::ConnectWebGrid() {
     web_->JudgeSpots = [spots](const QList<WebSpot>& loaded, QList<WebSpot>& kept, QList<SpotFacts>& facts) {
         spots->JudgeWebSpots(loaded, kept, facts);
     };
-    web_->DxGrid->setItemDelegate(
-        new SpotColorDelegate(ProgramBandTable(), WebSpotModel::ColDx, WebSpotModel::ColDXCC, web_->DxGrid));
+    webDelegate_ =
+        new SpotColorDelegate(ProgramBandTable(), WebSpotModel::ColDx, WebSpotModel::ColDXCC, web_->DxGrid);
+    web_->DxGrid->setItemDelegate(webDelegate_);
     connect(web_->DxGrid, &QAbstractItemView::doubleClicked, this,
             [this](const QModelIndex& index) { HandOverWebSpot(index.row()); });
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cluster/spots/SpotColorDelegate.h"
 #include "cluster/spots/SpotHandOver.h"
 
 #include <QObject>
@@ -41,7 +42,12 @@ public:
     void SetBandFromKhz(double khz) override;
     void SetMode(const QString& mode) override;
 
+    // The grids' colours: the legend shapes of the worked-status panel and the
+    // call-status colours chosen in the digital-mode window.
+    SpotColors CurrentColors() const;
+
 private:
+    void ApplyColors();
     // The web cluster's grid judges, colours and hands over its spots the same way.
     void ConnectWebGrid();
 
@@ -49,4 +55,5 @@ private:
     StationModule& station_;
     std::unique_ptr<ClusterSpots> spots_;
     WebClusterCommands* web_ = nullptr;
+    SpotColorDelegate* webDelegate_ = nullptr;
 };

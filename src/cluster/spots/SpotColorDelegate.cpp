@@ -48,8 +48,10 @@ SpotColorDelegate::CellStyle SpotColorDelegate::StyleOf(const QModelIndex& index
 void SpotColorDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const {
     QStyledItemDelegate::initStyleOption(option, index);
     const CellStyle style = StyleOf(index);
-    option->palette.setColor(QPalette::Text, style.Text);
-    option->palette.setColor(QPalette::HighlightedText, style.Text);
+    if (style.Text.isValid()) {
+        option->palette.setColor(QPalette::Text, style.Text);
+        option->palette.setColor(QPalette::HighlightedText, style.Text);
+    }
     option->font.setBold(style.Bold);
     option->font.setUnderline(style.Underline);
     if (style.Background.isValid())

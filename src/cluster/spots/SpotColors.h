@@ -4,7 +4,7 @@
 
 // The colours of the spot grids, as the operator chose them.
 struct SpotColors {
-    QColor GridFont = Qt::black;              // default text
+    QColor GridFont; // default text; none: the grid's own text colour
     QColor NewCall = QColor(255, 0, 0);        // call never worked on this band and mode
     QColor NewCountry = QColor(0, 0, 255);     // new country
     QColor NewOnBandOrMode = QColor(0, 128, 0); // country new on this band or mode
