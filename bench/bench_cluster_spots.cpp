@@ -4,6 +4,9 @@
 // the worked mark of the call from the log, the band map's slots, the grid's
 // sorted view). Reported: spots per second and the worst batch, which the
 // user-interface thread spends at once (to stay under a frame, 16 ms).
+// Argument 1: the calls are new to the store at every run (none of the
+// worked answers kept for calls spotted before); 0: a busy evening where the
+// same stations are spotted again and again.
 #include "BenchMain.h"
 #include "GeneratedLogSet.h"
 #include "cluster/spots/AdmSpotLookups.h"
@@ -102,8 +105,11 @@ void BM_SpotBatches(benchmark::State& state) {
     grid.resize(800, 400);
     const QStringList lines = SpotLines(set->Calls);
     qint64 worstNs = 0;
+    const bool firstSight = state.range(0) == 1;
     for (auto _ : state) {
         store.ClearSpots();
+        if (firstSight)
+            lookups.ForgetWorked();
         for (int at = 0; at < lines.size(); at += kBatch) {
             QElapsedTimer batch;
             batch.start();
@@ -116,6 +122,6 @@ void BM_SpotBatches(benchmark::State& state) {
     state.counters["worst_batch_ms"] = double(worstNs) / 1e6;
     state.counters["rows"] = store.Model().rowCount();
 }
-BENCHMARK(BM_SpotBatches)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_SpotBatches)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 } // namespace

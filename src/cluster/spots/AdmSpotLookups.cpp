@@ -30,10 +30,21 @@ std::optional<SpotBandPlanRow> AdmSpotLookups::FindBandPlan(int khz) {
 SpotWorked AdmSpotLookups::GetWorkedMark(const QString& call, const QString& band, const QString& mode) {
     if (!marks_)
         BeginBatch();
+    const QString key = adm_.CurrentLog.LogFileName + QLatin1Char('\n') + call + QLatin1Char('\n') + band +
+                        QLatin1Char('\n') + mode;
+    auto found = worked_.find(key);
+    if (found == worked_.end()) {
+        // A long session meets many calls; the answers are few bytes each, but not without end.
+        if (worked_.size() > 100000)
+            worked_.clear();
+        Worked answer;
+        answer.Answer = marks_->GetWorkedMark(call, band, mode, answer.NeedToWork);
+        found = worked_.insert(key, answer);
+    }
     SpotWorked worked;
-    const WorkedMarkLookup::Result result = marks_->GetWorkedMark(call, band, mode, worked.NeedToWork);
-    worked.Status = result.Status;
-    worked.Mark = result.Mark;
+    worked.Status = found->Answer.Status;
+    worked.NeedToWork = found->NeedToWork;
+    worked.Mark = WorkedMarkLookup::MarkOf(found->Answer.Newest, QDateTime::currentDateTimeUtc());
     return worked;
 }
 

@@ -5,6 +5,8 @@
 #include "data/log/WorkedMarkLookup.h"
 #include "lookup/WorkedIndex.h"
 
+#include <QHash>
+
 #include <functional>
 #include <memory>
 
@@ -26,10 +28,22 @@ public:
     bool Confirmed(const QString& call, const QString& band, const QString& mode) override;
     QString UserMarks(const QString& call) override;
 
+    // A contact was written or the worked index read again: the worked
+    // answers kept from earlier spots are asked afresh.
+    void ForgetWorked() { worked_.clear(); }
+
 private:
     TAdm& adm_;
     LogSetWorkedIndex& index_;
     std::function<ConfirmationRules()> rules_;
     QList<BandPlan::Segment> plan_;
     std::unique_ptr<WorkedMarkLookup> marks_;
+    // Answers by log table, call, band and mode: a call is spotted again and
+    // again while it is on the air. The mark is made again from the newest
+    // contact's time, so "*!" turns into "*" when its day is over.
+    struct Worked {
+        WorkedMarkLookup::Result Answer;
+        int NeedToWork = 0;
+    };
+    QHash<QString, Worked> worked_;
 };

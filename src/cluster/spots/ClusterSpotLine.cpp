@@ -57,7 +57,11 @@ QDateTime Minute(const QDateTime& nowUtc) {
 
 int AgeMinutes(QTime spotTime, const QDateTime& nowUtc) {
     const QTime now = nowUtc.toUTC().time();
-    const int age = (now.hour() * 60 + now.minute()) - (spotTime.hour() * 60 + spotTime.minute());
+    return AgeMinutes(spotTime.hour() * 60 + spotTime.minute(), now.hour() * 60 + now.minute());
+}
+
+int AgeMinutes(int spotMinuteOfDay, int nowMinuteOfDay) {
+    const int age = nowMinuteOfDay - spotMinuteOfDay;
     // A time of day later than now is yesterday's.
     return age < 0 ? age + 24 * 60 : age;
 }

@@ -31,6 +31,8 @@ namespace SpotClock {
 QDateTime Minute(const QDateTime& nowUtc);
 // Minutes from the spot's time of day to now (never negative).
 int AgeMinutes(QTime spotTime, const QDateTime& nowUtc);
+// The same with both times as minutes since 00:00.
+int AgeMinutes(int spotMinuteOfDay, int nowMinuteOfDay);
 // "hhmm"
 QString TimeText(QTime time);
 // A stored "hhmm" text; invalid when it is none.

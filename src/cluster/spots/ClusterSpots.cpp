@@ -3,12 +3,18 @@
 #include "cluster/spots/TelnetSpotGrid.h"
 #include "core/BandTable.h"
 #include "core/QsoRecord.h"
+#include "data/TAdm.h"
+#include "lookup/LogSetWorkedIndex.h"
 
 ClusterSpots::ClusterSpots(TAdm& adm, LogSetWorkedIndex& index, const TBandTable& bands, TIni& mainIni,
                            FormStorage& storage, std::function<ConfirmationRules()> rules, QObject* parent)
     : QObject(parent), mainIni_(mainIni), storage_(storage), bands_(bands),
       lookups_(adm, index, std::move(rules)), store_(bands, lookups_) {
     grid_ = new TelnetSpotGrid(store_, bands, storage);
+    // The worked answers kept for spotted calls hold until the log changes.
+    connect(&adm, &TAdm::LogRowChanged, this, [this] { lookups_.ForgetWorked(); });
+    connect(&adm, &TAdm::LogRowsChanged, this, [this] { lookups_.ForgetWorked(); });
+    connect(&index, &LogSetWorkedIndex::Built, this, [this] { lookups_.ForgetWorked(); });
     connect(grid_, &TelnetSpotGrid::FilterSwitchesChanged, this, &ClusterSpots::ReadSettings);
     ReadSettings();
 }

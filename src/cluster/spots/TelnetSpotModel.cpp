@@ -34,7 +34,8 @@ void TelnetSpotModel::Replace(int row, const TelnetSpot& spot) {
     emit dataChanged(index(row, 0), index(row, ColumnCount - 1));
 }
 
-void TelnetSpotModel::RemoveIf(const std::function<bool(const TelnetSpot&)>& drop) {
+int TelnetSpotModel::RemoveIf(const std::function<bool(const TelnetSpot&)>& drop) {
+    int removed = 0;
     // From the end, a run of dropped rows at a time.
     for (int last = int(rows_.size()) - 1; last >= 0; --last) {
         if (!drop(rows_[last]))
@@ -45,8 +46,10 @@ void TelnetSpotModel::RemoveIf(const std::function<bool(const TelnetSpot&)>& dro
         beginRemoveRows({}, first, last);
         rows_.remove(first, last - first + 1);
         endRemoveRows();
+        removed += last - first + 1;
         last = first;
     }
+    return removed;
 }
 
 void TelnetSpotModel::Clear() {

@@ -54,7 +54,8 @@ public:
     // places only the rows that changed.
     void Append(const TelnetSpot& spot);
     void Replace(int row, const TelnetSpot& spot);
-    void RemoveIf(const std::function<bool(const TelnetSpot&)>& drop);
+    // Returns how many rows were removed.
+    int RemoveIf(const std::function<bool(const TelnetSpot&)>& drop);
     void Clear();
 
     int rowCount(const QModelIndex& parent = {}) const override;

@@ -46,14 +46,13 @@ void TelnetSpotStore::LoadToTelnetDxClaster(bool refilter, const QStringList& li
 }
 
 void TelnetSpotStore::JudgeStoredSpots(bool refilter) {
-    const QDateTime now = NowUtc();
-    model_.RemoveIf([&](const TelnetSpot& spot) {
+    const QTime now = NowUtc().toUTC().time();
+    const int nowMinute = now.hour() * 60 + now.minute();
+    RemoveRows([&](const TelnetSpot& spot) {
         if (FIgnoredSpotters.contains(spot.Spotter))
             return true;
         // A time that is no time of day keeps the row.
-        if (spot.MinuteOfDay >= 0 &&
-            SpotClock::AgeMinutes(QTime(spot.MinuteOfDay / 60, spot.MinuteOfDay % 60), now) >
-                settings_.DeleteSpotsOlder)
+        if (spot.MinuteOfDay >= 0 && SpotClock::AgeMinutes(spot.MinuteOfDay, nowMinute) > settings_.DeleteSpotsOlder)
             return true;
         if (settings_.DoNotShowRepeated && IsWorkedMark(spot.Hint))
             return true;
@@ -153,24 +152,40 @@ bool TelnetSpotStore::ShownInGrid(const TelnetSpot& spot) const {
     return true;
 }
 
+QString TelnetSpotStore::FoldKey(const TelnetSpot& spot) const {
+    return (settings_.HideDuplicates ? spot.DX : spot.Spotter) + QLatin1Char('\n') +
+           QString::number(qRound64(spot.Freq * 10));
+}
+
 void TelnetSpotStore::Fold(const TelnetSpot& spot) {
-    const QList<TelnetSpot>& rows = model_.Rows();
-    for (int row = 0; row < rows.size(); ++row) {
-        if (rows[row].Freq != spot.Freq)
-            continue;
-        if (settings_.HideDuplicates ? rows[row].DX == spot.DX : rows[row].Spotter == spot.Spotter) {
-            model_.Replace(row, spot);
-            return;
-        }
+    if (!foldRowsValid_ || foldByCall_ != settings_.HideDuplicates) {
+        foldRows_.clear();
+        foldByCall_ = settings_.HideDuplicates;
+        const QList<TelnetSpot>& rows = model_.Rows();
+        // The first row of a key is the one a new spot replaces.
+        for (int row = int(rows.size()) - 1; row >= 0; --row)
+            foldRows_.insert(FoldKey(rows[row]), row);
+        foldRowsValid_ = true;
     }
+    const QString key = FoldKey(spot);
+    if (const auto found = foldRows_.constFind(key); found != foldRows_.constEnd()) {
+        model_.Replace(found.value(), spot);
+        return;
+    }
+    foldRows_.insert(key, model_.rowCount());
     model_.Append(spot);
+}
+
+void TelnetSpotStore::RemoveRows(const std::function<bool(const TelnetSpot&)>& drop) {
+    if (model_.RemoveIf(drop) > 0)
+        foldRowsValid_ = false;
 }
 
 void TelnetSpotStore::SetSpotWorked(const QString& call, const QString& band) {
     slots_.MarkWorked(call, band);
     if (BandMap)
         BandMap->DrawSpots();
-    model_.RemoveIf([&call](const TelnetSpot& spot) { return spot.DX == call; });
+    RemoveRows([&call](const TelnetSpot& spot) { return spot.DX == call; });
 }
 
 void TelnetSpotStore::DeleteSpotter(int row) {
@@ -178,7 +193,7 @@ void TelnetSpotStore::DeleteSpotter(int row) {
         return;
     const int id = model_.Row(row).ID;
     FIgnoredSpotters.insert(model_.Row(row).Spotter);
-    model_.RemoveIf([id](const TelnetSpot& spot) { return spot.ID == id; });
+    RemoveRows([id](const TelnetSpot& spot) { return spot.ID == id; });
     LoadToTelnetDxClaster(true, {});
     if (BandMap)
         BandMap->DrawSpots();
@@ -186,6 +201,7 @@ void TelnetSpotStore::DeleteSpotter(int row) {
 
 void TelnetSpotStore::ClearSpots() {
     model_.Clear();
+    foldRowsValid_ = false;
     slots_.ClearSpots();
     if (BandMap) {
         BandMap->HighlightBand(QStringLiteral("0"));

@@ -6,6 +6,7 @@
 #include "cluster/spots/TelnetSpotModel.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QObject>
 #include <QSet>
 #include <QStringList>
@@ -60,7 +61,10 @@ private:
     // True when the line was stored.
     bool StoreLine(const QString& line, bool lastLine);
     bool ShownInGrid(const TelnetSpot& spot) const;
+    // Replaces the row of the same call (or spotter) and frequency, else appends.
     void Fold(const TelnetSpot& spot);
+    QString FoldKey(const TelnetSpot& spot) const;
+    void RemoveRows(const std::function<bool(const TelnetSpot&)>& drop);
 
     const TBandTable& bands_;
     SpotLookups& lookups_;
@@ -68,6 +72,10 @@ private:
     SpotSlotStore slots_;
     SpotFilterSettings settings_;
     QSet<QString> FIgnoredSpotters;
+    // The row of each fold key, made again after rows were removed.
+    QHash<QString, int> foldRows_;
+    bool foldRowsValid_ = false;
+    bool foldByCall_ = true;
     int lastId_ = 0;
     int newestId_ = 0;
 };

@@ -26,14 +26,20 @@ bool WorkedMarkLookup::IsMaritimeMobile(const QString& call) {
     return false;
 }
 
+QString WorkedMarkLookup::MarkOf(const QDateTime& newest, const QDateTime& nowUtc) {
+    if (!newest.isValid())
+        return QString();
+    // Seconds play no part in "less than a day".
+    const QDateTime now(nowUtc.date(), QTime(nowUtc.time().hour(), nowUtc.time().minute()), Qt::UTC);
+    return newest.msecsTo(now) < qint64(24) * 60 * 60 * 1000 ? QStringLiteral("*!") : QStringLiteral("*");
+}
+
 WorkedMarkLookup::Result WorkedMarkLookup::GetWorkedMark(const QString& Callsign, const QString& BandText,
                                                          const QString& Mode, int& Info,
                                                          const QDateTime& nowUtc) const {
     Result result;
     if (IsMaritimeMobile(Callsign))
         return result;
-    // Seconds play no part in "less than a day".
-    const QDateTime now(nowUtc.date(), QTime(nowUtc.time().hour(), nowUtc.time().minute()), Qt::UTC);
 
     bool converted = false;
     const QString band = FrequencyToDigiBand(BandText, &converted);
@@ -69,13 +75,13 @@ WorkedMarkLookup::Result WorkedMarkLookup::GetWorkedMark(const QString& Callsign
         newest_->Reset();
         if (!found)
             return result;
-        result.Mark = QStringLiteral("*");
         QDateTime worked = QDateTime::fromString(text, Qt::ISODate);
         if (!worked.isValid())
             worked = QDateTime(QDate::fromString(text.left(10), Qt::ISODate), QTime(0, 0));
         worked.setTimeSpec(Qt::UTC);
-        if (worked.isValid() && worked.msecsTo(now) < qint64(24) * 60 * 60 * 1000)
-            result.Mark = QStringLiteral("*!");
+        // A date that cannot be read still marks the call as worked.
+        result.Newest = worked.isValid() ? worked : QDateTime(QDate(1, 1, 1), QTime(0, 0), Qt::UTC);
+        result.Mark = MarkOf(result.Newest, nowUtc);
     } catch (const DatabaseError& error) {
         // The mark stays as far as it got.
         qCWarning(lcData, "The last QSO with %s in the log table %s could not be read: %s",

@@ -18,6 +18,8 @@ public:
     struct Result {
         int Status = -1;
         QString Mark;
+        // The newest contact's time on the band and mode; invalid when none.
+        QDateTime Newest;
     };
 
     // logTable: the open log's table name (checked here); status may be null.
@@ -28,6 +30,10 @@ public:
     // One lookup asked many times checks its table and prepares its query once.
     Result GetWorkedMark(const QString& Callsign, const QString& BandText, const QString& Mode, int& Info,
                          const QDateTime& nowUtc = QDateTime::currentDateTimeUtc()) const;
+
+    // The mark of a call whose newest contact on the band and mode is newest
+    // (invalid: none): "", "*", or "*!" while it is less than a day old.
+    static QString MarkOf(const QDateTime& newest, const QDateTime& nowUtc);
 
     // A part after the first "/" (or blank) is exactly "MM".
     static bool IsMaritimeMobile(const QString& call);
