@@ -107,6 +107,12 @@ TEST_F(ClusterSpotsProgramTest, SpotsAreColouredHandedOverAndTakenOutBySavedCont
     EXPECT_EQ(slot->Call, "JA1ABC");
     EXPECT_EQ(slot->Hint, "*!");
     EXPECT_EQ(slot->Kind, -1);
+
+    // Spotted again, the call shows the contact just logged.
+    spots.LoadToTelnetDxClaster({Line(QStringLiteral("DL1AAA"), QStringLiteral("14025.5"), QStringLiteral("JA1ABC"))});
+    ASSERT_TRUE(CallCell(grid, QStringLiteral("JA1ABC")).isValid());
+    EXPECT_TRUE(style(QStringLiteral("JA1ABC")).Underline);
+    EXPECT_EQ(style(QStringLiteral("JA1ABC")).Text, colors.GridFont);
 }
 
 // The web cluster's grid judges its spots as the telnet grid does and hands
