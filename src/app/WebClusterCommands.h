@@ -53,6 +53,9 @@ public:
     void ShowWebSpots();
     // A spot row picked while no call is entered: its DX in the info panel and its picture.
     void PickWebSpot(int row);
+    // A spot picked in any spot grid while no call is entered: the call in the
+    // info panel and its picture (band: MHz text).
+    void ShowPickedSpot(const QString& dx, const QString& band);
 
     // The entry's frequency in kHz with one decimal: the rig's when it reports one.
     QString EntryFrequencyText() const;

@@ -79,6 +79,9 @@ TEST_F(ClusterSpotsProgramTest, SpotsAreColouredHandedOverAndTakenOutBySavedCont
                                  Line(QStringLiteral("SP5XYZ"), QStringLiteral("14025.5"), QStringLiteral("JA1ABC")),
                                  Line(QStringLiteral("W3LPL-#"), QStringLiteral("14027.0"), QStringLiteral("DL1ABC"))});
     ASSERT_EQ(grid.Proxy().rowCount(), 3);
+    // The newest spot is current, and with no call entered the info panel tells of it.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return panel.mDxPrefix.text() == "DL"; }, 5000));
+    EXPECT_TRUE(panel.Calling.text().isEmpty());
     const SpotColors& colors = grid.Delegate().Colors();
     const auto style = [&](const QString& call) { return grid.Delegate().StyleOf(CallCell(grid, call)); };
     EXPECT_EQ(style(QStringLiteral("JA1ABC")).Text, colors.NewCountry);
