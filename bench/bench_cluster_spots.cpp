@@ -44,13 +44,16 @@ public:
         adm.WorkedStatus = &index;
         // Half the spotted calls are in the log, half are not.
         QSqlQuery calls = adm.LogWorkQuery().Query(
-            QStringLiteral("SELECT CallSign FROM \"%1\" WHERE rowid % 97 = 0 LIMIT 2000").arg(log.LogFileName));
+            QStringLiteral("SELECT CallSign FROM \"%1\" WHERE rowid % 97 = 0 LIMIT 2000")
+                .arg(log.LogFileName));
         while (calls.next())
             Calls << calls.value(0).toString();
         QRandomGenerator random(7);
         for (int i = 0; i < 2000; ++i)
-            Calls << QStringLiteral("%1%2%3").arg(QChar('A' + random.bounded(26))).arg(random.bounded(10)).arg(
-                         QString::number(random.bounded(17576), 36).toUpper());
+            Calls << QStringLiteral("%1%2%3")
+                         .arg(QChar('A' + random.bounded(26)))
+                         .arg(random.bounded(10))
+                         .arg(QString::number(random.bounded(17576), 36).toUpper());
     }
     ~BenchLogSet() { adm.WorkedStatus = nullptr; }
 
@@ -77,8 +80,8 @@ BenchLogSet* LogSet(benchmark::State& state) {
 
 // Node lines timed now, on the HF bands' CW, digital and phone segments.
 QStringList SpotLines(const QStringList& calls) {
-    static const double kBandsKhz[] = {1820, 3510, 3600, 7010, 7074, 7150, 10110, 14010, 14074,
-                                       14200, 18080, 21020, 21250, 24900, 28020, 28400};
+    static const double kBandsKhz[] = {1820,  3510,  3600,  7010,  7074,  7150,  10110, 14010,
+                                       14074, 14200, 18080, 21020, 21250, 24900, 28020, 28400};
     QRandomGenerator random(11);
     const QString time = QDateTime::currentDateTimeUtc().toString(QStringLiteral("HHmm")) + QLatin1Char('Z');
     QStringList lines;

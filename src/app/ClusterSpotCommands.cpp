@@ -3,8 +3,8 @@
 #include "app/NewQsoPanel.h"
 #include "app/TfmEditNewQso.h"
 #include "app/WebClusterCommands.h"
-#include "cluster/spots/ClusterSpots.h"
 #include "cluster/ClusterSettingsKeys.h"
+#include "cluster/spots/ClusterSpots.h"
 #include "cluster/spots/TelnetSpotGrid.h"
 #include "core/FrequencyConversion.h"
 #include "logbook/LogbookModule.h"
@@ -112,8 +112,8 @@ void ClusterSpotCommands::HandOverWebSpot(int row) {
     if (!facts)
         return;
     const WebSpot& spot = model.Spots().at(row);
-    HandOverSpot({spot.DX, spot.Freq.trimmed().toDouble(), facts->Modename, facts->Trcvrmode, facts->MMVARImode,
-                  facts->InPlan ? double(facts->Preferred) : 0.0},
+    HandOverSpot({spot.DX, spot.Freq.trimmed().toDouble(), facts->Modename, facts->Trcvrmode,
+                  facts->MMVARImode, facts->InPlan ? double(facts->Preferred) : 0.0},
                  *this);
 }
 

@@ -29,9 +29,10 @@ bool BandPlan::FindBandPlan(QString& Band, QString& Modes, QString& TrcvrMode, Q
 
 QList<BandPlan::Segment> BandPlan::Segments() const {
     QList<Segment> segments;
-    QSqlQuery query = logs_.Query(QStringLiteral("SELECT \"Bands\", \"Modes\", \"TrcvrMode\", \"MmvariMode\", "
-                                                 "\"StartFreq\", \"EndFreq\", \"Preferred\" FROM \"Freq_Mode\" "
-                                                 "WHERE \"TrcvrMode\" IS NOT NULL ORDER BY \"ID\""));
+    QSqlQuery query =
+        logs_.Query(QStringLiteral("SELECT \"Bands\", \"Modes\", \"TrcvrMode\", \"MmvariMode\", "
+                                   "\"StartFreq\", \"EndFreq\", \"Preferred\" FROM \"Freq_Mode\" "
+                                   "WHERE \"TrcvrMode\" IS NOT NULL ORDER BY \"ID\""));
     while (query.next())
         segments.append({query.value(0).toString(), query.value(1).toString(), query.value(2).toString(),
                          query.value(3).toString(), query.value(4).toInt(), query.value(5).toInt(),

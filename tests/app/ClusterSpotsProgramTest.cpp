@@ -10,12 +10,12 @@
 #include "cluster/spots/ClusterSpots.h"
 #include "cluster/spots/TelnetSpotGrid.h"
 #include "cluster/spots/TelnetSpotStore.h"
+#include "lookup/web/WebClusterPage.h"
 #include "station/StationModule.h"
 #include "station/rig/HamlibModelList.h"
 #include "station/rig/OmniRigParams.h"
 #include "station/rig/RigSettings.h"
 #include "widgets/FormStorage.h"
-#include "lookup/web/WebClusterPage.h"
 
 #include <QFile>
 
@@ -75,9 +75,10 @@ TEST_F(ClusterSpotsProgramTest, SpotsAreColouredHandedOverAndTakenOutBySavedCont
 
     ClusterSpots& spots = program_->ClusterSpots()->Spots();
     TelnetSpotGrid& grid = *spots.Grid();
-    spots.LoadToTelnetDxClaster({Line(QStringLiteral("SP5XYZ"), QStringLiteral("14025.0"), QStringLiteral("DL2XYZ")),
-                                 Line(QStringLiteral("SP5XYZ"), QStringLiteral("14025.5"), QStringLiteral("JA1ABC")),
-                                 Line(QStringLiteral("W3LPL-#"), QStringLiteral("14027.0"), QStringLiteral("DL1ABC"))});
+    spots.LoadToTelnetDxClaster(
+        {Line(QStringLiteral("SP5XYZ"), QStringLiteral("14025.0"), QStringLiteral("DL2XYZ")),
+         Line(QStringLiteral("SP5XYZ"), QStringLiteral("14025.5"), QStringLiteral("JA1ABC")),
+         Line(QStringLiteral("W3LPL-#"), QStringLiteral("14027.0"), QStringLiteral("DL1ABC"))});
     ASSERT_EQ(grid.Proxy().rowCount(), 3);
     // The newest spot is current, and with no call entered the info panel tells of it.
     EXPECT_TRUE(QTest::qWaitFor([&] { return panel.mDxPrefix.text() == "DL"; }, 5000));
@@ -112,7 +113,8 @@ TEST_F(ClusterSpotsProgramTest, SpotsAreColouredHandedOverAndTakenOutBySavedCont
     EXPECT_EQ(slot->Kind, -1);
 
     // Spotted again, the call shows the contact just logged.
-    spots.LoadToTelnetDxClaster({Line(QStringLiteral("DL1AAA"), QStringLiteral("14025.5"), QStringLiteral("JA1ABC"))});
+    spots.LoadToTelnetDxClaster(
+        {Line(QStringLiteral("DL1AAA"), QStringLiteral("14025.5"), QStringLiteral("JA1ABC"))});
     ASSERT_TRUE(CallCell(grid, QStringLiteral("JA1ABC")).isValid());
     EXPECT_TRUE(style(QStringLiteral("JA1ABC")).Underline);
     EXPECT_EQ(style(QStringLiteral("JA1ABC")).Text, colors.GridFont);
@@ -136,8 +138,9 @@ TEST_F(ClusterSpotsProgramTest, AWebSpotIsColouredAndHandedOverToo) {
     auto* web = window_->findChild<WebClusterCommands*>();
     ASSERT_NE(web, nullptr);
     const auto line = [](const QString& dx, const QString& freq) {
-        return QString(QStringLiteral("SP5XYZ").leftJustified(13, QLatin1Char(' ')) + freq.rightJustified(9, QLatin1Char(' ')) +
-                       QLatin1Char(' ') + dx.leftJustified(12, QLatin1Char(' ')) + QLatin1Char(' ') +
+        return QString(QStringLiteral("SP5XYZ").leftJustified(13, QLatin1Char(' ')) +
+                       freq.rightJustified(9, QLatin1Char(' ')) + QLatin1Char(' ') +
+                       dx.leftJustified(12, QLatin1Char(' ')) + QLatin1Char(' ') +
                        QStringLiteral("CQ").leftJustified(33, QLatin1Char(' ')) + QStringLiteral(" 1234 ") +
                        QStringLiteral("15-Dec-2026\n"));
     };

@@ -1,5 +1,5 @@
-#include "cluster/ClusterSettingsKeys.h"
 #include "cluster/spots/SpotFilterSettings.h"
+#include "cluster/ClusterSettingsKeys.h"
 #include "data/settings/TIni.h"
 #include "widgets/FormStorage.h"
 

@@ -3,9 +3,9 @@
 #include "cluster/spots/SpotColorDelegate.h"
 #include "cluster/spots/SpotHandOver.h"
 #include "cluster/spots/SpotJudge.h"
-#include "cluster/web/WebSpotModel.h"
 #include "cluster/spots/TelnetSpotGrid.h"
 #include "cluster/spots/TelnetSpotStore.h"
+#include "cluster/web/WebSpotModel.h"
 #include "core/BandTable.h"
 #include "widgets/FormStorage.h"
 
@@ -34,8 +34,9 @@ TEST(SpotColorDelegateTest, CallAndStatusCellsFollowTheRow) {
     int khz = 14010;
     for (const QString& call : lookups.Worked.keys())
         lines << NodeLine(QStringLiteral("DL1AAA"), QStringLiteral("%1.0").arg(khz++), call);
-    lookups.ConfirmedCalls << QStringLiteral("NEWDXCC") << QStringLiteral("NEWMODE") << QStringLiteral("WORKED")
-                           << QStringLiteral("TODAY") << QStringLiteral("NEWCALL");
+    lookups.ConfirmedCalls << QStringLiteral("NEWDXCC") << QStringLiteral("NEWMODE")
+                           << QStringLiteral("WORKED") << QStringLiteral("TODAY")
+                           << QStringLiteral("NEWCALL");
     store.LoadToTelnetDxClaster(lines);
 
     SpotColorDelegate delegate(bands, TelnetSpotModel::ColDX, TelnetSpotModel::ColDXCC);
@@ -92,8 +93,9 @@ TEST(SpotGridTest, UseOnlyCurrentBandKeepsAFilterInForce) {
     TelnetSpotStore store(bands, lookups);
     store.NowUtc = [] { return QDateTime(QDate(2026, 12, 15), QTime(12, 0), Qt::UTC); };
     TelnetSpotGrid grid(store, bands, storage);
-    store.LoadToTelnetDxClaster({NodeLine(QStringLiteral("DL1AAA"), QStringLiteral("14011.0"), QStringLiteral("AA1A")),
-                                 NodeLine(QStringLiteral("DL1AAA"), QStringLiteral("7011.0"), QStringLiteral("BB1B"))});
+    store.LoadToTelnetDxClaster(
+        {NodeLine(QStringLiteral("DL1AAA"), QStringLiteral("14011.0"), QStringLiteral("AA1A")),
+         NodeLine(QStringLiteral("DL1AAA"), QStringLiteral("7011.0"), QStringLiteral("BB1B"))});
     EXPECT_EQ(grid.Proxy().rowCount(), 2);
     // The newest stored spot becomes current; Enter hands it over.
     QSignalSpy handed(&grid, &TelnetSpotGrid::HandOverRequested);
@@ -109,7 +111,6 @@ TEST(SpotGridTest, UseOnlyCurrentBandKeepsAFilterInForce) {
     EXPECT_EQ(grid.Proxy().index(0, TelnetSpotModel::ColDX).data().toString(), QStringLiteral("AA1A"));
     grid.Useonlycurrentband.trigger();
     EXPECT_EQ(grid.Proxy().rowCount(), 2);
-
 }
 
 TEST(SpotHandOverTest, CarrierOffsetsOfTheDialFrequency) {
@@ -133,11 +134,11 @@ TEST(SpotHandOverTest, CarrierOffsetsOfTheDialFrequency) {
         qint64 hz;
     };
     const Case cases[] = {
-        {14070.0, "USB", engine, 14068500},   {14070.0, "LSB", engine, 14071500},
-        {14070.0, "DIG_U", engine, 14070000}, {14070.0, "DIG_U", yaesu, 14068500},
-        {7035.0, "DIG_L", yaesu, 7036500},    {7035.0, "DIG_U", yaesuLsb, 7036500},
+        {14070.0, "USB", engine, 14068500},     {14070.0, "LSB", engine, 14071500},
+        {14070.0, "DIG_U", engine, 14070000},   {14070.0, "DIG_U", yaesu, 14068500},
+        {7035.0, "DIG_L", yaesu, 7036500},      {7035.0, "DIG_U", yaesuLsb, 7036500},
         {14070.0, "DIG_L", yaesuLsb, 14068500}, {14070.0, "USB", closed, 14070000},
-        {14070.0, "USB", ownMode, 14070000},  {14025.3, "CW_U", engine, 14025300},
+        {14070.0, "USB", ownMode, 14070000},    {14025.3, "CW_U", engine, 14025300},
         {144300.1, "USB", closed, 144300100},
     };
     for (const Case& c : cases) {
@@ -159,8 +160,9 @@ public:
 };
 
 TEST(SpotHandOverTest, CatDecidesWhoWritesTheBand) {
-    const SpotForHandOver spot{QStringLiteral(" K1ABC "), 14025.3, QStringLiteral("CW"), QStringLiteral("CW_U"),
-                               QStringLiteral("CW"), 14025.3};
+    const SpotForHandOver spot{QStringLiteral(" K1ABC "), 14025.3,
+                               QStringLiteral("CW"),      QStringLiteral("CW_U"),
+                               QStringLiteral("CW"),      14025.3};
     RecordingTarget target;
     HandOverSpot(spot, target);
     EXPECT_EQ(target.Steps, (QStringList{QStringLiteral("call K1ABC"), QStringLiteral("rig mode CW_U"),

@@ -19,8 +19,8 @@ TEST(SpotSlotStoreTest, AddressOfRoundsTenthsHalvesToEven) {
         std::optional<A> slot;
     };
     const Case cases[] = {
-        {14025.3, A{14025, 3}},  {14025.25, A{14025, 2}}, {14025.75, A{14025, 8}}, {14025.05, A{14025, 0}},
-        {14025.96, A{14026, 0}}, {1800.0, A{1800, 0}},    {50350.9, A{50350, 9}},  {1799.9, std::nullopt},
+        {14025.3, A{14025, 3}},  {14025.25, A{14025, 2}},  {14025.75, A{14025, 8}}, {14025.05, A{14025, 0}},
+        {14025.96, A{14026, 0}}, {1800.0, A{1800, 0}},     {50350.9, A{50350, 9}},  {1799.9, std::nullopt},
         {50351.0, std::nullopt}, {144300.0, std::nullopt},
     };
     for (const Case& c : cases) {
@@ -52,7 +52,8 @@ TEST(SpotSlotStoreTest, PlacingClearsTheCallWithinOneKilohertz) {
 TEST(SpotSlotStoreTest, KeptMarksStayUnderClusterSpotsAndClearing) {
     SpotSlotStore store;
     store.PlaceClusterSpot(14025.0, Spot(QStringLiteral("K1ABC")));
-    ASSERT_TRUE(store.PutMark(14025.3, QStringLiteral("W2XYZ"), QStringLiteral("CW"), QStringLiteral("CW_U")));
+    ASSERT_TRUE(
+        store.PutMark(14025.3, QStringLiteral("W2XYZ"), QStringLiteral("CW"), QStringLiteral("CW_U")));
     const TSpot* mark = store.At({14025, 3});
     ASSERT_NE(mark, nullptr);
     EXPECT_EQ(mark->State, 2);

@@ -31,14 +31,27 @@ public:
         SpotBandPlanRow Row;
     };
     QList<Segment> Plan = {
-        {14000, 14070, {QStringLiteral("14"), QStringLiteral("CW"), QStringLiteral("CW_U"), QStringLiteral("CW"), 14025}},
-        {14070, 14100, {QStringLiteral("14"), QStringLiteral("RTTY"), QStringLiteral("DIG_U"), QStringLiteral("BPSK31"), 14080}},
-        {14100, 14350, {QStringLiteral("14"), QStringLiteral("SSB"), QStringLiteral("USB"), QStringLiteral("SSB"), 14200}},
-        {7000, 7040, {QStringLiteral("7"), QStringLiteral("CW"), QStringLiteral("CW_L"), QStringLiteral("CW"), 7020}},
-        {7040, 7200, {QStringLiteral("7"), QStringLiteral("SSB"), QStringLiteral("LSB"), QStringLiteral("SSB"), 7100}},
-        {144000, 144150, {QStringLiteral("144"), QStringLiteral("CW"), QStringLiteral("CW_U"), QStringLiteral("CW"), 144050}},
+        {14000,
+         14070,
+         {QStringLiteral("14"), QStringLiteral("CW"), QStringLiteral("CW_U"), QStringLiteral("CW"), 14025}},
+        {14070,
+         14100,
+         {QStringLiteral("14"), QStringLiteral("RTTY"), QStringLiteral("DIG_U"), QStringLiteral("BPSK31"),
+          14080}},
+        {14100,
+         14350,
+         {QStringLiteral("14"), QStringLiteral("SSB"), QStringLiteral("USB"), QStringLiteral("SSB"), 14200}},
+        {7000,
+         7040,
+         {QStringLiteral("7"), QStringLiteral("CW"), QStringLiteral("CW_L"), QStringLiteral("CW"), 7020}},
+        {7040,
+         7200,
+         {QStringLiteral("7"), QStringLiteral("SSB"), QStringLiteral("LSB"), QStringLiteral("SSB"), 7100}},
+        {144000,
+         144150,
+         {QStringLiteral("144"), QStringLiteral("CW"), QStringLiteral("CW_U"), QStringLiteral("CW"), 144050}},
     };
-    QHash<QString, SpotWorked> Worked;   // by call
+    QHash<QString, SpotWorked> Worked; // by call
     QSet<QString> ConfirmedCalls;
     QSet<QString> LotwUsers;
     QStringList AskedCalls;

@@ -1,6 +1,6 @@
+#include "cluster/spots/TelnetSpotStore.h"
 #include "SpotTestSupport.h"
 #include "cluster/spots/ClusterSpotLine.h"
-#include "cluster/spots/TelnetSpotStore.h"
 #include "core/BandTable.h"
 
 #include <gtest/gtest.h>
@@ -15,7 +15,9 @@ QDateTime Utc(int hour, int minute, int day = 15) {
 
 class RecordingAlert : public SpotAlertSink {
 public:
-    void SpotAlert(int status, const QString& call) override { Calls << QStringLiteral("%1 %2").arg(status).arg(call); }
+    void SpotAlert(int status, const QString& call) override {
+        Calls << QStringLiteral("%1 %2").arg(status).arg(call);
+    }
     QStringList Calls;
 };
 
@@ -84,12 +86,13 @@ TEST_F(TelnetSpotStoreTest, FrequencyFormsAndBands) {
     };
     const Case cases[] = {
         {"14025.3", true, 14025.3, "14", true},
-        {"14025.37", true, 14025.3, "14", true},  // cut after one decimal
-        {"14025", false, 0, "", false},           // no decimal
+        {"14025.37", true, 14025.3, "14", true}, // cut after one decimal
+        {"14025", false, 0, "", false},          // no decimal
         {"7005.0", true, 7005.0, "7", true},
         {"144050.0", true, 144050.0, "144", false}, // above the band map
         {"15000.0", false, 0, "", false},           // in no band
-        {"18075.0", true, 18075.0, "18", false},    // outside the band plan: stored with mode "?", not on the map
+        {"18075.0", true, 18075.0, "18", false},    // outside the band plan: stored with mode "?", not on the
+                                                    // map
         {"50110.0", true, 50110.0, "50", false},    // outside the band plan: not on the map
         {"2400100.0", false, 0, "", false},         // 13 cm is not taken from the cluster by default
     };
@@ -147,9 +150,10 @@ TEST_F(TelnetSpotStoreTest, ModeGroupsAndGridFilters) {
     lookups.Worked.insert(QStringLiteral("NEWONE"), SpotWorked{0, QString(), 0});
     lookups.Worked.insert(QStringLiteral("DONE"), SpotWorked{5, QString(), 0});
     lookups.ConfirmedCalls << QStringLiteral("DONE");
-    const QStringList lines = {NodeLine(QStringLiteral("DL1AAA"), QStringLiteral("14011.0"), QStringLiteral("WORKED")),
-                               NodeLine(QStringLiteral("DL1AAA"), QStringLiteral("14012.0"), QStringLiteral("NEWONE")),
-                               NodeLine(QStringLiteral("DL1AAA"), QStringLiteral("14013.0"), QStringLiteral("DONE"))};
+    const QStringList lines = {
+        NodeLine(QStringLiteral("DL1AAA"), QStringLiteral("14011.0"), QStringLiteral("WORKED")),
+        NodeLine(QStringLiteral("DL1AAA"), QStringLiteral("14012.0"), QStringLiteral("NEWONE")),
+        NodeLine(QStringLiteral("DL1AAA"), QStringLiteral("14013.0"), QStringLiteral("DONE"))};
     Load(lines);
     EXPECT_EQ(Calls(), (QStringList{QStringLiteral("NEWONE"), QStringLiteral("DONE")}));
     EXPECT_NE(store.Slots().At({14011, 0}), nullptr);
@@ -254,14 +258,14 @@ TEST_F(TelnetSpotStoreTest, TimeMarkIsTheLastHhmmZOfTheLine) {
         {QStringLiteral("up 1157z"), QStringLiteral("1159Z"), "1159"},  // the last mark counts
         {QStringLiteral("cq"), QStringLiteral("1159z"), "1159"},
         {QStringLiteral("cq"), QStringLiteral("2460Z"), nullptr}, // no time of day
-        {QStringLiteral("cq"), QString(), "1200"},               // no time: timed at arrival
+        {QStringLiteral("cq"), QString(), "1200"},                // no time: timed at arrival
         {QStringLiteral("cq"), QStringLiteral("1100Z"), nullptr}, // too old
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.comment.toStdString() + " " + c.time.toStdString());
         store.ClearSpots();
-        Load({NodeLine(QStringLiteral("DL1AAA"), QStringLiteral("14011.0"), QStringLiteral("K1ABC"), c.comment,
-                       c.time)});
+        Load({NodeLine(QStringLiteral("DL1AAA"), QStringLiteral("14011.0"), QStringLiteral("K1ABC"),
+                       c.comment, c.time)});
         if (!c.stored) {
             EXPECT_EQ(store.Model().rowCount(), 0);
             continue;

@@ -72,7 +72,8 @@ QString TimeText(QTime time) {
 
 QTime FromText(const QString& hhmm) {
     const QString text = hhmm.trimmed();
-    if (text.size() != 4 || !std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
+    if (text.size() != 4 ||
+        !std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
         return {};
     return QTime(text.left(2).toInt(), text.right(2).toInt());
 }

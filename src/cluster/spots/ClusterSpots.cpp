@@ -42,7 +42,8 @@ void ClusterSpots::SettingsChanged() {
 }
 
 void ClusterSpots::QsoSaved(const QsoRecord& record, const CurrentLogInfo& /*log*/) {
-    store_.SetSpotWorked(record.CallSign, bands_.FrequencyToDigiBand(QString::number(record.DigiBand, 'g', 10)));
+    store_.SetSpotWorked(record.CallSign,
+                         bands_.FrequencyToDigiBand(QString::number(record.DigiBand, 'g', 10)));
 }
 
 void ClusterSpots::JudgeWebSpots(const QList<WebSpot>& spots, QList<WebSpot>& kept, QList<SpotFacts>& facts) {

@@ -26,8 +26,8 @@ struct QsoRecord;
 class ClusterSpots : public QObject {
     Q_OBJECT
 public:
-    ClusterSpots(TAdm& adm, LogSetWorkedIndex& index, const TBandTable& bands, TIni& mainIni, FormStorage& storage,
-                 std::function<ConfirmationRules()> rules, QObject* parent = nullptr);
+    ClusterSpots(TAdm& adm, LogSetWorkedIndex& index, const TBandTable& bands, TIni& mainIni,
+                 FormStorage& storage, std::function<ConfirmationRules()> rules, QObject* parent = nullptr);
     ~ClusterSpots() override;
 
     TelnetSpotStore& Store() { return store_; }

@@ -4,7 +4,8 @@
 #include "core/BandTable.h"
 #include "widgets/ColorRef.h"
 
-SpotColorDelegate::SpotColorDelegate(const TBandTable& bands, int callColumn, int statusColumn, QObject* parent)
+SpotColorDelegate::SpotColorDelegate(const TBandTable& bands, int callColumn, int statusColumn,
+                                     QObject* parent)
     : QStyledItemDelegate(parent), bands_(bands), callColumn_(callColumn), statusColumn_(statusColumn) {}
 
 SpotColorDelegate::CellStyle SpotColorDelegate::StyleOf(const QModelIndex& index) const {

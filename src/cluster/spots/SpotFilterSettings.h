@@ -10,9 +10,9 @@ class TIni;
 struct SpotFilterSettings {
     enum class ShowOnly { None, NewCountries, NeededQsl };
 
-    bool ShowTableData = true;     // the stored spots are judged again at every batch
+    bool ShowTableData = true;      // the stored spots are judged again at every batch
     bool DoNotShowRepeated = false; // worked calls ("*", "*!") are not shown
-    bool ShowQslInfo = true;       // the confirmation of the country is looked up
+    bool ShowQslInfo = true;        // the confirmation of the country is looked up
     ShowOnly Only = ShowOnly::None;
     bool HideDuplicates = true; // one row per call and frequency, else per spotter and frequency
     bool Statistic = true;      // the newest row becomes current after a batch

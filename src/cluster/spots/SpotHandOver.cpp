@@ -6,7 +6,8 @@ qint64 SpotRigFrequencyHz(double khz, const QString& trcvrMode, const SpotCarrie
     const double hz = khz * 1000.0;
     const bool sideBand = trcvrMode == QLatin1String("LSB") || trcvrMode == QLatin1String("USB");
     const bool digital = trcvrMode == QLatin1String("DIG_L") || trcvrMode == QLatin1String("DIG_U");
-    if (!carrier.DigitalWindowOpen || !carrier.EngineMode || !(sideBand || (digital && carrier.DigModeInYaesu)))
+    if (!carrier.DigitalWindowOpen || !carrier.EngineMode ||
+        !(sideBand || (digital && carrier.DigModeInYaesu)))
         return qint64(std::trunc(hz));
     bool below = trcvrMode == QLatin1String("LSB") || trcvrMode == QLatin1String("DIG_L");
     if (carrier.DigLsbBelow10MHz && carrier.DigModeInYaesu && carrier.RigInDigMode)

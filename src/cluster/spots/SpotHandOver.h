@@ -6,9 +6,9 @@
 // the spot on the audio frequency it listens to.
 struct SpotCarrier {
     bool DigitalWindowOpen = false;
-    bool EngineMode = false; // the window works a mode of its own engine
-    int CarrierHz = 0;       // receive carrier of channel 0
-    bool DigModeInYaesu = false; // rig panel "DIG  mode in YAESU"
+    bool EngineMode = false;       // the window works a mode of its own engine
+    int CarrierHz = 0;             // receive carrier of channel 0
+    bool DigModeInYaesu = false;   // rig panel "DIG  mode in YAESU"
     bool DigLsbBelow10MHz = false; // rig panel "If freq < 10Mhz DIG=DIG_L (YAESU)"
     bool RigInDigMode = false;     // the rig's current mode is DIG_U or DIG_L
 };

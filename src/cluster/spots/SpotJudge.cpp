@@ -44,7 +44,7 @@ void LookUp(const QString& call, const SpotFilterSettings& settings, SpotLookups
     facts.uset = lookups.UserMarks(call);
     if (facts.InPlan && settings.ShowQslInfo)
         facts.QSL = lookups.Confirmed(call, facts.Bandname, facts.Modename) ? QStringLiteral("QSL")
-                                                                           : QStringLiteral("0");
+                                                                            : QStringLiteral("0");
 }
 
 void JudgeWebSpots(const QList<WebSpot>& spots, const TBandTable& bands, SpotLookups& lookups,

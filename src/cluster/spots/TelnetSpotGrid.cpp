@@ -24,8 +24,7 @@ void Paint(QFrame& shape, const QColor& color) {
 TelnetSpotGrid::TelnetSpotGrid(TelnetSpotStore& store, const TBandTable& bands, FormStorage& storage,
                                QWidget* parent)
     : QWidget(parent), TelnetdxGrid(this), Shape1(this), Shape2(this), TelnetPMenu(this), store_(store),
-      bands_(bands), storage_(storage),
-      delegate_(bands, TelnetSpotModel::ColDX, TelnetSpotModel::ColDXCC) {
+      bands_(bands), storage_(storage), delegate_(bands, TelnetSpotModel::ColDX, TelnetSpotModel::ColDXCC) {
     setObjectName(QStringLiteral("TabSheet6"));
     proxy_.setSourceModel(&store_.Model());
     TelnetdxGrid.setObjectName(QStringLiteral("TelnetdxGrid"));
@@ -38,10 +37,10 @@ TelnetSpotGrid::TelnetSpotGrid(TelnetSpotStore& store, const TBandTable& bands, 
     TelnetdxGrid.sortByColumn(TelnetSpotModel::ColDX, Qt::DescendingOrder);
     TelnetdxGrid.verticalHeader()->hide();
     TelnetdxGrid.horizontalHeader()->setStretchLastSection(true);
-    for (const int hidden : {TelnetSpotModel::ColQSL, TelnetSpotModel::ColBandname, TelnetSpotModel::ColModename,
-                             TelnetSpotModel::ColID, TelnetSpotModel::ColMMVARImode, TelnetSpotModel::ColTrcvrmode,
-                             TelnetSpotModel::ColHint, TelnetSpotModel::ColPreferred,
-                             TelnetSpotModel::ColNeedToWork})
+    for (const int hidden :
+         {TelnetSpotModel::ColQSL, TelnetSpotModel::ColBandname, TelnetSpotModel::ColModename,
+          TelnetSpotModel::ColID, TelnetSpotModel::ColMMVARImode, TelnetSpotModel::ColTrcvrmode,
+          TelnetSpotModel::ColHint, TelnetSpotModel::ColPreferred, TelnetSpotModel::ColNeedToWork})
         TelnetdxGrid.setColumnHidden(hidden, true);
     // The comment column is moved last, where it stretches; the user column stands before it.
     TelnetdxGrid.horizontalHeader()->moveSection(TelnetSpotModel::Coluset, TelnetSpotModel::ColComments);
@@ -80,9 +79,9 @@ void TelnetSpotGrid::SetUpItem(QAction& item, const char* name, const QString& t
     item.setText(text);
     item.setCheckable(checkable);
     if (checkable)
-        item.setChecked(storage_
-                            .ReadValue(QString(Keys::MainWindow), item.objectName() + Keys::CheckedSuffix, checked)
-                            .toBool());
+        item.setChecked(
+            storage_.ReadValue(QString(Keys::MainWindow), item.objectName() + Keys::CheckedSuffix, checked)
+                .toBool());
 }
 
 void TelnetSpotGrid::StoreItem(const QAction& item) {
@@ -93,14 +92,14 @@ void TelnetSpotGrid::BuildMenu() {
     TelnetPMenu.setObjectName(QStringLiteral("TelnetPMenu"));
     SetUpItem(PutintheCallsign2, "PutintheCallsign2", QStringLiteral("Put in the Callsign"), false, false);
     SetUpItem(Deletespotter1, "Deletespotter1", QStringLiteral("Delete spotter"), false, false);
-    SetUpItem(Useonlycurrentband, Keys::Useonlycurrentband.data(), QStringLiteral("Use only current band"), true,
-              false);
+    SetUpItem(Useonlycurrentband, Keys::Useonlycurrentband.data(), QStringLiteral("Use only current band"),
+              true, false);
     SetUpItem(DonotshowrepeatedQSOs1, Keys::DonotshowrepeatedQSOs1.data(),
               QStringLiteral("Do not show repeated QSOs"), true, false);
-    SetUpItem(Showonlynewcountries1, Keys::Showonlynewcountries1.data(), QStringLiteral("Show only new countries"),
+    SetUpItem(Showonlynewcountries1, Keys::Showonlynewcountries1.data(),
+              QStringLiteral("Show only new countries"), true, false);
+    SetUpItem(ShowonlyneededQSL1, Keys::ShowonlyneededQSL1.data(), QStringLiteral("Show only needed QSL"),
               true, false);
-    SetUpItem(ShowonlyneededQSL1, Keys::ShowonlyneededQSL1.data(), QStringLiteral("Show only needed QSL"), true,
-              false);
     SetUpItem(None2, Keys::None2.data(), QStringLiteral("None"), true, true);
     for (QAction* item : {&Showonlynewcountries1, &ShowonlyneededQSL1, &None2})
         showOnly_.addAction(item);

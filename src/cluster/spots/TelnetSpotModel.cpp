@@ -132,9 +132,8 @@ QVariant TelnetSpotModel::data(const QModelIndex& index, int role) const {
 QVariant TelnetSpotModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
         return {};
-    static const char* const captions[ColumnCount] = {"*",         "QSL",      "DX",   "Band",  "Freq",
-                                                      "Spotter",   "Mode",     "Time", "Comments",
-                                                      "ID",        "MMVARImode", "Trcvrmode", "Hint",
-                                                      "Preferred", "User",     "NeedToWork"};
+    static const char* const captions[ColumnCount] = {
+        "*",        "QSL", "DX",         "Band",      "Freq", "Spotter",   "Mode", "Time",
+        "Comments", "ID",  "MMVARImode", "Trcvrmode", "Hint", "Preferred", "User", "NeedToWork"};
     return section >= 0 && section < ColumnCount ? QString::fromLatin1(captions[section]) : QVariant();
 }

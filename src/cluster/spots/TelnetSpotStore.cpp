@@ -52,7 +52,8 @@ void TelnetSpotStore::JudgeStoredSpots(bool refilter) {
         if (FIgnoredSpotters.contains(spot.Spotter))
             return true;
         // A time that is no time of day keeps the row.
-        if (spot.MinuteOfDay >= 0 && SpotClock::AgeMinutes(spot.MinuteOfDay, nowMinute) > settings_.DeleteSpotsOlder)
+        if (spot.MinuteOfDay >= 0 &&
+            SpotClock::AgeMinutes(spot.MinuteOfDay, nowMinute) > settings_.DeleteSpotsOlder)
             return true;
         if (settings_.DoNotShowRepeated && IsWorkedMark(spot.Hint))
             return true;

@@ -63,9 +63,10 @@ WorkedMarkLookup::Result WorkedMarkLookup::GetWorkedMark(const QString& Callsign
             // The call's own index finds its few rows; the unary "+" keeps the
             // band and mode indexes, which hold a large share of the log each, out of the plan.
             newest_ = std::make_unique<SqlStatement>(
-                logs_, QStringLiteral("SELECT \"QSODate\" FROM %1 WHERE \"CallSign\" = :call AND +\"DigiBand\" = "
-                                      ":band AND +\"QSOMode\" = :mode ORDER BY \"QSODate\" DESC LIMIT 1")
-                           .arg(table));
+                logs_,
+                QStringLiteral("SELECT \"QSODate\" FROM %1 WHERE \"CallSign\" = :call AND +\"DigiBand\" = "
+                               ":band AND +\"QSOMode\" = :mode ORDER BY \"QSODate\" DESC LIMIT 1")
+                    .arg(table));
         }
         newest_->BindText(1, Callsign);
         newest_->BindDouble(2, band.toDouble());
