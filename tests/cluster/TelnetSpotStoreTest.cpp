@@ -319,6 +319,12 @@ TEST(ClusterSpotLineTest, SkimmerAndOddLines) {
     EXPECT_EQ(skimmer->Spotter, QStringLiteral("W3LPL-#"));
     EXPECT_EQ(skimmer->DX, QStringLiteral("DL1ABC"));
     EXPECT_EQ(skimmer->Time, QTime(12, 34));
+    const auto glued = ClusterSpotLine::Parse(
+        QStringLiteral("DX de VE2/W1ABC-#:14025.0  K1ABC        CW 12 dB 22 WPM CQ             1234Z"));
+    ASSERT_TRUE(glued);
+    EXPECT_EQ(glued->Spotter, QStringLiteral("VE2/W1ABC-#"));
+    EXPECT_EQ(glued->DX, QStringLiteral("K1ABC"));
+    EXPECT_DOUBLE_EQ(glued->Freq, 14025.0);
     EXPECT_FALSE(ClusterSpotLine::Parse(QStringLiteral("DX de W3LPL:")));
     EXPECT_FALSE(ClusterSpotLine::Parse(QStringLiteral("To ALL de DL1ABC: hello 1234.5")) &&
                  ClusterSpotLine::Parse(QStringLiteral("To ALL de DL1ABC: hello 1234.5"))->DX.isEmpty());

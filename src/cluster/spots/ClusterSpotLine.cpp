@@ -29,9 +29,11 @@ std::optional<ClusterSpotLine> ClusterSpotLine::Parse(const QString& line) {
         return std::nullopt;
     ClusterSpotLine spot;
     spot.Freq = *freq;
-    const QStringList words = line.simplified().split(QLatin1Char(' '));
-    spot.Spotter = words.value(2).remove(QLatin1Char(':'));
-    spot.DX = words.value(4).trimmed();
+    // The spotter ends at the colon and the call follows the frequency: a long
+    // spotter's call may run into the frequency ("DX de VE2/W1ABC-#:14025.0").
+    const qsizetype colon = line.indexOf(QLatin1Char(':'));
+    spot.Spotter = line.left(colon).simplified().split(QLatin1Char(' ')).value(2);
+    spot.DX = line.mid(colon + 1).simplified().split(QLatin1Char(' ')).value(1);
     spot.Comments = line.mid(37, 30).trimmed();
     // The last time mark counts: a comment may carry digits too.
     static const QRegularExpression timeMark(QStringLiteral("(\\d{2})(\\d{2})[Zz]"));

@@ -9,8 +9,8 @@
 // The fields of one "DX de" line as a node or CW Skimmer sends it:
 // "DX de SP5XYZ:    14025.3  UA9ABC       comment                  1234Z".
 struct ClusterSpotLine {
-    QString Spotter;  // third word, every ':' removed
-    QString DX;       // fifth word
+    QString Spotter;  // the word before the first colon
+    QString DX;       // the word after the frequency
     QString Comments; // columns 38 to 67, trimmed
     double Freq = 0;  // kHz, one decimal
     // The last "hhmmZ" of the line; none when the line carries no time.
