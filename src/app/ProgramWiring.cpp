@@ -4,6 +4,7 @@
 #include "app/AwardCommands.h"
 #include "app/CallbookCommands.h"
 #include "app/CallbooksBeyondLog.h"
+#include "app/ClusterSpotCommands.h"
 #include "app/DeveloperTrace.h"
 #include "app/DownloadCommands.h"
 #include "app/EntryHelpers.h"
@@ -85,6 +86,7 @@ void ProgramWiring::Connect(TfmEditNewQso& window, TfmProgress& progress) {
     RegisterJobs(progress);
     ConnectSignals(progress);
     ConnectStation();
+    clusterSpots_ = new ClusterSpotCommands(adm_, window, logbook_, *lookup_, *station_);
     desktop_ = new MainWindowDesktop(window, steps_);
     colors_ = new WindowColors(window, steps_);
     new AuxiliaryWindows(window);
@@ -145,7 +147,8 @@ void ProgramWiring::ConnectSignals(TfmProgress& progress) {
     callbook_ = new CallbookCommands(adm_, *window, progress);
     ConnectCallbooksBeyondLog(adm_, *window, lookup_->QrzCd());
     references_ = new ReferenceCommands(adm_, *window);
-    new TelnetClusterCommands(adm_, *window, references_);
+    auto* telnet = new TelnetClusterCommands(adm_, *window, references_);
+    clusterSpots_->AttachTo(telnet->Panel());
     downloads_ = new DownloadCommands(adm_, *window);
     downloads_->OpenBandsModesManager = [references = references_] {
         references->BandsModesmeneger1.trigger();

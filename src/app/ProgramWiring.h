@@ -14,6 +14,7 @@
 #include <memory>
 
 class CallbookCommands;
+class ClusterSpotCommands;
 class DeveloperTrace;
 class DownloadCommands;
 class GridQuickSearch;
@@ -82,6 +83,8 @@ public:
     ReferenceCommands* References() const { return references_; }
     // The reference lists on the internet and the update checks; null until Connect.
     DownloadCommands* Downloads() const { return downloads_; }
+    // The telnet spots, their grid and hand-over; null until Connect.
+    ClusterSpotCommands* ClusterSpots() const { return clusterSpots_; }
 
 private:
     void RegisterJobs(TfmProgress& progress);
@@ -116,4 +119,5 @@ private:
     DeveloperTrace* trace_ = nullptr;
     MainWindowDesktop* desktop_ = nullptr;
     WindowColors* colors_ = nullptr;
+    ClusterSpotCommands* clusterSpots_ = nullptr;
 };

@@ -212,15 +212,27 @@ void WebClusterCommands::LoadWebSpots() {
 }
 
 void WebClusterCommands::ShowWebSpots() {
-    spots_.SetSpots(loaded_);
+    if (!JudgeSpots) {
+        spots_.SetSpots(loaded_);
+        return;
+    }
+    QList<WebSpot> kept;
+    QList<SpotFacts> facts;
+    JudgeSpots(loaded_, kept, facts);
+    spots_.SetSpots(std::move(kept), std::move(facts));
 }
 
 void WebClusterCommands::PickWebSpot(int row) {
-    NewQsoPanel* panel = main_.NewQSOPanel;
-    if (!panel || panel->HasEnteredCall() || row < 0 || row >= spots_.Spots().size())
+    if (row < 0 || row >= spots_.Spots().size())
         return;
     const WebSpot& spot = spots_.Spots()[row];
-    const QString dx = spot.DX.trimmed();
+    ShowPickedSpot(spot.DX.trimmed(), FrequencyToDigiBand(spot.Freq.trimmed()));
+}
+
+void WebClusterCommands::ShowPickedSpot(const QString& dx, const QString& band) {
+    NewQsoPanel* panel = main_.NewQSOPanel;
+    if (!panel || panel->HasEnteredCall())
+        return;
     CallAnalysis& analysis = panel->Analysis();
     if (dx.isEmpty() || dx == analysis.FLastPickedCall)
         return;
@@ -229,7 +241,7 @@ void WebClusterCommands::PickWebSpot(int row) {
     picked.LookupCall = dx;
     picked.Call = dx;
     analysis.ShowCallInfo(picked, {main_.FHomeLatitude, main_.FHomeLongitude});
-    callbook_.ShowCallPicture(dx, FrequencyToDigiBand(spot.Freq.trimmed()) + QStringLiteral(" -"));
+    callbook_.ShowCallPicture(dx, band + QStringLiteral(" -"));
 }
 
 void WebClusterCommands::SetWebControlsEnabled(bool enabled) {

@@ -53,12 +53,20 @@ public:
     void ShowWebSpots();
     // A spot row picked while no call is entered: its DX in the info panel and its picture.
     void PickWebSpot(int row);
+    // A spot picked in any spot grid while no call is entered: the call in the
+    // info panel and its picture (band: MHz text).
+    void ShowPickedSpot(const QString& dx, const QString& band);
 
     // The entry's frequency in kHz with one decimal: the rig's when it reports one.
     QString EntryFrequencyText() const;
     QString SpotFile() const;
     const WebSpotModel& Spots() const { return spots_; }
     bool Busy() const { return busy_; }
+
+    // Judges the loaded spots before they are shown (bands and modes taken,
+    // worked status); unset, every spot is shown as read.
+    std::function<void(const QList<WebSpot>& spots, QList<WebSpot>& kept, QList<SpotFacts>& facts)>
+        JudgeSpots;
 
     // Lets a test answer the "Send spot" dialog; the window's modal run by default.
     std::function<int(TfmSpotSend& dialog)> ExecSpotDialog;

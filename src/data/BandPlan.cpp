@@ -27,6 +27,27 @@ bool BandPlan::FindBandPlan(QString& Band, QString& Modes, QString& TrcvrMode, Q
     return true;
 }
 
+QList<BandPlan::Segment> BandPlan::Segments() const {
+    QList<Segment> segments;
+    QSqlQuery query =
+        logs_.Query(QStringLiteral("SELECT \"Bands\", \"Modes\", \"TrcvrMode\", \"MmvariMode\", "
+                                   "\"StartFreq\", \"EndFreq\", \"Preferred\" FROM \"Freq_Mode\" "
+                                   "WHERE \"TrcvrMode\" IS NOT NULL ORDER BY \"ID\""));
+    while (query.next())
+        segments.append({query.value(0).toString(), query.value(1).toString(), query.value(2).toString(),
+                         query.value(3).toString(), query.value(4).toInt(), query.value(5).toInt(),
+                         query.value(6).toInt()});
+    return segments;
+}
+
+const BandPlan::Segment* BandPlan::Find(const QList<Segment>& segments, int frequency) {
+    for (const Segment& segment : segments) {
+        if (segment.StartFreq <= frequency && segment.EndFreq > frequency)
+            return &segment;
+    }
+    return nullptr;
+}
+
 QString BandPlan::GetTransceiverMode(const QString& Band, const QString& MmvariMode) const {
     for (const QString& mode : {MmvariMode, QStringLiteral("SSB")}) {
         const QVariant found =

@@ -35,6 +35,12 @@ public:
     bool FindBandPlan(QString& Band, QString& Modes, QString& TrcvrMode, QString& MmvariMode,
                       int& Frequency) const;
 
+    // The segments FindBandPlan can answer (those with a rig mode), in its
+    // order, for a caller that asks about many frequencies in a row.
+    QList<Segment> Segments() const;
+    // FindBandPlan over segments read before.
+    static const Segment* Find(const QList<Segment>& segments, int frequency);
+
     // The rig mode of the band's row for the digital mode, else of the band's
     // "SSB" row, else empty.
     QString GetTransceiverMode(const QString& Band, const QString& MmvariMode) const;

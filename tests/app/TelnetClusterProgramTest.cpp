@@ -5,7 +5,10 @@
 #include "ProgramFixture.h"
 #include "cluster/ClusterSettingsKeys.h"
 #include "cluster/telnet/TelnetPanel2.h"
+#include "app/ClusterSpotCommands.h"
 #include "app/LayoutMenuItems.h"
+#include "cluster/spots/ClusterSpots.h"
+#include "cluster/spots/TelnetSpotGrid.h"
 #include "app/MainWindowArranger.h"
 #include "cluster/telnet/TfmSetupTelnet.h"
 #include "cluster/telnet/TfmTelnetForm.h"
@@ -43,6 +46,26 @@ TEST_F(TelnetClusterProgramTest, ConnectLogsInWithTheLogsCallAndFillsThePages) {
     EXPECT_TRUE(panel->TelnetMemoTalk.toPlainText().startsWith(QStringLiteral("UA3AAA de W1AW")));
     EXPECT_FALSE(spots.isEmpty());
     EXPECT_TRUE(dialogs_.errors.isEmpty());
+}
+
+TEST_F(TelnetClusterProgramTest, SpotsFromTheNodeReachTheGridOnTheDxPage) {
+    FakeClusterNode node(FakeClusterNode::LoginTranscript("UA3AAA", "UA3AAA"));
+    TelnetPanel2* panel = StartWithNode(node.Port());
+    ASSERT_NE(panel, nullptr);
+    QTest::mouseClick(&panel->ConnectBt, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(node.Finished(), 20000);
+    const QByteArray now = QDateTime::currentDateTimeUtc().toString(QStringLiteral("HHmm")).toLatin1() + 'Z';
+    node.Send(FakeClusterNode::Spot("SP5XYZ", 14025.5, "JA1XYZ", "CQ", now));
+    TelnetSpotGrid& grid = *program_->ClusterSpots()->Spots().Grid();
+    EXPECT_TRUE(panel->TabSheet6.isAncestorOf(&grid));
+    const auto shows = [&grid](const QString& call) {
+        for (int row = 0; row < grid.Proxy().rowCount(); ++row) {
+            if (grid.Proxy().index(row, TelnetSpotModel::ColDX).data().toString() == call)
+                return true;
+        }
+        return false;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(shows(QStringLiteral("JA1XYZ")), 20000);
 }
 
 TEST_F(TelnetClusterProgramTest, TheSettingsItemOpensTheWindowAndAnnouncesTheChange) {

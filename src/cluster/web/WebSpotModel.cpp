@@ -1,9 +1,16 @@
 #include "cluster/web/WebSpotModel.h"
 
-void WebSpotModel::SetSpots(QList<WebSpot> spots) {
+#include "cluster/spots/TelnetSpotModel.h"
+
+void WebSpotModel::SetSpots(QList<WebSpot> spots, QList<SpotFacts> facts) {
     beginResetModel();
     spots_ = std::move(spots);
+    facts_ = std::move(facts);
     endResetModel();
+}
+
+const SpotFacts* WebSpotModel::FactsOf(int row) const {
+    return row >= 0 && row < facts_.size() ? &facts_[row] : nullptr;
 }
 
 int WebSpotModel::rowCount(const QModelIndex& parent) const {
@@ -20,6 +27,23 @@ QVariant WebSpotModel::data(const QModelIndex& index, int role) const {
     const WebSpot& spot = spots_[index.row()];
     if (role == Qt::TextAlignmentRole && index.column() == ColFreq)
         return QVariant(Qt::AlignRight | Qt::AlignVCenter);
+    const SpotFacts* facts = FactsOf(index.row());
+    switch (role) {
+    case TelnetSpotModel::StatusRole:
+        return facts ? facts->DXCC : -1;
+    case TelnetSpotModel::HintRole:
+        return facts ? facts->Hint : QString();
+    case TelnetSpotModel::QslRole:
+        return facts ? facts->QSL : QString();
+    case TelnetSpotModel::NeedToWorkRole:
+        return facts ? facts->NeedToWork : 0;
+    case TelnetSpotModel::FreqRole:
+        return spot.Freq.trimmed().toDouble();
+    case TelnetSpotModel::BandRole:
+        return facts ? facts->Bandname : QString();
+    default:
+        break;
+    }
     if (role != Qt::DisplayRole)
         return {};
     switch (index.column()) {
@@ -35,6 +59,8 @@ QVariant WebSpotModel::data(const QModelIndex& index, int role) const {
         return spot.info.trimmed();
     case ColDate:
         return spot.Date.trimmed();
+    case ColDXCC:
+        return facts ? TelnetSpotModel::StatusMark(facts->DXCC) : QString();
     default:
         return {};
     }
@@ -43,6 +69,6 @@ QVariant WebSpotModel::data(const QModelIndex& index, int role) const {
 QVariant WebSpotModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
         return {};
-    static const char* const titles[ColumnCount] = {"DX", "Spotter", "Freq", "UTC", "Comments", "Date"};
+    static const char* const titles[ColumnCount] = {"DX", "Spotter", "Freq", "UTC", "Comments", "Date", "*"};
     return section >= 0 && section < ColumnCount ? QString::fromLatin1(titles[section]) : QVariant();
 }

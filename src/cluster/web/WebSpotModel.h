@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cluster/spots/SpotJudge.h"
 #include "cluster/web/WebSpotFile.h"
 
 #include <QAbstractTableModel>
@@ -8,13 +9,16 @@
 class WebSpotModel : public QAbstractTableModel {
     Q_OBJECT
 public:
-    enum Column { ColDx, ColSpotter, ColFreq, ColUtc, ColComments, ColDate, ColumnCount };
+    enum Column { ColDx, ColSpotter, ColFreq, ColUtc, ColComments, ColDate, ColDXCC, ColumnCount };
 
     using QAbstractTableModel::QAbstractTableModel;
 
-    // Each load replaces every row.
-    void SetSpots(QList<WebSpot> spots);
+    // Each load replaces every row. facts: what the log says of each spot, in
+    // the same order; the rows answer the spot grids' status roles from them.
+    void SetSpots(QList<WebSpot> spots, QList<SpotFacts> facts = {});
     const QList<WebSpot>& Spots() const { return spots_; }
+    // Null for a row loaded without them.
+    const SpotFacts* FactsOf(int row) const;
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -23,4 +27,5 @@ public:
 
 private:
     QList<WebSpot> spots_;
+    QList<SpotFacts> facts_;
 };

@@ -6,12 +6,15 @@
 #include "data/log/LogTableName.h"
 #include "data/sql/DatabaseError.h"
 #include "data/sql/SqlExecutor.h"
+#include "data/sql/SqlStatement.h"
 #include "platform/CurrentExceptionText.h"
 
 #include <QRegularExpression>
 
 WorkedMarkLookup::WorkedMarkLookup(const SqlExecutor& logs, QString logTable, DxccWorkedStatusSource* status)
     : logs_(logs), logTable_(std::move(logTable)), status_(status) {}
+
+WorkedMarkLookup::~WorkedMarkLookup() = default;
 
 bool WorkedMarkLookup::IsMaritimeMobile(const QString& call) {
     static const QRegularExpression separators(QStringLiteral("[/ ]"));
@@ -23,14 +26,20 @@ bool WorkedMarkLookup::IsMaritimeMobile(const QString& call) {
     return false;
 }
 
+QString WorkedMarkLookup::MarkOf(const QDateTime& newest, const QDateTime& nowUtc) {
+    if (!newest.isValid())
+        return QString();
+    // Seconds play no part in "less than a day".
+    const QDateTime now(nowUtc.date(), QTime(nowUtc.time().hour(), nowUtc.time().minute()), Qt::UTC);
+    return newest.msecsTo(now) < qint64(24) * 60 * 60 * 1000 ? QStringLiteral("*!") : QStringLiteral("*");
+}
+
 WorkedMarkLookup::Result WorkedMarkLookup::GetWorkedMark(const QString& Callsign, const QString& BandText,
                                                          const QString& Mode, int& Info,
                                                          const QDateTime& nowUtc) const {
     Result result;
     if (IsMaritimeMobile(Callsign))
         return result;
-    // Seconds play no part in "less than a day".
-    const QDateTime now(nowUtc.date(), QTime(nowUtc.time().hour(), nowUtc.time().minute()), Qt::UTC);
 
     bool converted = false;
     const QString band = FrequencyToDigiBand(BandText, &converted);
@@ -49,24 +58,31 @@ WorkedMarkLookup::Result WorkedMarkLookup::GetWorkedMark(const QString& Callsign
     }
 
     try {
-        const QString table = LogTableName::Checked(logs_, logTable_.trimmed());
-        const QVariant newest = logs_.Scalar(
-            QStringLiteral("SELECT \"QSODate\" FROM %1 WHERE \"CallSign\" = :call AND \"DigiBand\" = :band "
-                           "AND \"QSOMode\" = :mode ORDER BY \"QSODate\" DESC LIMIT 1")
-                .arg(table),
-            {{QStringLiteral("call"), Callsign},
-             {QStringLiteral("band"), band.toDouble()},
-             {QStringLiteral("mode"), Mode}});
-        if (newest.isNull() || !newest.isValid())
+        if (!newest_) {
+            const QString table = LogTableName::Checked(logs_, logTable_.trimmed());
+            // The call's own index finds its few rows; the unary "+" keeps the
+            // band and mode indexes, which hold a large share of the log each, out of the plan.
+            newest_ = std::make_unique<SqlStatement>(
+                logs_,
+                QStringLiteral("SELECT \"QSODate\" FROM %1 WHERE \"CallSign\" = :call AND +\"DigiBand\" = "
+                               ":band AND +\"QSOMode\" = :mode ORDER BY \"QSODate\" DESC LIMIT 1")
+                    .arg(table));
+        }
+        newest_->BindText(1, Callsign);
+        newest_->BindDouble(2, band.toDouble());
+        newest_->BindText(3, Mode);
+        const bool found = newest_->Next() && !newest_->IsNull(0);
+        const QString text = found ? newest_->Text(0) : QString();
+        newest_->Reset();
+        if (!found)
             return result;
-        result.Mark = QStringLiteral("*");
-        const QString text = newest.toString();
         QDateTime worked = QDateTime::fromString(text, Qt::ISODate);
         if (!worked.isValid())
             worked = QDateTime(QDate::fromString(text.left(10), Qt::ISODate), QTime(0, 0));
         worked.setTimeSpec(Qt::UTC);
-        if (worked.isValid() && worked.msecsTo(now) < qint64(24) * 60 * 60 * 1000)
-            result.Mark = QStringLiteral("*!");
+        // A date that cannot be read still marks the call as worked.
+        result.Newest = worked.isValid() ? worked : QDateTime(QDate(1, 1, 1), QTime(0, 0), Qt::UTC);
+        result.Mark = MarkOf(result.Newest, nowUtc);
     } catch (const DatabaseError& error) {
         // The mark stays as far as it got.
         qCWarning(lcData, "The last QSO with %s in the log table %s could not be read: %s",

@@ -1,0 +1,171 @@
+#include "app/ClusterSpotCommands.h"
+
+#include "app/NewQsoPanel.h"
+#include "app/TfmEditNewQso.h"
+#include "app/WebClusterCommands.h"
+#include "cluster/ClusterSettingsKeys.h"
+#include "cluster/spots/ClusterSpots.h"
+#include "cluster/spots/TelnetSpotGrid.h"
+#include "cluster/telnet/TelnetConnection.h"
+#include "cluster/telnet/TelnetPanel2.h"
+#include "core/FrequencyConversion.h"
+#include "logbook/LogbookModule.h"
+#include "lookup/LookupModule.h"
+#include "lookup/PreviousContactsPanel.h"
+#include "station/StationModule.h"
+#include "station/rig/OmniRigParams.h"
+#include "widgets/ColorButton.h"
+#include "widgets/ColorRef.h"
+#include "widgets/FormStorage.h"
+
+#include <QTabWidget>
+#include <QTableView>
+
+ClusterSpotCommands::ClusterSpotCommands(TAdm& adm, TfmEditNewQso& window, LogbookModule& logbook,
+                                         LookupModule& lookup, StationModule& station)
+    : QObject(&window), main_(window), station_(station) {
+    PreviousContactsPanel* contacts = window.PreviousContacts;
+    const auto rules = [contacts] { return contacts ? contacts->Settings().Rules() : ConfirmationRules(); };
+    spots_ = std::make_unique<ClusterSpots>(adm, lookup.WorkedIndex(), ProgramBandTable(), window.MainIni(),
+                                            window.FormStorage1(), rules);
+    if (contacts) {
+        spots_->ShowQslInfo = [contacts] { return contacts->Settings().ShowQSLinfo.isChecked(); };
+        connect(&contacts->Settings(), &WorkedStatusSettings::Changed, spots_.get(), [this] {
+            spots_->SettingsChanged();
+            ApplyColors();
+        });
+    }
+    TelnetSpotGrid* grid = spots_->Grid();
+    connect(grid, &TelnetSpotGrid::HandOverRequested, this, &ClusterSpotCommands::HandOver);
+    connect(&logbook, &LogbookModule::QsoSaved, spots_.get(), &ClusterSpots::QsoSaved);
+    NewQsoPanel* panel = window.NewQSOPanel;
+    connect(&panel->Events(), &EntryPanelEvents::BandChanged, grid,
+            [grid](const QString& bandText) { grid->ApplySpotBandFilter(bandText); });
+    grid->ApplySpotBandFilter(panel->Band.currentText());
+    ConnectWebGrid();
+    ApplyColors();
+    if (contacts) {
+        for (ColorButton* shape : {contacts->Shape1, contacts->Shape2}) {
+            if (shape)
+                connect(shape, &ColorButton::ColorChanged, this, &ClusterSpotCommands::ApplyColors);
+        }
+    }
+}
+
+void ClusterSpotCommands::AttachTo(TelnetPanel2& panel) {
+    panel.SetSpotPage(spots_->Grid());
+    connect(&panel.Connection(), &TelnetConnection::SpotLinesReceived, spots_.get(),
+            qOverload<const QStringList&>(&ClusterSpots::LoadToTelnetDxClaster));
+    connect(&panel, &TelnetPanel2::SettingsChanged, spots_.get(), &ClusterSpots::SettingsChanged);
+    connect(&panel, &TelnetPanel2::SpotsCleared, spots_.get(), [this] { spots_->Store().ClearSpots(); });
+}
+
+SpotColors ClusterSpotCommands::CurrentColors() const {
+    namespace Keys = ClusterSettingsKeys;
+    SpotColors colors;
+    const FormStorage& storage = main_.FormStorage1();
+    const QString digital(Keys::DigitalWindow);
+    const auto stored = [&](QLatin1StringView key, int byDefault) {
+        return ColorFromColorRef(storage.ReadValue(digital, QString(key), byDefault).toInt());
+    };
+    colors.NewCall = stored(Keys::NewcallCBFontColor, 255);
+    colors.NewCountry = stored(Keys::NewcontryCBFontColor, 16711680);
+    colors.NewOnBandOrMode = stored(Keys::NewcontryonbandormodeCBFontColor, 32768);
+    if (PreviousContactsPanel* contacts = main_.PreviousContacts) {
+        if (contacts->Shape1)
+            colors.QslNeeded = ColorFromColorRef(contacts->Shape1->ColorRef());
+        if (contacts->Shape2)
+            colors.NewInBandMap = ColorFromColorRef(contacts->Shape2->ColorRef());
+        colors.ShowQslInfo = contacts->Settings().ShowQSLinfo.isChecked();
+    }
+    return colors;
+}
+
+void ClusterSpotCommands::ApplyColors() {
+    const SpotColors colors = CurrentColors();
+    spots_->Grid()->SetColors(colors);
+    if (webDelegate_) {
+        webDelegate_->SetColors(colors);
+        web_->DxGrid->viewport()->update();
+    }
+}
+
+void ClusterSpotCommands::ConnectWebGrid() {
+    web_ = main_.findChild<WebClusterCommands*>();
+    if (!web_ || !web_->DxGrid)
+        return;
+    ClusterSpots* spots = spots_.get();
+    web_->JudgeSpots = [spots](const QList<WebSpot>& loaded, QList<WebSpot>& kept, QList<SpotFacts>& facts) {
+        spots->JudgeWebSpots(loaded, kept, facts);
+    };
+    webDelegate_ =
+        new SpotColorDelegate(ProgramBandTable(), WebSpotModel::ColDx, WebSpotModel::ColDXCC, web_->DxGrid);
+    web_->DxGrid->setItemDelegate(webDelegate_);
+    connect(web_->DxGrid, &QAbstractItemView::doubleClicked, this,
+            [this](const QModelIndex& index) { HandOverWebSpot(index.row()); });
+    // The telnet grid's current spot is shown as the web grid's is.
+    TelnetSpotGrid* grid = spots_->Grid();
+    connect(grid->TelnetdxGrid.selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this, grid] {
+        const int row = grid->CurrentSourceRow();
+        if (row >= 0) {
+            const TelnetSpot& spot = spots_->Store().Model().Row(row);
+            web_->ShowPickedSpot(spot.DX, spot.Bandname);
+        }
+    });
+}
+
+void ClusterSpotCommands::HandOverWebSpot(int row) {
+    const WebSpotModel& model = web_->Spots();
+    const SpotFacts* facts = model.FactsOf(row);
+    if (!facts)
+        return;
+    const WebSpot& spot = model.Spots().at(row);
+    HandOverSpot({spot.DX, spot.Freq.trimmed().toDouble(), facts->Modename, facts->Trcvrmode,
+                  facts->MMVARImode, facts->InPlan ? double(facts->Preferred) : 0.0},
+                 *this);
+}
+
+ClusterSpotCommands::~ClusterSpotCommands() = default;
+
+void ClusterSpotCommands::HandOver(const TelnetSpot& spot) {
+    HandOverSpot({spot.DX, spot.Freq, spot.Modename, spot.Trcvrmode, spot.MMVARImode, spot.Freq}, *this);
+}
+
+void ClusterSpotCommands::PutCall(const QString& call) {
+    NewQsoPanel* panel = main_.NewQSOPanel;
+    panel->mGrid.clear();
+    panel->Calling.setText(call);
+    panel->Calling.selectAll();
+    panel->Calling.setFocus();
+}
+
+void ClusterSpotCommands::SetRigMode(const QString& trcvrMode) {
+    station_.Panel().SetRigMode(trcvrMode);
+}
+
+SpotCarrier ClusterSpotCommands::Carrier() const {
+    TfmOmniRig& rig = station_.Panel();
+    SpotCarrier carrier;
+    carrier.DigModeInYaesu = rig.cbDIG_mode_in_YAESU.isChecked();
+    carrier.DigLsbBelow10MHz = rig.cb_DIG_LSB.isChecked();
+    return carrier;
+}
+
+void ClusterSpotCommands::SetRigFrequency(qint64 hz) {
+    if (hz > 0 && hz <= std::numeric_limits<int>::max())
+        station_.Panel().SetRigFrequency(OmniRigParam::FREQ, int(hz));
+}
+
+bool ClusterSpotCommands::CatActive() const {
+    return station_.OmniRigCAT.isChecked() && station_.Panel().CatActive();
+}
+
+void ClusterSpotCommands::SetBandFromKhz(double khz) {
+    NewQsoPanel* panel = main_.NewQSOPanel;
+    if (const std::optional<QString> text = panel->Bands().BandTextForKhz(khz))
+        panel->Band.setCurrentText(*text);
+}
+
+void ClusterSpotCommands::SetMode(const QString& mode) {
+    main_.NewQSOPanel->SetMode(mode);
+}

@@ -1,0 +1,74 @@
+#pragma once
+
+#include "cluster/spots/SpotBandFilterProxy.h"
+#include "cluster/spots/SpotColorDelegate.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QFrame>
+#include <QMenu>
+#include <QTableView>
+#include <QWidget>
+
+class FormStorage;
+class TBandTable;
+class TelnetSpotStore;
+struct TelnetSpot;
+
+// The "DX" page of the cluster panel: the spot grid TelnetdxGrid over the
+// spot store, its colour legend and its menu. The menu's switches are kept
+// in the settings store; a change is announced for the store to re-read.
+class TelnetSpotGrid : public QWidget {
+    Q_OBJECT
+public:
+    TelnetSpotGrid(TelnetSpotStore& store, const TBandTable& bands, FormStorage& storage,
+                   QWidget* parent = nullptr);
+
+    QTableView TelnetdxGrid;
+    QFrame Shape1; // legend "QSL is needed"
+    QFrame Shape2; // legend "A new country in BM"
+    QMenu TelnetPMenu;
+    QAction PutintheCallsign2;      // "Put in the Callsign"
+    QAction Deletespotter1;         // "Delete spotter"
+    QAction Useonlycurrentband;     // "Use only current band"
+    QAction DonotshowrepeatedQSOs1; // "Do not show repeated QSOs"
+    QAction Showonlynewcountries1;  // "Show only new countries"
+    QAction ShowonlyneededQSL1;     // "Show only needed QSL"
+    QAction None2;                  // "None"
+
+    SpotBandFilterProxy& Proxy() { return proxy_; }
+    SpotColorDelegate& Delegate() { return delegate_; }
+    void SetColors(const SpotColors& colors);
+
+    // The entry's band field changed (or the filter was switched): with
+    // "Use only current band" the grid keeps to that band; a band filter
+    // already in force stays.
+    void ApplySpotBandFilter(const QString& entryBandText);
+    // The source row of the grid's current row; -1 when none.
+    int CurrentSourceRow() const;
+    // The row of the store with this id becomes current.
+    void SelectSpot(int id);
+    // The current row handed over: double-click, Enter, "Put in the Callsign".
+    void HandOverCurrent();
+
+signals:
+    void HandOverRequested(const TelnetSpot& spot);
+    // A menu switch of the spot filters changed; the store reads them again.
+    void FilterSwitchesChanged();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void BuildMenu();
+    void SetUpItem(QAction& item, const char* name, const QString& text, bool checkable, bool checked);
+    void StoreItem(const QAction& item);
+
+    TelnetSpotStore& store_;
+    const TBandTable& bands_;
+    FormStorage& storage_;
+    SpotBandFilterProxy proxy_;
+    SpotColorDelegate delegate_;
+    QActionGroup showOnly_{this};
+    QString entryBand_;
+};

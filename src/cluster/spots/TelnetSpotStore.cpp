@@ -1,0 +1,211 @@
+#include "cluster/spots/TelnetSpotStore.h"
+
+#include "cluster/ClusterLogging.h"
+#include "cluster/spots/ClusterSpotLine.h"
+#include "cluster/spots/SpotJudge.h"
+#include "cluster/spots/SpotLookups.h"
+#include "core/BandTable.h"
+#include "platform/CurrentExceptionText.h"
+
+namespace {
+
+bool IsWorkedMark(const QString& hint) {
+    return hint == QLatin1String("*") || hint == QLatin1String("*!");
+}
+
+bool IsWantedStatus(int status) {
+    return status == 0 || status == 2 || status == 3 || status == 4;
+}
+
+} // namespace
+
+TelnetSpotStore::TelnetSpotStore(const TBandTable& bands, SpotLookups& lookups, QObject* parent)
+    : QObject(parent), bands_(bands), lookups_(lookups) {}
+
+void TelnetSpotStore::LoadToTelnetDxClaster(const QStringList& lines) {
+    LoadToTelnetDxClaster(lines.isEmpty(), lines);
+}
+
+void TelnetSpotStore::LoadToTelnetDxClaster(bool refilter, const QStringList& lines) {
+    newestId_ = 0;
+    lookups_.BeginBatch();
+    if (settings_.ShowTableData)
+        JudgeStoredSpots(refilter);
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        try {
+            StoreLine(lines[i], i == lines.size() - 1);
+        } catch (...) {
+            qCWarning(lcCluster, "A spot line was dropped: %s", qUtf8Printable(CurrentExceptionText()));
+        }
+    }
+    emit BatchLoaded();
+    if (BandMap)
+        BandMap->DeleteOldSpots();
+    if (settings_.Statistic && newestId_ > 0)
+        emit NewestSpotStored(newestId_);
+}
+
+void TelnetSpotStore::JudgeStoredSpots(bool refilter) {
+    const QTime now = NowUtc().toUTC().time();
+    const int nowMinute = now.hour() * 60 + now.minute();
+    RemoveRows([&](const TelnetSpot& spot) {
+        if (FIgnoredSpotters.contains(spot.Spotter))
+            return true;
+        // A time that is no time of day keeps the row.
+        if (spot.MinuteOfDay >= 0 &&
+            SpotClock::AgeMinutes(spot.MinuteOfDay, nowMinute) > settings_.DeleteSpotsOlder)
+            return true;
+        if (settings_.DoNotShowRepeated && IsWorkedMark(spot.Hint))
+            return true;
+        if (refilter) {
+            TBandRecord band;
+            if (!bands_.FindBandRecord(spot.Bandname, band))
+                return true;
+            if (!settings_.ModeTaken(spot.Modename))
+                return true;
+        }
+        return false;
+    });
+}
+
+bool TelnetSpotStore::StoreLine(const QString& line, bool lastLine) {
+    const std::optional<ClusterSpotLine> parsed = ClusterSpotLine::Parse(line);
+    if (!parsed)
+        return false;
+    if (FIgnoredSpotters.contains(parsed->Spotter))
+        return false;
+    std::optional<SpotFacts> facts = SpotJudge::Place(parsed->Freq, bands_, lookups_, settings_);
+    if (!facts)
+        return false;
+
+    TelnetSpot spot;
+    spot.Spotter = parsed->Spotter;
+    spot.DX = parsed->DX;
+    spot.Comments = parsed->Comments;
+    spot.Freq = parsed->Freq;
+
+    // A line without a time mark is timed at its arrival.
+    const QDateTime now = NowUtc();
+    const QTime time = parsed->Time.value_or(SpotClock::Minute(now).time());
+    if (SpotClock::AgeMinutes(time, now) > settings_.DeleteSpotsOlder)
+        return false;
+    spot.Time = SpotClock::TimeText(time);
+    spot.MinuteOfDay = time.hour() * 60 + time.minute();
+
+    SpotJudge::LookUp(spot.DX, settings_, lookups_, *facts);
+    spot.Bandname = facts->Bandname;
+    spot.Modename = facts->Modename;
+    spot.Trcvrmode = facts->Trcvrmode;
+    spot.MMVARImode = facts->MMVARImode;
+    spot.Preferred = facts->Preferred;
+    spot.DXCC = facts->DXCC;
+    spot.Hint = facts->Hint;
+    spot.NeedToWork = facts->NeedToWork;
+    spot.uset = facts->uset;
+    spot.QSL = facts->QSL;
+    if (settings_.ShowQslInfo) {
+        spot.QSLB = QStringLiteral("0");
+        spot.QSLM = QStringLiteral("0");
+    }
+    if (facts->InPlan) {
+        TSpot slot;
+        slot.Hint = spot.Hint;
+        slot.Call = spot.DX;
+        slot.Time = spot.Time;
+        slot.Info = spot.Comments.leftJustified(30, QLatin1Char(' '));
+        slot.Kind = spot.DXCC;
+        slot.Freq = spot.Freq;
+        slot.QSLStatus = spot.QSL;
+        slot.Spotter = spot.Spotter;
+        slot.Modename = spot.Modename;
+        slot.Trcvrmode = spot.Trcvrmode;
+        slot.Preferred = spot.Preferred;
+        slot.MMVARImode = spot.MMVARImode;
+        slot.UserFlags = spot.uset;
+        slot.Bandname = spot.Bandname;
+        slot.NeedToWork = spot.NeedToWork;
+        slots_.PlaceClusterSpot(spot.Freq, slot);
+        if (BandMap && (spot.DXCC == 0 || (settings_.ShowQslInfo && spot.QSL == QLatin1String("0"))))
+            BandMap->HighlightBand(spot.Bandname);
+    }
+
+    if (!ShownInGrid(spot))
+        return false;
+    spot.ID = ++lastId_;
+    Fold(spot);
+    newestId_ = spot.ID;
+    if (lastLine && Alert)
+        Alert->SpotAlert(spot.DXCC, spot.DX);
+    return true;
+}
+
+bool TelnetSpotStore::ShownInGrid(const TelnetSpot& spot) const {
+    if (settings_.DoNotShowRepeated && IsWorkedMark(spot.Hint))
+        return false;
+    switch (settings_.Only) {
+    case SpotFilterSettings::ShowOnly::NeededQsl:
+        return spot.QSL == QLatin1String("0");
+    case SpotFilterSettings::ShowOnly::NewCountries:
+        return IsWantedStatus(spot.DXCC);
+    case SpotFilterSettings::ShowOnly::None:
+        break;
+    }
+    return true;
+}
+
+QString TelnetSpotStore::FoldKey(const TelnetSpot& spot) const {
+    return (settings_.HideDuplicates ? spot.DX : spot.Spotter) + QLatin1Char('\n') +
+           QString::number(qRound64(spot.Freq * 10));
+}
+
+void TelnetSpotStore::Fold(const TelnetSpot& spot) {
+    if (!foldRowsValid_ || foldByCall_ != settings_.HideDuplicates) {
+        foldRows_.clear();
+        foldByCall_ = settings_.HideDuplicates;
+        const QList<TelnetSpot>& rows = model_.Rows();
+        // The first row of a key is the one a new spot replaces.
+        for (int row = int(rows.size()) - 1; row >= 0; --row)
+            foldRows_.insert(FoldKey(rows[row]), row);
+        foldRowsValid_ = true;
+    }
+    const QString key = FoldKey(spot);
+    if (const auto found = foldRows_.constFind(key); found != foldRows_.constEnd()) {
+        model_.Replace(found.value(), spot);
+        return;
+    }
+    foldRows_.insert(key, model_.rowCount());
+    model_.Append(spot);
+}
+
+void TelnetSpotStore::RemoveRows(const std::function<bool(const TelnetSpot&)>& drop) {
+    if (model_.RemoveIf(drop) > 0)
+        foldRowsValid_ = false;
+}
+
+void TelnetSpotStore::SetSpotWorked(const QString& call, const QString& band) {
+    slots_.MarkWorked(call, band);
+    if (BandMap)
+        BandMap->DrawSpots();
+    RemoveRows([&call](const TelnetSpot& spot) { return spot.DX == call; });
+}
+
+void TelnetSpotStore::DeleteSpotter(int row) {
+    if (row < 0 || row >= model_.rowCount())
+        return;
+    const int id = model_.Row(row).ID;
+    FIgnoredSpotters.insert(model_.Row(row).Spotter);
+    RemoveRows([id](const TelnetSpot& spot) { return spot.ID == id; });
+    LoadToTelnetDxClaster(true, {});
+    if (BandMap)
+        BandMap->DrawSpots();
+}
+
+void TelnetSpotStore::ClearSpots() {
+    model_.Clear();
+    foldRowsValid_ = false;
+    slots_.ClearSpots();
+    if (BandMap) {
+        BandMap->HighlightBand(QStringLiteral("0"));
+        BandMap->DrawSpots();
+    }
+}

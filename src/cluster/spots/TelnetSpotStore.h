@@ -1,0 +1,81 @@
+#pragma once
+
+#include "cluster/spots/SpotFilterSettings.h"
+#include "cluster/spots/SpotNeighbours.h"
+#include "cluster/spots/SpotSlotStore.h"
+#include "cluster/spots/TelnetSpotModel.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QObject>
+#include <QSet>
+#include <QStringList>
+
+#include <functional>
+
+class SpotLookups;
+struct ClusterSpotLine;
+class TBandTable;
+
+// The telnet spot table and the band map's slots, filled from the "DX de"
+// lines of the cluster connections: each batch first judges the stored spots
+// again (age, ignored spotters, repeated calls), then parses, filters, looks
+// up and stores the new lines. A saved contact takes its call out again.
+class TelnetSpotStore : public QObject {
+    Q_OBJECT
+public:
+    // bands: the program's band table (its Telnet flags choose the bands taken).
+    TelnetSpotStore(const TBandTable& bands, SpotLookups& lookups, QObject* parent = nullptr);
+
+    TelnetSpotModel& Model() { return model_; }
+    SpotSlotStore& Slots() { return slots_; }
+    const SpotFilterSettings& Settings() const { return settings_; }
+    void SetSettings(const SpotFilterSettings& settings) { settings_ = settings; }
+    const QSet<QString>& IgnoredSpotters() const { return FIgnoredSpotters; }
+
+    // The UTC clock; the system's by default.
+    std::function<QDateTime()> NowUtc = [] { return QDateTime::currentDateTimeUtc(); };
+    SpotBandMap* BandMap = nullptr;
+    SpotAlertSink* Alert = nullptr;
+
+    // The spot lines of one read, in order; an empty batch applies the band
+    // and mode filters to the stored spots again.
+    void LoadToTelnetDxClaster(const QStringList& lines);
+    void LoadToTelnetDxClaster(bool refilter, const QStringList& lines);
+    // A contact with the call was saved on the band (MHz text): its slots on
+    // the band are marked worked and its rows leave the table on every band.
+    void SetSpotWorked(const QString& call, const QString& band);
+    // "Delete spotter": the row's spotter is ignored from now on.
+    void DeleteSpotter(int row);
+    // The clear command: every row and every slot but the kept marks.
+    void ClearSpots();
+
+signals:
+    // After every batch.
+    void BatchLoaded();
+    // The newest stored spot, to be made current ("Statistic").
+    void NewestSpotStored(int id);
+
+private:
+    void JudgeStoredSpots(bool refilter);
+    // True when the line was stored.
+    bool StoreLine(const QString& line, bool lastLine);
+    bool ShownInGrid(const TelnetSpot& spot) const;
+    // Replaces the row of the same call (or spotter) and frequency, else appends.
+    void Fold(const TelnetSpot& spot);
+    QString FoldKey(const TelnetSpot& spot) const;
+    void RemoveRows(const std::function<bool(const TelnetSpot&)>& drop);
+
+    const TBandTable& bands_;
+    SpotLookups& lookups_;
+    TelnetSpotModel model_;
+    SpotSlotStore slots_;
+    SpotFilterSettings settings_;
+    QSet<QString> FIgnoredSpotters;
+    // The row of each fold key, made again after rows were removed.
+    QHash<QString, int> foldRows_;
+    bool foldRowsValid_ = false;
+    bool foldByCall_ = true;
+    int lastId_ = 0;
+    int newestId_ = 0;
+};

@@ -1,0 +1,174 @@
+// Telnet spots in the running program: spot lines fed to the store appear in
+// the cluster page's grid coloured by what the log has worked; a double-click
+// puts the call into the entry and tunes the rig on a rigctld; saving the
+// contact takes the call out of the grid and marks its band-map slot.
+#include "ProgramFixture.h"
+#include "RigctldServer.h"
+#include "app/ClusterSpotCommands.h"
+#include "app/NewQsoPanel.h"
+#include "app/WebClusterCommands.h"
+#include "cluster/spots/ClusterSpots.h"
+#include "cluster/spots/TelnetSpotGrid.h"
+#include "cluster/spots/TelnetSpotStore.h"
+#include "cluster/telnet/TelnetPanel2.h"
+#include "lookup/web/WebClusterPage.h"
+#include "station/StationModule.h"
+#include "station/rig/HamlibModelList.h"
+#include "station/rig/OmniRigParams.h"
+#include "station/rig/RigSettings.h"
+#include "widgets/FormStorage.h"
+
+#include <QFile>
+
+#include <QTabWidget>
+#include <QTest>
+
+namespace {
+
+class ClusterSpotsProgramTest : public ProgramFixture {
+protected:
+    // A node's spot line timed now.
+    static QString Line(const QString& spotter, const QString& freq, const QString& call) {
+        QString line = QStringLiteral("DX de ") + spotter + QLatin1Char(':');
+        line = line.leftJustified(24 - freq.size(), QLatin1Char(' ')) + freq;
+        line = line.leftJustified(26, QLatin1Char(' ')) + call;
+        line = line.leftJustified(39, QLatin1Char(' ')) + QStringLiteral("CQ");
+        return line.leftJustified(70, QLatin1Char(' ')) +
+               QDateTime::currentDateTimeUtc().toString(QStringLiteral("HHmm")) + QLatin1Char('Z');
+    }
+
+    QModelIndex CallCell(TelnetSpotGrid& grid, const QString& call) {
+        const QAbstractItemModel& shown = grid.Proxy();
+        for (int row = 0; row < shown.rowCount(); ++row) {
+            const QModelIndex cell = shown.index(row, TelnetSpotModel::ColDX);
+            if (cell.data().toString() == call)
+                return cell;
+        }
+        return {};
+    }
+};
+
+TEST_F(ClusterSpotsProgramTest, SpotsAreColouredHandedOverAndTakenOutBySavedContact) {
+    RigctldServer server;
+    ASSERT_TRUE(server.Start());
+    {
+        FormStorage storage;
+        RigSettings rig;
+        rig.Model = NetRigctlModel();
+        rig.Port = server.Address();
+        rig.Save(storage, 1);
+    }
+    StartProgram();
+    RigX& rig = program_->Station()->OmniRig().Rig1;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rig.Status() == int(RigStatus::Online); }, 10000));
+    NewQsoPanel& panel = *window_->NewQSOPanel;
+    TfmOmniRig& rigPanel = program_->Station()->Panel();
+
+    // Germany worked on 20 m CW a moment ago.
+    rigPanel.SetRigMode(QStringLiteral("CW_U"));
+    rigPanel.SetRigFrequency(OmniRigParam::FREQ, 14010000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return panel.Band.currentText() == "14.010.00"; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return panel.Mode.currentText() == "CW"; }, 10000));
+    panel.Calling.setFocus();
+    QTest::keyClicks(&panel.Calling, "DL1ABC");
+    panel.SaveQsoExecute();
+    ASSERT_TRUE(panel.Calling.text().isEmpty());
+
+    ClusterSpots& spots = program_->ClusterSpots()->Spots();
+    TelnetSpotGrid& grid = *spots.Grid();
+    spots.LoadToTelnetDxClaster(
+        {Line(QStringLiteral("SP5XYZ"), QStringLiteral("14025.0"), QStringLiteral("DL2XYZ")),
+         Line(QStringLiteral("SP5XYZ"), QStringLiteral("14025.5"), QStringLiteral("JA1ABC")),
+         Line(QStringLiteral("W3LPL-#"), QStringLiteral("14027.0"), QStringLiteral("DL1ABC"))});
+    ASSERT_EQ(grid.Proxy().rowCount(), 3);
+    // The newest spot is current, and with no call entered the info panel tells of it.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return panel.mDxPrefix.text() == "DL"; }, 5000));
+    EXPECT_TRUE(panel.Calling.text().isEmpty());
+    const SpotColors& colors = grid.Delegate().Colors();
+    const auto style = [&](const QString& call) { return grid.Delegate().StyleOf(CallCell(grid, call)); };
+    EXPECT_EQ(style(QStringLiteral("JA1ABC")).Text, colors.NewCountry);
+    EXPECT_TRUE(style(QStringLiteral("JA1ABC")).Bold);
+    EXPECT_EQ(style(QStringLiteral("DL2XYZ")).Text, colors.NewCall); // the country is worked, the call is not
+    EXPECT_EQ(style(QStringLiteral("DL1ABC")).Text, colors.GridFont);
+    EXPECT_TRUE(style(QStringLiteral("DL1ABC")).Underline); // worked less than a day ago
+
+    // The cluster panel's "DX" page is where the operator double-clicks the spot.
+    TelnetPanel2* cluster = window_->findChild<TelnetPanel2*>();
+    ASSERT_NE(cluster, nullptr);
+    ASSERT_TRUE(cluster->TabSheet6.isAncestorOf(&grid));
+    cluster->TelnetPageControl.setCurrentWidget(&cluster->TabSheet6);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return grid.TelnetdxGrid.isVisible(); }, 5000));
+    const QModelIndex ja = CallCell(grid, QStringLiteral("JA1ABC"));
+    const QRect cell = grid.TelnetdxGrid.visualRect(ja);
+    ASSERT_TRUE(cell.isValid());
+    QTest::mouseClick(grid.TelnetdxGrid.viewport(), Qt::LeftButton, {}, cell.center());
+    QTest::mouseDClick(grid.TelnetdxGrid.viewport(), Qt::LeftButton, {}, cell.center());
+    EXPECT_EQ(panel.Calling.text(), "JA1ABC");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rig.Freq() == 14025500; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return panel.Band.currentText() == "14.025.50"; }, 10000));
+
+    panel.SaveQsoExecute();
+    EXPECT_FALSE(CallCell(grid, QStringLiteral("JA1ABC")).isValid());
+    EXPECT_EQ(grid.Proxy().rowCount(), 2);
+    const TSpot* slot = spots.Store().Slots().At({14025, 5});
+    ASSERT_NE(slot, nullptr);
+    EXPECT_EQ(slot->Call, "JA1ABC");
+    EXPECT_EQ(slot->Hint, "*!");
+    EXPECT_EQ(slot->Kind, -1);
+
+    // Spotted again, the call shows the contact just logged.
+    spots.LoadToTelnetDxClaster(
+        {Line(QStringLiteral("DL1AAA"), QStringLiteral("14025.5"), QStringLiteral("JA1ABC"))});
+    ASSERT_TRUE(CallCell(grid, QStringLiteral("JA1ABC")).isValid());
+    EXPECT_TRUE(style(QStringLiteral("JA1ABC")).Underline);
+    EXPECT_EQ(style(QStringLiteral("JA1ABC")).Text, colors.GridFont);
+}
+
+// The web cluster's grid judges its spots as the telnet grid does and hands
+// a double-clicked one to the entry and the rig.
+TEST_F(ClusterSpotsProgramTest, AWebSpotIsColouredAndHandedOverToo) {
+    RigctldServer server;
+    ASSERT_TRUE(server.Start());
+    {
+        FormStorage storage;
+        RigSettings rig;
+        rig.Model = NetRigctlModel();
+        rig.Port = server.Address();
+        rig.Save(storage, 1);
+    }
+    StartProgram();
+    RigX& rig = program_->Station()->OmniRig().Rig1;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rig.Status() == int(RigStatus::Online); }, 10000));
+    auto* web = window_->findChild<WebClusterCommands*>();
+    ASSERT_NE(web, nullptr);
+    const auto line = [](const QString& dx, const QString& freq) {
+        return QString(QStringLiteral("SP5XYZ").leftJustified(13, QLatin1Char(' ')) +
+                       freq.rightJustified(9, QLatin1Char(' ')) + QLatin1Char(' ') +
+                       dx.leftJustified(12, QLatin1Char(' ')) + QLatin1Char(' ') +
+                       QStringLiteral("CQ").leftJustified(33, QLatin1Char(' ')) + QStringLiteral(" 1234 ") +
+                       QStringLiteral("15-Dec-2026\n"));
+    };
+    QFile file(web->SpotFile());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write((line(QStringLiteral("JA2XYZ"), QStringLiteral("14031.2")) +
+                line(QStringLiteral("OFFBAND"), QStringLiteral("15000.0")))
+                   .toUtf8());
+    file.close();
+    web->LoadWebSpots();
+    web->ShowWebSpots();
+    QTableView& grid = *web->DxGrid;
+    ASSERT_EQ(grid.model()->rowCount(), 1) << "a spot on no band of the cluster is not shown";
+    const QModelIndex ja = grid.model()->index(0, WebSpotModel::ColDx);
+    EXPECT_EQ(ja.data().toString(), "JA2XYZ");
+    EXPECT_EQ(grid.model()->index(0, WebSpotModel::ColDXCC).data().toString(), "DXCC");
+
+    window_->PageControl1->setCurrentWidget(web->DxClasterPanel);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return grid.isVisible(); }, 5000));
+    const QRect cell = grid.visualRect(ja);
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, cell.center());
+    QTest::mouseDClick(grid.viewport(), Qt::LeftButton, {}, cell.center());
+    EXPECT_EQ(window_->NewQSOPanel->Calling.text(), "JA2XYZ");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return rig.Freq() == 14031200; }, 10000));
+}
+
+} // namespace
