@@ -87,6 +87,7 @@ void ProgramWiring::Connect(TfmEditNewQso& window, TfmProgress& progress) {
     ConnectSignals(progress);
     ConnectStation();
     clusterSpots_ = new ClusterSpotCommands(adm_, window, logbook_, *lookup_, *station_);
+    clusterSpots_->AttachTo(telnet_->Panel());
     desktop_ = new MainWindowDesktop(window, steps_);
     colors_ = new WindowColors(window, steps_);
     new AuxiliaryWindows(window);
@@ -147,8 +148,7 @@ void ProgramWiring::ConnectSignals(TfmProgress& progress) {
     callbook_ = new CallbookCommands(adm_, *window, progress);
     ConnectCallbooksBeyondLog(adm_, *window, lookup_->QrzCd());
     references_ = new ReferenceCommands(adm_, *window);
-    auto* telnet = new TelnetClusterCommands(adm_, *window, references_);
-    clusterSpots_->AttachTo(telnet->Panel());
+    telnet_ = new TelnetClusterCommands(adm_, *window, references_);
     downloads_ = new DownloadCommands(adm_, *window);
     downloads_->OpenBandsModesManager = [references = references_] {
         references->BandsModesmeneger1.trigger();

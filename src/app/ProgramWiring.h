@@ -19,6 +19,7 @@ class DeveloperTrace;
 class DownloadCommands;
 class GridQuickSearch;
 class QslManagerCommands;
+class TelnetClusterCommands;
 class QslMarkCommands;
 class QslPrintCommands;
 class SatellitePanelCommand;
@@ -120,4 +121,5 @@ private:
     MainWindowDesktop* desktop_ = nullptr;
     WindowColors* colors_ = nullptr;
     ClusterSpotCommands* clusterSpots_ = nullptr;
+    TelnetClusterCommands* telnet_ = nullptr;
 };
