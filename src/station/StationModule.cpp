@@ -4,6 +4,9 @@
 #include "core/StepPlaces.h"
 #include "core/StepRegistry.h"
 #include "data/TAdm.h"
+#include "station/StationLogging.h"
+#include "station/ptt/TfmPTTsetup.h"
+#include "station/rig/OmniRigParams.h"
 #include "station/rig/TfmRigSetup.h"
 #include "widgets/FormStorage.h"
 
@@ -35,6 +38,14 @@ const std::array<StepButton, 6> kMainSteps = {{
 void Name(QAction& action, const char* name, const QString& text) {
     action.setObjectName(QString::fromLatin1(name));
     action.setText(text);
+}
+
+// The printer ports' devices: /dev/parport0..2 unless the settings name others.
+QStringList LptDevices(const FormStorage& storage) {
+    QStringList devices = TLptPortConnection::DefaultDevices();
+    for (int i = 0; i < devices.size(); ++i)
+        devices[i] = storage.ReadValue(kMainWindow, QStringLiteral("LPT%1Device").arg(i + 1), devices[i]).toString();
+    return devices;
 }
 
 } // namespace
@@ -69,11 +80,24 @@ StationModule::StationModule(TAdm& adm, FormStorage& storage, QObject* parent)
     connect(&TRCVR_CAT, &QAction::triggered, this, &StationModule::TRCVR_CATExecute);
     connect(&ChangeRig, &QAction::triggered, this, &StationModule::ChangeRigExecute);
     connect(panel_.get(), &TfmOmniRig::SetupRequested, this, &StationModule::ShowRigSetup);
+
+    Name(PTTSetup1, "PTTSetup1", QStringLiteral("PTT Setup"));
+    connect(&PTTSetup1, &QAction::triggered, this, &StationModule::PTTSetup1Click);
+    connect(panel_.get(), &TfmOmniRig::PttRequested, this, &StationModule::SetPtt);
 }
 
 StationModule::~StationModule() = default;
 
 void StationModule::Initialize(StepRegistry& steps) {
+    steps.Add(StartupPlace::PortObjects, [this] {
+        lpt_ = std::make_unique<TLptPortConnection>(LptDevices(storage_));
+        if (!lpt_->IsOpened())
+            qCInfo(lcStation) << "No printer port:" << lpt_->OpenError();
+        ptt_ = std::make_unique<PttSwitch>(*lpt_);
+        ptt_->RigCatActive = [this] { return adm_.CatActive; };
+        ptt_->RigPtt = [this](bool on) { omniRig_.Rig1.SetTx(on ? OmniRigParam::TX : OmniRigParam::RX); };
+        ptt_->Apply(PttSettings::Read(storage_));
+    });
     steps.Add(StartupPlace::RigLink, [this] { panel_->ConnectRig(); });
     steps.Add(StartupPlace::RigRefresh, [this] { panel_->RefreshRig(0, 0, 0); });
     steps.Add(ShutdownPlace::OutsideServers, [this] { omniRig_.Disconnect(); });
@@ -94,6 +118,7 @@ void StationModule::AddToMainWindow(QMainWindow& window) {
         cat->addAction(&NoneCAT);
         cat->addSeparator();
         cat->addAction(&TRCVR_CAT);
+        settings->addAction(&PTTSetup1);
     }
     window.addAction(&ChangeRig);
     window.addToolBar(MakeStepBar(&window));
@@ -168,4 +193,23 @@ void StationModule::ShowRigSetup() {
     setup_->show();
     setup_->raise();
     setup_->activateWindow();
+}
+
+void StationModule::PTTSetup1Click() {
+    QStringList ports = TfmPTTsetup::SerialDevices();
+    for (const QString& name : {QStringLiteral("LPT1"), QStringLiteral("LPT2"), QStringLiteral("LPT3")})
+        if (lpt_ && lpt_->PortPresent(TLptPortConnection::PortCode(name)))
+            ports << name;
+    TfmPTTsetup dialog(PttSettings::Read(storage_), ports, panel_->parentWidget());
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    const PttSettings settings = dialog.Settings();
+    settings.Save(storage_);
+    if (ptt_)
+        ptt_->Apply(settings);
+}
+
+void StationModule::SetPtt(bool on) {
+    if (ptt_)
+        ptt_->SetPtt(on);
 }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "core/Module.h"
+#include "station/lines/PttSwitch.h"
+#include "station/lines/TLptPortConnection.h"
 #include "station/rig/RigBandControl.h"
 #include "station/rig/TOmniRigX.h"
 #include "station/rig/TfmOmniRig.h"
@@ -38,6 +40,9 @@ public:
     TOmniRigX& OmniRig() { return omniRig_; }
     TfmOmniRig& Panel() { return *panel_; }
     RigBandControl& BandControl() { return *bandControl_; }
+    // The printer ports, shared by the PTT, key and antenna lines.
+    TLptPortConnection& Lpt() { return *lpt_; }
+    PttSwitch& Ptt() { return *ptt_; }
 
     // --- CAT menu "Use transceiver  control" ----------------------------------------
     QAction ShowOmniRig1; // "Show Omni-Rig"
@@ -54,6 +59,11 @@ public:
     // The rigs' setup dialog; a changed setup reconnects a running link.
     void ShowRigSetup();
 
+    QAction PTTSetup1; // "PTT Setup"
+    void PTTSetup1Click();
+    // The one PTT switch of the program.
+    void SetPtt(bool on);
+
 private:
     QToolBar* MakeStepBar(QWidget* parent);
     bool IfShowOmniRig() const;
@@ -65,5 +75,7 @@ private:
     TOmniRigX omniRig_;
     std::unique_ptr<TfmOmniRig> panel_;
     std::unique_ptr<RigBandControl> bandControl_;
+    std::unique_ptr<TLptPortConnection> lpt_;
+    std::unique_ptr<PttSwitch> ptt_;
     QPointer<TfmRigSetup> setup_;
 };
