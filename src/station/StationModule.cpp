@@ -84,6 +84,13 @@ StationModule::StationModule(TAdm& adm, FormStorage& storage, QObject* parent)
     Name(PTTSetup1, "PTTSetup1", QStringLiteral("PTT Setup"));
     connect(&PTTSetup1, &QAction::triggered, this, &StationModule::PTTSetup1Click);
     connect(panel_.get(), &TfmOmniRig::PttRequested, this, &StationModule::SetPtt);
+
+    keyer_.KeyLine = [this](bool down) {
+        if (ptt_)
+            ptt_->SetKey(down);
+    };
+    keyer_.Tone = [this](int ms) { sidetone_.Play(ms); };
+    ApplyKeyerSettings();
 }
 
 StationModule::~StationModule() = default;
@@ -212,4 +219,17 @@ void StationModule::PTTSetup1Click() {
 void StationModule::SetPtt(bool on) {
     if (ptt_)
         ptt_->SetPtt(on);
+}
+
+void StationModule::ApplyKeyerSettings() {
+    keyer_.SetSpeed(storage_.ReadValue(kMainWindow, QStringLiteral("CWSpeed"), 60).toInt());
+    keyer_.SetLetterSpace(storage_.ReadValue(kMainWindow, QStringLiteral("CWILS"), 3).toInt());
+    // Older settings may keep the dash length with a decimal comma.
+    QString dash = storage_.ReadValue(kMainWindow, QStringLiteral("CWDash"), QStringLiteral("3")).toString();
+    dash.replace(QLatin1Char(','), QLatin1Char('.'));
+    bool ok = false;
+    const double units = dash.toDouble(&ok);
+    if (ok && units > 0)
+        keyer_.SetDashLength(units);
+    keyer_.SetSound(storage_.ReadValue(kMainWindow, QStringLiteral("CWifSound"), true).toBool());
 }

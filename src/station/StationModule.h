@@ -1,6 +1,8 @@
 #pragma once
 
 #include "core/Module.h"
+#include "station/keyer/Sidetone.h"
+#include "station/keyer/TCWtype.h"
 #include "station/lines/PttSwitch.h"
 #include "station/lines/TLptPortConnection.h"
 #include "station/rig/RigBandControl.h"
@@ -43,6 +45,10 @@ public:
     // The printer ports, shared by the PTT, key and antenna lines.
     TLptPortConnection& Lpt() { return *lpt_; }
     PttSwitch& Ptt() { return *ptt_; }
+    // The one Morse keyer: keys the PTT setup's key line and sounds the sidetone.
+    TCWtype& Keyer() { return keyer_; }
+    // The keyer's speed, spacing, dash length and sidetone from the stored values.
+    void ApplyKeyerSettings();
 
     // --- CAT menu "Use transceiver  control" ----------------------------------------
     QAction ShowOmniRig1; // "Show Omni-Rig"
@@ -77,5 +83,7 @@ private:
     std::unique_ptr<RigBandControl> bandControl_;
     std::unique_ptr<TLptPortConnection> lpt_;
     std::unique_ptr<PttSwitch> ptt_;
+    Sidetone sidetone_;
+    TCWtype keyer_;
     QPointer<TfmRigSetup> setup_;
 };
