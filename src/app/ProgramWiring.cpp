@@ -158,6 +158,12 @@ void ProgramWiring::ConnectStation() {
     RigBandControl& bands = station_->BandControl();
     connect(&window->NewQSOPanel->Band, &QComboBox::activated, &bands,
             [&bands, window] { bands.BandClick(window->NewQSOPanel->Band.currentText()); });
+    // Each band the entry takes selects its antenna.
+    station_->CurrentBandText = [window] { return window->NewQSOPanel->Band.currentText(); };
+    connect(&window->NewQSOPanel->Band, &QComboBox::currentTextChanged, station_.get(),
+            &StationModule::SelectBandAntenna);
+    connect(station_.get(), &StationModule::StationMessage, window,
+            [window](const QString& message) { window->Dialogs().ShowError(message); });
 }
 
 void ProgramWiring::ConnectEntryHelpers() {

@@ -4,7 +4,9 @@
 #include "core/StepPlaces.h"
 #include "core/StepRegistry.h"
 #include "data/TAdm.h"
+#include "reference/BandTableStore.h"
 #include "station/StationLogging.h"
+#include "station/antenna/TfmAntSwitch.h"
 #include "station/ptt/TfmPTTsetup.h"
 #include "station/rig/OmniRigParams.h"
 #include "station/rig/TfmRigSetup.h"
@@ -84,6 +86,8 @@ StationModule::StationModule(TAdm& adm, FormStorage& storage, QObject* parent)
     Name(PTTSetup1, "PTTSetup1", QStringLiteral("PTT Setup"));
     connect(&PTTSetup1, &QAction::triggered, this, &StationModule::PTTSetup1Click);
     connect(panel_.get(), &TfmOmniRig::PttRequested, this, &StationModule::SetPtt);
+    Name(AntenaSwitch1, "AntenaSwitch1", QStringLiteral("Antena Switch"));
+    connect(&AntenaSwitch1, &QAction::triggered, this, &StationModule::AntenaSwitch1Click);
 
     keyer_.KeyLine = [this](bool down) {
         if (ptt_)
@@ -104,6 +108,14 @@ void StationModule::Initialize(StepRegistry& steps) {
         ptt_->RigCatActive = [this] { return adm_.CatActive; };
         ptt_->RigPtt = [this](bool on) { omniRig_.Rig1.SetTx(on ? OmniRigParam::TX : OmniRigParam::RX); };
         ptt_->Apply(PttSettings::Read(storage_));
+        antenna_ = std::make_unique<AntennaSwitch>(*lpt_);
+        ApplyAntennaSettings();
+    });
+    steps.Add(StartupPlace::AntennaSwitch, [this] { antenna_->InitAntennaSwitch(); });
+    steps.Add(StartupPlace::BandAntenna, [this] { SelectBandAntenna(); });
+    steps.Add(StartupPlace::StartupWindows, [this] {
+        if (storage_.ReadValue(kMainWindow, QStringLiteral("IfShowfmAntSwitch"), false).toBool())
+            AntenaSwitch1Click();
     });
     steps.Add(StartupPlace::RigLink, [this] { panel_->ConnectRig(); });
     steps.Add(StartupPlace::RigRefresh, [this] { panel_->RefreshRig(0, 0, 0); });
@@ -126,6 +138,7 @@ void StationModule::AddToMainWindow(QMainWindow& window) {
         cat->addSeparator();
         cat->addAction(&TRCVR_CAT);
         settings->addAction(&PTTSetup1);
+        settings->addAction(&AntenaSwitch1);
     }
     window.addAction(&ChangeRig);
     window.addToolBar(MakeStepBar(&window));
@@ -214,6 +227,7 @@ void StationModule::PTTSetup1Click() {
     settings.Save(storage_);
     if (ptt_)
         ptt_->Apply(settings);
+    ApplyAntennaSettings();
 }
 
 void StationModule::SetPtt(bool on) {
@@ -232,4 +246,52 @@ void StationModule::ApplyKeyerSettings() {
     if (ok && units > 0)
         keyer_.SetDashLength(units);
     keyer_.SetSound(storage_.ReadValue(kMainWindow, QStringLiteral("CWifSound"), true).toBool());
+}
+
+void StationModule::ApplyAntennaSettings() {
+    if (!antenna_)
+        return;
+    AntennaSwitch::Settings settings;
+    settings.Use = storage_.ReadValue(kMainWindow, QStringLiteral("UseAntenaSwitch"), false).toBool();
+    settings.Port = storage_.ReadValue(kMainWindow, QStringLiteral("AntensLPTport"), QStringLiteral("LPT2")).toString();
+    const PttSettings ptt = PttSettings::Read(storage_);
+    if (ptt.IsLpt() && TLptPortConnection::PortCode(ptt.Port) == TLptPortConnection::PortCode(settings.Port))
+        settings.KeepBits = LptLineBits::UsedBits(ptt.Lpt);
+    antenna_->Apply(settings);
+}
+
+void StationModule::SelectBandAntenna() {
+    if (!antenna_ || !CurrentBandText)
+        return;
+    QString error;
+    if (!antenna_->SelectBandAntenna(CurrentBandText(), ProgramBandTable(), &error) && !error.isEmpty()) {
+        qCWarning(lcStation) << error;
+        // Said once: a band change must not bring the same message again and again.
+        if (error != std::exchange(lastAntennaProblem_, error))
+            emit StationMessage(error);
+    }
+}
+
+void StationModule::AntenaSwitch1Click() {
+    if (!antenna_)
+        return;
+    if (!antennaWindow_) {
+        QStringList ports;
+        for (const QString& name : {QStringLiteral("LPT1"), QStringLiteral("LPT2")})
+            if (lpt_->PortPresent(TLptPortConnection::PortCode(name)))
+                ports << name;
+        antennaWindow_ = new TfmAntSwitch(*antenna_, ProgramBandTable(), ProgramAntennaTable(), storage_, ports,
+                                          panel_->parentWidget());
+        antennaWindow_->setAttribute(Qt::WA_DeleteOnClose);
+        antennaWindow_->SettingsChanged = [this] { ApplyAntennaSettings(); };
+        antennaWindow_->SelectBandAntenna = [this] { SelectBandAntenna(); };
+        antennaWindow_->SaveBandTable = [] {
+            QString error;
+            BandTableStore::SaveBandTable(&error);
+            return error;
+        };
+    }
+    antennaWindow_->show();
+    antennaWindow_->raise();
+    antennaWindow_->activateWindow();
 }

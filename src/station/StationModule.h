@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Module.h"
+#include "station/antenna/AntennaSwitch.h"
 #include "station/keyer/Sidetone.h"
 #include "station/keyer/TCWtype.h"
 #include "station/lines/PttSwitch.h"
@@ -19,6 +20,7 @@ class FormStorage;
 class QMainWindow;
 class QToolBar;
 class TAdm;
+class TfmAntSwitch;
 class TfmRigSetup;
 
 // The station folder's module: the two rigs and their panel, created at
@@ -49,6 +51,11 @@ public:
     TCWtype& Keyer() { return keyer_; }
     // The keyer's speed, spacing, dash length and sidetone from the stored values.
     void ApplyKeyerSettings();
+    AntennaSwitch& Antennas() { return *antenna_; }
+
+    // --- Plugged in by the main window -----------------------------------------------
+    // The MHz text of the band the entry is on ("14").
+    std::function<QString()> CurrentBandText;
 
     // --- CAT menu "Use transceiver  control" ----------------------------------------
     QAction ShowOmniRig1; // "Show Omni-Rig"
@@ -70,6 +77,18 @@ public:
     // The one PTT switch of the program.
     void SetPtt(bool on);
 
+    QAction AntenaSwitch1; // "Antena Switch"
+    void AntenaSwitch1Click();
+    // Raises the antenna line of the current band when the switch is in use.
+    void SelectBandAntenna();
+    // The switch's port and use from the stored values; the lines of PTT, key
+    // and power on the same port are kept by every antenna change.
+    void ApplyAntennaSettings();
+
+signals:
+    // A message for the operator (a refused setting or value).
+    void StationMessage(const QString& text);
+
 private:
     QToolBar* MakeStepBar(QWidget* parent);
     bool IfShowOmniRig() const;
@@ -83,6 +102,9 @@ private:
     std::unique_ptr<RigBandControl> bandControl_;
     std::unique_ptr<TLptPortConnection> lpt_;
     std::unique_ptr<PttSwitch> ptt_;
+    std::unique_ptr<AntennaSwitch> antenna_;
+    QPointer<TfmAntSwitch> antennaWindow_;
+    QString lastAntennaProblem_;
     Sidetone sidetone_;
     TCWtype keyer_;
     QPointer<TfmRigSetup> setup_;
