@@ -22,6 +22,7 @@ public:
     void ShowStatusText(const QString& text) override;
     // The Name and QTH fields type in the layout of that index.
     void ActivateKeyboardLayout(int index) override;
+    void SendToPstRotator(int azimuth, const QString& call, bool longPath) override;
 
 private:
     NewQsoPanel& panel_;

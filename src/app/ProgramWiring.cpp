@@ -162,7 +162,13 @@ void ProgramWiring::ConnectStation() {
     station_->CurrentBandText = [window] { return window->NewQSOPanel->Band.currentText(); };
     connect(&window->NewQSOPanel->Band, &QComboBox::currentTextChanged, station_.get(),
             &StationModule::SelectBandAntenna);
-    connect(station_.get(), &StationModule::StationMessage, window,
+    StationModule* station = station_.get();
+    NewQsoPanel* entry = window->NewQSOPanel;
+    station->CurrentCall = [entry] { return entry->Calling.text(); };
+    station->ReanalyseCall = [entry] { entry->CallingButtonClick(); };
+    entry->TurnRotator = [station](int azimuth, const QString& call) { station->TurnRotatorToDx(azimuth, call); };
+    connect(&entry->Band, &QComboBox::currentTextChanged, station, [station] { station->FollowBand(false); });
+    connect(station, &StationModule::StationMessage, window,
             [window](const QString& message) { window->Dialogs().ShowError(message); });
 }
 

@@ -8,12 +8,14 @@
 #include "station/StationLogging.h"
 #include "station/antenna/TfmAntSwitch.h"
 #include "station/ptt/TfmPTTsetup.h"
+#include "station/rotator/TfmSoftwareforAntennaRotators.h"
 #include "station/rig/OmniRigParams.h"
 #include "station/rig/TfmRigSetup.h"
 #include "widgets/FormStorage.h"
 
 #include <QMainWindow>
 #include <QMenu>
+#include <QStyle>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -87,6 +89,28 @@ StationModule::StationModule(TAdm& adm, FormStorage& storage, QObject* parent)
     connect(&PTTSetup1, &QAction::triggered, this, &StationModule::PTTSetup1Click);
     connect(panel_.get(), &TfmOmniRig::PttRequested, this, &StationModule::SetPtt);
     Name(AntenaSwitch1, "AntenaSwitch1", QStringLiteral("Antena Switch"));
+    Name(USEAntennaRotators1, "USEAntennaRotators1", QStringLiteral("USE  Antenna Rotators"));
+    Name(SoftwareforAntennaRotators1, "SoftwareforAntennaRotators1", QStringLiteral("Software for Antenna Rotators"));
+    USEAntennaRotators1.setCheckable(true);
+    USEAntennaRotators1.setChecked(
+        storage_.ReadValue(kMainWindow, QStringLiteral("USEAntennaRotators1_Checked"), false).toBool());
+    cbLP_SP.setObjectName(QStringLiteral("cbLP_SP"));
+    cbLP_SP.setText(QStringLiteral("LP/SP"));
+    cbLP_SP.setChecked(storage_.ReadValue(kMainWindow, QStringLiteral("cbLP_SP_Checked"), false).toBool());
+    rotator_.Radio = [this] { return panel_->cbRig.isChecked() ? 1 : 2; };
+    rotator_.BandKhzText = [this] { return CurrentBandText ? FrequencyToKhzText(CurrentBandText()) : QString(); };
+    ApplyRotatorSettings();
+    connect(&USEAntennaRotators1, &QAction::toggled, this, [this](bool use) {
+        storage_.SaveValue(kMainWindow, QStringLiteral("USEAntennaRotators1_Checked"), use);
+        rotator_.SetUse(use);
+    });
+    connect(&SoftwareforAntennaRotators1, &QAction::triggered, this,
+            &StationModule::SoftwareforAntennaRotators1Click);
+    connect(&cbLP_SP, &QCheckBox::clicked, this, [this](bool checked) {
+        storage_.SaveValue(kMainWindow, QStringLiteral("cbLP_SP_Checked"), checked);
+        FollowBand(false);
+    });
+    connect(panel_.get(), &TfmOmniRig::FrequencyChanged, this, [this] { FollowBand(true); });
     connect(&AntenaSwitch1, &QAction::triggered, this, &StationModule::AntenaSwitch1Click);
 
     keyer_.KeyLine = [this](bool down) {
@@ -139,9 +163,13 @@ void StationModule::AddToMainWindow(QMainWindow& window) {
         cat->addAction(&TRCVR_CAT);
         settings->addAction(&PTTSetup1);
         settings->addAction(&AntenaSwitch1);
+        settings->addSeparator();
+        settings->addAction(&USEAntennaRotators1);
+        settings->addAction(&SoftwareforAntennaRotators1);
     }
     window.addAction(&ChangeRig);
     window.addToolBar(MakeStepBar(&window));
+    window.addToolBar(MakeRotatorBar(&window));
 }
 
 QToolBar* StationModule::MakeStepBar(QWidget* parent) {
@@ -294,4 +322,78 @@ void StationModule::AntenaSwitch1Click() {
     antennaWindow_->show();
     antennaWindow_->raise();
     antennaWindow_->activateWindow();
+}
+
+void StationModule::ApplyRotatorSettings() {
+    QString error;
+    rotator_.SetLink(RotatorSettings::Read(storage_).MakeLink(&error));
+    rotator_.SetUse(USEAntennaRotators1.isChecked());
+    if (!error.isEmpty())
+        emit StationMessage(error);
+}
+
+void StationModule::SoftwareforAntennaRotators1Click() {
+    TfmSoftwareforAntennaRotators dialog(RotatorSettings::Read(storage_), panel_->parentWidget());
+    dialog.exec();
+    // Closing keeps what the edits hold, as OK does.
+    dialog.Settings().Save(storage_);
+    ApplyRotatorSettings();
+}
+
+void StationModule::TurnRotatorToDx(int azimuth, const QString& call) {
+    rotator_.SendToPstRotator(azimuth, adm_.RigFrequency, cbLP_SP.isChecked(), call);
+}
+
+void StationModule::FollowBand(bool fromRig) {
+    const QString call = CurrentCall ? CurrentCall() : QString();
+    if (!call.isEmpty())
+        rotator_.SendToPstRotator(adm_.DxAzimuth, adm_.RigFrequency, cbLP_SP.isChecked(), call);
+    else
+        rotator_.SendToPstRotator(-1, fromRig ? adm_.RigFrequency : 0, cbLP_SP.isChecked(), QString());
+}
+
+void StationModule::StopRotatorClick() {
+    if (!rotator_.Stopped()) {
+        rotator_.PstRotatorStopPark(true, false);
+        rotator_.SetRotatorStopped(true);
+        stopRotator_->setText(QString());
+        stopRotator_->setIcon(stopRotator_->style()->standardIcon(QStyle::SP_MediaStop));
+        return;
+    }
+    rotator_.SetRotatorStopped(false);
+    stopRotator_->setIcon(QIcon());
+    stopRotator_->setText(QStringLiteral("S"));
+    if (ReanalyseCall)
+        ReanalyseCall();
+}
+
+void StationModule::TurnRotator(bool left, bool right) {
+    if (antenna_)
+        antenna_->SetRotatorLines(left ? AntennaSwitch::TurnLeft : right ? AntennaSwitch::TurnRight : AntennaSwitch::Rest);
+    rotator_.PstRotatorTurn(left, right);
+}
+
+QToolBar* StationModule::MakeRotatorBar(QWidget* parent) {
+    auto* bar = new QToolBar(QStringLiteral("Rotator"), parent);
+    bar->setObjectName(QStringLiteral("RotatorToolBar"));
+    bar->addWidget(&cbLP_SP);
+    const auto button = [bar](const char* name, const QString& text, const QString& hint) {
+        auto* made = new QToolButton(bar);
+        made->setObjectName(QString::fromLatin1(name));
+        made->setText(text);
+        made->setToolTip(hint);
+        bar->addWidget(made);
+        return made;
+    };
+    stopRotator_ = button("btStopAntennaRotator", QStringLiteral("S"), QStringLiteral("Stop Antenna Rotator"));
+    connect(stopRotator_, &QToolButton::clicked, this, &StationModule::StopRotatorClick);
+    QToolButton* park = button("BitBtn2", QStringLiteral("P"), QStringLiteral("Park Antenna Rotator"));
+    connect(park, &QToolButton::clicked, this, [this] { rotator_.PstRotatorStopPark(false, true); });
+    QToolButton* left = button("SpeedButton10", QStringLiteral("<"), QStringLiteral("The antenna in the left"));
+    QToolButton* right = button("SpeedButton11", QStringLiteral(">"), QStringLiteral("The antenna in the right"));
+    connect(left, &QToolButton::pressed, this, [this] { TurnRotator(true, false); });
+    connect(right, &QToolButton::pressed, this, [this] { TurnRotator(false, true); });
+    for (QToolButton* turn : {left, right})
+        connect(turn, &QToolButton::released, this, [this] { TurnRotator(false, false); });
+    return bar;
 }

@@ -5,14 +5,17 @@
 #include "station/keyer/Sidetone.h"
 #include "station/keyer/TCWtype.h"
 #include "station/lines/PttSwitch.h"
+#include "station/rotator/RotatorControl.h"
 #include "station/lines/TLptPortConnection.h"
 #include "station/rig/RigBandControl.h"
 #include "station/rig/TOmniRigX.h"
 #include "station/rig/TfmOmniRig.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QActionGroup>
 #include <QPointer>
+#include <QToolButton>
 
 #include <memory>
 
@@ -56,6 +59,10 @@ public:
     // --- Plugged in by the main window -----------------------------------------------
     // The MHz text of the band the entry is on ("14").
     std::function<QString()> CurrentBandText;
+    // The call of the entry.
+    std::function<QString()> CurrentCall;
+    // The call analysis of the entered call run anew.
+    std::function<void()> ReanalyseCall;
 
     // --- CAT menu "Use transceiver  control" ----------------------------------------
     QAction ShowOmniRig1; // "Show Omni-Rig"
@@ -85,12 +92,30 @@ public:
     // and power on the same port are kept by every antenna change.
     void ApplyAntennaSettings();
 
+    // --- Rotator ------------------------------------------------------------------------
+    QAction USEAntennaRotators1;         // "USE  Antenna Rotators", a tick
+    QAction SoftwareforAntennaRotators1; // "Software for Antenna Rotators"
+    QCheckBox cbLP_SP;                   // "LP/SP": the long path
+    RotatorControl& Rotator() { return rotator_; }
+    void SoftwareforAntennaRotators1Click();
+    // The bearing, call, frequency and path of the analysed call.
+    void TurnRotatorToDx(int azimuth, const QString& call);
+    // After a band or rig frequency change and a click on "LP/SP": the entry's
+    // call as analysed, or only the frequency (the rig's when fromRig) and the path.
+    void FollowBand(bool fromRig);
+    // "S": stops the rotator, or lets it follow the log again.
+    void StopRotatorClick();
+    // The antenna panel's turn buttons: left or right while held.
+    void TurnRotator(bool left, bool right);
+
 signals:
     // A message for the operator (a refused setting or value).
     void StationMessage(const QString& text);
 
 private:
     QToolBar* MakeStepBar(QWidget* parent);
+    QToolBar* MakeRotatorBar(QWidget* parent);
+    void ApplyRotatorSettings();
     bool IfShowOmniRig() const;
     void SetIfShowOmniRig(bool show);
     void StoreCatChoice();
@@ -105,6 +130,8 @@ private:
     std::unique_ptr<AntennaSwitch> antenna_;
     QPointer<TfmAntSwitch> antennaWindow_;
     QString lastAntennaProblem_;
+    RotatorControl rotator_;
+    QToolButton* stopRotator_ = nullptr;
     Sidetone sidetone_;
     TCWtype keyer_;
     QPointer<TfmRigSetup> setup_;
