@@ -166,6 +166,7 @@ void ProgramWiring::ConnectStation() {
     NewQsoPanel* entry = window->NewQSOPanel;
     station->CurrentCall = [entry] { return entry->Calling.text(); };
     station->ReanalyseCall = [entry] { entry->CallingButtonClick(); };
+    station->ExecModal = [window](QDialog& dialog) { return window->Dialogs().ExecModal(dialog); };
     entry->TurnRotator = [station](int azimuth, const QString& call) { station->TurnRotatorToDx(azimuth, call); };
     connect(&entry->Band, &QComboBox::currentTextChanged, station, [station] { station->FollowBand(false); });
     connect(station, &StationModule::StationMessage, window,

@@ -94,9 +94,7 @@ StationModule::StationModule(TAdm& adm, FormStorage& storage, QObject* parent)
     USEAntennaRotators1.setCheckable(true);
     USEAntennaRotators1.setChecked(
         storage_.ReadValue(kMainWindow, QStringLiteral("USEAntennaRotators1_Checked"), false).toBool());
-    cbLP_SP.setObjectName(QStringLiteral("cbLP_SP"));
-    cbLP_SP.setText(QStringLiteral("LP/SP"));
-    cbLP_SP.setChecked(storage_.ReadValue(kMainWindow, QStringLiteral("cbLP_SP_Checked"), false).toBool());
+    longPath_ = storage_.ReadValue(kMainWindow, QStringLiteral("cbLP_SP_Checked"), false).toBool();
     rotator_.Radio = [this] { return panel_->cbRig.isChecked() ? 1 : 2; };
     rotator_.BandKhzText = [this] { return CurrentBandText ? FrequencyToKhzText(CurrentBandText()) : QString(); };
     ApplyRotatorSettings();
@@ -106,10 +104,6 @@ StationModule::StationModule(TAdm& adm, FormStorage& storage, QObject* parent)
     });
     connect(&SoftwareforAntennaRotators1, &QAction::triggered, this,
             &StationModule::SoftwareforAntennaRotators1Click);
-    connect(&cbLP_SP, &QCheckBox::clicked, this, [this](bool checked) {
-        storage_.SaveValue(kMainWindow, QStringLiteral("cbLP_SP_Checked"), checked);
-        FollowBand(false);
-    });
     connect(panel_.get(), &TfmOmniRig::FrequencyChanged, this, [this] { FollowBand(true); });
     connect(&AntenaSwitch1, &QAction::triggered, this, &StationModule::AntenaSwitch1Click);
 
@@ -249,7 +243,7 @@ void StationModule::PTTSetup1Click() {
         if (lpt_ && lpt_->PortPresent(TLptPortConnection::PortCode(name)))
             ports << name;
     TfmPTTsetup dialog(PttSettings::Read(storage_), ports, panel_->parentWidget());
-    if (dialog.exec() != QDialog::Accepted)
+    if (ExecModal(dialog) != QDialog::Accepted)
         return;
     const PttSettings settings = dialog.Settings();
     settings.Save(storage_);
@@ -334,25 +328,27 @@ void StationModule::ApplyRotatorSettings() {
 
 void StationModule::SoftwareforAntennaRotators1Click() {
     TfmSoftwareforAntennaRotators dialog(RotatorSettings::Read(storage_), panel_->parentWidget());
-    dialog.exec();
+    ExecModal(dialog);
     // Closing keeps what the edits hold, as OK does.
     dialog.Settings().Save(storage_);
     ApplyRotatorSettings();
 }
 
 void StationModule::TurnRotatorToDx(int azimuth, const QString& call) {
-    rotator_.SendToPstRotator(azimuth, adm_.RigFrequency, cbLP_SP.isChecked(), call);
+    rotator_.SendToPstRotator(azimuth, adm_.RigFrequency, longPath_, call);
 }
 
 void StationModule::FollowBand(bool fromRig) {
     const QString call = CurrentCall ? CurrentCall() : QString();
     if (!call.isEmpty())
-        rotator_.SendToPstRotator(adm_.DxAzimuth, adm_.RigFrequency, cbLP_SP.isChecked(), call);
+        rotator_.SendToPstRotator(adm_.DxAzimuth, adm_.RigFrequency, longPath_, call);
     else
-        rotator_.SendToPstRotator(-1, fromRig ? adm_.RigFrequency : 0, cbLP_SP.isChecked(), QString());
+        rotator_.SendToPstRotator(-1, fromRig ? adm_.RigFrequency : 0, longPath_, QString());
 }
 
 void StationModule::StopRotatorClick() {
+    if (!stopRotator_)
+        return;
     if (!rotator_.Stopped()) {
         rotator_.PstRotatorStopPark(true, false);
         rotator_.SetRotatorStopped(true);
@@ -376,7 +372,15 @@ void StationModule::TurnRotator(bool left, bool right) {
 QToolBar* StationModule::MakeRotatorBar(QWidget* parent) {
     auto* bar = new QToolBar(QStringLiteral("Rotator"), parent);
     bar->setObjectName(QStringLiteral("RotatorToolBar"));
-    bar->addWidget(&cbLP_SP);
+    auto* longPath = new QCheckBox(QStringLiteral("LP/SP"), bar);
+    longPath->setObjectName(QStringLiteral("cbLP_SP"));
+    longPath->setChecked(longPath_);
+    connect(longPath, &QCheckBox::clicked, this, [this](bool checked) {
+        longPath_ = checked;
+        storage_.SaveValue(kMainWindow, QStringLiteral("cbLP_SP_Checked"), checked);
+        FollowBand(false);
+    });
+    bar->addWidget(longPath);
     const auto button = [bar](const char* name, const QString& text, const QString& hint) {
         auto* made = new QToolButton(bar);
         made->setObjectName(QString::fromLatin1(name));

@@ -13,6 +13,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QDialog>
 #include <QActionGroup>
 #include <QPointer>
 #include <QToolButton>
@@ -63,6 +64,8 @@ public:
     std::function<QString()> CurrentCall;
     // The call analysis of the entered call run anew.
     std::function<void()> ReanalyseCall;
+    // Runs a modal dialog of the module; its exec() unless the window plugs in its own.
+    std::function<int(QDialog&)> ExecModal = [](QDialog& dialog) { return dialog.exec(); };
 
     // --- CAT menu "Use transceiver  control" ----------------------------------------
     QAction ShowOmniRig1; // "Show Omni-Rig"
@@ -95,7 +98,8 @@ public:
     // --- Rotator ------------------------------------------------------------------------
     QAction USEAntennaRotators1;         // "USE  Antenna Rotators", a tick
     QAction SoftwareforAntennaRotators1; // "Software for Antenna Rotators"
-    QCheckBox cbLP_SP;                   // "LP/SP": the long path
+    // "LP/SP" on the rotator bar: the rotator turns the long way.
+    bool LongPath() const { return longPath_; }
     RotatorControl& Rotator() { return rotator_; }
     void SoftwareforAntennaRotators1Click();
     // The bearing, call, frequency and path of the analysed call.
@@ -131,7 +135,8 @@ private:
     QPointer<TfmAntSwitch> antennaWindow_;
     QString lastAntennaProblem_;
     RotatorControl rotator_;
-    QToolButton* stopRotator_ = nullptr;
+    bool longPath_ = false;
+    QPointer<QToolButton> stopRotator_; // owned by the window's rotator bar
     Sidetone sidetone_;
     TCWtype keyer_;
     QPointer<TfmRigSetup> setup_;

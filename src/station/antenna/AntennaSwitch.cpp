@@ -44,12 +44,16 @@ void AntennaSwitch::SetRotatorLines(quint8 lines) {
     lpt_.WritePort(PortCode(), LptPort::Control, lines);
 }
 
+bool AntennaSwitch::PortOpen() const {
+    return lpt_.PortPresent(PortCode());
+}
+
 quint8 AntennaSwitch::DataLines() const {
-    return lpt_.PortPresent(PortCode()) ? lpt_.ReadPort(PortCode(), LptPort::Data) : 0;
+    return PortOpen() ? lpt_.ReadPort(PortCode(), LptPort::Data) : 0;
 }
 
 quint8 AntennaSwitch::ControlLines() const {
-    return lpt_.PortPresent(PortCode()) ? lpt_.ReadPort(PortCode(), LptPort::Control) : 0;
+    return PortOpen() ? lpt_.ReadPort(PortCode(), LptPort::Control) : 0;
 }
 
 QString AntennaSwitch::Problems(const TAntennaTable& antennas, const TBandTable& bands) {

@@ -38,6 +38,7 @@ public:
     // table has no such row with its Telnet flag), when the switch is in use.
     bool SelectBandAntenna(const QString& mhzText, const TBandTable& bands, QString* error = nullptr);
     void SetRotatorLines(quint8 lines);
+    bool PortOpen() const;
     // The data and control registers as they are now; zero when the port is not open.
     quint8 DataLines() const;
     quint8 ControlLines() const;

@@ -185,7 +185,9 @@ void TfmAntSwitch::ShowLines() {
     const quint8 data = switch_.DataLines();
     for (int line = 0; line < 8; ++line)
         LineShown[line]->setChecked(data & (1u << line));
+    // Pins 1 and 14 are driven through inverted lines: low while their bit is set.
+    const bool open = switch_.PortOpen();
     const quint8 control = switch_.ControlLines();
-    Pin1.setChecked(!(control & 0x01));
-    Pin14.setChecked(!(control & 0x02));
+    Pin1.setChecked(open && !(control & 0x01));
+    Pin14.setChecked(open && !(control & 0x02));
 }
