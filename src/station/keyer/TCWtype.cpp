@@ -1,8 +1,23 @@
 #include "station/keyer/TCWtype.h"
 
+#include "station/StationLogging.h"
+
+#include <pthread.h>
+#include <sched.h>
+
 namespace {
 // The transmitter switches to transmit before the first element.
 constexpr std::chrono::milliseconds kTxLead{50};
+
+// Elements keep their time on a busy machine when the keying thread may run
+// before ordinary threads; where the system does not permit it (no real-time
+// limit for the user) the thread keeps the normal policy.
+void RaiseKeyingPriority() {
+    sched_param param{};
+    param.sched_priority = sched_get_priority_min(SCHED_FIFO);
+    if (const int error = pthread_setschedparam(pthread_self(), SCHED_FIFO, &param))
+        qCDebug(lcStation) << "Keying thread at normal priority:" << error;
+}
 } // namespace
 
 TCWtype::TCWtype(std::shared_ptr<KeyerClock> clock, QObject* parent) : QObject(parent), clock_(std::move(clock)) {
@@ -134,6 +149,7 @@ bool TCWtype::Stopped(bool keyed, quint64 run) const {
 }
 
 void TCWtype::Run() {
+    RaiseKeyingPriority();
     std::unique_lock lock(mutex_);
     for (;;) {
         wake_.wait(lock, [this] { return quit_ || ((sending_ || announcing_) && !buffer_.isEmpty()); });
