@@ -171,7 +171,7 @@ void PttToRigctld(benchmark::State& state) {
     }
     RigX rig(1);
     rig.Start(RigSettings{.Model = NetRigctlModel(), .Port = server.Address(), .SerialSpeed = 0,
-                          .PollIntervalMs = 1000});
+                          .PollIntervalMs = 1000, .PttType = {}});
     if (!WaitFor([&] { return rig.Status() == int(RigStatus::Online); }, 10000)) {
         state.SkipWithError("rigctld not reached");
         return;

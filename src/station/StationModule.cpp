@@ -141,6 +141,14 @@ void StationModule::Initialize(StepRegistry& steps) {
 }
 
 void StationModule::AboutToShutdown() {
+    keyer_.StopSending();
+    if (ptt_)
+        ptt_->Release();
+    // The window reads the switch's port, which ends with this module.
+    if (antennaWindow_) {
+        antennaWindow_->Timer1.stop();
+        antennaWindow_->close();
+    }
     omniRig_.Disconnect();
     panel_->hide();
 }
@@ -245,11 +253,15 @@ void StationModule::PTTSetup1Click() {
     TfmPTTsetup dialog(PttSettings::Read(storage_), ports, panel_->parentWidget());
     if (ExecModal(dialog) != QDialog::Accepted)
         return;
+    const RigSettings rigBefore = RigSettings::Read(storage_, 1);
     const PttSettings settings = dialog.Settings();
     settings.Save(storage_);
     if (ptt_)
         ptt_->Apply(settings);
     ApplyAntennaSettings();
+    // The rig's PTT line is set when its link opens.
+    if (adm_.CatActive && RigSettings::Read(storage_, 1) != rigBefore)
+        panel_->ConnectRig();
 }
 
 void StationModule::SetPtt(bool on) {
@@ -322,8 +334,10 @@ void StationModule::ApplyRotatorSettings() {
     QString error;
     rotator_.SetLink(RotatorSettings::Read(storage_).MakeLink(&error));
     rotator_.SetUse(USEAntennaRotators1.isChecked());
-    if (!error.isEmpty())
+    if (!error.isEmpty()) {
+        qCWarning(lcStation) << error;
         emit StationMessage(error);
+    }
 }
 
 void StationModule::SoftwareforAntennaRotators1Click() {

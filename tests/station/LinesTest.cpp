@@ -7,9 +7,12 @@
 #include "station/ptt/TfmPTTsetup.h"
 #include "station/rig/HamlibModelList.h"
 #include "station/rig/OmniRigParams.h"
+#include "station/rig/RigSettings.h"
 #include "station/rig/RigX.h"
+#include "widgets/FormStorage.h"
 
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -125,6 +128,14 @@ TEST(PttSwitch, PrinterPortPttKeepsOtherLines) {
     EXPECT_EQ(fake.Ports[1].Value[0], 0x84);
     EXPECT_EQ(fake.Ports[1].Value[2], 0x02);
     EXPECT_TRUE(fake.Ports[0].Writes.empty());
+
+    // The end of the program releases a PTT left on, and only then writes.
+    const size_t writes = fake.Ports[1].Writes.size();
+    ptt.Release();
+    EXPECT_EQ(fake.Ports[1].Writes.size(), writes);
+    ptt.SetPtt(true);
+    ptt.Release();
+    EXPECT_EQ(fake.Ports[1].Value[0], 0x84);
 }
 
 // A serial port is opened once, with both lines off, and the chosen line
@@ -160,7 +171,7 @@ TEST(PttSwitch, RigPttThroughRigctld) {
     ASSERT_TRUE(server.Start());
     RigX rig(1);
     rig.Start(RigSettings{.Model = NetRigctlModel(), .Port = server.Address(), .SerialSpeed = 0,
-                          .PollIntervalMs = 200});
+                          .PollIntervalMs = 200, .PttType = {}});
     ASSERT_TRUE(QTest::qWaitFor([&] { return rig.Status() == int(RigStatus::Online); }, 10000));
     FakeLptPorts fake;
     const auto lpt = fake.Connect();
@@ -217,4 +228,22 @@ TEST(PttSetup, EnablesGroupsAndReturnsTheSettings) {
     const PttSettings chosen = dialog.Settings();
     EXPECT_EQ(chosen.Port, QString("LPT2"));
     EXPECT_EQ(chosen.Lpt, (LptLines{.Ptt = 1, .Key = 0, .Power1 = 3, .Power2 = 0, .Prax = true}));
+}
+
+// The rig's own PTT with RTS or DTR chosen keys rig 1 through that line of
+// its CAT port (Hamlib's PTT type); rig 2 and other ports keep the model's own.
+TEST(PttSetup, RigPttLineBecomesHamlibsPttType) {
+    QTemporaryDir folder;
+    FormStorage storage(folder.filePath("registry.ini"));
+    const std::vector<std::tuple<QString, int, QString>> cases = {
+        {PttSettings::RigPort, PttSettings::RtsLine, "RTS"},
+        {PttSettings::RigPort, PttSettings::DtrLine, "DTR"},
+        {PttSettings::RigPort, PttSettings::NoLine, ""},
+        {"/dev/ttyUSB0", PttSettings::RtsLine, ""},
+    };
+    for (const auto& [port, line, type] : cases) {
+        SerialSettings(port, line, PttSettings::NoLine).Save(storage);
+        EXPECT_EQ(RigSettings::Read(storage, 1).PttType, type) << port.toStdString() << " " << line;
+        EXPECT_TRUE(RigSettings::Read(storage, 2).PttType.isEmpty());
+    }
 }

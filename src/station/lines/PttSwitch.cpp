@@ -40,7 +40,13 @@ SerialLines* PttSwitch::SerialPort(const QString& device) {
     return serial_.get();
 }
 
+void PttSwitch::Release() {
+    if (transmitting_)
+        SetPtt(false);
+}
+
 void PttSwitch::SetPtt(bool on) {
+    transmitting_ = on;
     SetLptPtt(on);
     const PttSettings settings = Settings();
     if (settings.IsRig()) {

@@ -36,6 +36,9 @@ public:
     void LptPttOff();
     // The CW key line on the printer port or the serial port.
     void SetKey(bool down);
+    // PTT off when it was left on, so the transmitter is not left keyed when
+    // the program ends.
+    void Release();
     // The open serial port's device; empty while none is open.
     QString OpenSerialDevice() const;
 
@@ -48,4 +51,5 @@ private:
     mutable std::mutex mutex_;
     PttSettings settings_;
     std::unique_ptr<SerialLines> serial_;
+    bool transmitting_ = false;
 };
