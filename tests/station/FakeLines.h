@@ -15,11 +15,13 @@
 struct FakeLptRegisters {
     std::array<quint8, 3> Value{};
     std::vector<std::pair<int, quint8>> Writes;
+    int Claims = 0; // port objects alive now
 };
 
 class FakeLptPort : public LptPort {
 public:
-    explicit FakeLptPort(FakeLptRegisters& registers) : registers_(registers) {}
+    explicit FakeLptPort(FakeLptRegisters& registers) : registers_(registers) { ++registers_.Claims; }
+    ~FakeLptPort() override { --registers_.Claims; }
     bool ReadRegister(int reg, quint8& value) override {
         value = registers_.Value.at(reg);
         return true;

@@ -73,17 +73,20 @@ TEST(LptLines, PraxControlBytes) {
         EXPECT_EQ(LptLineBits::PraxControl(before, on), after) << int(before) << (on ? " on" : " off");
 }
 
-// Ports are opened and claimed, never probed with test patterns on the data
-// lines; absent ones are not present, and pair codes reach their register.
+// Ports are never probed with test patterns on the data lines; only a port
+// in use stays claimed (a printer may use another); absent ones are not
+// present, and pair codes reach their register.
 TEST(LptPortConnection, OpensWithoutWritingAndAddressesPairs) {
     FakeLptPorts fake;
     const auto lpt = fake.Connect({"fake0", "", "fake2"});
     EXPECT_TRUE(lpt->IsOpened());
-    for (const FakeLptRegisters& port : fake.Ports)
-        EXPECT_TRUE(port.Writes.empty());
     EXPECT_TRUE(lpt->PortPresent(0x10));
     EXPECT_FALSE(lpt->PortPresent(0x20));
     EXPECT_TRUE(lpt->PortPresent(0x30));
+    for (const FakeLptRegisters& port : fake.Ports) {
+        EXPECT_TRUE(port.Writes.empty());
+        EXPECT_EQ(port.Claims, 0);
+    }
     EXPECT_FALSE(lpt->WritePort(0x20, 0, 0x01));
 
     fake.Ports[2].Value[1] = 0x78;
@@ -93,6 +96,8 @@ TEST(LptPortConnection, OpensWithoutWritingAndAddressesPairs) {
     EXPECT_TRUE(lpt->ReadPorts(reads));
     EXPECT_EQ(reads[0].Value, 0x78);
     EXPECT_EQ(reads[1].Value, 0x03);
+    EXPECT_EQ(fake.Ports[2].Claims, 1);
+    EXPECT_EQ(fake.Ports[0].Claims, 0);
     EXPECT_EQ(TLptPortConnection::PortCode("LPT1"), 0x10);
     EXPECT_EQ(TLptPortConnection::PortCode("LPT2"), 0x20);
     EXPECT_EQ(TLptPortConnection::PortCode("LPT3"), 0x30);

@@ -29,25 +29,27 @@ quint8 TLptPortConnection::PortCode(const QString& portName) {
     return 0x30;
 }
 
-TLptPortConnection::TLptPortConnection(const QStringList& devices, const Opener& opener) : devices_(devices) {
-    QStringList errors;
-    for (int i = 0; i < PortCount && i < devices_.size(); ++i) {
-        if (devices_.at(i).isEmpty())
-            continue;
-        QString error;
-        ports_[i] = opener(devices_.at(i), &error);
-        if (!ports_[i])
-            errors << error;
-    }
-    if (!IsOpened())
-        openError_ = errors.join(QLatin1Char('\n'));
-}
+TLptPortConnection::TLptPortConnection(const QStringList& devices, const Opener& opener)
+    : devices_(devices), opener_(opener) {}
 
 bool TLptPortConnection::IsOpened() const {
-    for (const auto& port : ports_)
-        if (port)
-            return true;
-    return false;
+    bool opened = false;
+    QStringList errors;
+    for (int i = 0; i < PortCount; ++i) {
+        QString error;
+        if (Present(i, &error))
+            opened = true;
+        else if (!error.isEmpty())
+            errors << error;
+    }
+    const std::lock_guard lock(mutex_);
+    openError_ = opened ? QString() : errors.join(QLatin1Char('\n'));
+    return opened;
+}
+
+QString TLptPortConnection::OpenError() const {
+    const std::lock_guard lock(mutex_);
+    return openError_;
 }
 
 QString TLptPortConnection::Device(quint8 port) const {
@@ -57,7 +59,11 @@ QString TLptPortConnection::Device(quint8 port) const {
 
 LptPort* TLptPortConnection::PortOf(quint8 code) const {
     const int index = PortIndex(code);
-    return index >= 0 ? ports_[index].get() : nullptr;
+    if (index < 0 || index >= devices_.size() || devices_.at(index).isEmpty())
+        return nullptr;
+    if (!ports_[index])
+        ports_[index] = opener_(devices_.at(index), &openError_);
+    return ports_[index].get();
 }
 
 bool TLptPortConnection::ReadPorts(std::span<LptPair> pairs) {
@@ -99,6 +105,14 @@ bool TLptPortConnection::UpdateRegister(quint8 port, quint8 reg, const std::func
 }
 
 bool TLptPortConnection::PortPresent(quint8 port) const {
+    const int index = PortIndex(port);
+    return index >= 0 && Present(index, nullptr);
+}
+
+bool TLptPortConnection::Present(int index, QString* error) const {
     const std::lock_guard lock(mutex_);
-    return PortOf(port) != nullptr;
+    if (index >= devices_.size() || devices_.at(index).isEmpty())
+        return false;
+    // A port not in use is claimed only for this look and released at once.
+    return ports_[index] || opener_(devices_.at(index), error) != nullptr;
 }

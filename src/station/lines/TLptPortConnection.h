@@ -18,12 +18,14 @@ struct LptPair {
     quint8 Value = 0;
 };
 
-// Byte access to the registers of the printer ports LPT1..LPT3. Each port
-// that opens is claimed for the life of the object; one object serves every
-// user of the program (PTT, key, antenna lines), so read-modify-write of a
-// register goes through UpdateRegister under one lock and no user's lines are
-// lost to another's write. The ports are never probed by writing patterns:
-// a pattern on the data lines would key the transmitter.
+// Byte access to the registers of the printer ports LPT1..LPT3. A port is
+// opened and claimed when it is first read or written and stays claimed for
+// the life of the object, so ports the station does not use stay free for a
+// printer. One object serves every user of the program (PTT, key, antenna
+// lines), so read-modify-write of a register goes through UpdateRegister
+// under one lock and no user's lines are lost to another's write. The ports
+// are never probed by writing patterns: a pattern on the data lines would key
+// the transmitter.
 class TLptPortConnection {
 public:
     using Opener = std::function<std::unique_ptr<LptPort>(const QString& device, QString* error)>;
@@ -38,9 +40,10 @@ public:
 
     explicit TLptPortConnection(const QStringList& devices = DefaultDevices(), const Opener& opener = DeviceOpener());
 
-    // True when at least one port opened; otherwise OpenError says why.
+    // True when at least one port is open or can be opened and claimed;
+    // otherwise OpenError says why.
     bool IsOpened() const;
-    QString OpenError() const { return openError_; }
+    QString OpenError() const;
     QString Device(quint8 port) const;
 
     bool ReadPorts(std::span<LptPair> pairs);
@@ -50,14 +53,19 @@ public:
     bool WritePort(quint8 port, quint8 reg, quint8 value);
     // Reads the register, writes change(value) back; false when either fails.
     bool UpdateRegister(quint8 port, quint8 reg, const std::function<quint8(quint8)>& change);
-    // The port's device opened and was claimed.
+    // The port is open, or its device opens and can be claimed (then it is
+    // released again).
     bool PortPresent(quint8 port) const;
 
 private:
+    // The open port of code, opened now when it is not yet; null when it
+    // cannot be. Called under the lock.
     LptPort* PortOf(quint8 code) const;
+    bool Present(int index, QString* error) const;
 
     QStringList devices_;
-    std::array<std::unique_ptr<LptPort>, PortCount> ports_;
-    QString openError_;
+    Opener opener_;
+    mutable std::array<std::unique_ptr<LptPort>, PortCount> ports_;
+    mutable QString openError_;
     mutable std::mutex mutex_;
 };
