@@ -1,4 +1,6 @@
 #include "ProgramFixture.h"
+#include "core/BandTable.h"
+#include "core/BandTableFile.h"
 #include "app/NewQsoPanel.h"
 #include "station/StationModule.h"
 #include "station/lines/PttSwitch.h"
@@ -17,6 +19,7 @@ class StationLinesProgramTest : public ProgramFixture {
 protected:
     void SetUp() override {
         ProgramFixture::SetUp();
+        BeforeStart();
         StartProgram();
         QApplication::setActiveWindow(window_.get());
         ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
@@ -26,6 +29,9 @@ protected:
                 received_ << pst_.receiveDatagram().data();
         });
     }
+
+    // What the data folder and the settings hold before the program starts.
+    virtual void BeforeStart() {}
 
     // The rotator settings window answered with this address and PstRotator's port.
     void SetRotatorAddress(const QString& address) {
@@ -111,4 +117,36 @@ TEST_F(StationLinesProgramTest, PttSetupStoresAndApplies) {
     EXPECT_EQ(storage.ReadValue("TfmEditNewQso", "CWPTTLines", 0).toInt(), 1);
     EXPECT_EQ(storage.ReadValue("MMvari1", "MMVARIbPTTLinesRTS", 0).toInt(), 1);
     EXPECT_EQ(program_->Station()->Ptt().Settings().Port, QString("Omni-rig Rig1"));
+}
+
+namespace {
+
+// A band table whose 20 m row names an antenna the switch does not have.
+class DamagedAntennaProgramTest : public StationLinesProgramTest {
+protected:
+    void BeforeStart() override {
+        TBandTable bands;
+        for (int row = 1; row <= TBandTable::RowCount; ++row)
+            if (bands.Row(row).MhzText == QLatin1String("14")) {
+                bands.Row(row).Telnet = 1;
+                bands.Row(row).Antenna = 37;
+            }
+        WriteDataFile("BandsMapN.dat", BandTableFile::Encode(bands));
+        FormStorage storage;
+        storage.SaveValue("TfmEditNewQso", "UseAntenaSwitch", true);
+    }
+};
+
+} // namespace
+
+// An antenna outside the switch's eight lines is refused with a message when
+// the band is selected, said once however often the band comes back.
+TEST_F(DamagedAntennaProgramTest, ABandsDamagedAntennaIsRefusedWithAMessage) {
+    NewQsoPanel& panel = *window_->NewQSOPanel;
+    panel.Band.setCurrentText("7");
+    panel.Band.setCurrentText("14");
+    panel.Band.setCurrentText("7");
+    panel.Band.setCurrentText("14");
+    ASSERT_EQ(dialogs_.errors.size(), 1) << dialogs_.errors.join("\n").toStdString();
+    EXPECT_TRUE(dialogs_.errors[0].contains("Antenna 37")) << dialogs_.errors[0].toStdString();
 }
