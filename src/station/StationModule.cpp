@@ -97,7 +97,6 @@ StationModule::StationModule(TAdm& adm, FormStorage& storage, QObject* parent)
     longPath_ = storage_.ReadValue(kMainWindow, QStringLiteral("cbLP_SP_Checked"), false).toBool();
     rotator_.Radio = [this] { return panel_->cbRig.isChecked() ? 1 : 2; };
     rotator_.BandKhzText = [this] { return CurrentBandText ? FrequencyToKhzText(CurrentBandText()) : QString(); };
-    ApplyRotatorSettings();
     connect(&USEAntennaRotators1, &QAction::toggled, this, [this](bool use) {
         storage_.SaveValue(kMainWindow, QStringLiteral("USEAntennaRotators1_Checked"), use);
         rotator_.SetUse(use);
@@ -132,6 +131,8 @@ void StationModule::Initialize(StepRegistry& steps) {
     steps.Add(StartupPlace::AntennaSwitch, [this] { antenna_->InitAntennaSwitch(); });
     steps.Add(StartupPlace::BandAntenna, [this] { SelectBandAntenna(); });
     steps.Add(StartupPlace::StartupWindows, [this] {
+        // Here, so a refused rotator address reaches the operator.
+        ApplyRotatorSettings();
         if (storage_.ReadValue(kMainWindow, QStringLiteral("IfShowfmAntSwitch"), false).toBool())
             AntenaSwitch1Click();
     });
