@@ -132,6 +132,8 @@ public:
     QTimer ShowImageTimer;  // 2 s one-shot after an analysis: the call's picture
     // Asked by ShowImageTimer for the picture of the entered call.
     std::function<void(const QString& call)> ShowCallPicture;
+    // The rotator turned to the analysed call's short-path bearing (whole degrees).
+    std::function<void(int azimuth, const QString& call)> TurnRotator;
 
     // --- Wiring by the main window --------------------------------------------------
     void SetTerritoryLookup(TerritoryLookupFunction lookup);

@@ -39,3 +39,8 @@ void PanelAnalysisHost::ActivateKeyboardLayout(int index) {
     const bool known = index >= int(TypingLayout::AsTyped) && index <= int(TypingLayout::Cyrillic);
     panel_.SetTypingLayout(known ? TypingLayout(index) : TypingLayout::AsTyped);
 }
+
+void PanelAnalysisHost::SendToPstRotator(int azimuth, const QString& call, bool /*longPath: the rotator's own box*/) {
+    if (panel_.TurnRotator)
+        panel_.TurnRotator(azimuth, call);
+}

@@ -35,6 +35,7 @@ public:
     }
     std::function<void()> CloseAwards;
     std::function<void()> ShowAwards;
+    void SendToPstRotator(int azimuth, const QString& call, bool longPath) override;
 
 private:
     NewQsoPanel& panel_;

@@ -175,6 +175,19 @@ void ProgramWiring::ConnectStation() {
     RigBandControl& bands = station_->BandControl();
     connect(&window->NewQSOPanel->Band, &QComboBox::activated, &bands,
             [&bands, window] { bands.BandClick(window->NewQSOPanel->Band.currentText()); });
+    // Each band the entry takes selects its antenna.
+    station_->CurrentBandText = [window] { return window->NewQSOPanel->Band.currentText(); };
+    connect(&window->NewQSOPanel->Band, &QComboBox::currentTextChanged, station_.get(),
+            &StationModule::SelectBandAntenna);
+    StationModule* station = station_.get();
+    NewQsoPanel* entry = window->NewQSOPanel;
+    station->CurrentCall = [entry] { return entry->Calling.text(); };
+    station->ReanalyseCall = [entry] { entry->CallingButtonClick(); };
+    station->ExecModal = [window](QDialog& dialog) { return window->Dialogs().ExecModal(dialog); };
+    entry->TurnRotator = [station](int azimuth, const QString& call) { station->TurnRotatorToDx(azimuth, call); };
+    connect(&entry->Band, &QComboBox::currentTextChanged, station, [station] { station->FollowBand(false); });
+    connect(station, &StationModule::StationMessage, window,
+            [window](const QString& message) { window->Dialogs().ShowError(message); });
 }
 
 void ProgramWiring::ConnectEntryHelpers() {

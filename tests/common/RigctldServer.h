@@ -12,7 +12,8 @@
 // and killed by the test; it can be started again on the same port.
 class RigctldServer {
 public:
-    RigctldServer() {
+    // options: further rigctld options, such as {"-P", "RIG"} for a rig that keys itself.
+    explicit RigctldServer(const QStringList& options = {}) : options_(options) {
         QTcpServer probe;
         probe.listen(QHostAddress::LocalHost, 0);
         port_ = probe.serverPort();
@@ -26,8 +27,10 @@ public:
     // True once the server takes connections.
     bool Start() {
         process_.setProgram(QStringLiteral("rigctld"));
-        process_.setArguments({QStringLiteral("-m"), QStringLiteral("1"), QStringLiteral("-T"),
-                               QStringLiteral("127.0.0.1"), QStringLiteral("-t"), QString::number(port_)});
+        process_.setArguments(QStringList{QStringLiteral("-m"), QStringLiteral("1"), QStringLiteral("-T"),
+                                          QStringLiteral("127.0.0.1"), QStringLiteral("-t"),
+                                          QString::number(port_)} +
+                              options_);
         process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         process_.setStandardOutputFile(QProcess::nullDevice());
         process_.start();
@@ -62,6 +65,7 @@ private:
             ::kill(static_cast<pid_t>(process_.processId()), signal);
     }
 
+    QStringList options_;
     int port_ = 0;
     QProcess process_;
 };

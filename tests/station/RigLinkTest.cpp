@@ -22,14 +22,14 @@ namespace {
 constexpr int kWaitMs = 10000;
 
 RigSettings Dummy() {
-    return RigSettings{.Model = DummyRigModel(), .Port = {}, .SerialSpeed = 0, .PollIntervalMs = 100};
+    return RigSettings{.Model = DummyRigModel(), .Port = {}, .SerialSpeed = 0, .PollIntervalMs = 100, .PttType = {}};
 }
 
 // Hamlib waits one poll interval for each answer: a second leaves room for a
 // busy machine, so a slow answer is not taken for a rig gone away.
 RigSettings Net(const RigctldServer& server) {
     return RigSettings{
-        .Model = NetRigctlModel(), .Port = server.Address(), .SerialSpeed = 0, .PollIntervalMs = 1000};
+        .Model = NetRigctlModel(), .Port = server.Address(), .SerialSpeed = 0, .PollIntervalMs = 1000, .PttType = {}};
 }
 
 // The rig changed by another program on the same rigctld.

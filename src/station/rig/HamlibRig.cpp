@@ -143,6 +143,11 @@ RigStatus HamlibRig::Open(const RigSettings& settings, QString& error) {
         SetConf(rig, "rig_pathname", settings.Port.toLocal8Bit());
     if (settings.SerialSpeed > 0)
         SetConf(rig, "serial_speed", QByteArray::number(settings.SerialSpeed));
+    if (!settings.PttType.isEmpty()) {
+        SetConf(rig, "ptt_type", settings.PttType.toLatin1());
+        if (!settings.Port.isEmpty())
+            SetConf(rig, "ptt_pathname", settings.Port.toLocal8Bit());
+    }
     // A rig that does not answer blocks the worker for about one poll, not many.
     SetConf(rig, "timeout", QByteArray::number(std::max(200, settings.PollIntervalMs)));
     SetConf(rig, "retry", "0");

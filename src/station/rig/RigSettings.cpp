@@ -17,6 +17,12 @@ RigSettings RigSettings::Read(const FormStorage& storage, int rig) {
     settings.Model = storage.ReadValue(kWindow, Name(rig, "Model"), 0).toInt();
     settings.Port = storage.ReadValue(kWindow, Name(rig, "Port"), QString()).toString();
     settings.SerialSpeed = storage.ReadValue(kWindow, Name(rig, "SerialSpeed"), 0).toInt();
+    const bool rigPtt = storage.ReadValue(QStringLiteral("MMvari1"), QStringLiteral("MMVARIstrPTTPort"), QString())
+                            .toString() == QLatin1String("Omni-rig Rig1");
+    if (rig == 1 && rigPtt) {
+        const int line = storage.ReadValue(QStringLiteral("TfmEditNewQso"), QStringLiteral("CWPTTLines"), 0).toInt();
+        settings.PttType = line == 1 ? QStringLiteral("RTS") : line == 2 ? QStringLiteral("DTR") : QString();
+    }
     return settings;
 }
 

@@ -15,10 +15,14 @@ struct RigSettings {
     int SerialSpeed = 0;
     // How often the rig is read, in ms.
     int PollIntervalMs = 1000;
+    // Hamlib's PTT type: empty keeps the model's own (CAT); "RTS" or "DTR"
+    // keys the rig through that line of its CAT port.
+    QString PttType;
 
     bool operator==(const RigSettings&) const = default;
 
-    // rig: 1 or 2.
+    // rig: 1 or 2. Rig 1 keys through RTS or DTR of its CAT port when the
+    // PTT setup chose the rig's PTT with that line.
     static RigSettings Read(const FormStorage& storage, int rig);
     void Save(FormStorage& storage, int rig) const;
 };

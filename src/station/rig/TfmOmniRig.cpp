@@ -150,6 +150,7 @@ void TfmOmniRig::BuildLayout() {
     digits->addSpacing(10);
     for (QLabel* lamp : {&ImageRX, &ImageTX}) {
         lamp->setParent(display);
+        lamp->installEventFilter(this);
         digits->addWidget(lamp);
     }
     ImageRX.setObjectName(QStringLiteral("ImageRX"));
@@ -711,6 +712,10 @@ void TfmOmniRig::CustomCommandTimerTimer() {
 // --- Window --------------------------------------------------------------------------------
 
 bool TfmOmniRig::eventFilter(QObject* watched, QEvent* event) {
+    if ((watched == &ImageTX || watched == &ImageRX) && event->type() == QEvent::MouseButtonPress) {
+        emit PttRequested(watched == &ImageTX);
+        return true;
+    }
     for (int k = 0; k < 9; ++k) {
         if (watched != Digits[k])
             continue;

@@ -113,6 +113,8 @@ signals:
     void CustomCommandRefused(const QString& message);
     // "Omni rig setup": the rigs' models and ports.
     void SetupRequested();
+    // A click on the TX (true) or RX lamp.
+    void PttRequested(bool on);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -1,0 +1,208 @@
+// Station lines: how exactly the keyer keeps its schedule of dots and dashes
+// while the machine is busy, and how long PTT takes from SetPtt to the line
+// (a serial line in memory) and to the rig's PTT as rigctld reports it.
+// Needs rigctld on the path for the last one.
+#include "RigctldServer.h"
+#include "station/keyer/KeyerTiming.h"
+#include "station/keyer/TCWtype.h"
+#include "station/lines/PttSwitch.h"
+#include "station/lines/TLptPortConnection.h"
+#include "station/rig/HamlibModelList.h"
+#include "station/rig/OmniRigParams.h"
+#include "station/rig/RigX.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QTcpSocket>
+#include <QThread>
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+bool WaitFor(const std::function<bool()>& done, int ms) {
+    const QDeadlineTimer deadline(ms);
+    while (!done()) {
+        if (deadline.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QThread::usleep(200);
+    }
+    return true;
+}
+
+// Threads that keep every core busy while they live.
+class BusyMachine {
+public:
+    BusyMachine() {
+        const unsigned count = std::max(2u, std::thread::hardware_concurrency());
+        for (unsigned i = 0; i < count; ++i)
+            threads_.emplace_back([this] {
+                volatile double x = 1;
+                while (!stop_)
+                    x = std::sqrt(x + 1);
+            });
+    }
+    ~BusyMachine() {
+        stop_ = true;
+        for (std::thread& t : threads_)
+            t.join();
+    }
+
+private:
+    std::atomic<bool> stop_ = false;
+    std::vector<std::thread> threads_;
+};
+
+// 200 key-downs of "5" (five dots) at the speed given in characters a
+// minute; each edge of the key line against the ideal schedule that starts
+// 50 ms (the transmitter's lead) after the text is handed over.
+void KeyerSchedule(benchmark::State& state) {
+    const int speed = static_cast<int>(state.range(0));
+    const QString text(40, QLatin1Char('5'));
+    KeyerTiming timing;
+    timing.Speed = speed;
+    std::vector<double> ideal; // ms after the text is handed over
+    double at = 50;
+    for (QChar c : text)
+        for (const KeyStep& step : KeyingPlan::Character(c, timing)) {
+            if (step.Down)
+                ideal.push_back(at);
+            at += step.Ms;
+            if (step.Down)
+                ideal.push_back(at);
+        }
+    double meanSum = 0, worst = 0, drift = 0;
+    int runs = 0;
+    for (auto _ : state) {
+        std::mutex mutex;
+        std::vector<Clock::time_point> edges;
+        edges.reserve(ideal.size());
+        TCWtype keyer;
+        keyer.SetSpeed(speed);
+        keyer.SetSound(false);
+        keyer.KeyLine = [&](bool) {
+            const auto now = Clock::now();
+            const std::lock_guard lock(mutex);
+            edges.push_back(now);
+        };
+        BusyMachine busy;
+        const auto start = Clock::now();
+        keyer.SendText(text);
+        WaitFor([&] { return !keyer.IsSending() && !keyer.IsKeying(); }, 600000);
+        if (edges.size() != ideal.size()) {
+            state.SkipWithError("the keyer sent a different number of edges");
+            return;
+        }
+        double sum = 0;
+        for (size_t i = 0; i < edges.size(); ++i) {
+            const double actual = std::chrono::duration<double, std::milli>(edges[i] - start).count();
+            const double deviation = std::abs(actual - ideal[i]);
+            sum += deviation;
+            worst = std::max(worst, deviation);
+        }
+        drift = std::chrono::duration<double, std::milli>(edges.back() - start).count() - ideal.back();
+        meanSum += sum / double(edges.size());
+        ++runs;
+    }
+    state.counters["mean_dev_ms"] = meanSum / runs;
+    state.counters["worst_dev_ms"] = worst;
+    state.counters["drift_ms"] = drift;
+}
+BENCHMARK(KeyerSchedule)->Arg(60)->Arg(240)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+class MemoryLines : public SerialLines {
+public:
+    QString Device() const override { return QStringLiteral("/dev/memory"); }
+    bool SetLine(Line, bool on) override {
+        state = on;
+        return true;
+    }
+    std::atomic<bool> state = false;
+};
+
+// SetPtt to the serial line's change, through the line driver's interface.
+void PttToSerialLine(benchmark::State& state) {
+    TLptPortConnection lpt(QStringList{});
+    MemoryLines* lines = nullptr;
+    PttSwitch ptt(lpt, [&lines](const QString&, QString*) -> std::unique_ptr<SerialLines> {
+        auto made = std::make_unique<MemoryLines>();
+        lines = made.get();
+        return made;
+    });
+    PttSettings settings;
+    settings.Port = QStringLiteral("/dev/memory");
+    settings.CwPttLines = PttSettings::RtsLine;
+    ptt.Apply(settings);
+    bool on = false;
+    for (auto _ : state) {
+        on = !on;
+        ptt.SetPtt(on);
+        if (!lines || lines->state != on)
+            state.SkipWithError("the line did not follow");
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(PttToSerialLine)->Unit(benchmark::kMicrosecond);
+
+// rigctld's own PTT state, asked over a connection of its own.
+bool RigctldPtt(QTcpSocket& socket, bool& on) {
+    socket.write("t\n");
+    if (!socket.waitForReadyRead(2000))
+        return false;
+    on = socket.readAll().trimmed() == "1";
+    return true;
+}
+
+// SetPtt with "Omni-rig Rig1" until rigctld reports the rig transmitting (and back).
+void PttToRigctld(benchmark::State& state) {
+    RigctldServer server({"-P", "RIG"});
+    if (!server.Start()) {
+        state.SkipWithError("rigctld did not start");
+        return;
+    }
+    RigX rig(1);
+    rig.Start(RigSettings{.Model = NetRigctlModel(), .Port = server.Address(), .SerialSpeed = 0,
+                          .PollIntervalMs = 1000, .PttType = {}});
+    if (!WaitFor([&] { return rig.Status() == int(RigStatus::Online); }, 10000)) {
+        state.SkipWithError("rigctld not reached");
+        return;
+    }
+    TLptPortConnection lpt(QStringList{});
+    PttSwitch ptt(lpt);
+    ptt.RigCatActive = [] { return true; };
+    ptt.RigPtt = [&rig](bool on) { rig.SetTx(on ? OmniRigParam::TX : OmniRigParam::RX); };
+    PttSettings settings;
+    settings.Port = PttSettings::RigPort;
+    ptt.Apply(settings);
+    QTcpSocket probe;
+    probe.connectToHost(QStringLiteral("127.0.0.1"), quint16(server.Port()));
+    if (!probe.waitForConnected(5000)) {
+        state.SkipWithError("no probe connection");
+        return;
+    }
+    bool on = false;
+    for (auto _ : state) {
+        on = !on;
+        ptt.SetPtt(on);
+        bool reported = !on;
+        while (reported != on)
+            if (!RigctldPtt(probe, reported)) {
+                state.SkipWithError("rigctld did not answer");
+                return;
+            }
+    }
+    rig.Stop();
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(PttToRigctld)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(50);
+
+} // namespace

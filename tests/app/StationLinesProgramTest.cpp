@@ -1,0 +1,152 @@
+#include "ProgramFixture.h"
+#include "core/BandTable.h"
+#include "core/BandTableFile.h"
+#include "app/NewQsoPanel.h"
+#include "station/StationModule.h"
+#include "station/lines/PttSwitch.h"
+#include "station/ptt/TfmPTTsetup.h"
+#include "station/rotator/TfmSoftwareforAntennaRotators.h"
+#include "widgets/FormStorage.h"
+
+#include <QApplication>
+#include <QNetworkDatagram>
+#include <QTest>
+#include <QUdpSocket>
+
+namespace {
+
+class StationLinesProgramTest : public ProgramFixture {
+protected:
+    void SetUp() override {
+        ProgramFixture::SetUp();
+        BeforeStart();
+        StartProgram();
+        QApplication::setActiveWindow(window_.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
+        pst_.bind(QHostAddress::LocalHost, 0);
+        QObject::connect(&pst_, &QUdpSocket::readyRead, [this] {
+            while (pst_.hasPendingDatagrams())
+                received_ << pst_.receiveDatagram().data();
+        });
+    }
+
+    // What the data folder and the settings hold before the program starts.
+    virtual void BeforeStart() {}
+
+    // The rotator settings window answered with this address and PstRotator's port.
+    void SetRotatorAddress(const QString& address) {
+        dialogs_.modal = [this, address](QDialog& dialog) {
+            auto& settings = dynamic_cast<TfmSoftwareforAntennaRotators&>(dialog);
+            settings.eIP.setText(address);
+            settings.ePort.setText(QString::number(pst_.localPort()));
+            return int(QDialog::Accepted);
+        };
+        QAction* item = MenuItem("SoftwareforAntennaRotators1");
+        ASSERT_NE(item, nullptr);
+        item->trigger();
+    }
+
+    // The call typed into the emptied call field, as the operator does.
+    void EnterCall(const QString& call) {
+        NewQsoPanel& panel = *window_->NewQSOPanel;
+        panel.Calling.clear();
+        QTest::mouseClick(&panel.Calling, Qt::LeftButton, {}, QPoint(5, 5));
+        ASSERT_EQ(QApplication::focusWidget(), &panel.Calling);
+        for (const QChar c : call)
+            QTest::keyClick(window_->windowHandle(), c.toLatin1());
+    }
+
+    QUdpSocket pst_;
+    QList<QByteArray> received_;
+};
+
+} // namespace
+
+// With the rotator link ticked, an entered call turns PstRotator: bearing,
+// call, frequency and path, in that order, to the address set.
+TEST_F(StationLinesProgramTest, AnalysedCallTurnsPstRotator) {
+    SetRotatorAddress("127.0.0.1");
+    QAction* use = MenuItem("USEAntennaRotators1");
+    ASSERT_NE(use, nullptr);
+    use->trigger();
+    ASSERT_TRUE(use->isChecked());
+    NewQsoPanel& panel = *window_->NewQSOPanel;
+    panel.Band.setCurrentText("14");
+    EXPECT_TRUE(program_->Station()->Rotator().Use());
+    received_.clear();
+    EnterCall("JA1ABC");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return received_.size() >= 4; }, 10000)) << received_.size();
+    EXPECT_TRUE(received_[0].startsWith("<PST><AZIMUTH>")) << received_[0].toStdString();
+    EXPECT_TRUE(received_[0].endsWith("</AZIMUTH></PST> "));
+    EXPECT_EQ(received_[1], QByteArray("<PST><CALL>JA1ABC</CALL></PST>"));
+    EXPECT_EQ(received_[2], QByteArray("<PST><FREQUENCY>1400000</FREQUENCY><RADIO>1</RADIO></PST>"));
+    EXPECT_EQ(received_[3], QByteArray("<PST><LP>0</LP></PST>"));
+    EXPECT_TRUE(dialogs_.errors.isEmpty());
+}
+
+// An address that is no dotted IPv4 address is refused with a message, and
+// nothing is broadcast.
+TEST_F(StationLinesProgramTest, ANameForTheRotatorIsRefused) {
+    SetRotatorAddress("rotator.local");
+    ASSERT_EQ(dialogs_.errors.size(), 1);
+    EXPECT_TRUE(dialogs_.errors[0].contains("rotator.local"));
+    MenuItem("USEAntennaRotators1")->trigger();
+    EnterCall("JA1ABC");
+    QTRY_VERIFY_WITH_TIMEOUT(!window_->NewQSOPanel->FindPrefixTimer.isActive(), 5000);
+    SetRotatorAddress("127.0.0.1");
+    EnterCall("VK2ABC");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return received_.size() >= 2; }, 10000));
+    EXPECT_EQ(received_[1], QByteArray("<PST><CALL>VK2ABC</CALL></PST>")) << "nothing of JA1ABC came through";
+}
+
+// "PTT Setup" lists the ports without opening them, and what OK takes is
+// stored where every keying window reads it and used by the PTT switch at once.
+TEST_F(StationLinesProgramTest, PttSetupStoresAndApplies) {
+    dialogs_.modal = [](QDialog& dialog) {
+        auto& setup = dynamic_cast<TfmPTTsetup&>(dialog);
+        EXPECT_EQ(setup.PTTport.currentText(), QString("NONE"));
+        setup.PTTport.setCurrentText("Omni-rig Rig1");
+        setup.cbPTT.setCurrentIndex(1);
+        return int(QDialog::Accepted);
+    };
+    QAction* item = MenuItem("PTTSetup1");
+    ASSERT_NE(item, nullptr);
+    item->trigger();
+    FormStorage& storage = window_->FormStorage1();
+    EXPECT_EQ(storage.ReadValue("MMvari1", "MMVARIstrPTTPort", "").toString(), QString("Omni-rig Rig1"));
+    EXPECT_EQ(storage.ReadValue("TfmEditNewQso", "CWPTTLines", 0).toInt(), 1);
+    EXPECT_EQ(storage.ReadValue("MMvari1", "MMVARIbPTTLinesRTS", 0).toInt(), 1);
+    EXPECT_EQ(program_->Station()->Ptt().Settings().Port, QString("Omni-rig Rig1"));
+}
+
+namespace {
+
+// A band table whose 20 m row names an antenna the switch does not have.
+class DamagedAntennaProgramTest : public StationLinesProgramTest {
+protected:
+    void BeforeStart() override {
+        TBandTable bands;
+        for (int row = 1; row <= TBandTable::RowCount; ++row)
+            if (bands.Row(row).MhzText == QLatin1String("14")) {
+                bands.Row(row).Telnet = 1;
+                bands.Row(row).Antenna = 37;
+            }
+        WriteDataFile("BandsMapN.dat", BandTableFile::Encode(bands));
+        FormStorage storage;
+        storage.SaveValue("TfmEditNewQso", "UseAntenaSwitch", true);
+    }
+};
+
+} // namespace
+
+// An antenna outside the switch's eight lines is refused with a message when
+// the band is selected, said once however often the band comes back.
+TEST_F(DamagedAntennaProgramTest, ABandsDamagedAntennaIsRefusedWithAMessage) {
+    NewQsoPanel& panel = *window_->NewQSOPanel;
+    panel.Band.setCurrentText("7");
+    panel.Band.setCurrentText("14");
+    panel.Band.setCurrentText("7");
+    panel.Band.setCurrentText("14");
+    ASSERT_EQ(dialogs_.errors.size(), 1) << dialogs_.errors.join("\n").toStdString();
+    EXPECT_TRUE(dialogs_.errors[0].contains("Antenna 37")) << dialogs_.errors[0].toStdString();
+}
