@@ -242,6 +242,9 @@ void TfmEditNewQso::FormCreate() {
     NewQSOPanel = panel_.get();
     NewQSOPanel->setObjectName(QStringLiteral("NewQSOPanel"));
     NewQSOPanel->SetTerritoryLookup(&TfmEditNewQso::FindTerritory);
+    NewQSOPanel->Analysis().SetPrefixLookup([](const QString& prefix, const QDate& date, TFindTerritory& result) {
+        return Adm() && Adm()->FindTerritoryByPrefix(prefix, date, result);
+    });
 
     gridEditMessages_ = std::make_unique<DialogMessages>(*dialogs_);
     if (TAdm* adm = Adm()) {
