@@ -1107,7 +1107,12 @@ bool TfmEditNewQso::FormCloseQuery() {
     if (!sessionEnding_ && !NewQSOPanel->Calling.text().trimmed().isEmpty() &&
         !dialogs_->Confirm(QStringLiteral("Last QSO not saved!\rReally exit?")))
         return false;
-    const StepSequence::Outcome outcome = MainWindowShutdown(*this).Run();
+    const StepSequence::Outcome outcome =
+        MainWindowShutdown({*this, ModuleSteps(), formStorage_, mainIni_, *dialogs_, Timer1, FRunBackupOnClose,
+                            VORNIKBackup31, AutosavelogtoADIF1, *DBGrid1, AwardLabelColor, *logModel_,
+                            *NewQSOPanel, session_, *exports_, [this] { return LogNameValue(); },
+                            [this] { return Now(); }, [this] { StoreGridLayouts(true); }})
+            .Run();
     if (!outcome.Completed)
         dialogs_->ShowError(outcome.Error);
     return true;
