@@ -37,7 +37,7 @@ ReferenceTableFile UniqueCalls() {
 void BM_SaveAndReloadUniqueCalls(benchmark::State& state) {
     TestEnvironment env;
     DataFolder::EnsureSeeded();
-    const ReferenceTableFile table = UniqueCalls();
+    ReferenceTableFile table = UniqueCalls();
     for (auto _ : state) {
         QString error;
         if (!table.Save(&error))
