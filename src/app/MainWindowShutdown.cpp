@@ -2,17 +2,17 @@
 
 #include "app/LogExportCommands.h"
 #include "app/NewQsoPanel.h"
-#include "data/settings/TIni.h"
-#include "logbook/CurrentLogSession.h"
-#include "widgets/FormStorage.h"
 #include "app/TfmProgress.h"
 #include "core/StepPlaces.h"
 #include "core/StepRegistry.h"
 #include "data/TAdm.h"
+#include "data/settings/TIni.h"
 #include "data/sql/DatabaseError.h"
+#include "logbook/CurrentLogSession.h"
 #include "logbook/formats/adif/LogAdifExport.h"
 #include "logbook/grid/LogGridModel.h"
 #include "widgets/ColorRef.h"
+#include "widgets/FormStorage.h"
 #include "widgets/OperatorDialogs.h"
 
 #include <QAction>

@@ -179,7 +179,7 @@ void WebCallbookCommands::SearchCallInInternet() {
     TfmFindCallsignInInternet& window = EnsureWindow();
     // The contact in edit is looked up while its dialog is shown, else the entered call.
     const TfmEditQso* dialog = EditDialog();
-    const QString call = dialog                 ? dialog->Record().CallSign.trimmed()
+    const QString call = dialog              ? dialog->Record().CallSign.trimmed()
                          : main_.NewQSOPanel ? main_.NewQSOPanel->Calling.text().trimmed()
                                              : QString();
     window.show();

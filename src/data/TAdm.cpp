@@ -282,7 +282,8 @@ bool TAdm::FindTerritory(const QString& Callsign, const QDate& Date, TFindTerrit
 }
 
 bool TAdm::FindTerritoryByPrefix(const QString& Prefix, const QDate& Date, TFindTerritory& Territory) const {
-    return territoryLookup_ && territoryLookup_->FindTerritoryByPrefix(Prefix, Date, NoDstPrefixes, Territory);
+    return territoryLookup_ &&
+           territoryLookup_->FindTerritoryByPrefix(Prefix, Date, NoDstPrefixes, Territory);
 }
 
 void TAdm::SetTerritoryLookup(TerritoryLookup* lookup) {

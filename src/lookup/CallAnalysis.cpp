@@ -427,7 +427,8 @@ void CallAnalysis::ShowFriendInfo(AnalysedEntry& entry, const QString& call, int
     entry.DiplomLabel = ForLanguage(GetFriendHint(call), language);
 }
 
-bool CallAnalysis::FindPickedTerritory(const PickedCall& picked, const QDate& date, TFindTerritory& territory) const {
+bool CallAnalysis::FindPickedTerritory(const PickedCall& picked, const QDate& date,
+                                       TFindTerritory& territory) const {
     const QString prefix = picked.LookupCall.trimmed();
     const QString call = picked.Call.trimmed();
     // Several provinces share one prefix ("R"): the row's own call tells which,

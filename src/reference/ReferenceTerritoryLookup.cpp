@@ -12,7 +12,8 @@ bool ReferenceTerritoryLookup::FindTerritory(const QString& callsign, const QDat
 }
 
 bool ReferenceTerritoryLookup::FindTerritoryByPrefix(const QString& prefix, const QDate& lookupDate,
-                                                     const QStringList& noDstPrefixes, TFindTerritory& territory) {
+                                                     const QStringList& noDstPrefixes,
+                                                     TFindTerritory& territory) {
     Prepare(noDstPrefixes, lookupDate);
     return finder_.FindTerritoryByPrefix(prefix, lookupDate, territory);
 }

@@ -15,8 +15,8 @@ public:
 
     bool FindTerritory(const QString& callsign, const QDate& lookupDate, const QStringList& noDstPrefixes,
                        TFindTerritory& territory) override;
-    bool FindTerritoryByPrefix(const QString& prefix, const QDate& lookupDate, const QStringList& noDstPrefixes,
-                               TFindTerritory& territory) override;
+    bool FindTerritoryByPrefix(const QString& prefix, const QDate& lookupDate,
+                               const QStringList& noDstPrefixes, TFindTerritory& territory) override;
 
     TerritoryFinder& Finder() { return finder_; }
     // The date of the last look-up; invalid before the first.

@@ -88,7 +88,8 @@ TEST_F(QuickSearchProgramTest, ARowPickedAmongTheMatchesShowsItsOwnCountry) {
         if (model.index(row, callColumn).data().toString() == QLatin1String("UA3AAA"))
             window_->DBGrid1->GoToKey(model.KeyAt(row));
     }
-    EXPECT_TRUE(QTest::qWaitFor([&] { return window_->statusBar()->currentMessage() == european.Country; }, 5000));
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return window_->statusBar()->currentMessage() == european.Country; }, 5000));
     EXPECT_EQ(window_->statusBar()->currentMessage().toStdString(), european.Country.toStdString());
     EXPECT_EQ(window_->NewQSOPanel->Territory.text().toStdString(), european.Country.toStdString());
     EXPECT_EQ(window_->NewQSOPanel->mMainPrefix.text().toStdString(), european.Prefix.toStdString());

@@ -73,8 +73,9 @@ TEST_F(WebCallbookCommandsTest, TheEditDialogsButtonLooksUpItsContactAndTakesThe
         if (t.toUpper().startsWith("/XML.PHP?ID=S9&CALLSIGN=")) {
             searched << QString::fromLatin1(t.mid(24).split('&').front()).toUpper();
             if (searched.back() == "DL1ABC")
-                return Reply{200, "<HamQTH><search><callsign>DL1ABC</callsign><nick>Hans</nick><qth>Bonn</qth>"
-                                  "<grid>JO30</grid><web>https://example.org/dl1abc</web></search></HamQTH>"};
+                return Reply{200,
+                             "<HamQTH><search><callsign>DL1ABC</callsign><nick>Hans</nick><qth>Bonn</qth>"
+                             "<grid>JO30</grid><web>https://example.org/dl1abc</web></search></HamQTH>"};
         }
         return Reply{404, "<html>missing</html>", "text/html"};
     });

@@ -317,7 +317,8 @@ QWidget* TfmEditQso::BuildContact() {
     auto* right = new QFormLayout;
 
     // Hidden until a call-book search is given (SetCallbookSearch).
-    SpeedButton1 = SmallButton("SpeedButton1", QStringLiteral("..."), QStringLiteral("Find Callsign in the internet"));
+    SpeedButton1 =
+        SmallButton("SpeedButton1", QStringLiteral("..."), QStringLiteral("Find Callsign in the internet"));
     SpeedButton1->hide();
     connect(SpeedButton1, &QPushButton::clicked, this, [this] {
         if (callbookSearch_)

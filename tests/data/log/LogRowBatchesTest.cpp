@@ -138,8 +138,8 @@ TEST(LogRowBatches, ListedKeysGiveOnlyTheirRowsInKeyOrder) {
         std::vector<int> Places; // into all; -1: a key no row has
         int Size;
     } cases[] = {
-        {{5, 6, 7, 8, 9, 10}, 4},     // close: read as one stretch
-        {{39, 0, 20, 0, 10}, 2},      // far apart, listed twice, out of order
+        {{5, 6, 7, 8, 9, 10}, 4},    // close: read as one stretch
+        {{39, 0, 20, 0, 10}, 2},     // far apart, listed twice, out of order
         {{1, 2, 30, 31, -1, 38}, 3}, // a close pair, then far ones and a missing key
     };
     for (const auto& c : cases) {

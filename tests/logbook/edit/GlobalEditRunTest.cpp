@@ -153,7 +153,8 @@ TEST_F(GlobalEditRunTest, ListedKeysAcrossReadBatchesChangeEachContactOnce) {
     QList<qint64> all;
     for (int i = 0; i < 12; ++i)
         all << Add(QStringLiteral("DL%1AAA").arg(i), "10:00");
-    const QList<qint64> chosen{all[11], all[0], all[5], all[6], all[7], all[0], all[3], all[11] + 100, all[9]};
+    const QList<qint64> chosen{all[11], all[0], all[5],        all[6], all[7],
+                               all[0],  all[3], all[11] + 100, all[9]};
     LogTableWriter writer = fx.Module().CurrentLogWriter();
     bool abort = false;
     CountingProgress progress(abort, -1);
