@@ -2,7 +2,8 @@
 // million: contacts changed per second through the write path (derived
 // columns, width checks, one transaction, the worked index told once), beside
 // SQLite's own single UPDATE of the same columns of the same rows, the
-// yardstick. The ratio of the two times is what counts.
+// yardstick. The ratio of the two times is what counts. The QSL marks of the
+// log grid's menu go the same way and are timed beside them.
 #include "GridBenchLog.h"
 #include "core/ProgressSink.h"
 #include "data/TAdm.h"
@@ -10,6 +11,7 @@
 #include "data/sql/SqlExecutor.h"
 #include "data/sql/SqlTransaction.h"
 #include "logbook/edit/GlobalEditRun.h"
+#include "logbook/qsl/QslMarking.h"
 
 #include <QSqlQuery>
 #include <benchmark/benchmark.h>
@@ -58,6 +60,26 @@ void BM_GlobalEdit(benchmark::State& state) {
     Rate(state, keys.size());
 }
 BENCHMARK(BM_GlobalEdit)->Arg(120'000)->Arg(kLogSize)->Unit(benchmark::kSecond)->Iterations(2)->UseRealTime();
+
+// "Queued" and "Wasn't sent" by turns on the same rows.
+void BM_QslMarking(benchmark::State& state) {
+    GridBenchLog& log = BenchLog();
+    TAdm& adm = *Adm();
+    adm.CurrentLog.LogFileName = log.Table();
+    QList<QslMarkTarget> targets;
+    for (qint64 key : FirstKeys(log.Table(), int(state.range(0))))
+        targets.append({log.Table(), key});
+    NullProgress progress;
+    int round = 0;
+    for (auto _ : state) {
+        QslMarking marking(adm, progress, adm.AbortRequested);
+        const QslMark mark = ++round % 2 ? QslMark::Queued : QslMark::WasntSent;
+        if (marking.Run(mark, targets, QDate(2024, 5, 1)) != targets.size())
+            state.SkipWithError("not every contact marked");
+    }
+    Rate(state, targets.size());
+}
+BENCHMARK(BM_QslMarking)->Arg(120'000)->Unit(benchmark::kSecond)->Iterations(2)->UseRealTime();
 
 // The same columns set by one statement over the same rows.
 void BM_BareUpdate(benchmark::State& state) {

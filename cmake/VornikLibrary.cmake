@@ -52,9 +52,13 @@ function(vornik_test name)
   target_compile_definitions(${name} PRIVATE VORNIK_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/common/data"
                                              VORNIK_BINARY_DIR="${CMAKE_BINARY_DIR}")
   vornik_precompile(${name})
+  # Qt's waiting macros fail through GoogleTest in every test file.
+  set(waits ${PROJECT_SOURCE_DIR}/tests/common/GtestQtWait.h)
   if(VORNIK_PRECOMPILED_HEADERS)
     # GoogleTest's headers weigh as much as Qt's in every test file.
-    target_precompile_headers(${name} PRIVATE <gtest/gtest.h> <gmock/gmock.h> <QTest> <QSignalSpy>)
+    target_precompile_headers(${name} PRIVATE <gtest/gtest.h> <gmock/gmock.h> <QTest> <QSignalSpy> ${waits})
+  else()
+    target_compile_options(${name} PRIVATE -include ${waits})
   endif()
   math(EXPR last "${ARG_SHARDS} - 1")
   foreach(shard RANGE ${last})

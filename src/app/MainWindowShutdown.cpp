@@ -2,20 +2,24 @@
 
 #include "app/LogExportCommands.h"
 #include "app/NewQsoPanel.h"
-#include "app/TfmEditNewQso.h"
 #include "app/TfmProgress.h"
 #include "core/StepPlaces.h"
 #include "core/StepRegistry.h"
 #include "data/TAdm.h"
+#include "data/settings/TIni.h"
 #include "data/sql/DatabaseError.h"
+#include "logbook/CurrentLogSession.h"
 #include "logbook/formats/adif/LogAdifExport.h"
 #include "logbook/grid/LogGridModel.h"
-#include "logbook/grid/LogGridView.h"
 #include "widgets/ColorRef.h"
+#include "widgets/FormStorage.h"
 #include "widgets/OperatorDialogs.h"
 
+#include <QAction>
 #include <QDialog>
 #include <QDir>
+#include <QTimer>
+#include <QWidget>
 
 namespace {
 
@@ -23,25 +27,25 @@ const QString kWindow = QStringLiteral("TfmEditNewQso");
 
 } // namespace
 
-MainWindowShutdown::MainWindowShutdown(TfmEditNewQso& window) : window_(window) {
+MainWindowShutdown::MainWindowShutdown(Window window) : window_(std::move(window)) {
     Build();
 }
 
 void MainWindowShutdown::Build() {
     // The modules' steps, with the window's own added at their places.
-    StepRegistry steps = window_.ModuleSteps();
-    // Captured as pointers: the steps outlive this function, the window outlives the steps.
-    TfmEditNewQso* w = &window_;
-    FormStorage* store = &window_.FormStorage1();
+    StepRegistry steps = window_.ModuleSteps;
+    // The steps outlive this function; this object and the window outlive the steps.
+    const Window* w = &window_;
+    FormStorage* store = &window_.Storage;
 
-    steps.Add(ShutdownPlace::StopClock, [w] { w->Timer1.stop(); });
+    steps.Add(ShutdownPlace::StopClock, [w] { w->Clock.stop(); });
     steps.Add(ShutdownPlace::BackupChoice, [w] {
-        if (!w->FRunBackupOnClose)
-            w->FRunBackupOnClose = w->VORNIKBackup31.isChecked();
+        if (!w->RunBackupOnClose)
+            w->RunBackupOnClose = w->BackupOnClose.isChecked();
     });
     steps.Add(ShutdownPlace::WindowColor, [w, store] {
         store->SaveValue(kWindow, QStringLiteral("WindowColor"),
-                         ColorRefFromColor(w->DBGrid1->palette().color(QPalette::Base)));
+                         ColorRefFromColor(w->LogGrid.palette().color(QPalette::Base)));
     });
     steps.Add(ShutdownPlace::Language, [store] {
         if (TAdm* adm = Adm())
@@ -52,14 +56,14 @@ void MainWindowShutdown::Build() {
               [store] { store->SaveValue(kWindow, QStringLiteral("ifshowSocketClient"), false); });
     // After the modules closed their windows at this place.
     steps.Add(ShutdownPlace::ChildWindows, [w] {
-        for (QDialog* dialog : w->findChildren<QDialog*>(QString(), Qt::FindDirectChildrenOnly))
+        for (QDialog* dialog : w->Widget.findChildren<QDialog*>(QString(), Qt::FindDirectChildrenOnly))
             if (dialog->isVisible() && dialog != fmProgress())
                 dialog->close();
     });
-    steps.Add(ShutdownPlace::CloseLog, [w] { w->LogModel().Close(); });
+    steps.Add(ShutdownPlace::CloseLog, [w] { w->Log.Close(); });
     steps.Add(ShutdownPlace::SettingsFiles, [w] {
-        w->MainIni().WriteString(QStringLiteral("EditNewQso"), QStringLiteral("LogName"), w->LogNameValue());
-        const NewQsoPanel& panel = *w->NewQSOPanel;
+        w->MainIni.WriteString(QStringLiteral("EditNewQso"), QStringLiteral("LogName"), w->LogName());
+        const NewQsoPanel& panel = w->Panel;
         const ExchangeFiles& files = panel.Exchange();
         files.WriteVovov(QStringLiteral("Call"), panel.Calling.text());
         files.WriteVovov(QStringLiteral("RprtSent"), panel.Reportsent.currentText());
@@ -74,29 +78,29 @@ void MainWindowShutdown::Build() {
     steps.Add(ShutdownPlace::AwardLabelColor, [w, store] {
         store->SaveValue(kWindow, QStringLiteral("DiplomFonColor"), ColorRefFromColor(w->AwardLabelColor));
     });
-    steps.Add(ShutdownPlace::GridLayouts, [w] { w->StoreGridLayouts(true); });
-    steps.Add(ShutdownPlace::AdifAtExit, [w, store] {
-        store->SaveValue(kWindow, QStringLiteral("AutosavetoADIF"), w->AutosavelogtoADIF1.isChecked());
+    steps.Add(ShutdownPlace::GridLayouts, [w] { w->StoreGridLayouts(); });
+    steps.Add(ShutdownPlace::AdifAtExit, [this, w, store] {
+        store->SaveValue(kWindow, QStringLiteral("AutosavetoADIF"), w->AdifAtExit.isChecked());
         TAdm* adm = Adm();
         if (!adm || adm->DeveloperMode)
             return;
         if (store->ReadValue(kWindow, QStringLiteral("AutosavetoADIF"), false).toBool())
-            ExportLogAtExit(*w);
+            ExportLogAtExit();
     });
     steps_.AddFlow(steps, StepFlow::Shutdown);
 }
 
-void MainWindowShutdown::ExportLogAtExit(TfmEditNewQso& window) {
+void MainWindowShutdown::ExportLogAtExit() const {
     TAdm* adm = Adm();
-    if (!adm || !window.CurrentLog().HasTable())
+    if (!adm || !window_.Session.HasTable())
         return;
-    const LogConfig& log = *window.CurrentLog().Current();
+    const LogConfig& log = *window_.Session.Current();
     // The folder of the last ADIF file saved, else the data folder; no question at exit.
-    const QString folder = window.Exports().LastAdifFolder();
+    const QString folder = window_.Exports.LastAdifFolder();
     const QString path =
         QDir(folder.isEmpty() ? adm->ProgramDir : folder)
-            .filePath(LogAdifExport::AutoFileName(window.Now().toLocalTime(), log.LogName.trimmed()));
-    const AdifExportRequest request = window.Exports().RequestFor(log);
+            .filePath(LogAdifExport::AutoFileName(window_.Now().toLocalTime(), log.LogName.trimmed()));
+    const AdifExportRequest request = window_.Exports.RequestFor(log);
     QString error;
     bool ok = true;
     const auto routine = [&] {
@@ -105,14 +109,14 @@ void MainWindowShutdown::ExportLogAtExit(TfmEditNewQso& window) {
              LogAdifExport::Outcome::Written;
     };
     // The window leaves the screen at once; the save's progress stays until it is done.
-    window.hide();
+    window_.Widget.hide();
     if (TfmProgress* progress = fmProgress())
         progress->RunTask(QStringLiteral("Save in ADIF"), routine);
     else
         routine();
     if (!ok) {
         // The operator counts on this copy; an earlier one is left as it was.
-        window.Dialogs().ShowError(QStringLiteral("The log was not saved in ADIF. ") + error);
+        window_.Dialogs.ShowError(QStringLiteral("The log was not saved in ADIF. ") + error);
         throw DatabaseError(error);
     }
 }

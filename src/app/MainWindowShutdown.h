@@ -2,7 +2,22 @@
 
 #include "app/StepSequence.h"
 
-class TfmEditNewQso;
+#include <QDateTime>
+#include <QString>
+#include <functional>
+
+class CurrentLogSession;
+class FormStorage;
+class LogExportCommands;
+class LogGridModel;
+class NewQsoPanel;
+class OperatorDialogs;
+class QAction;
+class QColor;
+class QTimer;
+class QWidget;
+class StepRegistry;
+class TIni;
 
 // The main window's close query once the operator has agreed to close: stop
 // the clock and the links, store the settings, close the other windows and the
@@ -11,18 +26,42 @@ class TfmEditNewQso;
 // modules added run by their places. Guarded steps swallow their errors.
 class MainWindowShutdown {
 public:
-    explicit MainWindowShutdown(TfmEditNewQso& window);
+    // What the close needs of the main window; the window outlives the steps.
+    struct Window {
+        QWidget& Widget; // its dialogs are closed; it leaves the screen for the ADIF save
+        const StepRegistry& ModuleSteps;
+        FormStorage& Storage;
+        TIni& MainIni;
+        OperatorDialogs& Dialogs;
+        QTimer& Clock;
+        bool& RunBackupOnClose;
+        const QAction& BackupOnClose;
+        const QAction& AdifAtExit;
+        const QWidget& LogGrid; // its background colour is stored
+        const QColor& AwardLabelColor;
+        LogGridModel& Log;
+        const NewQsoPanel& Panel;
+        CurrentLogSession& Session;
+        LogExportCommands& Exports;
+        std::function<QString()> LogName;
+        std::function<QDateTime()> Now;
+        std::function<void()> StoreGridLayouts;
+    };
+
+    explicit MainWindowShutdown(Window window);
+    // The steps hold this object.
+    MainWindowShutdown(const MainWindowShutdown&) = delete;
+    MainWindowShutdown& operator=(const MainWindowShutdown&) = delete;
 
     const StepSequence& Steps() const { return steps_; }
     StepSequence::Outcome Run() const { return steps_.Run(); }
 
-    // The automatic ADIF save of the whole current log, run in the progress
-    // window; the file goes to the data folder. A failure is shown and raised.
-    static void ExportLogAtExit(TfmEditNewQso& window);
-
 private:
     void Build();
+    // The automatic ADIF save of the whole current log, run in the progress
+    // window; the file goes to the data folder. A failure is shown and raised.
+    void ExportLogAtExit() const;
 
-    TfmEditNewQso& window_;
+    Window window_;
     StepSequence steps_;
 };

@@ -242,6 +242,10 @@ void TfmEditNewQso::FormCreate() {
     NewQSOPanel = panel_.get();
     NewQSOPanel->setObjectName(QStringLiteral("NewQSOPanel"));
     NewQSOPanel->SetTerritoryLookup(&TfmEditNewQso::FindTerritory);
+    NewQSOPanel->Analysis().SetPrefixLookup(
+        [](const QString& prefix, const QDate& date, TFindTerritory& result) {
+            return Adm() && Adm()->FindTerritoryByPrefix(prefix, date, result);
+        });
 
     gridEditMessages_ = std::make_unique<DialogMessages>(*dialogs_);
     if (TAdm* adm = Adm()) {
@@ -1105,7 +1109,12 @@ bool TfmEditNewQso::FormCloseQuery() {
     if (!sessionEnding_ && !NewQSOPanel->Calling.text().trimmed().isEmpty() &&
         !dialogs_->Confirm(QStringLiteral("Last QSO not saved!\rReally exit?")))
         return false;
-    const StepSequence::Outcome outcome = MainWindowShutdown(*this).Run();
+    const StepSequence::Outcome outcome =
+        MainWindowShutdown({*this, ModuleSteps(), formStorage_, mainIni_, *dialogs_, Timer1,
+                            FRunBackupOnClose, VORNIKBackup31, AutosavelogtoADIF1, *DBGrid1, AwardLabelColor,
+                            *logModel_, *NewQSOPanel, session_, *exports_, [this] { return LogNameValue(); },
+                            [this] { return Now(); }, [this] { StoreGridLayouts(true); }})
+            .Run();
     if (!outcome.Completed)
         dialogs_->ShowError(outcome.Error);
     return true;

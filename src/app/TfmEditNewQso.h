@@ -234,6 +234,8 @@ public:
     void Selectall1Click();
     void ColumnsCustomizingExecute();
     LogGridEditing& GridEditing() { return *gridEditing_; }
+    // Null when the window was built without the data module.
+    LogGridEditing* GridEditingIfAny() const { return gridEditing_.get(); }
     // The save's questions that windows opened later answer.
     MainWindowSaveHooks& SaveHooks() { return logbook_.SaveHooks(); }
 

@@ -5,6 +5,8 @@
 #include "core/ExtCallbookFile.h"
 #include "data/TAdm.h"
 #include "data/log/LogTableWriter.h"
+#include "logbook/edit/LogGridEditing.h"
+#include "logbook/edit/TfmEditQso.h"
 #include "logbook/grid/LogGridView.h"
 #include "lookup/callbook/TfmExternalDBUnit.h"
 #include "lookup/web/TSearchThread.h"
@@ -38,6 +40,8 @@ WebCallbookCommands::WebCallbookCommands(TAdm& adm, TfmEditNewQso& window)
     connect(&Externaldatabases1, &QAction::triggered, this, &WebCallbookCommands::Externaldatabases1Click);
     PlaceInMenus();
     BuildPictureTab();
+    if (LogGridEditing* editing = main_.GridEditingIfAny())
+        editing->SearchCallInInternet = [this] { FindCallsignininternet.trigger(); };
     if (NewQsoPanel* panel = main_.NewQSOPanel)
         panel->ShowCallPicture = [this](const QString& call) { ShowCallPicture(call); };
     // With the picture tab on, pictures of picked calls show from the start.
@@ -95,7 +99,19 @@ WebCallbookSettings WebCallbookCommands::SearchSettings() const {
     return settings;
 }
 
+TfmEditQso* WebCallbookCommands::EditDialog() const {
+    const LogGridEditing* editing = main_.GridEditingIfAny();
+    return editing ? editing->EditDialog() : nullptr;
+}
+
 TfmFindCallsignInInternet& WebCallbookCommands::EnsureWindow() {
+    // Over the modal QSO edit dialog the window is usable only as its child.
+    QWidget* owner = EditDialog() ? static_cast<QWidget*>(EditDialog()) : &main_;
+    if (window_ && window_->parentWidget() != owner) {
+        window_->close();
+        window_->deleteLater();
+        window_ = nullptr;
+    }
     if (window_)
         return *window_;
     TfmFindCallsignInInternet::Services services;
@@ -105,7 +121,11 @@ TfmFindCallsignInInternet& WebCallbookCommands::EnsureWindow() {
     };
     services.CopyAll = [this](const TWebCallbookResult& result) { CopyAll(result); };
     services.CopyToComments = [this](const QString& text) {
-        if (main_.NewQSOPanel && !text.isEmpty())
+        if (text.isEmpty())
+            return;
+        if (TfmEditQso* dialog = EditDialog())
+            dialog->QSOAddInfo->setText(text);
+        else if (main_.NewQSOPanel)
             main_.NewQSOPanel->MNotesForQSO.setPlainText(text);
     };
     services.EnteredCall = [this] {
@@ -126,7 +146,7 @@ TfmFindCallsignInInternet& WebCallbookCommands::EnsureWindow() {
     services.CallAfterClose = [this] { return CallAfterClose(); };
     services.Language = adm_.Language;
     services.ProgramDir = adm_.ProgramDir;
-    window_ = new TfmFindCallsignInInternet(main_.FormStorage1(), noPictureCalls_, services, &main_);
+    window_ = new TfmFindCallsignInInternet(main_.FormStorage1(), noPictureCalls_, services, owner);
     window_->setAttribute(Qt::WA_DeleteOnClose);
     FormTranslator::TranslateWindow(adm_.Language, adm_.ProgramDir, window_);
     main_.FormStorage1().RestoreGeometry(*window_);
@@ -134,6 +154,11 @@ TfmFindCallsignInInternet& WebCallbookCommands::EnsureWindow() {
 }
 
 void WebCallbookCommands::CopyAll(const TWebCallbookResult& result) {
+    // The contact in edit takes the answer while its dialog is shown.
+    if (TfmEditQso* dialog = EditDialog()) {
+        dialog->TakeCallbookAnswer({result.Name, result.Addr2, result.Grid, result.Rda, result.QslVia});
+        return;
+    }
     NewQsoPanel* panel = main_.NewQSOPanel;
     if (!panel)
         return;
@@ -152,7 +177,11 @@ void WebCallbookCommands::SearchCallInInternet() {
     if (searching_ || !FindCallsignininternet.isEnabled())
         return;
     TfmFindCallsignInInternet& window = EnsureWindow();
-    const QString call = main_.NewQSOPanel ? main_.NewQSOPanel->Calling.text().trimmed() : QString();
+    // The contact in edit is looked up while its dialog is shown, else the entered call.
+    const TfmEditQso* dialog = EditDialog();
+    const QString call = dialog              ? dialog->Record().CallSign.trimmed()
+                         : main_.NewQSOPanel ? main_.NewQSOPanel->Calling.text().trimmed()
+                                             : QString();
     window.show();
     window.raise();
     if (call.isEmpty()) {

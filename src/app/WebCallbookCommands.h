@@ -13,6 +13,7 @@
 class QLabel;
 class TAdm;
 class TfmEditNewQso;
+class TfmEditQso;
 
 // The main window's commands of the call books beyond the log: "Find
 // Callsign in the internet" (the web search on its worker and the window
@@ -55,6 +56,8 @@ private:
     // The entered call, else the focused log row's, else the station's own.
     QString CallAfterClose() const;
     TfmFindCallsignInInternet& EnsureWindow();
+    // The QSO edit dialog while it is shown, else null.
+    TfmEditQso* EditDialog() const;
     void CopyAll(const TWebCallbookResult& result);
 
     TAdm& adm_;

@@ -281,6 +281,11 @@ bool TAdm::FindTerritory(const QString& Callsign, const QDate& Date, TFindTerrit
     return territoryLookup_ && territoryLookup_->FindTerritory(Callsign, Date, NoDstPrefixes, Territory);
 }
 
+bool TAdm::FindTerritoryByPrefix(const QString& Prefix, const QDate& Date, TFindTerritory& Territory) const {
+    return territoryLookup_ &&
+           territoryLookup_->FindTerritoryByPrefix(Prefix, Date, NoDstPrefixes, Territory);
+}
+
 void TAdm::SetTerritoryLookup(TerritoryLookup* lookup) {
     territoryLookup_ = lookup;
 }

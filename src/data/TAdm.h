@@ -126,6 +126,8 @@ public:
     // call, from tables valid on the date; false (record untouched) when
     // nothing answers or no look-up is installed yet.
     bool FindTerritory(const QString& Callsign, const QDate& Date, TFindTerritory& Territory) const;
+    // The territory whose own prefix is exactly Prefix.
+    bool FindTerritoryByPrefix(const QString& Prefix, const QDate& Date, TFindTerritory& Territory) const;
     // Installed by the reference tables at start-up; null removes it.
     void SetTerritoryLookup(TerritoryLookup* lookup);
     // --- The open log --------------------------------------------------------

@@ -15,4 +15,7 @@ public:
     // True when a table answered; the record is then filled, else untouched.
     virtual bool FindTerritory(const QString& callsign, const QDate& lookupDate,
                                const QStringList& noDstPrefixes, TFindTerritory& territory) = 0;
+    // The territory whose own prefix is exactly prefix (a log row's MainPrefix).
+    virtual bool FindTerritoryByPrefix(const QString& prefix, const QDate& lookupDate,
+                                       const QStringList& noDstPrefixes, TFindTerritory& territory) = 0;
 };

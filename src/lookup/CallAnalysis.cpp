@@ -427,16 +427,34 @@ void CallAnalysis::ShowFriendInfo(AnalysedEntry& entry, const QString& call, int
     entry.DiplomLabel = ForLanguage(GetFriendHint(call), language);
 }
 
-bool CallAnalysis::ShowCallInfo(const PickedCall& picked, const GeoPosition& home) {
-    QString lookupCall = picked.LookupCall.trimmed();
+bool CallAnalysis::FindPickedTerritory(const PickedCall& picked, const QDate& date,
+                                       TFindTerritory& territory) const {
+    const QString prefix = picked.LookupCall.trimmed();
+    const QString call = picked.Call.trimmed();
+    // Several provinces share one prefix ("R"): the row's own call tells which,
+    // as long as it still reads as the stored prefix.
+    if (territoryLookup_ && call.compare(prefix, Qt::CaseInsensitive) != 0) {
+        TFindTerritory ofCall;
+        if (territoryLookup_(call, date, ofCall) && ofCall.Prefix.compare(prefix, Qt::CaseInsensitive) == 0) {
+            territory = ofCall;
+            return true;
+        }
+    }
+    if (prefixLookup_ && prefixLookup_(prefix, date, territory))
+        return true;
+    QString lookupCall = prefix;
     while (lookupCall.size() < 2)
         lookupCall += QLatin1Char('0');
+    return territoryLookup_ && territoryLookup_(lookupCall, date, territory);
+}
+
+bool CallAnalysis::ShowCallInfo(const PickedCall& picked, const GeoPosition& home) {
     if (state_.FSavingQso || picked.Call.trimmed().isEmpty())
         return false;
     FDx = {};
     const QDate date = picked.Date.isValid() ? picked.Date : QDate::currentDate();
     TFindTerritory territory;
-    const bool found = territoryLookup_ && territoryLookup_(lookupCall, date, territory);
+    const bool found = FindPickedTerritory(picked, date, territory);
 
     AnalysedEntry entry = host_.ReadEntry();
     const bool entryEmpty = entry.Calling.trimmed().isEmpty();

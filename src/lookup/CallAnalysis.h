@@ -47,6 +47,8 @@ public:
     CallAnalysis(NewQsoEntryState& state, CallAnalysisHost& host);
 
     void SetTerritoryLookup(TerritoryLookupFunction lookup) { territoryLookup_ = std::move(lookup); }
+    // The territory whose own prefix is exactly the text given.
+    void SetPrefixLookup(TerritoryLookupFunction lookup) { prefixLookup_ = std::move(lookup); }
     void SetManagerLookup(ManagerLookupFunction lookup) { managerLookup_ = std::move(lookup); }
     // Null means nothing is shown, respectively asked.
     void SetPreviousContactsDisplay(PreviousContactsDisplay* display) { previous_ = display; }
@@ -73,6 +75,8 @@ public:
         std::optional<std::pair<QString, QString>> ZonesOfRow; // CQ, ITU
     };
     // TfmEditNewQso.ShowCallInfo for a log row; true when the territory was found.
+    // LookupCall is a territory's own prefix (a row's stored MainPrefix) before
+    // it is read as a call: "R" is European Russia, where the call "R0" is the Far East.
     bool ShowCallInfo(const PickedCall& picked, const GeoPosition& home);
 
     // --- State the window and outside programs share with the analysis -----------
@@ -92,6 +96,7 @@ public:
     const TFindCallbook& CallbookAnswer() const { return callbook_; }
 
 private:
+    bool FindPickedTerritory(const PickedCall& picked, const QDate& date, TFindTerritory& territory) const;
     bool Analyse(const QString& call, AnalysedEntry& entry, const CallAnalysisOptions& options);
     void ClearCallInfo(AnalysedEntry& entry);
     void ResetInvalidCall(AnalysedEntry& entry);
@@ -112,6 +117,7 @@ private:
     NewQsoEntryState& state_;
     CallAnalysisHost& host_;
     TerritoryLookupFunction territoryLookup_;
+    TerritoryLookupFunction prefixLookup_;
     ManagerLookupFunction managerLookup_;
     PreviousContactsDisplay* previous_ = nullptr;
     CallbookSources* callbooks_ = nullptr;

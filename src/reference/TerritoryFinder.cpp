@@ -110,7 +110,21 @@ bool TerritoryFinder::FindTerritory(const QString& call, const QDate& date, TFin
                                  provinces_.FindProvinceByPrefix(c, date, result) ||
                                  countries_.FindCountryByPrefix(c, date, result));
     }
-    if (found && InDaylightTime() && !noDst_.contains(result.ARRLPrefix.toUpper()))
-        result.TimeDiff += 1.0;
+    if (found)
+        AddDaylightHour(result);
     return found;
+}
+
+bool TerritoryFinder::FindTerritoryByPrefix(const QString& prefix, const QDate& date,
+                                            TFindTerritory& result) const {
+    const bool found = !prefix.isEmpty() && (provinces_.FindProvinceByPrefix(prefix, date, result) ||
+                                             countries_.FindCountryByPrefix(prefix, date, result));
+    if (found)
+        AddDaylightHour(result);
+    return found;
+}
+
+void TerritoryFinder::AddDaylightHour(TFindTerritory& result) const {
+    if (InDaylightTime() && !noDst_.contains(result.ARRLPrefix.toUpper()))
+        result.TimeDiff += 1.0;
 }

@@ -32,6 +32,9 @@ public:
     bool FindCountryByPrefix(const QString& prefix, const QDate& date, TFindTerritory& result) const;
     bool FindProvinceByCallsign(const QString& call, const QDate& date, TFindTerritory& result) const;
     bool FindProvinceByPrefix(const QString& prefix, const QDate& date, TFindTerritory& result) const;
+    // The territory whose own prefix (a province's, else a country's) is
+    // exactly prefix, with the time offset FindTerritory gives.
+    bool FindTerritoryByPrefix(const QString& prefix, const QDate& date, TFindTerritory& result) const;
 
     // True when a part after the first "/" (or blank) is exactly "MM".
     static bool IsMaritimeMobile(const QString& call);
@@ -44,6 +47,7 @@ private:
     // The look-up form of a call; false when it is no call sign.
     bool CleanCallForLookup(QString& call, const QDate& date) const;
     bool InDaylightTime() const;
+    void AddDaylightHour(TFindTerritory& result) const;
 
     const TPrefixList& countries_;
     const TProvinceList& provinces_;

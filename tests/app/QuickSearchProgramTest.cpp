@@ -2,10 +2,12 @@
 // in the main window as the operator presses them.
 #include "ProgramFixture.h"
 #include "app/GridQuickSearch.h"
+#include "app/NewQsoPanel.h"
 #include "logbook/grid/LogGridView.h"
 #include "logbook/grid/TfmQuickSearch.h"
 
 #include <QApplication>
+#include <QStatusBar>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -51,6 +53,46 @@ TEST_F(QuickSearchProgramTest, EscInTheWindowClosesTheSearchAndBringsTheWholeLog
     QTRY_VERIFY_WITH_TIMEOUT(program_->QuickSearch()->Window() == nullptr, 5000);
     EXPECT_FALSE(window_->LogModel().IsTemporaryView());
     EXPECT_EQ(window_->LogModel().rowCount(), 3);
+}
+
+// A saved row keeps its territory's own prefix: "R" for UA3AAA, whose look-up
+// as a call would read "R0", the Far East.
+TEST_F(QuickSearchProgramTest, ARowPickedAmongTheMatchesShowsItsOwnCountry) {
+    const QDate date(2024, 3, 2);
+    TFindTerritory european;
+    for (const char* call : {"UA0AAA", "UA3AAA"}) {
+        TFindTerritory territory;
+        ASSERT_TRUE(adm_->FindTerritory(QLatin1String(call), date, territory));
+        QsoRecord qso;
+        qso.CallSign = call;
+        qso.QSODate = date;
+        qso.QSOTime = QStringLiteral("11:15");
+        qso.QSOBand = QStringLiteral("14.025");
+        qso.QSOMode = QStringLiteral("CW");
+        // As the entry stores them.
+        qso.MainPrefix = territory.Prefix;
+        qso.DXCCPrefix = territory.ARRLPrefix;
+        qso.CQZone = territory.CQZone;
+        qso.ITUZone = territory.ITUZone;
+        SaveShown(qso);
+        european = territory;
+    }
+    ASSERT_EQ(european.Prefix.size(), 1) << "the case needs a one-letter prefix";
+    window_->DBGrid1->setFocus();
+    Press(Qt::Key_U, "u");
+    ASSERT_TRUE(QTest::qWaitFor([this] { return window_->LogModel().rowCount() == 4; }, 5000));
+    ASSERT_TRUE(window_->LogModel().IsTemporaryView());
+    LogGridModel& model = window_->LogModel();
+    const int callColumn = model.ColumnOf(QStringLiteral("CallSign"));
+    for (int row = 0; row < model.rowCount(); ++row) {
+        if (model.index(row, callColumn).data().toString() == QLatin1String("UA3AAA"))
+            window_->DBGrid1->GoToKey(model.KeyAt(row));
+    }
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return window_->statusBar()->currentMessage() == european.Country; }, 5000));
+    EXPECT_EQ(window_->statusBar()->currentMessage().toStdString(), european.Country.toStdString());
+    EXPECT_EQ(window_->NewQSOPanel->Territory.text().toStdString(), european.Country.toStdString());
+    EXPECT_EQ(window_->NewQSOPanel->mMainPrefix.text().toStdString(), european.Prefix.toStdString());
 }
 
 } // namespace

@@ -14,6 +14,9 @@
 #include "core/ExtCallbookFile.h"
 #include "data/TAdm.h"
 #include "data/log/UserLists.h"
+#include "logbook/edit/LogGridEditing.h"
+#include "logbook/edit/TfmEditQso.h"
+#include "logbook/grid/LogGridView.h"
 #include "lookup/LookupModule.h"
 #include "lookup/callbook/TfmEditExtCallbook.h"
 #include "lookup/callbook/TfmExternalDBUnit.h"
@@ -59,6 +62,73 @@ protected:
 };
 
 } // namespace
+
+// The QSO edit dialog's call-book button looks up the contact in edit, not
+// the entered call, and the answer goes into that contact.
+TEST_F(WebCallbookCommandsTest, TheEditDialogsButtonLooksUpItsContactAndTakesTheAnswer) {
+    QStringList searched;
+    ReplayHttpServer server([&](const QByteArray& t) {
+        if (t.startsWith("/xml.php?u=op&p=pw"))
+            return Reply{200, "<HamQTH><session><session_id>S9</session_id></session></HamQTH>"};
+        if (t.toUpper().startsWith("/XML.PHP?ID=S9&CALLSIGN=")) {
+            searched << QString::fromLatin1(t.mid(24).split('&').front()).toUpper();
+            if (searched.back() == "DL1ABC")
+                return Reply{200,
+                             "<HamQTH><search><callsign>DL1ABC</callsign><nick>Hans</nick><qth>Bonn</qth>"
+                             "<grid>JO30</grid><web>https://example.org/dl1abc</web></search></HamQTH>"};
+        }
+        return Reply{404, "<html>missing</html>", "text/html"};
+    });
+    PointServicesAt(server.Url());
+    window_->FormStorage1().SaveValue("TfmEditNewQso", "SearchRuCallbook", false);
+    window_->FormStorage1().SaveValue("TfmEditNewQso", "SearchQrzXml", false);
+    adm_->CurrentLog.HamQTHUserName = "op";
+    adm_->CurrentLog.HamQTHPassword = "pw";
+    QsoRecord qso;
+    qso.CallSign = "DL1ABC";
+    qso.QSODate = QDate(2024, 3, 1);
+    qso.QSOTime = "10:15";
+    qso.QSOBand = "14.025";
+    qso.QSOMode = "CW";
+    const qint64 key = SaveShown(qso);
+    ASSERT_TRUE(window_->DBGrid1->GoToKey(key));
+    NewQsoPanel& panel = *window_->NewQSOPanel;
+    panel.Calling.setText("UA9XX");
+
+    QAction& search = commands_->FindCallsignininternet;
+    dialogs_.modal = [&](QDialog& dialog) {
+        auto& edit = dynamic_cast<TfmEditQso&>(dialog);
+        EXPECT_FALSE(edit.SpeedButton1->isHidden());
+        edit.SpeedButton1->click();
+        TfmFindCallsignInInternet* found = commands_->Window();
+        EXPECT_NE(found, nullptr);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return search.isEnabled(); }, 20000));
+        if (!found)
+            return int(QDialog::Rejected);
+        EXPECT_TRUE(found->Memo1.toPlainText().contains("     Name: Hans"))
+            << found->Memo1.toPlainText().toStdString();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !found->PictureBusy(); }, 20000));
+        found->CopyAll.click();
+        found->BitBtn1.click();
+        EXPECT_EQ(edit.OMName->text(), "Hans");
+        EXPECT_EQ(edit.OMQTH->text(), "Bonn");
+        EXPECT_EQ(edit.Grid->text(), "JO30");
+        EXPECT_TRUE(edit.QSOAddInfo->text().startsWith("Hans")) << edit.QSOAddInfo->text().toStdString();
+        EXPECT_TRUE(edit.Pending());
+        edit.SaveButton->click();
+        return int(QDialog::Accepted);
+    };
+    window_->GridEditing().AEditQsoExecute();
+    // The picture's look-up may ask for the call again.
+    searched.removeDuplicates();
+    EXPECT_EQ(searched, QStringList{"DL1ABC"}) << "the contact in edit is looked up, not the entered call";
+    const std::optional<QsoRecord> stored = adm_->CurrentLogWriter().Read(key);
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->OMName, "Hans");
+    EXPECT_EQ(stored->Grid, "JO30");
+    EXPECT_TRUE(panel.Name.text().isEmpty()) << "the entry keeps its fields";
+    EXPECT_TRUE(panel.MNotesForQSO.toPlainText().isEmpty());
+}
 
 TEST_F(WebCallbookCommandsTest, ExternalDatabasesSwitchOnTheQrzCdAndTheOutsideTablesOfTheAnalysis) {
     // A QRZ CD in a folder the operator names, and an outside dBase call book.

@@ -63,27 +63,38 @@ LogRowBatches::LogRowBatches(const SqlExecutor& logs, const QString& table, Orde
         keys_.push_back(keys.Int(0));
 }
 
+LogRowBatches::LogRowBatches(const SqlExecutor& logs, const QString& table, std::vector<qint64> keys)
+    : logs_(logs), quoted_(LogTableName::Checked(logs, table)), keys_(std::move(keys)), order_(Order::Key) {
+    std::sort(keys_.begin(), keys_.end());
+    keys_.erase(std::unique(keys_.begin(), keys_.end()), keys_.end());
+}
+
 LogRowBatches::~LogRowBatches() = default;
 
-SqlStatement& LogRowBatches::StatementFor(int count) {
-    if (order_ == Order::Key)
-        count = 2;
-    if (!statement_ || preparedCount_ != count) {
-        QString where;
-        if (order_ == Order::Key) {
-            where = QStringLiteral("BETWEEN ? AND ?");
-        } else {
-            QStringList marks;
-            marks.fill(QStringLiteral("?"), count);
-            where = QStringLiteral("IN (%1)").arg(marks.join(','));
-        }
-        statement_.reset();
+SqlStatement& LogRowBatches::StatementFor(std::size_t count, bool& ranged) {
+    // A range passes over the rows between the keys; beyond a few per key,
+    // looking each key up costs less.
+    constexpr qint64 kRowsPerKey = 4;
+    ranged = order_ == Order::Key &&
+             keys_[next_ + count - 1] - keys_[next_] < kRowsPerKey * static_cast<qint64>(count);
+    const auto prepare = [this](const QString& where) {
         const QString sql =
             QStringLiteral("SELECT %1 FROM %2 WHERE \"UnUsedIndex\" %3 ORDER BY \"UnUsedIndex\"")
                 .arg(QsoRowReader::SelectList(), quoted_, where);
-        statement_ = OwnConnection() ? std::make_unique<SqlStatement>(own_.front().Connection->Handle(), sql)
-                                     : std::make_unique<SqlStatement>(logs_, sql);
-        preparedCount_ = count;
+        return OwnConnection() ? std::make_unique<SqlStatement>(own_.front().Connection->Handle(), sql)
+                               : std::make_unique<SqlStatement>(logs_, sql);
+    };
+    if (ranged) {
+        if (!range_)
+            range_ = prepare(QStringLiteral("BETWEEN ? AND ?"));
+        return *range_;
+    }
+    if (!statement_ || preparedCount_ != static_cast<int>(count)) {
+        QStringList marks;
+        marks.fill(QStringLiteral("?"), static_cast<qsizetype>(count));
+        statement_.reset();
+        statement_ = prepare(QStringLiteral("IN (%1)").arg(marks.join(',')));
+        preparedCount_ = static_cast<int>(count);
     }
     return *statement_;
 }
@@ -94,14 +105,15 @@ bool LogRowBatches::NextBatch(int size, std::vector<QsoRecord>& rows) {
         return false;
     }
     const std::size_t count = std::min(keys_.size() - next_, static_cast<std::size_t>(std::max(size, 1)));
-    SqlStatement& statement = StatementFor(static_cast<int>(count));
+    bool ranged = false;
+    SqlStatement& statement = StatementFor(count, ranged);
     byKey_.clear();
     for (std::size_t i = 0; i < count; ++i) {
-        if (order_ == Order::Log)
+        if (!ranged)
             statement.BindInt(static_cast<int>(i) + 1, keys_[next_ + i]);
         byKey_.emplace_back(keys_[next_ + i], i);
     }
-    if (order_ == Order::Key) {
+    if (ranged) {
         statement.BindInt(1, keys_[next_]);
         statement.BindInt(2, keys_[next_ + count - 1]);
     }

@@ -11,8 +11,8 @@
 class SqlExecutor;
 class SqliteConnection;
 
-// Reads every row of one log table in batches, in the log's own order
-// (QSODate, QSOTime) or in key order. The order is fixed by reading the keys
+// Reads every row of one log table, or the rows of listed keys, in batches,
+// in the log's own order (QSODate, QSOTime) or in key order. The order is fixed by reading the keys
 // first, so the caller may rewrite rows and commit between batches without a
 // read left open. The rows may be read on a connection of their own, so that
 // another thread reads the next batch while logs writes the last one; each
@@ -33,6 +33,8 @@ public:
     // readers: the connections made when the rows are read on their own.
     LogRowBatches(const SqlExecutor& logs, const QString& table, Order order = Order::Log,
                   Reading reading = Reading::OnLogs, int readers = 1);
+    // Only the rows of these keys, in key order, each once, read on logs.
+    LogRowBatches(const SqlExecutor& logs, const QString& table, std::vector<qint64> keys);
     ~LogRowBatches();
 
     qint64 RowCount() const { return static_cast<qint64>(keys_.size()); }
@@ -52,7 +54,9 @@ public:
     void ReadStretch(int reader, std::size_t from, std::size_t to, QsoRecord* rows, char* found);
 
 private:
-    SqlStatement& StatementFor(int count);
+    // The read of count keys from the next one: the range between the first
+    // and the last where the keys lie close, else the keys listed.
+    SqlStatement& StatementFor(std::size_t count, bool& ranged);
 
     const SqlExecutor& logs_;
     // Connections of their own, each with its statement reading a range of keys.
@@ -68,9 +72,9 @@ private:
     // the engine hands a batch back in key order.
     std::vector<std::pair<qint64, std::size_t>> byKey_;
     std::vector<char> found_;
-    // The read of a full batch is prepared once; a shorter last one on its own.
-    // In key order a batch is the range between its first and last key.
+    // The read of a listed batch is prepared once; a shorter last one on its own.
     Order order_;
     int preparedCount_ = 0;
     std::unique_ptr<SqlStatement> statement_;
+    std::unique_ptr<SqlStatement> range_;
 };

@@ -54,6 +54,10 @@ QString SelectSql(const QString& quotedTable) {
         .arg(QsoRowReader::SelectList(), quotedTable);
 }
 
+QString DeleteSql(const QString& quotedTable) {
+    return QStringLiteral("DELETE FROM %1 WHERE \"UnUsedIndex\"=:UnUsedIndex").arg(quotedTable);
+}
+
 // All rows of a bulk write or none, inside a caller's transaction as well as alone.
 class Savepoint {
 public:
@@ -95,9 +99,11 @@ LogTableWriter::~LogTableWriter() = default;
 LogTableWriter::LogTableWriter(LogTableWriter&&) noexcept = default;
 LogTableWriter& LogTableWriter::operator=(LogTableWriter&&) noexcept = default;
 
-SqlStatement& LogTableWriter::Statement(std::unique_ptr<SqlStatement>& slot, const QString& sql) const {
+SqlStatement& LogTableWriter::Statement(std::unique_ptr<SqlStatement>& slot,
+                                        QString (*sql)(const QString& quotedTable)) const {
+    // The text is made only when the statement is prepared: bulk runs call this for every row.
     if (!slot)
-        slot = std::make_unique<SqlStatement>(*logs_, sql);
+        slot = std::make_unique<SqlStatement>(*logs_, sql(quotedTable_));
     return *slot;
 }
 
@@ -132,8 +138,7 @@ void LogTableWriter::BindValues(SqlStatement& statement, const QsoRecord& qso) c
 qint64 LogTableWriter::Insert(QsoRecord& qso) {
     QsoRecord row = qso;
     Prepare(row);
-    // The text is made once: imports call this for every row.
-    SqlStatement& statement = insert_ ? *insert_ : Statement(insert_, InsertSql(quotedTable_));
+    SqlStatement& statement = Statement(insert_, InsertSql);
     BindValues(statement, row);
     statement.Execute();
     row.UnUsedIndex = statement.LastInsertId();
@@ -147,7 +152,7 @@ void LogTableWriter::InsertMany(std::span<QsoRecord> rows) {
     Savepoint savepoint(*logs_);
     std::vector<qint64> keys;
     keys.reserve(rows.size());
-    SqlStatement& statement = Statement(insert_, InsertSql(quotedTable_));
+    SqlStatement& statement = Statement(insert_, InsertSql);
     for (QsoRecord& qso : rows) {
         Prepare(qso);
         BindValues(statement, qso);
@@ -171,7 +176,7 @@ void LogTableWriter::Update(QsoRecord& qso) {
     std::optional<QsoRecord> stored;
     if (events_)
         stored = Read(row.UnUsedIndex);
-    SqlStatement& statement = Statement(update_, UpdateSql(quotedTable_));
+    SqlStatement& statement = Statement(update_, UpdateSql);
     BindValues(statement, row);
     statement.BindInt(QsoRecordColumns::Count + 1, row.UnUsedIndex);
     statement.Execute();
@@ -183,7 +188,7 @@ void LogTableWriter::Update(QsoRecord& qso) {
 }
 
 std::optional<QsoRecord> LogTableWriter::Read(qint64 key) const {
-    SqlStatement& statement = Statement(select_, SelectSql(quotedTable_));
+    SqlStatement& statement = Statement(select_, SelectSql);
     statement.BindInt(1, key);
     if (!statement.Next())
         return std::nullopt;
@@ -198,8 +203,7 @@ void LogTableWriter::Delete(qint64 key) {
         throw DatabaseError(QStringLiteral("The QSO %1 is no longer in the log").arg(key));
     if (events_)
         events_->BeforeDelete(*qso);
-    SqlStatement& statement = Statement(
-        delete_, QStringLiteral("DELETE FROM %1 WHERE \"UnUsedIndex\"=:UnUsedIndex").arg(quotedTable_));
+    SqlStatement& statement = Statement(delete_, DeleteSql);
     statement.BindInt(1, key);
     statement.Execute();
     if (events_)

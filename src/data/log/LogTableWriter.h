@@ -52,7 +52,8 @@ public:
 
 private:
     void BindValues(SqlStatement& statement, const QsoRecord& qso) const;
-    SqlStatement& Statement(std::unique_ptr<SqlStatement>& slot, const QString& sql) const;
+    SqlStatement& Statement(std::unique_ptr<SqlStatement>& slot,
+                            QString (*sql)(const QString& quotedTable)) const;
 
     const SqlExecutor* logs_;
     QString table_;

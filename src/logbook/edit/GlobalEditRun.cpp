@@ -2,13 +2,13 @@
 
 #include "core/QsoRecord.h"
 #include "data/log/LogBulkUpdate.h"
+#include "data/log/LogRowBatches.h"
 #include "data/log/LogTableWriter.h"
 #include "data/sql/DatabaseError.h"
 #include "data/sql/SqlTransaction.h"
 #include "logbook/edit/BulkRunSteps.h"
 
 #include <QStringList>
-#include <algorithm>
 
 GlobalEditRun::GlobalEditRun(const SqlExecutor& logs, LogTableWriter& writer, ProgressSink& progress,
                              bool& abortRequested)
@@ -18,35 +18,34 @@ void GlobalEditRun::Run(const QsoGlobalEdit& edit, const QList<qint64>& keys) {
     changed_.clear();
     failures_.clear();
     aborted_ = false;
-    // In key order each page of the table is written once.
-    QList<qint64> ordered = keys;
-    std::sort(ordered.begin(), ordered.end());
-    ordered.erase(std::unique(ordered.begin(), ordered.end()), ordered.end());
-    const int total = int(ordered.size());
+    // In key order each page of the table is written once, and the rows are
+    // read a batch at a time (a key no longer in the log is passed over).
+    LogRowBatches batches(logs_, writer_.Table(), std::vector<qint64>(keys.cbegin(), keys.cend()));
+    const int total = int(batches.RowCount());
     BulkRunSteps steps(progress_, abortRequested_, total, ProgressInterval);
     LogBulkUpdate update(logs_, writer_);
     update.FlushEvery = FlushEvery;
     QList<qint64> changed;
     SqlTransaction transaction(logs_);
-    for (int position = 0; position < total; ++position) {
-        if (!steps.Step(position)) {
-            aborted_ = true;
-            return; // the transaction is rolled back
+    std::vector<QsoRecord> stored;
+    for (int first = 0; batches.NextBatch(ReadEvery, stored); first += ReadEvery) {
+        int position = first;
+        for (const QsoRecord& before : stored) {
+            if (!steps.Step(position++)) {
+                aborted_ = true;
+                return; // the transaction is rolled back
+            }
+            QsoRecord row = before;
+            try {
+                edit.ApplyTo(row);
+                update.Prepare(row);
+            } catch (const DatabaseError& error) {
+                failures_.append({before.UnUsedIndex, before.CallSign, error.Message()});
+                continue;
+            }
+            update.Stage(before, row);
+            changed << before.UnUsedIndex;
         }
-        const qint64 key = ordered.at(position);
-        const std::optional<QsoRecord> stored = update.Read(key);
-        if (!stored)
-            continue;
-        QsoRecord row = *stored;
-        try {
-            edit.ApplyTo(row);
-            update.Prepare(row);
-        } catch (const DatabaseError& error) {
-            failures_.append({key, stored->CallSign, error.Message()});
-            continue;
-        }
-        update.Stage(*stored, row);
-        changed << key;
     }
     update.Flush();
     transaction.Commit();

@@ -28,6 +28,7 @@ public:
                   bool& abortRequested);
 
     int FlushEvery = 2000;
+    int ReadEvery = 1000;
     int ProgressInterval = 500;
 
     // Keys no longer in the log are skipped. Throws DatabaseError when the

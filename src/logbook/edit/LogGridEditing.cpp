@@ -101,9 +101,12 @@ void LogGridEditing::AEditQsoExecute() {
             dialog.ShowAwardMarks(adm_.ProgramDir + QStringLiteral("awardsEx.ini"), adm_.CurrentLog.Index);
             ConnectAutoCredits(*dialog.AutoCredits, dialog);
             dialog.RunChooser = RunDialog;
+            dialog.SetCallbookSearch(SearchCallInInternet);
             call = dialog.Record().CallSign;
             if (dialog.Loaded()) {
                 hooks_.ShowLogQsoAwards(dialog);
+                editDialog_ = &dialog;
+                const auto shown = qScopeGuard([this] { editDialog_ = nullptr; });
                 RunDialog(dialog);
                 hooks_.RestoreAwardsPanel();
                 // The dialog may have moved to another contact on its "Log" page.

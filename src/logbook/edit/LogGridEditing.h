@@ -15,6 +15,7 @@ class EditEntryPanel;
 class QDialog;
 class QWidget;
 class TAdm;
+class TfmEditQso;
 
 // Editing and copying from the log grids: opens the QSO edit, global edit and
 // copy windows for the grids' contacts, loads a contact back into the entry
@@ -30,6 +31,11 @@ public:
     std::function<int(QDialog&)> RunDialog;
     // A question with Yes and No put by the windows it opens; unset, they ask with a message box.
     std::function<bool(const QString& question)> Confirm;
+    // The internet call-book search the QSO edit dialog offers; unset, it offers none.
+    std::function<void()> SearchCallInInternet;
+    // The QSO edit dialog while it is shown, else null: call-book answers go
+    // into its contact then, not into the entry panel.
+    TfmEditQso* EditDialog() const { return editDialog_; }
 
     // "Edit Qso" of the log grid (double click, Enter): the focused contact.
     void AEditQsoExecute();
@@ -70,4 +76,5 @@ private:
     bool globalEditOpen_ = false;
     bool copyOpen_ = false;
     bool statisticsEnabled_ = true;
+    TfmEditQso* editDialog_ = nullptr;
 };

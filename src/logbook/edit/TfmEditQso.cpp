@@ -260,6 +260,23 @@ QLineEdit* TfmEditQso::AddText(QFormLayout* form, const char* name, const QStrin
     return edit;
 }
 
+void TfmEditQso::SetCallbookSearch(std::function<void()> search) {
+    callbookSearch_ = std::move(search);
+    SpeedButton1->setVisible(bool(callbookSearch_));
+}
+
+void TfmEditQso::TakeCallbookAnswer(const CallbookAnswer& answer) {
+    const auto copy = [](QLineEdit* field, const QString& value) {
+        if (!value.isEmpty())
+            field->setText(value);
+    };
+    copy(OMName, answer.Name);
+    copy(OMQTH, answer.Qth);
+    copy(Grid, answer.Grid);
+    copy(State, answer.State);
+    copy(QSLManager, answer.QslManager);
+}
+
 QPushButton* TfmEditQso::SmallButton(const char* name, const QString& caption, const QString& hint) {
     auto* button = new QPushButton(caption, this);
     button->setObjectName(QString::fromLatin1(name));
@@ -302,7 +319,15 @@ QWidget* TfmEditQso::BuildContact() {
     auto* left = new QFormLayout;
     auto* right = new QFormLayout;
 
-    CallSign = AddText(left, "CallSign", QStringLiteral("Call"), &QsoRecord::CallSign);
+    // Hidden until a call-book search is given (SetCallbookSearch).
+    SpeedButton1 =
+        SmallButton("SpeedButton1", QStringLiteral("..."), QStringLiteral("Find Callsign in the internet"));
+    SpeedButton1->hide();
+    connect(SpeedButton1, &QPushButton::clicked, this, [this] {
+        if (callbookSearch_)
+            callbookSearch_();
+    });
+    CallSign = AddText(left, "CallSign", QStringLiteral("Call"), &QsoRecord::CallSign, SpeedButton1);
     QFont big = CallSign->font();
     big.setBold(true);
     big.setPointSizeF(big.pointSizeF() * 1.4);

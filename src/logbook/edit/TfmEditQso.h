@@ -81,6 +81,19 @@ public:
     std::function<bool(const QString& path)> EditListFile;
     // Asks for an award's comment; nullopt when the operator cancels.
     std::function<std::optional<QString>(const QString& award, const QString& comment)> AskComment;
+    // What SpeedButton1 runs: the internet call-book search of the row's call.
+    // Without one the button is hidden.
+    void SetCallbookSearch(std::function<void()> search);
+    // A call-book answer copied into the fields (a pending change); empty
+    // values leave their field as it is.
+    struct CallbookAnswer {
+        QString Name;
+        QString Qth;
+        QString Grid;
+        QString State;
+        QString QslManager;
+    };
+    void TakeCallbookAnswer(const CallbookAnswer& answer);
     // The contact as the fields show it now.
     QsoRecord Shown() const;
     bool Pending() const;
@@ -118,6 +131,7 @@ public:
     QComboBox* DBComboBox1;      // PROP_MODE
     QComboBox* cboxSatelite;     // SAT_NAME
     QComboBox* cboxSatelitemode; // SAT_MODE
+    QPushButton* SpeedButton1;   // the call's look-up in the internet call books
     QPushButton* SpeedButton4;   // "To define territory"
     QPushButton* SpeedButton3;   // the country list
     QPushButton* RzBitBtn1;      // the province list
@@ -235,6 +249,7 @@ private:
     MessageBoxDisplay messages_{this};
     LogGridModel* log_ = nullptr;
     QList<qint64> savedKeys_;
+    std::function<void()> callbookSearch_;
     QString awardsExPath_;
     qint64 logIndex_ = 0;
     QList<CallsignExMarks::Item> marks_; // as stored

@@ -5,9 +5,10 @@
 #include "data/CurrentLogEvents.h"
 #include "data/LogChangeEvents.h"
 #include "data/TAdm.h"
-#include "data/log/LogTableName.h"
 #include "data/log/DeferredLogEvents.h"
 #include "data/log/LogBulkUpdate.h"
+#include "data/log/LogRowBatches.h"
+#include "data/log/LogTableName.h"
 #include "data/log/LogTableWriter.h"
 #include "data/sql/SqlTransaction.h"
 #include "logbook/edit/BulkRunSteps.h"
@@ -120,52 +121,59 @@ int QslMarking::Run(QslMark mark, const QList<QslMarkTarget>& targets, const QDa
         }
         return *write.Writer;
     };
-    // The marks of one log are written together; the targets of the
-    // previous-contacts grid may lie in several logs.
-    std::unique_ptr<LogBulkUpdate> update;
-    QString updating;
-    const auto finishUpdate = [&update] {
-        if (!update)
-            return;
-        update->Flush();
-        update->Done(); // held by the deferred events until the commit
-        update.reset();
-    };
-
     int done = 0;
+    int position = 0;
     const int total = int(targets.size());
     BulkRunSteps steps(progress_, abortRequested_, total, ProgressInterval);
     SqlTransaction transaction(adm_.LogWorkQuery());
-    for (int i = 0; i < total; ++i) {
-        if (!steps.Step(i)) {
-            aborted_ = true;
-            break;
-        }
-        const QslMarkTarget& target = targets.at(i);
-        const QString table = target.Table.trimmed();
+    // The targets of the previous-contacts grid may lie in several logs: each
+    // stretch of targets in one log is marked together, its rows read a batch
+    // at a time in key order.
+    for (int from = 0; from < total && !aborted_;) {
+        const QString table = targets.at(from).Table.trimmed();
+        int to = from + 1;
+        while (to < total && targets.at(to).Table.trimmed() == table)
+            ++to;
         LogTableWriter& writer = writerOf(table);
         if (mark == QslMark::DeleteRecord) {
-            if (!writer.Read(target.Key))
-                continue;
-            writer.Delete(target.Key);
-            ++done;
+            for (int i = from; i < to; ++i) {
+                if (!steps.Step(position++)) {
+                    aborted_ = true;
+                    break;
+                }
+                const qint64 key = targets.at(i).Key;
+                if (!writer.Read(key))
+                    continue;
+                writer.Delete(key);
+                ++done;
+            }
+            from = to;
             continue;
         }
-        if (!update || updating != table) {
-            finishUpdate();
-            update = std::make_unique<LogBulkUpdate>(adm_.LogWorkQuery(), writer);
-            updating = table;
+        std::vector<qint64> keys;
+        keys.reserve(std::size_t(to - from));
+        for (int i = from; i < to; ++i)
+            keys.push_back(targets.at(i).Key);
+        LogBulkUpdate update(adm_.LogWorkQuery(), writer);
+        LogRowBatches batches(adm_.LogWorkQuery(), table, std::move(keys));
+        std::vector<QsoRecord> rows;
+        while (!aborted_ && batches.NextBatch(ReadEvery, rows)) {
+            for (const QsoRecord& stored : rows) {
+                if (!steps.Step(position++)) {
+                    aborted_ = true;
+                    break;
+                }
+                QsoRecord row = stored;
+                Apply(mark, row, today, info);
+                update.Prepare(row);
+                update.Stage(stored, row);
+                ++done;
+            }
         }
-        const std::optional<QsoRecord> stored = update->Read(target.Key);
-        if (!stored)
-            continue;
-        QsoRecord row = *stored;
-        Apply(mark, row, today, info);
-        update->Prepare(row);
-        update->Stage(*stored, row);
-        ++done;
+        update.Flush();
+        update.Done(); // held by the deferred events until the commit
+        from = to;
     }
-    finishUpdate();
     transaction.Commit();
     for (auto& [table, write] : writes)
         write.Events->Flush();

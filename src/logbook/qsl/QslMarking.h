@@ -67,6 +67,7 @@ public:
     bool Aborted() const { return aborted_; }
 
     int ProgressInterval = 500;
+    int ReadEvery = 1000;
 
 private:
     TAdm& adm_;

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 TEST(LogRowBatches, ReadsEveryRowInDateOrderAcrossBatchesAndSkipsDeletedRows) {
@@ -123,6 +125,48 @@ TEST(LogRowBatches, ReadsOnAConnectionOfItsOwnOnlyWhenItSeesWhatLogsSees) {
     EXPECT_FALSE(LogRowBatches(log.Logs(), log.Table(), LogRowBatches::Order::Key).OwnConnection());
     SqlTransaction open(log.Logs());
     EXPECT_FALSE(own());
+}
+
+// Listed keys give their rows only, each once, in key order, whether they lie
+// close together or far apart among other rows; a key not in the log is passed over.
+TEST(LogRowBatches, ListedKeysGiveOnlyTheirRowsInKeyOrder) {
+    AdmLogFixture log;
+    std::vector<qint64> all;
+    for (int i = 0; i < 40; ++i)
+        all.push_back(log.Insert({{"CallSign", QStringLiteral("K%1").arg(i)}, {"QSODate", "2024-01-01"}}));
+    const struct {
+        std::vector<int> Places; // into all; -1: a key no row has
+        int Size;
+    } cases[] = {
+        {{5, 6, 7, 8, 9, 10}, 4},    // close: read as one stretch
+        {{39, 0, 20, 0, 10}, 2},     // far apart, listed twice, out of order
+        {{1, 2, 30, 31, -1, 38}, 3}, // a close pair, then far ones and a missing key
+    };
+    for (const auto& c : cases) {
+        std::vector<qint64> keys;
+        for (int place : c.Places)
+            keys.push_back(place < 0 ? all.back() + 1000 : all[std::size_t(place)]);
+        LogRowBatches batches(log.Logs(), log.Table(), keys);
+        QStringList calls;
+        std::vector<QsoRecord> batch;
+        while (batches.NextBatch(c.Size, batch)) {
+            for (const QsoRecord& qso : batch) {
+                calls << qso.CallSign;
+                EXPECT_EQ(qso.UnUsedIndex, all[std::size_t(qso.CallSign.mid(1).toInt())]);
+            }
+        }
+        std::vector<int> places;
+        for (int place : c.Places) {
+            if (place >= 0)
+                places.push_back(place);
+        }
+        std::sort(places.begin(), places.end());
+        places.erase(std::unique(places.begin(), places.end()), places.end());
+        QStringList expected;
+        for (int place : places)
+            expected << QStringLiteral("K%1").arg(place);
+        EXPECT_EQ(calls, expected);
+    }
 }
 
 } // namespace

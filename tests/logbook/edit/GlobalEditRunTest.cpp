@@ -147,4 +147,29 @@ TEST_F(GlobalEditRunTest, EscUndoesTheWholeRunAndAFullRunIsAnnouncedOnce) {
     EXPECT_EQ(many.first().first().toString(), fx.Table());
 }
 
+// Rows are read a batch at a time: keys listed out of order or twice, or no
+// longer in the log, still change each listed contact once and no other.
+TEST_F(GlobalEditRunTest, ListedKeysAcrossReadBatchesChangeEachContactOnce) {
+    QList<qint64> all;
+    for (int i = 0; i < 12; ++i)
+        all << Add(QStringLiteral("DL%1AAA").arg(i), "10:00");
+    const QList<qint64> chosen{all[11], all[0], all[5],        all[6], all[7],
+                               all[0],  all[3], all[11] + 100, all[9]};
+    LogTableWriter writer = fx.Module().CurrentLogWriter();
+    bool abort = false;
+    CountingProgress progress(abort, -1);
+    QsoGlobalEdit edit;
+    edit.OMQTH = "Town";
+    GlobalEditRun run(fx.Logs(), writer, progress, abort);
+    run.ReadEvery = 3;
+    run.FlushEvery = 2;
+    run.Run(edit, chosen);
+
+    const QList<qint64> expected{all[0], all[3], all[5], all[6], all[7], all[9], all[11]};
+    EXPECT_EQ(run.Changed(), expected);
+    EXPECT_TRUE(run.Failures().isEmpty());
+    for (qint64 key : all)
+        EXPECT_EQ(Stored(key).OMQTH, expected.contains(key) ? "Town" : "") << key;
+}
+
 } // namespace

@@ -144,6 +144,43 @@ TEST_F(QslMarkingTest, AFailingContactLeavesTheWholeRangeUnmarkedAndUnannounced)
     EXPECT_EQ(announced.count() + many.count(), 0) << "nothing stored, nothing told";
 }
 
+// The previous-contacts grid hands over contacts of several logs, in any
+// order: each is marked in its own log, once, and a key no longer in its log
+// is passed over, whatever the rows read at a time.
+TEST_F(QslMarkingTest, TargetsInSeveralLogsAreEachMarkedInTheirOwnLog) {
+    const QString other = QStringLiteral("Log_20240202120000");
+    fx.Logs().Exec(QStringLiteral("INSERT INTO Aconfig (LogName, LogFileName, CallSign, LogSet) "
+                                  "VALUES ('Second log', :table, 'UA3AAA', 'Main')"),
+                   {{QStringLiteral("table"), other}});
+    fx.Module().CreateLogTable(other, QStringLiteral("Main"));
+    QList<qint64> otherKeys;
+    for (const char* call : {"K1AAA", "K2BBB"})
+        otherKeys << AdmLogFixture::InsertInto(
+            fx.Logs(), other, {{"CallSign", call}, {"QSODate", "2024-03-01"}, {"QSLSentAdv", "F"}});
+    const QList<QslMarkTarget> targets{{fx.Table(), keys[2]},
+                                       {fx.Table(), keys[0]},
+                                       {other, otherKeys[1]},
+                                       {fx.Table(), keys[2] + 100},
+                                       {fx.Table(), keys[1]}};
+    for (int readEvery : {1, 1000}) {
+        QslMarking marking(fx.Module(), progress, abort);
+        marking.ReadEvery = readEvery;
+        const QslMark mark = readEvery == 1 ? QslMark::Sent : QslMark::Queued;
+        const QString state = readEvery == 1 ? "T" : "Q";
+        EXPECT_EQ(marking.Run(mark, targets, today), 4) << readEvery;
+        for (qint64 key : keys)
+            EXPECT_EQ(Stored(key).QSLSentAdv, state) << readEvery << " " << key;
+        const auto otherState = [&](qint64 key) {
+            return fx.Logs()
+                .Scalar(QStringLiteral("SELECT QSLSentAdv FROM \"%1\" WHERE UnUsedIndex = :k").arg(other),
+                        {{QStringLiteral("k"), key}})
+                .toString();
+        };
+        EXPECT_EQ(otherState(otherKeys[1]), state) << readEvery;
+        EXPECT_EQ(otherState(otherKeys[0]), "F") << "a contact not handed over keeps its mark";
+    }
+}
+
 TEST_F(QslMarkingTest, EscKeepsTheContactsMarkedBeforeIt) {
     EscAtStep esc(abort, 2);
     QslMarking marking(fx.Module(), esc, abort);
