@@ -69,10 +69,15 @@ bool GridQuickSearch::eventFilter(QObject* watched, QEvent* event) {
     const auto* key = static_cast<QKeyEvent*>(event);
     if (key->key() != Qt::Key_Escape || (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
         return QObject::eventFilter(watched, event);
-    // The window's own edit closes it on Esc itself.
+    // The window's own edit closes it on Esc itself; claiming the override keeps
+    // the main window's Esc shortcut from taking the key first.
     const auto* widget = qobject_cast<QWidget*>(watched);
-    if (widget && widget->window() == window_)
-        return QObject::eventFilter(watched, event);
+    if (widget && widget->window() == window_) {
+        if (type != QEvent::ShortcutOverride)
+            return QObject::eventFilter(watched, event);
+        event->accept();
+        return true;
+    }
     // Accepted, the override keeps the key from every shortcut; the press then closes the search.
     event->accept();
     if (type == QEvent::KeyPress)

@@ -15,7 +15,7 @@
 #undef QTRY_COMPARE_WITH_TIMEOUT
 #define QTRY_COMPARE_WITH_TIMEOUT(expr, expected, timeout)                                               \
     do {                                                                                                 \
-        QTest::qWaitFor([&]() { return (expr) == (expected); }, timeout);                                \
+        (void)QTest::qWaitFor([&]() { return (expr) == (expected); }, timeout);                          \
         ASSERT_EQ(expr, expected);                                                                       \
     } while (false)
 
