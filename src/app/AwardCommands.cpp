@@ -10,11 +10,14 @@
 #include "awards/TfmAwardsExNewQSO.h"
 #include "awards/TfmAdwardsReport.h"
 #include "awards/TfmAwardsList.h"
+#include "core/ProgressSink.h"
 #include "data/log/LogList.h"
 #include "data/sql/SqlExecutor.h"
 #include "data/TAdm.h"
 #include "data/log/LogTableWriter.h"
 #include "data/sql/DatabaseError.h"
+#include "logbook/edit/GridEditHooks.h"
+#include "logbook/edit/TfmEditQso.h"
 #include "logbook/grid/LogGridModel.h"
 #include "logbook/grid/LogGridView.h"
 #include "lookup/PreviousContactsPanel.h"
@@ -95,6 +98,11 @@ AwardCommands::AwardCommands(TAdm& adm, TfmEditNewQso& window, const TerritoryFi
         panel->AnalysisHost().CloseAwards = [this] { CloseAwardsExWindow(); };
     }
     BuildPanel();
+    if (GridEditHooks* editing = window.EditHooks()) {
+        editing->CloseAwardValuesWindow = [this] { CloseAwardsExWindow(); };
+        editing->ShowLogQsoAwards = [this](QDialog& dialog) { MoveAwardsPanelInto(dialog); };
+        editing->RestoreAwardsPanel = [this] { RestoreAwardsPanel(); };
+    }
     // The value window closes before the row is built, so its ticks are part of the save.
     window.SaveHooks().AwardsMemo = [this] {
         CloseAwardsExWindow();
@@ -168,7 +176,24 @@ void AwardCommands::Awardslist1Click() {
     if (!adm_.AwardsConnection().isOpen())
         return;
     TfmAwardsList list(adm_.AwardsWorkQuery(), adm_.ProgramDir, finder_, window_.FormStorage1(), &window_);
+    RunListJobs(list);
     list.exec();
+}
+
+void AwardCommands::RunListJobs(TfmAwardsList& list) {
+    list.RunJob = [this](int job, const std::function<void()>& routine) {
+        // An Esc pressed before the job began is no request to stop it.
+        adm_.AbortRequested = false;
+        if (!adm_.Progress().RunRoutineAsJob(job, routine))
+            routine();
+    };
+    list.StopRequested = [this](int done, int total) {
+        adm_.Progress().Progress(total, done + 1);
+        if (!adm_.AbortRequested)
+            return false;
+        adm_.AbortRequested = false;
+        return true;
+    };
 }
 
 void AwardCommands::BuildPanel() {
@@ -209,6 +234,31 @@ void AwardCommands::ShowLogQsoAwards(qint64 key) {
     }
 }
 
+void AwardCommands::MoveAwardsPanelInto(QDialog& editDialog) {
+    auto* dialog = qobject_cast<TfmEditQso*>(&editDialog);
+    if (!panel_ || !dialog || !dialog->Panel1 || !dialog->Panel1->layout())
+        return;
+    editDialog_ = dialog;
+    panelHome_ = panel_->parentWidget();
+    dialog->Panel1->layout()->addWidget(panel_);
+    panel_->show();
+    connect(dialog, &TfmEditQso::RowShown, panel_, [this](qint64 key) { ShowLogQsoAwards(key); });
+    ShowLogQsoAwards(dialog->Key());
+}
+
+void AwardCommands::RestoreAwardsPanel() {
+    if (!panel_ || !editDialog_)
+        return;
+    editDialog_->disconnect(panel_);
+    editDialog_ = nullptr;
+    if (panelHome_ && panelHome_->layout()) {
+        panelHome_->layout()->addWidget(panel_);
+        panel_->show();
+    }
+    if (panel_->isVisible() && window_.DBGrid1)
+        ShowLogQsoAwards(window_.DBGrid1->CurrentKey());
+}
+
 void AwardCommands::StoreLogQsoMemo(qint64 key, const QString& memo) {
     try {
         LogTableWriter writer = adm_.CurrentLogWriter();
@@ -217,6 +267,8 @@ void AwardCommands::StoreLogQsoMemo(qint64 key, const QString& memo) {
             return;
         row->AwardsEx = memo;
         writer.Update(*row);
+        if (editDialog_)
+            editDialog_->AwardsMemoStored(key, memo);
         if (LogGridModel* model = window_.DBGrid1->LogModel())
             model->RowSaved(key);
     } catch (const DatabaseError& error) {
@@ -252,16 +304,12 @@ void AwardCommands::AwardsSubmissionClick() {
 }
 
 void AwardCommands::StartAwardFileImport(const QString& fileName) {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly)) {
-        window_.Dialogs().ShowError(file.fileName() + QStringLiteral(": ") + file.errorString());
+    if (!adm_.AwardsConnection().isOpen())
         return;
-    }
-    try {
-        AwardExchangeFile::Import(AwardTable(adm_.AwardsWorkQuery()), file.readAll(), std::nullopt);
-    } catch (const AwardExchangeFile::FormatError& error) {
-        window_.Dialogs().ShowError(QFileInfo(fileName).fileName() + QStringLiteral(": ") + error.Message());
-    } catch (const DatabaseError& error) {
-        window_.Dialogs().ShowError(error.Message());
-    }
+    // The list window does the import without being shown.
+    TfmAwardsList list(adm_.AwardsWorkQuery(), adm_.ProgramDir, finder_, window_.FormStorage1(), &window_);
+    RunListJobs(list);
+    const QString error = list.ImportAsJob(fileName);
+    if (!error.isEmpty())
+        window_.Dialogs().ShowError(QFileInfo(fileName).fileName() + QStringLiteral(": ") + error);
 }

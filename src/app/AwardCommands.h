@@ -10,7 +10,10 @@ class AwardsPanel;
 class NewQsoAwards;
 class TAdm;
 class TerritoryFinder;
+class TfmAwardsList;
 class TfmEditNewQso;
+class TfmEditQso;
+class QDialog;
 
 // The award functions of the main window: the "Awards" menu, the "..." button
 // of the call field that opens the entered contact's award values, the
@@ -40,6 +43,9 @@ public:
     AwardsPanel* Panel() const { return panel_; }
     // The panel follows the contact the log grid stands on.
     void ShowLogQsoAwards(qint64 key);
+    // While a contact is edited the panel is in the edit dialog and follows its contact.
+    void MoveAwardsPanelInto(QDialog& editDialog);
+    void RestoreAwardsPanel();
 
 private:
     void FillNewQsoAwards();
@@ -48,6 +54,8 @@ private:
     void AwardsSubmissionClick();
     void BuildPanel();
     void StoreLogQsoMemo(qint64 key, const QString& memo);
+    // The list's long work runs in the progress window, which Esc stops.
+    void RunListJobs(TfmAwardsList& list);
 
     TAdm& adm_;
     TfmEditNewQso& window_;
@@ -56,4 +64,6 @@ private:
     AwardsPanel* panel_ = nullptr;
     QPointer<TfmAwardsExNewQSO> valueWindow_;
     QPointer<QWidget> report_;
+    QPointer<TfmEditQso> editDialog_;
+    QPointer<QWidget> panelHome_;
 };

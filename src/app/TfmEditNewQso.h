@@ -41,6 +41,7 @@ class MessageBoxDialogs;
 class MessageDisplay;
 class NewQsoPanel;
 class OperatorDialogs;
+class GridEditHooks;
 class PreviousContactsEditing;
 class PreviousContactsPanel;
 class QComboBox;
@@ -234,6 +235,8 @@ public:
     void Selectall1Click();
     void ColumnsCustomizingExecute();
     LogGridEditing& GridEditing() { return *gridEditing_; }
+    // What editing from the log grids asks of the windows built later; null without a data module.
+    GridEditHooks* EditHooks();
     // The save's questions that windows opened later answer.
     MainWindowSaveHooks& SaveHooks() { return logbook_.SaveHooks(); }
 

@@ -4,6 +4,7 @@
 #include "awards/AwardFilterBuild.h"
 #include "data/awards/AutoCredits.h"
 #include "data/sql/DatabaseError.h"
+#include "core/ProgressJob.h"
 #include "core/RecordFile.h"
 #include "widgets/FormStorage.h"
 
@@ -111,6 +112,8 @@ TfmAwardsList::TfmAwardsList(const SqlExecutor& awards, const QString& programDi
         return QFileDialog::getOpenFileName(this, QString(), folder, QStringLiteral("*.stc1"));
     };
     OpenInEditor = [](const QString& path) { QDesktopServices::openUrl(QUrl::fromLocalFile(path)); };
+    RunJob = [](int, const std::function<void()>& routine) { routine(); };
+    StopRequested = [](int, int) { return false; };
 
     FindText1.setText(storage_.ReadValue(kListWindow, QStringLiteral("FindText1_Text"), QString()).toString());
     LoadAwards();
@@ -229,7 +232,7 @@ QWidget* TfmAwardsList::BuildAwardPage() {
     static_cast<QVBoxLayout*>(dxcc->layout())->addWidget(btClearFilter);
     connect(btUpdateFiler, &QPushButton::clicked, this, [this] {
         if (Confirm(QStringLiteral("Create filter?")))
-            UpdateAwardFilter();
+            RunJob(ProgressJob::UpdateAwardFilter, [this] { UpdateAwardFilter(); });
     });
     connect(btClearFilter, &QPushButton::clicked, this, [this] {
         if (Confirm(QStringLiteral("Clear filter?")))
@@ -537,9 +540,11 @@ QString TfmAwardsList::ImportAwardFile(const QString& path) {
     if (!file.open(QIODevice::ReadOnly))
         return file.errorString();
     try {
-        const qint64 id = AwardExchangeFile::Import(table_, file.readAll(), CurrentAward());
+        const std::optional<qint64> id =
+            AwardExchangeFile::ImportUnlessStopped(table_, file.readAll(), CurrentAward(), StopRequested);
         LoadAwards();
-        SelectAward(id);
+        if (id)
+            SelectAward(*id);
         ShowItems();
         return {};
     } catch (const AwardExchangeFile::FormatError& error) {
@@ -549,13 +554,19 @@ QString TfmAwardsList::ImportAwardFile(const QString& path) {
     }
 }
 
+QString TfmAwardsList::ImportAsJob(const QString& path) {
+    QString error;
+    RunJob(ProgressJob::ImportAwardFile, [this, &path, &error] { error = ImportAwardFile(path); });
+    return error;
+}
+
 void TfmAwardsList::ImportClick() {
     const QString folder = storage_.ReadValue(kMainWindow, QStringLiteral("AwardsPath"), QString()).toString();
     const QString path = AskImportPath(folder);
     if (path.isEmpty())
         return;
     storage_.SaveValue(kMainWindow, QStringLiteral("AwardsPath"), QFileInfo(path).absolutePath());
-    const QString error = ImportAwardFile(path);
+    const QString error = ImportAsJob(path);
     if (!error.isEmpty())
         ShowMessage(error);
 }
@@ -569,8 +580,9 @@ void TfmAwardsList::UpdateAwardFilter() {
         return;
     const QDate today = QDate::currentDate();
     const AwardFilterBuild::Result result =
-        AwardFilterBuild(finder_).Build(row.value("Field").toString(), table_.Items(*id), today);
-    if (!result.Prefixes.isEmpty()) {
+        AwardFilterBuild(finder_).Build(row.value("Field").toString(), table_.Items(*id), today, StopRequested);
+    // A stopped build leaves the list as it was; what it found wrong so far is still written.
+    if (!result.Stopped && !result.Prefixes.isEmpty()) {
         try {
             table_.Store(id, QString(), {{QStringLiteral("ValidDXCC"), result.Prefixes.join("\r\n") + "\r\n"}},
                          std::nullopt);

@@ -68,6 +68,8 @@ public:
     bool ExportAward(const QString& path);
     // Imports the file; the message of a failure, empty on success.
     QString ImportAwardFile(const QString& path);
+    // The import run as the progress job that Esc stops; a stopped import changes nothing.
+    QString ImportAsJob(const QString& path);
     // Rebuilds the DXCC list from the items; the error list goes to the data folder.
     void UpdateAwardFilter();
     void ClearFilter();
@@ -78,6 +80,10 @@ public:
     std::function<QString(const QString& folder, const QString& proposed)> AskExportPath;
     std::function<QString(const QString& folder)> AskImportPath;
     std::function<void(const QString& path)> OpenInEditor;
+    // Runs a long routine as the numbered progress job; by default it runs at once.
+    std::function<void(int job, const std::function<void()>& routine)> RunJob;
+    // Reports a running job's progress; true when the operator asked it to stop.
+    std::function<bool(int done, int total)> StopRequested;
 
 private:
     QWidget* BuildAwardPage();

@@ -23,6 +23,8 @@
 #include "platform/TextCodec.h"
 
 #include <QAbstractButton>
+#include <QFile>
+#include <QKeyEvent>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -225,4 +227,70 @@ TEST_F(AwardsProgramTest, TheAwardsPanelItemPutsThePanelUnderTheLogGrid) {
 
     arranger.Items().Action(PanelPlacement::InLogNone).trigger();
     EXPECT_EQ(panel->parentWidget(), arranger.AwardsTabSheet);
+}
+
+TEST_F(AwardsProgramTest, TheEditDialogCarriesThePanelOfItsContact) {
+    StartProgram();
+    QsoRecord qso;
+    qso.CallSign = "UA3DDD";
+    qso.QSODate = QDate(2024, 5, 1);
+    qso.QSOTime = "10:00";
+    qso.QSOBand = "14";
+    qso.QSOMode = "CW";
+    qso.DXCCPrefix = "UA";
+    qso.MainPrefix = "UA3";
+    qso.AwardsEx = QStringLiteral("True,MO-01,Районы Москвы\r\n");
+    const qint64 key = SaveShown(qso);
+    window_->DBGrid1->GoToKey(key);
+    AwardsPanel* panel = Awards().Panel();
+    ASSERT_NE(panel, nullptr);
+    QWidget* home = panel->parentWidget();
+
+    bool inDialog = false;
+    QString shown;
+    dialogs_.modal = [&](QDialog& dialog) {
+        auto& edit = dynamic_cast<TfmEditQso&>(dialog);
+        inDialog = panel->parentWidget() == edit.Panel1;
+        shown = panel->AwardsGrid.rowCount() == 1 ? panel->AwardsGrid.item(0, 1)->text() : QString();
+        panel->PickValue = [](const QString&, const QList<QPair<QString, QString>>&, const QString&) {
+            return std::optional<QString>(QStringLiteral("MO-02"));
+        };
+        panel->EditValue(0);
+        // A later save of the dialog keeps the value the panel stored.
+        edit.OMName->setText("Ivan");
+        edit.SaveButton->click();
+        return int(QDialog::Rejected);
+    };
+    window_->GridEditing().AEditQsoExecute();
+
+    EXPECT_TRUE(inDialog);
+    EXPECT_EQ(shown, "MO-01");
+    EXPECT_EQ(panel->parentWidget(), home) << "the panel goes back when the dialog closes";
+    const std::optional<QsoRecord> stored = adm_->CurrentLogWriter().Read(key);
+    ASSERT_TRUE(stored.has_value());
+    EXPECT_EQ(stored->OMName, "Ivan");
+    EXPECT_EQ(stored->AwardsEx, QStringLiteral("True,MO-02,Районы Москвы\r\n"));
+}
+
+TEST_F(AwardsProgramTest, EscStopsAnAwardImportAndLeavesTheAwardAsItWas) {
+    StartProgram();
+    const AwardTable awards(adm_->AwardsWorkQuery());
+    const qint64 id = awards.InsertAward("RDA");
+    const QList<AwardItem> before{{"AB-01", "", "Old"}};
+    awards.Store(id, QString(), {{"Founder", "old"}}, before);
+    const QString path = env_.Home() + "rda.stc1";
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("Description=rda\r\nFounder=new\r\nAB-02,,First\r\nAB-03,,Second\r\n");
+    file.close();
+
+    // The operator presses Esc while the progress window shows the import.
+    QCoreApplication::postEvent(progress_.get(), new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+    Awards().StartAwardFileImport(path);
+    EXPECT_EQ(awards.Items(id), before);
+    EXPECT_EQ(awards.Read(id).value("Founder").toString(), "old");
+
+    Awards().StartAwardFileImport(path);
+    EXPECT_EQ(awards.Items(id), (QList<AwardItem>{{"AB-02", "", "First"}, {"AB-03", "", "Second"}}));
+    EXPECT_EQ(awards.Read(id).value("Founder").toString(), "new");
 }
