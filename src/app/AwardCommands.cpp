@@ -27,6 +27,7 @@
 #include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
+#include <QBoxLayout>
 #include <QPainter>
 #include <QPixmap>
 #include <QSqlQuery>
@@ -62,35 +63,35 @@ QIcon NoGlyph() {
 
 AwardCommands::AwardCommands(TAdm& adm, TfmEditNewQso& window, const TerritoryFinder& finder)
     : QObject(&window), ShowAwardsExPanel(QStringLiteral("Show awards list"), this),
-      Autoshowawardslist(QStringLiteral("Auto show awards list"), this), Awardslist1(QStringLiteral("Awards list"), this),
+      Awardslist1(QStringLiteral("Awards list"), this), Awardslist3(QStringLiteral("Awards list"), this),
       AwardsSubmission(QStringLiteral("Awards submission"), this),
       adm_(adm), window_(window), finder_(finder), awards_(new NewQsoAwards(adm.ProgramDir, this)) {
     ShowAwardsExPanel.setObjectName(QStringLiteral("ShowAwardsExPanel"));
     ShowAwardsExPanel.setToolTip(QStringLiteral("Show awards list"));
     ShowAwardsExPanel.setIcon(NoGlyph());
-    Autoshowawardslist.setObjectName(QStringLiteral("Autoshowawardslist"));
-    Autoshowawardslist.setToolTip(QStringLiteral("Auto show awards list"));
-    Autoshowawardslist.setCheckable(true);
-    Autoshowawardslist.setChecked(window.FormStorage1().ReadValue(kWindow, kAutoShow, false).toBool());
+    Autoshowawardslist = new QCheckBox(&window);
+    Autoshowawardslist->setObjectName(QStringLiteral("Autoshowawardslist"));
+    Autoshowawardslist->setText(QStringLiteral("Auto show awards list"));
+    Autoshowawardslist->setToolTip(QStringLiteral("Auto show awards list"));
+    Autoshowawardslist->setChecked(window.FormStorage1().ReadValue(kWindow, kAutoShow, false).toBool());
     Awardslist1.setObjectName(QStringLiteral("Awardslist1"));
     Awardslist1.setShortcut(QKeySequence(Qt::ALT | Qt::Key_L));
+    Awardslist3.setObjectName(QStringLiteral("Awardslist3"));
 
     connect(&ShowAwardsExPanel, &QAction::triggered, this, &AwardCommands::ShowAwardsExPanelClick);
-    connect(&Autoshowawardslist, &QAction::toggled, this, [this](bool on) {
-        window_.FormStorage1().SaveValue(kWindow, kAutoShow, on);
-        if (on)
-            ShowNewQsoAwards();
-    });
+    connect(Autoshowawardslist, &QCheckBox::toggled, this,
+            [this](bool on) { window_.FormStorage1().SaveValue(kWindow, kAutoShow, on); });
+    connect(Autoshowawardslist, &QCheckBox::clicked, this, [this] { ShowNewQsoAwards(); });
     connect(&Awardslist1, &QAction::triggered, this, &AwardCommands::Awardslist1Click);
+    connect(&Awardslist3, &QAction::triggered, this, &AwardCommands::Awardslist1Click);
     AwardsSubmission.setObjectName(QStringLiteral("AwardsSubmission"));
     connect(&AwardsSubmission, &QAction::triggered, this, &AwardCommands::AwardsSubmissionClick);
 
-    QMenu* menu = window.menuBar()->addMenu(QStringLiteral("Awards"));
-    menu->setObjectName(QStringLiteral("Awards1"));
-    menu->addAction(&Awardslist1);
-    menu->addAction(&AwardsSubmission);
-    menu->addSeparator();
-    menu->addAction(&Autoshowawardslist);
+    AwardsManagerMenu(window).addAction(&Awardslist1);
+    QMenu& menu = AwardsMenu(window);
+    menu.addAction(&Awardslist3);
+    menu.addAction(&AwardsSubmission);
+    PlaceAutoShowBox();
 
     if (NewQsoPanel* panel = window.NewQSOPanel) {
         panel->Calling.addAction(&ShowAwardsExPanel, QLineEdit::TrailingPosition);
@@ -121,6 +122,37 @@ AwardCommands::~AwardCommands() {
         valueWindow_->disconnect(this);
 }
 
+QMenu& AwardCommands::AwardsMenu(TfmEditNewQso& window) {
+    if (auto* menu = window.menuBar()->findChild<QMenu*>(QStringLiteral("Awards1")))
+        return *menu;
+    QMenu* menu = window.menuBar()->addMenu(QStringLiteral("Awards"));
+    menu->setObjectName(QStringLiteral("Awards1"));
+    return *menu;
+}
+
+QMenu& AwardCommands::AwardsManagerMenu(TfmEditNewQso& window) {
+    QMenu& awards = AwardsMenu(window);
+    if (auto* menu = awards.findChild<QMenu*>(QStringLiteral("Awardsmanager1")))
+        return *menu;
+    QMenu* menu = awards.addMenu(QStringLiteral("Awards manager"));
+    menu->setObjectName(QStringLiteral("Awardsmanager1"));
+    return *menu;
+}
+
+void AwardCommands::PlaceAutoShowBox() {
+    NewQsoPanel* panel = window_.NewQSOPanel;
+    if (!panel)
+        return;
+    // Beside the entry's other check boxes.
+    for (QBoxLayout* row : panel->findChildren<QBoxLayout*>()) {
+        const int at = row->indexOf(&panel->AutoGrid);
+        if (at >= 0) {
+            row->insertWidget(at + 1, Autoshowawardslist);
+            return;
+        }
+    }
+}
+
 void AwardCommands::FillNewQsoAwards() {
     NewQsoPanel* panel = window_.NewQSOPanel;
     if (!panel)
@@ -137,7 +169,8 @@ void AwardCommands::FillNewQsoAwards() {
 
 void AwardCommands::ShowNewQsoAwards() {
     ShowGlyph(false);
-    if (!Autoshowawardslist.isChecked() || !window_.NewQSOPanel || window_.NewQSOPanel->CheckCallgign.isChecked())
+    if (!Autoshowawardslist || !Autoshowawardslist->isChecked() || !window_.NewQSOPanel ||
+        window_.NewQSOPanel->CheckCallgign.isChecked())
         return;
     FillNewQsoAwards();
 }

@@ -3,6 +3,7 @@
 #include "awards/TfmAwardsExNewQSO.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QObject>
 #include <QPointer>
 
@@ -14,6 +15,7 @@ class TfmAwardsList;
 class TfmEditNewQso;
 class TfmEditQso;
 class QDialog;
+class QMenu;
 
 // The award functions of the main window: the "Awards" menu, the "..." button
 // of the call field that opens the entered contact's award values, the
@@ -26,9 +28,16 @@ public:
     ~AwardCommands() override;
 
     QAction ShowAwardsExPanel;
-    QAction Autoshowawardslist;
-    QAction Awardslist1;
+    // Beside the entry's check boxes, owned by the window.
+    QPointer<QCheckBox> Autoshowawardslist;
+    QAction Awardslist1; // in "Awards manager"
+    QAction Awardslist3;
     QAction AwardsSubmission;
+
+    // The menu "Awards" and its sub-menu "Awards manager", made on first use
+    // so that every award window can put its items there.
+    static QMenu& AwardsMenu(TfmEditNewQso& window);
+    static QMenu& AwardsManagerMenu(TfmEditNewQso& window);
 
     // Fills the entered contact's values when automatic showing is on and
     // the correspondent's data may change.
@@ -50,6 +59,7 @@ public:
 private:
     void FillNewQsoAwards();
     void ShowGlyph(bool show);
+    void PlaceAutoShowBox();
     void Awardslist1Click();
     void AwardsSubmissionClick();
     void BuildPanel();

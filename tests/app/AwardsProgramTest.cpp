@@ -8,6 +8,7 @@
 #include "app/MainWindowArranger.h"
 #include "app/NewQsoPanel.h"
 #include "awards/AwardsPanel.h"
+#include "awards/NewQsoAwards.h"
 #include "awards/TfmAdwardsReport.h"
 #include "awards/TfmAwardsExNewQSO.h"
 #include "data/awards/AutoCredits.h"
@@ -23,6 +24,9 @@
 #include "platform/TextCodec.h"
 
 #include <QAbstractButton>
+#include <QCheckBox>
+#include <QMenu>
+#include <QMenuBar>
 #include <QFile>
 #include <QKeyEvent>
 #include <QTest>
@@ -293,4 +297,43 @@ TEST_F(AwardsProgramTest, EscStopsAnAwardImportAndLeavesTheAwardAsItWas) {
     Awards().StartAwardFileImport(path);
     EXPECT_EQ(awards.Items(id), (QList<AwardItem>{{"AB-02", "", "First"}, {"AB-03", "", "Second"}}));
     EXPECT_EQ(awards.Read(id).value("Founder").toString(), "new");
+}
+
+TEST_F(AwardsProgramTest, TheAutoShowBoxFillsTheValuesAtEachCallAndIsKeptForTheNextStart) {
+    StartProgram();
+    QCheckBox* box = window_->NewQSOPanel->findChild<QCheckBox*>("Autoshowawardslist");
+    ASSERT_NE(box, nullptr) << "a check box of the entry panel";
+    EXPECT_EQ(box->toolTip(), "Auto show awards list");
+    ASSERT_FALSE(box->isChecked());
+    EnterCall("UA3BBB");
+    EXPECT_TRUE(Awards().Awards().Rows().isEmpty()) << "without the box the values wait for \"...\"";
+    box->click();
+    EnterCall("UA3CCC");
+    QTRY_COMPARE_WITH_TIMEOUT(Awards().Awards().Rows().size(), 1, 10000);
+
+    StopProgram();
+    StartProgram();
+    box = window_->NewQSOPanel->findChild<QCheckBox*>("Autoshowawardslist");
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(box->isChecked());
+}
+
+TEST_F(AwardsProgramTest, TheAwardsListIsReachedFromTheAwardsManagerMenuAndTheAwardsMenu) {
+    StartProgram();
+    QAction* inManager = MenuItem("Awardslist1");
+    ASSERT_NE(inManager, nullptr);
+    EXPECT_EQ(inManager->shortcut(), QKeySequence(Qt::ALT | Qt::Key_L));
+    QMenu* manager = nullptr;
+    for (QMenu* menu : window_->menuBar()->findChildren<QMenu*>())
+        if (menu->actions().contains(inManager))
+            manager = menu;
+    ASSERT_NE(manager, nullptr);
+    EXPECT_EQ(manager->title(), "Awards manager");
+    QAction* direct = MenuItem("Awardslist3");
+    ASSERT_NE(direct, nullptr);
+    auto* awards = qobject_cast<QMenu*>(manager->parentWidget());
+    ASSERT_NE(awards, nullptr);
+    EXPECT_EQ(awards->title(), "Awards");
+    EXPECT_TRUE(awards->actions().contains(direct));
+    EXPECT_TRUE(awards->actions().contains(manager->menuAction()));
 }
