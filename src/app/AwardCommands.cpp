@@ -210,7 +210,8 @@ void AwardCommands::Awardslist1Click() {
         return;
     TfmAwardsList list(adm_.AwardsWorkQuery(), adm_.ProgramDir, finder_, window_.FormStorage1(), &window_);
     RunListJobs(list);
-    list.exec();
+    list.RunPicker = [this](QDialog& picker) { return window_.Dialogs().ExecModal(picker); };
+    window_.Dialogs().ExecModal(list);
 }
 
 void AwardCommands::RunListJobs(TfmAwardsList& list) {

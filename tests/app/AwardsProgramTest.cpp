@@ -11,6 +11,8 @@
 #include "awards/NewQsoAwards.h"
 #include "awards/TfmAdwardsReport.h"
 #include "awards/TfmAwardsExNewQSO.h"
+#include "awards/TfmAwardsList.h"
+#include "reference/ReferencePicker.h"
 #include "data/awards/AutoCredits.h"
 #include "data/awards/AwardTable.h"
 #include "data/settings/TIni.h"
@@ -27,6 +29,7 @@
 #include <QCheckBox>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QFile>
 #include <QKeyEvent>
 #include <QTest>
@@ -336,4 +339,60 @@ TEST_F(AwardsProgramTest, TheAwardsListIsReachedFromTheAwardsManagerMenuAndTheAw
     EXPECT_EQ(awards->title(), "Awards");
     EXPECT_TRUE(awards->actions().contains(direct));
     EXPECT_TRUE(awards->actions().contains(manager->menuAction()));
+}
+
+TEST_F(AwardsProgramTest, TheAwardsListTakesItsPrefixesFromTheCountryAndProvincePickersAndFindsItems) {
+    StartProgram();
+    const AwardTable awards(adm_->AwardsWorkQuery());
+    const qint64 id = awards.InsertAward("AAA first");
+    awards.Store(id, QString(), {}, QList<AwardItem>{{"AB-01", "", "Alpha"}, {"CD-02", "", "Bravo"}, {"EF-03", "", "Charlie"}});
+
+    QString countryPrefix;
+    QString provincePrefix;
+    int itemByKey = -1;
+    int itemByName = -1;
+    dialogs_.modal = [&](QDialog& dialog) {
+        if (auto* picker = qobject_cast<ReferencePicker*>(&dialog)) {
+            // The operator types a prefix into the picker's search box and takes the row.
+            picker->SearchBox->setText(qobject_cast<TfmARRLlist*>(picker) ? "UA9" : "UA3");
+            return picker->ChosenRow() >= 0 ? int(QDialog::Accepted) : int(QDialog::Rejected);
+        }
+        auto& list = dynamic_cast<TfmAwardsList&>(dialog);
+        list.SelectAward(id);
+        list.findChild<QPushButton*>("SpeedButton5")->click();
+        list.findChild<QPushButton*>("SpeedButton6")->click();
+        countryPrefix = list.NewDxccPrefix.text();
+        provincePrefix = list.NewPrefix.text();
+        list.RzPageControl1.setCurrentIndex(1);
+        list.FindText3.setText("cd");
+        itemByKey = list.DBGrid1.currentRow();
+        list.FindText2.setText("char");
+        itemByName = list.DBGrid1.currentRow();
+        return int(QDialog::Accepted);
+    };
+    MenuItem("Awardslist1")->trigger();
+
+    ASSERT_FALSE(countryPrefix.isEmpty());
+    ASSERT_FALSE(provincePrefix.isEmpty());
+    EXPECT_TRUE(countryPrefix.startsWith("UA")) << countryPrefix.toStdString();
+    const QVariantMap stored = awards.Read(id);
+    EXPECT_EQ(stored.value("ValidDXCC").toString(), countryPrefix + "\r\n");
+    EXPECT_EQ(stored.value("ValidPrefix").toString(), provincePrefix + "\r\n");
+    EXPECT_EQ(itemByKey, 1);
+    EXPECT_EQ(itemByName, 2);
+}
+
+TEST_F(AwardsProgramTest, TheAwardsListKeepsItsGridsColumnWidths) {
+    StartProgram();
+    int width = 0;
+    dialogs_.modal = [&](QDialog& dialog) {
+        auto& list = dynamic_cast<TfmAwardsList&>(dialog);
+        width = list.DBGrid1.columnWidth(0);
+        list.DBGrid1.setColumnWidth(0, 177);
+        return int(QDialog::Accepted);
+    };
+    MenuItem("Awardslist1")->trigger();
+    ASSERT_NE(width, 177);
+    MenuItem("Awardslist1")->trigger();
+    EXPECT_EQ(width, 177);
 }
