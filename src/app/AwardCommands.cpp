@@ -21,6 +21,7 @@
 #include "logbook/grid/LogGridModel.h"
 #include "logbook/grid/LogGridView.h"
 #include "lookup/PreviousContactsPanel.h"
+#include "widgets/ColorRef.h"
 #include "widgets/OperatorDialogs.h"
 
 #include <QFile>
@@ -28,6 +29,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QBoxLayout>
+#include <QColorDialog>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
 #include <QSqlQuery>
@@ -92,8 +95,13 @@ AwardCommands::AwardCommands(TAdm& adm, TfmEditNewQso& window, const TerritoryFi
     menu.addAction(&Awardslist3);
     menu.addAction(&AwardsSubmission);
     PlaceAutoShowBox();
+    ChooseLabelColor = [this](const QColor& current) -> std::optional<QColor> {
+        const QColor chosen = QColorDialog::getColor(current, &window_);
+        return chosen.isValid() ? std::optional<QColor>(chosen) : std::nullopt;
+    };
 
     if (NewQsoPanel* panel = window.NewQSOPanel) {
+        panel->DiplomLabel.installEventFilter(this);
         panel->Calling.addAction(&ShowAwardsExPanel, QLineEdit::TrailingPosition);
         panel->AnalysisHost().ShowAwards = [this] { ShowNewQsoAwards(); };
         panel->AnalysisHost().CloseAwards = [this] { CloseAwardsExWindow(); };
@@ -137,6 +145,30 @@ QMenu& AwardCommands::AwardsManagerMenu(TfmEditNewQso& window) {
     QMenu* menu = awards.addMenu(QStringLiteral("Awards manager"));
     menu->setObjectName(QStringLiteral("Awardsmanager1"));
     return *menu;
+}
+
+void AwardCommands::PaintAwardLabel(QLabel& label, const QColor& color) {
+    QPalette colours = label.palette();
+    colours.setColor(QPalette::WindowText, color);
+    label.setPalette(colours);
+}
+
+bool AwardCommands::eventFilter(QObject* watched, QEvent* event) {
+    // One press opens the dialog once.
+    if (event->type() == QEvent::MouseButtonPress && window_.NewQSOPanel &&
+        watched == &window_.NewQSOPanel->DiplomLabel)
+        DiplomLabelClick();
+    return QObject::eventFilter(watched, event);
+}
+
+void AwardCommands::DiplomLabelClick() {
+    const std::optional<QColor> chosen = ChooseLabelColor(window_.AwardLabelColor);
+    if (!chosen)
+        return;
+    window_.AwardLabelColor = *chosen;
+    // Kept at once, as the window's close keeps it, so a crash does not lose it.
+    window_.FormStorage1().SaveValue(kWindow, QStringLiteral("DiplomFonColor"), ColorRefFromColor(*chosen));
+    PaintAwardLabel(window_.NewQSOPanel->DiplomLabel, *chosen);
 }
 
 void AwardCommands::PlaceAutoShowBox() {

@@ -4,8 +4,12 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QColor>
 #include <QObject>
 #include <QPointer>
+
+#include <functional>
+#include <optional>
 
 class AwardsPanel;
 class NewQsoAwards;
@@ -15,6 +19,7 @@ class TfmAwardsList;
 class TfmEditNewQso;
 class TfmEditQso;
 class QDialog;
+class QLabel;
 class QMenu;
 
 // The award functions of the main window: the "Awards" menu, the "..." button
@@ -33,6 +38,11 @@ public:
     QAction Awardslist1; // in "Awards manager"
     QAction Awardslist3;
     QAction AwardsSubmission;
+
+    // Asks for the award label's colour; nullopt on Cancel. Tests answer it.
+    std::function<std::optional<QColor>(const QColor& current)> ChooseLabelColor;
+    // The award label shows its text in the operator's colour.
+    static void PaintAwardLabel(QLabel& label, const QColor& color);
 
     // The menu "Awards" and its sub-menu "Awards manager", made on first use
     // so that every award window can put its items there.
@@ -56,8 +66,12 @@ public:
     void MoveAwardsPanelInto(QDialog& editDialog);
     void RestoreAwardsPanel();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void FillNewQsoAwards();
+    void DiplomLabelClick();
     void ShowGlyph(bool show);
     void PlaceAutoShowBox();
     void Awardslist1Click();

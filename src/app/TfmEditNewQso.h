@@ -139,7 +139,7 @@ public:
     bool FRestartOnClose = false;
     bool FRunUpdaterOnClose = false;
     bool FSavedStandardInterface = true;
-    QColor AwardLabelColor; // the award label's background, kept in "DiplomFonColor"
+    QColor AwardLabelColor; // the award label's colour, kept in "DiplomFonColor"
     QStringList FKeyboardPrefixes;
     QStringList FRbnTerritories;
     QStringList FLastQsoLines;

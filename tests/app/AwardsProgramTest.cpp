@@ -32,6 +32,7 @@
 #include <QPushButton>
 #include <QFile>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -395,4 +396,23 @@ TEST_F(AwardsProgramTest, TheAwardsListKeepsItsGridsColumnWidths) {
     ASSERT_NE(width, 177);
     MenuItem("Awardslist1")->trigger();
     EXPECT_EQ(width, 177);
+}
+
+TEST_F(AwardsProgramTest, AClickOnTheAwardLabelAsksOnceForItsColourWhichIsKeptForTheNextStart) {
+    StartProgram();
+    QLabel& label = window_->NewQSOPanel->DiplomLabel;
+    int asked = 0;
+    Awards().ChooseLabelColor = [&](const QColor&) -> std::optional<QColor> {
+        ++asked;
+        return asked == 1 ? std::optional<QColor>(QColor(200, 0, 0)) : std::nullopt;
+    };
+    QTest::mouseClick(&label, Qt::LeftButton);
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(label.palette().color(QPalette::WindowText), QColor(200, 0, 0));
+    QTest::mouseClick(&label, Qt::LeftButton);
+    EXPECT_EQ(label.palette().color(QPalette::WindowText), QColor(200, 0, 0)) << "Cancel keeps the colour";
+
+    StopProgram();
+    StartProgram();
+    EXPECT_EQ(window_->NewQSOPanel->DiplomLabel.palette().color(QPalette::WindowText), QColor(200, 0, 0));
 }
