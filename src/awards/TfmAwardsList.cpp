@@ -241,7 +241,7 @@ QWidget* TfmAwardsList::BuildAwardPage() {
             Post();
         });
         auto* row = new QHBoxLayout;
-        row->addWidget(&entry);
+        row->addWidget(&entry, 1);
         row->addWidget(add);
         row->addWidget(remove);
         row->addWidget(pick);

@@ -416,3 +416,30 @@ TEST_F(AwardsProgramTest, AClickOnTheAwardLabelAsksOnceForItsColourWhichIsKeptFo
     StartProgram();
     EXPECT_EQ(window_->NewQSOPanel->DiplomLabel.palette().color(QPalette::WindowText), QColor(200, 0, 0));
 }
+
+TEST_F(AwardsProgramTest, EscStopsCreateFilterAndTheAwardKeepsItsDxccList) {
+    StartProgram();
+    const AwardTable awards(adm_->AwardsWorkQuery());
+    const qint64 id = awards.InsertAward("AAA calls");
+    awards.Store(id, QString(), {{"Field", "CallSign"}, {"ValidDXCC", "F\r\n"}},
+                 QList<AwardItem>{{"UA3AAA", "", "one"}, {"UA9AAA", "", "two"}});
+
+    QString whileStopped;
+    QString afterBuild;
+    dialogs_.modal = [&](QDialog& dialog) {
+        auto& list = dynamic_cast<TfmAwardsList&>(dialog);
+        list.Confirm = [](const QString&) { return true; };
+        list.OpenInEditor = [](const QString&) {};
+        list.SelectAward(id);
+        QCoreApplication::postEvent(progress_.get(),
+                                    new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+        list.btUpdateFiler->click();
+        whileStopped = awards.Read(id).value("ValidDXCC").toString();
+        list.btUpdateFiler->click();
+        afterBuild = awards.Read(id).value("ValidDXCC").toString();
+        return int(QDialog::Accepted);
+    };
+    MenuItem("Awardslist1")->trigger();
+    EXPECT_EQ(whileStopped, "F\r\n");
+    EXPECT_NE(afterBuild, "F\r\n") << "without Esc the list is built from the items";
+}
