@@ -4,7 +4,6 @@
 #include "app/LayoutMenuItems.h"
 #include "app/MainWindowArranger.h"
 #include "app/TfmEditNewQso.h"
-#include "awards/AwardExchangeFile.h"
 #include "awards/AwardsPanel.h"
 #include "awards/NewQsoAwards.h"
 #include "awards/TfmAwardsExNewQSO.h"
@@ -24,13 +23,12 @@
 #include "widgets/ColorRef.h"
 #include "widgets/OperatorDialogs.h"
 
-#include <QFile>
+#include <QBoxLayout>
+#include <QColorDialog>
+#include <QEvent>
 #include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
-#include <QBoxLayout>
-#include <QColorDialog>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
 #include <QSqlQuery>
