@@ -4,23 +4,28 @@
 #include "app/LayoutMenuItems.h"
 #include "app/MainWindowArranger.h"
 #include "app/TfmEditNewQso.h"
-#include "awards/AwardExchangeFile.h"
 #include "awards/AwardsPanel.h"
 #include "awards/NewQsoAwards.h"
 #include "awards/TfmAwardsExNewQSO.h"
 #include "awards/TfmAdwardsReport.h"
 #include "awards/TfmAwardsList.h"
+#include "core/ProgressSink.h"
 #include "data/log/LogList.h"
 #include "data/sql/SqlExecutor.h"
 #include "data/TAdm.h"
 #include "data/log/LogTableWriter.h"
 #include "data/sql/DatabaseError.h"
+#include "logbook/edit/GridEditHooks.h"
+#include "logbook/edit/TfmEditQso.h"
 #include "logbook/grid/LogGridModel.h"
 #include "logbook/grid/LogGridView.h"
 #include "lookup/PreviousContactsPanel.h"
+#include "widgets/ColorRef.h"
 #include "widgets/OperatorDialogs.h"
 
-#include <QFile>
+#include <QBoxLayout>
+#include <QColorDialog>
+#include <QEvent>
 #include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
@@ -59,42 +64,52 @@ QIcon NoGlyph() {
 
 AwardCommands::AwardCommands(TAdm& adm, TfmEditNewQso& window, const TerritoryFinder& finder)
     : QObject(&window), ShowAwardsExPanel(QStringLiteral("Show awards list"), this),
-      Autoshowawardslist(QStringLiteral("Auto show awards list"), this), Awardslist1(QStringLiteral("Awards list"), this),
+      Awardslist1(QStringLiteral("Awards list"), this), Awardslist3(QStringLiteral("Awards list"), this),
       AwardsSubmission(QStringLiteral("Awards submission"), this),
       adm_(adm), window_(window), finder_(finder), awards_(new NewQsoAwards(adm.ProgramDir, this)) {
     ShowAwardsExPanel.setObjectName(QStringLiteral("ShowAwardsExPanel"));
     ShowAwardsExPanel.setToolTip(QStringLiteral("Show awards list"));
     ShowAwardsExPanel.setIcon(NoGlyph());
-    Autoshowawardslist.setObjectName(QStringLiteral("Autoshowawardslist"));
-    Autoshowawardslist.setToolTip(QStringLiteral("Auto show awards list"));
-    Autoshowawardslist.setCheckable(true);
-    Autoshowawardslist.setChecked(window.FormStorage1().ReadValue(kWindow, kAutoShow, false).toBool());
+    Autoshowawardslist = new QCheckBox(&window);
+    Autoshowawardslist->setObjectName(QStringLiteral("Autoshowawardslist"));
+    Autoshowawardslist->setText(QStringLiteral("Auto show awards list"));
+    Autoshowawardslist->setToolTip(QStringLiteral("Auto show awards list"));
+    Autoshowawardslist->setChecked(window.FormStorage1().ReadValue(kWindow, kAutoShow, false).toBool());
     Awardslist1.setObjectName(QStringLiteral("Awardslist1"));
     Awardslist1.setShortcut(QKeySequence(Qt::ALT | Qt::Key_L));
+    Awardslist3.setObjectName(QStringLiteral("Awardslist3"));
 
     connect(&ShowAwardsExPanel, &QAction::triggered, this, &AwardCommands::ShowAwardsExPanelClick);
-    connect(&Autoshowawardslist, &QAction::toggled, this, [this](bool on) {
-        window_.FormStorage1().SaveValue(kWindow, kAutoShow, on);
-        if (on)
-            ShowNewQsoAwards();
-    });
+    connect(Autoshowawardslist, &QCheckBox::toggled, this,
+            [this](bool on) { window_.FormStorage1().SaveValue(kWindow, kAutoShow, on); });
+    connect(Autoshowawardslist, &QCheckBox::clicked, this, [this] { ShowNewQsoAwards(); });
     connect(&Awardslist1, &QAction::triggered, this, &AwardCommands::Awardslist1Click);
+    connect(&Awardslist3, &QAction::triggered, this, &AwardCommands::Awardslist1Click);
     AwardsSubmission.setObjectName(QStringLiteral("AwardsSubmission"));
     connect(&AwardsSubmission, &QAction::triggered, this, &AwardCommands::AwardsSubmissionClick);
 
-    QMenu* menu = window.menuBar()->addMenu(QStringLiteral("Awards"));
-    menu->setObjectName(QStringLiteral("Awards1"));
-    menu->addAction(&Awardslist1);
-    menu->addAction(&AwardsSubmission);
-    menu->addSeparator();
-    menu->addAction(&Autoshowawardslist);
+    AwardsManagerMenu(window).addAction(&Awardslist1);
+    QMenu& menu = AwardsMenu(window);
+    menu.addAction(&Awardslist3);
+    menu.addAction(&AwardsSubmission);
+    PlaceAutoShowBox();
+    ChooseLabelColor = [this](const QColor& current) -> std::optional<QColor> {
+        const QColor chosen = QColorDialog::getColor(current, &window_);
+        return chosen.isValid() ? std::optional<QColor>(chosen) : std::nullopt;
+    };
 
     if (NewQsoPanel* panel = window.NewQSOPanel) {
+        panel->DiplomLabel.installEventFilter(this);
         panel->Calling.addAction(&ShowAwardsExPanel, QLineEdit::TrailingPosition);
         panel->AnalysisHost().ShowAwards = [this] { ShowNewQsoAwards(); };
         panel->AnalysisHost().CloseAwards = [this] { CloseAwardsExWindow(); };
     }
     BuildPanel();
+    if (GridEditHooks* editing = window.EditHooks()) {
+        editing->CloseAwardValuesWindow = [this] { CloseAwardsExWindow(); };
+        editing->ShowLogQsoAwards = [this](QDialog& dialog) { MoveAwardsPanelInto(dialog); };
+        editing->RestoreAwardsPanel = [this] { RestoreAwardsPanel(); };
+    }
     // The value window closes before the row is built, so its ticks are part of the save.
     window.SaveHooks().AwardsMemo = [this] {
         CloseAwardsExWindow();
@@ -113,6 +128,61 @@ AwardCommands::~AwardCommands() {
         valueWindow_->disconnect(this);
 }
 
+QMenu& AwardCommands::AwardsMenu(TfmEditNewQso& window) {
+    if (auto* menu = window.menuBar()->findChild<QMenu*>(QStringLiteral("Awards1")))
+        return *menu;
+    QMenu* menu = window.menuBar()->addMenu(QStringLiteral("Awards"));
+    menu->setObjectName(QStringLiteral("Awards1"));
+    return *menu;
+}
+
+QMenu& AwardCommands::AwardsManagerMenu(TfmEditNewQso& window) {
+    QMenu& awards = AwardsMenu(window);
+    if (auto* menu = awards.findChild<QMenu*>(QStringLiteral("Awardsmanager1")))
+        return *menu;
+    QMenu* menu = awards.addMenu(QStringLiteral("Awards manager"));
+    menu->setObjectName(QStringLiteral("Awardsmanager1"));
+    return *menu;
+}
+
+void AwardCommands::PaintAwardLabel(QLabel& label, const QColor& color) {
+    QPalette colours = label.palette();
+    colours.setColor(QPalette::WindowText, color);
+    label.setPalette(colours);
+}
+
+bool AwardCommands::eventFilter(QObject* watched, QEvent* event) {
+    // One press opens the dialog once.
+    if (event->type() == QEvent::MouseButtonPress && window_.NewQSOPanel &&
+        watched == &window_.NewQSOPanel->DiplomLabel)
+        DiplomLabelClick();
+    return QObject::eventFilter(watched, event);
+}
+
+void AwardCommands::DiplomLabelClick() {
+    const std::optional<QColor> chosen = ChooseLabelColor(window_.AwardLabelColor);
+    if (!chosen)
+        return;
+    window_.AwardLabelColor = *chosen;
+    // Kept at once, as the window's close keeps it, so a crash does not lose it.
+    window_.FormStorage1().SaveValue(kWindow, QStringLiteral("DiplomFonColor"), ColorRefFromColor(*chosen));
+    PaintAwardLabel(window_.NewQSOPanel->DiplomLabel, *chosen);
+}
+
+void AwardCommands::PlaceAutoShowBox() {
+    NewQsoPanel* panel = window_.NewQSOPanel;
+    if (!panel)
+        return;
+    // Beside the entry's other check boxes.
+    for (QBoxLayout* row : panel->findChildren<QBoxLayout*>()) {
+        const int at = row->indexOf(&panel->AutoGrid);
+        if (at >= 0) {
+            row->insertWidget(at + 1, Autoshowawardslist);
+            return;
+        }
+    }
+}
+
 void AwardCommands::FillNewQsoAwards() {
     NewQsoPanel* panel = window_.NewQSOPanel;
     if (!panel)
@@ -129,7 +199,8 @@ void AwardCommands::FillNewQsoAwards() {
 
 void AwardCommands::ShowNewQsoAwards() {
     ShowGlyph(false);
-    if (!Autoshowawardslist.isChecked() || !window_.NewQSOPanel || window_.NewQSOPanel->CheckCallgign.isChecked())
+    if (!Autoshowawardslist || !Autoshowawardslist->isChecked() || !window_.NewQSOPanel ||
+        window_.NewQSOPanel->CheckCallgign.isChecked())
         return;
     FillNewQsoAwards();
 }
@@ -168,7 +239,25 @@ void AwardCommands::Awardslist1Click() {
     if (!adm_.AwardsConnection().isOpen())
         return;
     TfmAwardsList list(adm_.AwardsWorkQuery(), adm_.ProgramDir, finder_, window_.FormStorage1(), &window_);
-    list.exec();
+    RunListJobs(list);
+    list.RunPicker = [this](QDialog& picker) { return window_.Dialogs().ExecModal(picker); };
+    window_.Dialogs().ExecModal(list);
+}
+
+void AwardCommands::RunListJobs(TfmAwardsList& list) {
+    list.RunJob = [this](int job, const std::function<void()>& routine) {
+        // An Esc pressed before the job began is no request to stop it.
+        adm_.AbortRequested = false;
+        if (!adm_.Progress().RunRoutineAsJob(job, routine))
+            routine();
+    };
+    list.StopRequested = [this](int done, int total) {
+        adm_.Progress().Progress(total, done + 1);
+        if (!adm_.AbortRequested)
+            return false;
+        adm_.AbortRequested = false;
+        return true;
+    };
 }
 
 void AwardCommands::BuildPanel() {
@@ -209,6 +298,31 @@ void AwardCommands::ShowLogQsoAwards(qint64 key) {
     }
 }
 
+void AwardCommands::MoveAwardsPanelInto(QDialog& editDialog) {
+    auto* dialog = qobject_cast<TfmEditQso*>(&editDialog);
+    if (!panel_ || !dialog || !dialog->Panel1 || !dialog->Panel1->layout())
+        return;
+    editDialog_ = dialog;
+    panelHome_ = panel_->parentWidget();
+    dialog->Panel1->layout()->addWidget(panel_);
+    panel_->show();
+    connect(dialog, &TfmEditQso::RowShown, panel_, [this](qint64 key) { ShowLogQsoAwards(key); });
+    ShowLogQsoAwards(dialog->Key());
+}
+
+void AwardCommands::RestoreAwardsPanel() {
+    if (!panel_ || !editDialog_)
+        return;
+    editDialog_->disconnect(panel_);
+    editDialog_ = nullptr;
+    if (panelHome_ && panelHome_->layout()) {
+        panelHome_->layout()->addWidget(panel_);
+        panel_->show();
+    }
+    if (panel_->isVisible() && window_.DBGrid1)
+        ShowLogQsoAwards(window_.DBGrid1->CurrentKey());
+}
+
 void AwardCommands::StoreLogQsoMemo(qint64 key, const QString& memo) {
     try {
         LogTableWriter writer = adm_.CurrentLogWriter();
@@ -217,6 +331,8 @@ void AwardCommands::StoreLogQsoMemo(qint64 key, const QString& memo) {
             return;
         row->AwardsEx = memo;
         writer.Update(*row);
+        if (editDialog_)
+            editDialog_->AwardsMemoStored(key, memo);
         if (LogGridModel* model = window_.DBGrid1->LogModel())
             model->RowSaved(key);
     } catch (const DatabaseError& error) {
@@ -252,16 +368,12 @@ void AwardCommands::AwardsSubmissionClick() {
 }
 
 void AwardCommands::StartAwardFileImport(const QString& fileName) {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly)) {
-        window_.Dialogs().ShowError(file.fileName() + QStringLiteral(": ") + file.errorString());
+    if (!adm_.AwardsConnection().isOpen())
         return;
-    }
-    try {
-        AwardExchangeFile::Import(AwardTable(adm_.AwardsWorkQuery()), file.readAll(), std::nullopt);
-    } catch (const AwardExchangeFile::FormatError& error) {
-        window_.Dialogs().ShowError(QFileInfo(fileName).fileName() + QStringLiteral(": ") + error.Message());
-    } catch (const DatabaseError& error) {
-        window_.Dialogs().ShowError(error.Message());
-    }
+    // The list window does the import without being shown.
+    TfmAwardsList list(adm_.AwardsWorkQuery(), adm_.ProgramDir, finder_, window_.FormStorage1(), &window_);
+    RunListJobs(list);
+    const QString error = list.ImportAsJob(fileName);
+    if (!error.isEmpty())
+        window_.Dialogs().ShowError(QFileInfo(fileName).fileName() + QStringLiteral(": ") + error);
 }

@@ -3,14 +3,24 @@
 #include "awards/TfmAwardsExNewQSO.h"
 
 #include <QAction>
+#include <QCheckBox>
+#include <QColor>
 #include <QObject>
 #include <QPointer>
+
+#include <functional>
+#include <optional>
 
 class AwardsPanel;
 class NewQsoAwards;
 class TAdm;
 class TerritoryFinder;
+class TfmAwardsList;
 class TfmEditNewQso;
+class TfmEditQso;
+class QDialog;
+class QLabel;
+class QMenu;
 
 // The award functions of the main window: the "Awards" menu, the "..." button
 // of the call field that opens the entered contact's award values, the
@@ -23,9 +33,21 @@ public:
     ~AwardCommands() override;
 
     QAction ShowAwardsExPanel;
-    QAction Autoshowawardslist;
-    QAction Awardslist1;
+    // Beside the entry's check boxes, owned by the window.
+    QPointer<QCheckBox> Autoshowawardslist;
+    QAction Awardslist1; // in "Awards manager"
+    QAction Awardslist3;
     QAction AwardsSubmission;
+
+    // Asks for the award label's colour; nullopt on Cancel. Tests answer it.
+    std::function<std::optional<QColor>(const QColor& current)> ChooseLabelColor;
+    // The award label shows its text in the operator's colour.
+    static void PaintAwardLabel(QLabel& label, const QColor& color);
+
+    // The menu "Awards" and its sub-menu "Awards manager", made on first use
+    // so that every award window can put its items there.
+    static QMenu& AwardsMenu(TfmEditNewQso& window);
+    static QMenu& AwardsManagerMenu(TfmEditNewQso& window);
 
     // Fills the entered contact's values when automatic showing is on and
     // the correspondent's data may change.
@@ -40,14 +62,24 @@ public:
     AwardsPanel* Panel() const { return panel_; }
     // The panel follows the contact the log grid stands on.
     void ShowLogQsoAwards(qint64 key);
+    // While a contact is edited the panel is in the edit dialog and follows its contact.
+    void MoveAwardsPanelInto(QDialog& editDialog);
+    void RestoreAwardsPanel();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void FillNewQsoAwards();
+    void DiplomLabelClick();
     void ShowGlyph(bool show);
+    void PlaceAutoShowBox();
     void Awardslist1Click();
     void AwardsSubmissionClick();
     void BuildPanel();
     void StoreLogQsoMemo(qint64 key, const QString& memo);
+    // The list's long work runs in the progress window, which Esc stops.
+    void RunListJobs(TfmAwardsList& list);
 
     TAdm& adm_;
     TfmEditNewQso& window_;
@@ -56,4 +88,6 @@ private:
     AwardsPanel* panel_ = nullptr;
     QPointer<TfmAwardsExNewQSO> valueWindow_;
     QPointer<QWidget> report_;
+    QPointer<TfmEditQso> editDialog_;
+    QPointer<QWidget> panelHome_;
 };

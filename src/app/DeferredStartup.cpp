@@ -1,6 +1,7 @@
 #include "app/DeferredStartup.h"
 
 #include "app/AppLogging.h"
+#include "app/AwardCommands.h"
 #include "app/NewQsoPanel.h"
 #include "app/TFmSplash.h"
 #include "app/TfmEditNewQso.h"
@@ -83,6 +84,7 @@ void DeferredStartup::Build() {
     steps.Add(StartupPlace::AwardLabelColor, [w, store] {
         w->AwardLabelColor =
             ColorFromColorRef(store->ReadValue(kWindow, QStringLiteral("DiplomFonColor"), 0).toInt());
+        AwardCommands::PaintAwardLabel(w->NewQSOPanel->DiplomLabel, w->AwardLabelColor);
     });
     steps.Add(StartupPlace::AdifAtExit, [w, store] {
         w->AutosavelogtoADIF1.setChecked(

@@ -290,6 +290,10 @@ void TfmEditNewQso::FormCreate() {
     ReadQslInfoSwl();
 }
 
+GridEditHooks* TfmEditNewQso::EditHooks() {
+    return gridEditHooks_.get();
+}
+
 void TfmEditNewQso::CreatePreviousContacts(TAdm& adm) {
     NewQsoPanel& panel = *NewQSOPanel;
     PreviousContactsPanel::EntryFields entry;

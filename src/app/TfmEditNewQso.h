@@ -41,6 +41,7 @@ class MessageBoxDialogs;
 class MessageDisplay;
 class NewQsoPanel;
 class OperatorDialogs;
+class GridEditHooks;
 class PreviousContactsEditing;
 class PreviousContactsPanel;
 class QComboBox;
@@ -138,7 +139,7 @@ public:
     bool FRestartOnClose = false;
     bool FRunUpdaterOnClose = false;
     bool FSavedStandardInterface = true;
-    QColor AwardLabelColor; // the award label's background, kept in "DiplomFonColor"
+    QColor AwardLabelColor; // the award label's colour, kept in "DiplomFonColor"
     QStringList FKeyboardPrefixes;
     QStringList FRbnTerritories;
     QStringList FLastQsoLines;
@@ -236,6 +237,8 @@ public:
     LogGridEditing& GridEditing() { return *gridEditing_; }
     // Null when the window was built without the data module.
     LogGridEditing* GridEditingIfAny() const { return gridEditing_.get(); }
+    // What editing from the log grids asks of the windows built later; null without a data module.
+    GridEditHooks* EditHooks();
     // The save's questions that windows opened later answer.
     MainWindowSaveHooks& SaveHooks() { return logbook_.SaveHooks(); }
 

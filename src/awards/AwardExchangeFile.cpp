@@ -189,6 +189,12 @@ AwardExchangeFile::Parsed AwardExchangeFile::Read(const QByteArray& bytes, const
 }
 
 qint64 AwardExchangeFile::Import(const AwardTable& table, const QByteArray& bytes, std::optional<qint64> fallbackId) {
+    return *ImportUnlessStopped(table, bytes, fallbackId, {});
+}
+
+std::optional<qint64> AwardExchangeFile::ImportUnlessStopped(const AwardTable& table, const QByteArray& bytes,
+                                                             std::optional<qint64> fallbackId,
+                                                             const AwardTable::StopAsked& stop) {
     const Parsed parsed = Read(bytes, table.Columns());
     std::optional<qint64> target = fallbackId;
     AwardTable::Values values = parsed.Values;
@@ -198,7 +204,7 @@ qint64 AwardExchangeFile::Import(const AwardTable& table, const QByteArray& byte
     }
     if (!target && !parsed.Description)
         throw FormatError(QStringLiteral("The file names no award and none is selected"));
-    return table.Store(target, parsed.Description.value_or(QString()), values, parsed.Items);
+    return table.StoreUnlessStopped(target, parsed.Description.value_or(QString()), values, parsed.Items, stop);
 }
 
 QString AwardExchangeFile::ProposedFileName(const QString& description) {

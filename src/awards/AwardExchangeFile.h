@@ -42,6 +42,9 @@ Parsed Read(const QByteArray& bytes, const QList<AwardColumn>& columns);
 // Imports the file into the award of its description (a new one when none
 // has it), else into fallbackId; one transaction; returns the award's Id.
 qint64 Import(const AwardTable& table, const QByteArray& bytes, std::optional<qint64> fallbackId);
+// Import that may be stopped between items; stopped, nothing changes and the result is empty.
+std::optional<qint64> ImportUnlessStopped(const AwardTable& table, const QByteArray& bytes,
+                                          std::optional<qint64> fallbackId, const AwardTable::StopAsked& stop);
 
 // A file name for the award: characters that file names cannot hold removed,
 // the text from the last dot replaced by ".stc1".

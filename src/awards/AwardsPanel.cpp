@@ -2,9 +2,19 @@
 
 #include "awards/AwardValuePicker.h"
 #include "platform/IniDocument.h"
+#include "widgets/GridLayoutStore.h"
+#include "widgets/GridRegistryLayout.h"
 
 #include <QHeaderView>
 #include <QVBoxLayout>
+
+namespace {
+
+QString PanelGridLayoutKey() {
+    return GridLayoutStore::CommonKey(QStringLiteral("AwardsGrid"));
+}
+
+} // namespace
 
 AwardsPanel::AwardsPanel(QString awardsIniPath, QWidget* parent)
     : QWidget(parent), awardsIniPath_(std::move(awardsIniPath)) {
@@ -31,6 +41,11 @@ AwardsPanel::AwardsPanel(QString awardsIniPath, QWidget* parent)
         return picker.Value();
     };
     connect(&AwardsGrid, &QTableWidget::cellDoubleClicked, this, [this](int row, int) { EditValue(row); });
+    GridRegistryLayout::Attach(AwardsGrid).LoadFrom(PanelGridLayoutKey());
+}
+
+AwardsPanel::~AwardsPanel() {
+    GridRegistryLayout::Attach(AwardsGrid).SaveTo(PanelGridLayoutKey());
 }
 
 void AwardsPanel::ShowLogQsoAwards(const QsoRecord& qso) {

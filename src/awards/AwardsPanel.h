@@ -17,6 +17,7 @@ class AwardsPanel : public QWidget {
     Q_OBJECT
 public:
     explicit AwardsPanel(QString awardsIniPath, QWidget* parent = nullptr);
+    ~AwardsPanel() override;
 
     QLabel AwardsLabels;
     QTableWidget AwardsGrid;

@@ -2,28 +2,28 @@
 
 #include "platform/IniDocument.h"
 
-namespace {
-
-QString SectionValue(const IniDocument& ini, const QString& section, const QString& key,
-                     const QString& fallback = QString()) {
-    const std::optional<QString> value = ini.Value(section, key);
-    return value && !value->isEmpty() ? *value : fallback;
-}
-
-} // namespace
+#include <algorithm>
 
 QStringList FileAwardValues::ApplyingSections(const IniDocument& ini, const QString& kind,
                                               const QString& dxccPrefix, const QString& mainPrefix) {
-    QStringList sections = ini.Sections();
-    sections.sort(Qt::CaseInsensitive);
+    // One pass over the file: the panel is filled at every analysed call.
+    QList<IniDocument::SectionKeys> sections =
+        ini.ValuesOfKeys({QStringLiteral("AType"), QStringLiteral("dxccPrefix"), QStringLiteral("prefix")});
+    std::sort(sections.begin(), sections.end(),
+              [](const IniDocument::SectionKeys& a, const IniDocument::SectionKeys& b) {
+                  return a.Section.compare(b.Section, Qt::CaseInsensitive) < 0;
+              });
+    const auto value = [](const std::optional<QString>& stored, const QString& fallback) {
+        return stored && !stored->isEmpty() ? *stored : fallback;
+    };
+    const QString everyPrefix = QStringLiteral("0");
     QStringList applying;
-    for (const QString& section : sections) {
-        if (SectionValue(ini, section, QStringLiteral("AType")).toUpper() != kind)
+    for (const IniDocument::SectionKeys& section : sections) {
+        if (value(section.Values[0], QString()).toUpper() != kind)
             continue;
-        if (AwardRules::FileAwardApplies(SectionValue(ini, section, QStringLiteral("dxccPrefix"), QStringLiteral("0")),
-                                         SectionValue(ini, section, QStringLiteral("prefix"), QStringLiteral("0")),
+        if (AwardRules::FileAwardApplies(value(section.Values[1], everyPrefix), value(section.Values[2], everyPrefix),
                                          dxccPrefix, mainPrefix))
-            applying << section;
+            applying << section.Section;
     }
     return applying;
 }

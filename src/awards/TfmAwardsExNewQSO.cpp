@@ -4,6 +4,7 @@
 #include "awards/NewQsoAwards.h"
 #include "logbook/edit/CallsignExMarks.h"
 #include "platform/IniDocument.h"
+#include "widgets/GridRegistryLayout.h"
 
 #include <QCloseEvent>
 #include <QHeaderView>
@@ -14,6 +15,7 @@
 namespace {
 
 enum CallsignColumn { kAwardColumn = 0, kCommentColumn = 1 };
+const QString kNewQsoGridLayoutKey = QStringLiteral("\\Software\\vornik_log\\AwardsGridNewQSO");
 
 } // namespace
 
@@ -56,6 +58,7 @@ TfmAwardsExNewQSO::TfmAwardsExNewQSO(NewQsoAwards& awards, const QString& call, 
         return ok ? std::optional<QString>(text) : std::nullopt;
     };
     connect(&AwardsGridNewQSO, &QTableWidget::cellDoubleClicked, this, [this](int row, int) { EditValue(row); });
+    GridRegistryLayout::Attach(AwardsGridNewQSO).LoadFrom(kNewQsoGridLayoutKey);
     connect(&CallsignExList, &QTreeWidget::itemDoubleClicked, this,
             [this](QTreeWidgetItem* item, int) { EditComment(item); });
     connect(&awards_, &NewQsoAwards::RowsChanged, this, &TfmAwardsExNewQSO::ShowRows);
@@ -112,6 +115,7 @@ QString TfmAwardsExNewQSO::PendingText() const {
 }
 
 void TfmAwardsExNewQSO::closeEvent(QCloseEvent* event) {
+    GridRegistryLayout::Attach(AwardsGridNewQSO).SaveTo(kNewQsoGridLayoutKey);
     emit Closing(PendingText());
     QWidget::closeEvent(event);
 }

@@ -4,7 +4,12 @@
 #include "awards/AwardFilterBuild.h"
 #include "data/awards/AutoCredits.h"
 #include "data/sql/DatabaseError.h"
+#include "core/ProgressJob.h"
 #include "core/RecordFile.h"
+#include "reference/ReferenceFields.h"
+#include "reference/ReferencePicker.h"
+#include "widgets/GridLayoutStore.h"
+#include "widgets/GridRegistryLayout.h"
 #include "widgets/FormStorage.h"
 
 #include <QDesktopServices>
@@ -59,6 +64,11 @@ QVariant DateValue(const QLineEdit& edit) {
     return text.isEmpty() ? QVariant() : QVariant(text);
 }
 
+// Each grid of the window keeps its columns' order and widths between sessions.
+QString GridLayoutKey(const QTableWidget& grid) {
+    return GridLayoutStore::CommonKey(QStringLiteral("TfmAwardsList\\") + grid.objectName());
+}
+
 QTableWidgetItem* Cell(const QString& text) {
     return new QTableWidgetItem(text);
 }
@@ -111,13 +121,20 @@ TfmAwardsList::TfmAwardsList(const SqlExecutor& awards, const QString& programDi
         return QFileDialog::getOpenFileName(this, QString(), folder, QStringLiteral("*.stc1"));
     };
     OpenInEditor = [](const QString& path) { QDesktopServices::openUrl(QUrl::fromLocalFile(path)); };
+    RunJob = [](int, const std::function<void()>& routine) { routine(); };
+    StopRequested = [](int, int) { return false; };
+    RunPicker = [](QDialog& picker) { return picker.exec(); };
 
     FindText1.setText(storage_.ReadValue(kListWindow, QStringLiteral("FindText1_Text"), QString()).toString());
+    for (QTableWidget* grid : {&GridAwardsList, &DBGrid1, &dxDBGrid1})
+        GridRegistryLayout::Attach(*grid).LoadFrom(GridLayoutKey(*grid));
     LoadAwards();
     resize(900, 600);
 }
 
 TfmAwardsList::~TfmAwardsList() {
+    for (QTableWidget* grid : {&GridAwardsList, &DBGrid1, &dxDBGrid1})
+        GridRegistryLayout::Attach(*grid).SaveTo(GridLayoutKey(*grid));
     storage_.SaveValue(kListWindow, QStringLiteral("FindText1_Text"), FindText1.text());
 }
 
@@ -191,17 +208,29 @@ QWidget* TfmAwardsList::BuildAwardPage() {
     form->addRow(QStringLiteral("to"), &dxDBDateEdit1);
     form->addRow(QStringLiteral("Logs"), &DBRadioGroup1);
 
-    const auto listBox = [this, page](const QString& title, QListWidget& list, QLineEdit& entry) {
+    const auto listBox = [this, page](const QString& title, QListWidget& list, QLineEdit& entry,
+                                      ReferenceTableKind kind, const char* pickName) {
         auto* box = new QGroupBox(title, page);
         list.setSelectionMode(QAbstractItemView::ExtendedSelection);
         list.setSortingEnabled(true);
+        // The prefix comes from the reference tables, so it is spelled as the look-ups spell it.
+        entry.setReadOnly(true);
         auto* add = new QPushButton(QStringLiteral("+"), box);
         auto* remove = new QPushButton(QStringLiteral("-"), box);
+        auto* pick = new QPushButton(QStringLiteral("..."), box);
+        pick->setObjectName(QString::fromLatin1(pickName));
         connect(add, &QPushButton::clicked, this, [this, &list, &entry] {
             if (entry.text().trimmed().isEmpty())
                 return;
             list.addItem(entry.text().trimmed());
-            entry.clear();
+            Post();
+        });
+        connect(pick, &QPushButton::clicked, this, [this, &list, &entry, kind] {
+            const std::optional<QString> prefix = PickPrefix(kind);
+            if (!prefix)
+                return;
+            entry.setText(*prefix);
+            list.addItem(*prefix);
             Post();
         });
         connect(remove, &QPushButton::clicked, this, [this, &list] {
@@ -212,9 +241,10 @@ QWidget* TfmAwardsList::BuildAwardPage() {
             Post();
         });
         auto* row = new QHBoxLayout;
-        row->addWidget(&entry);
+        row->addWidget(&entry, 1);
         row->addWidget(add);
         row->addWidget(remove);
+        row->addWidget(pick);
         auto* layout = new QVBoxLayout(box);
         layout->addWidget(&list);
         layout->addLayout(row);
@@ -222,14 +252,15 @@ QWidget* TfmAwardsList::BuildAwardPage() {
     };
     ValidDXCCList.setObjectName(QStringLiteral("ValidDXCCList"));
     ValidPrefixIist.setObjectName(QStringLiteral("ValidPrefixIist"));
-    QGroupBox* dxcc = listBox(QStringLiteral("DXCC"), ValidDXCCList, NewDxccPrefix);
+    QGroupBox* dxcc =
+        listBox(QStringLiteral("DXCC"), ValidDXCCList, NewDxccPrefix, ReferenceTableKind::Country, "SpeedButton5");
     btUpdateFiler = new QPushButton(QStringLiteral("Create filter"), dxcc);
     btClearFilter = new QPushButton(QStringLiteral("Clear filter"), dxcc);
     static_cast<QVBoxLayout*>(dxcc->layout())->addWidget(btUpdateFiler);
     static_cast<QVBoxLayout*>(dxcc->layout())->addWidget(btClearFilter);
     connect(btUpdateFiler, &QPushButton::clicked, this, [this] {
         if (Confirm(QStringLiteral("Create filter?")))
-            UpdateAwardFilter();
+            RunJob(ProgressJob::UpdateAwardFilter, [this] { UpdateAwardFilter(); });
     });
     connect(btClearFilter, &QPushButton::clicked, this, [this] {
         if (Confirm(QStringLiteral("Clear filter?")))
@@ -238,7 +269,8 @@ QWidget* TfmAwardsList::BuildAwardPage() {
     auto* legitimate = new QGroupBox(QStringLiteral("Legitimate values:"), page);
     auto* lists = new QHBoxLayout(legitimate);
     lists->addWidget(dxcc);
-    lists->addWidget(listBox(QStringLiteral("Prefix"), ValidPrefixIist, NewPrefix));
+    lists->addWidget(
+        listBox(QStringLiteral("Prefix"), ValidPrefixIist, NewPrefix, ReferenceTableKind::Province, "SpeedButton6"));
 
     auto* left = new QVBoxLayout;
     left->addWidget(&FindText1);
@@ -281,6 +313,14 @@ QWidget* TfmAwardsList::BuildItemsPage() {
     for (QPushButton* button : {insert, remove, post, cancel})
         tools->addWidget(button);
     tools->addStretch(1);
+    FindText3.setObjectName(QStringLiteral("FindText3"));
+    FindText3.setPlaceholderText(QStringLiteral("AKey"));
+    FindText2.setObjectName(QStringLiteral("FindText2"));
+    FindText2.setPlaceholderText(QStringLiteral("Description"));
+    connect(&FindText3, &QLineEdit::textChanged, this, [this](const QString& text) { FindItem(0, text); });
+    connect(&FindText2, &QLineEdit::textChanged, this, [this](const QString& text) { FindItem(1, text); });
+    tools->addWidget(&FindText3);
+    tools->addWidget(&FindText2);
     auto* layout = new QVBoxLayout(page);
     layout->addLayout(tools);
     layout->addWidget(&DBGrid1, 1);
@@ -537,9 +577,11 @@ QString TfmAwardsList::ImportAwardFile(const QString& path) {
     if (!file.open(QIODevice::ReadOnly))
         return file.errorString();
     try {
-        const qint64 id = AwardExchangeFile::Import(table_, file.readAll(), CurrentAward());
+        const std::optional<qint64> id =
+            AwardExchangeFile::ImportUnlessStopped(table_, file.readAll(), CurrentAward(), StopRequested);
         LoadAwards();
-        SelectAward(id);
+        if (id)
+            SelectAward(*id);
         ShowItems();
         return {};
     } catch (const AwardExchangeFile::FormatError& error) {
@@ -549,13 +591,19 @@ QString TfmAwardsList::ImportAwardFile(const QString& path) {
     }
 }
 
+QString TfmAwardsList::ImportAsJob(const QString& path) {
+    QString error;
+    RunJob(ProgressJob::ImportAwardFile, [this, &path, &error] { error = ImportAwardFile(path); });
+    return error;
+}
+
 void TfmAwardsList::ImportClick() {
     const QString folder = storage_.ReadValue(kMainWindow, QStringLiteral("AwardsPath"), QString()).toString();
     const QString path = AskImportPath(folder);
     if (path.isEmpty())
         return;
     storage_.SaveValue(kMainWindow, QStringLiteral("AwardsPath"), QFileInfo(path).absolutePath());
-    const QString error = ImportAwardFile(path);
+    const QString error = ImportAsJob(path);
     if (!error.isEmpty())
         ShowMessage(error);
 }
@@ -569,8 +617,9 @@ void TfmAwardsList::UpdateAwardFilter() {
         return;
     const QDate today = QDate::currentDate();
     const AwardFilterBuild::Result result =
-        AwardFilterBuild(finder_).Build(row.value("Field").toString(), table_.Items(*id), today);
-    if (!result.Prefixes.isEmpty()) {
+        AwardFilterBuild(finder_).Build(row.value("Field").toString(), table_.Items(*id), today, StopRequested);
+    // A stopped build leaves the list as it was; what it found wrong so far is still written.
+    if (!result.Stopped && !result.Prefixes.isEmpty()) {
         try {
             table_.Store(id, QString(), {{QStringLiteral("ValidDXCC"), result.Prefixes.join("\r\n") + "\r\n"}},
                          std::nullopt);
@@ -587,6 +636,46 @@ void TfmAwardsList::UpdateAwardFilter() {
             ShowMessage(error);
     }
     ShowAward();
+}
+
+std::optional<QString> TfmAwardsList::PickPrefix(ReferenceTableKind kind) {
+    std::unique_ptr<ReferenceTableFile>& table = kind == ReferenceTableKind::Country ? countries_ : provinces_;
+    if (!table) {
+        table = std::make_unique<ReferenceTableFile>(kind);
+        QString error;
+        if (!table->Load(&error) && table->RowCount() == 0) {
+            table.reset();
+            ShowMessage(error);
+            return std::nullopt;
+        }
+    }
+    std::unique_ptr<ReferencePicker> picker;
+    if (kind == ReferenceTableKind::Country)
+        picker = std::make_unique<TfmARRLlist>(*table, this);
+    else
+        picker = std::make_unique<TfmProvince>(*table, this);
+    if (RunPicker(*picker) != QDialog::Accepted || picker->ChosenRow() < 0)
+        return std::nullopt;
+    const int row = picker->ChosenRow();
+    // The lists are matched against the prefixes the call analysis stores with a contact.
+    const QString prefix = kind == ReferenceTableKind::Country
+                               ? ReferenceFields::CleanArrlPrefix(table->Text(row, QStringLiteral("ARRLPrefix")))
+                               : table->Text(row, QStringLiteral("Prefix")).trimmed();
+    if (prefix.isEmpty())
+        return std::nullopt;
+    return prefix;
+}
+
+void TfmAwardsList::FindItem(int column, const QString& text) {
+    if (text.isEmpty())
+        return;
+    for (int row = 0; row < DBGrid1.rowCount(); ++row) {
+        const QTableWidgetItem* cell = DBGrid1.item(row, column);
+        if (cell && cell->text().startsWith(text, Qt::CaseInsensitive)) {
+            DBGrid1.setCurrentCell(row, column);
+            return;
+        }
+    }
 }
 
 void TfmAwardsList::ClearFilter() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/awards/AwardTable.h"
+#include "reference/ReferenceTableFile.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -12,6 +13,7 @@
 #include <QTabWidget>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class FormStorage;
@@ -53,6 +55,8 @@ public:
     QPushButton* btUpdateFiler = nullptr;
     QPushButton* btClearFilter = nullptr;
     QTableWidget DBGrid1;    // items
+    QLineEdit FindText3;     // finds an item by AKey
+    QLineEdit FindText2;     // finds an item by Description
     QTableWidget dxDBGrid1;  // auto credits
     QPushButton* btImport = nullptr;
     QPushButton* btExport = nullptr;
@@ -68,6 +72,8 @@ public:
     bool ExportAward(const QString& path);
     // Imports the file; the message of a failure, empty on success.
     QString ImportAwardFile(const QString& path);
+    // The import run as the progress job that Esc stops; a stopped import changes nothing.
+    QString ImportAsJob(const QString& path);
     // Rebuilds the DXCC list from the items; the error list goes to the data folder.
     void UpdateAwardFilter();
     void ClearFilter();
@@ -78,6 +84,12 @@ public:
     std::function<QString(const QString& folder, const QString& proposed)> AskExportPath;
     std::function<QString(const QString& folder)> AskImportPath;
     std::function<void(const QString& path)> OpenInEditor;
+    // Runs a long routine as the numbered progress job; by default it runs at once.
+    std::function<void(int job, const std::function<void()>& routine)> RunJob;
+    // Reports a running job's progress; true when the operator asked it to stop.
+    std::function<bool(int done, int total)> StopRequested;
+    // Shows a country or province picker modally; tests answer it.
+    std::function<int(QDialog& picker)> RunPicker;
 
 private:
     QWidget* BuildAwardPage();
@@ -91,6 +103,9 @@ private:
     void ImportClick();
     void DeleteCredit();
     AwardTable::Values FormValues() const;
+    // The prefix of the country (its DXCC prefix) or province the operator picks.
+    std::optional<QString> PickPrefix(ReferenceTableKind kind);
+    void FindItem(int column, const QString& text);
 
     const SqlExecutor& db_;
     AwardTable table_;
@@ -99,4 +114,6 @@ private:
     FormStorage& storage_;
     QList<AwardTable::Award> awards_;
     bool inserting_ = false;
+    std::unique_ptr<ReferenceTableFile> countries_;
+    std::unique_ptr<ReferenceTableFile> provinces_;
 };

@@ -1,5 +1,7 @@
 #include "platform/IniDocument.h"
 
+#include <algorithm>
+
 #include "platform/SaveFileCommit.h"
 
 #include <QDir>
@@ -33,19 +35,28 @@ IniDocument IniDocument::FromBytes(const QByteArray& bytes) {
     const TextCodec::Decoded decoded = TextCodec::Decode(bytes);
     doc.form_ = decoded.form;
     const QString& text = decoded.text;
+    // Every line ends in one of three texts, shared rather than copied per line.
+    static const QString crlf = QStringLiteral("\r\n");
+    static const QString lf = QStringLiteral("\n");
+    static const QString cr = QStringLiteral("\r");
+    doc.lines_.reserve(size_t(text.count(QLatin1Char('\n')) + 1));
     qsizetype start = 0;
     while (start < text.size()) {
         qsizetype stop = start;
         while (stop < text.size() && text[stop] != '\n' && text[stop] != '\r')
             ++stop;
         qsizetype next = stop;
+        QString end;
         if (next < text.size()) {
-            if (text[next] == '\r' && next + 1 < text.size() && text[next + 1] == '\n')
+            if (text[next] == '\r' && next + 1 < text.size() && text[next + 1] == '\n') {
                 next += 2;
-            else
+                end = crlf;
+            } else {
+                end = text[next] == '\n' ? lf : cr;
                 next += 1;
+            }
         }
-        doc.lines_.push_back(Parse(text.mid(start, stop - start), text.mid(stop, next - stop)));
+        doc.lines_.push_back(Parse(text.mid(start, stop - start), end));
         start = next;
     }
     return doc;
@@ -197,6 +208,30 @@ QStringList IniDocument::Sections() const {
         if (line.kind == Kind::Section && !names.contains(line.name, Qt::CaseInsensitive))
             names << line.name;
     return names;
+}
+
+QList<IniDocument::SectionKeys> IniDocument::ValuesOfKeys(const QStringList& keys) const {
+    QList<SectionKeys> sections;
+    bool counts = false;
+    for (const Line& line : lines_) {
+        if (line.kind == Kind::Section) {
+            counts = std::none_of(sections.cbegin(), sections.cend(),
+                                  [&line](const SectionKeys& seen) { return Same(seen.Section, line.name); });
+            if (counts)
+                sections.append({line.name, QList<std::optional<QString>>(keys.size())});
+            continue;
+        }
+        if (!counts || line.kind != Kind::Key)
+            continue;
+        QList<std::optional<QString>>& values = sections.last().Values;
+        for (qsizetype k = 0; k < keys.size(); ++k) {
+            if (!values[k] && Same(line.name, keys[k])) {
+                values[k] = StripQuotes(line.text.mid(line.text.indexOf('=') + 1).trimmed());
+                break;
+            }
+        }
+    }
+    return sections;
 }
 
 QStringList IniDocument::Keys(const QString& section) const {

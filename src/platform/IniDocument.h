@@ -44,6 +44,13 @@ public:
     bool HasSection(const QString& section) const;
     QStringList Sections() const;
     QStringList Keys(const QString& section) const;
+    // The values of these keys in every section, in file order, read in one
+    // pass; as for Value, only the first section of a name counts.
+    struct SectionKeys {
+        QString Section;
+        QList<std::optional<QString>> Values; // one per key
+    };
+    QList<SectionKeys> ValuesOfKeys(const QStringList& keys) const;
 
 private:
     enum class Kind { Other, Section, Key };

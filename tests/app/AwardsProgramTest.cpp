@@ -8,8 +8,11 @@
 #include "app/MainWindowArranger.h"
 #include "app/NewQsoPanel.h"
 #include "awards/AwardsPanel.h"
+#include "awards/NewQsoAwards.h"
 #include "awards/TfmAdwardsReport.h"
 #include "awards/TfmAwardsExNewQSO.h"
+#include "awards/TfmAwardsList.h"
+#include "reference/ReferencePicker.h"
 #include "data/awards/AutoCredits.h"
 #include "data/awards/AwardTable.h"
 #include "data/settings/TIni.h"
@@ -23,6 +26,13 @@
 #include "platform/TextCodec.h"
 
 #include <QAbstractButton>
+#include <QCheckBox>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QFile>
+#include <QKeyEvent>
+#include <QLabel>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -225,4 +235,211 @@ TEST_F(AwardsProgramTest, TheAwardsPanelItemPutsThePanelUnderTheLogGrid) {
 
     arranger.Items().Action(PanelPlacement::InLogNone).trigger();
     EXPECT_EQ(panel->parentWidget(), arranger.AwardsTabSheet);
+}
+
+TEST_F(AwardsProgramTest, TheEditDialogCarriesThePanelOfItsContact) {
+    StartProgram();
+    QsoRecord qso;
+    qso.CallSign = "UA3DDD";
+    qso.QSODate = QDate(2024, 5, 1);
+    qso.QSOTime = "10:00";
+    qso.QSOBand = "14";
+    qso.QSOMode = "CW";
+    qso.DXCCPrefix = "UA";
+    qso.MainPrefix = "UA3";
+    qso.AwardsEx = QStringLiteral("True,MO-01,Районы Москвы\r\n");
+    const qint64 key = SaveShown(qso);
+    window_->DBGrid1->GoToKey(key);
+    AwardsPanel* panel = Awards().Panel();
+    ASSERT_NE(panel, nullptr);
+    QWidget* home = panel->parentWidget();
+
+    bool inDialog = false;
+    QString shown;
+    dialogs_.modal = [&](QDialog& dialog) {
+        auto& edit = dynamic_cast<TfmEditQso&>(dialog);
+        inDialog = panel->parentWidget() == edit.Panel1;
+        shown = panel->AwardsGrid.rowCount() == 1 ? panel->AwardsGrid.item(0, 1)->text() : QString();
+        panel->PickValue = [](const QString&, const QList<QPair<QString, QString>>&, const QString&) {
+            return std::optional<QString>(QStringLiteral("MO-02"));
+        };
+        panel->EditValue(0);
+        // A later save of the dialog keeps the value the panel stored.
+        edit.OMName->setText("Ivan");
+        edit.SaveButton->click();
+        return int(QDialog::Rejected);
+    };
+    window_->GridEditing().AEditQsoExecute();
+
+    EXPECT_TRUE(inDialog);
+    EXPECT_EQ(shown, "MO-01");
+    EXPECT_EQ(panel->parentWidget(), home) << "the panel goes back when the dialog closes";
+    const std::optional<QsoRecord> stored = adm_->CurrentLogWriter().Read(key);
+    ASSERT_TRUE(stored.has_value());
+    EXPECT_EQ(stored->OMName, "Ivan");
+    EXPECT_EQ(stored->AwardsEx, QStringLiteral("True,MO-02,Районы Москвы\r\n"));
+}
+
+TEST_F(AwardsProgramTest, EscStopsAnAwardImportAndLeavesTheAwardAsItWas) {
+    StartProgram();
+    const AwardTable awards(adm_->AwardsWorkQuery());
+    const qint64 id = awards.InsertAward("RDA");
+    const QList<AwardItem> before{{"AB-01", "", "Old"}};
+    awards.Store(id, QString(), {{"Founder", "old"}}, before);
+    const QString path = env_.Home() + "rda.stc1";
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("Description=rda\r\nFounder=new\r\nAB-02,,First\r\nAB-03,,Second\r\n");
+    file.close();
+
+    // The operator presses Esc while the progress window shows the import.
+    QCoreApplication::postEvent(progress_.get(), new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+    Awards().StartAwardFileImport(path);
+    EXPECT_EQ(awards.Items(id), before);
+    EXPECT_EQ(awards.Read(id).value("Founder").toString(), "old");
+
+    Awards().StartAwardFileImport(path);
+    EXPECT_EQ(awards.Items(id), (QList<AwardItem>{{"AB-02", "", "First"}, {"AB-03", "", "Second"}}));
+    EXPECT_EQ(awards.Read(id).value("Founder").toString(), "new");
+}
+
+TEST_F(AwardsProgramTest, TheAutoShowBoxFillsTheValuesAtEachCallAndIsKeptForTheNextStart) {
+    StartProgram();
+    QCheckBox* box = window_->NewQSOPanel->findChild<QCheckBox*>("Autoshowawardslist");
+    ASSERT_NE(box, nullptr) << "a check box of the entry panel";
+    EXPECT_EQ(box->toolTip(), "Auto show awards list");
+    ASSERT_FALSE(box->isChecked());
+    EnterCall("UA3BBB");
+    EXPECT_TRUE(Awards().Awards().Rows().isEmpty()) << "without the box the values wait for \"...\"";
+    box->click();
+    EnterCall("UA3CCC");
+    QTRY_COMPARE_WITH_TIMEOUT(Awards().Awards().Rows().size(), 1, 10000);
+
+    StopProgram();
+    StartProgram();
+    box = window_->NewQSOPanel->findChild<QCheckBox*>("Autoshowawardslist");
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(box->isChecked());
+}
+
+TEST_F(AwardsProgramTest, TheAwardsListIsReachedFromTheAwardsManagerMenuAndTheAwardsMenu) {
+    StartProgram();
+    QAction* inManager = MenuItem("Awardslist1");
+    ASSERT_NE(inManager, nullptr);
+    EXPECT_EQ(inManager->shortcut(), QKeySequence(Qt::ALT | Qt::Key_L));
+    QMenu* manager = nullptr;
+    for (QMenu* menu : window_->menuBar()->findChildren<QMenu*>())
+        if (menu->actions().contains(inManager))
+            manager = menu;
+    ASSERT_NE(manager, nullptr);
+    EXPECT_EQ(manager->title(), "Awards manager");
+    QAction* direct = MenuItem("Awardslist3");
+    ASSERT_NE(direct, nullptr);
+    auto* awards = qobject_cast<QMenu*>(manager->parentWidget());
+    ASSERT_NE(awards, nullptr);
+    EXPECT_EQ(awards->title(), "Awards");
+    EXPECT_TRUE(awards->actions().contains(direct));
+    EXPECT_TRUE(awards->actions().contains(manager->menuAction()));
+}
+
+TEST_F(AwardsProgramTest, TheAwardsListTakesItsPrefixesFromTheCountryAndProvincePickersAndFindsItems) {
+    StartProgram();
+    const AwardTable awards(adm_->AwardsWorkQuery());
+    const qint64 id = awards.InsertAward("AAA first");
+    awards.Store(id, QString(), {}, QList<AwardItem>{{"AB-01", "", "Alpha"}, {"CD-02", "", "Bravo"}, {"EF-03", "", "Charlie"}});
+
+    QString countryPrefix;
+    QString provincePrefix;
+    int itemByKey = -1;
+    int itemByName = -1;
+    dialogs_.modal = [&](QDialog& dialog) {
+        if (auto* picker = qobject_cast<ReferencePicker*>(&dialog)) {
+            // The operator types a prefix into the picker's search box and takes the row.
+            picker->SearchBox->setText(qobject_cast<TfmARRLlist*>(picker) ? "UA9" : "UA3");
+            return picker->ChosenRow() >= 0 ? int(QDialog::Accepted) : int(QDialog::Rejected);
+        }
+        auto& list = dynamic_cast<TfmAwardsList&>(dialog);
+        list.SelectAward(id);
+        list.findChild<QPushButton*>("SpeedButton5")->click();
+        list.findChild<QPushButton*>("SpeedButton6")->click();
+        countryPrefix = list.NewDxccPrefix.text();
+        provincePrefix = list.NewPrefix.text();
+        list.RzPageControl1.setCurrentIndex(1);
+        list.FindText3.setText("cd");
+        itemByKey = list.DBGrid1.currentRow();
+        list.FindText2.setText("char");
+        itemByName = list.DBGrid1.currentRow();
+        return int(QDialog::Accepted);
+    };
+    MenuItem("Awardslist1")->trigger();
+
+    ASSERT_FALSE(countryPrefix.isEmpty());
+    ASSERT_FALSE(provincePrefix.isEmpty());
+    EXPECT_TRUE(countryPrefix.startsWith("UA")) << countryPrefix.toStdString();
+    const QVariantMap stored = awards.Read(id);
+    EXPECT_EQ(stored.value("ValidDXCC").toString(), countryPrefix + "\r\n");
+    EXPECT_EQ(stored.value("ValidPrefix").toString(), provincePrefix + "\r\n");
+    EXPECT_EQ(itemByKey, 1);
+    EXPECT_EQ(itemByName, 2);
+}
+
+TEST_F(AwardsProgramTest, TheAwardsListKeepsItsGridsColumnWidths) {
+    StartProgram();
+    int width = 0;
+    dialogs_.modal = [&](QDialog& dialog) {
+        auto& list = dynamic_cast<TfmAwardsList&>(dialog);
+        width = list.DBGrid1.columnWidth(0);
+        list.DBGrid1.setColumnWidth(0, 177);
+        return int(QDialog::Accepted);
+    };
+    MenuItem("Awardslist1")->trigger();
+    ASSERT_NE(width, 177);
+    MenuItem("Awardslist1")->trigger();
+    EXPECT_EQ(width, 177);
+}
+
+TEST_F(AwardsProgramTest, AClickOnTheAwardLabelAsksOnceForItsColourWhichIsKeptForTheNextStart) {
+    StartProgram();
+    QLabel& label = window_->NewQSOPanel->DiplomLabel;
+    int asked = 0;
+    Awards().ChooseLabelColor = [&](const QColor&) -> std::optional<QColor> {
+        ++asked;
+        return asked == 1 ? std::optional<QColor>(QColor(200, 0, 0)) : std::nullopt;
+    };
+    QTest::mouseClick(&label, Qt::LeftButton);
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(label.palette().color(QPalette::WindowText), QColor(200, 0, 0));
+    QTest::mouseClick(&label, Qt::LeftButton);
+    EXPECT_EQ(label.palette().color(QPalette::WindowText), QColor(200, 0, 0)) << "Cancel keeps the colour";
+
+    StopProgram();
+    StartProgram();
+    EXPECT_EQ(window_->NewQSOPanel->DiplomLabel.palette().color(QPalette::WindowText), QColor(200, 0, 0));
+}
+
+TEST_F(AwardsProgramTest, EscStopsCreateFilterAndTheAwardKeepsItsDxccList) {
+    StartProgram();
+    const AwardTable awards(adm_->AwardsWorkQuery());
+    const qint64 id = awards.InsertAward("AAA calls");
+    awards.Store(id, QString(), {{"Field", "CallSign"}, {"ValidDXCC", "F\r\n"}},
+                 QList<AwardItem>{{"UA3AAA", "", "one"}, {"UA9AAA", "", "two"}});
+
+    QString whileStopped;
+    QString afterBuild;
+    dialogs_.modal = [&](QDialog& dialog) {
+        auto& list = dynamic_cast<TfmAwardsList&>(dialog);
+        list.Confirm = [](const QString&) { return true; };
+        list.OpenInEditor = [](const QString&) {};
+        list.SelectAward(id);
+        QCoreApplication::postEvent(progress_.get(),
+                                    new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+        list.btUpdateFiler->click();
+        whileStopped = awards.Read(id).value("ValidDXCC").toString();
+        list.btUpdateFiler->click();
+        afterBuild = awards.Read(id).value("ValidDXCC").toString();
+        return int(QDialog::Accepted);
+    };
+    MenuItem("Awardslist1")->trigger();
+    EXPECT_EQ(whileStopped, "F\r\n");
+    EXPECT_NE(afterBuild, "F\r\n") << "without Esc the list is built from the items";
 }

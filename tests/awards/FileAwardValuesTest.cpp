@@ -73,3 +73,12 @@ TEST(FileAwardValues, TickedCallsignAwardsAreRecordedWithTheRowsMark) {
     EXPECT_EQ(saved.Value("W-100", "UA3CCC"), "UA3CCC<<42,3>>");
     EXPECT_TRUE(FileAwardValues::Offers(saved, "UA3CCC/P", "UA", "UA3").size() == 1); // W-200 only
 }
+
+TEST(FileAwardValues, OnlyTheFirstSectionAndKeyOfANameCountAsWhenOneValueIsRead) {
+    const IniDocument ini = IniDocument::FromBytes(QByteArrayLiteral("[Asia]\nAType=STATEEX\ndxccPrefix=UA9\n"
+                                                                     "dxccPrefix=0\n"
+                                                                     "[Europe]\rAType=\"STATEEX\"\r"
+                                                                     "[ASIA]\nAType=STATEEX\ndxccPrefix=0\n"));
+    EXPECT_EQ(FileAwardValues::ApplyingSections(ini, "STATEEX", "UA9", "UA9"), (QStringList{"Asia", "Europe"}));
+    EXPECT_EQ(FileAwardValues::ApplyingSections(ini, "STATEEX", "UA", "UA3"), (QStringList{"Europe"}));
+}

@@ -101,6 +101,13 @@ int AwardTable::ItemWidth(const QString& column) const {
 
 qint64 AwardTable::Store(std::optional<qint64> id, const QString& newDescription, const Values& values,
                          const std::optional<QList<AwardItem>>& items) const {
+    return *StoreUnlessStopped(id, newDescription, values, items, {});
+}
+
+std::optional<qint64> AwardTable::StoreUnlessStopped(std::optional<qint64> id, const QString& newDescription,
+                                                     const Values& values,
+                                                     const std::optional<QList<AwardItem>>& items,
+                                                     const StopAsked& stop) const {
     const QList<AwardColumn> columns = Columns();
     const auto known = [&](const QString& name) {
         return std::any_of(columns.begin(), columns.end(),
@@ -128,7 +135,11 @@ qint64 AwardTable::Store(std::optional<qint64> id, const QString& newDescription
     awards_.Exec(QStringLiteral("DELETE FROM Diplom WHERE Awards = ?"), PositionalParams({award}));
     QSqlQuery insert(awards_.Database());
     insert.prepare(QStringLiteral("INSERT INTO Diplom (Awards, AKey, bKey, Description) VALUES (?, ?, ?, ?)"));
-    for (const AwardItem& item : *items) {
+    for (qsizetype done = 0; done < items->size(); ++done) {
+        // Stopped, the transaction rolls back: the award stays as it was.
+        if (stop && stop(int(done), int(items->size())))
+            return std::nullopt;
+        const AwardItem& item = items->at(done);
         insert.bindValue(0, award);
         insert.bindValue(1, cut(item.AKey, keyWidth));
         insert.bindValue(2, cut(item.bKey, filterWidth));

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QVariant>
 
+#include <functional>
 #include <optional>
 
 class SqlExecutor;
@@ -59,6 +60,12 @@ public:
     // award's Id. Every name must be a column of Columns(); values are bound.
     qint64 Store(std::optional<qint64> id, const QString& newDescription, const Values& values,
                  const std::optional<QList<AwardItem>>& items) const;
+    // Asked before each item with the items done and their total; true stops the store.
+    using StopAsked = std::function<bool(int done, int total)>;
+    // Store that may be stopped between items: then nothing is written and the result is empty.
+    std::optional<qint64> StoreUnlessStopped(std::optional<qint64> id, const QString& newDescription,
+                                             const Values& values, const std::optional<QList<AwardItem>>& items,
+                                             const StopAsked& stop) const;
     // The declared width of a Diplom text column.
     int ItemWidth(const QString& column) const;
 

@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <functional>
 #include <optional>
 
 class QDialog;
@@ -25,10 +26,11 @@ public:
     virtual bool CloseInternetCallbook() { return false; }
     // Opens it again after an edit that closed it.
     virtual void ReopenInternetCallbook() {}
-    virtual void CloseAwardValuesWindow() {}
+    // The award commands plug these in; until then editing goes on without them.
+    std::function<void()> CloseAwardValuesWindow;
     // The awards panel of the contact moves into the edit dialog while it is shown, and back.
-    virtual void ShowLogQsoAwards(QDialog& /*editDialog*/) {}
-    virtual void RestoreAwardsPanel() {}
+    std::function<void(QDialog& editDialog)> ShowLogQsoAwards;
+    std::function<void()> RestoreAwardsPanel;
     // Restarts the look-up of the entered call.
     virtual void AnalyseEnteredCall() {}
     // Fills the previous contacts with the call and puts them on the contact.

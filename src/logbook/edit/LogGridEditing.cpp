@@ -88,7 +88,8 @@ void LogGridEditing::AEditQsoExecute() {
     qint64 key = grid_.CurrentKey();
     QString call;
     if (HasCurrentLog() && key >= 0) {
-        hooks_.CloseAwardValuesWindow();
+        if (hooks_.CloseAwardValuesWindow)
+            hooks_.CloseAwardValuesWindow();
         try {
             TfmEditQso dialog(adm_.CurrentLogWriter(), key, dialogParent_,
                               [this](const QString& call, const QDate& date, TFindTerritory& found) {
@@ -104,11 +105,16 @@ void LogGridEditing::AEditQsoExecute() {
             dialog.SetCallbookSearch(SearchCallInInternet);
             call = dialog.Record().CallSign;
             if (dialog.Loaded()) {
-                hooks_.ShowLogQsoAwards(dialog);
+                if (hooks_.ShowLogQsoAwards)
+                    hooks_.ShowLogQsoAwards(dialog);
                 editDialog_ = &dialog;
                 const auto shown = qScopeGuard([this] { editDialog_ = nullptr; });
+                // The panel goes back before the dialog, which would take it along, is gone.
+                const auto panelBack = qScopeGuard([this] {
+                    if (hooks_.RestoreAwardsPanel)
+                        hooks_.RestoreAwardsPanel();
+                });
                 RunDialog(dialog);
-                hooks_.RestoreAwardsPanel();
                 // The dialog may have moved to another contact on its "Log" page.
                 key = dialog.Key();
                 call = dialog.Record().CallSign;

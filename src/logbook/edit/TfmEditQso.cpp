@@ -241,6 +241,8 @@ bool TfmEditQso::LoadRow(qint64 key) {
     ShowRecord(record_);
     FillAwardsExList();
     UpdateButtons();
+    if (loaded_)
+        emit RowShown(record_.UnUsedIndex);
     return loaded_;
 }
 
@@ -599,6 +601,11 @@ void TfmEditQso::ShowAwardMarks(const QString& awardsExPath, qint64 logIndex) {
     logIndex_ = logIndex;
     FillAwardsExList();
     UpdateButtons();
+}
+
+void TfmEditQso::AwardsMemoStored(qint64 key, const QString& memo) {
+    if (loaded_ && key == record_.UnUsedIndex)
+        record_.AwardsEx = memo;
 }
 
 void TfmEditQso::FillAwardsExList() {

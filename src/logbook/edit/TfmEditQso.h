@@ -66,6 +66,8 @@ public:
     // The marks of the call-sign awards in this awardsEx.ini, for the contacts
     // of the log with this index (its list index).
     void ShowAwardMarks(const QString& awardsExPath, qint64 logIndex);
+    // The awards panel stored this memo into the contact: a later save keeps it.
+    void AwardsMemoStored(qint64 key, const QString& memo);
     // Runs a chooser (country, province) modally; tests answer it themselves.
     std::function<int(QDialog&)> RunChooser;
     // The rows of the QSL manager table; the data module's unless a test gives its own.
@@ -208,6 +210,10 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void reject() override;
     void done(int result) override;
+
+signals:
+    // Another contact is shown (the "Log" page moved).
+    void RowShown(qint64 key);
 
 private:
     // beside: a button placed right of the edit.
