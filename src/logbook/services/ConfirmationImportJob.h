@@ -35,6 +35,8 @@ public:
     ConfirmationImportJob(TAdm& adm, ConfirmationImportHooks hooks);
 
     void Register(ProgressJobTable& jobs);
+    // The window fills in the hooks it answers (questions, viewers).
+    ConfirmationImportHooks& Hooks() { return hooks_; }
 
     // Imports the report at path through its job, then tells the operator.
     void Import(ConfirmationSource source, const QString& path);
