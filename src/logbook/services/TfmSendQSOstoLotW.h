@@ -68,6 +68,7 @@ public:
     // "Download" in the data folder.
     QString DownloadFolder() const;
     bool IsBusy() const;
+    TqslRun& Tqsl() { return *tqsl_; }
 
     void btnDoLoTWUpdateClick();
     void btCheck1Click();
