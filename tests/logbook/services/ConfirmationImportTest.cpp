@@ -277,4 +277,39 @@ TEST_F(ConfirmationImportTest, TheErrorListIsWrittenOnYesBesideEarlierListsOfThe
     EXPECT_TRUE(QFileInfo(opened[0]).fileName().startsWith("ERROR_"));
 }
 
+// Esc pressed while the first record is shown.
+class EscAfterFirstRecord : public ProgressSink {
+public:
+    explicit EscAfterFirstRecord(bool& abort) : abort_(abort) {}
+    bool Progress(int, int position) override {
+        if (position == 1)
+            abort_ = true;
+        return true;
+    }
+    void SetCaption(const QString&) override {}
+
+private:
+    bool& abort_;
+};
+
+TEST_F(ConfirmationImportTest, EscKeepsTheConfirmationsMatchedBeforeItAndSaysHowFar) {
+    const qint64 first = Add(fx.Table(), "W1AW", "2024-03-01", "08:00", "7.074", "FT8");
+    const qint64 second = Add(fx.Table(), "K1JT", "2024-03-01", "08:00", "7.074", "FT8");
+    const QString path = dir.filePath(QStringLiteral("report.adi"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(LotwReport({Lotw("W1AW", "40M", "FT8", "20240301"), Lotw("K1JT", "40M", "FT8", "20240301")}));
+    file.close();
+    EscAfterFirstRecord esc(abort);
+    ConfirmationApply apply(fx.Module(), esc, abort);
+    apply.ProgressInterval = 1;
+    const ConfirmationApply::Result result =
+        apply.Run(ConfirmationReport::Read(path, ConfirmationSource::Lotw).Records, ConfirmationSource::Lotw);
+    EXPECT_TRUE(result.Aborted);
+    EXPECT_EQ(Raw(fx.Table(), first, "LoTWRec").toInt(), -1);
+    EXPECT_EQ(Raw(fx.Table(), second, "LoTWRec").toInt(), 0);
+    EXPECT_TRUE(ConfirmationImportJob::Summary(result).contains("after record 1 of 2"))
+        << ConfirmationImportJob::Summary(result).toStdString();
+}
+
 } // namespace
