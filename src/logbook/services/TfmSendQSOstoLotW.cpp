@@ -365,6 +365,7 @@ void TfmSendQSOstoLotW::btCheckClick() {
 void TfmSendQSOstoLotW::InboxRead(const QString& page) {
     const EqslInboxAnswer answer = EqslInboxAnswer::Parse(page);
     if (answer.Link.isEmpty()) {
+        LNew->setText(answer.Heading);
         if (answer.Heading == EqslInboxAnswer::NoEntriesText())
             Message(answer.Heading);
         else

@@ -142,9 +142,10 @@ TEST_F(LotwServicesWindowTest, ContactsAreMarkedSentOnlyWhenTqslConfirmsTheUploa
         {"killed", "0", "kill", "", false},
         {"hanging past the time-out", "0", "hang", "", false},
     };
-    window->Tqsl().TimeoutMs = 300;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        // Only the hanging run meets the time-out; the others have all the time they need.
+        window->Tqsl().TimeoutMs = QByteArray(c.end) == "hang" ? 300 : 120000;
         fx.Logs().Exec(QStringLiteral("DELETE FROM \"%1\"").arg(fx.Table()));
         const qint64 key = Add("W1AW", "2024-03-01", "14.025", "CW");
         errors.clear();
@@ -280,6 +281,9 @@ TEST_F(LotwServicesWindowTest, TheEqslInboxLeadsToItsFileOrSaysWhyNot) {
         EXPECT_EQ(errors.size(), c.errors) << errors.join('\n').toStdString();
         EXPECT_EQ(Raw(key, "QSLReceQSLcc").toInt(), c.fileRequests > 0 ? -1 : 0);
     }
+    server.Put("/qslcard/DownloadInbox.cfm", {.Body = "<html><H3>Error: Password incorrect</h3></html>"});
+    Download(window->btCheck);
+    EXPECT_EQ(window->LNew->text(), "Error: Password incorrect");
     EXPECT_TRUE(server.LastTarget("/qslcard/DownloadInbox.cfm").contains("Password=p%26ss%20w%2Brd%3D"));
 }
 
