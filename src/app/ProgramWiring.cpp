@@ -15,6 +15,7 @@
 #include "app/NewQsoPanel.h"
 #include "app/QslManagerCommands.h"
 #include "app/QslMarkCommands.h"
+#include "app/ConfirmationServicesCommands.h"
 #include "app/QslPrintCommands.h"
 #include "logbook/qsl/TfmQSLInfo.h"
 #include "app/ReferenceCommands.h"
@@ -141,6 +142,7 @@ void ProgramWiring::ConnectSignals(TfmProgress& progress) {
     };
     qslMarks_ = new QslMarkCommands(adm_, *window);
     qslPrint_ = new QslPrintCommands(adm_, *window);
+    new ConfirmationServicesCommands(adm_, *window);
     new LogGridMenuItems(adm_, *window);
     satellitePanel_ = new SatellitePanelCommand(*window, adm_.ProgramDir);
     connect(quickSearch_, &GridQuickSearch::SearchFailed, window,

@@ -3,7 +3,9 @@
 #include "data/TAdm.h"
 #include "logbook/LogbookLogging.h"
 #include "logbook/LogbookView.h"
+#include "core/ProgressJob.h"
 #include "logbook/formats/adif/AdifImportJob.h"
+#include "logbook/services/ConfirmationImportJob.h"
 #include "logbook/formats/adif/TfmImportADIF.h"
 #include "logbook/grid/CurrentLogAppender.h"
 #include "logbook/grid/LogGridModel.h"
@@ -62,6 +64,17 @@ import.ShowMessage = [this](const QString& message) { ShowMessage(message);
 ;
 maintenance_ = std::make_unique<LogMaintenanceJobs>(adm, storage_, std::move(maintenance));
 adifImport_ = std::make_unique<AdifImportJob>(adm, storage_, std::move(import));
+    ConfirmationImportHooks confirmations;
+    confirmations.CloseLogReaders = [this] { model_->Close(); };
+    confirmations.ReopenCurrentLog = [this] { ReopenCurrentLog(); };
+    confirmations.RunJob = [this](int job) {
+        if (!view_ || view_->RunJob(job) < 0)
+            confirmations_->ImportConfirmations(job == ProgressJob::ImportLotwConfirmations
+                                                    ? ConfirmationSource::Lotw
+                                                    : ConfirmationSource::Eqsl);
+    };
+    confirmations.ShowMessage = [this](const QString& message) { ShowMessage(message); };
+    confirmations_ = std::make_unique<ConfirmationImportJob>(adm, std::move(confirmations));
 }
 
 void LogbookModule::Initialize(StepRegistry&) {}
@@ -75,6 +88,8 @@ void LogbookModule::RegisterJobs(ProgressJobTable& jobs) {
         maintenance_->Register(jobs);
     if (adifImport_)
         adifImport_->Register(jobs);
+    if (confirmations_)
+        confirmations_->Register(jobs);
 }
 
 void LogbookModule::OpenCurrentTable() {

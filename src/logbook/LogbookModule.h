@@ -14,6 +14,7 @@
 #include <memory>
 
 class AdifImportJob;
+class ConfirmationImportJob;
 class CurrentLogAppender;
 class FormStorage;
 class LogbookView;
@@ -55,6 +56,8 @@ public:
     // Null without the data module.
     LogMaintenanceJobs* MaintenanceJobs() { return maintenance_.get(); }
     AdifImportJob* AdifImport() { return adifImport_.get(); }
+    // Jobs 6 and 7: LoTW and eQSL confirmation reports.
+    ConfirmationImportJob* ConfirmationImport() { return confirmations_.get(); }
 
     // Binds the maintenance runs and the ADIF import to their job numbers.
     void RegisterJobs(ProgressJobTable& jobs);
@@ -91,4 +94,5 @@ private:
     std::unique_ptr<QsoSaveController> saver_;
     std::unique_ptr<LogMaintenanceJobs> maintenance_;
     std::unique_ptr<AdifImportJob> adifImport_;
+    std::unique_ptr<ConfirmationImportJob> confirmations_;
 };

@@ -186,13 +186,25 @@ QString TDownloadUrl::PutInPlace() {
     return {};
 }
 
+QString TDownloadUrl::ShownAddress(const QString& url) {
+    return RequestUrl(url).adjusted(QUrl::RemoveQuery | QUrl::RemoveUserInfo | QUrl::RemoveFragment).toString();
+}
+
 void TDownloadUrl::Fail(const QString& reason) {
     if (ended_)
         return;
     ended_ = true;
     running_ = false;
-    error_ = reason;
-    qCWarning(lcPlatform, "Download of %s failed: %s", qUtf8Printable(url_), qUtf8Printable(reason));
+    // Services take user and password in the query: no error text or log line shows it.
+    const QString shown = ShownAddress(url_);
+    const QUrl requested = RequestUrl(url_);
+    QString text = reason;
+    for (const QString& form : {url_.trimmed(), requested.toString(), QString::fromUtf8(requested.toEncoded()),
+                                requested.toDisplayString()})
+        if (!form.isEmpty())
+            text.replace(form, shown);
+    error_ = text;
+    qCWarning(lcPlatform, "Download of %s failed: %s", qUtf8Printable(shown), qUtf8Printable(text));
     if (reply_) {
         disconnect(reply_, nullptr, this, nullptr);
         if (reply_->isRunning())

@@ -58,6 +58,8 @@ public:
 
     // The address as requested: https:// when the text names no scheme.
     static QUrl RequestUrl(const QString& url);
+    // The address as error texts and the log show it: no query, no user.
+    static QString ShownAddress(const QString& url);
 
 signals:
     void DownloadMessage(qint64 wParam, qint64 lParam);

@@ -5,8 +5,8 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
-QString ImportErrorFile::FreeName(const QString& folder, const QDate& today) {
-    const QString stem = QStringLiteral("IMPORT_ERROR_") + today.toString(QStringLiteral("dd_MM_yyyy"));
+QString ImportErrorFile::FreeName(const QString& folder, const QDate& today, const QString& stemText) {
+    const QString stem = stemText + today.toString(QStringLiteral("dd_MM_yyyy"));
     const QDir dir(folder);
     QString name = stem + QStringLiteral(".adi");
     for (int n = 2; QFileInfo::exists(dir.filePath(name)); ++n)
@@ -15,8 +15,8 @@ QString ImportErrorFile::FreeName(const QString& folder, const QDate& today) {
 }
 
 QString ImportErrorFile::Write(const QString& folder, const QDate& today, const QStringList& lines,
-                               QString* error) {
-    const QString path = FreeName(folder, today);
+                               QString* error, const Naming& naming) {
+    const QString path = FreeName(folder, today, naming.Stem);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
         if (error)
@@ -24,7 +24,7 @@ QString ImportErrorFile::Write(const QString& folder, const QDate& today, const 
         return {};
     }
     QStringList text{QStringLiteral("VORNIK log v.") + QCoreApplication::applicationVersion(),
-                     QStringLiteral("import error list"), QStringLiteral("<ADIF_VER:4>2.00"),
+                     naming.Title, QStringLiteral("<ADIF_VER:4>2.00"),
                      QStringLiteral("<EOH>")};
     text += lines;
     file.write((text.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8());

@@ -5,14 +5,22 @@
 #include <QStringList>
 
 // The error list of an import as an ADIF file in the data folder,
-// "IMPORT_ERROR_dd_mm_yyyy.adi". A second import on the same day gets a
-// file of its own ("..._2.adi"), so no earlier list is overwritten.
+// "IMPORT_ERROR_dd_mm_yyyy.adi" (or another stem). A second list on the same
+// day gets a file of its own ("..._2.adi"), so no earlier list is overwritten.
+struct ErrorFileNaming {
+    QString Stem = QStringLiteral("IMPORT_ERROR_");
+    QString Title = QStringLiteral("import error list"); // the second header line
+};
+
 class ImportErrorFile {
 public:
+    using Naming = ErrorFileNaming;
+
     // The first free name for that day in the folder.
-    static QString FreeName(const QString& folder, const QDate& today);
+    static QString FreeName(const QString& folder, const QDate& today,
+                            const QString& stem = QStringLiteral("IMPORT_ERROR_"));
     // Writes the header and the lines; the path written, empty on failure
     // with the reason in error.
     static QString Write(const QString& folder, const QDate& today, const QStringList& lines,
-                         QString* error = nullptr);
+                         QString* error = nullptr, const Naming& naming = Naming());
 };

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "logbook/services/ConfirmationReport.h"
+
+#include <QHash>
+#include <QStringList>
+
+class ProgressSink;
+class TAdm;
+struct QsoRecord;
+
+// Marks the QSOs of every log of the current log set that a report confirms.
+// A record matches a QSO when its base call equals the QSO's Call, its band
+// the QSO's band name, its date the QSO's date, and the QSO's mode contains
+// the reported mode (after the mode table turned an ADIF name into the
+// logged one); every matching QSO is confirmed, whichever log holds it. A
+// record with an empty band, mode or date, or with no date at all, matches
+// nothing. Records that match nothing go to the error list. All marks of a
+// report are written in one transaction; Esc stops the matching and keeps
+// what was matched before it.
+class ConfirmationApply {
+public:
+    struct Result {
+        int Records = 0;   // in the report
+        int Processed = 0; // records looked at before Esc
+        int Confirmed = 0; // QSOs changed
+        bool Aborted = false;
+        QStringList Errors;
+    };
+
+    ConfirmationApply(TAdm& adm, ProgressSink& progress, bool& abortRequested)
+        : adm_(adm), progress_(progress), abortRequested_(abortRequested) {}
+
+    // Throws DatabaseError; then nothing is changed.
+    Result Run(const QList<ConfirmationRecord>& records, ConfirmationSource source);
+
+    // Writes the confirmation into the QSO; false when it changes nothing
+    // (already confirmed, or a LoTW record without its confirmation date).
+    static bool Confirm(QsoRecord& qso, const ConfirmationRecord& record, ConfirmationSource source);
+    // The stored form of a LoTW county ("MA,Middlesex" -> "MA-Middlesex").
+    static QString CountyText(const QString& cnty);
+    // The logged mode for a reported one: the mode table maps ADIF names.
+    static QString LoggedMode(const QString& reportedMode, const QHash<QString, QString>& modeOfAdif);
+
+    int ProgressInterval = 200;
+
+private:
+    TAdm& adm_;
+    ProgressSink& progress_;
+    bool& abortRequested_;
+};

@@ -1,0 +1,102 @@
+#include "logbook/services/ConfirmationImportJob.h"
+
+#include "core/ProgressJob.h"
+#include "core/ProgressJobTable.h"
+#include "core/ProgressSink.h"
+#include "data/TAdm.h"
+#include "logbook/formats/adif/ImportErrorFile.h"
+#include "platform/DataFolder.h"
+
+#include <QScopeGuard>
+
+namespace {
+
+int JobOf(ConfirmationSource source) {
+    return source == ConfirmationSource::Lotw ? ProgressJob::ImportLotwConfirmations
+                                              : ProgressJob::ImportEqslConfirmations;
+}
+
+} // namespace
+
+ConfirmationImportJob::ConfirmationImportJob(TAdm& adm, ConfirmationImportHooks hooks)
+    : adm_(adm), hooks_(std::move(hooks)) {}
+
+void ConfirmationImportJob::Register(ProgressJobTable& jobs) {
+    jobs.Register(ProgressJob::ImportLotwConfirmations, [this] { ImportConfirmations(ConfirmationSource::Lotw); });
+    jobs.Register(ProgressJob::ImportEqslConfirmations, [this] { ImportConfirmations(ConfirmationSource::Eqsl); });
+}
+
+void ConfirmationImportJob::Import(ConfirmationSource source, const QString& path) {
+    file_ = path;
+    outcome_ = ConfirmationReport::Outcome::Missing;
+    htmlPage_.clear();
+    result_.reset();
+    lastErrorFile_.clear();
+    if (hooks_.RunJob)
+        hooks_.RunJob(JobOf(source));
+    else
+        ImportConfirmations(source);
+    AfterRun(source);
+}
+
+void ConfirmationImportJob::ImportConfirmations(ConfirmationSource source) {
+    const ConfirmationReport report = ConfirmationReport::Read(file_, source);
+    outcome_ = report.Result;
+    htmlPage_ = report.HtmlPage;
+    if (report.Result != ConfirmationReport::Outcome::Read)
+        return;
+    if (hooks_.CloseLogReaders)
+        hooks_.CloseLogReaders();
+    const auto reopen = qScopeGuard([this] {
+        adm_.Progress().Progress(0, 0);
+        if (hooks_.ReopenCurrentLog)
+            hooks_.ReopenCurrentLog();
+    });
+    ConfirmationApply apply(adm_, adm_.Progress(), adm_.AbortRequested);
+    result_ = apply.Run(report.Records, source);
+    if (result_->Confirmed > 0)
+        adm_.LogModified = true;
+}
+
+void ConfirmationImportJob::AfterRun(ConfirmationSource source) {
+    if (!htmlPage_.isEmpty() && hooks_.OpenFile)
+        hooks_.OpenFile(htmlPage_);
+    if (outcome_ == ConfirmationReport::Outcome::WrongKind) {
+        if (hooks_.ShowError)
+            hooks_.ShowError(ConfirmationReport::WrongKindText(source));
+        if (htmlPage_.isEmpty() && hooks_.OpenFile)
+            hooks_.OpenFile(file_);
+        return;
+    }
+    if (!result_)
+        return;
+    if (hooks_.ShowMessage)
+        hooks_.ShowMessage(Summary(*result_));
+    if (result_->Errors.isEmpty() || !hooks_.Ask || !hooks_.Ask(QStringLiteral("Show a list of errors?")))
+        return;
+    QStringList lines = result_->Errors;
+    lines.sort();
+    ImportErrorFile::Naming naming;
+    naming.Stem = QStringLiteral("ERROR_");
+    naming.Title = QStringLiteral("Error list");
+    QString error;
+    lastErrorFile_ = ImportErrorFile::Write(DataFolder::Path(), QDate::currentDate(), lines, &error, naming);
+    if (lastErrorFile_.isEmpty()) {
+        if (hooks_.ShowError)
+            hooks_.ShowError(QStringLiteral("The error list could not be written: ") + error);
+        return;
+    }
+    if (hooks_.OpenFile)
+        hooks_.OpenFile(lastErrorFile_);
+}
+
+QString ConfirmationImportJob::Summary(const ConfirmationApply::Result& result) {
+    QString text = QStringLiteral("Confirmed QSOs: %1").arg(result.Confirmed);
+    if (result.Aborted)
+        text += QStringLiteral("\nStopped by Esc after record %1 of %2; the confirmations found before it are kept.")
+                    .arg(result.Processed)
+                    .arg(result.Records);
+    if (!result.Errors.isEmpty())
+        text += QStringLiteral("\nRecords that matched no QSO: %1").arg(result.Errors.size());
+    return text;
+}

@@ -1,0 +1,94 @@
+#include "logbook/services/ConfirmationReport.h"
+
+#include "core/adif/AdifReader.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+// A header may hold a long query description; the marker is near its top.
+constexpr qint64 kConfirmationHeaderPeek = 1 << 16;
+
+// The value of the last item of that name: a report that repeats an item
+// means its second word.
+QString LastConfirmationValue(const QList<AdifField>& fields, QStringView name) {
+    for (qsizetype i = fields.size() - 1; i >= 0; --i)
+        if (fields.at(i).name.compare(name, Qt::CaseInsensitive) == 0)
+            return fields.at(i).value;
+    return {};
+}
+
+QString ConfirmationRecordText(const QList<AdifField>& fields) {
+    QString text;
+    for (const AdifField& field : fields)
+        text += QStringLiteral("<%1:%2>%3 ").arg(field.name).arg(field.value.size()).arg(field.value);
+    return text + QStringLiteral("<EOR>");
+}
+
+ConfirmationRecord ConfirmationOf(const QList<AdifField>& fields) {
+    const auto value = [&fields](const char* name) {
+        return LastConfirmationValue(fields, QString::fromLatin1(name)).trimmed();
+    };
+    ConfirmationRecord record;
+    record.Call = value("CALL").toUpper();
+    record.Band = value("BAND").toUpper();
+    record.Mode = value("MODE").toUpper();
+    record.QsoDate = value("QSO_DATE");
+    record.QslrDate = value("QSLRDATE");
+    record.GridSquare = value("GRIDSQUARE");
+    record.Cqz = value("CQZ");
+    record.Ituz = value("ITUZ");
+    record.State = value("STATE");
+    record.Cnty = value("CNTY");
+    record.Cont = value("CONT");
+    record.Iota = value("IOTA");
+    record.Text = ConfirmationRecordText(fields);
+    return record;
+}
+
+bool LooksLikeWebPage(const QByteArray& top) {
+    const QByteArray start = top.trimmed().left(64).toLower();
+    return start.startsWith("<html") || start.startsWith("<!doctype html");
+}
+
+} // namespace
+
+QString ConfirmationReport::WrongKindText(ConfirmationSource source) {
+    return source == ConfirmationSource::Lotw
+               ? QStringLiteral("The file does not appear to be an ARRL LoTW ADIF file. Processing will not continue")
+               : QStringLiteral("The file does not appear to be an eQSL ADIF file. Processing will not continue");
+}
+
+ConfirmationReport ConfirmationReport::Read(const QString& path, ConfirmationSource source) {
+    ConfirmationReport report;
+    QFile file(path);
+    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
+        return report;
+    const QByteArray top = file.peek(kConfirmationHeaderPeek);
+    const qsizetype end = top.toLower().indexOf("<eoh>");
+    const QString header = QString::fromUtf8(end < 0 ? top : top.left(end));
+    if (LooksLikeWebPage(top)) {
+        file.close();
+        const QFileInfo info(path);
+        const QString page = info.dir().filePath(info.completeBaseName() + QStringLiteral(".htm"));
+        QFile::remove(page);
+        if (QFile::rename(path, page))
+            report.HtmlPage = page;
+        report.Result = Outcome::WrongKind;
+        return report;
+    }
+    const QString marker = source == ConfirmationSource::Lotw ? LotwMarker() : EqslMarker();
+    if (end < 0 || !header.contains(marker, Qt::CaseInsensitive)) {
+        report.Result = Outcome::WrongKind;
+        return report;
+    }
+    AdifReader reader;
+    reader.Start(file);
+    AdifRecord record;
+    while (reader.Next(record))
+        report.Records.append(ConfirmationOf(record.fields));
+    reader.End();
+    report.Result = Outcome::Read;
+    return report;
+}

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+// Which service wrote a confirmation report.
+enum class ConfirmationSource { Lotw, Eqsl };
+
+// One confirmation of a report: the items the matching and the LoTW update
+// use (the last of a repeated item), and the record as the file gave it for
+// the error list.
+struct ConfirmationRecord {
+    QString Call;
+    QString Band;
+    QString Mode;
+    QString QsoDate; // yyyymmdd as the report wrote it
+    QString QslrDate;
+    QString GridSquare;
+    QString Cqz;
+    QString Ituz;
+    QString State;
+    QString Cnty;
+    QString Cont;
+    QString Iota;
+    QString Text;
+};
+
+// A downloaded or chosen report, read whole and checked to be what the
+// service writes: LoTW's status report or an eQSL inbox file.
+class ConfirmationReport {
+public:
+    enum class Outcome {
+        Read,      // the records are there
+        Missing,   // no such file: nothing to do
+        WrongKind, // not this service's report; nothing may change
+    };
+
+    Outcome Result = Outcome::Missing;
+    QList<ConfirmationRecord> Records;
+    // A web page the service answered with, renamed to ".htm" beside the
+    // report so it opens in the browser; empty otherwise.
+    QString HtmlPage;
+
+    static ConfirmationReport Read(const QString& path, ConfirmationSource source);
+
+    // The text every LoTW report carries at its top.
+    static QString LotwMarker() { return QStringLiteral("ARRL Logbook of the World Status Report"); }
+    // The service's name as eQSL writes it into its report header.
+    static QString EqslMarker() { return QStringLiteral("eQSL.cc"); }
+    // What the error box says for a file of another kind.
+    static QString WrongKindText(ConfirmationSource source);
+};

@@ -1,0 +1,418 @@
+#include "logbook/services/TfmSendQSOstoLotW.h"
+
+#include "data/ModeTable.h"
+#include "data/TAdm.h"
+#include "data/sql/DatabaseError.h"
+#include "logbook/services/ConfirmationImportJob.h"
+#include "logbook/services/lotw/LotwSentMarks.h"
+#include "logbook/services/lotw/LotwUploadFile.h"
+#include "logbook/services/lotw/TqslRun.h"
+#include "logbook/services/lotw/TqslStations.h"
+#include "platform/DataFolder.h"
+#include "platform/TDownloadUrl.h"
+#include "widgets/FormStorage.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDateEdit>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kLotwServicesWindowKey = QStringLiteral("TfmSendQSOstoLotW");
+const QString kLotwMainWindowKey = QStringLiteral("TfmEditNewQso");
+
+QString BlankLoginText(const QString& service) {
+    return service + QStringLiteral(" - Blank password or login\r\n    See Logs configuration");
+}
+
+} // namespace
+
+TfmSendQSOstoLotW::TfmSendQSOstoLotW(TAdm& adm, FormStorage& storage, ConfirmationImportJob& import, Hooks hooks,
+                                     QWidget* parent)
+    : QWidget(parent, Qt::Window), adm_(adm), storage_(storage), import_(import), hooks_(std::move(hooks)),
+      addresses_(ServiceAddresses::Read(storage)), tqsl_(new TqslRun(this)) {
+    setObjectName(kLotwServicesWindowKey);
+    setWindowTitle(QStringLiteral("eQSL and LOTW"));
+    auto* layout = new QVBoxLayout(this);
+    Pages = new QTabWidget(this);
+
+    auto* upload = new QWidget(Pages);
+    auto* uploadForm = new QFormLayout(upload);
+    TQSLPath = new QLineEdit(upload);
+    TQSLPath->setObjectName(QStringLiteral("TQSLPath"));
+    TQSLPath->setPlaceholderText(QStringLiteral("tqsl on the PATH"));
+    auto* choose = new QPushButton(QStringLiteral("..."), upload);
+    auto* pathRow = new QHBoxLayout;
+    pathRow->addWidget(TQSLPath);
+    pathRow->addWidget(choose);
+    uploadForm->addRow(QStringLiteral("TQSL program"), pathRow);
+    edtTQSLStationLocationName = new QComboBox(upload);
+    edtTQSLStationLocationName->setObjectName(QStringLiteral("edtTQSLStationLocationName"));
+    edtTQSLStationLocationName->setEditable(true);
+    uploadForm->addRow(QStringLiteral("TQSL station location"), edtTQSLStationLocationName);
+    cbNotSend = new QCheckBox(QStringLiteral("Only create the TQ8 file, do not send it to LoTW"), upload);
+    cbNotSend->setObjectName(QStringLiteral("cbNotSend"));
+    uploadForm->addRow(cbNotSend);
+    btnDoLoTWUpdate = new QPushButton(QStringLiteral("Create LoTW Files"), upload);
+    btnDoLoTWUpdate->setObjectName(QStringLiteral("btnDoLoTWUpdate"));
+    uploadForm->addRow(btnDoLoTWUpdate);
+    UploadProgress = new QProgressBar(upload);
+    uploadForm->addRow(UploadProgress);
+    UploadStatus = new QLabel(upload);
+    UploadStatus->setWordWrap(true);
+    uploadForm->addRow(UploadStatus);
+    Pages->addTab(upload, QStringLiteral("Upload to LoTW"));
+
+    auto* download = new QWidget(Pages);
+    auto* downloadForm = new QFormLayout(download);
+    const auto serviceRow = [download](QDateEdit*& date, QPushButton*& connect, QPushButton*& pick,
+                                       const QString& caption) {
+        date = new QDateEdit(QDate::currentDate(), download);
+        date->setCalendarPopup(true);
+        date->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+        connect = new QPushButton(caption, download);
+        pick = new QPushButton(QStringLiteral("Import file..."), download);
+        auto* row = new QHBoxLayout;
+        row->addWidget(date);
+        row->addWidget(connect);
+        row->addWidget(pick);
+        return row;
+    };
+    downloadForm->addRow(QStringLiteral("LoTW, since"),
+                         serviceRow(LotWDate, btCheck1, SpeedButton1, QStringLiteral("Connect with LotW")));
+    downloadForm->addRow(QStringLiteral("eQSL, since"),
+                         serviceRow(eQSLDate, btCheck, SpeedButton2, QStringLiteral("Connect with eQSLcc")));
+    LotWDate->setObjectName(QStringLiteral("LotWDate"));
+    eQSLDate->setObjectName(QStringLiteral("eQSLDate"));
+    btCheck1->setObjectName(QStringLiteral("btCheck1"));
+    btCheck->setObjectName(QStringLiteral("btCheck"));
+    SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
+    SpeedButton2->setObjectName(QStringLiteral("SpeedButton2"));
+    LProgressDownload = new QLabel(QStringLiteral("..."), download);
+    LNew = new QLabel(QStringLiteral("..."), download);
+    LNew->setWordWrap(true);
+    DownloadProgress = new QProgressBar(download);
+    downloadForm->addRow(LProgressDownload);
+    downloadForm->addRow(DownloadProgress);
+    downloadForm->addRow(LNew);
+    Pages->addTab(download, QStringLiteral("Confirmations"));
+
+    BuildMenu(this);
+    layout->addWidget(Pages);
+
+    connect(choose, &QPushButton::clicked, this, [this] {
+        const QString file = QFileDialog::getOpenFileName(this, QString(), TQSLPath->text());
+        if (!file.isEmpty())
+            TQSLPath->setText(file);
+    });
+    connect(btnDoLoTWUpdate, &QPushButton::clicked, this, &TfmSendQSOstoLotW::btnDoLoTWUpdateClick);
+    connect(btCheck1, &QPushButton::clicked, this, &TfmSendQSOstoLotW::btCheck1Click);
+    connect(btCheck, &QPushButton::clicked, this, &TfmSendQSOstoLotW::btCheckClick);
+    connect(SpeedButton1, &QPushButton::clicked, this, &TfmSendQSOstoLotW::SpeedButton1Click);
+    connect(SpeedButton2, &QPushButton::clicked, this, &TfmSendQSOstoLotW::SpeedButton2Click);
+    connect(tqsl_, &TqslRun::Done, this, [this](const TqslRun::Outcome& outcome) {
+        btnDoLoTWUpdate->setEnabled(true);
+        UploadProgress->setRange(0, 1);
+        UploadProgress->setValue(0);
+        bool marked = false;
+        if (!outcome.Confirmed) {
+            UploadStatus->setText(QStringLiteral("Nothing was marked sent. The upload file stays in %1")
+                                      .arg(QDir::toNativeSeparators(uploadFile_)));
+            Error(outcome.Message);
+        } else {
+            try {
+                const int count = MarkSentToLotw(adm_, uploading_);
+                marked = true;
+                const bool signOnly = cbNotSend->isChecked();
+                UploadStatus->setText(signOnly ? QStringLiteral("Signed file: %1; %2 QSOs marked sent")
+                                                     .arg(QDir::toNativeSeparators(TqslRun::SignedFile(uploadFile_)))
+                                                     .arg(count)
+                                               : QStringLiteral("Uploaded to LoTW; %1 QSOs marked sent").arg(count));
+                if (!signOnly) {
+                    QFile::remove(TqslRun::SignedFile(uploadFile_));
+                    QFile::remove(uploadFile_);
+                }
+            } catch (const DatabaseError& error) {
+                Error(QStringLiteral("TQSL took the file, but the QSOs could not be marked sent: ") + error.Message());
+            }
+        }
+        uploading_.clear();
+        emit UploadEnded(marked);
+    });
+    Restore();
+}
+
+TfmSendQSOstoLotW::~TfmSendQSOstoLotW() = default;
+
+void TfmSendQSOstoLotW::BuildMenu(QWidget* owner) {
+    auto* bar = new QMenuBar(owner);
+    QMenu* file = bar->addMenu(QStringLiteral("File"));
+    QAction* lotw = file->addAction(QStringLiteral("Your Logbook of the World User Account Home Page"));
+    lotw->setObjectName(QStringLiteral("mnuViewtheLoTWWebsite"));
+    QAction* eqsl = file->addAction(QStringLiteral("Your Logbook of the eQSL User Account Home Page"));
+    eqsl->setObjectName(QStringLiteral("YourLogbookoftheWorldUserAccountHomePage1"));
+    connect(lotw, &QAction::triggered, this, &TfmSendQSOstoLotW::mnuViewtheLoTWWebsiteClick);
+    connect(eqsl, &QAction::triggered, this, &TfmSendQSOstoLotW::YourLogbookoftheWorldUserAccountHomePage1Click);
+    if (hooks_.ExportLogRange) {
+        QAction* exportRange = bar->addAction(QStringLiteral("Export information from a Logbook to..."));
+        connect(exportRange, &QAction::triggered, this, [this] { hooks_.ExportLogRange(); });
+    }
+    auto* view = new QAction(QStringLiteral("&View the LoTW Web site"), this);
+    connect(view, &QAction::triggered, this, &TfmSendQSOstoLotW::mnuViewtheLoTWWebsiteClick);
+    addAction(view);
+    setContextMenuPolicy(Qt::ActionsContextMenu);
+    static_cast<QVBoxLayout*>(layout())->setMenuBar(bar);
+}
+
+void TfmSendQSOstoLotW::Restore() {
+    TQSLPath->setText(storage_.ReadValue(kLotwMainWindowKey, QStringLiteral("TrustedQSLPatch"), QString()).toString());
+    edtTQSLStationLocationName->addItems(TqslStations::Names(TqslStations::DefaultFile()));
+    const QString location =
+        storage_.ReadValue(kLotwServicesWindowKey, QStringLiteral("edtTQSLStationLocationName_Text"), QString()).toString();
+    if (!location.isEmpty())
+        edtTQSLStationLocationName->setCurrentText(location);
+    cbNotSend->setChecked(storage_.ReadValue(kLotwServicesWindowKey, QStringLiteral("cbNotSend_Checked"), false).toBool());
+    const auto date = [this](const QString& name, QDateEdit* edit) {
+        const QDate stored = QDate::fromString(
+            storage_.ReadValue(kLotwServicesWindowKey, name, QString()).toString(), Qt::ISODate);
+        if (stored.isValid())
+            edit->setDate(stored);
+    };
+    date(QStringLiteral("LotWDate"), LotWDate);
+    date(QStringLiteral("eQSLDate"), eQSLDate);
+}
+
+void TfmSendQSOstoLotW::Save() const {
+    storage_.SaveValue(kLotwMainWindowKey, QStringLiteral("TrustedQSLPatch"), TQSLPath->text().trimmed());
+    storage_.SaveValue(kLotwServicesWindowKey, QStringLiteral("edtTQSLStationLocationName_Text"),
+                       edtTQSLStationLocationName->currentText());
+    storage_.SaveValue(kLotwServicesWindowKey, QStringLiteral("cbNotSend_Checked"), cbNotSend->isChecked());
+    storage_.SaveValue(kLotwServicesWindowKey, QStringLiteral("LotWDate"), LotWDate->date().toString(Qt::ISODate));
+    storage_.SaveValue(kLotwServicesWindowKey, QStringLiteral("eQSLDate"), eQSLDate->date().toString(Qt::ISODate));
+}
+
+void TfmSendQSOstoLotW::closeEvent(QCloseEvent* event) {
+    Save();
+    QWidget::closeEvent(event);
+    if (hooks_.Closed)
+        hooks_.Closed();
+}
+
+void TfmSendQSOstoLotW::Error(const QString& text) const {
+    if (hooks_.ShowError)
+        hooks_.ShowError(text);
+}
+
+void TfmSendQSOstoLotW::Message(const QString& text) const {
+    if (hooks_.ShowMessage)
+        hooks_.ShowMessage(text);
+}
+
+QString TfmSendQSOstoLotW::DownloadFolder() const {
+    return QDir(DataFolder::Path()).filePath(QStringLiteral("Download"));
+}
+
+bool TfmSendQSOstoLotW::IsBusy() const {
+    return tqsl_->IsRunning() || download_ != nullptr;
+}
+
+void TfmSendQSOstoLotW::btnDoLoTWUpdateClick() {
+    const LogConfig& log = adm_.CurrentLog;
+    if (log.ELotWUserName.trimmed().isEmpty() || log.ELotWPassword.isEmpty()) {
+        Error(BlankLoginText(QStringLiteral("LotW")));
+        return;
+    }
+    if (tqsl_->IsRunning()) {
+        UploadStatus->setText(QStringLiteral("TQSL is already running. Cannot continue."));
+        Error(UploadStatus->text());
+        return;
+    }
+    Save();
+    try {
+        const QList<LotwUploadFile::Contact> contacts =
+            LotwUploadFile::Unsent(adm_.LogWorkQuery(), log.LogFileName.trimmed());
+        if (contacts.isEmpty()) {
+            Message(QStringLiteral("There is no data to send to LotW"));
+            return;
+        }
+        const QDateTime now = QDateTime::currentDateTime();
+        uploadFile_ = LotwUploadFile::PathFor(DataFolder::Path(), now);
+        const QByteArray text = LotwUploadFile::Text(contacts, ModeTable::AdifNames(adm_.LogWorkQuery()), now,
+                                                     QCoreApplication::applicationVersion());
+        QString error;
+        if (!LotwUploadFile::Write(uploadFile_, text, &error)) {
+            Error(QStringLiteral("The LoTW file could not be written: ") + error);
+            return;
+        }
+        uploading_.clear();
+        for (const LotwUploadFile::Contact& contact : contacts)
+            uploading_ << contact.Key;
+    } catch (const DatabaseError& error) {
+        Error(error.Message());
+        return;
+    }
+    btnDoLoTWUpdate->setEnabled(false);
+    UploadProgress->setRange(0, 0);
+    UploadStatus->setText(QStringLiteral("TQSL is signing %1 QSOs...").arg(uploading_.size()));
+    tqsl_->Start(TqslRun::Program(TQSLPath->text()), edtTQSLStationLocationName->currentText().trimmed(),
+                 uploadFile_, cbNotSend->isChecked());
+}
+
+void TfmSendQSOstoLotW::SetDownloadButtons(bool enabled) {
+    btCheck1->setEnabled(enabled);
+    btCheck->setEnabled(enabled);
+    SpeedButton1->setEnabled(enabled);
+    SpeedButton2->setEnabled(enabled);
+}
+
+void TfmSendQSOstoLotW::StartDownload(const QUrl& url, const QString& file, bool failIfNoLength,
+                                      std::function<void(bool ok)> done) {
+    SetDownloadButtons(false);
+    downloadDone_ = std::move(done);
+    download_ = std::make_unique<TDownloadUrl>(url.toString(QUrl::FullyEncoded), file, failIfNoLength);
+    connect(download_.get(), &TDownloadUrl::DownloadMessage, this, &TfmSendQSOstoLotW::DownloadMessage);
+    download_->Start();
+}
+
+void TfmSendQSOstoLotW::DownloadMessage(qint64 wParam, qint64 lParam) {
+    if (wParam != TDownloadUrl::Finished && wParam != TDownloadUrl::Failed) {
+        LProgressDownload->setText(QStringLiteral("Download %1 of %2, (%3Mb/%4Mb)")
+                                       .arg(wParam)
+                                       .arg(lParam)
+                                       .arg(wParam / 1048576.0, 0, 'f', 2)
+                                       .arg(lParam / 1048576.0, 0, 'f', 2));
+        DownloadProgress->setRange(0, lParam > 0 ? 1000 : 0);
+        if (lParam > 0)
+            DownloadProgress->setValue(int(wParam * 1000 / lParam));
+        return;
+    }
+    const bool ok = wParam == TDownloadUrl::Finished;
+    const QString error = download_->ErrorText();
+    // The download is released after its own signal has returned.
+    download_.release()->deleteLater();
+    DownloadProgress->setRange(0, 1);
+    DownloadProgress->setValue(0);
+    SetDownloadButtons(true);
+    if (!ok) {
+        LProgressDownload->setText(QStringLiteral("error"));
+        Error(error);
+    }
+    auto done = std::move(downloadDone_);
+    downloadDone_ = nullptr;
+    if (done)
+        done(ok);
+    if (!download_)
+        emit DownloadEnded();
+}
+
+void TfmSendQSOstoLotW::btCheck1Click() {
+    LProgressDownload->setText(QStringLiteral("..."));
+    LNew->setText(QStringLiteral("..."));
+    const LogConfig& log = adm_.CurrentLog;
+    if (log.ELotWUserName.trimmed().isEmpty() || log.ELotWPassword.isEmpty()) {
+        Error(BlankLoginText(QStringLiteral("LotW")));
+        return;
+    }
+    if (download_)
+        return;
+    const QString path = QDir(DownloadFolder()).filePath(QStringLiteral("updateLotW.adi"));
+    QFile::remove(path);
+    LNew->setText(QStringLiteral("lotwreport.adi"));
+    const QUrl url = addresses_.LotwReport(log.ELotWUserName.trimmed(), log.ELotWPassword, LotWDate->date().addDays(-1));
+    StartDownload(url, path, false, [this, path](bool ok) {
+        if (ok)
+            ReportDownloaded(ConfirmationSource::Lotw, path);
+    });
+}
+
+void TfmSendQSOstoLotW::btCheckClick() {
+    LProgressDownload->setText(QStringLiteral("..."));
+    LNew->setText(QStringLiteral("..."));
+    const LogConfig& log = adm_.CurrentLog;
+    if (log.EQSLUserName.trimmed().isEmpty() || log.EQSLPassword.isEmpty()) {
+        Error(BlankLoginText(QStringLiteral("eQSLcc")));
+        return;
+    }
+    if (download_)
+        return;
+    const QString page = QDir(DownloadFolder()).filePath(QStringLiteral("eQSLinbox.htm"));
+    const QUrl url = addresses_.EqslInbox(log.EQSLUserName.trimmed(), log.EQSLPassword, eQSLDate->date().addDays(-1));
+    StartDownload(url, page, false, [this, page](bool ok) {
+        if (!ok)
+            return;
+        QFile file(page);
+        const QString text = file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+        file.close();
+        QFile::remove(page);
+        InboxRead(text);
+    });
+}
+
+void TfmSendQSOstoLotW::InboxRead(const QString& page) {
+    const EqslInboxAnswer answer = EqslInboxAnswer::Parse(page);
+    if (answer.Link.isEmpty()) {
+        LNew->setText(answer.Heading);
+        if (answer.Heading == EqslInboxAnswer::NoEntriesText())
+            Message(answer.Heading);
+        else
+            Error(answer.Heading.isEmpty() ? QStringLiteral("eQSL answered without a file of confirmations.")
+                                           : QStringLiteral("eQSL: ") + answer.Heading);
+        return;
+    }
+    const QUrl file = addresses_.EqslFile(answer.Link);
+    if (file.isEmpty()) {
+        Error(QStringLiteral("The eQSL inbox named a file this program does not fetch: it is not a path on the "
+                             "eQSL server."));
+        return;
+    }
+    LNew->setText(answer.Link);
+    const QString path = QDir(DownloadFolder()).filePath(QStringLiteral("updateeQSLcc.adi"));
+    QFile::remove(path);
+    StartDownload(file, path, true, [this, path](bool ok) {
+        if (ok)
+            ReportDownloaded(ConfirmationSource::Eqsl, path);
+    });
+}
+
+void TfmSendQSOstoLotW::ReportDownloaded(ConfirmationSource source, const QString& path) {
+    LNew->setText(QStringLiteral("Downloaded file ") + QDir::toNativeSeparators(path));
+    import_.Import(source, path);
+    (source == ConfirmationSource::Lotw ? LotWDate : eQSLDate)->setDate(QDate::currentDate());
+    Save();
+}
+
+void TfmSendQSOstoLotW::SpeedButton1Click() {
+    const QString file = hooks_.ChooseReport ? hooks_.ChooseReport(DownloadFolder()) : QString();
+    if (!file.isEmpty())
+        import_.Import(ConfirmationSource::Lotw, file);
+}
+
+void TfmSendQSOstoLotW::SpeedButton2Click() {
+    const QString file = hooks_.ChooseReport ? hooks_.ChooseReport(DownloadFolder()) : QString();
+    if (!file.isEmpty())
+        import_.Import(ConfirmationSource::Eqsl, file);
+}
+
+void TfmSendQSOstoLotW::mnuViewtheLoTWWebsiteClick() {
+    if (hooks_.OpenUrl)
+        hooks_.OpenUrl(addresses_.LotwAccountPage());
+}
+
+void TfmSendQSOstoLotW::YourLogbookoftheWorldUserAccountHomePage1Click() {
+    if (hooks_.OpenUrl)
+        hooks_.OpenUrl(addresses_.EqslAccountPage());
+}

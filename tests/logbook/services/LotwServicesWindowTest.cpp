@@ -1,0 +1,303 @@
+#include "logbook/services/TfmSendQSOstoLotW.h"
+
+#include "AdmLogFixture.h"
+#include "LogCapture.h"
+#include "LoopbackHttpServer.h"
+#include "data/log/LogList.h"
+#include "logbook/services/ConfirmationImportJob.h"
+#include "logbook/services/lotw/LotwUploadFile.h"
+#include "logbook/services/lotw/TqslRun.h"
+#include "logbook/services/lotw/TqslStations.h"
+#include "platform/DataFolder.h"
+#include "widgets/FormStorage.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+// tqsl as the tests play it: records its arguments, writes the file named by
+// -o, prints a final status and ends as the environment says.
+const char* const kFakeTqsl = R"(#!/bin/sh
+printf '%s\n' "$@" > "$FAKE_TQSL_ARGS"
+out=""
+prev=""
+for a in "$@"; do
+  if [ "$prev" = "-o" ]; then out="$a"; fi
+  prev="$a"
+done
+if [ -n "$out" ] && [ "$FAKE_TQSL_TQ8" != "none" ]; then printf 'signed' > "$out"; fi
+echo "Final Status: ${FAKE_TQSL_STATUS:-Success(0)}"
+case "$FAKE_TQSL_END" in
+  kill) kill -9 $$ ;;
+  hang) exec cat ;;
+esac
+exit ${FAKE_TQSL_EXIT:-0}
+)";
+
+class LotwServicesWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        qputenv("VORNIK_SECRET_STORE", "file");
+        fx.Module().CurrentLog = *LogList(fx.Logs()).Find("Main log");
+        fx.Module().CurrentLog.ELotWUserName = "UA3AAA";
+        fx.Module().CurrentLog.ELotWPassword = password;
+        fx.Module().CurrentLog.EQSLUserName = "UA3AAA";
+        fx.Module().CurrentLog.EQSLPassword = password;
+        const QString fake = bin.filePath("tqsl");
+        QFile script(fake);
+        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+        script.write(kFakeTqsl);
+        script.close();
+        script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        oldPath = qgetenv("PATH");
+        qputenv("PATH", QFile::encodeName(bin.path()) + ':' + oldPath);
+        qputenv("FAKE_TQSL_ARGS", QFile::encodeName(bin.filePath("args.txt")));
+        storage.SaveValue("TfmSendQSOstoLotW", "LotwServiceAddress", server.Url(""));
+        storage.SaveValue("TfmSendQSOstoLotW", "EqslServiceAddress", server.Url(""));
+        TfmSendQSOstoLotW::Hooks hooks;
+        hooks.ShowError = [this](const QString& text) { errors << text; };
+        hooks.ShowMessage = [this](const QString& text) { messages << text; };
+        window = std::make_unique<TfmSendQSOstoLotW>(fx.Module(), storage, import, hooks);
+        window->edtTQSLStationLocationName->setCurrentText("Home QTH");
+        window->show();
+    }
+    void TearDown() override {
+        window.reset();
+        qputenv("PATH", oldPath);
+        for (const char* name : {"FAKE_TQSL_ARGS", "FAKE_TQSL_EXIT", "FAKE_TQSL_END", "FAKE_TQSL_STATUS", "FAKE_TQSL_TQ8"})
+            qunsetenv(name);
+    }
+
+    qint64 Add(const QString& call, const QString& date, const QString& band, const QString& mode,
+               QVariantMap extra = {}) {
+        QVariantMap values{{"CallSign", call}, {"Call", call},   {"QSODate", date}, {"QSOTime", "10:15"},
+                           {"QSOBand", band}, {"QSOMode", mode}, {"LoTWSent", 0},  {"LoTWRec", 0},
+                           {"QSLReceQSLcc", 0}};
+        for (auto it = extra.begin(); it != extra.end(); ++it)
+            values.insert(it.key(), it.value());
+        return fx.Insert(values);
+    }
+    QVariant Raw(qint64 key, const QString& column) const {
+        return fx.Logs().Scalar(QStringLiteral("SELECT \"%1\" FROM \"%2\" WHERE UnUsedIndex = :k").arg(column, fx.Table()),
+                                {{QStringLiteral("k"), key}});
+    }
+    // Presses "Create LoTW Files" and waits for TQSL's end; whether it marked.
+    bool Upload() {
+        QSignalSpy ended(window.get(), &TfmSendQSOstoLotW::UploadEnded);
+        QTest::mouseClick(window->btnDoLoTWUpdate, Qt::LeftButton);
+        if (ended.isEmpty() && !ended.wait(30000))
+            return false;
+        return ended.first().first().toBool();
+    }
+    QStringList TqslArguments() const {
+        QFile file(bin.filePath("args.txt"));
+        if (!file.open(QIODevice::ReadOnly))
+            return {};
+        return QString::fromLocal8Bit(file.readAll()).split('\n', Qt::SkipEmptyParts);
+    }
+    void Download(QPushButton* button) {
+        QSignalSpy ended(window.get(), &TfmSendQSOstoLotW::DownloadEnded);
+        QTest::mouseClick(button, Qt::LeftButton);
+        ASSERT_TRUE(ended.wait(30000));
+    }
+
+    AdmLogFixture fx;
+    QTemporaryDir bin;
+    QByteArray oldPath;
+    FormStorage storage{QDir(bin.path()).filePath("registry.ini"), SecretStore::Backend::FileOnly};
+    LoopbackHttpServer server;
+    ConfirmationImportJob import{fx.Module(), {}};
+    std::unique_ptr<TfmSendQSOstoLotW> window;
+    QStringList errors;
+    QStringList messages;
+    const QString password = QStringLiteral("p&ss w+rd=");
+};
+
+TEST_F(LotwServicesWindowTest, ContactsAreMarkedSentOnlyWhenTqslConfirmsTheUpload) {
+    struct Case {
+        const char* what;
+        const char* exit;
+        const char* end;
+        const char* status;
+        bool marked;
+    };
+    const QList<Case> cases{
+        {"exit 0", "0", "", "Success(0)", true},
+        {"already uploaded, all of them", "8", "", "", true},
+        {"already uploaded, some of them", "9", "", "", true},
+        {"cancelled", "1", "", "", false},
+        {"rejected by LoTW", "2", "", "", false},
+        {"no connection to LoTW", "11", "", "", false},
+        {"exit 0 with an error in its final status", "0", "", "Error - upload failed", false},
+        {"killed", "0", "kill", "", false},
+        {"hanging past the time-out", "0", "hang", "", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // Only the hanging run meets the time-out; the others have all the time they need.
+        window->Tqsl().TimeoutMs = QByteArray(c.end) == "hang" ? 300 : 120000;
+        fx.Logs().Exec(QStringLiteral("DELETE FROM \"%1\"").arg(fx.Table()));
+        const qint64 key = Add("W1AW", "2024-03-01", "14.025", "CW");
+        errors.clear();
+        qputenv("FAKE_TQSL_EXIT", c.exit);
+        qputenv("FAKE_TQSL_END", c.end);
+        qputenv("FAKE_TQSL_STATUS", c.status);
+        EXPECT_EQ(Upload(), c.marked) << errors.join(QStringLiteral("\n")).toStdString() << window->UploadStatus->text().toStdString();
+        EXPECT_EQ(Raw(key, "LoTWSent").toInt(), c.marked ? -1 : 0);
+        EXPECT_EQ(errors.isEmpty(), c.marked) << errors.join(QStringLiteral("\n")).toStdString();
+        const QStringList arguments = TqslArguments();
+        ASSERT_EQ(arguments.size(), 8);
+        EXPECT_EQ(arguments.mid(0, 7), (QStringList{"-x", "-d", "-u", "-a", "compliant", "-l", "Home QTH"}));
+        EXPECT_TRUE(arguments[7].startsWith(QDir(DataFolder::Path()).filePath("LoTW Logs/LoTW_ADIF_")));
+        // A failed run leaves its file for a manual upload; a confirmed one removes it.
+        EXPECT_EQ(QFile::exists(arguments[7]), !c.marked);
+    }
+}
+
+TEST_F(LotwServicesWindowTest, SignOnlyMarksWhenTheSignedFileIsWritten) {
+    window->cbNotSend->setChecked(true);
+    const qint64 key = Add("W1AW", "2024-03-01", "14.025", "CW");
+    qputenv("FAKE_TQSL_TQ8", "none");
+    EXPECT_FALSE(Upload());
+    EXPECT_EQ(Raw(key, "LoTWSent").toInt(), 0);
+    qunsetenv("FAKE_TQSL_TQ8");
+    EXPECT_TRUE(Upload());
+    EXPECT_EQ(Raw(key, "LoTWSent").toInt(), -1);
+    const QStringList arguments = TqslArguments();
+    ASSERT_EQ(arguments.size(), 9);
+    EXPECT_EQ(arguments.mid(0, 6), (QStringList{"-x", "-d", "-a", "compliant", "-l", "Home QTH"}));
+    EXPECT_EQ(arguments[6], "-o");
+    EXPECT_EQ(arguments[7], TqslRun::SignedFile(arguments[8]));
+    EXPECT_TRUE(QFile::exists(arguments[7]));
+}
+
+TEST_F(LotwServicesWindowTest, NoUnsentContactsWritesNoFileAndBlankLoginStops) {
+    Add("W1AW", "2024-03-01", "14.025", "CW", {{"LoTWSent", -1}});
+    QTest::mouseClick(window->btnDoLoTWUpdate, Qt::LeftButton);
+    EXPECT_EQ(messages, QStringList{"There is no data to send to LotW"});
+    EXPECT_FALSE(QDir(DataFolder::Path()).exists("LoTW Logs") &&
+                 !QDir(QDir(DataFolder::Path()).filePath("LoTW Logs")).isEmpty());
+    fx.Module().CurrentLog.ELotWPassword.clear();
+    QTest::mouseClick(window->btnDoLoTWUpdate, Qt::LeftButton);
+    QTest::mouseClick(window->btCheck1, Qt::LeftButton);
+    EXPECT_EQ(errors, QStringList(2, "LotW - Blank password or login\r\n    See Logs configuration"));
+    EXPECT_EQ(server.Requests("/lotwuser/lotwreport.adi"), 0);
+}
+
+TEST_F(LotwServicesWindowTest, TheUploadFileHasTheLayoutTqslSigns) {
+    const QList<LotwUploadFile::Contact> contacts{
+        {1, "W1AW", QDate(2024, 3, 1), "10:15", "14.0250", "CW", ""},
+        {2, "RS0ISS", QDate(2024, 3, 2), "23:59", "145.825", "BPSK31", "ISS"},
+    };
+    const QByteArray text = LotwUploadFile::Text(contacts, {{"BPSK31", "PSK31"}, {"CW", " "}},
+                                                 QDateTime(QDate(2024, 3, 5), QTime(7, 8, 9)), " 1.2.3 ");
+    EXPECT_EQ(text, QByteArray("#\r\n"
+                               "#   Created:  05-Mar-2024 07:08:09\r\n"
+                               "# VORNIK log v.1.2.3\r\n"
+                               "# Record count: 2\r\n"
+                               "#\r\n"
+                               "<ADIF_VERS:3>2.0\r\n"
+                               "<PROGRAMID:10>VORNIK log\r\n"
+                               "<PROGRAMVERSION:5>1.2.3\r\n"
+                               "<EOH>\r\n"
+                               "\r\n"
+                               "<CALL:4>W1AW <QSO_DATE:8>20240301<TIME_ON:4>1015<BAND:3>20M<FREQ:6>14.025 "
+                               "<MODE:2>CW <EOR>\r\n"
+                               "<CALL:6>RS0ISS <QSO_DATE:8>20240302<TIME_ON:4>2359<BAND:2>2M<FREQ:7>145.825 "
+                               "<MODE:5>PSK31 <SAT_NAME:3>ISS <PROP_MODE:3>SAT <EOR>\r\n"));
+}
+
+TEST_F(LotwServicesWindowTest, TheLotwReportDownloadIsImported) {
+    const qint64 key = Add("W1AW", "2024-03-01", "7.074", "FT8");
+    server.Put("/lotwuser/lotwreport.adi",
+               {.Body = "ARRL Logbook of the World Status Report\n<PROGRAMID:4>LoTW\n<EOH>\n"
+                        "<CALL:4>W1AW<BAND:3>40M<MODE:3>FT8<QSO_DATE:8>20240301<QSLRDATE:8>20240305"
+                        "<GRIDSQUARE:6>FN31pr<CQZ:1>5<EOR>\n"});
+    window->LotWDate->setDate(QDate(2024, 3, 10));
+    Download(window->btCheck1);
+    EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+    EXPECT_EQ(Raw(key, "LoTWRec").toInt(), -1);
+    EXPECT_EQ(Raw(key, "Grid").toString(), "FN31pr");
+    EXPECT_EQ(Raw(key, "CQZone").toString(), "05");
+    EXPECT_EQ(server.LastTarget("/lotwuser/lotwreport.adi"),
+              "/lotwuser/lotwreport.adi?login=UA3AAA&password=p%26ss%20w%2Brd%3D&qso_query=1&qso_withown=yes"
+              "&qso_qsldetail=yes&qso_qslsince=2024-03-09&qso_owncall=");
+    EXPECT_EQ(window->LotWDate->date(), QDate::currentDate());
+    EXPECT_TRUE(window->LNew->text().startsWith("Downloaded file "));
+}
+
+TEST_F(LotwServicesWindowTest, AFailedDownloadNamesNoPassword) {
+    LogCapture log("vornik.platform");
+    server.Put("/lotwuser/lotwreport.adi", {.Body = QByteArray(4000, 'x'), .CutHalf = true});
+    Download(window->btCheck1);
+    ASSERT_EQ(log.Warnings().size(), 1);
+    EXPECT_FALSE(log.Warnings()[0].contains("p%26ss")) << log.Warnings()[0].toStdString();
+    EXPECT_TRUE(log.Warnings()[0].contains("/lotwuser/lotwreport.adi"));
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_FALSE(errors[0].contains("password", Qt::CaseInsensitive)) << errors[0].toStdString();
+    EXPECT_FALSE(errors[0].contains("p%26ss")) << errors[0].toStdString();
+    EXPECT_EQ(window->LProgressDownload->text(), "error");
+}
+
+TEST_F(LotwServicesWindowTest, TheEqslInboxLeadsToItsFileOrSaysWhyNot) {
+    const qint64 key = Add("OK1AB", "2024-03-01", "14.070", "PSK31");
+    const QByteArray report = "Received eQSLs for UA3AAA\n<PROGRAMID:21>eQSL.cc DownloadInBox\n<EOH>\n"
+                              "<CALL:5>OK1AB<BAND:3>20M<MODE:3>PSK<QSO_DATE:8>20240301<EOR>\n";
+    server.Put("/qslcard/downloadedfiles/ua3aaa.adi", {.Body = report});
+    struct Case {
+        const char* what;
+        QByteArray inbox;
+        int fileRequests;
+        QStringList messages;
+        int errors;
+    };
+    const QList<Case> cases{
+        {"no entries", "<html><body><h3> You have no log entries </h3></body></html>", 0,
+         {"You have no log entries"}, 0},
+        {"another host", "<li><a href=\"http://192.0.2.1/x.adi\">.ADI file</a>\n", 0, {}, 1},
+        {"a path out of the folder", "<li><a href=\"../../x.adi\">.ADI file</a>\n", 0, {}, 1},
+        {"the service's own error", "<H3>Error: Password incorrect</H3>", 0, {}, 1},
+        {"the prepared file", "<html>\n<li><a href=\"downloadedfiles/ua3aaa.adi\">.ADI file</a>\n</html>", 1, {}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        errors.clear();
+        messages.clear();
+        const int before = server.Requests("/qslcard/downloadedfiles/ua3aaa.adi");
+        server.Put("/qslcard/DownloadInbox.cfm", {.Body = c.inbox});
+        Download(window->btCheck);
+        EXPECT_EQ(server.Requests("/qslcard/downloadedfiles/ua3aaa.adi") - before, c.fileRequests);
+        EXPECT_EQ(messages.filter("no log entries").size(), c.messages.size());
+        EXPECT_EQ(errors.size(), c.errors) << errors.join('\n').toStdString();
+        EXPECT_EQ(Raw(key, "QSLReceQSLcc").toInt(), c.fileRequests > 0 ? -1 : 0);
+    }
+    server.Put("/qslcard/DownloadInbox.cfm", {.Body = "<html><H3>Error: Password incorrect</h3></html>"});
+    Download(window->btCheck);
+    EXPECT_EQ(window->LNew->text(), "Error: Password incorrect");
+    EXPECT_TRUE(server.LastTarget("/qslcard/DownloadInbox.cfm").contains("Password=p%26ss%20w%2Brd%3D"));
+}
+
+TEST(TqslStationsTest, NamesComeFromStationData) {
+    QTemporaryDir dir;
+    QFile file(dir.filePath("station_data"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("<?xml version=\"1.0\"?>\n<StationDataFile>\n"
+               "<StationData name=\"Home QTH\"><CALL>UA3AAA</CALL><DXCC>54</DXCC></StationData>\n"
+               "<StationData name=\"Dacha &amp; field\"><CALL>UA3AAA/P</CALL></StationData>\n"
+               "</StationDataFile>\n");
+    file.close();
+    EXPECT_EQ(TqslStations::Names(file.fileName()), (QStringList{"Home QTH", "Dacha & field"}));
+    EXPECT_TRUE(TqslStations::Names(dir.filePath("missing")).isEmpty());
+}
+
+} // namespace
