@@ -35,8 +35,14 @@ QStringList QslPrintQueueLine::Fields(const QsoRecord& qso, const Context& conte
         return {};
     const QString today = qso.QSLRec ? context.Today.toString(QStringLiteral("yyyyMMdd")) : QString();
     const QString manager = qso.QSLManager.trimmed();
-    const QString country =
-        context.Country ? context.Country(!manager.isEmpty() ? manager : qso.MainPrefix) : QString();
+    // The contact's own call names its country; its stored main prefix may be one
+    // letter ("R"), which as a call would read as another country.
+    QString country;
+    if (context.Country) {
+        country = context.Country(!manager.isEmpty() ? manager : qso.CallSign.trimmed());
+        if (country.isEmpty() && manager.isEmpty())
+            country = context.Country(qso.MainPrefix);
+    }
     QStringList fields{
         context.Operator,
         qso.CallSign.trimmed(),

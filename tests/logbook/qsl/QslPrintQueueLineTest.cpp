@@ -3,6 +3,8 @@
 #include "core/QsoRecord.h"
 #include "logbook/qsl/QslPrintQueueFolder.h"
 
+#include <QMap>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -65,6 +67,34 @@ TEST(QslPrintQueueLineTest, FileNameCarriesRouteAddresseeAndCall) {
     }
     EXPECT_EQ(QslPrintQueueFolder::ChainName("B_DL-DL1ABC", 0), "B_DL-DL1ABC.qpq");
     EXPECT_EQ(QslPrintQueueFolder::ChainName("B_DL-DL1ABC", 12), "B_DL-DL1ABC_12.qpq");
+}
+
+TEST(QslPrintQueueLineTest, TheCountryIsTheManagersOrElseTheContactsOwnCalls) {
+    // A one-letter main prefix ("R") read as a call would be R0, the Far East.
+    const QMap<QString, QString> countries{{"UA3AAA", "Russia (European)"},
+                                           {"R", "Russia (Asiatic), Far East"},
+                                           {"W3HNK", "United States"}};
+    QslPrintQueueLine::Context context;
+    context.Country = [&countries](const QString& call) { return countries.value(call); };
+    struct Case {
+        const char* Call;
+        const char* Manager;
+        const char* Country;
+    } const cases[] = {
+        {"UA3AAA", "", "Russia (European)"},
+        {"UA3AAA", "W3HNK", "United States"},
+        {"4U1ITU", "", "Russia (Asiatic), Far East"}, // no country for the call: the stored prefix
+    };
+    for (const Case& c : cases) {
+        QsoRecord qso;
+        qso.CallSign = c.Call;
+        qso.MainPrefix = QStringLiteral("R");
+        qso.QSLManager = c.Manager;
+        qso.QSOBand = QStringLiteral("14.025");
+        const QStringList fields = QslPrintQueueLine::Fields(qso, context);
+        ASSERT_GT(fields.size(), 19);
+        EXPECT_EQ(fields[19].toStdString(), c.Country) << c.Call << " " << c.Manager;
+    }
 }
 
 TEST(QslPrintQueueLineTest, EditedFieldsJoinToThirtyThreeAndSplitBack) {

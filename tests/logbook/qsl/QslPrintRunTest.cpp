@@ -99,9 +99,8 @@ TEST_F(QslPrintRunTest, EscKeepsTheContactsNotReachedQueuedAndMarksThoseWritten)
     for (const char* call : {"DL1AAA", "DL2BBB", "DL3CCC", "DL4DDD"})
         keys << Queue("10:00", call);
     // Esc while the second contact is written.
-    int looked = 0;
-    options.Line.Country = [&](const QString&) {
-        abort = ++looked == 2;
+    options.Line.Country = [&](const QString& call) {
+        abort = abort || call == QStringLiteral("DL2BBB");
         return QString();
     };
     const QslPrintRun::Outcome outcome = Run();
