@@ -51,13 +51,7 @@ protected:
 TEST_F(ClusterSpotsProgramTest, SpotsAreColouredHandedOverAndTakenOutBySavedContact) {
     RigctldServer server;
     ASSERT_TRUE(server.Start());
-    {
-        FormStorage storage;
-        RigSettings rig;
-        rig.Model = NetRigctlModel();
-        rig.Port = server.Address();
-        rig.Save(storage, 1);
-    }
+    StoreRigctldAsRig1(server.Address());
     StartProgram();
     RigX& rig = program_->Station()->OmniRig().Rig1;
     ASSERT_TRUE(QTest::qWaitFor([&] { return rig.Status() == int(RigStatus::Online); }, 10000));
@@ -129,13 +123,7 @@ TEST_F(ClusterSpotsProgramTest, SpotsAreColouredHandedOverAndTakenOutBySavedCont
 TEST_F(ClusterSpotsProgramTest, AWebSpotIsColouredAndHandedOverToo) {
     RigctldServer server;
     ASSERT_TRUE(server.Start());
-    {
-        FormStorage storage;
-        RigSettings rig;
-        rig.Model = NetRigctlModel();
-        rig.Port = server.Address();
-        rig.Save(storage, 1);
-    }
+    StoreRigctldAsRig1(server.Address());
     StartProgram();
     RigX& rig = program_->Station()->OmniRig().Rig1;
     ASSERT_TRUE(QTest::qWaitFor([&] { return rig.Status() == int(RigStatus::Online); }, 10000));

@@ -374,13 +374,7 @@ TEST_F(ProgramStartupTest, TheCallBookCommandsAreReachedFromTheMenusAndKeepTheLo
 TEST_F(ProgramStartupTest, TheRigDrivesTheBandFieldAndFollowsAPickedBand) {
     RigctldServer server;
     ASSERT_TRUE(server.Start());
-    {
-        FormStorage storage;
-        RigSettings rig;
-        rig.Model = NetRigctlModel();
-        rig.Port = server.Address();
-        rig.Save(storage, 1);
-    }
+    StoreRigctldAsRig1(server.Address());
     StartProgram();
     ASSERT_TRUE(adm_->CatActive);
     RigX& rig = program_->Station()->OmniRig().Rig1;

@@ -16,6 +16,9 @@
 #include "data/log/UserLists.h"
 #include "logbook/grid/LogGridModel.h"
 #include "platform/DataFolder.h"
+#include "station/rig/HamlibModelList.h"
+#include "station/rig/RigSettings.h"
+#include "widgets/FormStorage.h"
 
 #include <QAction>
 #include <QDir>
@@ -39,6 +42,15 @@ protected:
     }
 
     void TearDown() override { StopProgram(); }
+
+    // Rig 1 of the next start is Hamlib's network rig on the given rigctld address.
+    static void StoreRigctldAsRig1(const QString& address) {
+        FormStorage storage;
+        RigSettings rig;
+        rig.Model = NetRigctlModel();
+        rig.Port = address;
+        rig.Save(storage, 1);
+    }
 
     // As main() does it, then the deferred start-up as the start timer runs it.
     void StartProgram(const QStringList& arguments = {QStringLiteral("vornik")}) {
