@@ -46,7 +46,7 @@ QString AwardStanding::AwardValue(const QString& raw, int plength) {
     return value.trimmed().remove(QLatin1Char('\''));
 }
 
-int AwardStanding::BuildAwardCrossTab(const AwardDefinition& award, const Request& request, QString& value,
+int AwardStanding::BuildAwardCrossTab(const AwardStatisticDefinition& award, const Request& request, QString& value,
                                       QStringList& rows) const {
     if (ValueNamed(request.Values, QStringLiteral("CallSign")).isEmpty())
         return NotApplicable;
@@ -107,7 +107,7 @@ QStringList AwardStanding::Lines(const Request& request, bool* failed) const {
     if (failed)
         *failed = false;
     try {
-        for (const AwardDefinition& award : AwardDefinition::ReadAll(db_)) {
+        for (const AwardStatisticDefinition& award : AwardStatisticDefinition::ReadAll(db_)) {
             if (!award.NewQso)
                 continue;
             QString value;

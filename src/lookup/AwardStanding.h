@@ -4,7 +4,7 @@
 #include <QString>
 #include <QStringList>
 
-struct AwardDefinition;
+struct AwardStatisticDefinition;
 struct sqlite3;
 
 // Where one call stands for every award of the new-contact statistics, as
@@ -33,7 +33,7 @@ public:
     // failed tells whether that happened.
     QStringList Lines(const Request& request, bool* failed = nullptr) const;
     // The code of one award and, unless -1, its value.
-    int BuildAwardCrossTab(const AwardDefinition& award, const Request& request, QString& value,
+    int BuildAwardCrossTab(const AwardStatisticDefinition& award, const Request& request, QString& value,
                            QStringList& rows) const;
 
     // The award value of a contact: cut to PLength, trimmed, "'" removed.

@@ -10,6 +10,7 @@
 #include "core/QsoRecord.h"
 #include "data/log/QslManagerLookup.h"
 #include "data/log/QslManagerList.h"
+#include "logbook/grid/LogGridView.h"
 #include "logbook/qsl/TfmManager.h"
 #include "logbook/qsl/TfmQSLInfo.h"
 #include "logbook/qsl/TfmUploadFileToFtp.h"

@@ -1,5 +1,6 @@
 #include "data/awards/AwardStatistics.h"
 
+#include "data/log/LogCondition.h"
 #include "data/sql/SqlIdentifier.h"
 #include "data/sql/SqlStatement.h"
 
@@ -24,8 +25,8 @@ const QString kDefinitionColumns = QStringLiteral(
     "Id, Description, Field, ValidDXCC, ValidPrefix, NewQSO, Type, PLength, UseeQSL, UseeQSLcc, UseeLotW, "
     "UseLog, DateStart, DateEnd");
 
-AwardDefinition DefinitionAt(const SqlStatement& row) {
-    AwardDefinition award;
+AwardStatisticDefinition DefinitionAt(const SqlStatement& row) {
+    AwardStatisticDefinition award;
     award.Id = row.Int(0);
     award.Description = row.Text(1);
     award.Field = row.Text(2).trimmed();
@@ -144,15 +145,15 @@ bool AwardHasCredits(sqlite3* db, qint64 awardId) {
 
 } // namespace
 
-QList<AwardDefinition> AwardDefinition::ReadAll(sqlite3* db) {
+QList<AwardStatisticDefinition> AwardStatisticDefinition::ReadAll(sqlite3* db) {
     SqlStatement rows(db, QStringLiteral("SELECT %1 FROM awards.Statistic ORDER BY Id DESC").arg(kDefinitionColumns));
-    QList<AwardDefinition> awards;
+    QList<AwardStatisticDefinition> awards;
     while (rows.Next())
         awards << DefinitionAt(rows);
     return awards;
 }
 
-std::optional<AwardDefinition> AwardDefinition::Read(sqlite3* db, qint64 id) {
+std::optional<AwardStatisticDefinition> AwardStatisticDefinition::Read(sqlite3* db, qint64 id) {
     SqlStatement row(db, QStringLiteral("SELECT %1 FROM awards.Statistic WHERE Id = ?").arg(kDefinitionColumns));
     row.BindInt(1, id);
     if (!row.Next())
@@ -257,4 +258,53 @@ QStringList AwardStatisticsEngine::Tables(int useLog, const QString& currentTabl
     while (rows.Next())
         tables << rows.Text(0).trimmed();
     return tables;
+}
+
+LogCondition AwardValueCondition(const AwardStatisticDefinition& award, const QString& value, const QString& band,
+                                 const QString& mode, int showValidDx) {
+    LogCondition condition;
+    const QString column = AwardStatisticsEngine::CheckedColumn(award.Field);
+    if (column.isEmpty())
+        throw std::invalid_argument("not a column an award counts: " + award.Field.toStdString());
+    QStringList parts;
+    parts << (award.PLength > 0 ? QStringLiteral("substr(%1, 1, %2) = ?").arg(column).arg(award.PLength)
+                                : column + QStringLiteral(" = ?"));
+    condition.Values << value;
+    if (award.DateStart.isValid()) {
+        parts << QStringLiteral("substr(QSODate, 1, 10) >= ?");
+        condition.Values << award.DateStart.toString(Qt::ISODate);
+    }
+    if (award.DateEnd.isValid()) {
+        parts << QStringLiteral("substr(QSODate, 1, 10) <= ?");
+        condition.Values << award.DateEnd.toString(Qt::ISODate);
+    }
+    if (!award.ValidDxcc.isEmpty()) {
+        QStringList either;
+        for (const QString& prefix : award.ValidDxcc) {
+            either << QStringLiteral("DXCCPrefix = ?");
+            condition.Values << prefix.trimmed();
+        }
+        for (const QString& prefix : award.ValidPrefix) {
+            either << QStringLiteral("MainPrefix = ?");
+            condition.Values << prefix.trimmed();
+        }
+        parts << QLatin1Char('(') + either.join(QStringLiteral(" OR ")) + QLatin1Char(')');
+    }
+    const auto any = [](const QString& text) {
+        return text.trimmed().isEmpty() || text.trimmed().compare(QLatin1String("all"), Qt::CaseInsensitive) == 0;
+    };
+    if (!any(band)) {
+        parts << QStringLiteral("DigiBand = ?");
+        condition.Values << band.trimmed().toDouble();
+    }
+    if (!any(mode)) {
+        parts << QStringLiteral("QSOMode = ?");
+        condition.Values << mode.trimmed();
+    }
+    if (award.IsDxcc() && showValidDx == 1)
+        parts << QStringLiteral("ValidDX = 0");
+    else if (award.IsDxcc() && showValidDx == 2)
+        parts << QStringLiteral("ValidDX <> 0");
+    condition.Sql = parts.join(QStringLiteral(" AND "));
+    return condition;
 }

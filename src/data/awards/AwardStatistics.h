@@ -12,7 +12,7 @@
 struct sqlite3;
 
 // A row of Statistic as the award statistics read it.
-struct AwardDefinition {
+struct AwardStatisticDefinition {
     qint64 Id = 0;
     QString Description;
     QString Field; // the log column the award counts
@@ -30,8 +30,8 @@ struct AwardDefinition {
     bool IsWpx() const { return Type.compare(QLatin1String("WPX"), Qt::CaseInsensitive) == 0; }
 
     // Every award, highest id first. db sees the award file as "awards".
-    static QList<AwardDefinition> ReadAll(sqlite3* db);
-    static std::optional<AwardDefinition> Read(sqlite3* db, qint64 id);
+    static QList<AwardStatisticDefinition> ReadAll(sqlite3* db);
+    static std::optional<AwardStatisticDefinition> Read(sqlite3* db, qint64 id);
 };
 
 // Which columns tie a contact to an auto credit.
@@ -100,3 +100,12 @@ public:
 private:
     sqlite3* db_;
 };
+
+struct LogCondition;
+
+// The contacts of the current log behind one award value, for the log grid:
+// the value (cut to PLength), the award's period and territories, a band and
+// a mode ("all" or empty for any), and the deleted/current choice of DXCC
+// awards (1 deleted only, 2 current only). Every value is bound.
+LogCondition AwardValueCondition(const AwardStatisticDefinition& award, const QString& value, const QString& band,
+                                 const QString& mode, int showValidDx);
