@@ -13,6 +13,7 @@
 #include "logbook/grid/LogGridModel.h"
 #include "logbook/grid/LogGridView.h"
 #include "lookup/TfmNewQSOawardsstatisticN.h"
+#include "widgets/OperatorDialogs.h"
 
 #include <QMenu>
 #include <QMenuBar>
@@ -57,10 +58,10 @@ AwardStatisticCommands::AwardStatisticCommands(TAdm& adm, TfmEditNewQso& window)
                                                DatabaseConnections::FilePath(DatabaseConnections::File::Awards),
                                                std::move(host), &window);
     connect(statistic_, &TfmNewQSOawardsstatisticN::MissingValue, this, &AwardStatisticCommands::MarkMissingValue);
-    connect(statistic_, &TfmNewQSOawardsstatisticN::FilterLog, this, [this](const LogCondition& condition) {
-        if (window_.LogModel().OpenView(condition, LogSortOrder::DateOrder(), true))
-            window_.DBGrid1->GoLast();
-    });
+    connect(statistic_, &TfmNewQSOawardsstatisticN::FilterLog, this, &AwardStatisticCommands::ShowFiltered);
+    AwardsManager.setObjectName(QStringLiteral("AwardsManager"));
+    AwardsManager.setText(QStringLiteral("Awards manager"));
+    connect(&AwardsManager, &QAction::triggered, this, &AwardStatisticCommands::AwardsManagerExecute);
 
     if (QTabWidget* pages = window.PageControl1) {
         cbStatistic = new QScrollArea(pages);
@@ -72,10 +73,10 @@ AwardStatisticCommands::AwardStatisticCommands(TAdm& adm, TfmEditNewQso& window)
                 statistic_->Repeat();
         });
     }
-    if (QMenu* awards = window.menuBar()->findChild<QMenu*>(QStringLiteral("Awards1")))
+    if (QMenu* awards = window.menuBar()->findChild<QMenu*>(QStringLiteral("Awards1"))) {
+        awards->addAction(&AwardsManager);
         awards->addAction(&NewQSOawardsstatistic);
-    else
-        window.menuBar()->addAction(&NewQSOawardsstatistic);
+    }
 
     if (NewQsoPanel* panel = window.NewQSOPanel) {
         EntryPanelEvents& events = panel->Events();
@@ -98,6 +99,7 @@ AwardStatisticCommands::AwardStatisticCommands(TAdm& adm, TfmEditNewQso& window)
 
 AwardStatisticCommands::~AwardStatisticCommands() {
     delete statistic_.data();
+    delete manager_.data();
 }
 
 void AwardStatisticCommands::NewQSOawardsstatisticExecute() {
@@ -109,6 +111,29 @@ void AwardStatisticCommands::NewQSOawardsstatisticExecute() {
     statistic_->raise();
     FindRDATimer.start();
     ShowRowStatistic();
+}
+
+void AwardStatisticCommands::ShowFiltered(const LogCondition& condition) {
+    if (window_.LogModel().OpenView(condition, LogSortOrder::DateOrder(), true))
+        window_.DBGrid1->GoLast();
+}
+
+void AwardStatisticCommands::AwardsManagerExecute() {
+    if (!window_.LogModel().IsOpen()) {
+        window_.Openlog1.trigger();
+        return;
+    }
+    if (statistic_ && statistic_->isVisible())
+        statistic_->close();
+    if (!manager_) {
+        manager_ = new TfmAwardsUnitNew(adm_.LogWorkQuery(), adm_.AwardsWorkQuery(), window_.FormStorage1(),
+                                        adm_.CurrentLog.LogFileName.trimmed(), QStringLiteral("Statistic.ini"), &window_);
+        connect(manager_, &TfmAwardsUnitNew::FilterLog, this, &AwardStatisticCommands::ShowFiltered);
+        connect(manager_, &TfmAwardsUnitNew::Refused, this,
+                [this](const QString& message) { window_.Dialogs().ShowWarning(message); });
+    }
+    manager_->show();
+    manager_->raise();
 }
 
 void AwardStatisticCommands::ShowEntryStatistic() {

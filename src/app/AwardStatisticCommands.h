@@ -9,6 +9,7 @@
 class QScrollArea;
 class TAdm;
 class TfmEditNewQso;
+#include "awards/TfmAwardsUnitNew.h"
 #include "lookup/TfmNewQSOawardsstatisticN.h"
 
 // The award standing of the call on display in the main window: the
@@ -22,12 +23,16 @@ public:
     ~AwardStatisticCommands() override;
 
     QAction NewQSOawardsstatistic; // "To show statistics on the entered call-sign"
+    QAction AwardsManager;         // "Awards manager"
     QTimer FindRDATimer;
     TfmNewQSOawardsstatisticN* Window() const { return statistic_; }
+    TfmAwardsUnitNew* Manager() const { return manager_; }
     QScrollArea* cbStatistic = nullptr;
 
 private:
     void NewQSOawardsstatisticExecute();
+    void AwardsManagerExecute();
+    void ShowFiltered(const LogCondition& condition);
     void ShowEntryStatistic();
     void ShowRowStatistic();
     QMap<QString, QString> Values(int source) const;
@@ -37,4 +42,5 @@ private:
     TAdm& adm_;
     TfmEditNewQso& window_;
     QPointer<TfmNewQSOawardsstatisticN> statistic_;
+    QPointer<TfmAwardsUnitNew> manager_;
 };

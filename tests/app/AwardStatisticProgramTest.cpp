@@ -5,6 +5,7 @@
 #include "ProgramFixture.h"
 #include "app/AwardStatisticCommands.h"
 #include "app/NewQsoPanel.h"
+#include "awards/TfmAwardsUnitNew.h"
 #include "data/sql/SqlExecutor.h"
 #include "logbook/grid/LogGridModel.h"
 #include "lookup/TfmNewQSOawardsstatisticN.h"
@@ -126,4 +127,36 @@ TEST_F(AwardStatisticProgramTest, AnEmptyDistrictTurnsTheBlockAndTheFieldYellow)
                                  Statistic().ResultLines().isEmpty(),
                              10000);
     EXPECT_FALSE(window_->NewQSOPanel->State.styleSheet().contains("yellow"));
+}
+
+TEST_F(AwardStatisticProgramTest, TheAwardsManagerCountsItemsAndShowsTheContactsBehindACell) {
+    Prepare();
+    adm_->AwardsWorkQuery().Exec("INSERT INTO Diplom (Awards, AKey, Description) VALUES (7, 'MO-02', 'Tverskoy'), "
+                                 "(7, 'MO-03', 'Never')");
+    QAction* item = MenuItem("AwardsManager");
+    ASSERT_NE(item, nullptr);
+    item->trigger();
+    TfmAwardsUnitNew* manager = Commands().Manager();
+    ASSERT_NE(manager, nullptr);
+    ASSERT_TRUE(manager->ChooseAward("Districts"));
+    manager->rgLogs.setCurrentIndex(1);
+    manager->SpeedButton1.click();
+    ASSERT_EQ(manager->Model().rowCount(), 3);
+    EXPECT_EQ(manager->WkdLbl.text(), "2");
+    EXPECT_EQ(manager->CfmLbl.text(), "1");
+    EXPECT_EQ(manager->ListedLbl.text(), "3");
+    ASSERT_EQ(manager->DBGridEh1.rowCount(), 2);
+    EXPECT_EQ(manager->DBGridEh1.item(1, 0)->text(), "14");
+    EXPECT_EQ(manager->DBGridEh1.item(1, 1)->text(), "2");
+    EXPECT_EQ(manager->DBGridEh1.item(1, 2)->text(), "0");
+    EXPECT_EQ(manager->Model().index(2, 2).data().toString(), "") << "the 0 of an item never worked";
+
+    // MO-01 on 20 m: one contact of the current log.
+    const QModelIndex cell = manager->Model().index(0, 3 + 4);
+    ASSERT_EQ(manager->Model().headerData(cell.column(), Qt::Horizontal, Qt::DisplayRole).toString(), "14");
+    ASSERT_EQ(cell.data().toString(), "Wkd.");
+    const QRect rect = manager->DBGrid1.visualRect(cell);
+    QTest::mouseDClick(manager->DBGrid1.viewport(), Qt::LeftButton, {}, rect.center());
+    QTRY_COMPARE_WITH_TIMEOUT(window_->LogModel().rowCount(), 1, 5000);
+    EXPECT_EQ(manager->windowTitle(), "MO-01/14");
 }
