@@ -1,7 +1,10 @@
 #include "app/AwardStatisticCommands.h"
 
 #include "app/NewQsoPanel.h"
+#include "app/MainWindowEntryHooks.h"
 #include "app/TfmEditNewQso.h"
+#include "awards/TfmShowDiplomRules.h"
+#include "data/awards/AwardDistrictTree.h"
 #include "core/BandTable.h"
 #include "core/CallsignRules.h"
 #include "core/FrequencyConversion.h"
@@ -15,7 +18,9 @@
 #include "lookup/TfmNewQSOawardsstatisticN.h"
 #include "widgets/OperatorDialogs.h"
 
+#include <QCursor>
 #include <QMenu>
+#include <QScreen>
 #include <QMenuBar>
 #include <QScrollArea>
 #include <QTabWidget>
@@ -95,6 +100,68 @@ AwardStatisticCommands::AwardStatisticCommands(TAdm& adm, TfmEditNewQso& window)
     }
     if (window.DBGrid1)
         connect(window.DBGrid1, &LogGridView::CurrentKeyChanged, this, &AwardStatisticCommands::ShowRowStatistic);
+    window.EntryHooks().ChooseDistrict = [this](const QString& fieldName, const QString& dxccPrefix,
+                                                const QString& current, const QString& mainPrefix) {
+        return ChooseAwardDistrict(fieldName, dxccPrefix, current, mainPrefix);
+    };
+    AddDistrictButtons();
+}
+
+void AwardStatisticCommands::AddDistrictButtons() {
+    NewQsoPanel* panel = window_.NewQSOPanel;
+    if (!panel)
+        return;
+    const std::pair<QLineEdit*, const char*> buttons[] = {
+        {&panel->State1, "sbShoDiplomRules1"}, {&panel->State2, "SpeedButton2"}, {&panel->State3, "SpeedButton3"},
+        {&panel->State4, "SpeedButton4"},      {&panel->State, "SpeedButton5"},  {&panel->IOTA, "SpeedButton6"}};
+    int tag = 1;
+    for (const auto& [field, name] : buttons) {
+        auto* action = new QAction(tag <= 4 ? QStringLiteral(".%1.").arg(tag) : QStringLiteral("..."), field);
+        action->setObjectName(QString::fromLatin1(name));
+        action->setToolTip(QStringLiteral("Choose from the award's items"));
+        field->addAction(action, QLineEdit::TrailingPosition);
+        connect(action, &QAction::triggered, this, [this, field = field] {
+            NewQsoPanel* entry = window_.NewQSOPanel;
+            const QString chosen = ChooseAwardDistrict(field->objectName(), entry->mDxPrefix.text(), field->text(),
+                                                       entry->mMainPrefix.text());
+            if (!chosen.isEmpty())
+                field->setText(chosen);
+        });
+        ++tag;
+    }
+}
+
+QString AwardStatisticCommands::ChooseAwardDistrict(const QString& fieldName, const QString& dxccPrefix,
+                                                    const QString& current, const QString& mainPrefix) {
+    const QPoint cursor = QCursor::pos();
+    if (!window_.LogModel().IsOpen())
+        return {};
+    AwardDistrictTree tree;
+    try {
+        tree = AwardDistrictTree::Build(adm_.LogWorkQuery().Handle(), fieldName, dxccPrefix, mainPrefix,
+                                        adm_.CurrentLog.LogFileName);
+    } catch (const std::exception& error) {
+        window_.Dialogs().ShowError(QString::fromUtf8(error.what()));
+        return {};
+    }
+    if (!tree.Message.isEmpty()) {
+        window_.Dialogs().ShowWarning(tree.Message);
+        return {};
+    }
+    if (tree.Branches.isEmpty())
+        return {};
+    TfmShowDiplomRules chooser(&window_);
+    chooser.Fill(tree, fieldName, current);
+    QRect place(cursor, chooser.size());
+    if (const QScreen* screen = window_.screen()) {
+        const QRect desktop = screen->availableGeometry();
+        place.moveRight(std::min(place.right(), desktop.right()));
+        place.moveBottom(std::min(place.bottom(), desktop.bottom()));
+    }
+    chooser.move(place.topLeft());
+    if (window_.Dialogs().ExecModal(chooser) != QDialog::Accepted)
+        return {};
+    return chooser.ChosenValue();
 }
 
 AwardStatisticCommands::~AwardStatisticCommands() {

@@ -33,6 +33,9 @@ private:
     void NewQSOawardsstatisticExecute();
     void AwardsManagerExecute();
     void ShowFiltered(const LogCondition& condition);
+    QString ChooseAwardDistrict(const QString& fieldName, const QString& dxccPrefix, const QString& current,
+                                const QString& mainPrefix);
+    void AddDistrictButtons();
     void ShowEntryStatistic();
     void ShowRowStatistic();
     QMap<QString, QString> Values(int source) const;

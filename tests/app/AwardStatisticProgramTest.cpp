@@ -6,6 +6,7 @@
 #include "app/AwardStatisticCommands.h"
 #include "app/NewQsoPanel.h"
 #include "awards/TfmAwardsUnitNew.h"
+#include "awards/TfmShowDiplomRules.h"
 #include "data/sql/SqlExecutor.h"
 #include "logbook/grid/LogGridModel.h"
 #include "lookup/TfmNewQSOawardsstatisticN.h"
@@ -159,4 +160,35 @@ TEST_F(AwardStatisticProgramTest, TheAwardsManagerCountsItemsAndShowsTheContacts
     QTest::mouseDClick(manager->DBGrid1.viewport(), Qt::LeftButton, {}, rect.center());
     QTRY_COMPARE_WITH_TIMEOUT(window_->LogModel().rowCount(), 1, 5000);
     EXPECT_EQ(manager->windowTitle(), "MO-01/14");
+}
+
+TEST_F(AwardStatisticProgramTest, TheDistrictChooserOffersTheItemsAndFillsTheField) {
+    Prepare();
+    Enter("UA3XYZ", "");
+    NewQsoPanel& panel = *window_->NewQSOPanel;
+    QStringList shown;
+    bool pickRoot = false;
+    dialogs_.modal = [&](QDialog& dialog) {
+        auto& chooser = dynamic_cast<TfmShowDiplomRules&>(dialog);
+        shown.clear();
+        for (QTreeWidgetItemIterator it(&chooser.TreeView1); *it; ++it)
+            shown << (*it)->text(0);
+        QTreeWidgetItem* root = chooser.TreeView1.topLevelItem(0);
+        chooser.TreeView1.setCurrentItem(pickRoot ? root : root->child(0));
+        return int(QDialog::Accepted);
+    };
+    panel.State.setFocus();
+    QTest::keyClick(&panel.State, Qt::Key_Up);
+    ASSERT_EQ(shown.size(), 2);
+    EXPECT_EQ(shown[0], "Districts");
+    EXPECT_TRUE(shown[1].startsWith("MO-01")) << shown[1].toStdString();
+    EXPECT_TRUE(shown[1].endsWith("Cfm    Q  ")) << shown[1].toStdString();
+    EXPECT_EQ(panel.State.text(), "MO-01");
+
+    // The award's own node is no district.
+    panel.State.clear();
+    pickRoot = true;
+    QTest::keyClick(&panel.State, Qt::Key_Down);
+    EXPECT_EQ(shown.size(), 2);
+    EXPECT_EQ(panel.State.text(), "");
 }
