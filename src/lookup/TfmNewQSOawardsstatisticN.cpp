@@ -233,9 +233,16 @@ void TfmNewQSOawardsstatisticN::AddBlock(const AwardStatisticBlock& block) {
     const int bands = int(FBandColumns.size());
     grid->setColumnCount(bands + 1);
     grid->setRowCount(int(rows.size()));
+    // Hosted on the main window's page the bands share its width.
+    int width = 33;
+    if (!isVisible() && hostArea_ && bands > 0) {
+        width = (hostArea_->width() - 60) / bands - 1;
+        if (width < 32)
+            width = 33;
+    }
     grid->setColumnWidth(0, 50);
     for (int c = 1; c <= bands; ++c)
-        grid->setColumnWidth(c, 33);
+        grid->setColumnWidth(c, width);
     const QString currentBand = FLastBand.trimmed();
     const auto colours = [this](int n) {
         return std::pair{ColorFromColorRef(Setting(QStringLiteral("St_Edit%1_Color").arg(n),
