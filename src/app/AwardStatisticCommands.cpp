@@ -19,6 +19,8 @@
 #include "widgets/OperatorDialogs.h"
 
 #include <QCursor>
+#include <QDesktopServices>
+#include <QUrl>
 #include <QMenu>
 #include <QScreen>
 #include <QMenuBar>
@@ -74,8 +76,12 @@ AwardStatisticCommands::AwardStatisticCommands(TAdm& adm, TfmEditNewQso& window)
         pages->addTab(cbStatistic, QStringLiteral("Statistic"));
         statistic_->SetHostArea(cbStatistic);
         connect(pages, &QTabWidget::currentChanged, this, [this] {
-            if (cbStatistic->isVisible())
+            if (!cbStatistic->isVisible())
+                return;
+            if (window_.NewQSOPanel && !window_.NewQSOPanel->Calling.text().trimmed().isEmpty())
                 statistic_->Repeat();
+            else
+                ShowRowStatistic();
         });
     }
     if (QMenu* awards = window.menuBar()->findChild<QMenu*>(QStringLiteral("Awards1"))) {
@@ -196,6 +202,8 @@ void AwardStatisticCommands::AwardsManagerExecute() {
         manager_ = new TfmAwardsUnitNew(adm_.LogWorkQuery(), adm_.AwardsWorkQuery(), window_.FormStorage1(),
                                         adm_.CurrentLog.LogFileName.trimmed(), QStringLiteral("Statistic.ini"), &window_);
         connect(manager_, &TfmAwardsUnitNew::FilterLog, this, &AwardStatisticCommands::ShowFiltered);
+        connect(manager_, &TfmAwardsUnitNew::SheetWritten, this,
+                [](const QString& path) { QDesktopServices::openUrl(QUrl::fromLocalFile(path)); });
         connect(manager_, &TfmAwardsUnitNew::Refused, this,
                 [this](const QString& message) { window_.Dialogs().ShowWarning(message); });
     }

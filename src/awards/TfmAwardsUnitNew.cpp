@@ -9,6 +9,8 @@
 #include "data/sql/SqlExecutor.h"
 #include "widgets/ColorRef.h"
 #include "widgets/FormStorage.h"
+#include "widgets/XlsxTableWriter.h"
+#include "platform/DataFolder.h"
 
 #include <QCloseEvent>
 #include <QFormLayout>
@@ -110,11 +112,20 @@ TfmAwardsUnitNew::TfmAwardsUnitNew(const SqlExecutor& logs, const SqlExecutor& a
     left->addLayout(lists, 1);
     left->addLayout(totals);
     left->addWidget(&DBGridEh1, 1);
+    left->addWidget(&RzBitBtn2);
+    auto* controls = new QWidget;
+    controls->setLayout(left);
+    controls->setMaximumWidth(320);
     auto* layout = new QHBoxLayout(this);
-    layout->addLayout(left);
+    layout->addWidget(controls);
     layout->addWidget(&DBGrid1, 1);
 
     connect(&SpeedButton1, &QPushButton::clicked, this, &TfmAwardsUnitNew::RefreshStatistic);
+    connect(&RzBitBtn2, &QPushButton::clicked, this, [this] {
+        const QString path = ExportCrossTab(QDateTime::currentDateTime());
+        if (!path.isEmpty())
+            emit SheetWritten(path);
+    });
     connect(&RxDBLookupCombo1, qOverload<int>(&QComboBox::activated), this, [this] {
         ShowAwardFlags();
         RefreshStatistic();
@@ -307,4 +318,20 @@ void TfmAwardsUnitNew::DrillDown(const QModelIndex& index) {
         AwardStatisticDefinition::Read(logs_.Handle(), CurrentAwardId());
     if (award)
         emit FilterLog(AwardValueCondition(*award, key.toUpper(), band, QString(), rgShowValidDX.currentIndex()));
+}
+
+QString TfmAwardsUnitNew::ExportCrossTab(const QDateTime& now) {
+    if (!model_.IsOpen())
+        return {};
+    const QString path = DataFolder::Path() + QStringLiteral("ShFile_") + now.toString(QStringLiteral("yyMMddHHmm")) +
+                         QStringLiteral(".xlsx");
+    QList<int> rows;
+    for (int r = 0; r < model_.rowCount(); ++r)
+        rows << r;
+    XlsxTableWriter writer(model_);
+    if (!writer.Write(path, rows)) {
+        emit Refused(writer.LastError());
+        return {};
+    }
+    return path;
 }

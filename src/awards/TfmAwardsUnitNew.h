@@ -6,6 +6,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateTime>
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -34,6 +35,9 @@ public:
     // Chooses the award with this description; false when there is none.
     bool ChooseAward(const QString& description);
     void DrillDown(const QModelIndex& index);
+    // The cross-tab as a spreadsheet file "ShFile_yymmddhhnn.xlsx" in the data
+    // folder; its path, or empty when no cross-tab is open or writing failed.
+    QString ExportCrossTab(const QDateTime& now);
 
     QComboBox RxDBLookupCombo1;
     QCheckBox CBStatisticfor{QStringLiteral("Statistic for")};
@@ -49,6 +53,7 @@ public:
     QListWidget clbContinent;
     QLineEdit edFind;
     QPushButton SpeedButton1{QStringLiteral("Refresh")};
+    QPushButton RzBitBtn2{QStringLiteral("Excel")};
     QTableView DBGrid1;
     QTableWidget DBGridEh1;
     QLabel WkdLbl{QStringLiteral("0")};
@@ -59,6 +64,8 @@ public:
 signals:
     // The log grid shows these contacts of the current log.
     void FilterLog(const LogCondition& condition);
+    // A spreadsheet file was written for the operator to open.
+    void SheetWritten(const QString& path);
     // A refresh was refused with this message.
     void Refused(const QString& message);
 

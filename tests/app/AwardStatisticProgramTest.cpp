@@ -11,6 +11,7 @@
 #include "logbook/grid/LogGridModel.h"
 #include "lookup/TfmNewQSOawardsstatisticN.h"
 
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QTableWidget>
 #include <QTest>
@@ -151,6 +152,9 @@ TEST_F(AwardStatisticProgramTest, TheAwardsManagerCountsItemsAndShowsTheContacts
     EXPECT_EQ(manager->DBGridEh1.item(1, 1)->text(), "2");
     EXPECT_EQ(manager->DBGridEh1.item(1, 2)->text(), "0");
     EXPECT_EQ(manager->Model().index(2, 2).data().toString(), "") << "the 0 of an item never worked";
+    const QString sheet = manager->ExportCrossTab(QDateTime(QDate(2024, 5, 1), QTime(12, 30)));
+    EXPECT_TRUE(sheet.endsWith("ShFile_2405011230.xlsx")) << sheet.toStdString();
+    EXPECT_GT(QFileInfo(sheet).size(), 0);
 
     // MO-01 on 20 m: one contact of the current log.
     const QModelIndex cell = manager->Model().index(0, 3 + 4);
