@@ -88,7 +88,18 @@ int AwardStanding::BuildAwardCrossTab(const AwardStatisticDefinition& award, con
 
     // Modes in order, each with one cell per band column.
     QMap<QString, QStringList> cells;
-    for (const AwardStatisticsGroup& group : engine.Count(tables, query)) {
+    // Without auto credits the award's own id changes nothing in the count.
+    const QString owner = engine.HasAutoCredits(award.Id) ? QString::number(award.Id) : QString();
+    const QString countKey = QStringList{owner, query.Field, QString::number(query.PLength), value,
+                                         query.ValidDxcc.join('\n'), query.ValidPrefix.join('\n'),
+                                         query.ValidDx ? QString::number(*query.ValidDx) : QString(),
+                                         query.DateStart.toString(Qt::ISODate), query.DateEnd.toString(Qt::ISODate),
+                                         tables.join(',')}
+                                 .join(QChar(1));
+    auto counted = counted_.constFind(countKey);
+    if (counted == counted_.constEnd())
+        counted = counted_.insert(countKey, engine.Count(tables, query));
+    for (const AwardStatisticsGroup& group : *counted) {
         const int column = BandColumnOf(request.BandColumns, group.Band);
         if (column < 0)
             continue;
@@ -104,6 +115,7 @@ int AwardStanding::BuildAwardCrossTab(const AwardStatisticDefinition& award, con
 
 QStringList AwardStanding::Lines(const Request& request, bool* failed) const {
     QStringList lines;
+    counted_.clear();
     if (failed)
         *failed = false;
     try {

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "data/awards/AwardStatistics.h"
+
+#include <QHash>
 #include <QMap>
 #include <QString>
 #include <QStringList>
 
-struct AwardStatisticDefinition;
 struct sqlite3;
 
 // Where one call stands for every award of the new-contact statistics, as
@@ -41,4 +43,6 @@ public:
 
 private:
     sqlite3* db_;
+    // Awards that count the same contacts the same way share one count per Lines().
+    mutable QHash<QString, QList<AwardStatisticsGroup>> counted_;
 };

@@ -237,6 +237,10 @@ QStringList AwardStatisticsEngine::Items(qint64 awardId) const {
     return keys;
 }
 
+bool AwardStatisticsEngine::HasAutoCredits(qint64 awardId) const {
+    return AwardHasCredits(db_, awardId);
+}
+
 bool AwardStatisticsEngine::HasItem(qint64 awardId, const QString& key) const {
     SqlStatement row(db_, QStringLiteral("SELECT 1 FROM awards.Diplom WHERE Awards = ? AND AKey = ? LIMIT 1"));
     row.BindInt(1, awardId);

@@ -88,6 +88,8 @@ public:
     // The award's item keys (Diplom), in key order.
     QStringList Items(qint64 awardId) const;
     bool HasItem(qint64 awardId, const QString& key) const;
+    // Whether any contact is credited automatically for the award.
+    bool HasAutoCredits(qint64 awardId) const;
     // The log tables an award counts: every log, the current one, or those of
     // the current log's set.
     QStringList Tables(int useLog, const QString& currentTable) const;
