@@ -33,6 +33,15 @@ public:
     void HideSuggestionGrids() override;
     bool NameOrQthKeyUp(QLineEdit& field, const QKeyEvent& key) override;
 
+    // The award-district chooser, once the award commands plug it in.
+    std::function<QString(const QString& fieldName, const QString& dxccPrefix, const QString& current,
+                          const QString& mainPrefix)>
+        ChooseDistrict;
+    QString ChooseAwardDistrict(const QString& fieldName, const QString& dxccPrefix, const QString& current,
+                                const QString& mainPrefix) override {
+        return ChooseDistrict ? ChooseDistrict(fieldName, dxccPrefix, current, mainPrefix) : QString();
+    }
+
 private:
     std::function<EntryHelpers*()> helpers_;
     LogGrid grid_;

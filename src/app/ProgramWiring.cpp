@@ -2,6 +2,7 @@
 
 #include "app/AuxiliaryWindows.h"
 #include "app/AwardCommands.h"
+#include "app/AwardStatisticCommands.h"
 #include "app/CallbookCommands.h"
 #include "app/CallbooksBeyondLog.h"
 #include "app/ClusterSpotCommands.h"
@@ -94,6 +95,7 @@ void ProgramWiring::Connect(TfmEditNewQso& window, TfmProgress& progress) {
     new AuxiliaryWindows(window);
     auto* awards = new AwardCommands(adm_, window, reference_.Startup().Finder());
     downloads_->StartAwardFileImport = [awards](const QString& file) { awards->StartAwardFileImport(file); };
+    new AwardStatisticCommands(adm_, window);
     ConnectEntryHelpers();
     AddReportSteps();
     modules_.Initialize(steps_);

@@ -153,6 +153,7 @@ public:
     FormStorage& FormStorage1() { return formStorage_; }
     TIni& MainIni() { return mainIni_; }
     OperatorDialogs& Dialogs() { return *dialogs_; }
+    MainWindowEntryHooks& EntryHooks() { return *entryHooks_; }
     // The start-up and shut-down steps of the modules, by their places.
     const StepRegistry& ModuleSteps() const { return *steps_; }
     // The selector's value: a log name, or "0" for the first log.

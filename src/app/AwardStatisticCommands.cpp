@@ -1,0 +1,290 @@
+#include "app/AwardStatisticCommands.h"
+
+#include "app/AwardCommands.h"
+#include "app/NewQsoPanel.h"
+#include "app/MainWindowEntryHooks.h"
+#include "app/TfmEditNewQso.h"
+#include "awards/TfmShowDiplomRules.h"
+#include "data/awards/AwardDistrictTree.h"
+#include "core/BandTable.h"
+#include "core/CallsignRules.h"
+#include "core/FrequencyConversion.h"
+#include "data/TAdm.h"
+#include "data/log/LogSortOrder.h"
+#include "data/log/LogTableWriter.h"
+#include "data/sql/DatabaseConnections.h"
+#include "logbook/entry/EntryPanelEvents.h"
+#include "logbook/grid/LogGridModel.h"
+#include "logbook/grid/LogGridView.h"
+#include "lookup/TfmNewQSOawardsstatisticN.h"
+#include "widgets/OperatorDialogs.h"
+
+#include <QCursor>
+#include <QDesktopServices>
+#include <QUrl>
+#include <QMenu>
+#include <QScreen>
+#include <QMenuBar>
+#include <QScrollArea>
+#include <QTabWidget>
+
+namespace {
+
+QStringList StatisticBandColumns() {
+    QStringList bands;
+    for (const TBandRecord& band : ProgramBandTable().Rows()) {
+        if (band.Statistic == 1 && !band.MhzText.trimmed().isEmpty())
+            bands << band.MhzText.trimmed();
+    }
+    return bands;
+}
+
+QString BaseCall(QString call) {
+    ExtractBaseCallsign(call);
+    return call;
+}
+
+} // namespace
+
+AwardStatisticCommands::AwardStatisticCommands(TAdm& adm, TfmEditNewQso& window)
+    : QObject(&window), adm_(adm), window_(window) {
+    setObjectName(QStringLiteral("AwardStatisticCommands"));
+    NewQSOawardsstatistic.setObjectName(QStringLiteral("NewQSOawardsstatistic"));
+    NewQSOawardsstatistic.setText(QStringLiteral("To show statistics on the entered call-sign"));
+    connect(&NewQSOawardsstatistic, &QAction::triggered, this, &AwardStatisticCommands::NewQSOawardsstatisticExecute);
+    FindRDATimer.setSingleShot(true);
+    FindRDATimer.setInterval(500);
+    connect(&FindRDATimer, &QTimer::timeout, this, &AwardStatisticCommands::ShowEntryStatistic);
+
+    TfmNewQSOawardsstatisticN::Host host;
+    host.EnteredCall = [this] { return window_.NewQSOPanel ? window_.NewQSOPanel->Calling.text() : QString(); };
+    host.Values = [this](int source, const QString&) { return Values(source); };
+    host.CurrentTable = [this] { return window_.LogModel().IsOpen() ? adm_.CurrentLog.LogFileName : QString(); };
+    host.BandColumns = [] { return StatisticBandColumns(); };
+    statistic_ = new TfmNewQSOawardsstatisticN(adm_.LogWorkQuery(), adm_.AwardsWorkQuery(), window.FormStorage1(),
+                                               DatabaseConnections::FilePath(DatabaseConnections::File::Logs),
+                                               DatabaseConnections::FilePath(DatabaseConnections::File::Awards),
+                                               std::move(host), &window);
+    connect(statistic_, &TfmNewQSOawardsstatisticN::MissingValue, this, &AwardStatisticCommands::MarkMissingValue);
+    connect(statistic_, &TfmNewQSOawardsstatisticN::FilterLog, this, &AwardStatisticCommands::ShowFiltered);
+    AwardsManager.setObjectName(QStringLiteral("AwardsManager"));
+    AwardsManager.setText(QStringLiteral("Awards manager"));
+    connect(&AwardsManager, &QAction::triggered, this, &AwardStatisticCommands::AwardsManagerExecute);
+
+    if (QTabWidget* pages = window.PageControl1) {
+        cbStatistic = new QScrollArea(pages);
+        cbStatistic->setObjectName(QStringLiteral("TabSheetStatistic"));
+        pages->addTab(cbStatistic, QStringLiteral("Statistic"));
+        statistic_->SetHostArea(cbStatistic);
+        connect(pages, &QTabWidget::currentChanged, this, [this] {
+            if (!cbStatistic->isVisible())
+                return;
+            if (window_.NewQSOPanel && !window_.NewQSOPanel->Calling.text().trimmed().isEmpty())
+                statistic_->Repeat();
+            else
+                ShowRowStatistic();
+        });
+    }
+    AwardsManager.setShortcut(QKeySequence(Qt::ALT | Qt::Key_M));
+    AwardCommands::AwardsManagerMenu(window).addAction(&AwardsManager);
+    AwardCommands::AwardsMenu(window).addAction(&NewQSOawardsstatistic);
+
+    if (NewQsoPanel* panel = window.NewQSOPanel) {
+        EntryPanelEvents& events = panel->Events();
+        const auto restart = [this] {
+            ClearMarks();
+            FindRDATimer.start();
+        };
+        connect(&events, &EntryPanelEvents::CallAnalysed, this, restart);
+        connect(&events, &EntryPanelEvents::AwardFieldChanged, this, restart);
+        connect(&events, &EntryPanelEvents::ModeChanged, this, restart);
+        connect(&events, &EntryPanelEvents::BandChanged, this, restart);
+        connect(&events, &EntryPanelEvents::QsoEmptied, this, [this] {
+            ClearMarks();
+            ShowRowStatistic();
+        });
+    }
+    if (window.DBGrid1)
+        connect(window.DBGrid1, &LogGridView::CurrentKeyChanged, this, &AwardStatisticCommands::ShowRowStatistic);
+    window.EntryHooks().ChooseDistrict = [this](const QString& fieldName, const QString& dxccPrefix,
+                                                const QString& current, const QString& mainPrefix) {
+        return ChooseAwardDistrict(fieldName, dxccPrefix, current, mainPrefix);
+    };
+    AddDistrictButtons();
+}
+
+void AwardStatisticCommands::AddDistrictButtons() {
+    NewQsoPanel* panel = window_.NewQSOPanel;
+    if (!panel)
+        return;
+    const std::pair<QLineEdit*, const char*> buttons[] = {
+        {&panel->State1, "sbShoDiplomRules1"}, {&panel->State2, "SpeedButton2"}, {&panel->State3, "SpeedButton3"},
+        {&panel->State4, "SpeedButton4"},      {&panel->State, "SpeedButton5"},  {&panel->IOTA, "SpeedButton6"}};
+    int tag = 1;
+    for (const auto& [field, name] : buttons) {
+        auto* action = new QAction(tag <= 4 ? QStringLiteral(".%1.").arg(tag) : QStringLiteral("..."), field);
+        action->setObjectName(QString::fromLatin1(name));
+        action->setToolTip(QStringLiteral("Choose from the award's items"));
+        field->addAction(action, QLineEdit::TrailingPosition);
+        connect(action, &QAction::triggered, this, [this, field = field] {
+            NewQsoPanel* entry = window_.NewQSOPanel;
+            const QString chosen = ChooseAwardDistrict(field->objectName(), entry->mDxPrefix.text(), field->text(),
+                                                       entry->mMainPrefix.text());
+            if (!chosen.isEmpty())
+                field->setText(chosen);
+        });
+        ++tag;
+    }
+}
+
+QString AwardStatisticCommands::ChooseAwardDistrict(const QString& fieldName, const QString& dxccPrefix,
+                                                    const QString& current, const QString& mainPrefix) {
+    const QPoint cursor = QCursor::pos();
+    if (!window_.LogModel().IsOpen())
+        return {};
+    AwardDistrictTree tree;
+    try {
+        tree = AwardDistrictTree::Build(adm_.LogWorkQuery().Handle(), fieldName, dxccPrefix, mainPrefix,
+                                        adm_.CurrentLog.LogFileName);
+    } catch (const std::exception& error) {
+        window_.Dialogs().ShowError(QString::fromUtf8(error.what()));
+        return {};
+    }
+    if (!tree.Message.isEmpty()) {
+        window_.Dialogs().ShowWarning(tree.Message);
+        return {};
+    }
+    if (tree.Branches.isEmpty())
+        return {};
+    TfmShowDiplomRules chooser(&window_);
+    chooser.Fill(tree, fieldName, current);
+    QRect place(cursor, chooser.size());
+    if (const QScreen* screen = window_.screen()) {
+        const QRect desktop = screen->availableGeometry();
+        place.moveRight(std::min(place.right(), desktop.right()));
+        place.moveBottom(std::min(place.bottom(), desktop.bottom()));
+    }
+    chooser.move(place.topLeft());
+    if (window_.Dialogs().ExecModal(chooser) != QDialog::Accepted)
+        return {};
+    return chooser.ChosenValue();
+}
+
+AwardStatisticCommands::~AwardStatisticCommands() {
+    delete statistic_.data();
+    delete manager_.data();
+}
+
+void AwardStatisticCommands::NewQSOawardsstatisticExecute() {
+    if (!window_.LogModel().IsOpen()) {
+        window_.Openlog1.trigger();
+        return;
+    }
+    statistic_->show();
+    statistic_->raise();
+    FindRDATimer.start();
+    ShowRowStatistic();
+}
+
+void AwardStatisticCommands::ShowFiltered(const LogCondition& condition) {
+    if (window_.LogModel().OpenView(condition, LogSortOrder::DateOrder(), true))
+        window_.DBGrid1->GoLast();
+}
+
+void AwardStatisticCommands::AwardsManagerExecute() {
+    if (!window_.LogModel().IsOpen()) {
+        window_.Openlog1.trigger();
+        return;
+    }
+    if (statistic_ && statistic_->isVisible())
+        statistic_->close();
+    if (!manager_) {
+        manager_ = new TfmAwardsUnitNew(adm_.LogWorkQuery(), adm_.AwardsWorkQuery(), window_.FormStorage1(),
+                                        adm_.CurrentLog.LogFileName.trimmed(), QStringLiteral("Statistic.ini"), &window_);
+        connect(manager_, &TfmAwardsUnitNew::FilterLog, this, &AwardStatisticCommands::ShowFiltered);
+        connect(manager_, &TfmAwardsUnitNew::SheetWritten, this,
+                [](const QString& path) { QDesktopServices::openUrl(QUrl::fromLocalFile(path)); });
+        connect(manager_, &TfmAwardsUnitNew::Refused, this,
+                [this](const QString& message) { window_.Dialogs().ShowWarning(message); });
+    }
+    manager_->show();
+    manager_->raise();
+}
+
+void AwardStatisticCommands::ShowEntryStatistic() {
+    NewQsoPanel* panel = window_.NewQSOPanel;
+    if (!panel || !statistic_)
+        return;
+    statistic_->ShowStatistic(TfmNewQSOawardsstatisticN::EntryPanel, QString(), panel->Band.currentText(),
+                              panel->Mode.currentText());
+}
+
+void AwardStatisticCommands::ShowRowStatistic() {
+    if (!statistic_ || !window_.DBGrid1 || window_.DBGrid1->CurrentKey() < 0)
+        return;
+    const std::optional<QsoRecord> row = adm_.CurrentLogWriter().Read(window_.DBGrid1->CurrentKey());
+    if (!row)
+        return;
+    statistic_->ShowStatistic(TfmNewQSOawardsstatisticN::LogRow, row->CallSign,
+                              QString::number(row->DigiBand, 'g', 10), row->QSOMode);
+}
+
+QMap<QString, QString> AwardStatisticCommands::Values(int source) const {
+    QMap<QString, QString> values;
+    if (source == TfmNewQSOawardsstatisticN::EntryPanel) {
+        const NewQsoPanel* panel = window_.NewQSOPanel;
+        if (!panel)
+            return values;
+        const QString call = panel->Calling.text().trimmed();
+        values = {{"CallSign", call},
+                  {"DXCCPrefix", panel->mDxPrefix.text()},
+                  {"MainPrefix", panel->mMainPrefix.text()},
+                  {"OMQTH", panel->QTH.text()},
+                  {"State", panel->State.text()},
+                  {"State1", panel->State1.text()},
+                  {"State2", panel->State2.text()},
+                  {"State3", panel->State3.text()},
+                  {"State4", panel->State4.text()},
+                  {"Grid", panel->mGrid.text()},
+                  {"IOTA", panel->IOTA.text()},
+                  {"CQZone", panel->mCQ.text()},
+                  {"ITUZone", panel->mITU.text()},
+                  {"WPX", GetWpxPrefix(call)},
+                  {"DXCC", QString::number(panel->DxccNumber())},
+                  {"QSOMode", panel->Mode.currentText()},
+                  {"Call", BaseCall(call)}};
+        return values;
+    }
+    if (source == TfmNewQSOawardsstatisticN::LogRow && window_.DBGrid1) {
+        const std::optional<QsoRecord> row = adm_.CurrentLogWriter().Read(window_.DBGrid1->CurrentKey());
+        if (!row)
+            return values;
+        values = {{"CallSign", row->CallSign}, {"DXCCPrefix", row->DXCCPrefix}, {"MainPrefix", row->MainPrefix},
+                  {"OMQTH", row->OMQTH},       {"State", row->State},           {"State1", row->State1},
+                  {"State2", row->State2},     {"State3", row->State3},         {"State4", row->State4},
+                  {"Grid", row->Grid},         {"IOTA", row->IOTA},             {"CQZone", row->CQZone},
+                  {"ITUZone", row->ITUZone},   {"Call", row->Call},             {"DXCC", row->DXCC},
+                  {"QSOMode", row->QSOMode},   {"WPX", GetWpxPrefix(row->CallSign)}};
+    }
+    return values;
+}
+
+void AwardStatisticCommands::MarkMissingValue(const QString& field) {
+    NewQsoPanel* panel = window_.NewQSOPanel;
+    if (!panel)
+        return;
+    for (QLineEdit* edit : {&panel->State, &panel->State1, &panel->State2, &panel->State3, &panel->State4, &panel->IOTA}) {
+        if (edit->objectName().compare(field, Qt::CaseInsensitive) == 0)
+            edit->setStyleSheet(QStringLiteral("QLineEdit { background: yellow; }"));
+    }
+}
+
+void AwardStatisticCommands::ClearMarks() {
+    NewQsoPanel* panel = window_.NewQSOPanel;
+    if (!panel)
+        return;
+    for (QLineEdit* edit : {&panel->State, &panel->State1, &panel->State2, &panel->State3, &panel->State4, &panel->IOTA}) {
+        if (edit->styleSheet().contains(QLatin1String("yellow")))
+            edit->setStyleSheet(QString());
+    }
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QAction>
+#include <QMap>
+#include <QObject>
+#include <QPointer>
+#include <QTimer>
+
+class QScrollArea;
+class TAdm;
+class TfmEditNewQso;
+#include "awards/TfmAwardsUnitNew.h"
+#include "lookup/TfmNewQSOawardsstatisticN.h"
+
+// The award standing of the call on display in the main window: the
+// "Statistic" page, its window, the requests from the entry panel (half a
+// second after a change) and from the log row, and the log filter of a
+// double-clicked cell.
+class AwardStatisticCommands : public QObject {
+    Q_OBJECT
+public:
+    AwardStatisticCommands(TAdm& adm, TfmEditNewQso& window);
+    ~AwardStatisticCommands() override;
+
+    QAction NewQSOawardsstatistic; // "To show statistics on the entered call-sign"
+    QAction AwardsManager;         // "Awards manager"
+    QTimer FindRDATimer;
+    TfmNewQSOawardsstatisticN* Window() const { return statistic_; }
+    TfmAwardsUnitNew* Manager() const { return manager_; }
+    QScrollArea* cbStatistic = nullptr;
+
+private:
+    void NewQSOawardsstatisticExecute();
+    void AwardsManagerExecute();
+    void ShowFiltered(const LogCondition& condition);
+    QString ChooseAwardDistrict(const QString& fieldName, const QString& dxccPrefix, const QString& current,
+                                const QString& mainPrefix);
+    void AddDistrictButtons();
+    void ShowEntryStatistic();
+    void ShowRowStatistic();
+    QMap<QString, QString> Values(int source) const;
+    void MarkMissingValue(const QString& field);
+    void ClearMarks();
+
+    TAdm& adm_;
+    TfmEditNewQso& window_;
+    QPointer<TfmNewQSOawardsstatisticN> statistic_;
+    QPointer<TfmAwardsUnitNew> manager_;
+};

@@ -1,0 +1,89 @@
+#pragma once
+
+#include "awards/AwardCrossTabModel.h"
+#include "data/log/LogCondition.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateTime>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTableView>
+#include <QTableWidget>
+
+class FormStorage;
+class SqlExecutor;
+
+// "Awards manager": how far the operator has come with one award, item by
+// band over one log, the log set or all logs, with the items worked and
+// confirmed in all and per band; a double click shows the contacts of the
+// current log behind a cell in the log grid.
+class TfmAwardsUnitNew : public QWidget {
+    Q_OBJECT
+public:
+    // logs reaches the award file as "awards".
+    TfmAwardsUnitNew(const SqlExecutor& logs, const SqlExecutor& awards, FormStorage& storage,
+                     QString currentTable, const QString& statisticIni, QWidget* parent = nullptr);
+    ~TfmAwardsUnitNew() override;
+
+    void RefreshStatistic();
+    void SaveColumnWidths();
+    // Chooses the award with this description; false when there is none.
+    bool ChooseAward(const QString& description);
+    void DrillDown(const QModelIndex& index);
+    // The cross-tab as a spreadsheet file "ShFile_yymmddhhnn.xlsx" in the data
+    // folder; its path, or empty when no cross-tab is open or writing failed.
+    QString ExportCrossTab(const QDateTime& now);
+
+    QComboBox RxDBLookupCombo1;
+    QCheckBox CBStatisticfor{QStringLiteral("Statistic for")};
+    QCheckBox cbAll{QStringLiteral("All/Only completed")};
+    QComboBox rgLogs;
+    QCheckBox cbUseeQSL{QStringLiteral("CFM with QSL card")};
+    QCheckBox cbUseeLotW{QStringLiteral("CFM with LoTW")};
+    QCheckBox cbUseeQSLcc{QStringLiteral("CFM with eQSL.cc")};
+    QComboBox rgShowValidDX;
+    QCheckBox cbDetail{QStringLiteral("Detail")};
+    QListWidget CBActivecolumns;
+    QListWidget clbModes;
+    QListWidget clbContinent;
+    QLineEdit edFind;
+    QPushButton SpeedButton1{QStringLiteral("Refresh")};
+    QPushButton RzBitBtn2{QStringLiteral("Excel")};
+    QTableView DBGrid1;
+    QTableWidget DBGridEh1;
+    QLabel WkdLbl{QStringLiteral("0")};
+    QLabel CfmLbl{QStringLiteral("0")};
+    QLabel ListedLbl{QStringLiteral("0")};
+    AwardCrossTabModel& Model() { return model_; }
+
+signals:
+    // The log grid shows these contacts of the current log.
+    void FilterLog(const LogCondition& condition);
+    // A spreadsheet file was written for the operator to open.
+    void SheetWritten(const QString& path);
+    // A refresh was refused with this message.
+    void Refused(const QString& message);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    qint64 CurrentAwardId() const;
+    void ShowAwardFlags();
+    void StoreAwardFlags();
+    void FindRow(const QString& text);
+    QStringList Ticked(const QListWidget& list) const;
+
+    const SqlExecutor& logs_;
+    const SqlExecutor& awards_;
+    FormStorage& storage_;
+    QString currentTable_;
+    QString statisticIni_;
+    AwardCrossTabModel model_;
+    QStringList bandList_;
+};

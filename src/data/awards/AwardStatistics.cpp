@@ -1,0 +1,314 @@
+#include "data/awards/AwardStatistics.h"
+
+#include "data/log/LogCondition.h"
+#include "data/sql/SqlIdentifier.h"
+#include "data/sql/SqlStatement.h"
+
+#include <QHash>
+#include <QRegularExpression>
+
+#include <stdexcept>
+
+namespace {
+
+QStringList MemoLines(const QString& memo) {
+    static const QRegularExpression lineEnd(QStringLiteral("\r\n|\n|\r"));
+    QStringList lines;
+    for (const QString& line : memo.split(lineEnd, Qt::SkipEmptyParts)) {
+        if (!line.trimmed().isEmpty())
+            lines << line;
+    }
+    return lines;
+}
+
+const QString kDefinitionColumns = QStringLiteral(
+    "Id, Description, Field, ValidDXCC, ValidPrefix, NewQSO, Type, PLength, UseeQSL, UseeQSLcc, UseeLotW, "
+    "UseLog, DateStart, DateEnd");
+
+AwardStatisticDefinition DefinitionAt(const SqlStatement& row) {
+    AwardStatisticDefinition award;
+    award.Id = row.Int(0);
+    award.Description = row.Text(1);
+    award.Field = row.Text(2).trimmed();
+    award.ValidDxcc = MemoLines(row.Text(3));
+    award.ValidPrefix = MemoLines(row.Text(4));
+    award.NewQso = row.Int(5) != 0;
+    award.Type = row.Text(6).trimmed();
+    award.PLength = int(row.Int(7));
+    award.Kinds = {row.Int(8) != 0, row.Int(10) != 0, row.Int(9) != 0};
+    award.UseLog = int(row.Int(11));
+    award.DateStart = row.Date(12);
+    award.DateEnd = row.Date(13);
+    return award;
+}
+
+// "?, ?, ?" for a list bound value by value.
+QString Marks(qsizetype count) {
+    QStringList marks;
+    for (qsizetype i = 0; i < count; ++i)
+        marks << QStringLiteral("?");
+    return marks.join(QStringLiteral(", "));
+}
+
+// The statement of one grouped pass and the values it binds, in order.
+struct GroupedPass {
+    QString Sql;
+    QVariantList Values;
+};
+
+GroupedPass BuildPass(const AwardStatisticsQuery& query, const QString& keyColumn, const QStringList& extras,
+                      bool autoCredits) {
+    GroupedPass pass;
+    QString key = QStringLiteral("''");
+    if (!keyColumn.isEmpty()) {
+        key = QStringLiteral("L.") + keyColumn;
+        if (query.PLength > 0)
+            key = QStringLiteral("substr(L.%1, 1, %2)").arg(keyColumn).arg(query.PLength);
+    }
+    QStringList groups{key};
+    for (const QString& extra : extras)
+        groups << QStringLiteral("L.") + extra;
+    groups << QStringLiteral("L.QSOMode") << QStringLiteral("L.DigiBand");
+
+    QString autoSum = QStringLiteral("0");
+    QStringList where;
+    if (autoCredits) {
+        autoSum = QStringLiteral(
+            "sum(EXISTS (SELECT 1 FROM awards.Avtozachet A WHERE A.Awards = ? AND A.Callsign = L.CallSign "
+            "AND A.QSOTime = L.QSOTime AND substr(A.QSODate, 1, 10) = substr(L.QSODate, 1, 10)");
+        if (query.AutoMatch == AutoCreditMatch::CallDateTimeBandMode)
+            autoSum += QStringLiteral(" AND A.DigiBand = L.DigiBand AND A.QSOMode = L.QSOMode");
+        autoSum += QStringLiteral("))");
+        pass.Values << query.AwardId;
+    }
+    if (query.Value) {
+        where << key + QStringLiteral(" = ?");
+        pass.Values << *query.Value;
+    }
+    if (query.ValidDx) {
+        where << (*query.ValidDx ? QStringLiteral("L.ValidDX <> 0") : QStringLiteral("L.ValidDX = 0"));
+    } else if (!query.ValidDxcc.isEmpty() || !query.ValidPrefix.isEmpty()) {
+        QStringList either;
+        if (!query.ValidDxcc.isEmpty()) {
+            either << QStringLiteral("L.DXCCPrefix IN (%1)").arg(Marks(query.ValidDxcc.size()));
+            for (const QString& prefix : query.ValidDxcc)
+                pass.Values << prefix;
+        }
+        if (!query.ValidPrefix.isEmpty()) {
+            either << QStringLiteral("L.MainPrefix IN (%1)").arg(Marks(query.ValidPrefix.size()));
+            for (const QString& prefix : query.ValidPrefix)
+                pass.Values << prefix;
+        }
+        where << QLatin1Char('(') + either.join(QStringLiteral(" OR ")) + QLatin1Char(')');
+    }
+    if (!query.Modes.isEmpty()) {
+        where << QStringLiteral("L.QSOMode IN (%1)").arg(Marks(query.Modes.size()));
+        for (const QString& mode : query.Modes)
+            pass.Values << mode;
+    }
+    if (!query.Bands.isEmpty()) {
+        where << QStringLiteral("L.DigiBand IN (%1)").arg(Marks(query.Bands.size()));
+        for (double band : query.Bands)
+            pass.Values << band;
+    }
+    if (!query.Continents.isEmpty()) {
+        where << QStringLiteral("L.Continent IN (%1)").arg(Marks(query.Continents.size()));
+        for (const QString& continent : query.Continents)
+            pass.Values << continent;
+    }
+    if (query.DateStart.isValid()) {
+        where << QStringLiteral("substr(L.QSODate, 1, 10) >= ?");
+        pass.Values << query.DateStart.toString(Qt::ISODate);
+    }
+    if (query.DateEnd.isValid()) {
+        where << QStringLiteral("substr(L.QSODate, 1, 10) <= ?");
+        pass.Values << query.DateEnd.toString(Qt::ISODate);
+    }
+
+    pass.Sql = QStringLiteral("SELECT %1, count(*), sum(L.QSLSent <> 0), sum(L.QSLRec <> 0), sum(L.LoTWRec <> 0), "
+                              "sum(L.QSLReceQSLcc <> 0), %2 FROM %3 AS L")
+                   .arg(groups.join(QStringLiteral(", ")), autoSum, QStringLiteral("%1"));
+    if (!where.isEmpty())
+        pass.Sql += QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
+    QStringList positions;
+    for (int i = 1; i <= groups.size(); ++i)
+        positions << QString::number(i);
+    pass.Sql += QStringLiteral(" GROUP BY ") + positions.join(QStringLiteral(", "));
+    return pass;
+}
+
+bool AwardHasCredits(sqlite3* db, qint64 awardId) {
+    SqlStatement probe(db, QStringLiteral("SELECT 1 FROM awards.Avtozachet WHERE Awards = ? LIMIT 1"));
+    probe.BindInt(1, awardId);
+    return probe.Next();
+}
+
+} // namespace
+
+QList<AwardStatisticDefinition> AwardStatisticDefinition::ReadAll(sqlite3* db) {
+    SqlStatement rows(db, QStringLiteral("SELECT %1 FROM awards.Statistic ORDER BY Id DESC").arg(kDefinitionColumns));
+    QList<AwardStatisticDefinition> awards;
+    while (rows.Next())
+        awards << DefinitionAt(rows);
+    return awards;
+}
+
+std::optional<AwardStatisticDefinition> AwardStatisticDefinition::Read(sqlite3* db, qint64 id) {
+    SqlStatement row(db, QStringLiteral("SELECT %1 FROM awards.Statistic WHERE Id = ?").arg(kDefinitionColumns));
+    row.BindInt(1, id);
+    if (!row.Next())
+        return std::nullopt;
+    return DefinitionAt(row);
+}
+
+const QStringList& AwardStatisticsEngine::ColumnNames() {
+    static const QStringList names{
+        QStringLiteral("CallSign"), QStringLiteral("Call"),    QStringLiteral("DXCCPrefix"), QStringLiteral("DXCC"),
+        QStringLiteral("MainPrefix"), QStringLiteral("State"), QStringLiteral("State1"),     QStringLiteral("State2"),
+        QStringLiteral("State3"),   QStringLiteral("State4"),  QStringLiteral("Grid"),       QStringLiteral("IOTA"),
+        QStringLiteral("CQZone"),   QStringLiteral("ITUZone"), QStringLiteral("WPX"),        QStringLiteral("QSOMode"),
+        QStringLiteral("OMQTH"),    QStringLiteral("OMName"),  QStringLiteral("Continent")};
+    return names;
+}
+
+QString AwardStatisticsEngine::CheckedColumn(const QString& name) {
+    for (const QString& column : ColumnNames()) {
+        if (column.compare(name.trimmed(), Qt::CaseInsensitive) == 0)
+            return column;
+    }
+    return {};
+}
+
+QList<AwardStatisticsGroup> AwardStatisticsEngine::Count(const QStringList& tables,
+                                                         const AwardStatisticsQuery& query) const {
+    QString keyColumn;
+    if (!query.Field.trimmed().isEmpty()) {
+        keyColumn = CheckedColumn(query.Field);
+        if (keyColumn.isEmpty())
+            throw std::invalid_argument("not a column an award counts: " + query.Field.toStdString());
+    }
+    QStringList extras;
+    for (const QString& extra : query.ExtraColumns) {
+        extras << CheckedColumn(extra);
+        if (extras.last().isEmpty())
+            throw std::invalid_argument("not a column an award counts: " + extra.toStdString());
+    }
+    const bool autoCredits = query.AutoMatch != AutoCreditMatch::None && AwardHasCredits(db_, query.AwardId);
+    const GroupedPass pass = BuildPass(query, keyColumn, extras, autoCredits);
+
+    QList<AwardStatisticsGroup> groups;
+    QHash<QString, qsizetype> index;
+    const int extraCount = int(extras.size());
+    for (const QString& table : tables) {
+        SqlStatement rows(db_, pass.Sql.arg(SqlIdentifier::Quote(table.trimmed())));
+        for (int i = 0; i < pass.Values.size(); ++i)
+            rows.Bind(i + 1, pass.Values.at(i));
+        while (rows.Next()) {
+            AwardStatisticsGroup group;
+            group.Key = rows.Text(0);
+            for (int e = 0; e < extraCount; ++e)
+                group.Extra << rows.Text(1 + e);
+            const int c = 1 + extraCount;
+            group.Mode = rows.Text(c);
+            group.Band = rows.Double(c + 1);
+            group.Counts = {rows.Int(c + 2), rows.Int(c + 3), rows.Int(c + 4),
+                            rows.Int(c + 5), rows.Int(c + 6), rows.Int(c + 7)};
+            const QString id = QStringList{group.Key, group.Extra.join(QChar(1)), group.Mode,
+                                           QString::number(group.Band, 'g', 10)}
+                                   .join(QChar(2));
+            const auto found = index.constFind(id);
+            if (found == index.constEnd()) {
+                index.insert(id, groups.size());
+                groups << group;
+            } else {
+                groups[*found].Counts.Add(group.Counts);
+            }
+        }
+    }
+    return groups;
+}
+
+QStringList AwardStatisticsEngine::Items(qint64 awardId) const {
+    SqlStatement rows(db_, QStringLiteral("SELECT AKey FROM awards.Diplom WHERE Awards = ? ORDER BY AKey"));
+    rows.BindInt(1, awardId);
+    QStringList keys;
+    while (rows.Next())
+        keys << rows.Text(0);
+    return keys;
+}
+
+bool AwardStatisticsEngine::HasAutoCredits(qint64 awardId) const {
+    return AwardHasCredits(db_, awardId);
+}
+
+bool AwardStatisticsEngine::HasItem(qint64 awardId, const QString& key) const {
+    SqlStatement row(db_, QStringLiteral("SELECT 1 FROM awards.Diplom WHERE Awards = ? AND AKey = ? LIMIT 1"));
+    row.BindInt(1, awardId);
+    row.BindText(2, key);
+    return row.Next();
+}
+
+QStringList AwardStatisticsEngine::Tables(int useLog, const QString& currentTable) const {
+    if (useLog == 1)
+        return currentTable.isEmpty() ? QStringList{} : QStringList{currentTable};
+    QString sql = QStringLiteral("SELECT LogFileName FROM Aconfig");
+    if (useLog == 2)
+        sql += QStringLiteral(" WHERE LogSet = (SELECT LogSet FROM Aconfig WHERE LogFileName = ? LIMIT 1)");
+    sql += QStringLiteral(" ORDER BY \"Index\"");
+    SqlStatement rows(db_, sql);
+    if (useLog == 2)
+        rows.BindText(1, currentTable);
+    QStringList tables;
+    while (rows.Next())
+        tables << rows.Text(0).trimmed();
+    return tables;
+}
+
+LogCondition AwardValueCondition(const AwardStatisticDefinition& award, const QString& value, const QString& band,
+                                 const QString& mode, int showValidDx) {
+    LogCondition condition;
+    const QString column = AwardStatisticsEngine::CheckedColumn(award.Field);
+    if (column.isEmpty())
+        throw std::invalid_argument("not a column an award counts: " + award.Field.toStdString());
+    QStringList parts;
+    parts << (award.PLength > 0 ? QStringLiteral("substr(%1, 1, %2) = ?").arg(column).arg(award.PLength)
+                                : column + QStringLiteral(" = ?"));
+    condition.Values << value;
+    if (award.DateStart.isValid()) {
+        parts << QStringLiteral("substr(QSODate, 1, 10) >= ?");
+        condition.Values << award.DateStart.toString(Qt::ISODate);
+    }
+    if (award.DateEnd.isValid()) {
+        parts << QStringLiteral("substr(QSODate, 1, 10) <= ?");
+        condition.Values << award.DateEnd.toString(Qt::ISODate);
+    }
+    if (!award.ValidDxcc.isEmpty()) {
+        QStringList either;
+        for (const QString& prefix : award.ValidDxcc) {
+            either << QStringLiteral("DXCCPrefix = ?");
+            condition.Values << prefix.trimmed();
+        }
+        for (const QString& prefix : award.ValidPrefix) {
+            either << QStringLiteral("MainPrefix = ?");
+            condition.Values << prefix.trimmed();
+        }
+        parts << QLatin1Char('(') + either.join(QStringLiteral(" OR ")) + QLatin1Char(')');
+    }
+    const auto any = [](const QString& text) {
+        return text.trimmed().isEmpty() || text.trimmed().compare(QLatin1String("all"), Qt::CaseInsensitive) == 0;
+    };
+    if (!any(band)) {
+        parts << QStringLiteral("DigiBand = ?");
+        condition.Values << band.trimmed().toDouble();
+    }
+    if (!any(mode)) {
+        parts << QStringLiteral("QSOMode = ?");
+        condition.Values << mode.trimmed();
+    }
+    if (award.IsDxcc() && showValidDx == 1)
+        parts << QStringLiteral("ValidDX = 0");
+    else if (award.IsDxcc() && showValidDx == 2)
+        parts << QStringLiteral("ValidDX <> 0");
+    condition.Sql = parts.join(QStringLiteral(" AND "));
+    return condition;
+}

@@ -1,0 +1,198 @@
+// The entered call's standing per award, as the operator sees it on the
+// "Statistic" page while typing: a block per award, a yellow block and field
+// for a district not yet entered, and the log grid narrowed to the contacts
+// behind a double-clicked cell.
+#include "ProgramFixture.h"
+#include "app/AwardStatisticCommands.h"
+#include "app/NewQsoPanel.h"
+#include "awards/TfmAwardsUnitNew.h"
+#include "awards/TfmShowDiplomRules.h"
+#include "data/sql/SqlExecutor.h"
+#include "logbook/grid/LogGridModel.h"
+#include "lookup/TfmNewQSOawardsstatisticN.h"
+
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QTableWidget>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+class AwardStatisticProgramTest : public ProgramFixture {
+protected:
+    AwardStatisticCommands& Commands() const { return *window_->findChild<AwardStatisticCommands*>(); }
+    TfmNewQSOawardsstatisticN& Statistic() const { return *Commands().Window(); }
+
+    void Prepare() {
+        StartProgram();
+        ASSERT_TRUE(window_->LogModel().IsOpen());
+        const SqlExecutor& awards = adm_->AwardsWorkQuery();
+        awards.Exec("INSERT INTO Statistic (Id, Description, Field, Type, NewQSO, ValidDXCC, UseLog, UseeQSL, "
+                    "UseeLotW, UseeQSLcc) VALUES (7, 'Districts', 'State', 'OTHER', -1, 'UA', 1, -1, 0, 0)");
+        awards.Exec("INSERT INTO Statistic (Id, Description, Field, Type, NewQSO, UseLog) "
+                    "VALUES (8, 'Far away', 'State', 'OTHER', -1, 1)");
+        awards.Exec("UPDATE Statistic SET ValidDXCC = 'VK' WHERE Id = 8");
+        awards.Exec("INSERT INTO Diplom (Awards, AKey, Description) VALUES (7, 'MO-01', 'Arbat')");
+        Save("UA3BBB", "MO-01", 14.0, "CW", true, false);
+        Save("UA3BBC", "MO-01", 7.0, "SSB", false, true);
+        Save("UA3BBD", "MO-02", 14.0, "CW", false, false);
+        window_->PageControl1->setCurrentWidget(Commands().cbStatistic);
+    }
+
+    void Save(const QString& call, const QString& state, double band, const QString& mode, bool sent, bool card) {
+        QsoRecord qso;
+        qso.CallSign = call;
+        qso.QSODate = QDate(2024, 5, 1);
+        qso.QSOTime = "10:00";
+        qso.QSOBand = QString::number(band);
+        qso.DigiBand = band;
+        qso.QSOMode = mode;
+        qso.DXCCPrefix = "UA";
+        qso.MainPrefix = "UA3";
+        qso.State = state;
+        qso.QSLSent = sent;
+        qso.QSLSentAdv = sent ? "T" : "N";
+        qso.QSLRec = card;
+        SaveShown(qso);
+    }
+
+    // Types the call and the district as the operator does, on 20 m CW.
+    void Enter(const QString& call, const QString& district) {
+        NewQsoPanel& panel = *window_->NewQSOPanel;
+        panel.EmptyQSO.trigger();
+        panel.Band.setCurrentText("14");
+        panel.Mode.setCurrentText("CW");
+        panel.Calling.setFocus();
+        QTest::keyClicks(&panel.Calling, call);
+        QTRY_VERIFY_WITH_TIMEOUT(!panel.mDxPrefix.text().isEmpty(), 10000);
+        panel.State.setFocus();
+        QTest::keyClicks(&panel.State, district);
+    }
+
+    QTableWidget* Grid(QGroupBox* box) const { return box->findChild<QTableWidget*>(); }
+};
+
+} // namespace
+
+TEST_F(AwardStatisticProgramTest, TheEnteredCallsDistrictShowsWhereItStandsPerBandAndMode) {
+    Prepare();
+    Statistic().Showonlycurrentmode2.setChecked(false);
+    Enter("UA3XYZ", "MO-01");
+    QTRY_VERIFY_WITH_TIMEOUT(Statistic().ResultLines().contains("[1,7,MO-01]"), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(Statistic().Blocks().size(), 1, 5000);
+    QGroupBox* box = Statistic().Blocks().first();
+    EXPECT_TRUE(box->isVisible()) << "shown on the main window's page";
+    EXPECT_EQ(box->title(), "[State] Districts [Current log]");
+    QTableWidget* grid = Grid(box);
+    ASSERT_EQ(grid->columnCount(), 12);
+    EXPECT_EQ(grid->item(0, 0)->text(), "MO-01");
+    EXPECT_EQ(grid->item(0, 5)->text(), "14");
+    ASSERT_EQ(grid->rowCount(), 3);
+    EXPECT_EQ(grid->item(1, 0)->text(), "CW");
+    EXPECT_EQ(grid->item(1, 5)->text(), "Wkd.");
+    EXPECT_EQ(grid->item(2, 0)->text(), "SSB");
+    EXPECT_EQ(grid->item(2, 3)->text(), "Cfm");
+    EXPECT_EQ(grid->item(1, 3)->text(), "");
+
+    // The summary row keeps the strongest standing of every mode.
+    Statistic().Showforalltypesofmodulations1.trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(!Statistic().Blocks().isEmpty() && Grid(Statistic().Blocks().first())->rowCount() == 2,
+                             10000);
+    grid = Grid(Statistic().Blocks().first());
+    EXPECT_EQ(grid->item(1, 0)->text(), "all");
+    EXPECT_EQ(grid->item(1, 3)->text(), "Cfm");
+    EXPECT_EQ(grid->item(1, 5)->text(), "Wkd.");
+
+    // The contacts behind the 20 m column, every mode: the log grid shows only them.
+    Statistic().Showonlycurrentmode2.trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(!Statistic().Blocks().isEmpty() && Grid(Statistic().Blocks().first())->item(1, 0)->text() == "CW",
+                             10000);
+    grid = Grid(Statistic().Blocks().first());
+    const QRect header = grid->visualItemRect(grid->item(0, 5));
+    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, header.center());
+    QTRY_COMPARE_WITH_TIMEOUT(window_->LogModel().rowCount(), 1, 5000);
+    EXPECT_EQ(window_->LogModel().Condition().Values.first().toString(), "MO-01");
+}
+
+TEST_F(AwardStatisticProgramTest, AnEmptyDistrictTurnsTheBlockAndTheFieldYellow) {
+    Prepare();
+    Enter("UA3XYZ", "");
+    QTRY_VERIFY_WITH_TIMEOUT(Statistic().ResultLines().contains("[0,7,]"), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(Statistic().Blocks().size(), 1, 5000);
+    EXPECT_TRUE(Grid(Statistic().Blocks().first())->styleSheet().contains("yellow"));
+    QTRY_VERIFY_WITH_TIMEOUT(window_->NewQSOPanel->State.styleSheet().contains("yellow"), 5000);
+
+    // Entering the district takes the mark away and counts it.
+    QTest::keyClicks(&window_->NewQSOPanel->State, "MO-02");
+    QTRY_VERIFY_WITH_TIMEOUT(Statistic().ResultLines().contains("[-1,7,MO-02]") ||
+                                 Statistic().ResultLines().isEmpty(),
+                             10000);
+    EXPECT_FALSE(window_->NewQSOPanel->State.styleSheet().contains("yellow"));
+}
+
+TEST_F(AwardStatisticProgramTest, TheAwardsManagerCountsItemsAndShowsTheContactsBehindACell) {
+    Prepare();
+    adm_->AwardsWorkQuery().Exec("INSERT INTO Diplom (Awards, AKey, Description) VALUES (7, 'MO-02', 'Tverskoy'), "
+                                 "(7, 'MO-03', 'Never')");
+    QAction* item = MenuItem("AwardsManager");
+    ASSERT_NE(item, nullptr);
+    item->trigger();
+    TfmAwardsUnitNew* manager = Commands().Manager();
+    ASSERT_NE(manager, nullptr);
+    ASSERT_TRUE(manager->ChooseAward("Districts"));
+    manager->rgLogs.setCurrentIndex(1);
+    manager->SpeedButton1.click();
+    ASSERT_EQ(manager->Model().rowCount(), 3);
+    EXPECT_EQ(manager->WkdLbl.text(), "2");
+    EXPECT_EQ(manager->CfmLbl.text(), "1");
+    EXPECT_EQ(manager->ListedLbl.text(), "3");
+    ASSERT_EQ(manager->DBGridEh1.rowCount(), 2);
+    EXPECT_EQ(manager->DBGridEh1.item(1, 0)->text(), "14");
+    EXPECT_EQ(manager->DBGridEh1.item(1, 1)->text(), "2");
+    EXPECT_EQ(manager->DBGridEh1.item(1, 2)->text(), "0");
+    EXPECT_EQ(manager->Model().index(2, 2).data().toString(), "") << "the 0 of an item never worked";
+    const QString sheet = manager->ExportCrossTab(QDateTime(QDate(2024, 5, 1), QTime(12, 30)));
+    EXPECT_TRUE(sheet.endsWith("ShFile_2405011230.xlsx")) << sheet.toStdString();
+    EXPECT_GT(QFileInfo(sheet).size(), 0);
+
+    // MO-01 on 20 m: one contact of the current log.
+    const QModelIndex cell = manager->Model().index(0, 3 + 4);
+    ASSERT_EQ(manager->Model().headerData(cell.column(), Qt::Horizontal, Qt::DisplayRole).toString(), "14");
+    ASSERT_EQ(cell.data().toString(), "Wkd.");
+    const QRect rect = manager->DBGrid1.visualRect(cell);
+    QTest::mouseDClick(manager->DBGrid1.viewport(), Qt::LeftButton, {}, rect.center());
+    QTRY_COMPARE_WITH_TIMEOUT(window_->LogModel().rowCount(), 1, 5000);
+    EXPECT_EQ(manager->windowTitle(), "MO-01/14");
+}
+
+TEST_F(AwardStatisticProgramTest, TheDistrictChooserOffersTheItemsAndFillsTheField) {
+    Prepare();
+    Enter("UA3XYZ", "");
+    NewQsoPanel& panel = *window_->NewQSOPanel;
+    QStringList shown;
+    bool pickRoot = false;
+    dialogs_.modal = [&](QDialog& dialog) {
+        auto& chooser = dynamic_cast<TfmShowDiplomRules&>(dialog);
+        shown.clear();
+        for (QTreeWidgetItemIterator it(&chooser.TreeView1); *it; ++it)
+            shown << (*it)->text(0);
+        QTreeWidgetItem* root = chooser.TreeView1.topLevelItem(0);
+        chooser.TreeView1.setCurrentItem(pickRoot ? root : root->child(0));
+        return int(QDialog::Accepted);
+    };
+    panel.State.setFocus();
+    QTest::keyClick(&panel.State, Qt::Key_Up);
+    ASSERT_EQ(shown.size(), 2);
+    EXPECT_EQ(shown[0], "Districts");
+    EXPECT_TRUE(shown[1].startsWith("MO-01")) << shown[1].toStdString();
+    EXPECT_TRUE(shown[1].endsWith("Cfm    Q  ")) << shown[1].toStdString();
+    EXPECT_EQ(panel.State.text(), "MO-01");
+
+    // The award's own node is no district.
+    panel.State.clear();
+    pickRoot = true;
+    QTest::keyClick(&panel.State, Qt::Key_Down);
+    EXPECT_EQ(shown.size(), 2);
+    EXPECT_EQ(panel.State.text(), "");
+}
