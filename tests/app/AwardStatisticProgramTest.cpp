@@ -82,7 +82,8 @@ TEST_F(AwardStatisticProgramTest, TheEnteredCallsDistrictShowsWhereItStandsPerBa
     QTRY_VERIFY_WITH_TIMEOUT(Statistic().ResultLines().contains("[1,7,MO-01]"), 10000);
     QTRY_COMPARE_WITH_TIMEOUT(Statistic().Blocks().size(), 1, 5000);
     QGroupBox* box = Statistic().Blocks().first();
-    EXPECT_TRUE(box->isVisible()) << "shown on the main window's page";
+    // A block added to the shown page appears once the event loop has run.
+    QTRY_VERIFY_WITH_TIMEOUT(box->isVisible(), 5000);
     EXPECT_EQ(box->title(), "[State] Districts [Current log]");
     QTableWidget* grid = Grid(box);
     ASSERT_EQ(grid->columnCount(), 12);
@@ -110,6 +111,8 @@ TEST_F(AwardStatisticProgramTest, TheEnteredCallsDistrictShowsWhereItStandsPerBa
                              10000);
     grid = Grid(Statistic().Blocks().first());
     const QRect header = grid->visualItemRect(grid->item(0, 5));
+    // An item view takes a double click on the cell its press chose.
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, header.center());
     QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, header.center());
     QTRY_COMPARE_WITH_TIMEOUT(window_->LogModel().rowCount(), 1, 5000);
     EXPECT_EQ(window_->LogModel().Condition().Values.first().toString(), "MO-01");
@@ -161,6 +164,7 @@ TEST_F(AwardStatisticProgramTest, TheAwardsManagerCountsItemsAndShowsTheContacts
     ASSERT_EQ(manager->Model().headerData(cell.column(), Qt::Horizontal, Qt::DisplayRole).toString(), "14");
     ASSERT_EQ(cell.data().toString(), "Wkd.");
     const QRect rect = manager->DBGrid1.visualRect(cell);
+    QTest::mouseClick(manager->DBGrid1.viewport(), Qt::LeftButton, {}, rect.center());
     QTest::mouseDClick(manager->DBGrid1.viewport(), Qt::LeftButton, {}, rect.center());
     QTRY_COMPARE_WITH_TIMEOUT(window_->LogModel().rowCount(), 1, 5000);
     EXPECT_EQ(manager->windowTitle(), "MO-01/14");
