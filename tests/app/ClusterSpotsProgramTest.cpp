@@ -172,3 +172,30 @@ TEST_F(ClusterSpotsProgramTest, AWebSpotIsColouredAndHandedOverToo) {
 }
 
 } // namespace
+
+TEST_F(ClusterSpotsProgramTest, TheStatusColourItemTurnsTheCallColoursOffAndIsKept) {
+    StartProgram();
+    ASSERT_NE(window_->QSLInfoPopupMenu, nullptr);
+    QAction* item = nullptr;
+    for (QAction* action : window_->QSLInfoPopupMenu->actions()) {
+        if (action->text() == QStringLiteral("Show the color of the status of the call sign"))
+            item = action;
+    }
+    ASSERT_NE(item, nullptr);
+    ASSERT_TRUE(item->isChecked());
+    ClusterSpots& spots = program_->ClusterSpots()->Spots();
+    TelnetSpotGrid& grid = *spots.Grid();
+    spots.LoadToTelnetDxClaster({Line(QStringLiteral("SP5XYZ"), QStringLiteral("14025.5"), QStringLiteral("JA1ABC"))});
+    const auto style = [&] { return grid.Delegate().StyleOf(CallCell(grid, QStringLiteral("JA1ABC"))); };
+    const SpotColors& colors = grid.Delegate().Colors();
+    EXPECT_EQ(style().Text, colors.NewCountry);
+
+    item->trigger();
+    EXPECT_FALSE(item->isChecked());
+    EXPECT_EQ(style().Text, colors.GridFont);
+    EXPECT_TRUE(style().Bold) << "a call not worked stays bold";
+    EXPECT_FALSE(window_->FormStorage1()
+                     .ReadValue(QStringLiteral("TfmEditNewQso"),
+                                QStringLiteral("Showthecolorofthestatusofthecallsign1_Checked"), true)
+                     .toBool());
+}

@@ -433,6 +433,8 @@ void TelnetPanel2::RunSetupTelnet(bool loginPage) {
 void TelnetPanel2::ConnectBtClick() {
     if (connection_.IsOpen())
         return;
+    if (SearchWorkerBusy && SearchWorkerBusy())
+        return;
     EndTyping();
     ClusterSettings settings =
         ClusterSettings::Read(ini_, storage_, secrets_, ColorRefFromColor(palette().color(QPalette::Text)));

@@ -64,6 +64,8 @@ public:
     std::function<void()> OpenBandsManager;
     // Opens a file in the desktop's editor.
     std::function<void(const QString&)> OpenFile;
+    // The program's internet search worker is running: connecting waits for it.
+    std::function<bool()> SearchWorkerBusy;
 
     // --- Controls ------------------------------------------------------------------------
     QToolButton ConnectBt;
