@@ -41,6 +41,11 @@ TelnetClusterCommands::TelnetClusterCommands(TAdm& adm, TfmEditNewQso& window, R
         panel_->OpenBandsManager = [references] { references->BandsMapAct.trigger(); };
     connect(panel_, &TelnetPanel2::StatusText, &window,
             [&window](const QString& text) { window.statusBar()->showMessage(text); });
+    // The developer reads the trace on the talk page as it is written.
+    if (adm.DeveloperMode) {
+        connect(&adm, &TAdm::TraceWritten, panel_,
+                [this](const QString& line) { panel_->TelnetMemoTalk.appendPlainText(line); });
+    }
     ConnectEntryPanel();
     connect(&SetupTelnet, &QAction::triggered, panel_, [this] { panel_->RunSetupTelnet(false); });
     connect(&SendcommandTelnet, &QAction::triggered, panel_, [this] { panel_->SendcommandTelnet(false); });

@@ -68,6 +68,20 @@ TEST_F(TelnetClusterProgramTest, SpotsFromTheNodeReachTheGridOnTheDxPage) {
         return false;
     };
     QTRY_VERIFY_WITH_TIMEOUT(shows(QStringLiteral("JA1XYZ")), 20000);
+    EXPECT_FALSE(panel->TelnetMemoTalk.toPlainText().contains(QStringLiteral("Execute time")))
+        << "no trace outside the developer mode";
+}
+
+TEST_F(TelnetClusterProgramTest, TheDeveloperModeTraceIsReadOnTheTalkPage) {
+    StartProgram({QStringLiteral("vornik"), QStringLiteral("/wp")});
+    auto* panel = window_->findChild<TelnetPanel2*>();
+    ASSERT_NE(panel, nullptr);
+    const QString now = QDateTime::currentDateTimeUtc().toString(QStringLiteral("HHmm")) + QLatin1Char('Z');
+    program_->ClusterSpots()->Spots().LoadToTelnetDxClaster(
+        {QString::fromLatin1(FakeClusterNode::Spot("SP5XYZ", 14025.5, "JA1XYZ", "CQ", now.toLatin1())).trimmed()});
+    const QString talk = panel->TelnetMemoTalk.toPlainText();
+    EXPECT_TRUE(talk.contains(QStringLiteral("LoadToTelnetDxClaster  Execute time: "))) << talk.right(500).toStdString();
+    EXPECT_TRUE(talk.contains(QStringLiteral("FindDiplomN  Execute time: "))) << "the worked look-up of the spot";
 }
 
 TEST_F(TelnetClusterProgramTest, AListedCallSpottedByTheNodeIsAnnouncedOnTheKeyer) {
