@@ -8,6 +8,7 @@
 #include "app/ClusterSpotCommands.h"
 #include "app/WebCallbookCommands.h"
 #include "app/LayoutMenuItems.h"
+#include "cluster/TfmMap.h"
 #include "cluster/spots/ClusterSpots.h"
 #include "cluster/spots/TelnetSpotGrid.h"
 #include "app/MainWindowArranger.h"
@@ -185,4 +186,34 @@ TEST_F(TelnetClusterProgramTest, ManyWindowsCarryThePanelInItsOwnWindowAndGiveIt
     EXPECT_EQ(window_->findChild<TfmTelnetForm*>(), nullptr);
     EXPECT_TRUE(window_->isAncestorOf(panel));
     EXPECT_TRUE(panel->isVisible());
+}
+
+TEST_F(TelnetClusterProgramTest, TheGlobeTakesTheMapPageWhenTheClusterPanelStandsInForTheMap) {
+    TelnetPanel2* panel = StartWithNode(23);
+    ASSERT_NE(panel, nullptr);
+    MainWindowArranger& arranger = window_->Arranger();
+    LayoutMenuItems& items = arranger.Items();
+    QTabWidget& pages = panel->TelnetPageControl;
+    const int mapTab = pages.indexOf(&panel->MapTabSheet);
+    QWidget* globe = arranger.Map().Panel1;
+    EXPECT_FALSE(pages.isTabVisible(mapTab));
+    const auto arrange = [&](bool findOnMap) {
+        items.Action(PanelPlacement::Standard).setChecked(false);
+        items.Action(PanelPlacement::ManyWindows).setChecked(false);
+        items.Action(PanelPlacement::MapTelnet).setChecked(true);
+        arranger.FindonMap->setChecked(findOnMap);
+        window_->ArrangeLayout();
+    };
+    arrange(false);
+    ASSERT_TRUE(pages.isTabVisible(mapTab));
+    EXPECT_TRUE(panel->MapTabSheet.isAncestorOf(globe));
+    pages.setCurrentWidget(&panel->MapTabSheet);
+    EXPECT_FALSE(arranger.MapPanel->isHidden()) << "the map bar comes with the open map page";
+    pages.setCurrentWidget(&panel->TabSheet7);
+    EXPECT_TRUE(arranger.MapPanel->isHidden());
+
+    arrange(true);
+    EXPECT_FALSE(pages.isTabVisible(mapTab));
+    EXPECT_FALSE(panel->MapTabSheet.isAncestorOf(globe));
+    EXPECT_FALSE(arranger.MapPanel->isHidden());
 }

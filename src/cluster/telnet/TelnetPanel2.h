@@ -81,6 +81,7 @@ public:
     QTabWidget TelnetPageControl;
     QWidget TabSheet2;  // "Telnet"
     QWidget TabSheet6;  // "DX"
+    QWidget MapTabSheet; // "Map": the world map when the layout puts it here
     QWidget TabSheet7;  // "Forecast"
     QWidget TabSheet8;  // "Ann"
     QWidget TabSheet10; // "Talk"
