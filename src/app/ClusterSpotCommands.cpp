@@ -10,6 +10,7 @@
 #include "cluster/telnet/TelnetConnection.h"
 #include "cluster/telnet/TelnetPanel2.h"
 #include "core/FrequencyConversion.h"
+#include "core/SharedRecords.h"
 #include "data/TAdm.h"
 #include "logbook/LogbookModule.h"
 #include "lookup/LookupModule.h"
@@ -38,6 +39,12 @@ ClusterSpotCommands::ClusterSpotCommands(TAdm& adm, TfmEditNewQso& window, Logbo
         });
     }
     TelnetSpotGrid* grid = spots_->Grid();
+    grid->HoverHint = [&adm](const QString& call) {
+        TFindTerritory territory;
+        if (!adm.FindTerritory(call, QDate::currentDate(), territory))
+            return QString();
+        return territory.Country + QStringLiteral(", ") + territory.Continent;
+    };
     connect(grid, &TelnetSpotGrid::HandOverRequested, this, &ClusterSpotCommands::HandOver);
     connect(&logbook, &LogbookModule::QsoSaved, spots_.get(), &ClusterSpots::QsoSaved);
     NewQsoPanel* panel = window.NewQSOPanel;

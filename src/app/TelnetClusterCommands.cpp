@@ -35,8 +35,8 @@ TelnetClusterCommands::TelnetClusterCommands(TAdm& adm, TfmEditNewQso& window, R
     window.Arranger().TelnetClusterPage = page;
     window.Arranger().TelnetPages = &panel_->TelnetPageControl;
     window.Arranger().TelnetMapPage = &panel_->MapTabSheet;
-    connect(&panel_->TelnetPageControl, &QTabWidget::currentChanged, this,
-            [&window] { window.Arranger().FollowTelnetMapPage(); });
+    connect(&panel_->TelnetPageControl, &QTabWidget::currentChanged, &window.Arranger(),
+            &MainWindowArranger::FollowTelnetMapPage);
     ShowPictureOnClusterPages();
 
     panel_->OwnCall = [this] { return adm_.CurrentLog.CallSign; };

@@ -18,8 +18,11 @@
 #include "station/rig/RigSettings.h"
 #include "widgets/FormStorage.h"
 
+#include <QApplication>
 #include <QFile>
+#include <QMouseEvent>
 
+#include <QHeaderView>
 #include <QTabWidget>
 #include <QTest>
 
@@ -198,4 +201,44 @@ TEST_F(ClusterSpotsProgramTest, TheStatusColourItemTurnsTheCallColoursOffAndIsKe
                      .ReadValue(QStringLiteral("TfmEditNewQso"),
                                 QStringLiteral("Showthecolorofthestatusofthecallsign1_Checked"), true)
                      .toBool());
+}
+
+TEST_F(ClusterSpotsProgramTest, AHoveredSpotTellsItsCountryAndContinent) {
+    StartProgram();
+    ClusterSpots& spots = program_->ClusterSpots()->Spots();
+    TelnetSpotGrid& grid = *spots.Grid();
+    spots.LoadToTelnetDxClaster({Line(QStringLiteral("SP5XYZ"), QStringLiteral("14025.5"), QStringLiteral("JA1ABC"))});
+    TelnetPanel2* cluster = window_->findChild<TelnetPanel2*>();
+    ASSERT_NE(cluster, nullptr);
+    cluster->TelnetPageControl.setCurrentWidget(&cluster->TabSheet6);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return grid.TelnetdxGrid.isVisible(); }, 5000));
+    QWidget* viewport = grid.TelnetdxGrid.viewport();
+    const QRect cell = grid.TelnetdxGrid.visualRect(CallCell(grid, QStringLiteral("JA1ABC")));
+    ASSERT_TRUE(cell.isValid());
+    // The mouse passing over the viewport, as the window system reports it.
+    const auto moveTo = [viewport](QPoint at) {
+        QMouseEvent move(QEvent::MouseMove, at, viewport->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(viewport, &move);
+    };
+    moveTo(cell.center());
+    EXPECT_EQ(viewport->toolTip(), QStringLiteral("\nJapan (Kanto), AS"));
+    moveTo(QPoint(cell.center().x(), viewport->height() - 2));
+    EXPECT_TRUE(viewport->toolTip().isEmpty()) << "no spot under the mouse";
+}
+
+TEST_F(ClusterSpotsProgramTest, TheSpotGridKeepsItsColumnsForTheNextRun) {
+    StartProgram();
+    QHeaderView* header = program_->ClusterSpots()->Spots().Grid()->TelnetdxGrid.horizontalHeader();
+    header->resizeSection(TelnetSpotModel::ColDX, 173);
+    header->moveSection(header->visualIndex(TelnetSpotModel::ColSpotter), 0);
+    header->setSectionHidden(TelnetSpotModel::ColBandname, false);
+    StopProgram();
+
+    StartProgram();
+    header = program_->ClusterSpots()->Spots().Grid()->TelnetdxGrid.horizontalHeader();
+    EXPECT_EQ(header->sectionSize(TelnetSpotModel::ColDX), 173);
+    EXPECT_EQ(header->logicalIndex(0), TelnetSpotModel::ColSpotter);
+    EXPECT_FALSE(header->isSectionHidden(TelnetSpotModel::ColBandname));
+    EXPECT_TRUE(header->isSectionHidden(TelnetSpotModel::ColID));
 }

@@ -92,7 +92,7 @@ TEST_F(TelnetClusterProgramTest, AListedCallSpottedByTheNodeIsAnnouncedOnTheKeye
     ASSERT_NE(panel, nullptr);
     EXPECT_TRUE(panel->Panel6.isHidden()) << "no alert switches before a node is connected";
     QTest::mouseClick(&panel->ConnectBt, Qt::LeftButton);
-    QTRY_VERIFY_WITH_TIMEOUT(panel->TelnetMemo.toPlainText().contains(QStringLiteral("dxspider >")), 20000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return panel->TelnetMemo.toPlainText().contains(QStringLiteral("dxspider >")); }, 20000));
     EXPECT_FALSE(panel->Panel6.isHidden());
     panel->cbTelnet_CWVoice_info.setChecked(true);
     panel->cbTelnet_Voice_info_File.setChecked(true);
@@ -111,11 +111,11 @@ TEST_F(TelnetClusterProgramTest, AListedCallSpottedByTheNodeIsAnnouncedOnTheKeye
     const QByteArray now = QDateTime::currentDateTimeUtc().toString(QStringLiteral("HHmm")).toLatin1() + 'Z';
 
     node.Send(FakeClusterNode::Spot("SP5XYZ", 14025.5, "OH2XX", "CQ", now));
-    QTRY_VERIFY_WITH_TIMEOUT(shows(QStringLiteral("OH2XX")), 20000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shows(QStringLiteral("OH2XX")); }, 20000));
     EXPECT_TRUE(alerts.isEmpty()) << "a call off the list stays silent";
 
     node.Send(FakeClusterNode::Spot("SP5XYZ", 7012.0, "JA1XYZ/P", "CQ", now));
-    QTRY_VERIFY_WITH_TIMEOUT(alerts.size() == 2, 20000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return alerts.size() == 2; }, 20000));
     EXPECT_EQ(alerts.at(0).at(0).toBool(), true) << "Morse first";
     EXPECT_EQ(alerts.at(0).at(2).toString(), QStringLiteral("JA1XYZ/P"));
     EXPECT_EQ(alerts.at(1).at(0).toBool(), false);
@@ -136,7 +136,7 @@ TEST_F(TelnetClusterProgramTest, ConnectWaitsWhileTheInternetSearchRuns) {
     emit callbook->SearchRunning(false);
     QTest::mouseClick(&panel->ConnectBt, Qt::LeftButton);
     EXPECT_EQ(connecting.size(), 1);
-    QTRY_VERIFY_WITH_TIMEOUT(node.Connected(), 20000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return node.Connected(); }, 20000));
 }
 
 TEST_F(TelnetClusterProgramTest, TheSettingsItemOpensTheWindowAndAnnouncesTheChange) {

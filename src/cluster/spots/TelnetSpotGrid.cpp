@@ -4,11 +4,14 @@
 #include "cluster/spots/TelnetSpotStore.h"
 #include "core/BandTable.h"
 #include "widgets/FormStorage.h"
+#include "widgets/GridLayoutStore.h"
+#include "widgets/GridRegistryLayout.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QVBoxLayout>
 
 namespace Keys = ClusterSettingsKeys;
@@ -44,7 +47,10 @@ TelnetSpotGrid::TelnetSpotGrid(TelnetSpotStore& store, const TBandTable& bands, 
         TelnetdxGrid.setColumnHidden(hidden, true);
     // The comment column is moved last, where it stretches; the user column stands before it.
     TelnetdxGrid.horizontalHeader()->moveSection(TelnetSpotModel::Coluset, TelnetSpotModel::ColComments);
+    GridRegistryLayout::Attach(TelnetdxGrid).LoadFrom(LayoutKey());
     TelnetdxGrid.installEventFilter(this);
+    TelnetdxGrid.viewport()->setMouseTracking(true);
+    TelnetdxGrid.viewport()->installEventFilter(this);
     TelnetdxGrid.setContextMenuPolicy(Qt::CustomContextMenu);
 
     Shape1.setObjectName(QStringLiteral("Shape1"));
@@ -163,13 +169,33 @@ void TelnetSpotGrid::SelectSpot(int id) {
         TelnetdxGrid.setCurrentIndex(shown);
 }
 
+void TelnetSpotGrid::ShowHoverHint(const QPoint& at) {
+    QWidget* viewport = TelnetdxGrid.viewport();
+    viewport->setToolTip(QString());
+    const QModelIndex cell = proxy_.mapToSource(TelnetdxGrid.indexAt(at));
+    if (!cell.isValid() || !HoverHint)
+        return;
+    if (const QString hint = HoverHint(store_.Model().Row(cell.row()).DX); !hint.isEmpty())
+        viewport->setToolTip(QLatin1Char('\n') + hint);
+}
+
 void TelnetSpotGrid::HandOverCurrent() {
     const int row = CurrentSourceRow();
     if (row >= 0)
         emit HandOverRequested(store_.Model().Row(row));
 }
 
+TelnetSpotGrid::~TelnetSpotGrid() {
+    GridRegistryLayout::Attach(TelnetdxGrid).SaveTo(LayoutKey());
+}
+
+QString TelnetSpotGrid::LayoutKey() {
+    return GridLayoutStore::CommonKey(QStringLiteral("TelnetdxGrid"));
+}
+
 bool TelnetSpotGrid::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == TelnetdxGrid.viewport() && event->type() == QEvent::MouseMove)
+        ShowHoverHint(static_cast<QMouseEvent*>(event)->position().toPoint());
     if (watched == &TelnetdxGrid && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {

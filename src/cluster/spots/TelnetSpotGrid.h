@@ -10,6 +10,8 @@
 #include <QTableView>
 #include <QWidget>
 
+#include <functional>
+
 class FormStorage;
 class TBandTable;
 class TelnetSpotStore;
@@ -23,6 +25,8 @@ class TelnetSpotGrid : public QWidget {
 public:
     TelnetSpotGrid(TelnetSpotStore& store, const TBandTable& bands, FormStorage& storage,
                    QWidget* parent = nullptr);
+    // Keeps the operator's column widths, order and sort for the next run.
+    ~TelnetSpotGrid() override;
 
     QTableView TelnetdxGrid;
     QFrame Shape1; // legend "QSL is needed"
@@ -46,6 +50,8 @@ public:
     void ApplySpotBandFilter(const QString& entryBandText);
     // The source row of the grid's current row; -1 when none.
     int CurrentSourceRow() const;
+    // Country and continent of a hovered call ("Italy, EU"); empty when unknown.
+    std::function<QString(const QString& call)> HoverHint;
     // The row of the store with this id becomes current.
     void SelectSpot(int id);
     // The current row handed over: double-click, Enter, "Put in the Callsign".
@@ -60,6 +66,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    static QString LayoutKey();
+    void ShowHoverHint(const QPoint& at);
     void BuildMenu();
     void SetUpItem(QAction& item, const char* name, const QString& text, bool checkable, bool checked);
     void StoreItem(const QAction& item);
