@@ -67,6 +67,7 @@ void ClusterSpotCommands::AttachTo(TelnetPanel2& panel) {
             qOverload<const QStringList&>(&ClusterSpots::LoadToTelnetDxClaster));
     connect(&panel, &TelnetPanel2::SettingsChanged, spots_.get(), &ClusterSpots::SettingsChanged);
     connect(&panel, &TelnetPanel2::SpotsCleared, spots_.get(), [this] { spots_->Store().ClearSpots(); });
+    connect(spots_->Grid(), &TelnetSpotGrid::ClearWindowRequested, &panel, &TelnetPanel2::btClearTelnetClick);
     alert_ = std::make_unique<SpotAlertCommands>(panel, station_.Keyer(), main_.FormStorage1(), programFolder_);
     spots_->Store().Alert = alert_.get();
     if (WebClusterCommands* web = web_)

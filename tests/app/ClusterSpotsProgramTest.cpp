@@ -17,12 +17,14 @@
 #include "station/rig/OmniRigParams.h"
 #include "station/rig/RigSettings.h"
 #include "widgets/FormStorage.h"
+#include "widgets/GridColumnsDialog.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QMouseEvent>
 
 #include <QHeaderView>
+#include <QListWidget>
 #include <QTabWidget>
 #include <QTest>
 
@@ -241,4 +243,23 @@ TEST_F(ClusterSpotsProgramTest, TheSpotGridKeepsItsColumnsForTheNextRun) {
     EXPECT_EQ(header->logicalIndex(0), TelnetSpotModel::ColSpotter);
     EXPECT_FALSE(header->isSectionHidden(TelnetSpotModel::ColBandname));
     EXPECT_TRUE(header->isSectionHidden(TelnetSpotModel::ColID));
+}
+
+TEST_F(ClusterSpotsProgramTest, ColumnsCustomizingEmptiesTheClusterWindowAndOpensTheColumnList) {
+    StartProgram();
+    ClusterSpots& spots = program_->ClusterSpots()->Spots();
+    TelnetSpotGrid& grid = *spots.Grid();
+    spots.LoadToTelnetDxClaster({Line(QStringLiteral("SP5XYZ"), QStringLiteral("14025.5"), QStringLiteral("JA1ABC"))});
+    ASSERT_EQ(grid.Proxy().rowCount(), 1);
+    TelnetPanel2* cluster = window_->findChild<TelnetPanel2*>();
+    ASSERT_NE(cluster, nullptr);
+    cluster->TelnetMemo.setPlainText(QStringLiteral("node text"));
+    ASSERT_TRUE(grid.TelnetPMenu.actions().contains(&grid.ColumnsCustomizing4));
+    grid.ColumnsCustomizing4.trigger();
+    EXPECT_EQ(grid.Proxy().rowCount(), 0);
+    EXPECT_TRUE(cluster->TelnetMemo.toPlainText().isEmpty());
+    auto* dialog = window_->findChild<GridColumnsDialog*>();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(dialog->Columns().count(), grid.TelnetdxGrid.model()->columnCount());
 }

@@ -4,6 +4,7 @@
 #include "cluster/spots/TelnetSpotStore.h"
 #include "core/BandTable.h"
 #include "widgets/FormStorage.h"
+#include "widgets/GridColumnsDialog.h"
 #include "widgets/GridLayoutStore.h"
 #include "widgets/GridRegistryLayout.h"
 
@@ -98,6 +99,7 @@ void TelnetSpotGrid::BuildMenu() {
     TelnetPMenu.setObjectName(QStringLiteral("TelnetPMenu"));
     SetUpItem(PutintheCallsign2, "PutintheCallsign2", QStringLiteral("Put in the Callsign"), false, false);
     SetUpItem(Deletespotter1, "Deletespotter1", QStringLiteral("Delete spotter"), false, false);
+    SetUpItem(ColumnsCustomizing4, "ColumnsCustomizing4", QStringLiteral("Columns Customizing"), false, false);
     SetUpItem(Useonlycurrentband, Keys::Useonlycurrentband.data(), QStringLiteral("Use only current band"),
               true, false);
     SetUpItem(DonotshowrepeatedQSOs1, Keys::DonotshowrepeatedQSOs1.data(),
@@ -113,6 +115,7 @@ void TelnetSpotGrid::BuildMenu() {
         None2.setChecked(true);
     TelnetPMenu.addAction(&PutintheCallsign2);
     TelnetPMenu.addAction(&Deletespotter1);
+    TelnetPMenu.addAction(&ColumnsCustomizing4);
     TelnetPMenu.addSeparator();
     TelnetPMenu.addAction(&Useonlycurrentband);
     TelnetPMenu.addAction(&DonotshowrepeatedQSOs1);
@@ -120,6 +123,7 @@ void TelnetSpotGrid::BuildMenu() {
     showOnly->addActions(showOnly_.actions());
 
     connect(&PutintheCallsign2, &QAction::triggered, this, &TelnetSpotGrid::HandOverCurrent);
+    connect(&ColumnsCustomizing4, &QAction::triggered, this, &TelnetSpotGrid::CustomizeColumns);
     connect(&Deletespotter1, &QAction::triggered, this, [this] { store_.DeleteSpotter(CurrentSourceRow()); });
     connect(&Useonlycurrentband, &QAction::triggered, this, [this] {
         StoreItem(Useonlycurrentband);
@@ -183,6 +187,13 @@ void TelnetSpotGrid::HandOverCurrent() {
     const int row = CurrentSourceRow();
     if (row >= 0)
         emit HandOverRequested(store_.Model().Row(row));
+}
+
+void TelnetSpotGrid::CustomizeColumns() {
+    emit ClearWindowRequested();
+    // A column hidden here comes back through the same window.
+    TelnetdxGrid.horizontalHeader()->show();
+    GridColumnsDialog::Open(TelnetdxGrid, columnsDialog_, ColumnsCustomizing4.text());
 }
 
 TelnetSpotGrid::~TelnetSpotGrid() {

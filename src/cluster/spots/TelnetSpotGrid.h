@@ -8,10 +8,12 @@
 #include <QFrame>
 #include <QMenu>
 #include <QTableView>
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
 
+class GridColumnsDialog;
 class FormStorage;
 class TBandTable;
 class TelnetSpotStore;
@@ -34,6 +36,7 @@ public:
     QMenu TelnetPMenu;
     QAction PutintheCallsign2;      // "Put in the Callsign"
     QAction Deletespotter1;         // "Delete spotter"
+    QAction ColumnsCustomizing4;    // "Columns Customizing"
     QAction Useonlycurrentband;     // "Use only current band"
     QAction DonotshowrepeatedQSOs1; // "Do not show repeated QSOs"
     QAction Showonlynewcountries1;  // "Show only new countries"
@@ -61,12 +64,15 @@ signals:
     void HandOverRequested(const TelnetSpot& spot);
     // A menu switch of the spot filters changed; the store reads them again.
     void FilterSwitchesChanged();
+    // Customizing the columns starts from an empty cluster window.
+    void ClearWindowRequested();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     static QString LayoutKey();
+    void CustomizeColumns();
     void ShowHoverHint(const QPoint& at);
     void BuildMenu();
     void SetUpItem(QAction& item, const char* name, const QString& text, bool checkable, bool checked);
@@ -75,6 +81,7 @@ private:
     TelnetSpotStore& store_;
     const TBandTable& bands_;
     FormStorage& storage_;
+    QPointer<GridColumnsDialog> columnsDialog_;
     SpotBandFilterProxy proxy_;
     SpotColorDelegate delegate_;
     QActionGroup showOnly_{this};
