@@ -1,6 +1,7 @@
 #include "app/ClusterSpotCommands.h"
 
 #include "app/NewQsoPanel.h"
+#include "app/SpotAlertCommands.h"
 #include "app/TfmEditNewQso.h"
 #include "app/WebClusterCommands.h"
 #include "cluster/ClusterSettingsKeys.h"
@@ -9,6 +10,8 @@
 #include "cluster/telnet/TelnetConnection.h"
 #include "cluster/telnet/TelnetPanel2.h"
 #include "core/FrequencyConversion.h"
+#include "core/SharedRecords.h"
+#include "data/TAdm.h"
 #include "logbook/LogbookModule.h"
 #include "lookup/LookupModule.h"
 #include "lookup/PreviousContactsPanel.h"
@@ -23,7 +26,7 @@
 
 ClusterSpotCommands::ClusterSpotCommands(TAdm& adm, TfmEditNewQso& window, LogbookModule& logbook,
                                          LookupModule& lookup, StationModule& station)
-    : QObject(&window), main_(window), station_(station) {
+    : QObject(&window), main_(window), station_(station), programFolder_(adm.ProgramDir) {
     PreviousContactsPanel* contacts = window.PreviousContacts;
     const auto rules = [contacts] { return contacts ? contacts->Settings().Rules() : ConfirmationRules(); };
     spots_ = std::make_unique<ClusterSpots>(adm, lookup.WorkedIndex(), ProgramBandTable(), window.MainIni(),
@@ -36,6 +39,12 @@ ClusterSpotCommands::ClusterSpotCommands(TAdm& adm, TfmEditNewQso& window, Logbo
         });
     }
     TelnetSpotGrid* grid = spots_->Grid();
+    grid->HoverHint = [&adm](const QString& call) {
+        TFindTerritory territory;
+        if (!adm.FindTerritory(call, QDate::currentDate(), territory))
+            return QString();
+        return territory.Country + QStringLiteral(", ") + territory.Continent;
+    };
     connect(grid, &TelnetSpotGrid::HandOverRequested, this, &ClusterSpotCommands::HandOver);
     connect(&logbook, &LogbookModule::QsoSaved, spots_.get(), &ClusterSpots::QsoSaved);
     NewQsoPanel* panel = window.NewQSOPanel;
@@ -58,6 +67,11 @@ void ClusterSpotCommands::AttachTo(TelnetPanel2& panel) {
             qOverload<const QStringList&>(&ClusterSpots::LoadToTelnetDxClaster));
     connect(&panel, &TelnetPanel2::SettingsChanged, spots_.get(), &ClusterSpots::SettingsChanged);
     connect(&panel, &TelnetPanel2::SpotsCleared, spots_.get(), [this] { spots_->Store().ClearSpots(); });
+    connect(spots_->Grid(), &TelnetSpotGrid::ClearWindowRequested, &panel, &TelnetPanel2::btClearTelnetClick);
+    alert_ = std::make_unique<SpotAlertCommands>(panel, station_.Keyer(), main_.FormStorage1(), programFolder_);
+    spots_->Store().Alert = alert_.get();
+    if (WebClusterCommands* web = web_)
+        panel.SearchWorkerBusy = [web] { return web->SearchWorkerRunning(); };
 }
 
 SpotColors ClusterSpotCommands::CurrentColors() const {
@@ -77,6 +91,7 @@ SpotColors ClusterSpotCommands::CurrentColors() const {
         if (contacts->Shape2)
             colors.NewInBandMap = ColorFromColorRef(contacts->Shape2->ColorRef());
         colors.ShowQslInfo = contacts->Settings().ShowQSLinfo.isChecked();
+        colors.ShowStatusColor = contacts->Settings().Showthecolorofthestatusofthecallsign1.isChecked();
     }
     return colors;
 }

@@ -8,6 +8,7 @@
 #include <memory>
 
 class ClusterSpots;
+class SpotAlertCommands;
 class LogbookModule;
 class LookupModule;
 class StationModule;
@@ -29,7 +30,8 @@ public:
     ~ClusterSpotCommands() override;
 
     ClusterSpots& Spots() { return *spots_; }
-    // The cluster panel shows the spot grid on its "DX" page and feeds it the node's spot lines.
+    // The cluster panel shows the spot grid on its "DX" page and feeds it the
+    // node's spot lines; its alert switches sound wanted spots on the keyer.
     void AttachTo(TelnetPanel2& panel);
 
     void HandOver(const TelnetSpot& spot);
@@ -56,6 +58,9 @@ private:
 
     TfmEditNewQso& main_;
     StationModule& station_;
+    QString programFolder_;
+    // Outlives the store that calls it.
+    std::unique_ptr<SpotAlertCommands> alert_;
     std::unique_ptr<ClusterSpots> spots_;
     WebClusterCommands* web_ = nullptr;
     SpotColorDelegate* webDelegate_ = nullptr;

@@ -515,7 +515,14 @@ void MainWindowArranger::ArrangeMapPanel() {
     MapPanel->setVisible(plan.MapBarVisible);
     FinToMapPanel->setVisible(plan.MapAreaVisible);
     QWidget* globe = map_->Panel1;
-    if (plan.Where == GlobePlace::MapWindow) {
+    if (TelnetPages)
+        TelnetPages->setTabVisible(TelnetPages->indexOf(TelnetMapPage), plan.Where == GlobePlace::MapTab);
+    if (plan.Where == GlobePlace::MapTab && TelnetMapPage) {
+        map_->hide();
+        MoveInto(globe, TelnetMapPage);
+        globe->setMinimumHeight(0);
+        globe->setMaximumHeight(QWIDGETSIZE_MAX);
+    } else if (plan.Where == GlobePlace::MapWindow) {
         map_->TakeBackPanel();
         if (!map_->isVisible()) {
             if (map_->HasStoredPlace() || mapPlaced_)
@@ -540,7 +547,15 @@ void MainWindowArranger::ArrangeMapPanel() {
     } catch (const std::exception&) {
         // The map keeps its last view.
     }
+    FollowTelnetMapPage();
     window_.FinMapTimer.start();
+}
+
+void MainWindowArranger::FollowTelnetMapPage() {
+    if (!TelnetPages || !TelnetMapPage || map_->Panel1->parentWidget() != TelnetMapPage)
+        return;
+    if (TelnetPages->isTabVisible(TelnetPages->indexOf(TelnetMapPage)))
+        MapPanel->setVisible(TelnetPages->currentWidget() == TelnetMapPage);
 }
 
 void MainWindowArranger::SizeMapPanel() {

@@ -95,6 +95,11 @@ public:
     // The cluster panel and its home page among the tabs; the panel goes where the layout puts it.
     QWidget* TelnetClusterPanel = nullptr;
     QWidget* TelnetClusterPage = nullptr;
+    // The cluster panel's pages and its "Map" page, where the globe may go.
+    QTabWidget* TelnetPages = nullptr;
+    QWidget* TelnetMapPage = nullptr;
+    // With the globe on the cluster's "Map" page the map bar shows only while that page is open.
+    void FollowTelnetMapPage();
     TfmGridPanelForm* GridPanelForm() const { return gridForm_; }
 
 protected:

@@ -4,6 +4,7 @@
 #include "app/NewQsoPanel.h"
 #include "app/ReferenceCommands.h"
 #include "app/TfmEditNewQso.h"
+#include "app/WebCallbookCommands.h"
 #include "cluster/telnet/TelnetPanel2.h"
 #include "data/TAdm.h"
 #include "lookup/CallAnalysis.h"
@@ -32,6 +33,11 @@ TelnetClusterCommands::TelnetClusterCommands(TAdm& adm, TfmEditNewQso& window, R
     pages->addTab(page, QStringLiteral("Telnet DX cluster"));
     window.Arranger().TelnetClusterPanel = panel_;
     window.Arranger().TelnetClusterPage = page;
+    window.Arranger().TelnetPages = &panel_->TelnetPageControl;
+    window.Arranger().TelnetMapPage = &panel_->MapTabSheet;
+    connect(&panel_->TelnetPageControl, &QTabWidget::currentChanged, &window.Arranger(),
+            &MainWindowArranger::FollowTelnetMapPage);
+    ShowPictureOnClusterPages();
 
     panel_->OwnCall = [this] { return adm_.CurrentLog.CallSign; };
     panel_->ShowMessage = [&window](const QString& text) { window.Dialogs().ShowMessage(text); };
@@ -41,10 +47,27 @@ TelnetClusterCommands::TelnetClusterCommands(TAdm& adm, TfmEditNewQso& window, R
         panel_->OpenBandsManager = [references] { references->BandsMapAct.trigger(); };
     connect(panel_, &TelnetPanel2::StatusText, &window,
             [&window](const QString& text) { window.statusBar()->showMessage(text); });
+    // The developer reads the trace on the talk page as it is written.
+    if (adm.DeveloperMode) {
+        connect(&adm, &TAdm::TraceWritten, panel_,
+                [this](const QString& line) { panel_->TelnetMemoTalk.appendPlainText(line); });
+    }
     ConnectEntryPanel();
     connect(&SetupTelnet, &QAction::triggered, panel_, [this] { panel_->RunSetupTelnet(false); });
     connect(&SendcommandTelnet, &QAction::triggered, panel_, [this] { panel_->SendcommandTelnet(false); });
     PlaceInMenus();
+}
+
+void TelnetClusterCommands::ShowPictureOnClusterPages() {
+    auto* callbook = main_.findChild<WebCallbookCommands*>();
+    if (!callbook)
+        return;
+    QTabWidget& pages = panel_->TelnetPageControl;
+    callbook->MovePictureTab(pages, pages.indexOf(&panel_->TabSheet6) + 1);
+    connect(&pages, &QTabWidget::currentChanged, callbook, [callbook, &pages] {
+        if (pages.currentWidget() == callbook->TabSheetImage)
+            callbook->PictureTabChosen();
+    });
 }
 
 void TelnetClusterCommands::ConnectEntryPanel() {

@@ -27,6 +27,8 @@ private:
     void PlaceInMenus();
     // The node window's picks go to the entry panel and its info panel.
     void ConnectEntryPanel();
+    // The call-book picture tab sits among the cluster's pages, after "DX".
+    void ShowPictureOnClusterPages();
 
     TAdm& adm_;
     TfmEditNewQso& main_;

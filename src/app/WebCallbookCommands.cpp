@@ -55,6 +55,7 @@ WebCallbookCommands::WebCallbookCommands(TAdm& adm, TfmEditNewQso& window)
 
 void WebCallbookCommands::BuildPictureTab() {
     QTabWidget* pages = main_.PageControl1;
+    pictureTabs_ = pages;
     TabSheetImage = new QWidget(pages);
     TabSheetImage->setObjectName(QStringLiteral("TabSheetImage"));
     auto* layout = new QVBoxLayout(TabSheetImage);
@@ -66,8 +67,22 @@ void WebCallbookCommands::BuildPictureTab() {
 }
 
 void WebCallbookCommands::ShowPictureTab(bool visible) {
-    QTabWidget* pages = main_.PageControl1;
-    pages->setTabVisible(pages->indexOf(TabSheetImage), visible);
+    pictureTabs_->setTabVisible(pictureTabs_->indexOf(TabSheetImage), visible);
+}
+
+void WebCallbookCommands::MovePictureTab(QTabWidget& pages, int index) {
+    const int from = pictureTabs_->indexOf(TabSheetImage);
+    const bool shown = pictureTabs_->isTabVisible(from);
+    const QString caption = pictureTabs_->tabText(from);
+    pictureTabs_->removeTab(from);
+    pictureTabs_ = &pages;
+    pages.setTabVisible(pages.insertTab(index, TabSheetImage, caption), shown);
+}
+
+void WebCallbookCommands::PictureTabChosen() {
+    // Closed with the tab option on, the window only hides and its picture stays on the tab.
+    if (window_ && window_->isVisible() && window_->ShowimageinTelnnetclaster.isChecked())
+        window_->close();
 }
 
 QString WebCallbookCommands::CallAfterClose() const {
@@ -214,8 +229,7 @@ void WebCallbookCommands::ShowCallPicture(const QString& call, const QString& in
     if (!window_)
         return;
     // A picked call's picture belongs in the tab: the window gives way to it.
-    if (window_->isVisible() && window_->ShowimageinTelnnetclaster.isChecked())
-        window_->close();
+    PictureTabChosen();
     window_->ShowCallPicture(false, call, info);
 }
 

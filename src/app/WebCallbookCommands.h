@@ -11,6 +11,7 @@
 #include <QStringList>
 
 class QLabel;
+class QTabWidget;
 class TAdm;
 class TfmEditNewQso;
 class TfmEditQso;
@@ -36,10 +37,15 @@ public:
     void ShowCallPicture(const QString& call, const QString& info = {});
 
     TfmFindCallsignInInternet* Window() const { return window_; }
-    // The main window's picture tab and its picture.
+    // The picture tab and its picture; the tab starts on the main window's pages.
     QWidget* TabSheetImage = nullptr;
     QPointer<QLabel> PictureTabImage;
     void ShowPictureTab(bool visible);
+    QTabWidget* PictureTabPages() const { return pictureTabs_; }
+    // The picture tab moves onto other pages at index, shown as it was.
+    void MovePictureTab(QTabWidget& pages, int index);
+    // The operator opened the picture tab: the window gives way to it.
+    void PictureTabChosen();
     // Null when no search runs.
     bool Searching() const { return searching_; }
 
@@ -64,6 +70,7 @@ private:
     TfmEditNewQso& main_;
     SecretStore secrets_;
     QPointer<TfmFindCallsignInInternet> window_;
+    QTabWidget* pictureTabs_ = nullptr;
     // The calls without a picture, kept between instances of the window.
     QStringList noPictureCalls_;
     bool searching_ = false;

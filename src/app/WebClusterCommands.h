@@ -62,6 +62,8 @@ public:
     QString SpotFile() const;
     const WebSpotModel& Spots() const { return spots_; }
     bool Busy() const { return busy_; }
+    // The search worker runs for the spot page or a web call-book search.
+    bool SearchWorkerRunning() const { return !GetWebClusterpageBT.isEnabled(); }
 
     // Judges the loaded spots before they are shown (bands and modes taken,
     // worked status); unset, every spot is shown as read.

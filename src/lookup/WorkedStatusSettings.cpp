@@ -11,6 +11,8 @@ WorkedStatusSettings::WorkedStatusSettings(FormStorage& storage, const QString& 
         {&cbUseeQSLcc, {"cbUseeQSLcc", "Take into eQSL"}},
         {&TakeintoQSLMode1, {"TakeintoQSLMode1", "Take into  QSL Mode"}},
         {&TakeintoQSLBand1, {"TakeintoQSLBand1", "Take into  QSL Band"}},
+        {&Showthecolorofthestatusofthecallsign1,
+         {"Showthecolorofthestatusofthecallsign1", "Show the color of the status of the call sign"}},
     };
     for (const auto& [action, names] : items) {
         const QString name = QString::fromLatin1(names.first);
@@ -27,7 +29,9 @@ WorkedStatusSettings::WorkedStatusSettings(FormStorage& storage, const QString& 
 }
 
 QList<QAction*> WorkedStatusSettings::Items() {
-    return {&ShowQSLinfo, &cbUseeQSL, &cbUseeLotW, &cbUseeQSLcc, &TakeintoQSLMode1, &TakeintoQSLBand1};
+    return {&ShowQSLinfo,      &cbUseeQSL,        &cbUseeLotW,
+            &cbUseeQSLcc,      &TakeintoQSLMode1, &TakeintoQSLBand1,
+            &Showthecolorofthestatusofthecallsign1};
 }
 
 ConfirmationRules WorkedStatusSettings::Rules() const {

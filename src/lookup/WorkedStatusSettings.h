@@ -21,6 +21,8 @@ public:
     QAction cbUseeQSLcc;      // eQSL confirms
     QAction TakeintoQSLMode1; // only confirmations in the entry's mode count
     QAction TakeintoQSLBand1; // only confirmations on the entry's band count
+    // The spot grids colour calls by their worked status.
+    QAction Showthecolorofthestatusofthecallsign1;
 
     QList<QAction*> Items();
     ConfirmationRules Rules() const;

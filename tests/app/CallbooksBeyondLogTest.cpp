@@ -2,6 +2,7 @@
 // operator reaches them in the running program; every web page is played by
 // a server of the test on 127.0.0.1.
 #include "ProgramFixture.h"
+#include "cluster/telnet/TelnetPanel2.h"
 #include "QrzCdFixture.h"
 #include "ReplayHttpServer.h"
 #include "TestImages.h"
@@ -181,8 +182,13 @@ TEST_F(CallbooksBeyondLogTest, ThePictureTabShowsThePictureOfTheLogRowPicked) {
     ASSERT_NE(found, nullptr);
     found->cbLoadImage.setChecked(false);
     found->ShowimageinTelnnetclaster.setChecked(true);
-    QTabWidget& pages = *window_->PageControl1;
+    // The picture tab sits among the cluster's pages.
+    auto* cluster = window_->findChild<TelnetPanel2*>();
+    ASSERT_NE(cluster, nullptr);
+    QTabWidget& pages = cluster->TelnetPageControl;
+    ASSERT_EQ(callbook_->PictureTabPages(), &pages);
     const int tab = pages.indexOf(callbook_->TabSheetImage);
+    EXPECT_EQ(tab, pages.indexOf(&cluster->TabSheet6) + 1);
     EXPECT_TRUE(pages.isTabVisible(tab));
 
     // Closed with the tab on, the window only hides.
@@ -200,6 +206,12 @@ TEST_F(CallbooksBeyondLogTest, ThePictureTabShowsThePictureOfTheLogRowPicked) {
     EXPECT_TRUE(found->PictureOnTab());
     EXPECT_FALSE(callbook_->PictureTabImage->pixmap().isNull());
     EXPECT_TRUE(pages.isTabVisible(tab));
+
+    // Opening the picture page puts the shown window away.
+    found->show();
+    pages.setCurrentIndex(tab);
+    EXPECT_FALSE(found->isVisible());
+    EXPECT_TRUE(found->PictureOnTab());
 
     // Switched off, the picture goes back into the window and the tab away.
     callbook_->FindCallsignininternet.trigger();

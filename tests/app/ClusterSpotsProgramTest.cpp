@@ -17,9 +17,14 @@
 #include "station/rig/OmniRigParams.h"
 #include "station/rig/RigSettings.h"
 #include "widgets/FormStorage.h"
+#include "widgets/GridColumnsDialog.h"
 
+#include <QApplication>
 #include <QFile>
+#include <QMouseEvent>
 
+#include <QHeaderView>
+#include <QListWidget>
 #include <QTabWidget>
 #include <QTest>
 
@@ -160,3 +165,89 @@ TEST_F(ClusterSpotsProgramTest, AWebSpotIsColouredAndHandedOverToo) {
 }
 
 } // namespace
+
+TEST_F(ClusterSpotsProgramTest, TheStatusColourItemTurnsTheCallColoursOffAndIsKept) {
+    StartProgram();
+    ASSERT_NE(window_->QSLInfoPopupMenu, nullptr);
+    QAction* item = nullptr;
+    for (QAction* action : window_->QSLInfoPopupMenu->actions()) {
+        if (action->text() == QStringLiteral("Show the color of the status of the call sign"))
+            item = action;
+    }
+    ASSERT_NE(item, nullptr);
+    ASSERT_TRUE(item->isChecked());
+    ClusterSpots& spots = program_->ClusterSpots()->Spots();
+    TelnetSpotGrid& grid = *spots.Grid();
+    spots.LoadToTelnetDxClaster({Line(QStringLiteral("SP5XYZ"), QStringLiteral("14025.5"), QStringLiteral("JA1ABC"))});
+    const auto style = [&] { return grid.Delegate().StyleOf(CallCell(grid, QStringLiteral("JA1ABC"))); };
+    const SpotColors& colors = grid.Delegate().Colors();
+    EXPECT_EQ(style().Text, colors.NewCountry);
+
+    item->trigger();
+    EXPECT_FALSE(item->isChecked());
+    EXPECT_EQ(style().Text, colors.GridFont);
+    EXPECT_TRUE(style().Bold) << "a call not worked stays bold";
+    EXPECT_FALSE(window_->FormStorage1()
+                     .ReadValue(QStringLiteral("TfmEditNewQso"),
+                                QStringLiteral("Showthecolorofthestatusofthecallsign1_Checked"), true)
+                     .toBool());
+}
+
+TEST_F(ClusterSpotsProgramTest, AHoveredSpotTellsItsCountryAndContinent) {
+    StartProgram();
+    ClusterSpots& spots = program_->ClusterSpots()->Spots();
+    TelnetSpotGrid& grid = *spots.Grid();
+    spots.LoadToTelnetDxClaster({Line(QStringLiteral("SP5XYZ"), QStringLiteral("14025.5"), QStringLiteral("JA1ABC"))});
+    TelnetPanel2* cluster = window_->findChild<TelnetPanel2*>();
+    ASSERT_NE(cluster, nullptr);
+    cluster->TelnetPageControl.setCurrentWidget(&cluster->TabSheet6);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return grid.TelnetdxGrid.isVisible(); }, 5000));
+    QWidget* viewport = grid.TelnetdxGrid.viewport();
+    const QRect cell = grid.TelnetdxGrid.visualRect(CallCell(grid, QStringLiteral("JA1ABC")));
+    ASSERT_TRUE(cell.isValid());
+    // The mouse passing over the viewport, as the window system reports it.
+    const auto moveTo = [viewport](QPoint at) {
+        QMouseEvent move(QEvent::MouseMove, at, viewport->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(viewport, &move);
+    };
+    moveTo(cell.center());
+    EXPECT_EQ(viewport->toolTip(), QStringLiteral("\nJapan (Kanto), AS"));
+    moveTo(QPoint(cell.center().x(), viewport->height() - 2));
+    EXPECT_TRUE(viewport->toolTip().isEmpty()) << "no spot under the mouse";
+}
+
+TEST_F(ClusterSpotsProgramTest, TheSpotGridKeepsItsColumnsForTheNextRun) {
+    StartProgram();
+    QHeaderView* header = program_->ClusterSpots()->Spots().Grid()->TelnetdxGrid.horizontalHeader();
+    header->resizeSection(TelnetSpotModel::ColDX, 173);
+    header->moveSection(header->visualIndex(TelnetSpotModel::ColSpotter), 0);
+    header->setSectionHidden(TelnetSpotModel::ColBandname, false);
+    StopProgram();
+
+    StartProgram();
+    header = program_->ClusterSpots()->Spots().Grid()->TelnetdxGrid.horizontalHeader();
+    EXPECT_EQ(header->sectionSize(TelnetSpotModel::ColDX), 173);
+    EXPECT_EQ(header->logicalIndex(0), TelnetSpotModel::ColSpotter);
+    EXPECT_FALSE(header->isSectionHidden(TelnetSpotModel::ColBandname));
+    EXPECT_TRUE(header->isSectionHidden(TelnetSpotModel::ColID));
+}
+
+TEST_F(ClusterSpotsProgramTest, ColumnsCustomizingEmptiesTheClusterWindowAndOpensTheColumnList) {
+    StartProgram();
+    ClusterSpots& spots = program_->ClusterSpots()->Spots();
+    TelnetSpotGrid& grid = *spots.Grid();
+    spots.LoadToTelnetDxClaster({Line(QStringLiteral("SP5XYZ"), QStringLiteral("14025.5"), QStringLiteral("JA1ABC"))});
+    ASSERT_EQ(grid.Proxy().rowCount(), 1);
+    TelnetPanel2* cluster = window_->findChild<TelnetPanel2*>();
+    ASSERT_NE(cluster, nullptr);
+    cluster->TelnetMemo.setPlainText(QStringLiteral("node text"));
+    ASSERT_TRUE(grid.TelnetPMenu.actions().contains(&grid.ColumnsCustomizing4));
+    grid.ColumnsCustomizing4.trigger();
+    EXPECT_EQ(grid.Proxy().rowCount(), 0);
+    EXPECT_TRUE(cluster->TelnetMemo.toPlainText().isEmpty());
+    auto* dialog = window_->findChild<GridColumnsDialog*>();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(dialog->Columns().count(), grid.TelnetdxGrid.model()->columnCount());
+}

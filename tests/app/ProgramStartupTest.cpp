@@ -189,7 +189,7 @@ TEST_F(ProgramStartupTest, AnEnteredCallShowsItsPreviousContactsAndWorkedStatus)
     // The QSL info items are in the View menu and stored.
     auto* menu = window_->menuBar()->findChild<QMenu*>("QSLInfoPopupMenu");
     ASSERT_NE(menu, nullptr);
-    EXPECT_EQ(menu->actions().size(), 6);
+    EXPECT_EQ(menu->actions().size(), 7) << "with the spot grids' status colour switch";
     previous->Settings().TakeintoQSLBand1.trigger();
     EXPECT_FALSE(
         window_->FormStorage1().ReadValue("TfmEditNewQso", "TakeintoQSLBand1_Checked", true).toBool());

@@ -295,7 +295,7 @@ TEST_F(PictureHeldOpen, EscKeepsThePictureTabWhenTheWindowOnlyHides) {
     QTest::keyClick(found.data(), Qt::Key_Escape);
     ASSERT_TRUE(found);
     EXPECT_FALSE(found->isVisible());
-    QTabWidget* pages = window_->PageControl1;
+    QTabWidget* pages = commands_->PictureTabPages();
     EXPECT_TRUE(pages->isTabVisible(pages->indexOf(commands_->TabSheetImage)));
     EXPECT_TRUE(window_->FormStorage1().ReadValue("TfmEditNewQso", "ShowimageinTelnnetclaster", false).toBool());
 }

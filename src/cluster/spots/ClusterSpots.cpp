@@ -6,9 +6,11 @@
 #include "data/TAdm.h"
 #include "lookup/LogSetWorkedIndex.h"
 
+#include <QElapsedTimer>
+
 ClusterSpots::ClusterSpots(TAdm& adm, LogSetWorkedIndex& index, const TBandTable& bands, TIni& mainIni,
                            FormStorage& storage, std::function<ConfirmationRules()> rules, QObject* parent)
-    : QObject(parent), mainIni_(mainIni), storage_(storage), bands_(bands),
+    : QObject(parent), adm_(adm), mainIni_(mainIni), storage_(storage), bands_(bands),
       lookups_(adm, index, std::move(rules)), store_(bands, lookups_) {
     grid_ = new TelnetSpotGrid(store_, bands, storage);
     // The worked answers kept for spotted calls hold until the log changes.
@@ -33,7 +35,13 @@ void ClusterSpots::ReadSettings() {
 }
 
 void ClusterSpots::LoadToTelnetDxClaster(const QStringList& lines) {
+    QElapsedTimer timer;
+    timer.start();
     store_.LoadToTelnetDxClaster(lines);
+    // The developer watches what a batch costs.
+    if (adm_.DeveloperMode)
+        adm_.WriteTrace(
+            QStringLiteral("LoadToTelnetDxClaster  Execute time: %1 s.").arg(timer.nsecsElapsed() / 1e9));
 }
 
 void ClusterSpots::SettingsChanged() {

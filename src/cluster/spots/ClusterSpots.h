@@ -50,6 +50,7 @@ public slots:
 private:
     void ReadSettings();
 
+    TAdm& adm_;
     TIni& mainIni_;
     FormStorage& storage_;
     const TBandTable& bands_;

@@ -4,11 +4,15 @@
 #include "cluster/spots/TelnetSpotStore.h"
 #include "core/BandTable.h"
 #include "widgets/FormStorage.h"
+#include "widgets/GridColumnsDialog.h"
+#include "widgets/GridLayoutStore.h"
+#include "widgets/GridRegistryLayout.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QVBoxLayout>
 
 namespace Keys = ClusterSettingsKeys;
@@ -44,7 +48,10 @@ TelnetSpotGrid::TelnetSpotGrid(TelnetSpotStore& store, const TBandTable& bands, 
         TelnetdxGrid.setColumnHidden(hidden, true);
     // The comment column is moved last, where it stretches; the user column stands before it.
     TelnetdxGrid.horizontalHeader()->moveSection(TelnetSpotModel::Coluset, TelnetSpotModel::ColComments);
+    GridRegistryLayout::Attach(TelnetdxGrid).LoadFrom(LayoutKey());
     TelnetdxGrid.installEventFilter(this);
+    TelnetdxGrid.viewport()->setMouseTracking(true);
+    TelnetdxGrid.viewport()->installEventFilter(this);
     TelnetdxGrid.setContextMenuPolicy(Qt::CustomContextMenu);
 
     Shape1.setObjectName(QStringLiteral("Shape1"));
@@ -92,6 +99,7 @@ void TelnetSpotGrid::BuildMenu() {
     TelnetPMenu.setObjectName(QStringLiteral("TelnetPMenu"));
     SetUpItem(PutintheCallsign2, "PutintheCallsign2", QStringLiteral("Put in the Callsign"), false, false);
     SetUpItem(Deletespotter1, "Deletespotter1", QStringLiteral("Delete spotter"), false, false);
+    SetUpItem(ColumnsCustomizing4, "ColumnsCustomizing4", QStringLiteral("Columns Customizing"), false, false);
     SetUpItem(Useonlycurrentband, Keys::Useonlycurrentband.data(), QStringLiteral("Use only current band"),
               true, false);
     SetUpItem(DonotshowrepeatedQSOs1, Keys::DonotshowrepeatedQSOs1.data(),
@@ -107,6 +115,7 @@ void TelnetSpotGrid::BuildMenu() {
         None2.setChecked(true);
     TelnetPMenu.addAction(&PutintheCallsign2);
     TelnetPMenu.addAction(&Deletespotter1);
+    TelnetPMenu.addAction(&ColumnsCustomizing4);
     TelnetPMenu.addSeparator();
     TelnetPMenu.addAction(&Useonlycurrentband);
     TelnetPMenu.addAction(&DonotshowrepeatedQSOs1);
@@ -114,6 +123,7 @@ void TelnetSpotGrid::BuildMenu() {
     showOnly->addActions(showOnly_.actions());
 
     connect(&PutintheCallsign2, &QAction::triggered, this, &TelnetSpotGrid::HandOverCurrent);
+    connect(&ColumnsCustomizing4, &QAction::triggered, this, &TelnetSpotGrid::CustomizeColumns);
     connect(&Deletespotter1, &QAction::triggered, this, [this] { store_.DeleteSpotter(CurrentSourceRow()); });
     connect(&Useonlycurrentband, &QAction::triggered, this, [this] {
         StoreItem(Useonlycurrentband);
@@ -163,13 +173,40 @@ void TelnetSpotGrid::SelectSpot(int id) {
         TelnetdxGrid.setCurrentIndex(shown);
 }
 
+void TelnetSpotGrid::ShowHoverHint(const QPoint& at) {
+    QWidget* viewport = TelnetdxGrid.viewport();
+    viewport->setToolTip(QString());
+    const QModelIndex cell = proxy_.mapToSource(TelnetdxGrid.indexAt(at));
+    if (!cell.isValid() || !HoverHint)
+        return;
+    if (const QString hint = HoverHint(store_.Model().Row(cell.row()).DX); !hint.isEmpty())
+        viewport->setToolTip(QLatin1Char('\n') + hint);
+}
+
 void TelnetSpotGrid::HandOverCurrent() {
     const int row = CurrentSourceRow();
     if (row >= 0)
         emit HandOverRequested(store_.Model().Row(row));
 }
 
+void TelnetSpotGrid::CustomizeColumns() {
+    emit ClearWindowRequested();
+    // A column hidden here comes back through the same window.
+    TelnetdxGrid.horizontalHeader()->show();
+    GridColumnsDialog::Open(TelnetdxGrid, columnsDialog_, ColumnsCustomizing4.text());
+}
+
+TelnetSpotGrid::~TelnetSpotGrid() {
+    GridRegistryLayout::Attach(TelnetdxGrid).SaveTo(LayoutKey());
+}
+
+QString TelnetSpotGrid::LayoutKey() {
+    return GridLayoutStore::CommonKey(QStringLiteral("TelnetdxGrid"));
+}
+
 bool TelnetSpotGrid::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == TelnetdxGrid.viewport() && event->type() == QEvent::MouseMove)
+        ShowHoverHint(static_cast<QMouseEvent*>(event)->position().toPoint());
     if (watched == &TelnetdxGrid && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {

@@ -8,8 +8,12 @@
 #include <QFrame>
 #include <QMenu>
 #include <QTableView>
+#include <QPointer>
 #include <QWidget>
 
+#include <functional>
+
+class GridColumnsDialog;
 class FormStorage;
 class TBandTable;
 class TelnetSpotStore;
@@ -23,6 +27,8 @@ class TelnetSpotGrid : public QWidget {
 public:
     TelnetSpotGrid(TelnetSpotStore& store, const TBandTable& bands, FormStorage& storage,
                    QWidget* parent = nullptr);
+    // Keeps the operator's column widths, order and sort for the next run.
+    ~TelnetSpotGrid() override;
 
     QTableView TelnetdxGrid;
     QFrame Shape1; // legend "QSL is needed"
@@ -30,6 +36,7 @@ public:
     QMenu TelnetPMenu;
     QAction PutintheCallsign2;      // "Put in the Callsign"
     QAction Deletespotter1;         // "Delete spotter"
+    QAction ColumnsCustomizing4;    // "Columns Customizing"
     QAction Useonlycurrentband;     // "Use only current band"
     QAction DonotshowrepeatedQSOs1; // "Do not show repeated QSOs"
     QAction Showonlynewcountries1;  // "Show only new countries"
@@ -46,6 +53,8 @@ public:
     void ApplySpotBandFilter(const QString& entryBandText);
     // The source row of the grid's current row; -1 when none.
     int CurrentSourceRow() const;
+    // Country and continent of a hovered call ("Italy, EU"); empty when unknown.
+    std::function<QString(const QString& call)> HoverHint;
     // The row of the store with this id becomes current.
     void SelectSpot(int id);
     // The current row handed over: double-click, Enter, "Put in the Callsign".
@@ -55,11 +64,16 @@ signals:
     void HandOverRequested(const TelnetSpot& spot);
     // A menu switch of the spot filters changed; the store reads them again.
     void FilterSwitchesChanged();
+    // Customizing the columns starts from an empty cluster window.
+    void ClearWindowRequested();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    static QString LayoutKey();
+    void CustomizeColumns();
+    void ShowHoverHint(const QPoint& at);
     void BuildMenu();
     void SetUpItem(QAction& item, const char* name, const QString& text, bool checkable, bool checked);
     void StoreItem(const QAction& item);
@@ -67,6 +81,7 @@ private:
     TelnetSpotStore& store_;
     const TBandTable& bands_;
     FormStorage& storage_;
+    QPointer<GridColumnsDialog> columnsDialog_;
     SpotBandFilterProxy proxy_;
     SpotColorDelegate delegate_;
     QActionGroup showOnly_{this};

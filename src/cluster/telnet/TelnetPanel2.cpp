@@ -275,6 +275,7 @@ void TelnetPanel2::BuildPages() {
     TelnetMemo.installEventFilter(this);
     Name(TabSheet2, "TabSheet2");
     Name(TabSheet6, "TabSheet6");
+    Name(MapTabSheet, "MapTabSheet");
     Name(TabSheet7, "TabSheet7");
     Name(TabSheet8, "TabSheet8");
     Name(TabSheet10, "TabSheet10");
@@ -284,6 +285,7 @@ void TelnetPanel2::BuildPages() {
     BuildCommandPanel();
     telnet->addWidget(&Panel8);
     Column(TabSheet6);
+    Column(MapTabSheet);
     Column(TabSheet7)->addWidget(&TelnetMemoWWV);
     Column(TabSheet8)->addWidget(&TelnetMemoAnn);
     Column(TabSheet10)->addWidget(&TelnetMemoTalk);
@@ -295,6 +297,7 @@ void TelnetPanel2::BuildPages() {
     setup->addStretch(1);
     TelnetPageControl.addTab(&TabSheet2, QStringLiteral("Telnet"));
     TelnetPageControl.addTab(&TabSheet6, QStringLiteral("DX"));
+    TelnetPageControl.setTabVisible(TelnetPageControl.addTab(&MapTabSheet, QStringLiteral("Map")), false);
     TelnetPageControl.addTab(&TabSheet7, QStringLiteral("Forecast"));
     TelnetPageControl.addTab(&TabSheet8, QStringLiteral("Ann"));
     TelnetPageControl.addTab(&TabSheet10, QStringLiteral("Talk"));
@@ -432,6 +435,8 @@ void TelnetPanel2::RunSetupTelnet(bool loginPage) {
 
 void TelnetPanel2::ConnectBtClick() {
     if (connection_.IsOpen())
+        return;
+    if (SearchWorkerBusy && SearchWorkerBusy())
         return;
     EndTyping();
     ClusterSettings settings =

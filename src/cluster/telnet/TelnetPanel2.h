@@ -64,6 +64,8 @@ public:
     std::function<void()> OpenBandsManager;
     // Opens a file in the desktop's editor.
     std::function<void(const QString&)> OpenFile;
+    // The program's internet search worker is running: connecting waits for it.
+    std::function<bool()> SearchWorkerBusy;
 
     // --- Controls ------------------------------------------------------------------------
     QToolButton ConnectBt;
@@ -79,6 +81,7 @@ public:
     QTabWidget TelnetPageControl;
     QWidget TabSheet2;  // "Telnet"
     QWidget TabSheet6;  // "DX"
+    QWidget MapTabSheet; // "Map": the world map when the layout puts it here
     QWidget TabSheet7;  // "Forecast"
     QWidget TabSheet8;  // "Ann"
     QWidget TabSheet10; // "Talk"

@@ -142,6 +142,7 @@ void TCWtype::Announce(bool asMorse, int alertKind, const QString& programFolder
         AnnounceMorse(text);
     else
         voice_.Announce(alertKind, programFolder, text);
+    emit AlertAnnounced(asMorse, alertKind, text);
 }
 
 bool TCWtype::Stopped(bool keyed, quint64 run) const {

@@ -62,6 +62,8 @@ signals:
     void OnKey(bool down);
     // After each sent character, with false.
     void OnSentChar(bool value);
+    // A spot alert was handed to the Morse or the voice side.
+    void AlertAnnounced(bool asMorse, int alertKind, const QString& text);
 
 private:
     void Run();
