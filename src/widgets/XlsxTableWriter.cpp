@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QFile>
 #include <QTime>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <quazip/quazip.h>
@@ -56,8 +57,19 @@ const char* const kWorkbookRelations =
     R"(Target="styles.xml"/>)"
     R"(</Relationships>)";
 
-// Cell styles: 0 plain, 1 bold title, 2 date, 3 date and time, 4 time.
-enum Style { kPlain = 0, kTitle = 1, kDate = 2, kDateTime = 3, kTime = 4 };
+// Cell styles: 0 plain, 1 bold title, 2 date, 3 date and time, 4 time, 5 bold
+// centred, 6 bold centred with thin lines around, 7 text format, 8 centred.
+enum Style {
+    kPlain = 0,
+    kTitle = 1,
+    kDate = 2,
+    kDateTime = 3,
+    kTime = 4,
+    kBoldCentred = 5,
+    kBoxedTitle = 6,
+    kTextFormat = 7,
+    kCentred = 8
+};
 
 const char* const kStyles =
     R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)"
@@ -70,13 +82,22 @@ const char* const kStyles =
     R"(<font><b/><sz val="11"/><name val="Calibri"/></font></fonts>)"
     R"(<fills count="2"><fill><patternFill patternType="none"/></fill>)"
     R"(<fill><patternFill patternType="gray125"/></fill></fills>)"
-    R"(<borders count="1"><border><left/><right/><top/><bottom/><diagonal/></border></borders>)"
+    R"(<borders count="2"><border><left/><right/><top/><bottom/><diagonal/></border>)"
+    R"(<border><left style="thin"/><right style="thin"/><top style="thin"/><bottom style="thin"/><diagonal/></border>)"
+    R"(</borders>)"
     R"(<cellStyleXfs count="1"><xf numFmtId="0" fontId="0" fillId="0" borderId="0"/></cellStyleXfs>)"
-    R"(<cellXfs count="5"><xf numFmtId="0" fontId="0" fillId="0" borderId="0" xfId="0"/>)"
+    R"(<cellXfs count="9"><xf numFmtId="0" fontId="0" fillId="0" borderId="0" xfId="0"/>)"
     R"(<xf numFmtId="0" fontId="1" fillId="0" borderId="0" xfId="0" applyFont="1"/>)"
     R"(<xf numFmtId="164" fontId="0" fillId="0" borderId="0" xfId="0" applyNumberFormat="1"/>)"
     R"(<xf numFmtId="165" fontId="0" fillId="0" borderId="0" xfId="0" applyNumberFormat="1"/>)"
-    R"(<xf numFmtId="166" fontId="0" fillId="0" borderId="0" xfId="0" applyNumberFormat="1"/></cellXfs>)"
+    R"(<xf numFmtId="166" fontId="0" fillId="0" borderId="0" xfId="0" applyNumberFormat="1"/>)"
+    R"(<xf numFmtId="0" fontId="1" fillId="0" borderId="0" xfId="0" applyFont="1" applyAlignment="1">)"
+    R"(<alignment horizontal="center"/></xf>)"
+    R"(<xf numFmtId="0" fontId="1" fillId="0" borderId="1" xfId="0" applyFont="1" applyBorder="1" applyAlignment="1">)"
+    R"(<alignment horizontal="center"/></xf>)"
+    R"(<xf numFmtId="49" fontId="0" fillId="0" borderId="0" xfId="0" applyNumberFormat="1"/>)"
+    R"(<xf numFmtId="0" fontId="0" fillId="0" borderId="0" xfId="0" applyAlignment="1">)"
+    R"(<alignment horizontal="center"/></xf></cellXfs>)"
     R"(<cellStyles count="1"><cellStyle name="Normal" xfId="0" builtinId="0"/></cellStyles>)"
     R"(</styleSheet>)";
 
@@ -127,8 +148,11 @@ public:
     }
     void Text(int column, const QString& text, int style) {
         const QString clean = CellText(text);
-        if (clean.isEmpty())
+        if (clean.isEmpty()) {
+            if (style != kPlain)
+                Value(column, {}, style);
             return;
+        }
         StartCell(column, style, "inlineStr");
         block_ +=
             clean.front().isSpace() || clean.back().isSpace() ? "<is><t xml:space=\"preserve\">" : "<is><t>";
@@ -137,7 +161,7 @@ public:
     }
     void Value(int column, const QByteArray& value, int style, const char* type = nullptr) {
         StartCell(column, style, type);
-        block_ += "<v>" + value + "</v></c>";
+        block_ += value.isEmpty() ? QByteArray("</c>") : "<v>" + value + "</v></c>";
     }
     void Cell(int column, const QVariant& value) {
         if (!value.isValid() || value.isNull())
@@ -183,8 +207,17 @@ public:
         }
         Text(column, value.toString(), kPlain);
     }
+    // Cells of one row from column first to last (counted from 0) shown as one.
+    void Merge(int row, int first, int last) {
+        merges_ += "<mergeCell ref=\"" + XlsxTableWriter::ColumnName(first).toLatin1() + QByteArray::number(row) +
+                   ':' + XlsxTableWriter::ColumnName(last).toLatin1() + QByteArray::number(row) + "\"/>";
+        ++mergeCount_;
+    }
     void Finish() {
-        block_ += "</sheetData></worksheet>";
+        block_ += "</sheetData>";
+        if (mergeCount_ > 0)
+            block_ += "<mergeCells count=\"" + QByteArray::number(mergeCount_) + "\">" + merges_ + "</mergeCells>";
+        block_ += "</worksheet>";
         Flush();
     }
     bool HasError() const { return failed_; }
@@ -229,6 +262,8 @@ private:
     QByteArray block_;
     QByteArray row_;
     QList<QByteArray> columnNames_;
+    QByteArray merges_;
+    int mergeCount_ = 0;
     bool failed_ = false;
 };
 
@@ -295,15 +330,42 @@ bool XlsxTableWriter::Write(const QString& fileName, const QList<int>& rows) {
                                       Z_DEFLATED, Z_BEST_SPEED);
             if (ok) {
                 SheetWriter sheet(sheetFile);
-                sheet.StartRow(1);
+                const int lastColumn = std::max(0, int(columns.size()) - 1);
+                int row = 1;
+                if (!form_.title.isEmpty()) {
+                    for (int blank = -1; blank < form_.blankRowsAfterTitle; ++blank, ++row) {
+                        sheet.StartRow(row);
+                        sheet.Text(0, blank < 0 ? form_.title : QString(), blank < 0 ? kBoldCentred : kCentred);
+                        sheet.EndRow();
+                        sheet.Merge(row, 0, lastColumn);
+                    }
+                }
+                sheet.StartRow(row++);
                 for (qsizetype i = 0; i < columns.size(); ++i)
-                    sheet.Text(int(i), model_.headerData(columns[i], Qt::Horizontal).toString(), kTitle);
+                    sheet.Text(int(i), model_.headerData(columns[i], Qt::Horizontal).toString(),
+                               form_.boxedHeader ? kBoxedTitle : kTitle);
                 sheet.EndRow();
-                for (qsizetype r = 0; r < rows.size() && !sheet.HasError(); ++r) {
-                    sheet.StartRow(int(r) + 2);
-                    for (qsizetype i = 0; i < columns.size(); ++i)
-                        sheet.Cell(int(i), model_.data(model_.index(rows[r], columns[i])));
+                for (qsizetype r = 0; r < rows.size() && !sheet.HasError(); ++r, ++row) {
+                    sheet.StartRow(row);
+                    for (qsizetype i = 0; i < columns.size(); ++i) {
+                        const QVariant value = model_.data(model_.index(rows[r], columns[i]));
+                        if (form_.textColumns.contains(int(i)))
+                            sheet.Text(int(i), value.toString(), kTextFormat);
+                        else
+                            sheet.Cell(int(i), value);
+                    }
                     sheet.EndRow();
+                }
+                if (!form_.total.isEmpty()) {
+                    sheet.StartRow(row);
+                    for (qsizetype i = 0; i < columns.size(); ++i)
+                        sheet.Text(int(i), i == 0 ? form_.total : QString(), kTitle);
+                    sheet.EndRow();
+                    sheet.Merge(row++, 0, std::min(1, lastColumn));
+                    sheet.StartRow(row);
+                    sheet.Text(0, QString(), kCentred);
+                    sheet.EndRow();
+                    sheet.Merge(row, 0, lastColumn);
                 }
                 sheet.Finish();
                 ok = !sheet.HasError();

@@ -20,8 +20,20 @@ public:
 
     explicit XlsxTableWriter(const QAbstractItemModel& model);
 
+    // A form around the table: a bold title over the whole width followed by
+    // blank merged rows, a boxed header, columns kept as text, and a bold total
+    // line under the rows (its first two cells merged) closed by a merged blank row.
+    struct Form {
+        QString title;
+        int blankRowsAfterTitle = 0;
+        bool boxedHeader = false;
+        QList<int> textColumns; // positions among the written columns
+        QString total;          // no total line when empty
+    };
+
     // Model columns in the order to write; all columns in model order when never set.
     void SetColumns(const QList<int>& columns) { columns_ = columns; }
+    void SetForm(const Form& form) { form_ = form; }
 
     // Writes the given model rows in the given order. On failure the reason is in
     // LastError(), an older file of that name is left as it was and no partial
@@ -37,5 +49,6 @@ private:
 
     const QAbstractItemModel& model_;
     QList<int> columns_;
+    Form form_;
     QString lastError_;
 };

@@ -16,6 +16,8 @@ public:
 
     bool IsOpen() const { return ok_; }
     QStringList Members() { return ok_ ? zip_.getFileNameList() : QStringList(); }
+    // The raw XML of one member, for checks of styles and merges.
+    QByteArray Part(const QString& name) { return Member(name); }
 
     QList<QStringList> Rows() {
         const QStringList shared = SharedStrings();

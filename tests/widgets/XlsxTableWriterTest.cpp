@@ -117,3 +117,93 @@ TEST_F(XlsxTableWriterTest, ReplacesAnExistingFile) {
 }
 
 } // namespace
+
+namespace {
+
+// A cell's attribute value from the sheet's XML, empty when the cell or attribute is missing.
+QString CellAttribute(const QByteArray& sheet, const QString& cell, const QString& attribute) {
+    const QString xml = QString::fromUtf8(sheet);
+    const qsizetype start = xml.indexOf(QStringLiteral("<c r=\"%1\"").arg(cell));
+    if (start < 0)
+        return {};
+    const qsizetype end = xml.indexOf(u'>', start);
+    const QString tag = xml.mid(start, end - start);
+    const qsizetype at = tag.indexOf(QStringLiteral(" %1=\"").arg(attribute));
+    if (at < 0)
+        return {};
+    const qsizetype from = at + attribute.size() + 3;
+    return tag.mid(from, tag.indexOf(u'"', from) - from);
+}
+
+} // namespace
+
+TEST_F(XlsxTableWriterTest, FormPutsAMergedTitleABoxedHeaderTextColumnsAndATotalLine) {
+    QStandardItemModel items(2, 3);
+    items.setHorizontalHeaderLabels({"Key", "Description", "Count"});
+    items.setData(items.index(0, 0), "007");
+    items.setData(items.index(0, 2), 5);
+    items.setData(items.index(1, 0), 12);
+    items.setData(items.index(1, 2), 7);
+    XlsxTableWriter writer(items);
+    XlsxTableWriter::Form form;
+    form.title = "R-100-O";
+    form.blankRowsAfterTitle = 2;
+    form.boxedHeader = true;
+    form.textColumns = {0};
+    form.total = "Всего: 2";
+    writer.SetForm(form);
+    ASSERT_TRUE(writer.Write(File("form.xlsx"), {0, 1})) << writer.LastError().toStdString();
+
+    XlsxSheetReader reader(File("form.xlsx"));
+    const QList<QStringList> rows = reader.Rows();
+    ASSERT_EQ(rows.size(), 8);
+    EXPECT_EQ(rows[0].value(0), "R-100-O");
+    EXPECT_EQ(rows[3], QStringList({"Key", "Description", "Count"}));
+    EXPECT_EQ(rows[4].value(0), "007");
+    EXPECT_EQ(rows[5].value(0), "12");
+    EXPECT_EQ(rows[4].value(2), "5");
+    EXPECT_EQ(rows[6].value(0), "Всего: 2");
+
+    const QByteArray sheet = reader.Part("xl/worksheets/sheet1.xml");
+    for (const char* merge : {"A1:C1", "A2:C2", "A3:C3", "A7:B7", "A8:C8"})
+        EXPECT_TRUE(sheet.contains(QByteArray("<mergeCell ref=\"") + merge + "\"/>")) << merge;
+    EXPECT_TRUE(sheet.contains("<mergeCells count=\"5\">"));
+    // Keys stay text even when they look like numbers; other columns keep numbers.
+    EXPECT_EQ(CellAttribute(sheet, "A5", "t"), "inlineStr");
+    EXPECT_EQ(CellAttribute(sheet, "A6", "t"), "inlineStr");
+    EXPECT_EQ(CellAttribute(sheet, "C5", "t"), "");
+
+    // The styles the cells point at: bold centred title, boxed bold header, text format keys, bold total.
+    const QString styles = QString::fromUtf8(reader.Part("xl/styles.xml"));
+    const qsizetype xfsAt = styles.indexOf("<cellXfs");
+    QStringList xfs = styles.mid(xfsAt, styles.indexOf("</cellXfs>") - xfsAt).split("<xf ");
+    xfs.removeFirst();
+    const auto style = [&](const char* cell) { return xfs.value(CellAttribute(sheet, cell, "s").toInt()); };
+    EXPECT_TRUE(style("A1").contains("fontId=\"1\"") && style("A1").contains("horizontal=\"center\""));
+    for (const char* cell : {"A4", "B4", "C4"}) {
+        EXPECT_TRUE(style(cell).contains("fontId=\"1\"")) << cell;
+        EXPECT_TRUE(style(cell).contains("horizontal=\"center\"")) << cell;
+        EXPECT_FALSE(style(cell).contains("borderId=\"0\"")) << cell;
+    }
+    EXPECT_TRUE(styles.contains(R"(<left style="thin"/><right style="thin"/><top style="thin"/><bottom style="thin"/>)"));
+    EXPECT_TRUE(style("A5").contains("numFmtId=\"49\""));
+    EXPECT_TRUE(style("A6").contains("numFmtId=\"49\""));
+    for (const char* cell : {"A7", "B7", "C7"})
+        EXPECT_TRUE(style(cell).contains("fontId=\"1\"")) << cell;
+}
+
+TEST_F(XlsxTableWriterTest, AnEmptyFormTableStillHasItsTitleHeaderAndTotal) {
+    QStandardItemModel items(0, 2);
+    items.setHorizontalHeaderLabels({"Key", "QSL"});
+    XlsxTableWriter writer(items);
+    XlsxTableWriter::Form form;
+    form.title = "W-100";
+    form.total = "Всего: 0";
+    writer.SetForm(form);
+    ASSERT_TRUE(writer.Write(File("empty.xlsx"), {}));
+    const QList<QStringList> rows = XlsxSheetReader(File("empty.xlsx")).Rows();
+    ASSERT_EQ(rows.size(), 4);
+    EXPECT_EQ(rows[0].value(0), "W-100");
+    EXPECT_EQ(rows[1], QStringList({"Key", "QSL"}));
+    EXPECT_EQ(rows[2].value(0), "Всего: 0");
+}
