@@ -149,7 +149,8 @@ public:
     void Text(int column, const QString& text, int style) {
         const QString clean = CellText(text);
         if (clean.isEmpty()) {
-            if (style != kPlain)
+            // Frame cells keep their lines and alignment when empty.
+            if (style >= kBoldCentred)
                 Value(column, {}, style);
             return;
         }
