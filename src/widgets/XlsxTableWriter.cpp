@@ -58,7 +58,8 @@ const char* const kWorkbookRelations =
     R"(</Relationships>)";
 
 // Cell styles: 0 plain, 1 bold title, 2 date, 3 date and time, 4 time, 5 bold
-// centred, 6 bold centred with thin lines around, 7 text format, 8 centred.
+// centred, 6 bold centred with thin lines around, 7 text format, 8 centred,
+// 9 bold for a total line.
 enum Style {
     kPlain = 0,
     kTitle = 1,
@@ -68,7 +69,8 @@ enum Style {
     kBoldCentred = 5,
     kBoxedTitle = 6,
     kTextFormat = 7,
-    kCentred = 8
+    kCentred = 8,
+    kTotal = 9
 };
 
 const char* const kStyles =
@@ -86,7 +88,7 @@ const char* const kStyles =
     R"(<border><left style="thin"/><right style="thin"/><top style="thin"/><bottom style="thin"/><diagonal/></border>)"
     R"(</borders>)"
     R"(<cellStyleXfs count="1"><xf numFmtId="0" fontId="0" fillId="0" borderId="0"/></cellStyleXfs>)"
-    R"(<cellXfs count="9"><xf numFmtId="0" fontId="0" fillId="0" borderId="0" xfId="0"/>)"
+    R"(<cellXfs count="10"><xf numFmtId="0" fontId="0" fillId="0" borderId="0" xfId="0"/>)"
     R"(<xf numFmtId="0" fontId="1" fillId="0" borderId="0" xfId="0" applyFont="1"/>)"
     R"(<xf numFmtId="164" fontId="0" fillId="0" borderId="0" xfId="0" applyNumberFormat="1"/>)"
     R"(<xf numFmtId="165" fontId="0" fillId="0" borderId="0" xfId="0" applyNumberFormat="1"/>)"
@@ -97,7 +99,8 @@ const char* const kStyles =
     R"(<alignment horizontal="center"/></xf>)"
     R"(<xf numFmtId="49" fontId="0" fillId="0" borderId="0" xfId="0" applyNumberFormat="1"/>)"
     R"(<xf numFmtId="0" fontId="0" fillId="0" borderId="0" xfId="0" applyAlignment="1">)"
-    R"(<alignment horizontal="center"/></xf></cellXfs>)"
+    R"(<alignment horizontal="center"/></xf>)"
+    R"(<xf numFmtId="0" fontId="1" fillId="0" borderId="0" xfId="0" applyFont="1"/></cellXfs>)"
     R"(<cellStyles count="1"><cellStyle name="Normal" xfId="0" builtinId="0"/></cellStyles>)"
     R"(</styleSheet>)";
 
@@ -360,7 +363,7 @@ bool XlsxTableWriter::Write(const QString& fileName, const QList<int>& rows) {
                 if (!form_.total.isEmpty()) {
                     sheet.StartRow(row);
                     for (qsizetype i = 0; i < columns.size(); ++i)
-                        sheet.Text(int(i), i == 0 ? form_.total : QString(), kTitle);
+                        sheet.Text(int(i), i == 0 ? form_.total : QString(), kTotal);
                     sheet.EndRow();
                     sheet.Merge(row++, 0, std::min(1, lastColumn));
                     sheet.StartRow(row);
