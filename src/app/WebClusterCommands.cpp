@@ -120,8 +120,6 @@ void WebClusterCommands::BuildPanel() {
     ToolBar->addAction(&ColumnsCustomizing3);
     layout->addWidget(ToolBar);
     DxGrid = new QTableView(DxClasterPanel);
-    DxGroupPanel = new GridGroupPanel(*DxGrid, DxClasterPanel);
-    layout->addWidget(DxGroupPanel);
     DxGrid->setObjectName(QStringLiteral("DxGrid"));
     DxGrid->setModel(&spots_);
     DxGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -129,6 +127,9 @@ void WebClusterCommands::BuildPanel() {
     DxGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     DxGrid->verticalHeader()->hide();
     DxGrid->horizontalHeader()->setStretchLastSection(true);
+    // The group panel stands above the grid and follows the grid's model.
+    DxGroupPanel = new GridGroupPanel(*DxGrid, DxClasterPanel);
+    layout->addWidget(DxGroupPanel);
     layout->addWidget(DxGrid, 1);
     connect(DxGrid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current) {
