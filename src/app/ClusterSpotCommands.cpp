@@ -68,6 +68,12 @@ void ClusterSpotCommands::AttachTo(TelnetPanel2& panel) {
     connect(&panel, &TelnetPanel2::SettingsChanged, spots_.get(), &ClusterSpots::SettingsChanged);
     connect(&panel, &TelnetPanel2::SpotsCleared, spots_.get(), [this] { spots_->Store().ClearSpots(); });
     connect(spots_->Grid(), &TelnetSpotGrid::ClearWindowRequested, &panel, &TelnetPanel2::btClearTelnetClick);
+    TelnetSpotGrid* grid = spots_->Grid();
+    grid->DxPageActive = [&panel] { return panel.TelnetPageControl.currentWidget() == &panel.TabSheet6; };
+    connect(&panel.TelnetdxGridShowGP, &QToolButton::clicked, grid, [grid, &panel] {
+        if (grid->GroupPanel.Toggle())
+            panel.btClearTelnetClick();
+    });
     alert_ = std::make_unique<SpotAlertCommands>(panel, station_.Keyer(), main_.FormStorage1(), programFolder_);
     spots_->Store().Alert = alert_.get();
     if (WebClusterCommands* web = web_)

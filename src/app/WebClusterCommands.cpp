@@ -9,6 +9,8 @@
 #include "lookup/CallAnalysis.h"
 #include "lookup/web/TSearchThread.h"
 #include "widgets/FormStorage.h"
+#include "widgets/GridColumnsDialog.h"
+#include "widgets/GridGroupPanel.h"
 #include "widgets/OperatorDialogs.h"
 
 #include <QHeaderView>
@@ -36,6 +38,8 @@ WebClusterCommands::WebClusterCommands(TAdm& adm, TfmEditNewQso& window, WebCall
     : QObject(&window), adm_(adm), main_(window), callbook_(callbook) {
     SetUpItem(GetWebClusterpageBT, "GetWebClusterpageBT", QStringLiteral("Get WebCluster page"));
     SetUpItem(Sendspot, "Sendspot", QStringLiteral("Send spot"));
+    SetUpItem(ColumnsCustomizing3, "ColumnsCustomizing3", QStringLiteral("Columns Customizing"));
+    SetUpItem(ToolButton14, "ToolButton14", QStringLiteral("Show Group Panel"));
     DxClasterTimer.setObjectName(QStringLiteral("DxClasterTimer"));
     DxClasterTimer.setSingleShot(true);
     DxClasterTimer.setInterval(60000);
@@ -44,6 +48,8 @@ WebClusterCommands::WebClusterCommands(TAdm& adm, TfmEditNewQso& window, WebCall
     ExecSpotDialog = [this](TfmSpotSend& dialog) { return main_.Dialogs().ExecModal(dialog); };
     connect(&GetWebClusterpageBT, &QAction::triggered, this, &WebClusterCommands::StartWebClusterDownload);
     connect(&Sendspot, &QAction::triggered, this, &WebClusterCommands::SendspotClick);
+    connect(&ColumnsCustomizing3, &QAction::triggered, this, &WebClusterCommands::CustomizeColumns);
+    connect(&ToolButton14, &QAction::triggered, DxGroupPanel, &GridGroupPanel::Toggle);
     connect(&DxClasterTimer, &QTimer::timeout, this, [this] {
         DxClasterTimer.stop();
         // A tick while other web work runs ends the cycle until it is started again.
@@ -110,6 +116,8 @@ void WebClusterCommands::BuildPanel() {
         button->setPopupMode(QToolButton::MenuButtonPopup);
     }
     ToolBar->addAction(&Sendspot);
+    ToolBar->addAction(&ToolButton14);
+    ToolBar->addAction(&ColumnsCustomizing3);
     layout->addWidget(ToolBar);
     DxGrid = new QTableView(DxClasterPanel);
     DxGrid->setObjectName(QStringLiteral("DxGrid"));
@@ -119,6 +127,9 @@ void WebClusterCommands::BuildPanel() {
     DxGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     DxGrid->verticalHeader()->hide();
     DxGrid->horizontalHeader()->setStretchLastSection(true);
+    // The group panel stands above the grid and follows the grid's model.
+    DxGroupPanel = new GridGroupPanel(*DxGrid, DxClasterPanel);
+    layout->addWidget(DxGroupPanel);
     layout->addWidget(DxGrid, 1);
     connect(DxGrid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current) {
@@ -126,6 +137,12 @@ void WebClusterCommands::BuildPanel() {
                     PickWebSpot(current.row());
             });
     pages->addTab(DxClasterPanel, QStringLiteral("www Dx cluster"));
+}
+
+void WebClusterCommands::CustomizeColumns() {
+    DxGrid->horizontalHeader()->show();
+    spots_.SetSpots({});
+    GridColumnsDialog::Open(*DxGrid, columnsDialog_, ColumnsCustomizing3.text());
 }
 
 QString WebClusterCommands::SpotFile() const {

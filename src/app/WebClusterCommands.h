@@ -6,10 +6,13 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QObject>
+#include <QPointer>
 #include <QTimer>
 
 #include <array>
 
+class GridColumnsDialog;
+class GridGroupPanel;
 class QTableView;
 class QToolBar;
 class QWidget;
@@ -34,6 +37,9 @@ public:
     QTableView* DxGrid = nullptr;
     QAction GetWebClusterpageBT;
     QAction Sendspot;
+    QAction ColumnsCustomizing3; // "Columns Customizing"
+    QAction ToolButton14;        // "Show Group Panel"
+    GridGroupPanel* DxGroupPanel = nullptr;
     QAction Autodownloadspots1;
     QAction Everyminute1;
     QAction Every2minuts1;
@@ -51,6 +57,8 @@ public:
     void SendWebSpot(const QString& ownCall, const QString& dxCall, bool showDialog, const QString& freqText);
     void LoadWebSpots();
     void ShowWebSpots();
+    // The web spots are emptied (the next page loads them again) and the grid's columns window opens.
+    void CustomizeColumns();
     // A spot row picked while no call is entered: its DX in the info panel and its picture.
     void PickWebSpot(int row);
     // A spot picked in any spot grid while no call is entered: the call in the
@@ -87,6 +95,7 @@ private:
     WebSpotModel spots_;
     QList<WebSpot> loaded_;
     QActionGroup intervals_{this};
+    QPointer<GridColumnsDialog> columnsDialog_;
     WebClusterPage::Spot FSpot; // the last web spot: its info is sent again without the dialog
     bool busy_ = false;
 };

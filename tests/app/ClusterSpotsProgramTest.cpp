@@ -18,8 +18,11 @@
 #include "station/rig/RigSettings.h"
 #include "widgets/FormStorage.h"
 #include "widgets/GridColumnsDialog.h"
+#include "widgets/GridGroupPanel.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <algorithm>
 #include <QFile>
 #include <QMouseEvent>
 
@@ -251,3 +254,109 @@ TEST_F(ClusterSpotsProgramTest, ColumnsCustomizingEmptiesTheClusterWindowAndOpen
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_EQ(dialog->Columns().count(), grid.TelnetdxGrid.model()->columnCount());
 }
+
+namespace {
+
+TEST_F(ClusterSpotsProgramTest, TheGroupButtonGroupsTheDxPageByAPickedColumnAndTheMenuFollowsThePage) {
+    StartProgram();
+    ClusterSpots& spots = program_->ClusterSpots()->Spots();
+    TelnetSpotGrid& grid = *spots.Grid();
+    TelnetPanel2* cluster = window_->findChild<TelnetPanel2*>();
+    ASSERT_NE(cluster, nullptr);
+    cluster->cbShowTelnetTableData.setChecked(true);
+    const auto menuEnabled = [&] {
+        grid.TelnetPMenu.popup(QPoint(0, 0));
+        const bool enabled = grid.Deletespotter1.isEnabled() && grid.ColumnsCustomizing4.isEnabled();
+        grid.TelnetPMenu.hide();
+        return enabled;
+    };
+
+    cluster->TelnetPageControl.setCurrentIndex(0);
+    ASSERT_NE(cluster->TelnetPageControl.currentWidget(), &cluster->TabSheet6);
+    EXPECT_FALSE(cluster->TelnetdxGridShowGP.isEnabled());
+    EXPECT_FALSE(menuEnabled()) << "the DX page's commands wait for the DX page";
+
+    cluster->TelnetPageControl.setCurrentWidget(&cluster->TabSheet6);
+    EXPECT_TRUE(menuEnabled());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return grid.TelnetdxGrid.isVisible(); }, 5000));
+    ASSERT_TRUE(cluster->TelnetdxGridShowGP.isEnabled());
+    cluster->TelnetMemo.setPlainText(QStringLiteral("node text"));
+    QTest::mouseClick(&cluster->TelnetdxGridShowGP, Qt::LeftButton);
+    ASSERT_TRUE(grid.GroupPanel.isVisible());
+    EXPECT_TRUE(cluster->TelnetMemo.toPlainText().isEmpty()) << "showing the group panel clears the window";
+
+    spots.LoadToTelnetDxClaster({Line(QStringLiteral("SP5XYZ"), QStringLiteral("14025.5"), QStringLiteral("JA1ABC")),
+                                 Line(QStringLiteral("SP5XYZ"), QStringLiteral("7010.0"), QStringLiteral("ZL1ABC")),
+                                 Line(QStringLiteral("SP5XYZ"), QStringLiteral("21010.0"), QStringLiteral("VK2ABC"))});
+    ASSERT_EQ(grid.Proxy().rowCount(), 3);
+    QComboBox& columns = grid.GroupPanel.GroupColumn;
+    const int band = columns.findText(QStringLiteral("Band"));
+    ASSERT_GE(band, 0) << "a hidden column can still group";
+    columns.setCurrentIndex(band);
+    emit columns.activated(band);
+    EXPECT_FALSE(grid.TelnetdxGrid.isColumnHidden(TelnetSpotModel::ColBandname));
+    QStringList bands;
+    for (int row = 0; row < grid.Proxy().rowCount(); ++row)
+        bands << grid.Proxy().index(row, TelnetSpotModel::ColBandname).data().toString();
+    QStringList sorted = bands;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(bands, sorted);
+    EXPECT_EQ(bands.size(), 3);
+
+    QTest::mouseClick(&cluster->TelnetdxGridShowGP, Qt::LeftButton);
+    EXPECT_FALSE(grid.GroupPanel.isVisible());
+}
+
+TEST_F(ClusterSpotsProgramTest, TheWebGridGroupsByAPickedColumnAndColumnsCustomizingEmptiesIt) {
+    StartProgram();
+    auto* web = window_->findChild<WebClusterCommands*>();
+    ASSERT_NE(web, nullptr);
+    const auto line = [](const QString& dx, const QString& freq) {
+        return QString(QStringLiteral("SP5XYZ").leftJustified(13, QLatin1Char(' ')) +
+                       freq.rightJustified(9, QLatin1Char(' ')) + QLatin1Char(' ') +
+                       dx.leftJustified(12, QLatin1Char(' ')) + QLatin1Char(' ') +
+                       QStringLiteral("CQ").leftJustified(33, QLatin1Char(' ')) + QStringLiteral(" 1234 ") +
+                       QStringLiteral("15-Dec-2026\n"));
+    };
+    QFile file(web->SpotFile());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write((line(QStringLiteral("JA2XYZ"), QStringLiteral("14031.2")) +
+                line(QStringLiteral("ZL2XYZ"), QStringLiteral("7012.0")) +
+                line(QStringLiteral("VK2XYZ"), QStringLiteral("21012.0")))
+                   .toUtf8());
+    file.close();
+    web->LoadWebSpots();
+    web->ShowWebSpots();
+    QTableView& grid = *web->DxGrid;
+    ASSERT_EQ(grid.model()->rowCount(), 3);
+    window_->PageControl1->setCurrentWidget(web->DxClasterPanel);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return grid.isVisible(); }, 5000));
+
+    web->ToolButton14.trigger();
+    ASSERT_TRUE(web->DxGroupPanel->isVisible());
+    web->DxGroupPanel->GroupBy(WebSpotModel::ColFreq);
+    const auto column = [&](int which) {
+        QStringList values;
+        for (int row = 0; row < grid.model()->rowCount(); ++row)
+            values << grid.model()->index(row, which).data().toString();
+        return values;
+    };
+    EXPECT_EQ(column(WebSpotModel::ColDx), QStringList({"ZL2XYZ", "JA2XYZ", "VK2XYZ"}))
+        << "frequencies group by value, not by text";
+    // A row keeps its own status when the rows move.
+    EXPECT_EQ(grid.model()->index(1, WebSpotModel::ColDXCC).data(TelnetSpotModel::StatusRole),
+              static_cast<WebSpotModel*>(grid.model())->FactsOf(1)->DXCC);
+    web->ShowWebSpots();
+    EXPECT_EQ(column(WebSpotModel::ColDx), QStringList({"ZL2XYZ", "JA2XYZ", "VK2XYZ"}))
+        << "a new load keeps the grouping";
+
+    web->ColumnsCustomizing3.trigger();
+    EXPECT_EQ(grid.model()->rowCount(), 0);
+    auto* dialog = window_->findChild<GridColumnsDialog*>();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(dialog->isVisible());
+    web->ToolButton14.trigger();
+    EXPECT_FALSE(web->DxGroupPanel->isVisible());
+}
+
+} // namespace

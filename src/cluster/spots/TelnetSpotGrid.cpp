@@ -27,7 +27,7 @@ void Paint(QFrame& shape, const QColor& color) {
 
 TelnetSpotGrid::TelnetSpotGrid(TelnetSpotStore& store, const TBandTable& bands, FormStorage& storage,
                                QWidget* parent)
-    : QWidget(parent), TelnetdxGrid(this), Shape1(this), Shape2(this), TelnetPMenu(this), store_(store),
+    : QWidget(parent), TelnetdxGrid(this), GroupPanel(TelnetdxGrid, this), Shape1(this), Shape2(this), TelnetPMenu(this), store_(store),
       bands_(bands), storage_(storage), delegate_(bands, TelnetSpotModel::ColDX, TelnetSpotModel::ColDXCC) {
     setObjectName(QStringLiteral("TabSheet6"));
     proxy_.setSourceModel(&store_.Model());
@@ -69,6 +69,7 @@ TelnetSpotGrid::TelnetSpotGrid(TelnetSpotStore& store, const TBandTable& bands, 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
+    layout->addWidget(&GroupPanel);
     layout->addWidget(&TelnetdxGrid, 1);
     layout->addLayout(legend);
     SetColors(delegate_.Colors());
@@ -122,6 +123,11 @@ void TelnetSpotGrid::BuildMenu() {
     QMenu* showOnly = TelnetPMenu.addMenu(QStringLiteral("Show Only..."));
     showOnly->addActions(showOnly_.actions());
 
+    connect(&TelnetPMenu, &QMenu::aboutToShow, this, [this] {
+        const bool dxPage = !DxPageActive || DxPageActive();
+        for (QAction* item : {&Deletespotter1, &ColumnsCustomizing4, &PutintheCallsign2})
+            item->setEnabled(dxPage);
+    });
     connect(&PutintheCallsign2, &QAction::triggered, this, &TelnetSpotGrid::HandOverCurrent);
     connect(&ColumnsCustomizing4, &QAction::triggered, this, &TelnetSpotGrid::CustomizeColumns);
     connect(&Deletespotter1, &QAction::triggered, this, [this] { store_.DeleteSpotter(CurrentSourceRow()); });

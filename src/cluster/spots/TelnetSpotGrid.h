@@ -2,6 +2,7 @@
 
 #include "cluster/spots/SpotBandFilterProxy.h"
 #include "cluster/spots/SpotColorDelegate.h"
+#include "widgets/GridGroupPanel.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -31,6 +32,7 @@ public:
     ~TelnetSpotGrid() override;
 
     QTableView TelnetdxGrid;
+    GridGroupPanel GroupPanel; // above the grid, toggled by the panel's TelnetdxGridShowGP
     QFrame Shape1; // legend "QSL is needed"
     QFrame Shape2; // legend "A new country in BM"
     QMenu TelnetPMenu;
@@ -57,6 +59,9 @@ public:
     std::function<QString(const QString& call)> HoverHint;
     // The row of the store with this id becomes current.
     void SelectSpot(int id);
+    // Whether the cluster panel shows the "DX" page; the page's own commands
+    // of the menu are enabled only then. Unset: always.
+    std::function<bool()> DxPageActive;
     // The current row handed over: double-click, Enter, "Put in the Callsign".
     void HandOverCurrent();
 

@@ -2,6 +2,10 @@
 
 #include "cluster/spots/TelnetSpotModel.h"
 
+#include <algorithm>
+#include <numeric>
+#include <vector>
+
 void WebSpotModel::SetSpots(QList<WebSpot> spots, QList<SpotFacts> facts) {
     beginResetModel();
     spots_ = std::move(spots);
@@ -71,4 +75,46 @@ QVariant WebSpotModel::headerData(int section, Qt::Orientation orientation, int 
         return {};
     static const char* const titles[ColumnCount] = {"DX", "Spotter", "Freq", "UTC", "Comments", "Date", "*"};
     return section >= 0 && section < ColumnCount ? QString::fromLatin1(titles[section]) : QVariant();
+}
+
+void WebSpotModel::sort(int column, Qt::SortOrder order) {
+    if (column < 0 || column >= ColumnCount)
+        return;
+    std::vector<int> rows(spots_.size());
+    std::iota(rows.begin(), rows.end(), 0);
+    std::vector<QString> keys;
+    keys.reserve(rows.size());
+    for (const int row : rows)
+        keys.push_back(data(index(row, column)).toString());
+    const auto less = [&keys](int a, int b) {
+        bool numberA = false;
+        bool numberB = false;
+        const double valueA = keys[a].toDouble(&numberA);
+        const double valueB = keys[b].toDouble(&numberB);
+        if (numberA && numberB)
+            return valueA < valueB;
+        return keys[a].compare(keys[b], Qt::CaseInsensitive) < 0;
+    };
+    std::stable_sort(rows.begin(), rows.end(), [&](int a, int b) {
+        return order == Qt::AscendingOrder ? less(a, b) : less(b, a);
+    });
+    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    QList<WebSpot> spots;
+    QList<SpotFacts> facts;
+    for (const int row : rows) {
+        spots.append(spots_[row]);
+        if (row < facts_.size())
+            facts.append(facts_[row]);
+    }
+    const QModelIndexList before = persistentIndexList();
+    QModelIndexList after;
+    for (const QModelIndex& old : before) {
+        const int moved = int(std::find(rows.begin(), rows.end(), old.row()) - rows.begin());
+        after.append(index(moved, old.column()));
+    }
+    spots_ = std::move(spots);
+    if (facts.size() == spots_.size())
+        facts_ = std::move(facts);
+    changePersistentIndexList(before, after);
+    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
 }
