@@ -5,6 +5,7 @@
 // district chooser (aim under 300 ms).
 #include "BenchMain.h"
 #include "GeneratedLogSet.h"
+#include "SharedBenchObject.h"
 #include "awards/AwardManagerStatistics.h"
 #include "core/BandTable.h"
 #include "core/FrequencyConversion.h"
@@ -24,42 +25,34 @@ namespace {
 const int kQsos = GeneratedLogSet::QsoCount();
 const QString kRoot = QStringLiteral("/tmp/vornik_bench_award_statistics_%1/").arg(kQsos);
 
-std::unique_ptr<GeneratedLogSet>& Holder() {
-    static std::unique_ptr<GeneratedLogSet> set;
-    return set;
-}
-
 // The log set with 20 awards over DXCCPrefix of 2,000 items each (the
 // prefixes of the logs first), award 1 over every log.
-GeneratedLogSet* LogSet() {
-    std::unique_ptr<GeneratedLogSet>& set = Holder();
-    if (!set) {
-        set = std::make_unique<GeneratedLogSet>(kRoot, kQsos);
-        AtBenchmarksEnd([] { Holder().reset(); });
-        if (set->ready) {
-            const SqlExecutor& awards = set->adm.AwardsWorkQuery();
-            const SqlExecutor& logs = set->adm.LogWorkQuery();
-            QStringList keys;
-            QSqlQuery prefixes = logs.Query(QStringLiteral("SELECT DISTINCT DXCCPrefix FROM %1")
-                                                .arg(SqlIdentifier::Quote(set->log.LogFileName)));
-            while (prefixes.next() && keys.size() < 2000)
-                keys << prefixes.value(0).toString();
-            for (int i = 0; keys.size() < 2000; ++i)
-                keys << QStringLiteral("ZZ%1").arg(i);
-            awards.Exec(QStringLiteral("DELETE FROM Diplom"));
-            awards.Exec(QStringLiteral("DELETE FROM Statistic"));
-            for (int award = 1; award <= 20; ++award) {
-                awards.Exec(QStringLiteral("INSERT INTO Statistic (Id, Description, Field, Type, NewQSO, UseLog) "
-                                           "VALUES (:id, :d, 'DXCCPrefix', 'OTHER', -1, 0)"),
-                            {{"id", award}, {"d", QStringLiteral("Award %1").arg(award)}});
-                for (const QString& key : keys)
-                    awards.Exec(QStringLiteral("INSERT INTO Diplom (Awards, AKey, Description) VALUES (:a, :k, :k)"),
-                                {{"a", award}, {"k", key}});
-            }
+class StatisticsLogSet : public GeneratedLogSet {
+public:
+    StatisticsLogSet() : GeneratedLogSet(kRoot, kQsos) {
+        if (!ready)
+            return;
+        const SqlExecutor& awards = adm.AwardsWorkQuery();
+        const SqlExecutor& logs = adm.LogWorkQuery();
+        QStringList keys;
+        QSqlQuery prefixes = logs.Query(QStringLiteral("SELECT DISTINCT DXCCPrefix FROM %1")
+                                            .arg(SqlIdentifier::Quote(log.LogFileName)));
+        while (prefixes.next() && keys.size() < 2000)
+            keys << prefixes.value(0).toString();
+        for (int i = 0; keys.size() < 2000; ++i)
+            keys << QStringLiteral("ZZ%1").arg(i);
+        awards.Exec(QStringLiteral("DELETE FROM Diplom"));
+        awards.Exec(QStringLiteral("DELETE FROM Statistic"));
+        for (int award = 1; award <= 20; ++award) {
+            awards.Exec(QStringLiteral("INSERT INTO Statistic (Id, Description, Field, Type, NewQSO, UseLog) "
+                                       "VALUES (:id, :d, 'DXCCPrefix', 'OTHER', -1, 0)"),
+                        {{"id", award}, {"d", QStringLiteral("Award %1").arg(award)}});
+            for (const QString& key : keys)
+                awards.Exec(QStringLiteral("INSERT INTO Diplom (Awards, AKey, Description) VALUES (:a, :k, :k)"),
+                            {{"a", award}, {"k", key}});
         }
     }
-    return set->ready ? set.get() : nullptr;
-}
+};
 
 QStringList Bands() {
     QStringList bands;
@@ -71,11 +64,9 @@ QStringList Bands() {
 }
 
 void BM_AwardManagerRefresh(benchmark::State& state) {
-    GeneratedLogSet* set = LogSet();
-    if (!set) {
-        state.SkipWithError("the generated logs could not be opened");
+    GeneratedLogSet* set = SharedBenchObject<StatisticsLogSet>(state, "the generated logs could not be opened");
+    if (!set)
         return;
-    }
     sqlite3* db = set->adm.LogWorkQuery().Handle();
     AwardManagerChoice choice;
     choice.AwardId = 1;
@@ -107,11 +98,9 @@ void BM_AwardManagerRefresh(benchmark::State& state) {
 BENCHMARK(BM_AwardManagerRefresh)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 void BM_CallStandingOf20Awards(benchmark::State& state) {
-    GeneratedLogSet* set = LogSet();
-    if (!set) {
-        state.SkipWithError("the generated logs could not be opened");
+    GeneratedLogSet* set = SharedBenchObject<StatisticsLogSet>(state, "the generated logs could not be opened");
+    if (!set)
         return;
-    }
     AwardStanding::Request request;
     request.Values = {{"CallSign", "UA3XYZ"}, {"DXCCPrefix", "UA"}, {"MainPrefix", "UA3"}};
     request.BandColumns = Bands();
@@ -124,11 +113,9 @@ void BM_CallStandingOf20Awards(benchmark::State& state) {
 BENCHMARK(BM_CallStandingOf20Awards)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
 void BM_DistrictChooser(benchmark::State& state) {
-    GeneratedLogSet* set = LogSet();
-    if (!set) {
-        state.SkipWithError("the generated logs could not be opened");
+    GeneratedLogSet* set = SharedBenchObject<StatisticsLogSet>(state, "the generated logs could not be opened");
+    if (!set)
         return;
-    }
     set->adm.AwardsWorkQuery().Exec(QStringLiteral("UPDATE Statistic SET NewQSO = CASE WHEN Id = 1 THEN -1 ELSE 0 END"));
     for (auto _ : state)
         benchmark::DoNotOptimize(AwardDistrictTree::Build(set->adm.LogWorkQuery().Handle(), "DXCCPrefix", "UA",

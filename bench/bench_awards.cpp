@@ -6,6 +6,7 @@
 // awards.ini of 200 awards (aim under 5 ms).
 #include "BenchMain.h"
 #include "GeneratedLogSet.h"
+#include "SharedBenchObject.h"
 #include "awards/AwardExchangeFile.h"
 #include "awards/AwardSubmission.h"
 #include "awards/FileAwardValues.h"
@@ -25,19 +26,11 @@ namespace {
 const int kQsos = GeneratedLogSet::QsoCount();
 const QString kRoot = QStringLiteral("/tmp/vornik_bench_awards_%1/").arg(kQsos);
 
-std::unique_ptr<GeneratedLogSet>& Holder() {
-    static std::unique_ptr<GeneratedLogSet> set;
-    return set;
-}
-
-GeneratedLogSet* LogSet() {
-    std::unique_ptr<GeneratedLogSet>& set = Holder();
-    if (!set) {
-        set = std::make_unique<GeneratedLogSet>(kRoot, kQsos);
-        AtBenchmarksEnd([] { Holder().reset(); });
-    }
-    return set->ready ? set.get() : nullptr;
-}
+// The generated log set every benchmark here reads.
+class AwardsLogSet : public GeneratedLogSet {
+public:
+    AwardsLogSet() : GeneratedLogSet(kRoot, kQsos) {}
+};
 
 // The peak resident memory of this process so far, in MB.
 double PeakRssMb() {
@@ -52,11 +45,9 @@ double PeakRssMb() {
 }
 
 void BM_ImportAwardList(benchmark::State& state) {
-    GeneratedLogSet* set = LogSet();
-    if (!set) {
-        state.SkipWithError("the data folder could not be opened");
+    GeneratedLogSet* set = SharedBenchObject<AwardsLogSet>(state, "the data folder could not be opened");
+    if (!set)
         return;
-    }
     QString text = QStringLiteral("Description=Районы России\r\nType=OTHER\r\nField=State\r\nNewQSO=True\r\n");
     for (int i = 0; i < 20000; ++i)
         text += QStringLiteral("R%1,UA%2,\"Район %1, O'Neil\"\r\n").arg(i, 5, 10, QLatin1Char('0')).arg(i % 10);
@@ -70,11 +61,9 @@ void BM_ImportAwardList(benchmark::State& state) {
 BENCHMARK(BM_ImportAwardList)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
 void BM_SubmissionReport(benchmark::State& state) {
-    GeneratedLogSet* set = LogSet();
-    if (!set) {
-        state.SkipWithError("the generated logs could not be opened");
+    GeneratedLogSet* set = SharedBenchObject<AwardsLogSet>(state, "the generated logs could not be opened");
+    if (!set)
         return;
-    }
     const SqlExecutor& logs = set->adm.LogWorkQuery();
     // 3,000 calls of the logs, a tenth of them never worked.
     QByteArray ini = "[Calls]\r\nAType=CALLSIGNEX\r\n";
@@ -109,11 +98,9 @@ BENCHMARK(BM_SubmissionReport)->Unit(benchmark::kMillisecond)->Iterations(3)->Us
 
 // A district award searched by prefix: every contact of the logs is ranked by the database.
 void BM_SubmissionReportByDistrict(benchmark::State& state) {
-    GeneratedLogSet* set = LogSet();
-    if (!set) {
-        state.SkipWithError("the generated logs could not be opened");
+    GeneratedLogSet* set = SharedBenchObject<AwardsLogSet>(state, "the generated logs could not be opened");
+    if (!set)
         return;
-    }
     const SqlExecutor& logs = set->adm.LogWorkQuery();
     QByteArray ini = "[Districts]\r\nAType=STATE\r\n";
     for (int district = 1; district <= 100; ++district)

@@ -45,6 +45,15 @@ protected:
                QDateTime::currentDateTimeUtc().toString(QStringLiteral("HHmm")) + QLatin1Char('Z');
     }
 
+    // A line of the web cluster's spot page.
+    static QString WebLine(const QString& dx, const QString& freq) {
+        return QString(QStringLiteral("SP5XYZ").leftJustified(13, QLatin1Char(' ')) +
+                       freq.rightJustified(9, QLatin1Char(' ')) + QLatin1Char(' ') +
+                       dx.leftJustified(12, QLatin1Char(' ')) + QLatin1Char(' ') +
+                       QStringLiteral("CQ").leftJustified(33, QLatin1Char(' ')) + QStringLiteral(" 1234 ") +
+                       QStringLiteral("15-Dec-2026\n"));
+    }
+
     QModelIndex CallCell(TelnetSpotGrid& grid, const QString& call) {
         const QAbstractItemModel& shown = grid.Proxy();
         for (int row = 0; row < shown.rowCount(); ++row) {
@@ -137,13 +146,7 @@ TEST_F(ClusterSpotsProgramTest, AWebSpotIsColouredAndHandedOverToo) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return rig.Status() == int(RigStatus::Online); }, 10000));
     auto* web = window_->findChild<WebClusterCommands*>();
     ASSERT_NE(web, nullptr);
-    const auto line = [](const QString& dx, const QString& freq) {
-        return QString(QStringLiteral("SP5XYZ").leftJustified(13, QLatin1Char(' ')) +
-                       freq.rightJustified(9, QLatin1Char(' ')) + QLatin1Char(' ') +
-                       dx.leftJustified(12, QLatin1Char(' ')) + QLatin1Char(' ') +
-                       QStringLiteral("CQ").leftJustified(33, QLatin1Char(' ')) + QStringLiteral(" 1234 ") +
-                       QStringLiteral("15-Dec-2026\n"));
-    };
+    const auto line = &ClusterSpotsProgramTest::WebLine;
     QFile file(web->SpotFile());
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write((line(QStringLiteral("JA2XYZ"), QStringLiteral("14031.2")) +
@@ -311,13 +314,7 @@ TEST_F(ClusterSpotsProgramTest, TheWebGridGroupsByAPickedColumnAndColumnsCustomi
     StartProgram();
     auto* web = window_->findChild<WebClusterCommands*>();
     ASSERT_NE(web, nullptr);
-    const auto line = [](const QString& dx, const QString& freq) {
-        return QString(QStringLiteral("SP5XYZ").leftJustified(13, QLatin1Char(' ')) +
-                       freq.rightJustified(9, QLatin1Char(' ')) + QLatin1Char(' ') +
-                       dx.leftJustified(12, QLatin1Char(' ')) + QLatin1Char(' ') +
-                       QStringLiteral("CQ").leftJustified(33, QLatin1Char(' ')) + QStringLiteral(" 1234 ") +
-                       QStringLiteral("15-Dec-2026\n"));
-    };
+    const auto line = &ClusterSpotsProgramTest::WebLine;
     QFile file(web->SpotFile());
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write((line(QStringLiteral("JA2XYZ"), QStringLiteral("14031.2")) +
