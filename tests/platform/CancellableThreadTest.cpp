@@ -51,7 +51,8 @@ TEST_F(CancellableThreadTest, CancelEndsTheWaitAndEveryLaterRequest) {
     std::unique_ptr<TwoRequests> thread = StartWaiting();
     QSignalSpy finished(thread.get(), &QThread::finished);
     thread->Cancel();
-    ASSERT_TRUE(finished.wait(20000));
+    // The thread may finish before a spy's wait() would start counting.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !finished.isEmpty(); }, 20000));
     EXPECT_FALSE(thread->first.Ok);
     EXPECT_FALSE(thread->second.Ok);
     EXPECT_FALSE(thread->second.Error.isEmpty());
