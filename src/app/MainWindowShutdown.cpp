@@ -51,9 +51,6 @@ void MainWindowShutdown::Build() {
         if (TAdm* adm = Adm())
             store->SaveValue(kWindow, QStringLiteral("Uselanguage"), adm->Language);
     });
-    // No LAN client window exists here.
-    steps.Add(ShutdownPlace::LanClient,
-              [store] { store->SaveValue(kWindow, QStringLiteral("ifshowSocketClient"), false); });
     // After the modules closed their windows at this place.
     steps.Add(ShutdownPlace::ChildWindows, [w] {
         for (QDialog* dialog : w->Widget.findChildren<QDialog*>(QString(), Qt::FindDirectChildrenOnly))

@@ -41,19 +41,8 @@ void CurrentLogEvents::AfterBulkUpdate() {
 }
 
 QString CurrentLogEvents::LanDeleteLine(const QsoRecord& qso, const QString& logName) {
-    QSqlRecord row;
-    const auto add = [&row](const char* name, const QVariant& value) {
-        QSqlField field(QString::fromLatin1(name), value.metaType());
-        field.setValue(value);
-        row.append(field);
-    };
-    add("CallSign", qso.CallSign);
-    add("QSODate", qso.QSODate.isValid() ? qso.QSODate.toString(Qt::ISODate) : QString());
-    add("QSOTime", qso.QSOTime);
-    add("QSOMode", qso.QSOMode);
-    add("DigiBand", qso.DigiBand);
     QStringList lines;
-    BuildLanDeleteMessage(row, lines, logName);
+    BuildLanDeleteMessage(LanRowOf(qso), lines, logName);
     return CommaText(lines);
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QSqlRecord>
+
+struct QsoRecord;
 #include <QString>
 #include <QStringList>
 
@@ -14,3 +16,7 @@ void BuildLanRecordMessage(const QSqlRecord& row, QStringList& lines, const QStr
 // "delete", "LogName=" + upper-cased log name, then the CallSign, QSODate,
 // QSOTime, QSOMode and DigiBand of the row. Appended to lines.
 void BuildLanDeleteMessage(const QSqlRecord& row, QStringList& lines, const QString& logName);
+
+// The row as the messages carry it: UnUsedIndex first, then every column in
+// table order as text: dates ISO, Yes/No "True" or "False", numbers with ".".
+QSqlRecord LanRowOf(const QsoRecord& qso);

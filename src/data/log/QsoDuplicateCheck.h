@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <limits>
+#include <optional>
 
 struct QsoRecord;
 class SqlExecutor;
@@ -21,6 +22,8 @@ public:
     // The row's derived columns must be set (QsoDerivedColumns). Rows whose
     // key is above upToKey do not count.
     bool Contains(const QsoRecord& qso, qint64 upToKey = std::numeric_limits<qint64>::max());
+    // The UnUsedIndex of the first such row.
+    std::optional<qint64> Find(const QsoRecord& qso, qint64 upToKey = std::numeric_limits<qint64>::max());
     // The highest key of the table; 0 for an empty one.
     qint64 LastKey() const;
 

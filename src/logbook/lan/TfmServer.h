@@ -1,0 +1,56 @@
+#pragma once
+
+#include "logbook/lan/LanRelay.h"
+
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QWidget>
+
+class FormStorage;
+class SecretStore;
+
+// The relay of a multi-user group ("VORNIK_Log_Server V." + version): starts
+// listening when opened, shows the open connections and the admitted
+// stations (kept in ClientNames.dat of the data folder), and the newest
+// events at the top. Closing it stops the relay.
+class TfmServer : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int KeptEventLines = 20;
+
+    // listenAddress: where the relay listens (loopback unless the operator named a LAN address).
+    TfmServer(FormStorage& storage, SecretStore& secrets, const QString& clientNamesFile, QWidget* parent);
+    ~TfmServer() override;
+
+    // "3.0.0.50" reads "3.50": every "0." goes.
+    static QString ShortVersion(const QString& version);
+    static QStringList ReadClientNames(const QString& path);
+    static bool WriteClientNames(const QString& path, const QStringList& names);
+
+    QListWidget RemoteHostMemo;
+    QListWidget DstList;
+    QPushButton IncludeBtn;
+    QPushButton IncAllBtn;
+    QPushButton ExcludeBtn;
+    QPushButton StartBtn;
+    QPushButton StopBtn;
+    QPlainTextEdit MessageMemo;
+
+    LanRelay& Relay() { return relay_; }
+    void StartBtnClick();
+    void StopBtnClick();
+    void TrimMessages();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void AddEvent(const QString& line);
+    void ShowConnections();
+    void SetAdmitted(const QStringList& names);
+
+    FormStorage& storage_;
+    QString clientNamesFile_;
+    LanRelay relay_;
+};

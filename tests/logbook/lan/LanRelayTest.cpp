@@ -1,0 +1,155 @@
+#include "logbook/lan/LanClient.h"
+#include "logbook/lan/LanFrame.h"
+#include "logbook/lan/LanGroupSecret.h"
+#include "logbook/lan/LanMessageText.h"
+#include "logbook/lan/LanRelay.h"
+
+#include <QSignalSpy>
+#include <QTcpSocket>
+#include <QTest>
+#include <QtEndian>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+const QString kSecret = QStringLiteral("our group");
+
+class LanRelayTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        QObject::connect(&relay_, &LanRelay::EventLine, [this](const QString& line) { events_ << line; });
+        ASSERT_TRUE(relay_.Start(QHostAddress::LocalHost, 0));
+        relay_.SetAdmitted({QStringLiteral("127.0.0.1")});
+    }
+
+    // A station connected and past the challenge.
+    std::unique_ptr<LanClient> Station(const QString& secret = kSecret) {
+        auto client = std::make_unique<LanClient>([secret] { return secret; });
+        const int connectedBefore = Connected();
+        client->Toggle(QStringLiteral("127.0.0.1"), QString::number(relay_.Port()));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return client->IsConnected(); }, 10000));
+        if (secret == kSecret)
+            EXPECT_TRUE(QTest::qWaitFor([&] { return Connected() > connectedBefore; }, 10000));
+        return client;
+    }
+
+    int Connected() const {
+        int count = 0;
+        for (const QString& line : events_)
+            count += line.endsWith(QLatin1String(" - connected"));
+        return count;
+    }
+
+    LanRelay relay_{[] { return kSecret; }};
+    QStringList events_;
+};
+
+} // namespace
+
+TEST_F(LanRelayTest, AFrameOfOneStationReachesTheOthersWholeAndNotItsSender) {
+    auto a = Station();
+    auto b = Station();
+    auto c = Station();
+    QSignalSpy atA(a.get(), &LanClient::LinesReceived);
+    QSignalSpy atB(b.get(), &LanClient::LinesReceived);
+    QSignalSpy atC(c.get(), &LanClient::LinesReceived);
+    const QStringList lines{QStringLiteral("record,LogName=HOME,CallSign=DL1ABC"),
+                            QStringLiteral("delete,LogName=HOME,CallSign=OK1XYZ")};
+    a->SendLines(lines);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return atB.size() == 1 && atC.size() == 1; }, 10000));
+    EXPECT_EQ(atB[0][0].toStringList(), lines);
+    EXPECT_EQ(atC[0][0].toStringList(), lines);
+    // Two stations on one computer hear each other; the sender hears nothing back.
+    b->SendLines({QStringLiteral("record,LogName=HOME,CallSign=UA3AAA")});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return atA.size() == 1 && atC.size() == 2; }, 10000));
+    EXPECT_EQ(atB.size(), 1);
+}
+
+TEST_F(LanRelayTest, FreeTextIsShownAndNeverHandedOnAsRecords) {
+    auto a = Station();
+    auto b = Station();
+    QSignalSpy records(b.get(), &LanClient::LinesReceived);
+    QSignalSpy messages(b.get(), &LanClient::MessageReceived);
+    a->SendMessage(QStringLiteral("QRX 5 min, record,LogName=HOME"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return messages.size() == 1; }, 10000));
+    EXPECT_EQ(messages[0][0].toString(), "QRX 5 min, record,LogName=HOME");
+    EXPECT_TRUE(records.isEmpty());
+}
+
+TEST_F(LanRelayTest, AStationWithAnotherSecretIsClosedAndNeitherSendsNorHears) {
+    auto good = Station();
+    auto other = Station();
+    QSignalSpy atGood(good.get(), &LanClient::LinesReceived);
+    auto wrong = Station(QStringLiteral("guess"));
+    QSignalSpy atWrong(wrong.get(), &LanClient::LinesReceived);
+    wrong->SendLines({QStringLiteral("record,LogName=HOME,CallSign=EVIL")});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !wrong->IsConnected(); }, 10000));
+    EXPECT_EQ(events_.filter(QStringLiteral("wrong answer")).size(), 1) << events_.join('\n').toStdString();
+    // Whatever the closed station sent would have come before this.
+    other->SendLines({QStringLiteral("record,LogName=HOME,CallSign=DL1ABC")});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return atGood.size() == 1; }, 10000));
+    EXPECT_EQ(atGood[0][0].toStringList(), QStringList{"record,LogName=HOME,CallSign=DL1ABC"});
+    EXPECT_TRUE(atWrong.isEmpty());
+}
+
+TEST_F(LanRelayTest, AStationNotAdmittedSendsButReceivesNothing) {
+    // The outsider speaks from another loopback address, which is not admitted.
+    QTcpSocket outsider;
+    ASSERT_TRUE(outsider.bind(QHostAddress(QStringLiteral("127.0.0.2"))));
+    outsider.connectToHost(QHostAddress::LocalHost, relay_.Port());
+    ASSERT_TRUE(outsider.waitForConnected(10000));
+    LanFrameReader reader;
+    QStringList heard;
+    QObject::connect(&outsider, &QTcpSocket::readyRead, [&] {
+        reader.Read(outsider.readAll(), [&](const QByteArray& text) {
+            const QString line = LanMessageText::ToLines(text).value(0);
+            if (LanMessageText::KindOf(line) == LanMessageText::Challenge)
+                outsider.write(LanFrame(LanMessageText::FromLines({LanMessageText::Line(
+                    LanMessageText::Answer,
+                    QString::fromLatin1(LanGroupSecret::Answer(kSecret, LanMessageText::ValueOf(line).toLatin1())))})));
+            else
+                heard << line;
+        });
+    });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Connected() == 1; }, 10000));
+    auto admitted = Station();
+    QSignalSpy atAdmitted(admitted.get(), &LanClient::LinesReceived);
+    admitted->SendLines({QStringLiteral("record,LogName=HOME,CallSign=DL1ABC")});
+    outsider.write(LanFrame(LanMessageText::FromLines({QStringLiteral("record,LogName=HOME,CallSign=OK1XYZ")})));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return atAdmitted.size() == 1; }, 10000));
+    EXPECT_EQ(atAdmitted[0][0].toStringList(), QStringList{"record,LogName=HOME,CallSign=OK1XYZ"});
+    // The admitted station's frame was relayed before the outsider's arrived back: nothing for it.
+    admitted->SendLines({QStringLiteral("record,LogName=HOME,CallSign=UA3AAA")});
+    auto third = Station();
+    QSignalSpy atThird(third.get(), &LanClient::LinesReceived);
+    admitted->SendLines({QStringLiteral("record,LogName=HOME,CallSign=UA9AAA")});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return atThird.size() == 1; }, 10000));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(heard.isEmpty()) << heard.join('\n').toStdString();
+    EXPECT_EQ(relay_.ActiveAddresses().count(QStringLiteral("127.0.0.2")), 1);
+}
+
+TEST_F(LanRelayTest, ASilentOrGarbledConnectionIsClosed) {
+    QTcpSocket silent;
+    silent.connectToHost(QHostAddress::LocalHost, relay_.Port());
+    ASSERT_TRUE(silent.waitForConnected(10000));
+    QTcpSocket garbled;
+    garbled.connectToHost(QHostAddress::LocalHost, relay_.Port());
+    ASSERT_TRUE(garbled.waitForConnected(10000));
+    QByteArray huge(4, Qt::Uninitialized);
+    qToLittleEndian<qint32>(0x7FFFFFFF, huge.data());
+    garbled.write(huge);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return garbled.state() == QAbstractSocket::UnconnectedState; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return silent.state() == QAbstractSocket::UnconnectedState; },
+                                LanRelay::ChallengeTimeoutMs + 10000));
+    EXPECT_EQ(events_.filter(QStringLiteral("impossible length")).size(), 1);
+    EXPECT_EQ(events_.filter(QStringLiteral("no answer")).size(), 1);
+}
+
+TEST(LanRelay, DoesNotStartWithoutASecret) {
+    LanRelay relay([] { return QString(); });
+    EXPECT_FALSE(relay.Start(QHostAddress::LocalHost, 0));
+    EXPECT_FALSE(relay.IsListening());
+}
