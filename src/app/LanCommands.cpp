@@ -13,6 +13,7 @@
 #include "data/sql/DatabaseError.h"
 #include "logbook/LogbookModule.h"
 #include "logbook/entry/CurrentLogInfo.h"
+#include "logbook/grid/LogGridModel.h"
 #include "logbook/grid/LogGridView.h"
 #include "logbook/lan/LanRecordApplier.h"
 #include "logbook/lan/TfmServer.h"
@@ -121,6 +122,7 @@ void LanCommands::CloseClient() {
     if (!client_)
         return;
     client_->Disconnect();
+    client_->SaveSettings();
     delete client_.data();
     FollowConnection(false);
 }
@@ -238,6 +240,8 @@ void LanCommands::ApplyReceived(const QStringList& lines) {
         const LanApplyResult result = LanRecordApplier(adm_).Apply(
             lines, [client](int done, int total) { client->ShowApplyProgress(done, total); });
         client->ShowApplyProgress(static_cast<int>(lines.size()), static_cast<int>(lines.size()));
+        if (!result.ChangedKeys.isEmpty())
+            window_.LogModel().RowsSaved(result.ChangedKeys);
         for (const QString& error : result.Errors)
             client->addLog(error, Qt::red);
         if (result.IgnoredItems > 0)

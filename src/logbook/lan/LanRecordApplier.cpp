@@ -166,6 +166,7 @@ LanApplyResult LanRecordApplier::Apply(const QStringList& lines, const std::func
             if (!record) {
                 if (const std::optional<qint64> row = present.Find(*key)) {
                     writer.Delete(*row);
+                    result.ChangedKeys << *row;
                     added.remove(KeyText(*key));
                     ++result.Deleted;
                 }
@@ -189,7 +190,7 @@ LanApplyResult LanRecordApplier::Apply(const QStringList& lines, const std::func
                     Assign(field, column, it.value());
             });
             result.IgnoredItems += static_cast<int>(line.Items.size()) - used;
-            writer.Insert(qso);
+            result.ChangedKeys << writer.Insert(qso);
             added.insert(KeyText(*key));
             ++result.Added;
         } catch (const BadValue& error) {

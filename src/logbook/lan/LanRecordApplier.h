@@ -19,6 +19,8 @@ struct LanApplyResult {
     int IgnoredItems = 0;
     // One text per line that could not be applied; the line is skipped whole.
     QStringList Errors;
+    // The keys of the rows added and deleted, for the log grid.
+    QList<qint64> ChangedKeys;
 };
 
 // Applies the "record" and "delete" lines of one frame to the open log, in

@@ -33,6 +33,8 @@ LanRelay::LanRelay(std::function<QString()> groupSecret, QObject* parent)
 }
 
 LanRelay::~LanRelay() {
+    // Whoever listens may be half gone already.
+    blockSignals(true);
     Stop();
 }
 

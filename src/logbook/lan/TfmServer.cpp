@@ -95,9 +95,7 @@ TfmServer::TfmServer(FormStorage& storage, SecretStore& secrets, const QString& 
     StartBtnClick();
 }
 
-TfmServer::~TfmServer() {
-    storage_.SaveGeometry(*this);
-}
+TfmServer::~TfmServer() = default;
 
 QString TfmServer::ShortVersion(const QString& version) {
     QString text = version.size() < 2 ? QStringLiteral("0.0.0.0") : version;
@@ -127,7 +125,8 @@ bool TfmServer::WriteClientNames(const QString& path, const QStringList& names) 
 void TfmServer::StartBtnClick() {
     const QString address =
         storage_.ReadValue(kServerWindow, QStringLiteral("ListenAddress"), QStringLiteral("127.0.0.1")).toString();
-    if (relay_.Start(QHostAddress(address), LanRelay::DefaultPort)) {
+    const int port = storage_.ReadValue(kServerWindow, QStringLiteral("ListenPort"), LanRelay::DefaultPort).toInt();
+    if (relay_.Start(QHostAddress(address), static_cast<quint16>(port))) {
         StartBtn.setEnabled(false);
         StopBtn.setEnabled(true);
     }
@@ -151,6 +150,7 @@ void TfmServer::TrimMessages() {
 void TfmServer::closeEvent(QCloseEvent* event) {
     relay_.Stop();
     WriteClientNames(clientNamesFile_, relay_.Admitted());
+    storage_.SaveGeometry(*this);
     event->accept();
 }
 

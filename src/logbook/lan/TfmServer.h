@@ -19,7 +19,8 @@ class TfmServer : public QWidget {
 public:
     static constexpr int KeptEventLines = 20;
 
-    // listenAddress: where the relay listens (loopback unless the operator named a LAN address).
+    // The relay listens on the stored ListenAddress (loopback unless the
+    // operator names the LAN address) and ListenPort (5879).
     TfmServer(FormStorage& storage, SecretStore& secrets, const QString& clientNamesFile, QWidget* parent);
     ~TfmServer() override;
 

@@ -124,7 +124,10 @@ TfmSocketClient::TfmSocketClient(FormStorage& storage, SecretStore& secrets, QWi
     CheckStatus();
 }
 
-TfmSocketClient::~TfmSocketClient() {
+// Settings are stored by SaveSettings: the store may be gone when the window is.
+TfmSocketClient::~TfmSocketClient() = default;
+
+void TfmSocketClient::SaveSettings() {
     storage_.SaveValue(kClientWindow, QStringLiteral("edHost_Text"), edHost.text());
     storage_.SaveValue(kClientWindow, QStringLiteral("edPort_Text"), edPort.text());
     storage_.SaveValue(kClientWindow, QStringLiteral("cbAutoClearMsg_Checked"), cbAutoClearMsg.isChecked());
@@ -194,6 +197,7 @@ void TfmSocketClient::ShowApplyProgress(int done, int total) {
 
 void TfmSocketClient::closeEvent(QCloseEvent* event) {
     event->ignore();
+    SaveSettings();
     hide();
     emit Hidden();
 }

@@ -47,6 +47,8 @@ public:
 
     LanClient& Client() { return client_; }
 
+    // Host, port, the clear option and the window's place, in the window's store.
+    void SaveSettings();
     void actConnectExecute();
     void actSendExecute();
     void Disconnect();
