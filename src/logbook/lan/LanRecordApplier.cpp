@@ -27,6 +27,18 @@ const QSet<QString>& DerivedColumns() {
     return derived;
 }
 
+// Every column of a row and the two calculated QSL marks a sender may add:
+// items a station knows and drops without a word.
+const QSet<QString>& KnownNames() {
+    static const QSet<QString> names = [] {
+        QSet<QString> known{QStringLiteral("QSL"), QStringLiteral("QSLs")};
+        QsoRecord probe;
+        QsoRecordColumns::ForEach(probe, [&known](const char* name, const auto&) { known.insert(QString::fromLatin1(name)); });
+        return known;
+    }();
+    return names;
+}
+
 const QSet<QString>& WritableColumns() {
     static const QSet<QString> columns = [] {
         QSet<QString> names;
@@ -179,17 +191,14 @@ LanApplyResult LanRecordApplier::Apply(const QStringList& lines, const std::func
             QsoRecord qso;
             // Kept when the band gives no number of its own.
             qso.DigiBand = key->DigiBand;
-            int used = 0;
             QsoRecordColumns::ForEach(qso, [&](const char* name, auto& field) {
                 const QString column = QString::fromLatin1(name);
                 const auto it = line.Items.constFind(column);
-                if (it == line.Items.constEnd() || !WritableColumns().contains(column))
-                    return;
-                ++used;
-                if (!it.value().isEmpty())
+                if (it != line.Items.constEnd() && !it.value().isEmpty() && WritableColumns().contains(column))
                     Assign(field, column, it.value());
             });
-            result.IgnoredItems += static_cast<int>(line.Items.size()) - used;
+            for (auto it = line.Items.constBegin(); it != line.Items.constEnd(); ++it)
+                result.IgnoredItems += KnownNames().contains(it.key()) ? 0 : 1;
             result.ChangedKeys << writer.Insert(qso);
             added.insert(KeyText(*key));
             ++result.Added;

@@ -14,8 +14,8 @@ struct LanApplyResult {
     int Deleted = 0;
     // Lines of another kind, another log or without a full key.
     int IgnoredLines = 0;
-    // Items whose name is no column a station may write (UnUsedIndex, the
-    // columns the write path derives, anything unknown).
+    // Items whose name is no column of a log (the key UnUsedIndex is also
+    // never taken, and the columns the write path derives are derived here).
     int IgnoredItems = 0;
     // One text per line that could not be applied; the line is skipped whole.
     QStringList Errors;

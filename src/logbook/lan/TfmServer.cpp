@@ -62,7 +62,12 @@ TfmServer::TfmServer(FormStorage& storage, SecretStore& secrets, const QString& 
     lists->addWidget(&RemoteHostMemo, 1, 0);
     lists->addLayout(moves, 1, 1);
     lists->addWidget(&DstList, 1, 2);
+    edListenAddress.setObjectName(QStringLiteral("edListenAddress"));
+    edListenAddress.setText(
+        storage_.ReadValue(kServerWindow, QStringLiteral("ListenAddress"), QStringLiteral("127.0.0.1")).toString());
     auto* controls = new QHBoxLayout;
+    controls->addWidget(new QLabel(QStringLiteral("Listen on")));
+    controls->addWidget(&edListenAddress);
     controls->addWidget(&StartBtn);
     controls->addWidget(&StopBtn);
     controls->addStretch();
@@ -123,10 +128,11 @@ bool TfmServer::WriteClientNames(const QString& path, const QStringList& names) 
 }
 
 void TfmServer::StartBtnClick() {
-    const QString address =
-        storage_.ReadValue(kServerWindow, QStringLiteral("ListenAddress"), QStringLiteral("127.0.0.1")).toString();
+    const QString address = edListenAddress.text().trimmed();
+    storage_.SaveValue(kServerWindow, QStringLiteral("ListenAddress"), address);
     const int port = storage_.ReadValue(kServerWindow, QStringLiteral("ListenPort"), LanRelay::DefaultPort).toInt();
     if (relay_.Start(QHostAddress(address), static_cast<quint16>(port))) {
+        edListenAddress.setEnabled(false);
         StartBtn.setEnabled(false);
         StopBtn.setEnabled(true);
     }
@@ -134,6 +140,7 @@ void TfmServer::StartBtnClick() {
 
 void TfmServer::StopBtnClick() {
     relay_.Stop();
+    edListenAddress.setEnabled(true);
     StartBtn.setEnabled(true);
     StopBtn.setEnabled(false);
 }

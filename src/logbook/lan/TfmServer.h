@@ -2,6 +2,7 @@
 
 #include "logbook/lan/LanRelay.h"
 
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -36,6 +37,9 @@ public:
     QPushButton ExcludeBtn;
     QPushButton StartBtn;
     QPushButton StopBtn;
+    // Where the relay listens: 127.0.0.1 keeps it to this computer; the
+    // computer's LAN address (or 0.0.0.0) lets the other stations in.
+    QLineEdit edListenAddress;
     QPlainTextEdit MessageMemo;
 
     LanRelay& Relay() { return relay_; }

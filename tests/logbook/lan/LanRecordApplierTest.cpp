@@ -113,8 +113,8 @@ TEST_F(LanRecordApplierTest, ItemsThatAreNoWritableColumnAreCountedAndIgnored) {
                          QStringLiteral(",UnUsedIndex=5,\"CallSign) DROP TABLE x=1\",Bogus=2");
     const LanApplyResult result = Apply({line});
     EXPECT_EQ(result.Added, 1);
-    // Also the derived columns the sender wrote (Call, WPX, DigiBand, ShortNote, QSLSent).
-    EXPECT_GE(result.IgnoredItems, 3);
+    // The derived columns the sender wrote (Call, WPX, DigiBand, QSLSent) are columns, just not taken.
+    EXPECT_EQ(result.IgnoredItems, 3);
     const QList<QsoRecord> rows = All();
     ASSERT_EQ(rows.size(), 1);
     EXPECT_NE(rows.first().UnUsedIndex, 5);
