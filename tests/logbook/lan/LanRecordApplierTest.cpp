@@ -36,27 +36,24 @@ protected:
         log_.Module().CurrentLog.LogFileName = log_.Table();
     }
 
+    using Builder = void (*)(const QSqlRecord&, QStringList&, const QString&);
+
     // The line another station sends for the contact as its write path stored it.
-    QString RecordLine(const QsoRecord& contact, const QString& logName = QStringLiteral("Main log")) {
+    QString LineOf(Builder build, const QsoRecord& contact, const QString& logName) {
         QsoRecord qso = contact;
         LogTableWriter writer = Writer();
         const qint64 key = writer.Insert(qso);
         const QsoRecord stored = *writer.Read(key);
         writer.Delete(key);
         QStringList items;
-        BuildLanRecordMessage(LanRowOf(stored), items, logName);
+        build(LanRowOf(stored), items, logName);
         return CommaText(items);
     }
-
-    QString DeleteLine(const QsoRecord& contact, const QString& logName = QStringLiteral("Main log")) {
-        QsoRecord qso = contact;
-        LogTableWriter writer = Writer();
-        const qint64 key = writer.Insert(qso);
-        const QsoRecord stored = *writer.Read(key);
-        writer.Delete(key);
-        QStringList items;
-        BuildLanDeleteMessage(LanRowOf(stored), items, logName);
-        return CommaText(items);
+    QString RecordLine(const QsoRecord& contact, const QString& logName = QStringLiteral("Main log")) {
+        return LineOf(&BuildLanRecordMessage, contact, logName);
+    }
+    QString DeleteLine(const QsoRecord& contact) {
+        return LineOf(&BuildLanDeleteMessage, contact, QStringLiteral("Main log"));
     }
 
     LanApplyResult Apply(const QStringList& lines) { return LanRecordApplier(log_.Module()).Apply(lines); }
