@@ -21,6 +21,7 @@
 #include "logbook/qsl/TfmQSLInfo.h"
 #include "app/ReferenceCommands.h"
 #include "app/SatellitePanelCommand.h"
+#include "app/SpotSendCommands.h"
 #include "app/TelnetClusterCommands.h"
 #include "app/TfmEditNewQso.h"
 #include "app/TfmProgress.h"
@@ -90,6 +91,7 @@ void ProgramWiring::Connect(TfmEditNewQso& window, TfmProgress& progress) {
     ConnectStation();
     clusterSpots_ = new ClusterSpotCommands(adm_, window, logbook_, *lookup_, *station_);
     clusterSpots_->AttachTo(telnet_->Panel());
+    new SpotSendCommands(adm_, window, telnet_->Panel(), *clusterSpots_);
     desktop_ = new MainWindowDesktop(window, steps_);
     colors_ = new WindowColors(window, steps_);
     new AuxiliaryWindows(window);
