@@ -1,11 +1,13 @@
 // Spot sources and spot sending as the operator meets them in the running
 // program: the web cluster's page (played by a server of the test on
 // 127.0.0.1) filling the web grid and the band map's slots, and spots sent to
-// a node of the test and to the web cluster from the menus.
+// a node of the test and to the web cluster from the menus; CW Skimmer
+// played by a server of the test.
 #include "FakeClusterNode.h"
 #include "ProgramFixture.h"
 #include "ReplayHttpServer.h"
 #include "app/ClusterSpotCommands.h"
+#include "app/CwSkimmerCommands.h"
 #include "app/NewQsoPanel.h"
 #include "app/SpotSendCommands.h"
 #include "app/WebClusterCommands.h"
@@ -196,4 +198,34 @@ TEST_F(SpotSourcesProgramTest, TheLogRowIsSpottedToTheWebClusterAndItsInfoIsReus
     ASSERT_EQ(server.Targets.size(), 2);
     EXPECT_EQ(server.Targets[0], "/SendSpot.aspx?callSign=UA3AAA&dxCallSign=JA1QQQ&frequency=7003.5&info=tnx%2073");
     EXPECT_EQ(server.Targets[1], "/SendSpot.aspx?callSign=UA3AAA&dxCallSign=K1ABC&frequency=14000.0&info=tnx%2073");
+}
+
+TEST_F(SpotSourcesProgramTest, CwSkimmerLinesReachThePagesAndTheSpotTableAndAClickedCallTheEntry) {
+    const QByteArray spot = QByteArray("DX de DL1ABC-#:   14025.0  K1ABC        CW 22 dB 24 WPM CQ              ") +
+                            QDateTime::currentDateTimeUtc().toString("HHmm").toLatin1() + "Z\r\n";
+    FakeClusterNode skimmer({{{}, "CW Skimmer Telnet cluster port 7300\r\nPlease enter your callsign: "},
+                             {"UA3SKM\n", "\r\nHello UA3SKM\r\n" + spot}});
+    StartProgram();
+    TIni().WriteString(ClusterSettingsKeys::SetupTelnet, ClusterSettingsKeys::TelnetLogin, "UA3SKM");
+    auto* commands = window_->findChild<CwSkimmerCommands*>();
+    ASSERT_NE(commands, nullptr);
+    commands->Link().Port = skimmer.Port();
+    NewQsoPanel& entry = *window_->NewQSOPanel;
+    QTest::keyClicks(&entry.Calling, "W1AW");
+
+    commands->ConnectCwSkimmer();
+    QTRY_VERIFY_WITH_TIMEOUT(skimmer.Finished(), 20000);
+    EXPECT_EQ(skimmer.Received(), "UA3SKM\n") << "the login goes out once, ended by a line feed";
+    TelnetPanel2& panel = *window_->findChild<TelnetPanel2*>();
+    QTRY_VERIFY_WITH_TIMEOUT(panel.TelnetMemo.toPlainText().contains("K1ABC"), 20000);
+    TelnetSpotGrid& grid = *program_->ClusterSpots()->Spots().Grid();
+    EXPECT_EQ(grid.Proxy().rowCount(), 1);
+    EXPECT_EQ(entry.Calling.text(), "W1AW") << "a spot never overwrites a typed call";
+
+    skimmer.Send("To ALL de SKIMMER <1235Z> : Clicked on \"UA9XYZ\" at 7012.5\r\n");
+    QTRY_COMPARE_WITH_TIMEOUT(entry.Calling.text(), QString("UA9XYZ"), 20000);
+
+    entry.Calling.clear();
+    skimmer.Send(spot);
+    QTRY_COMPARE_WITH_TIMEOUT(entry.Calling.text(), QString("K1ABC"), 20000);
 }

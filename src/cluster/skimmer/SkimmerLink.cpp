@@ -1,0 +1,68 @@
+#include "cluster/skimmer/SkimmerLink.h"
+
+#include "cluster/ClusterLogging.h"
+
+#include <QHostAddress>
+
+SkimmerLink::SkimmerLink(QObject* parent) : QObject(parent) {
+    SkimerTelnetSocket.setObjectName(QStringLiteral("SkimerTelnetSocket"));
+    connect(&SkimerTelnetSocket, &QTcpSocket::connected, this, [this] {
+        FSkimmerConnected = true;
+        emit Connected();
+    });
+    connect(&SkimerTelnetSocket, &QTcpSocket::disconnected, this, [this] {
+        FSkimmerConnected = false;
+        emit Disconnected();
+    });
+    connect(&SkimerTelnetSocket, &QTcpSocket::readyRead, this, &SkimmerLink::ReadyRead);
+    connect(&SkimerTelnetSocket, &QTcpSocket::errorOccurred, this, [this](QAbstractSocket::SocketError error) {
+        qCInfo(lcCluster) << "CW Skimmer:" << SkimerTelnetSocket.errorString();
+        emit SocketError(int(error));
+    });
+}
+
+SkimmerLink::~SkimmerLink() {
+    SkimerTelnetSocket.disconnect(this);
+    SkimerTelnetSocket.abort();
+}
+
+void SkimmerLink::ConnectCwSkimmer(const TelnetLineRouter::Login& login) {
+    if (FSkimmerConnected || SkimerTelnetSocket.state() != QAbstractSocket::UnconnectedState)
+        return;
+    session_.Start(login);
+    SkimerTelnetSocket.connectToHost(QHostAddress(QHostAddress::LocalHost), Port);
+}
+
+void SkimmerLink::Close() {
+    SkimerTelnetSocket.disconnectFromHost();
+}
+
+void SkimmerLink::SendSkimmerCommand(const QString& text) {
+    if (!FSkimmerConnected)
+        return;
+    QString clean;
+    for (const QChar ch : text) {
+        if (ch.category() != QChar::Other_Control)
+            clean.append(ch);
+    }
+    SkimerTelnetSocket.write(clean.toUtf8() + '\n');
+}
+
+void SkimmerLink::ReadyRead() {
+    const QByteArray bytes = SkimerTelnetSocket.readAll();
+    if (bytes.trimmed().isEmpty())
+        return;
+    emit TextReceived(TelnetLineAssembler::DecodeLine(bytes));
+    const SkimmerSession::Output out = session_.Feed(bytes);
+    for (const QString& answer : out.Answers)
+        SendSkimmerCommand(answer);
+    if (!out.Lines.Node.isEmpty()) {
+        emit LinesRouted(out.Lines);
+        if (!out.Lines.SpotLines.isEmpty())
+            emit SpotLinesReceived(out.Lines.SpotLines);
+    }
+    for (const QString& call : out.ClickedCalls)
+        emit CallClicked(call);
+    for (const QString& call : out.SpottedCalls)
+        emit CallSpotted(call);
+}
