@@ -1,6 +1,7 @@
 #include "cluster/skimmer/SkimmerLink.h"
 
 #include "cluster/ClusterLogging.h"
+#include "cluster/telnet/TelnetProtocol.h"
 
 #include <QHostAddress>
 
@@ -40,12 +41,8 @@ void SkimmerLink::Close() {
 void SkimmerLink::SendSkimmerCommand(const QString& text) {
     if (!FSkimmerConnected)
         return;
-    QString clean;
-    for (const QChar ch : text) {
-        if (ch.category() != QChar::Other_Control)
-            clean.append(ch);
-    }
-    SkimerTelnetSocket.write(clean.toUtf8() + '\n');
+    // A node's command line, ended by a line feed alone.
+    SkimerTelnetSocket.write(TelnetProtocol::CommandLine(text).chopped(2) + '\n');
 }
 
 void SkimmerLink::ReadyRead() {
