@@ -204,7 +204,7 @@ TEST_F(SpotSourcesProgramTest, CwSkimmerLinesReachThePagesAndTheSpotTableAndACli
     const QByteArray spot = QByteArray("DX de DL1ABC-#:   14025.0  K1ABC        CW 22 dB 24 WPM CQ              ") +
                             QDateTime::currentDateTimeUtc().toString("HHmm").toLatin1() + "Z\r\n";
     FakeClusterNode skimmer({{{}, "CW Skimmer Telnet cluster port 7300\r\nPlease enter your callsign: "},
-                             {"UA3SKM\n", "\r\nHello UA3SKM\r\n" + spot}});
+                             {"UA3SKM\n", "\r\n"}});
     StartProgram();
     TIni().WriteString(ClusterSettingsKeys::SetupTelnet, ClusterSettingsKeys::TelnetLogin, "UA3SKM");
     auto* commands = window_->findChild<CwSkimmerCommands*>();
@@ -217,7 +217,11 @@ TEST_F(SpotSourcesProgramTest, CwSkimmerLinesReachThePagesAndTheSpotTableAndACli
     QTRY_VERIFY_WITH_TIMEOUT(skimmer.Finished(), 20000);
     EXPECT_EQ(skimmer.Received(), "UA3SKM\n") << "the login goes out once, ended by a line feed";
     TelnetPanel2& panel = *window_->findChild<TelnetPanel2*>();
+    // A read that only ends the waiting line still ends it.
+    QTRY_VERIFY_WITH_TIMEOUT(panel.TelnetMemo.toPlainText().contains("Please enter your callsign:"), 20000);
+    skimmer.Send("Hello UA3SKM\r\n" + spot);
     QTRY_VERIFY_WITH_TIMEOUT(panel.TelnetMemo.toPlainText().contains("K1ABC"), 20000);
+    EXPECT_FALSE(panel.TelnetMemo.toPlainText().contains("callsign: Hello"));
     TelnetSpotGrid& grid = *program_->ClusterSpots()->Spots().Grid();
     EXPECT_EQ(grid.Proxy().rowCount(), 1);
     EXPECT_EQ(entry.Calling.text(), "W1AW") << "a spot never overwrites a typed call";

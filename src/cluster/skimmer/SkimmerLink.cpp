@@ -47,9 +47,9 @@ void SkimmerLink::SendSkimmerCommand(const QString& text) {
 
 void SkimmerLink::ReadyRead() {
     const QByteArray bytes = SkimerTelnetSocket.readAll();
-    if (bytes.trimmed().isEmpty())
-        return;
-    emit TextReceived(TelnetLineAssembler::DecodeLine(bytes));
+    // A read of blanks alone may still end a line that waits.
+    if (!bytes.trimmed().isEmpty())
+        emit TextReceived(TelnetLineAssembler::DecodeLine(bytes));
     const SkimmerSession::Output out = session_.Feed(bytes);
     for (const QString& answer : out.Answers)
         SendSkimmerCommand(answer);
