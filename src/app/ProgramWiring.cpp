@@ -6,6 +6,7 @@
 #include "app/CallbookCommands.h"
 #include "app/CallbooksBeyondLog.h"
 #include "app/ClusterSpotCommands.h"
+#include "app/CwSkimmerCommands.h"
 #include "app/DeveloperTrace.h"
 #include "app/DownloadCommands.h"
 #include "app/EntryHelpers.h"
@@ -22,6 +23,7 @@
 #include "logbook/qsl/TfmQSLInfo.h"
 #include "app/ReferenceCommands.h"
 #include "app/SatellitePanelCommand.h"
+#include "app/SpotSendCommands.h"
 #include "app/TelnetClusterCommands.h"
 #include "app/TfmEditNewQso.h"
 #include "app/TfmProgress.h"
@@ -91,6 +93,8 @@ void ProgramWiring::Connect(TfmEditNewQso& window, TfmProgress& progress) {
     ConnectStation();
     clusterSpots_ = new ClusterSpotCommands(adm_, window, logbook_, *lookup_, *station_);
     clusterSpots_->AttachTo(telnet_->Panel());
+    new SpotSendCommands(adm_, window, telnet_->Panel(), *clusterSpots_);
+    new CwSkimmerCommands(adm_, window, telnet_->Panel(), *clusterSpots_);
     desktop_ = new MainWindowDesktop(window, steps_);
     colors_ = new WindowColors(window, steps_);
     new AuxiliaryWindows(window);

@@ -3,6 +3,7 @@
 #include "app/NewQsoPanel.h"
 #include "app/TfmEditNewQso.h"
 #include "app/WebCallbookCommands.h"
+#include "cluster/spots/SpotSendText.h"
 #include "cluster/web/TfmSpotSend.h"
 #include "core/FrequencyConversion.h"
 #include "data/TAdm.h"
@@ -21,6 +22,8 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -181,9 +184,8 @@ void WebClusterCommands::StartWebClusterDownload() {
 
 QString WebClusterCommands::EntryFrequencyText() const {
     if (adm_.LogFrequency >= 1)
-        return QString::number(adm_.LogFrequency / 10.0, 'f', 1);
-    const QString band = main_.NewQSOPanel ? main_.NewQSOPanel->Band.currentText() : QString();
-    return QString::number(NormalizeFrequencyText(band).toDouble() * 1000.0, 'f', 1);
+        return SpotSendText::FromHundredHz(adm_.LogFrequency);
+    return SpotSendText::FromBandText(main_.NewQSOPanel ? main_.NewQSOPanel->Band.currentText() : QString());
 }
 
 void WebClusterCommands::SendspotClick() {
@@ -231,12 +233,18 @@ void WebClusterCommands::LoadWebSpots() {
 void WebClusterCommands::ShowWebSpots() {
     if (!JudgeSpots) {
         spots_.SetSpots(loaded_);
-        return;
+    } else {
+        QList<WebSpot> kept;
+        QList<SpotFacts> facts;
+        JudgeSpots(loaded_, kept, facts);
+        spots_.SetSpots(std::move(kept), std::move(facts));
     }
-    QList<WebSpot> kept;
-    QList<SpotFacts> facts;
-    JudgeSpots(loaded_, kept, facts);
-    spots_.SetSpots(std::move(kept), std::move(facts));
+    // The spot of the file's topmost line read becomes current.
+    const QList<WebSpot>& shown = spots_.Spots();
+    const auto top = std::max_element(shown.begin(), shown.end(),
+                                      [](const WebSpot& a, const WebSpot& b) { return a.id < b.id; });
+    if (top != shown.end())
+        DxGrid->setCurrentIndex(spots_.index(int(top - shown.begin()), WebSpotModel::ColDx));
 }
 
 void WebClusterCommands::PickWebSpot(int row) {

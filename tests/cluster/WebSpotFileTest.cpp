@@ -64,3 +64,17 @@ TEST(WebSpotFile, TheLastLineIsTheNewestSpotAndTheGridShowsItFirst) {
     EXPECT_FALSE(WebSpotFile::Read("/nonexistent/DxClaster.dat", kept));
     EXPECT_EQ(kept.size(), 2) << "a file that cannot be read keeps the spots of the last load";
 }
+
+TEST(WebSpotFile, ARepeatedSpotKeepsItsPlaceAndTakesTheLineNearerTheTop) {
+    const QByteArray file = SpotLine("DL1ABC", "14025.0", "K1ABC", "upper") + "\r\n" +
+                            SpotLine("OH2XYZ", "7003.5", "JA1QQQ", "between") + "\r\n" +
+                            SpotLine("SP5XYZ", "14025.0", "K1ABC", "lower") + "\r\n" +
+                            SpotLine("SP5XYZ", "14025.1", "K1ABC", "other frequency") + "\r\n";
+    const QList<WebSpot> spots = WebSpotFile::ReadSpots(file);
+    ASSERT_EQ(spots.size(), 3);
+    EXPECT_EQ(spots[0].info.trimmed(), "other frequency");
+    EXPECT_EQ(spots[1].info.trimmed(), "upper") << "the row of the lower line, the data of the upper";
+    EXPECT_EQ(spots[1].de.trimmed(), "DL1ABC");
+    EXPECT_EQ(spots[1].id, 3) << "lines are counted from the last";
+    EXPECT_EQ(spots[2].DX.trimmed(), "JA1QQQ");
+}

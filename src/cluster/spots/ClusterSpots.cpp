@@ -56,4 +56,5 @@ void ClusterSpots::QsoSaved(const QsoRecord& record, const CurrentLogInfo& /*log
 
 void ClusterSpots::JudgeWebSpots(const QList<WebSpot>& spots, QList<WebSpot>& kept, QList<SpotFacts>& facts) {
     SpotJudge::JudgeWebSpots(spots, bands_, lookups_, store_.Settings(), kept, facts);
+    store_.PlaceWebSpots(kept, facts);
 }

@@ -37,7 +37,8 @@ public:
     std::function<bool()> ShowQslInfo;
 
     // The web cluster's spots judged as the telnet spots are: those on bands
-    // and modes the cluster settings take, each with what the log says of it.
+    // and modes the cluster settings take, each with what the log says of it;
+    // those inside the band plan go onto the band map.
     void JudgeWebSpots(const QList<WebSpot>& spots, QList<WebSpot>& kept, QList<SpotFacts>& facts);
 
 public slots:

@@ -47,6 +47,27 @@ void LookUp(const QString& call, const SpotFilterSettings& settings, SpotLookups
                                                                             : QStringLiteral("0");
 }
 
+TSpot SlotValues(const SpotFacts& facts, const QString& call, double khz, const QString& time,
+                 const QString& comment, const QString& spotter) {
+    TSpot slot;
+    slot.Hint = facts.Hint;
+    slot.Call = call.trimmed();
+    slot.Time = time;
+    slot.Info = comment.trimmed().leftJustified(30, QLatin1Char(' '));
+    slot.Kind = facts.DXCC;
+    slot.Freq = khz;
+    slot.QSLStatus = facts.QSL;
+    slot.Spotter = spotter.trimmed();
+    slot.Modename = facts.Modename;
+    slot.Trcvrmode = facts.Trcvrmode;
+    slot.Preferred = facts.Preferred;
+    slot.MMVARImode = facts.MMVARImode;
+    slot.UserFlags = facts.uset;
+    slot.Bandname = facts.Bandname;
+    slot.NeedToWork = facts.NeedToWork;
+    return slot;
+}
+
 void JudgeWebSpots(const QList<WebSpot>& spots, const TBandTable& bands, SpotLookups& lookups,
                    const SpotFilterSettings& settings, QList<WebSpot>& kept, QList<SpotFacts>& facts) {
     kept.clear();

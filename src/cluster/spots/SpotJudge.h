@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cluster/spots/SpotSlotStore.h"
 #include "cluster/web/WebSpotFile.h"
 
 #include <QList>
@@ -35,6 +36,10 @@ std::optional<SpotFacts> Place(double khz, const TBandTable& bands, SpotLookups&
 // The worked status and mark of the call, its user-list marks and, inside
 // the band plan while asked for, the confirmation of its country.
 void LookUp(const QString& call, const SpotFilterSettings& settings, SpotLookups& lookups, SpotFacts& facts);
+// The band map's record of a spot inside the band plan: the call, time and
+// spotter trimmed, the comment padded to 30 characters.
+TSpot SlotValues(const SpotFacts& facts, const QString& call, double khz, const QString& time,
+                 const QString& comment, const QString& spotter);
 // The web cluster's spots on bands and modes the settings take, with their facts.
 void JudgeWebSpots(const QList<WebSpot>& spots, const TBandTable& bands, SpotLookups& lookups,
                    const SpotFilterSettings& settings, QList<WebSpot>& kept, QList<SpotFacts>& facts);

@@ -7,6 +7,8 @@
 #include "core/BandTable.h"
 #include "platform/CurrentExceptionText.h"
 
+#include <algorithm>
+
 namespace {
 
 bool IsWorkedMark(const QString& hint) {
@@ -108,23 +110,8 @@ bool TelnetSpotStore::StoreLine(const QString& line, bool lastLine) {
         spot.QSLM = QStringLiteral("0");
     }
     if (facts->InPlan) {
-        TSpot slot;
-        slot.Hint = spot.Hint;
-        slot.Call = spot.DX;
-        slot.Time = spot.Time;
-        slot.Info = spot.Comments.leftJustified(30, QLatin1Char(' '));
-        slot.Kind = spot.DXCC;
-        slot.Freq = spot.Freq;
-        slot.QSLStatus = spot.QSL;
-        slot.Spotter = spot.Spotter;
-        slot.Modename = spot.Modename;
-        slot.Trcvrmode = spot.Trcvrmode;
-        slot.Preferred = spot.Preferred;
-        slot.MMVARImode = spot.MMVARImode;
-        slot.UserFlags = spot.uset;
-        slot.Bandname = spot.Bandname;
-        slot.NeedToWork = spot.NeedToWork;
-        slots_.PlaceClusterSpot(spot.Freq, slot);
+        slots_.PlaceClusterSpot(spot.Freq, SpotJudge::SlotValues(*facts, spot.DX, spot.Freq, spot.Time,
+                                                                 spot.Comments, spot.Spotter));
         if (BandMap && (spot.DXCC == 0 || (settings_.ShowQslInfo && spot.QSL == QLatin1String("0"))))
             BandMap->HighlightBand(spot.Bandname);
     }
@@ -198,6 +185,18 @@ void TelnetSpotStore::DeleteSpotter(int row) {
     LoadToTelnetDxClaster(true, {});
     if (BandMap)
         BandMap->DrawSpots();
+}
+
+void TelnetSpotStore::PlaceWebSpots(const QList<WebSpot>& spots, const QList<SpotFacts>& facts) {
+    for (qsizetype i = 0; i < std::min(spots.size(), facts.size()); ++i) {
+        const WebSpot& spot = spots[i];
+        if (!facts[i].InPlan)
+            continue;
+        const double khz = spot.Freq.trimmed().toDouble();
+        slots_.PlaceClusterSpot(khz, SpotJudge::SlotValues(facts[i], spot.DX, khz, spot.UTC, spot.info, spot.de));
+    }
+    if (BandMap)
+        BandMap->DeleteOldSpots();
 }
 
 void TelnetSpotStore::ClearSpots() {

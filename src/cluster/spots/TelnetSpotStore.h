@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cluster/spots/SpotFilterSettings.h"
+#include "cluster/spots/SpotJudge.h"
 #include "cluster/spots/SpotNeighbours.h"
 #include "cluster/spots/SpotSlotStore.h"
 #include "cluster/spots/TelnetSpotModel.h"
@@ -47,6 +48,9 @@ public:
     void SetSpotWorked(const QString& call, const QString& band);
     // "Delete spotter": the row's spotter is ignored from now on.
     void DeleteSpotter(int row);
+    // The judged spots of a web cluster load on the band map: those inside the
+    // band plan take their slots; the band buttons are not highlighted.
+    void PlaceWebSpots(const QList<WebSpot>& spots, const QList<SpotFacts>& facts);
     // The clear command: every row and every slot but the kept marks.
     void ClearSpots();
 

@@ -433,6 +433,12 @@ void TelnetPanel2::RunSetupTelnet(bool loginPage) {
     emit SettingsChanged();
 }
 
+TelnetLineRouter::Login TelnetPanel2::StoredLogin() const {
+    const ClusterSettings settings =
+        ClusterSettings::Read(ini_, storage_, secrets_, ColorRefFromColor(palette().color(QPalette::Text)));
+    return {OwnCall ? OwnCall().trimmed() : QString(), settings.TelnetLogin, settings.TelnetPassword};
+}
+
 void TelnetPanel2::ConnectBtClick() {
     if (connection_.IsOpen())
         return;

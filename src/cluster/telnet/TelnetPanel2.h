@@ -126,6 +126,11 @@ public:
     // What a click in the node window picked: a selection, or the caret's line.
     void MemoClicked(const QPoint& globalPos);
 
+    // The routed lines of one read, of the node or of another telnet source (CW Skimmer), onto the pages.
+    void ShowRouted(const TelnetLineRouter::Batch& batch);
+    // The current log's call and the stored login and password of the cluster settings.
+    TelnetLineRouter::Login StoredLogin() const;
+
 signals:
     void StatusText(const QString& text);
     // The settings window was closed: stored spots are filtered again.
@@ -151,7 +156,6 @@ private:
     void Watch(const QString& path);
     void BuildAlertPanel();
     void RestoreSwitches();
-    void ShowRouted(const TelnetLineRouter::Batch& batch);
     void AppendNodeLine(const TelnetLineRouter::NodeLine& line);
     void SetConnectedState(bool connected, bool connecting);
     void SendCommandPanel();

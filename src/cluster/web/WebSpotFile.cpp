@@ -3,6 +3,7 @@
 #include "platform/TextCodec.h"
 
 #include <QFile>
+#include <QHash>
 #include <QRegularExpression>
 
 std::optional<WebSpot> WebSpotFile::ParseLine(const QString& line) {
@@ -31,13 +32,26 @@ std::optional<WebSpot> WebSpotFile::ParseLine(const QString& line) {
 
 QList<WebSpot> WebSpotFile::ReadSpots(const QByteArray& bytes) {
     QStringList lines = TextCodec::Decode(bytes).text.split(QLatin1Char('\n'));
+    if (!lines.isEmpty() && lines.constLast().isEmpty())
+        lines.removeLast(); // the line end of the last line
     QList<WebSpot> spots;
-    for (auto line = lines.crbegin(); line != lines.crend(); ++line) {
+    QHash<QString, qsizetype> rows; // DX and frequency text -> row
+    int id = 0;
+    for (auto line = lines.crbegin(); line != lines.crend(); ++line, ++id) {
         QString text = *line;
         if (text.endsWith(QLatin1Char('\r')))
             text.chop(1);
-        if (std::optional<WebSpot> spot = ParseLine(text))
-            spots << *spot;
+        std::optional<WebSpot> spot = ParseLine(text);
+        if (!spot)
+            continue;
+        spot->id = id;
+        const QString key = spot->DX + QLatin1Char('\n') + spot->Freq;
+        if (const auto found = rows.constFind(key); found != rows.constEnd()) {
+            spots[found.value()] = *spot;
+            continue;
+        }
+        rows.insert(key, spots.size());
+        spots << *spot;
     }
     return spots;
 }

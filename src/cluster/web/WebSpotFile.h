@@ -14,11 +14,14 @@ struct WebSpot {
     QString UTC;  // "hhmm": the first four digits between blanks, "0000" when none
     QString info; // comment, columns 37-69
     QString Date; // column 76 to the end of the line
+    int id = 0;   // number of the line counted from the file's last (0)
 };
 
 // The spot file DxClaster.dat written by the web cluster download: one spot
-// per line in the page's fixed columns. The file's last line is the newest
-// spot, so the spots come newest first.
+// per line in the page's fixed columns. The file is read from its last line
+// up, so the spots come in that order; a spot repeated with the same DX and
+// frequency texts keeps its first place but takes the data of the line
+// nearer the top.
 class WebSpotFile {
 public:
     // Lines whose frequency field (columns 14-22) is no number with '.' as
