@@ -5,6 +5,7 @@
 #include "app/AwardStatisticCommands.h"
 #include "app/CallbookCommands.h"
 #include "app/CallbooksBeyondLog.h"
+#include "app/BandMapCommands.h"
 #include "app/ClusterSpotCommands.h"
 #include "app/DeveloperTrace.h"
 #include "app/DownloadCommands.h"
@@ -90,6 +91,7 @@ void ProgramWiring::Connect(TfmEditNewQso& window, TfmProgress& progress) {
     ConnectStation();
     clusterSpots_ = new ClusterSpotCommands(adm_, window, logbook_, *lookup_, *station_);
     clusterSpots_->AttachTo(telnet_->Panel());
+    new BandMapCommands(adm_, window, *clusterSpots_, telnet_->Panel(), *station_, logbook_);
     desktop_ = new MainWindowDesktop(window, steps_);
     colors_ = new WindowColors(window, steps_);
     new AuxiliaryWindows(window);
