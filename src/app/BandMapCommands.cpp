@@ -5,6 +5,7 @@
 #include "app/NewQsoPanel.h"
 #include "app/TfmEditNewQso.h"
 #include "cluster/ClusterSettingsKeys.h"
+#include "cluster/bandmap/BandMapDock.h"
 #include "cluster/bandmap/TfmBandMaster.h"
 #include "cluster/spots/ClusterSpots.h"
 #include "cluster/spots/TelnetSpotGrid.h"
@@ -35,8 +36,9 @@ BandMapCommands::BandMapCommands(TAdm& adm, TfmEditNewQso& window, ClusterSpotCo
     bandMap_ = new TfmBandMaster(store.Slots(), *this, window.FormStorage1(), &window);
     store.BandMap = bandMap_;
 
-    tab_.setObjectName(QStringLiteral("TabSheetBandMaster"));
-    cluster.TelnetPageControl.addTab(&tab_, QStringLiteral("Spot master"));
+    tab_ = new BandMapDock(*bandMap_);
+    tab_->setObjectName(QStringLiteral("TabSheetBandMaster"));
+    cluster.TelnetPageControl.addTab(tab_, QStringLiteral("Spot master"));
     showBandMaster_.setObjectName(QStringLiteral("ShowBandMaster1"));
     showBandMaster_.setCheckable(true);
     showBandMaster_.setChecked(
@@ -65,16 +67,22 @@ BandMapCommands::~BandMapCommands() {
     main_.ShowBandMapCall = nullptr;
 }
 
+QWidget* BandMapCommands::TabSheetBandMaster() const {
+    return tab_;
+}
+
 void BandMapCommands::PlaceBandMaster() {
+    if (!tab_)
+        return;
     QTabWidget& pages = cluster_.TelnetPageControl;
-    const int page = pages.indexOf(&tab_);
+    const int page = pages.indexOf(tab_);
     if (showBandMaster_.isChecked()) {
         bandMap_->TakePanelBack();
         pages.setTabVisible(page, false);
         pages.setCurrentIndex(0);
     } else {
         pages.setTabVisible(page, true);
-        bandMap_->DockInto(tab_);
+        bandMap_->DockInto(*tab_);
     }
     bandMap_->DrawSpots();
 }

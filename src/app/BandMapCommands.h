@@ -2,9 +2,11 @@
 
 #include "cluster/bandmap/BandMapHost.h"
 
+#include <QAction>
 #include <QObject>
-#include <QWidget>
+#include <QPointer>
 
+class BandMapDock;
 class ClusterSpotCommands;
 class LogbookModule;
 class StationModule;
@@ -26,7 +28,7 @@ public:
 
     TfmBandMaster& BandMap() { return *bandMap_; }
     QAction& ShowBandMaster1() { return showBandMaster_; }
-    QWidget& TabSheetBandMaster() { return tab_; }
+    QWidget* TabSheetBandMaster() const;
     // Checked: the band map in its own window; else on the "Spot master" page.
     void PlaceBandMaster();
 
@@ -54,7 +56,8 @@ private:
     ClusterSpotCommands& spots_;
     TelnetPanel2& cluster_;
     StationModule& station_;
-    QWidget tab_;
+    // Owned by the cluster panel's page control.
+    QPointer<BandMapDock> tab_;
     QAction showBandMaster_;
     TfmBandMaster* bandMap_ = nullptr;
 };

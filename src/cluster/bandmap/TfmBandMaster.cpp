@@ -2,6 +2,7 @@
 
 #include "cluster/ClusterSettingsKeys.h"
 #include "cluster/bandmap/BandMapBands.h"
+#include "cluster/bandmap/BandMapDock.h"
 #include "cluster/bandmap/BandMapHint.h"
 #include "cluster/bandmap/BandMapHost.h"
 #include "widgets/FormStorage.h"
@@ -346,19 +347,17 @@ void TfmBandMaster::LayoutRefresh() {
     DrawSpots();
 }
 
-void TfmBandMaster::DockInto(QWidget& page) {
-    if (!page.layout()) {
-        auto* layout = new QVBoxLayout(&page);
-        layout->setContentsMargins(0, 0, 0, 0);
-    }
+void TfmBandMaster::DockInto(BandMapDock& page) {
     page.layout()->addWidget(&Panel4);
     Panel4.show();
     hide();
 }
 
-void TfmBandMaster::TakePanelBack() {
+void TfmBandMaster::TakePanelBack(bool showWindow) {
     if (Panel4.parentWidget() != this)
         layout()->addWidget(&Panel4);
+    if (!showWindow)
+        return;
     Panel4.show();
     show();
 }

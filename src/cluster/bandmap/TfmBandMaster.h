@@ -22,6 +22,7 @@
 #include <functional>
 #include <optional>
 
+class BandMapDock;
 class BandMapHost;
 class FormStorage;
 
@@ -53,9 +54,10 @@ public:
     void BandButtonClick(int index);
     void ImageDblClick();
 
-    // Docking: Panel4 goes into the given page, or back into this window.
-    void DockInto(QWidget& page);
-    void TakePanelBack();
+    // Docking: Panel4 goes into the given page, or back into this window
+    // (which is shown when asked).
+    void DockInto(BandMapDock& page);
+    void TakePanelBack(bool showWindow = true);
 
     // --- State --------------------------------------------------------------------------
     const BandMapView& View() const { return view_; }
