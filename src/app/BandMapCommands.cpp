@@ -1,5 +1,6 @@
 #include "app/BandMapCommands.h"
 
+#include "app/CallbookCommands.h"
 #include "app/ClusterSpotCommands.h"
 #include "app/MainWindowArranger.h"
 #include "app/NewQsoPanel.h"
@@ -181,4 +182,9 @@ void BandMapCommands::TuneRig(const QString& trcvrMode, const QString&, int hz) 
     rig.SetRigMode(trcvrMode);
     if (hz > 0)
         rig.SetRigFrequency(OmniRigParam::FREQ, hz);
+}
+
+void BandMapCommands::SaveInCallbook() {
+    if (auto* callbook = main_.findChild<CallbookCommands*>())
+        callbook->SaveincallbookN.trigger();
 }

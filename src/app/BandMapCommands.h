@@ -46,6 +46,7 @@ public:
     void CallPointed(const QString& call, const QString& mode) override;
     void HandOver(const SpotForHandOver& spot) override;
     void TuneRig(const QString& trcvrMode, const QString& mmvariMode, int hz) override;
+    void SaveInCallbook() override;
     void CloseRequested() override;
 
 private:

@@ -66,6 +66,34 @@ TEST(BandMapSlotsTest, AMarkRoundingUpToTenGoesToTheNextKilohertz) {
     EXPECT_FALSE(store.PutMark(50350.96, QStringLiteral("K1ABC"), QString(), QString()));
 }
 
+TEST(BandMapSlotsTest, TheCallsNeighbourhoodAndAgeing) {
+    SpotSlotStore store;
+    store.PlaceClusterSpot(14025.3, MapSpot(QStringLiteral("K1ABC")));
+    store.PlaceClusterSpot(14026.5, MapSpot(QStringLiteral("K1ABC"))); // 1.2 kHz apart: both stay
+    EXPECT_EQ(store.Count(), 2);
+    store.PlaceClusterSpot(14026.2, MapSpot(QStringLiteral("K1ABC"))); // 0.9 and 0.3 kHz: both go
+    EXPECT_EQ(store.Count(), 1);
+    EXPECT_NE(store.At({14026, 2}), nullptr);
+
+    struct Case {
+        const char* time;
+        QTime now;
+        bool kept;
+    };
+    const Case cases[] = {
+        {"1200", QTime(12, 4), true},  {"1200", QTime(12, 5), true},    {"1200", QTime(12, 6), false},
+        {"2358", QTime(0, 2), true},   {"2354", QTime(23, 59, 59), true}, {"2360", QTime(12, 0), true},
+        {"12:0", QTime(12, 30), true}, {"0000", QTime(0, 6), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.time);
+        SpotSlotStore aged;
+        aged.PlaceClusterSpot(14010.0, MapSpot(QStringLiteral("OLD"), 5, QLatin1String(c.time)));
+        aged.DeleteOldSpots(14000, 14370, 5, QDateTime(QDate(2026, 12, 15), c.now, Qt::UTC));
+        EXPECT_EQ(aged.Count() == 1, c.kept);
+    }
+}
+
 TEST(BandMapSlotsTest, SavedContactsAndKeptSpots) {
     SpotSlotStore store;
     store.PlaceClusterSpot(14025.3, MapSpot(QStringLiteral("K1ABC")));
@@ -346,6 +374,60 @@ TEST_F(BandMapWindowTest, PointingShowsTheSpotAndDoubleClickHandsItOver) {
     EXPECT_TRUE(host_.HandedOver[1].DX.isEmpty());
     EXPECT_DOUBLE_EQ(host_.HandedOver[1].Freq, 14040);
     EXPECT_EQ(host_.HandedOver[1].Modename, "CW");
+}
+
+// A double-clicked spot tunes by the one dial rule of every spot hand-over:
+// with the digital window's carrier the dial is offset so the spot falls on it.
+TEST_F(BandMapWindowTest, DoubleClickTunesByTheCarrierRuleOfTheSpotGrids) {
+    class RigTarget : public SpotHandOverTarget {
+    public:
+        SpotCarrier Given;
+        qint64 Hz = 0;
+        void PutCall(const QString&) override {}
+        void SetRigMode(const QString&) override {}
+        SpotCarrier Carrier() const override { return Given; }
+        void SetRigFrequency(qint64 hz) override { Hz = hz; }
+        bool CatActive() const override { return true; }
+        void SetBandFromKhz(double) override {}
+        void SetMode(const QString&) override {}
+    } rig;
+    SpotCarrier engine;
+    engine.DigitalWindowOpen = engine.EngineMode = true;
+    engine.CarrierHz = 1500;
+    SpotCarrier yaesuLsbBelow10 = engine;
+    yaesuLsbBelow10.DigModeInYaesu = yaesuLsbBelow10.DigLsbBelow10MHz = yaesuLsbBelow10.RigInDigMode = true;
+    struct Case {
+        int band;
+        double khz;
+        const char* mode;
+        SpotCarrier carrier;
+        qint64 hz;
+    };
+    const Case cases[] = {
+        {5, 14200.0, "USB", engine, 14198500},
+        {3, 7100.0, "LSB", engine, 7101500},
+        {5, 14025.0, "CW_U", engine, 14025000},
+        {5, 14200.0, "USB", SpotCarrier(), 14200000},
+        {3, 7035.0, "DIG_U", yaesuLsbBelow10, 7036500},
+        {5, 14080.0, "DIG_L", yaesuLsbBelow10, 14078500},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        store_.ClearSpots();
+        TSpot spot = MapSpotAt(QStringLiteral("JA1ABC"), c.khz);
+        spot.Trcvrmode = QLatin1String(c.mode);
+        store_.PlaceClusterSpot(c.khz, spot);
+        window_->SelectBand(c.band);
+        const SpotSlotStore::Address slot = *SpotSlotStore::AddressOf(c.khz);
+        Hover(window_->Image, LabelPoint(slot));
+        host_.HandedOver.clear();
+        QTest::mouseDClick(&window_->Image, Qt::LeftButton, {}, LabelPoint(slot));
+        QTest::mouseRelease(&window_->Image, Qt::LeftButton, {}, LabelPoint(slot));
+        ASSERT_EQ(host_.HandedOver.size(), 1);
+        rig.Given = c.carrier;
+        HandOverSpot(host_.HandedOver[0], rig);
+        EXPECT_EQ(rig.Hz, c.hz);
+    }
 }
 
 TEST_F(BandMapWindowTest, MarksSaveSpotDeleteSpotAndClearing) {
