@@ -43,6 +43,7 @@ TfmBandMaster::TfmBandMaster(SpotSlotStore& store, BandMapHost& host, FormStorag
     BandTimer.setInterval(1000);
     BandTimer.setSingleShot(true);
     resize(520, 700);
+    storage_.RestoreGeometry(*this);
 }
 
 TfmBandMaster::~TfmBandMaster() = default;
@@ -360,6 +361,11 @@ void TfmBandMaster::TakePanelBack(bool showWindow) {
         return;
     Panel4.show();
     show();
+}
+
+void TfmBandMaster::hideEvent(QHideEvent* event) {
+    storage_.SaveGeometry(*this);
+    QWidget::hideEvent(event);
 }
 
 void TfmBandMaster::closeEvent(QCloseEvent* event) {
