@@ -148,6 +148,13 @@ std::vector<BandMapLabel> BandMapPainter::Paint(QImage& drawing, const SpotSlotS
     return labels;
 }
 
+int BandMapPainter::ContentWidth() const {
+    // The comment and spotter text: 19 + 1 + 12 characters, the flags written over them.
+    QFont bold = font_;
+    bold.setBold(true);
+    return kMapScaleX + 130 + QFontMetrics(bold).horizontalAdvance(QString(34, QLatin1Char('W')));
+}
+
 std::optional<SpotSlotStore::Address> BandMapPainter::HitTest(const std::vector<BandMapLabel>& labels,
                                                               int drawingY) {
     for (const BandMapLabel& label : labels) {

@@ -43,6 +43,10 @@ public:
     std::vector<BandMapLabel> Paint(QImage& drawing, const SpotSlotStore& store, const BandMapView& view,
                                     const BandMapStyle& style) const;
 
+    // The width the scale and the longest label take; a wider window shows
+    // background beyond it.
+    int ContentWidth() const;
+
     // The first label covering the drawing y.
     static std::optional<SpotSlotStore::Address> HitTest(const std::vector<BandMapLabel>& labels, int drawingY);
 

@@ -11,6 +11,8 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 namespace Keys = ClusterSettingsKeys;
@@ -228,7 +230,7 @@ void TfmBandMaster::DrawSpots() {
     }
     stale_ = false;
     const BandMapStyle style = host_.Style();
-    const QSize size(std::max(Image.width(), 1), view_.DrawingHeight());
+    const QSize size(std::clamp(Image.width(), 1, painter_.ContentWidth()), view_.DrawingHeight());
     if (drawing_.size() != size)
         drawing_ = QImage(size, QImage::Format_RGB32);
     labels_ = painter_.Paint(drawing_, store_, view_, style);
