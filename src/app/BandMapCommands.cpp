@@ -88,6 +88,11 @@ void BandMapCommands::PlaceBandMaster() {
     bandMap_->DrawSpots();
 }
 
+void BandMapCommands::ShowInOwnWindow(bool show) {
+    showBandMaster_.setChecked(show);
+    PlaceBandMaster();
+}
+
 void BandMapCommands::CloseRequested() {
     showBandMaster_.setChecked(false);
     main_.FormStorage1().SaveValue(QString(ClusterSettingsKeys::MainWindow), kIfShowBandMaster, false);

@@ -31,6 +31,8 @@ public:
     QWidget* TabSheetBandMaster() const;
     // Checked: the band map in its own window; else on the "Spot master" page.
     void PlaceBandMaster();
+    // The start-up choice "Telnet Spot Master" was saved: the item takes it.
+    void ShowInOwnWindow(bool show);
 
     // BandMapHost
     int RigFrequencyHz() const override;

@@ -6,6 +6,8 @@
 #include "RigctldServer.h"
 #include "app/BandMapCommands.h"
 #include "app/ClusterSpotCommands.h"
+#include "app/GlobalSetupCommands.h"
+#include "app/TfmGlobalSetup.h"
 #include "app/NewQsoPanel.h"
 #include "cluster/bandmap/TfmBandMaster.h"
 #include "cluster/spots/ClusterSpots.h"
@@ -85,6 +87,14 @@ TEST_F(BandMapProgramTest, TheSpotGridMenuItemMovesTheMapBetweenItsWindowAndTheP
     EXPECT_TRUE(pages.isTabVisible(page));
     EXPECT_TRUE(Commands().TabSheetBandMaster()->isAncestorOf(&map.Panel4));
     EXPECT_FALSE(window_->FormStorage1().ReadValue("TfmEditNewQso", "ifShowBandMaster", true).toBool());
+
+    // The start-up choice "Telnet Spot Master" of the global setup shows it at once.
+    TfmGlobalSetup& setup = window_->findChild<GlobalSetupCommands*>()->Setup();
+    setup.Box("ifShowBandMaster")->setChecked(true);
+    setup.done(QDialog::Accepted);
+    EXPECT_TRUE(item->isChecked());
+    EXPECT_TRUE(map.isVisible());
+    EXPECT_FALSE(pages.isTabVisible(page));
 }
 
 TEST_F(BandMapProgramTest, DoubleClickAndBandButtonsTuneTheRigAndTheMapKeepsTheChosenBand) {
