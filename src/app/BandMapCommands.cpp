@@ -94,8 +94,8 @@ void BandMapCommands::ShowInOwnWindow(bool show) {
 }
 
 void BandMapCommands::CloseRequested() {
+    // Only the menu item and the start-up choice change what the next run shows.
     showBandMaster_.setChecked(false);
-    main_.FormStorage1().SaveValue(QString(ClusterSettingsKeys::MainWindow), kIfShowBandMaster, false);
     PlaceBandMaster();
 }
 

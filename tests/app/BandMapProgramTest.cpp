@@ -86,7 +86,8 @@ TEST_F(BandMapProgramTest, TheSpotGridMenuItemMovesTheMapBetweenItsWindowAndTheP
     EXPECT_FALSE(item->isChecked());
     EXPECT_TRUE(pages.isTabVisible(page));
     EXPECT_TRUE(Commands().TabSheetBandMaster()->isAncestorOf(&map.Panel4));
-    EXPECT_FALSE(window_->FormStorage1().ReadValue("TfmEditNewQso", "ifShowBandMaster", true).toBool());
+    EXPECT_TRUE(window_->FormStorage1().ReadValue("TfmEditNewQso", "ifShowBandMaster", false).toBool())
+        << "the stored choice is the menu item's";
 
     // The start-up choice "Telnet Spot Master" of the global setup shows it at once.
     TfmGlobalSetup& setup = window_->findChild<GlobalSetupCommands*>()->Setup();
