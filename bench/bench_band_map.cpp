@@ -114,8 +114,9 @@ void BM_BandMapDrawFourteen(benchmark::State& state) {
         benchmark::DoNotOptimize(band.Drawing.constBits());
     }
     state.counters["frames/s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
-    state.counters["aim ratio"] = benchmark::Counter(double(state.iterations()) * kDrawAimSeconds,
-                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["aim ratio"] =
+        benchmark::Counter(double(state.iterations()) * kDrawAimSeconds,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     state.counters["labels"] = double(band.Labels.size());
 }
 
@@ -130,9 +131,11 @@ void BM_BandMapHitTest(benchmark::State& state) {
         found += BandMapPainter::HitTest(band.Labels, random.bounded(height)).has_value();
     }
     benchmark::DoNotOptimize(found);
-    state.counters["hit tests/s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
-    state.counters["aim ratio"] = benchmark::Counter(double(state.iterations()) * kHitAimSeconds,
-                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["hit tests/s"] =
+        benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["aim ratio"] =
+        benchmark::Counter(double(state.iterations()) * kHitAimSeconds,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 void BM_BandMapEmptyStoreMemory(benchmark::State& state) {

@@ -43,7 +43,9 @@ BandMapCommands::BandMapCommands(TAdm& adm, TfmEditNewQso& window, ClusterSpotCo
     showBandMaster_.setObjectName(QStringLiteral("ShowBandMaster1"));
     showBandMaster_.setCheckable(true);
     showBandMaster_.setChecked(
-        window.FormStorage1().ReadValue(QString(ClusterSettingsKeys::MainWindow), kIfShowBandMaster, false).toBool());
+        window.FormStorage1()
+            .ReadValue(QString(ClusterSettingsKeys::MainWindow), kIfShowBandMaster, false)
+            .toBool());
     if (TelnetSpotGrid* grid = spots.Spots().Grid())
         grid->TelnetPMenu.addAction(&showBandMaster_);
     connect(&showBandMaster_, &QAction::triggered, this, [this](bool checked) {
@@ -109,8 +111,9 @@ int BandMapCommands::WorkingFrequencyHz() const {
 
 QString BandMapCommands::RigModeText() const {
     const std::array<int, 8>& modes = OmniRigParam::Modes();
-    return std::find(modes.begin(), modes.end(), adm_.RigMode) != modes.end() ? OmniRigParam::NameOf(adm_.RigMode)
-                                                                                : QString();
+    return std::find(modes.begin(), modes.end(), adm_.RigMode) != modes.end()
+               ? OmniRigParam::NameOf(adm_.RigMode)
+               : QString();
 }
 
 QString BandMapCommands::RigBandKhzText(int hz) const {
@@ -145,9 +148,9 @@ BandMapStyle BandMapCommands::Style() const {
     const SpotColors colors = spots_.CurrentColors();
     BandMapStyle style;
     style.Background = main_.DBGrid1 ? main_.DBGrid1->palette().color(QPalette::Base) : QColor(Qt::white);
-    style.Font = colors.GridFont.isValid() ? colors.GridFont
-                                           : (main_.DBGrid1 ? main_.DBGrid1->palette().color(QPalette::Text)
-                                                            : QColor(Qt::black));
+    style.Font = colors.GridFont.isValid()
+                     ? colors.GridFont
+                     : (main_.DBGrid1 ? main_.DBGrid1->palette().color(QPalette::Text) : QColor(Qt::black));
     style.NewCall = colors.NewCall;
     style.NewCountry = colors.NewCountry;
     style.NewOnBandOrMode = colors.NewOnBandOrMode;

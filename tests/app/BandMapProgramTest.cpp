@@ -7,8 +7,8 @@
 #include "app/BandMapCommands.h"
 #include "app/ClusterSpotCommands.h"
 #include "app/GlobalSetupCommands.h"
-#include "app/TfmGlobalSetup.h"
 #include "app/NewQsoPanel.h"
+#include "app/TfmGlobalSetup.h"
 #include "cluster/bandmap/TfmBandMaster.h"
 #include "cluster/spots/ClusterSpots.h"
 #include "cluster/spots/TelnetSpotGrid.h"
@@ -66,7 +66,8 @@ TEST_F(BandMapProgramTest, TheSpotGridMenuItemMovesTheMapBetweenItsWindowAndTheP
     EXPECT_FALSE(map.isVisible());
 
     TelnetSpotGrid& grid = *program_->ClusterSpots()->Spots().Grid();
-    QAction* item = grid.TelnetPMenu.findChild<QAction*>(QStringLiteral("ShowBandMaster1"), Qt::FindDirectChildrenOnly);
+    QAction* item =
+        grid.TelnetPMenu.findChild<QAction*>(QStringLiteral("ShowBandMaster1"), Qt::FindDirectChildrenOnly);
     if (!item) {
         for (QAction* action : grid.TelnetPMenu.actions())
             if (action->objectName() == QLatin1String("ShowBandMaster1"))
@@ -151,9 +152,13 @@ TEST_F(BandMapProgramTest, DoubleClickAndBandButtonsTuneTheRigAndTheMapKeepsTheC
     ASSERT_TRUE(QTest::qWaitFor([&] { return adm_->LastRigFrequency == memory; }, 10000));
     panel.Calling.setText(QStringLiteral("DL1ABC"));
     map.AddSpot1.trigger();
-    ASSERT_NE(program_->ClusterSpots()->Spots().Store().Slots().At(*SpotSlotStore::AddressOf(memory / 1000.0)), nullptr);
+    ASSERT_NE(
+        program_->ClusterSpots()->Spots().Store().Slots().At(*SpotSlotStore::AddressOf(memory / 1000.0)),
+        nullptr);
     panel.SaveQsoExecute();
-    EXPECT_EQ(program_->ClusterSpots()->Spots().Store().Slots().At(*SpotSlotStore::AddressOf(memory / 1000.0)), nullptr);
+    EXPECT_EQ(
+        program_->ClusterSpots()->Spots().Store().Slots().At(*SpotSlotStore::AddressOf(memory / 1000.0)),
+        nullptr);
 }
 
 } // namespace

@@ -51,7 +51,8 @@ TSpot MapSpotAt(const QString& call, double khz, int kind = 5) {
 // never touches the band-plan flag of its own row.
 TEST(BandMapSlotsTest, AMarkRoundingUpToTenGoesToTheNextKilohertz) {
     SpotSlotStore store;
-    ASSERT_TRUE(store.PutMark(14069.96, QStringLiteral("K1ABC"), QStringLiteral("CW"), QStringLiteral("CW_U")));
+    ASSERT_TRUE(
+        store.PutMark(14069.96, QStringLiteral("K1ABC"), QStringLiteral("CW"), QStringLiteral("CW_U")));
     const TSpot* mark = store.At({14070, 0});
     ASSERT_NE(mark, nullptr);
     EXPECT_EQ(mark->State, 2);
@@ -81,7 +82,7 @@ TEST(BandMapSlotsTest, TheCallsNeighbourhoodAndAgeing) {
         bool kept;
     };
     const Case cases[] = {
-        {"1200", QTime(12, 4), true},  {"1200", QTime(12, 5), true},    {"1200", QTime(12, 6), false},
+        {"1200", QTime(12, 4), true},  {"1200", QTime(12, 5), true},      {"1200", QTime(12, 6), false},
         {"2358", QTime(0, 2), true},   {"2354", QTime(23, 59, 59), true}, {"2360", QTime(12, 0), true},
         {"12:0", QTime(12, 30), true}, {"0000", QTime(0, 6), false},
     };
@@ -305,8 +306,8 @@ public:
 
 // The pointer resting over the image with no button held.
 void Hover(QWidget& image, QPoint at) {
-    QMouseEvent move(QEvent::MouseMove, QPointF(at), image.mapToGlobal(QPointF(at)), Qt::NoButton, Qt::NoButton,
-                     Qt::NoModifier);
+    QMouseEvent move(QEvent::MouseMove, QPointF(at), image.mapToGlobal(QPointF(at)), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(&image, &move);
 }
 
@@ -327,7 +328,8 @@ protected:
     QPoint LabelPoint(Address slot) const {
         for (const BandMapLabel& label : window_->Labels()) {
             if (label.Slot == slot)
-                return {BandMapView::Scale + 60, (label.YTop + label.YBottom) / 2 - window_->View().ScrollOffset()};
+                return {BandMapView::Scale + 60,
+                        (label.YTop + label.YBottom) / 2 - window_->View().ScrollOffset()};
         }
         return {};
     }
@@ -404,12 +406,9 @@ TEST_F(BandMapWindowTest, DoubleClickTunesByTheCarrierRuleOfTheSpotGrids) {
         qint64 hz;
     };
     const Case cases[] = {
-        {5, 14200.0, "USB", engine, 14198500},
-        {3, 7100.0, "LSB", engine, 7101500},
-        {5, 14025.0, "CW_U", engine, 14025000},
-        {5, 14200.0, "USB", SpotCarrier(), 14200000},
-        {3, 7035.0, "DIG_U", yaesuLsbBelow10, 7036500},
-        {5, 14080.0, "DIG_L", yaesuLsbBelow10, 14078500},
+        {5, 14200.0, "USB", engine, 14198500},          {3, 7100.0, "LSB", engine, 7101500},
+        {5, 14025.0, "CW_U", engine, 14025000},         {5, 14200.0, "USB", SpotCarrier(), 14200000},
+        {3, 7035.0, "DIG_U", yaesuLsbBelow10, 7036500}, {5, 14080.0, "DIG_L", yaesuLsbBelow10, 14078500},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mode);

@@ -27,8 +27,8 @@ int BandMapFilter::RemoveFiltered(SpotSlotStore& store, int lowKhz, int highKhz)
     if (!NoRepeated && Only == ShowOnly::None)
         return 0;
     int removed = 0;
-    for (int khz = std::max(lowKhz, SpotSlotStore::FirstKhz); khz <= std::min(highKhz, SpotSlotStore::LastKhz);
-         ++khz) {
+    for (int khz = std::max(lowKhz, SpotSlotStore::FirstKhz);
+         khz <= std::min(highKhz, SpotSlotStore::LastKhz); ++khz) {
         for (int sub = 0; sub < SpotSlotStore::SubSlots; ++sub) {
             const TSpot* spot = store.At({khz, sub});
             if (spot && spot->State == 1 && FilteredFromBandMap(*spot, *this)) {

@@ -23,7 +23,8 @@ public:
         : painter_(painter), font_(font), ascent_(QFontMetrics(font).ascent()) {}
 
     // Text whose top-left corner is at (x, y).
-    void Text(int x, int y, const QString& text, const QColor& colour, bool bold = false, bool underline = false) {
+    void Text(int x, int y, const QString& text, const QColor& colour, bool bold = false,
+              bool underline = false) {
         QFont font = font_;
         font.setBold(bold);
         font.setUnderline(underline);
@@ -39,7 +40,8 @@ private:
     int ascent_;
 };
 
-void DrawBandMapScale(QPainter& painter, BandMapWriter& writer, const BandMapView& view, const BandMapStyle& style) {
+void DrawBandMapScale(QPainter& painter, BandMapWriter& writer, const BandMapView& view,
+                      const BandMapStyle& style) {
     const int bottom = view.Bottom();
     painter.setPen(style.Font);
     painter.drawLine(kMapScaleX, bottom, kMapScaleX, kMapTopY);
@@ -68,17 +70,20 @@ QColor BandMapCallColour(const TSpot& spot, const BandMapStyle& style) {
     return style.NewCall;
 }
 
-void DrawBandMapLabel(QPainter& painter, BandMapWriter& writer, const TSpot& spot, int label, const BandMapStyle& style) {
+void DrawBandMapLabel(QPainter& painter, BandMapWriter& writer, const TSpot& spot, int label,
+                      const BandMapStyle& style) {
     const int textY = label - 6;
     const QString flags = spot.UserFlags.trimmed();
     if (!flags.isEmpty()) {
         writer.Text(kMapScaleX + 130, textY,
-                    spot.UserFlags + QLatin1Char(' ') + spot.Info.left(std::max<qsizetype>(18 - spot.UserFlags.size(), 0)) +
+                    spot.UserFlags + QLatin1Char(' ') +
+                        spot.Info.left(std::max<qsizetype>(18 - spot.UserFlags.size(), 0)) +
                         QLatin1Char(' ') + spot.Spotter.left(12),
                     style.Font);
         writer.Text(kMapScaleX + 130, textY, spot.UserFlags, Qt::blue);
     } else {
-        writer.Text(kMapScaleX + 130, textY, spot.Info.left(19) + QLatin1Char(' ') + spot.Spotter.left(12), style.Font);
+        writer.Text(kMapScaleX + 130, textY, spot.Info.left(19) + QLatin1Char(' ') + spot.Spotter.left(12),
+                    style.Font);
     }
     const QString hint = spot.Hint.trimmed();
     const QString call = spot.Call + QLatin1Char(' ');
@@ -102,8 +107,8 @@ BandMapPainter::BandMapPainter() : font_(QStringLiteral("Courier New")) {
     font_.setPointSize(10);
 }
 
-std::vector<BandMapLabel> BandMapPainter::Paint(QImage& drawing, const SpotSlotStore& store, const BandMapView& view,
-                                                const BandMapStyle& style) const {
+std::vector<BandMapLabel> BandMapPainter::Paint(QImage& drawing, const SpotSlotStore& store,
+                                                const BandMapView& view, const BandMapStyle& style) const {
     drawing.fill(style.Background);
     QPainter painter(&drawing);
     BandMapWriter writer(painter, font_);

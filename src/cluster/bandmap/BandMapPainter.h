@@ -18,7 +18,7 @@ struct BandMapStyle {
     QColor NewCall = Qt::red;
     QColor NewCountry = Qt::blue;
     QColor NewOnBandOrMode = QColor(0, 128, 0);
-    QColor QslNeeded = Qt::magenta; // legend "QSL is needed"
+    QColor QslNeeded = Qt::magenta;  // legend "QSL is needed"
     QColor NewInBandMap = Qt::green; // legend "A new country in BM"
     bool ShowStatusColor = true;     // call colours by worked status
     bool ShowQslInfo = true;
@@ -48,7 +48,8 @@ public:
     int ContentWidth() const;
 
     // The first label covering the drawing y.
-    static std::optional<SpotSlotStore::Address> HitTest(const std::vector<BandMapLabel>& labels, int drawingY);
+    static std::optional<SpotSlotStore::Address> HitTest(const std::vector<BandMapLabel>& labels,
+                                                         int drawingY);
 
     static constexpr int LabelStep = 14;
 

@@ -14,7 +14,8 @@ QImage BlankBandMapPicture(int width, int height) {
     return image;
 }
 
-void BandMapCaption(QPainter& painter, const QRect& box, const QString& text, int pixelSize, const QColor& colour) {
+void BandMapCaption(QPainter& painter, const QRect& box, const QString& text, int pixelSize,
+                    const QColor& colour) {
     QFont font(QStringLiteral("Sans"));
     font.setPixelSize(pixelSize);
     font.setBold(true);

@@ -214,9 +214,10 @@ void TfmBandMaster::SelectBand(int index) {
 }
 
 void TfmBandMaster::DeleteOldSpots() {
-    const int limit =
-        storage_.ReadValue(QString(Keys::MainWindow), QString(Keys::DeleteSpotsOlder), Keys::DefaultDeleteSpotsOlder)
-            .toInt();
+    const int limit = storage_
+                          .ReadValue(QString(Keys::MainWindow), QString(Keys::DeleteSpotsOlder),
+                                     Keys::DefaultDeleteSpotsOlder)
+                          .toInt();
     store_.DeleteOldSpots(view_.LowKhz(), view_.HighKhz(), limit, NowUtc());
     DrawSpots();
 }
@@ -301,7 +302,8 @@ void TfmBandMaster::PointerMoved(QPoint at, bool leftHeld) {
     pointerKhz_ = view_.KhzAt(at.y());
     if (at.x() < BandMapView::Scale + 20)
         return;
-    const std::optional<SpotSlotStore::Address> hit = BandMapPainter::HitTest(labels_, at.y() + view_.ScrollOffset());
+    const std::optional<SpotSlotStore::Address> hit =
+        BandMapPainter::HitTest(labels_, at.y() + view_.ScrollOffset());
     const TSpot* spot = hit ? store_.At(*hit) : nullptr;
     if (!spot)
         return;
