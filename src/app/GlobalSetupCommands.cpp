@@ -1,5 +1,6 @@
 #include "app/GlobalSetupCommands.h"
 
+#include "app/BandMapCommands.h"
 #include "app/DownloadCommands.h"
 #include "app/EntryHelpers.h"
 #include "app/ProgramWiring.h"
@@ -77,7 +78,10 @@ void GlobalSetupCommands::ShowSetup(int page) {
 
 void GlobalSetupCommands::ApplyStartupWindow(const QString& stored, bool show) {
     // Windows the program does not have keep only their stored choice.
-    if (stored == QLatin1String("IfShowOmniRig")) {
+    if (stored == QLatin1String("ifShowBandMaster")) {
+        if (auto* bandMap = window_.findChild<BandMapCommands*>())
+            bandMap->ShowInOwnWindow(show);
+    } else if (stored == QLatin1String("IfShowOmniRig")) {
         if (StationModule* station = program_.Station()) {
             if (show)
                 station->OmniRigCATClick();

@@ -5,6 +5,7 @@
 #include "app/AwardStatisticCommands.h"
 #include "app/CallbookCommands.h"
 #include "app/CallbooksBeyondLog.h"
+#include "app/BandMapCommands.h"
 #include "app/ClusterSpotCommands.h"
 #include "app/CwSkimmerCommands.h"
 #include "app/DeveloperTrace.h"
@@ -95,6 +96,7 @@ void ProgramWiring::Connect(TfmEditNewQso& window, TfmProgress& progress) {
     clusterSpots_->AttachTo(telnet_->Panel());
     new SpotSendCommands(adm_, window, telnet_->Panel(), *clusterSpots_);
     new CwSkimmerCommands(adm_, window, telnet_->Panel(), *clusterSpots_);
+    new BandMapCommands(adm_, window, *clusterSpots_, telnet_->Panel(), *station_, logbook_);
     desktop_ = new MainWindowDesktop(window, steps_);
     colors_ = new WindowColors(window, steps_);
     new AuxiliaryWindows(window);

@@ -922,6 +922,8 @@ void TfmEditNewQso::FinMapTimerTimer() {
     DBGrid1->viewport()->update();
     // Spots, the digital-mode window and the band map pick calls of their own
     // once they exist; here only the log grid's row does.
+    if (FLookupSource == NewQsoEntryState::LookupSourceBandMap && ShowBandMapCall)
+        return ShowBandMapCall();
     if (FLookupSource != NewQsoEntryState::LookupSourceGridRow)
         return;
     TAdm* adm = Adm();

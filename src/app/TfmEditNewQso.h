@@ -131,6 +131,8 @@ public:
 
     // --- State read by other windows -------------------------------------------
     int FLookupSource = NewQsoEntryState::LookupSourceNone;
+    // Shows the band map's pointed call when FinMapTimer fires for it.
+    std::function<void()> ShowBandMapCall;
     bool FLookupArmed = true;
     bool FLayoutBusy = true;
     double FHomeLatitude = 0.0;

@@ -1,7 +1,7 @@
 // Telnet spots in the running program: spot lines fed to the store appear in
 // the cluster page's grid coloured by what the log has worked; a double-click
 // puts the call into the entry and tunes the rig on a rigctld; saving the
-// contact takes the call out of the grid and marks its band-map slot.
+// contact takes the call out of the grid and off the band map.
 #include "ProgramFixture.h"
 #include "RigctldServer.h"
 #include "app/ClusterSpotCommands.h"
@@ -121,11 +121,8 @@ TEST_F(ClusterSpotsProgramTest, SpotsAreColouredHandedOverAndTakenOutBySavedCont
     panel.SaveQsoExecute();
     EXPECT_FALSE(CallCell(grid, QStringLiteral("JA1ABC")).isValid());
     EXPECT_EQ(grid.Proxy().rowCount(), 2);
-    const TSpot* slot = spots.Store().Slots().At({14025, 5});
-    ASSERT_NE(slot, nullptr);
-    EXPECT_EQ(slot->Call, "JA1ABC");
-    EXPECT_EQ(slot->Hint, "*!");
-    EXPECT_EQ(slot->Kind, -1);
+    // The band map forgets the call around the frequency it was worked on.
+    EXPECT_EQ(spots.Store().Slots().At({14025, 5}), nullptr);
 
     // Spotted again, the call shows the contact just logged.
     spots.LoadToTelnetDxClaster(

@@ -124,6 +124,27 @@ bool SpotSlotStore::PutMark(double khz, const QString& call, const QString& mode
     return true;
 }
 
+bool SpotSlotStore::ForgetCallNear(double khz, const QString& call) {
+    const std::optional<Address> slot = AddressOf(khz);
+    if (!slot)
+        return false;
+    EmptyCallNear(*slot, call, true);
+    if (const TSpot* own = At(*slot); own && own->Call == call)
+        Empty(*slot);
+    return true;
+}
+
+bool SpotSlotStore::KeepAsMark(Address slot) {
+    if (!At(slot))
+        return false;
+    TSpot& spot = Take(slot);
+    spot.State = kKeptMark;
+    spot.Hint = QStringLiteral("*");
+    spot.Kind = kOwnMarkKind;
+    spot.New = 1;
+    return true;
+}
+
 int SpotSlotStore::MarkWorked(const QString& call, const QString& band) {
     int marked = 0;
     for (TSpot& spot : pool_) {

@@ -51,8 +51,9 @@ public:
     SpotSlotStore();
 
     // Row = whole kHz, sub-slot = the tenth of a kHz rounded, halves to even.
-    // A frequency whose tenths round up to ten goes to sub-slot 0 of the next
-    // kHz. None outside the store.
+    // A frequency whose tenths round up to ten (from .95 kHz on) goes to
+    // sub-slot 0 of the next kHz, where it is drawn, aged and cleared like any
+    // other spot. None outside the store.
     static std::optional<Address> AddressOf(double khz);
 
     // The record in a slot; null when the slot is empty.
@@ -70,6 +71,11 @@ public:
     // within 1.0 kHz are emptied, kept marks included, and the slot becomes a
     // kept mark (State 2, Kind 10, Hint "*").
     bool PutMark(double khz, const QString& call, const QString& mode, const QString& rigMode);
+    // A contact with the call was saved at the frequency: the call's slots
+    // within 1.0 kHz are emptied, kept marks included. False outside the store.
+    bool ForgetCallNear(double khz, const QString& call);
+    // The spot in the slot is kept as the operator's mark. False for an empty slot.
+    bool KeepAsMark(Address slot);
     // After a contact: every cluster spot of the call on the band is marked
     // as just worked ("*!", Kind -1). Returns how many.
     int MarkWorked(const QString& call, const QString& band);

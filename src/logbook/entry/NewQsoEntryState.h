@@ -11,6 +11,7 @@ struct NewQsoEntryState {
     // opened), the log grid's row, the opened log, the cleared entry.
     static constexpr int LookupSourceNone = 9999;
     static constexpr int LookupSourceGridRow = 0;
+    static constexpr int LookupSourceBandMap = 4;
     static constexpr int LookupSourceLogOpened = 1111;
     static constexpr int LookupSourceCleared = 100;
 
