@@ -69,9 +69,9 @@ OnlineUploadCommands::OnlineUploadCommands(TAdm& adm, TfmEditNewQso& window, con
         StartOnlineUpload(static_cast<UploadKind>(kind), text);
     };
     connect(&window.Logbook(), &LogbookModule::QsoSaved, this, &OnlineUploadCommands::QsoSaved);
-    // What an earlier run left waiting goes out now.
+    // What an earlier run left waiting goes out once a log is open, when the logins can be read.
     queue_.Load();
-    uploads_.Kick();
+    connect(&window.Logbook(), &LogbookModule::LogOpened, &uploads_, &OnlineUploads::Kick);
 }
 
 UploadEndpoint OnlineUploadCommands::Endpoint(UploadService service) const {

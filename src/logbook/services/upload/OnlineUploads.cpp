@@ -57,8 +57,15 @@ void OnlineUploads::SendNext() {
     if (sending_ || retry_.isActive())
         return;
     while (const std::optional<UploadEntry> next = queue_.Next()) {
-        const std::optional<UploadCredentials> login =
-            hooks_.Credentials ? hooks_.Credentials(next->Kind, next->LogIndex) : std::nullopt;
+        std::optional<UploadCredentials> login;
+        try {
+            login = hooks_.Credentials ? hooks_.Credentials(next->Kind, next->LogIndex) : std::nullopt;
+        } catch (const std::exception& error) {
+            // The log list cannot be read now (the databases are not open yet): later.
+            qCWarning(lcLogbook) << "The login of an upload cannot be read:" << error.what();
+            retry_.start(firstDelayMs_);
+            return;
+        }
         if (!login || login->Blank()) {
             const QString reason = login ? ServiceName(ServiceOf(next->Kind)) + QStringLiteral(" - blank password or login")
                                          : QStringLiteral("The log of this upload no longer exists");
