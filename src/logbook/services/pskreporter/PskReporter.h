@@ -31,6 +31,7 @@ public:
     ~PskReporter() override;
 
     void SetEnabled(bool on) { enabled_ = on; }
+    void SetOnlineCheck(std::function<bool()> online) { hooks_.Online = std::move(online); }
     bool Enabled() const { return enabled_; }
     void SetCollector(const QString& host, quint16 port);
     void SetBatchIntervalMs(int ms);
