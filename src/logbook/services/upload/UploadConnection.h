@@ -28,6 +28,7 @@ class UploadConnection : public QObject {
     Q_OBJECT
 public:
     enum class Outcome { Answered, NetworkError };
+    Q_ENUM(Outcome)
 
     explicit UploadConnection(QObject* parent = nullptr);
     ~UploadConnection() override;
