@@ -8,11 +8,16 @@
 #include "SecretFileProbes.h"
 #include "app/OnlineUploadCommands.h"
 #include "data/log/LogList.h"
+#include "logbook/formats/adif/TRangeForm.h"
 #include "logbook/grid/LogGridView.h"
 #include "logbook/services/upload/TfmSendToeQSL.h"
 #include "logbook/services/upload/UploadQueue.h"
 
+#include <QCheckBox>
+#include <QDateEdit>
 #include <QDir>
+#include <QLineEdit>
+#include <QRadioButton>
 #include <QListWidget>
 #include <QTest>
 #include <QUrlQuery>
@@ -194,4 +199,58 @@ TEST_F(OnlineUploadsProgramTest, SixtySelectedRowsGiveFiftyOneHrdLogRequests) {
     EXPECT_EQ(service_.Requests.size(), 51);
     for (const QByteArray& request : service_.Requests)
         EXPECT_TRUE(request.contains(kHrdLogPath));
+}
+
+TEST_F(OnlineUploadsProgramTest, TheRangeDialogSendsTheRangeToTheUarlLogWithTheLoginJustEntered) {
+    service_.Put("/E-QSL/ImportADIF_Log.php", "HTTP/1.1 200 OK\r\n\r\nResult: 1 out of 1 records added\r\n");
+    ASSERT_TRUE(service_.Listen());
+    StartProgram();
+    Configure(service_.Port());
+    FormStorage().SaveValue("TfmEditNewQso", "UarlUploadAddress", service_.Address());
+    for (const QDate& date : {QDate(2023, 12, 31), QDate(2024, 3, 1)}) {
+        QsoRecord qso;
+        qso.CallSign = date.year() == 2024 ? QStringLiteral("UR5ABC") : QStringLiteral("UR7OLD");
+        qso.QSODate = date;
+        qso.QSOTime = QStringLiteral("10:15");
+        qso.QSOBand = QStringLiteral("7.074");
+        qso.QSOMode = QStringLiteral("FT8");
+        SaveShown(qso);
+    }
+    QStringList shown;
+    dialogs_.modal = [&shown](QDialog& dialog) {
+        shown << dialog.objectName();
+        if (auto* range = qobject_cast<TRangeForm*>(&dialog)) {
+            range->show();
+            QTest::mouseClick(range->rbDate, Qt::LeftButton);
+            TRangeForm::SetDate(*range->deFrom, QDate(2024, 1, 1));
+            EXPECT_TRUE(range->ExporttoUarl->isVisible() && range->ExporttoUarl->isEnabled());
+            QTest::mouseClick(range->ExporttoUarl, Qt::LeftButton);
+            EXPECT_FALSE(range->SendtoAdinffile->isChecked());
+            return int(QDialog::Accepted);
+        }
+        auto* user = dialog.findChild<QLineEdit*>("UserName");
+        auto* password = dialog.findChild<QLineEdit*>("Password");
+        EXPECT_EQ(dialog.windowTitle(), "Login in Ext Log");
+        EXPECT_TRUE(password && password->text().isEmpty()) << "the password is asked every time";
+        if (user && password) {
+            user->setText("UR5XYZ");
+            password->setText("uarl#pw&1");
+        }
+        return int(QDialog::Accepted);
+    };
+    QAction* item = MenuItem("Adinf1");
+    ASSERT_NE(item, nullptr);
+    item->trigger();
+
+    QTRY_COMPARE_WITH_TIMEOUT(service_.Requests.size(), 1, 30000);
+    EXPECT_EQ(shown, (QStringList{"TRangeForm", "UarlLogin"}));
+    const QByteArray& request = service_.Requests[0];
+    EXPECT_TRUE(request.contains("/E-QSL/ImportADIF_Log.php HTTP/1.0\r\n"));
+    EXPECT_TRUE(request.endsWith("#eQSL_User=UR5XYZ#eQSL_Pswd=uarl%23pw%261#\r\n")) << request.toStdString();
+    const QString adif = AdifData(request);
+    EXPECT_TRUE(adif.startsWith("VORNIK_zur3 ")) << adif.toStdString();
+    EXPECT_TRUE(adif.contains("<EOH>"));
+    EXPECT_TRUE(adif.contains("<CALL:6>UR5ABC"));
+    EXPECT_FALSE(adif.contains("UR7OLD")) << "outside the range";
+    EXPECT_TRUE(FilesHolding(env_.Config(), "uarl#pw").isEmpty() && FilesHolding(env_.Home(), "uarl#pw").isEmpty());
 }
