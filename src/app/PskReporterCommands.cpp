@@ -1,6 +1,8 @@
 #include "app/PskReporterCommands.h"
 
 #include "app/TfmEditNewQso.h"
+#include "cluster/telnet/TelnetPanel2.h"
+#include "data/TAdm.h"
 #include "core/FileHelpers.h"
 #include "logbook/CurrentLogSession.h"
 #include "platform/HttpHelpers.h"
@@ -60,6 +62,14 @@ PskReporterCommands::PskReporterCommands(TfmEditNewQso& window)
             &PskReporterCommands::PSKAutomaticPropagationReporter2Click);
     connect(&OpenPskReporterMap, &QAction::triggered, this, &PskReporterCommands::OpenPskReporterMapClick);
     window.SetPskReporter(&reporter_);
+    // The developer sees each report in the cluster window's text.
+    if (const TAdm* adm = Adm(); adm && adm->DeveloperMode) {
+        connect(&reporter_, &PskReporter::Reported, this,
+                [&window](const QString& call, const QString& mode, const QString& freq) {
+                    if (auto* telnet = window.findChild<TelnetPanel2*>())
+                        telnet->TelnetMemo.appendPlainText(call + QLatin1Char(' ') + mode + QLatin1Char(' ') + freq);
+                });
+    }
 }
 
 PskReporterCommands::~PskReporterCommands() {

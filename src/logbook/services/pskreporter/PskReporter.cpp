@@ -53,7 +53,7 @@ void PskReporter::ReportToPskReporter(const QString& call, const QString& mode, 
     const PskReceiverInfo receiver = hooks_.Receiver ? hooks_.Receiver() : PskReceiverInfo{};
     PskReporterSender* sender = sender_;
     QMetaObject::invokeMethod(sender, [sender, receiver, record] { sender->Add(receiver, record); });
-    emit Reported(heard);
+    emit Reported(heard, mode, freq);
 }
 
 QUrl PskReporter::MapPage(const QString& call) {

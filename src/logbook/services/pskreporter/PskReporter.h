@@ -50,7 +50,7 @@ public:
 
 signals:
     // A report was handed to the sender.
-    void Reported(const QString& call);
+    void Reported(const QString& call, const QString& mode, const QString& freq);
 
 private:
     Hooks hooks_;
