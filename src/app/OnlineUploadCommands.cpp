@@ -42,6 +42,12 @@ ServiceSetting SettingOf(UploadService service) {
     return {"", ""};
 }
 
+UploadCredentials LogLogin(UploadKind kind, const LogConfig& log) {
+    if (ServiceOf(kind) == UploadService::HrdLog)
+        return {log.HRDUserName, log.HRDPassword};
+    return {log.EQSLUserName, log.EQSLPassword};
+}
+
 } // namespace
 
 OnlineUploadCommands::OnlineUploadCommands(TAdm& adm, TfmEditNewQso& window, const QString& queueFolder)
@@ -108,9 +114,7 @@ std::optional<UploadCredentials> OnlineUploadCommands::Credentials(UploadKind ki
     const std::optional<LogConfig> log = LogList(adm_.LogWorkQuery()).FindByIndex(logIndex);
     if (!log)
         return std::nullopt;
-    if (ServiceOf(kind) == UploadService::HrdLog)
-        return UploadCredentials{log->HRDUserName, log->HRDPassword};
-    return UploadCredentials{log->EQSLUserName, log->EQSLPassword};
+    return LogLogin(kind, *log);
 }
 
 bool OnlineUploadCommands::AskUarlLogin() {
@@ -140,9 +144,9 @@ bool OnlineUploadCommands::AskUarlLogin() {
 bool OnlineUploadCommands::LoginPresent(UploadKind kind) {
     if (kind == UploadKind::Uarl)
         return AskUarlLogin();
+    // The open log's row holds its logins since it was selected.
     const std::optional<LogConfig>& log = window_.CurrentLog().Current();
-    const std::optional<UploadCredentials> login = log ? Credentials(kind, log->Index) : std::nullopt;
-    if (login && !login->Blank())
+    if (log && !LogLogin(kind, *log).Blank())
         return true;
     window_.Dialogs().ShowMessage(Endpoint(ServiceOf(kind)).Host + QStringLiteral(" - blank password or login") +
                                   QStringLiteral("\r\n    See Logs configuration"));
