@@ -254,3 +254,28 @@ TEST_F(OnlineUploadsProgramTest, TheRangeDialogSendsTheRangeToTheUarlLogWithTheL
     EXPECT_FALSE(adif.contains("UR7OLD")) << "outside the range";
     EXPECT_TRUE(FilesHolding(env_.Config(), "uarl#pw").isEmpty() && FilesHolding(env_.Home(), "uarl#pw").isEmpty());
 }
+
+TEST_F(OnlineUploadsProgramTest, ABlankLoginSendsNothingAndOpensTheLogsConfiguration) {
+    ASSERT_TRUE(service_.Listen());
+    StartProgram();
+    Configure(service_.Port());
+    LogList logs(adm_->LogWorkQuery());
+    LogConfig log = *logs.Find("Home");
+    log.HRDUserName.clear();
+    log.HRDPassword.clear();
+    log.AddeQSLlog = false;
+    logs.Update(log);
+    window_->CurrentLog().Select("Home");
+    QStringList opened;
+    dialogs_.modal = [&opened](QDialog& dialog) {
+        opened << dialog.metaObject()->className();
+        return int(QDialog::Rejected);
+    };
+
+    SaveFromEntry("DL1ABC");
+
+    EXPECT_EQ(dialogs_.shown, QStringList{"127.0.0.1 - blank password or login\r\n    See Logs configuration"});
+    EXPECT_EQ(opened, QStringList{"TLogsConfigurationForm"});
+    EXPECT_TRUE(QueueFiles().isEmpty());
+    EXPECT_TRUE(service_.Requests.isEmpty());
+}
