@@ -21,7 +21,9 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
+#include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <QTableView>
 #include <QUrl>
 
@@ -145,6 +147,26 @@ LogAdifExport::Outcome LogExportCommands::WriteAdifFile(const AdifExportRequest&
         error);
 }
 
+std::optional<QString> LogExportCommands::ExportText(const AdifExportRequest& request) const {
+    const QTemporaryDir folder;
+    if (!folder.isValid())
+        return std::nullopt;
+    const QString path = folder.filePath(QStringLiteral("upload.adi"));
+    if (WriteAdifFile(request, path) != LogAdifExport::Outcome::Written)
+        return std::nullopt;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
+    for (QString& line : lines) {
+        if (line.endsWith(QLatin1Char('\r')))
+            line.chop(1);
+    }
+    while (!lines.isEmpty() && lines.constLast().isEmpty())
+        lines.removeLast();
+    return lines.join(QStringLiteral("\r\n"));
+}
+
 void LogExportCommands::ExporttoAdif1Click() {
     TAdm* adm = Adm();
     if (!adm || !window_.Log.HasTable())
@@ -175,7 +197,11 @@ void LogExportCommands::ExportLogRange(bool automatic) {
     TRangeForm form(&window_.Widget);
     form.setPalette(window_.Widget.palette());
     const int result = automatic ? form.ShowRange(true) : window_.Dialogs.ExecModal(form);
-    if (result != QDialog::Accepted || !form.SendtoAdinffile->isChecked())
+    if (result != QDialog::Accepted)
+        return;
+    // The UARL log goes first when both services are checked.
+    const int uploadKind = form.ExporttoUarl->isChecked() ? 3 : form.Savetowwweqslcc->isChecked() ? 1 : 0;
+    if (!form.SendtoAdinffile->isChecked() && uploadKind == 0)
         return;
     const QDate from = form.FromDate();
     const QDate to = form.ToDate();
@@ -188,6 +214,13 @@ void LogExportCommands::ExportLogRange(bool automatic) {
         request.Where = LogAdifExport::DateRange(from, to);
     if (LogTableCursor(adm->LogWorkQuery(), request.Table, request.Where).Count() == 0)
         return;
+    if (uploadKind != 0) {
+        request.Style.Form = AdifRecordForm::Upload;
+        const std::optional<QString> text = ExportText(request);
+        if (text && StartOnlineUpload)
+            StartOnlineUpload(uploadKind, *text);
+        return;
+    }
     const QString path =
         dialogs_.ChooseSaveFile(InFolder(LastAdifFolder(), name), kAdifFilter, QStringLiteral("adi"));
     if (path.isEmpty())

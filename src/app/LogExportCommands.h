@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 struct LogConfig;
 class CurrentLogSession;
@@ -62,6 +63,11 @@ public:
     QAction SavetoExcel1;                 // previous contacts: "Save to Excel"
 
     void SetDialogs(Dialogs dialogs) { dialogs_ = std::move(dialogs); }
+    // The range dialog's eQSL (kind 1) and UARL (kind 3) choices hand their text here.
+    std::function<void(int kind, const QString& text)> StartOnlineUpload;
+    // The request's contacts as ADIF text, header included, written by the
+    // progress window as a file is; empty when stopped or failed.
+    std::optional<QString> ExportText(const AdifExportRequest& request) const;
     TDXGridActionList& LogGridSheet() { return *logSheet_; }
     TDXGridActionList& PreviousSheet() { return *previousSheet_; }
 

@@ -21,6 +21,8 @@
 #include "app/ConfirmationServicesCommands.h"
 #include "app/LanCommands.h"
 #include "app/QslPrintCommands.h"
+#include "app/OnlineUploadCommands.h"
+#include "app/PskReporterCommands.h"
 #include "logbook/qsl/TfmQSLInfo.h"
 #include "app/ReferenceCommands.h"
 #include "app/SatellitePanelCommand.h"
@@ -153,6 +155,8 @@ void ProgramWiring::ConnectSignals(TfmProgress& progress) {
     qslPrint_ = new QslPrintCommands(adm_, *window);
     new ConfirmationServicesCommands(adm_, *window);
     new LogGridMenuItems(adm_, *window);
+    onlineUploads_ = new OnlineUploadCommands(adm_, *window);
+    pskReporter_ = new PskReporterCommands(*window);
     satellitePanel_ = new SatellitePanelCommand(*window, adm_.ProgramDir);
     connect(quickSearch_, &GridQuickSearch::SearchFailed, window,
             [window](const QString& error) { window->Dialogs().ShowError(error); });

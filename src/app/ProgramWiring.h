@@ -22,6 +22,8 @@ class QslManagerCommands;
 class TelnetClusterCommands;
 class QslMarkCommands;
 class QslPrintCommands;
+class OnlineUploadCommands;
+class PskReporterCommands;
 class SatellitePanelCommand;
 class LookupModule;
 class MainWindowDesktop;
@@ -71,6 +73,8 @@ public:
     // The QSL items of the grids' menus; null until Connect.
     QslMarkCommands* QslMarks() const { return qslMarks_; }
     QslPrintCommands* QslPrint() const { return qslPrint_; }
+    OnlineUploadCommands* OnlineUploads() const { return onlineUploads_; }
+    PskReporterCommands* PskReporting() const { return pskReporter_; }
     QslManagerCommands* QslManagers() const { return qslManagers_; }
     SatellitePanelCommand* SatellitePanel() const { return satellitePanel_; }
     // The local call book's commands of the main window; null until Connect.
@@ -112,6 +116,8 @@ private:
     GridQuickSearch* quickSearch_ = nullptr;
     QslMarkCommands* qslMarks_ = nullptr;
     QslPrintCommands* qslPrint_ = nullptr;
+    OnlineUploadCommands* onlineUploads_ = nullptr;
+    PskReporterCommands* pskReporter_ = nullptr;
     QslManagerCommands* qslManagers_ = nullptr;
     SatellitePanelCommand* satellitePanel_ = nullptr;
     CallbookCommands* callbook_ = nullptr;

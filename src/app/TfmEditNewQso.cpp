@@ -1,4 +1,5 @@
 #include "app/TfmEditNewQso.h"
+#include "logbook/services/pskreporter/PskReporter.h"
 #include "widgets/FormTranslator.h"
 
 #include "app/AppLogging.h"
@@ -805,9 +806,6 @@ void TfmEditNewQso::Logcomfigure1Click() {
     FillLogSelector();
     session_.Select(logNameValue_);
     OpenCurrentLog();
-    // Uploads queued under the old settings are not sent with the new ones.
-    NewQSOPanel->EntryState().FEqslQueue.clear();
-    NewQSOPanel->EntryState().FHrdLogQueue.clear();
     NewQSOPanel->EntryState().LastAnalysedCall.clear();
     const QString call = NewQSOPanel->Calling.text().trimmed();
     if (!call.isEmpty())
@@ -1178,4 +1176,9 @@ void TfmEditNewQso::AboutClick() {
 
 void TfmEditNewQso::VORNIKBackup31Click() {
     // The check mark is the whole command: the backup runs after exit.
+}
+
+void TfmEditNewQso::ReportToPskReporter(const QString& Call, const QString& Mode, const QString& Freq, int Flags) {
+    if (pskReporter_)
+        pskReporter_->ReportToPskReporter(Call, Mode, Freq, Flags);
 }

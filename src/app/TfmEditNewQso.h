@@ -44,6 +44,7 @@ class OperatorDialogs;
 class GridEditHooks;
 class PreviousContactsEditing;
 class PreviousContactsPanel;
+class PskReporter;
 class QComboBox;
 class SaveLearning;
 class WindowShortcutKeys;
@@ -260,6 +261,11 @@ public:
     void SavetoExelselected1Click();
     void SavetoExcel1Click();
 
+    // --- PSK Reporter --------------------------------------------------------------------------
+    // A call the digital window heard: the entry's mode, the frequency in hertz, the flags (64).
+    void ReportToPskReporter(const QString& Call, const QString& Mode, const QString& Freq, int Flags);
+    void SetPskReporter(PskReporter* reporter) { pskReporter_ = reporter; }
+
     // --- Shut-down -----------------------------------------------------------------------
     // The close query; false keeps the window open.
     bool FormCloseQuery();
@@ -346,6 +352,7 @@ private:
     std::unique_ptr<MainWindowArranger> arranger_;
     // Declared after the panel whose fields it serves, so it goes first.
     std::unique_ptr<EntryHelpers> helpers_;
+    PskReporter* pskReporter_ = nullptr; // plugged in by the program's wiring
 };
 
 // The one main window of the run; null before start-up creates it.

@@ -335,8 +335,6 @@ TEST_F(MainWindowTest, LogsConfigurationRefreshesTheOpenLogAfterARenameOrADelete
     ASSERT_EQ(window_->CurrentLog().Current()->LogName, "Alpha");
     EXPECT_TRUE(window_->LogsConfiguration1.isVisible() && window_->LogsConfiguration1.isEnabled());
     window_->NewQSOPanel->Calling.setText("DL1ABC");
-    window_->NewQSOPanel->EntryState().FEqslQueue << "<EOH>";
-    window_->NewQSOPanel->EntryState().FHrdLogQueue << "<CALL:6>DL1ABC";
 
     // The open log gets a new name and a Russian call.
     dialogs_.modal = [](QDialog& dialog) {
@@ -361,8 +359,6 @@ TEST_F(MainWindowTest, LogsConfigurationRefreshesTheOpenLogAfterARenameOrADelete
     EXPECT_EQ(window_->LogName->count(), 2);
     EXPECT_EQ(window_->LogModel().rowCount(), 3);
     EXPECT_TRUE(window_->windowTitle().contains("Russia")) << window_->windowTitle().toStdString();
-    EXPECT_TRUE(window_->NewQSOPanel->EntryState().FEqslQueue.isEmpty());
-    EXPECT_TRUE(window_->NewQSOPanel->EntryState().FHrdLogQueue.isEmpty());
     EXPECT_EQ(window_->NewQSOPanel->EntryState().LastAnalysedCall, "DL1ABC")
         << "the entered call is analysed again";
 

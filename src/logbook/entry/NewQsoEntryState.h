@@ -27,6 +27,4 @@ struct NewQsoEntryState {
     QString LastAnalysedCall;             // upper case
     QString FAwardsExText;                // extra award values: "section,key,value|..."
     QStringList FLastQsoLines;            // last saved contact, "|"-terminated items
-    QStringList FEqslQueue;
-    QStringList FHrdLogQueue;
 };

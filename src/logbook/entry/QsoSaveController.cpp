@@ -240,5 +240,4 @@ void QsoSaveController::AfterStore(const QsoRecord& record, const CurrentLogInfo
     state_.FLastQsoLines = QStringList{LastQsoLine(record)};
     Guarded([&] { hooks_.StoreAwards(record, log, state_.FAwardsExText); });
     Guarded([&] { emit QsoSaved(record, log); });
-    Guarded([&] { hooks_.QueueOnlineUploads(record, state_.FEqslQueue, state_.FHrdLogQueue); });
 }

@@ -27,7 +27,7 @@ class QsoSaveHooks;
 // After a stored contact, in this order: StoreAwards (an answer the row's
 // copies need), QsoSaved to every subscriber in the order they connected (the
 // modules connect in module order; what they do with the contact does not
-// depend on each other), QueueOnlineUploads, the clearing of the panel, and
+// depend on each other; the on-line log copies are queued there), the clearing of the panel, and
 // QsoSaveFinished. Signals are delivered at once; a subscriber handles its own
 // errors, since an error thrown into the save would skip the subscribers after it.
 class QsoSaveController : public QObject {

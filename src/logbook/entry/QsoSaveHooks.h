@@ -11,7 +11,7 @@
 
 // What a save asks of the windows around it and uses the answer of: the
 // contact's moment and satellite boxes, the award values it stores with the
-// contact, the upload copies it queues. Everything the save only announces
+// contact. Everything the save only announces
 // goes out as QsoSaveController's signals instead. Every call does nothing
 // until its owner plugs in; a call that throws is ignored and the save goes on.
 class QsoSaveHooks {
@@ -30,8 +30,4 @@ public:
     // given in awardsExText ("section,key,value|...") go into awardsEx.ini
     // with the new row's mark, after which the text is emptied.
     virtual void StoreAwards(const QsoRecord&, const CurrentLogInfo&, QString& /*awardsExText*/) {}
-    // Last, after QsoSaved: the upload copies of the row replace what the
-    // eQSL and HRDLog queues held.
-    virtual void QueueOnlineUploads(const QsoRecord&, QStringList& /*eqslQueue*/,
-                                    QStringList& /*hrdLogQueue*/) {}
 };

@@ -25,10 +25,6 @@ public:
         events << "awards " + awardsExText + " of " + QString::number(record.UnUsedIndex);
         awardsExText.clear();
     }
-    void QueueOnlineUploads(const QsoRecord& record, QStringList& eqslQueue, QStringList&) override {
-        events << "uploads";
-        eqslQueue = QStringList{"<EOH>", record.CallSign};
-    }
     void ShowMessage(const QString& message) override { events << "message " + message; }
 
     QStringList events;
@@ -66,9 +62,8 @@ TEST_F(QsoSaveControllerTest, SubscribersHearTheStoredContactBetweenTheAnswersIn
     EXPECT_EQ(outcome, QsoSaveController::Outcome::Saved);
     EXPECT_EQ(log_.events,
               (QStringList{"started", "stored ok1abc", "awards RDA,MO-01,1 of 42",
-                           "saved ok1abc #42 in Contest at 18:30", "uploads", "emptied", "finished"}));
+                           "saved ok1abc #42 in Contest at 18:30", "emptied", "finished"}));
     EXPECT_TRUE(state_.FAwardsExText.isEmpty()) << "the answer went into the entry state";
-    EXPECT_EQ(state_.FEqslQueue, (QStringList{"<EOH>", "ok1abc"}));
     EXPECT_FALSE(state_.FSavingQso);
 }
 

@@ -53,10 +53,8 @@ TRangeForm::TRangeForm(QWidget* parent) : QDialog(parent) {
     Savetowwweqslcc->setEnabled(false);
     ExporttoUarl = Box("ExporttoUarl", QStringLiteral("Send to Uarl Log"), this);
     ExporttoUarl->setEnabled(false);
-    // No map program and no upload service to send to.
+    // No map program to send to.
     SendtoDxAtlas->hide();
-    Savetowwweqslcc->hide();
-    ExporttoUarl->hide();
 
     auto* buttons = new QDialogButtonBox(this);
     BitBtn1 = buttons->addButton(QDialogButtonBox::Ok);

@@ -16,11 +16,13 @@ TEST(TRangeForm, StartsWithTheWholeLogToAFileAndDatesFollowTheChoice) {
     EXPECT_FALSE(form.deFrom->isEnabled());
     EXPECT_FALSE(form.deTo->isEnabled());
     EXPECT_FALSE(form.FromDate().isValid());
-    // Destinations this program does not send to are not offered.
-    for (QCheckBox* hidden : {form.SendtoDxAtlas, form.Savetowwweqslcc, form.ExporttoUarl})
-        EXPECT_FALSE(hidden->isVisible()) << hidden->objectName().toStdString();
+    // No map program is offered; the services are, for a date interval only.
+    EXPECT_FALSE(form.SendtoDxAtlas->isVisible());
+    for (QCheckBox* service : {form.Savetowwweqslcc, form.ExporttoUarl})
+        EXPECT_TRUE(service->isVisible() && !service->isEnabled()) << service->objectName().toStdString();
 
     QTest::mouseClick(form.rbDate, Qt::LeftButton);
+    EXPECT_TRUE(form.Savetowwweqslcc->isEnabled() && form.ExporttoUarl->isEnabled());
     EXPECT_TRUE(form.deFrom->isEnabled());
     EXPECT_TRUE(form.deTo->isEnabled());
     EXPECT_EQ(form.FromDate(), QDate::currentDate());

@@ -1,0 +1,90 @@
+#include "app/PskReporterCommands.h"
+
+#include "app/TfmEditNewQso.h"
+#include "cluster/telnet/TelnetPanel2.h"
+#include "data/TAdm.h"
+#include "core/FileHelpers.h"
+#include "logbook/CurrentLogSession.h"
+#include "platform/HttpHelpers.h"
+#include "widgets/FormStorage.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QMenu>
+#include <QMenuBar>
+
+namespace {
+
+const QString kPskWindow = QStringLiteral("TfmEditNewQso");
+const QString kSwitch = QStringLiteral("PSKAutomaticPropagationReporter2_Checked");
+
+PskReporter::Hooks ReporterHooks(TfmEditNewQso& window) {
+    PskReporter::Hooks hooks;
+    hooks.Online = [] { return IsInternetConnected(); };
+    const QString program = PskReporter::ProgramText(GetFileVersionText(QApplication::applicationFilePath()));
+    hooks.Receiver = [&window, program] {
+        PskReceiverInfo receiver;
+        if (const std::optional<LogConfig>& log = window.CurrentLog().Current()) {
+            receiver.Callsign = log->CallSign.trimmed();
+            receiver.Locator = log->Grid.trimmed();
+        }
+        receiver.DecodingSoftware = program;
+        receiver.Antenna = QStringLiteral(" ");
+        return receiver;
+    };
+    return hooks;
+}
+
+} // namespace
+
+PskReporterCommands::PskReporterCommands(TfmEditNewQso& window)
+    : QObject(&window), window_(window), reporter_(ReporterHooks(window)) {
+    PSKAutomaticPropagationReporter2.setObjectName(QStringLiteral("PSKAutomaticPropagationReporter2"));
+    PSKAutomaticPropagationReporter2.setText(QStringLiteral("PSK Automatic Propagation Reporter"));
+    PSKAutomaticPropagationReporter2.setCheckable(true);
+    OpenPskReporterMap.setObjectName(QStringLiteral("OpenPskReporterMap"));
+    OpenPskReporterMap.setText(QStringLiteral("PSK Reporter map of my call"));
+    OpenUrl = [](const QUrl& url) { QDesktopServices::openUrl(url); };
+    FormStorage& storage = window.FormStorage1();
+    PSKAutomaticPropagationReporter2.setChecked(storage.ReadValue(kPskWindow, kSwitch, false).toBool());
+    reporter_.SetEnabled(PSKAutomaticPropagationReporter2.isChecked());
+    const QString collector =
+        storage.ReadValue(kPskWindow, QStringLiteral("PskReporterCollector"), QString::fromLatin1(PskReporter::CollectorHost))
+            .toString()
+            .trimmed();
+    const int port = storage.ReadValue(kPskWindow, QStringLiteral("PskReporterPort"), int(PskReporter::CollectorPort)).toInt();
+    reporter_.SetCollector(collector, static_cast<quint16>(port > 0 && port < 65536 ? port : PskReporter::CollectorPort));
+    if (auto* tools = window.menuBar()->findChild<QMenu*>(QStringLiteral("Tools1"))) {
+        tools->addSeparator();
+        tools->addActions({&PSKAutomaticPropagationReporter2, &OpenPskReporterMap});
+    }
+    connect(&PSKAutomaticPropagationReporter2, &QAction::triggered, this,
+            &PskReporterCommands::PSKAutomaticPropagationReporter2Click);
+    connect(&OpenPskReporterMap, &QAction::triggered, this, &PskReporterCommands::OpenPskReporterMapClick);
+    window.SetPskReporter(&reporter_);
+    // The developer sees each report in the cluster window's text.
+    if (const TAdm* adm = Adm(); adm && adm->DeveloperMode) {
+        connect(&reporter_, &PskReporter::Reported, this,
+                [&window](const QString& call, const QString& mode, const QString& freq) {
+                    if (auto* telnet = window.findChild<TelnetPanel2*>())
+                        telnet->TelnetMemo.appendPlainText(call + QLatin1Char(' ') + mode + QLatin1Char(' ') + freq);
+                });
+    }
+}
+
+PskReporterCommands::~PskReporterCommands() {
+    window_.SetPskReporter(nullptr);
+}
+
+void PskReporterCommands::PSKAutomaticPropagationReporter2Click() {
+    // The action toggled itself; the history stays for when it is on again.
+    const bool on = PSKAutomaticPropagationReporter2.isChecked();
+    reporter_.SetEnabled(on);
+    window_.FormStorage1().SaveValue(kPskWindow, kSwitch, on);
+}
+
+void PskReporterCommands::OpenPskReporterMapClick() {
+    const std::optional<LogConfig>& log = window_.CurrentLog().Current();
+    if (OpenUrl)
+        OpenUrl(PskReporter::MapPage(log ? log->CallSign : QString()));
+}
