@@ -19,6 +19,7 @@
 #include "app/QslManagerCommands.h"
 #include "app/QslMarkCommands.h"
 #include "app/ConfirmationServicesCommands.h"
+#include "app/OutsideProgramCommands.h"
 #include "app/LanCommands.h"
 #include "app/QslPrintCommands.h"
 #include "app/OnlineUploadCommands.h"
@@ -176,6 +177,7 @@ void ProgramWiring::ConnectSignals(TfmProgress& progress) {
     };
     downloads_->UploadFileToFtp = [managers = qslManagers_](const QString& file) { managers->UploadFileToFtp(file); };
     new GlobalSetupCommands(*window, progress, *this, *downloads_);
+    new OutsideProgramCommands(adm_, *window);
     (new LanCommands(adm_, *window))->AddSteps(steps_);
     connect(window->DBGrid1, &LogGridView::SortFailed, window,
             [window](const QString& error) { window->Dialogs().ShowError(error); });

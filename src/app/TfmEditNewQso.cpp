@@ -1052,7 +1052,7 @@ void TfmEditNewQso::FrequencyChanged(int hz) {
 
 void TfmEditNewQso::HideUnfinishedItems() {
     // Their windows are not built yet: an item that opens nothing is not offered.
-    for (QAction* item : {&QSLjpg1, &Fldigi2, &Onlinehelp1}) {
+    for (QAction* item : {&QSLjpg1, &Onlinehelp1}) {
         item->setEnabled(false);
         item->setVisible(false);
     }

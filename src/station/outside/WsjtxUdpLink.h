@@ -1,0 +1,58 @@
+#pragma once
+
+#include "station/outside/EntryHandOver.h"
+#include "station/outside/WsjtxMessage.h"
+
+#include <QHostAddress>
+#include <QObject>
+#include <QStringList>
+#include <QUdpSocket>
+
+// WSJT-X on the entry: its Status datagrams bring the DX call, mode and the
+// report it sends; Decodes of the DX answering the operator bring the
+// report received and the locator; "QSO Logged" and "Logged ADIF" (both come
+// for one contact) complete the entry and save it once.
+class WsjtxUdpLink : public QObject {
+    Q_OBJECT
+public:
+    static constexpr quint16 DefaultPort = 2237;
+
+    WsjtxUdpLink(OutsideEntry& entry, QString& currentModeText, QObject* parent = nullptr);
+
+    // False (with Problem) when the port is taken.
+    bool Listen(const QHostAddress& address, quint16 port = DefaultPort);
+    void Close();
+    bool IsListening() const { return socket_.state() == QAbstractSocket::BoundState; }
+    quint16 Port() const { return socket_.localPort(); }
+
+    void Handle(const WsjtxMessage& message);
+
+    // What is kept of the contact under way.
+    struct Pending {
+        QString Call;
+        QString Grid;
+        QString ReportReceived = QStringLiteral("-10");
+        QString ReportSent = QStringLiteral("-10");
+    };
+    const Pending& Exchange() const { return pending_; }
+
+signals:
+    void Problem(const QString& text);
+    // A datagram of WSJT-X arrived (the link is alive).
+    void Heard();
+
+private:
+    void Read();
+    void OnStatus(const WsjtxMessage& message);
+    void OnDecode(const WsjtxMessage& message);
+    void OnLogged(QHash<QString, QString> fields, const QString& key);
+
+    OutsideEntry& entry_;
+    EntryHandOver handOver_;
+    QUdpSocket socket_;
+    QString myCall_;
+    QString dxCall_;
+    Pending pending_;
+    // The contacts saved, so the second datagram of one contact saves nothing.
+    QStringList savedKeys_;
+};

@@ -1,0 +1,98 @@
+#include "ProgramFixture.h"
+#include "WsjtxDatagrams.h"
+#include "app/NewQsoPanel.h"
+#include "app/OutsideProgramCommands.h"
+#include "data/sql/SqlExecutor.h"
+
+#include <QTcpSocket>
+#include <QTest>
+#include <QUdpSocket>
+
+namespace {
+
+// The program with its outside-program ports on free ports of 127.0.0.1.
+class OutsideProgramsProgramTest : public ProgramFixture {
+protected:
+    void StartOnFreePorts() {
+        FormStorage storage;
+        for (const char* port : {"UdpCommandPort", "WsjtxUdpPort", "FldigiLogPort"})
+            storage.SaveValue(QStringLiteral("TfmEditNewQso"), QString::fromLatin1(port), 0);
+        StartProgram();
+        links_ = window_->findChild<OutsideProgramCommands*>();
+        ASSERT_NE(links_, nullptr);
+    }
+
+    qint64 Rows(const QString& where = QStringLiteral("1")) {
+        return adm_->LogWorkQuery()
+            .Scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2").arg(adm_->CurrentLog.LogFileName, where))
+            .toLongLong();
+    }
+
+    static void Send(const QByteArray& datagram, quint16 port) {
+        QUdpSocket socket;
+        socket.writeDatagram(datagram, QHostAddress::LocalHost, port);
+    }
+
+    OutsideProgramCommands* links_ = nullptr;
+};
+
+} // namespace
+
+TEST_F(OutsideProgramsProgramTest, AnUpperCaseAddDatagramSavesTheEntry) {
+    StartOnFreePorts();
+    NewQsoPanel& panel = *window_->NewQSOPanel;
+    panel.Calling.setFocus();
+    QTest::keyClicks(&panel.Calling, "DL1ABC");
+    const quint16 port = links_->CommandPort().Port();
+    Send("add", port);
+    Send("", port);
+    Send("ADD\r\n", port);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Rows() == 1; }, 15000));
+    EXPECT_EQ(Rows("CallSign = 'DL1ABC'"), 1);
+}
+
+TEST_F(OutsideProgramsProgramTest, AContactLoggedInWsjtxIsSavedOnceWithItsGridAndReports) {
+    StartOnFreePorts();
+    links_->WSJTX1.trigger();
+    links_->DetDDEConnectBt.trigger();
+    ASSERT_TRUE(links_->Wsjtx().IsListening());
+    const quint16 port = links_->Wsjtx().Port();
+    NewQsoPanel& panel = *window_->NewQSOPanel;
+    Send(WsjtxDatagram::Status("DL1ABC", "FT8", "-12", "UA3AAA"), port);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return panel.Calling.text() == "DL1ABC"; }, 15000));
+    EXPECT_EQ(panel.Mode.currentText(), "FT8");
+    Send(WsjtxDatagram::Decode("UA3AAA DL1ABC JO62"), port);
+    Send(WsjtxDatagram::Decode("UA3AAA DL1ABC R-07"), port);
+    const QDateTime on(QDate(2024, 5, 4), QTime(18, 30), Qt::UTC);
+    const QByteArray logged = WsjtxDatagram::QsoLogged("DL1ABC", "", "-12", "", on);
+    Send(logged, port);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Rows() == 1; }, 15000));
+    Send(WsjtxDatagram::LoggedAdif("<call:6>DL1ABC <qso_date:8>20240504 <time_on:6>183000 <eor>"), port);
+    Send(logged, port);
+    // A contact after the repeats: it shows the repeats came and went.
+    Send(WsjtxDatagram::Status("OK1XYZ", "FT8", "-03", "UA3AAA"), port);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return panel.Calling.text() == "OK1XYZ"; }, 15000));
+    EXPECT_EQ(Rows(), 1);
+    EXPECT_EQ(Rows("CallSign = 'DL1ABC' AND Grid = 'JO62' AND QSOReportRecived = '-07' AND "
+                   "QSOReportSent = '-12' AND QSOMode = 'FT8'"),
+              1);
+}
+
+TEST_F(OutsideProgramsProgramTest, FldigisLoggedRecordIsSaved) {
+    StartOnFreePorts();
+    window_->Fldigi2.trigger();
+    ASSERT_TRUE(links_->Fldigi().IsListening());
+    const QByteArray record = "&lt;CALL:6&gt;OK1XYZ &lt;MODE:4&gt;RTTY &lt;RST_SENT:3&gt;599 &lt;RST_RCVD:3&gt;579 "
+                              "&lt;GRIDSQUARE:4&gt;JO70 &lt;NAME:4&gt;Petr &lt;EOR&gt;";
+    const QByteArray body = "<?xml version=\"1.0\"?><methodCall><methodName>log.add_record</methodName>"
+                            "<params><param><value>" + record + "</value></param></params></methodCall>";
+    QTcpSocket socket;
+    socket.connectToHost(QHostAddress::LocalHost, links_->Fldigi().Port());
+    ASSERT_TRUE(socket.waitForConnected(10000));
+    socket.write("POST /RPC2 HTTP/1.1\r\nContent-Type: text/xml\r\nContent-Length: " + QByteArray::number(body.size()) +
+                 "\r\n\r\n" + body);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Rows() == 1; }, 15000));
+    EXPECT_EQ(Rows("CallSign = 'OK1XYZ' AND QSOMode = 'RTTY' AND Grid = 'JO70' AND OMName = 'Petr' AND "
+                   "QSOReportSent = '599' AND QSOReportRecived = '579'"),
+              1);
+}
