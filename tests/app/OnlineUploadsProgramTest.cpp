@@ -6,6 +6,7 @@
 #include "FakeUploadService.h"
 #include "ProgramFixture.h"
 #include "SecretFileProbes.h"
+#include "app/NewQsoPanel.h"
 #include "app/OnlineUploadCommands.h"
 #include "data/log/LogList.h"
 #include "logbook/formats/adif/TRangeForm.h"
