@@ -9,6 +9,7 @@
 #include "widgets/FormStorage.h"
 
 #include <QHash>
+#include <QLabel>
 #include <QStatusBar>
 #include <QToolBar>
 
@@ -92,7 +93,16 @@ quint16 OutsideProgramCommands::StoredPort(const QString& name, quint16 byDefaul
 
 void OutsideProgramCommands::ShowProblem(const QString& text) {
     qCWarning(lcApp).noquote() << text;
-    window_.statusBar()->showMessage(text, 15000);
+    // A permanent part of the status bar: a passing message would hide the bar's other notices.
+    if (!problem_) {
+        problem_ = new QLabel(&window_);
+        problem_->setObjectName(QStringLiteral("OutsideLinkProblem"));
+        problem_->setStyleSheet(QStringLiteral("QLabel { color: darkred; }"));
+        window_.statusBar()->addPermanentWidget(problem_);
+    }
+    problem_->setText(text);
+    problem_->setToolTip(text);
+    problem_->show();
 }
 
 void OutsideProgramCommands::DetDDEConnectBtClick() {

@@ -14,6 +14,7 @@
 
 #include <memory>
 
+class QLabel;
 class TAdm;
 class TfmEditNewQso;
 
@@ -56,4 +57,5 @@ private:
     std::unique_ptr<WsjtxUdpLink> wsjtx_;
     FldigiLogServer fldigi_;
     UdpCommandPort commandPort_;
+    QLabel* problem_ = nullptr;
 };

@@ -39,6 +39,8 @@ protected:
         // Lists left by an earlier test of this program.
         TheUserLists() = UserLists();
         dialogs_.modal = CreateLog("Home", "UA3AAA", "KO85");
+        // Programs of test shards running side by side never share a port.
+        FormStorage().SaveValue(QStringLiteral("TfmEditNewQso"), QStringLiteral("UdpCommandPort"), 0);
     }
 
     void TearDown() override { StopProgram(); }
