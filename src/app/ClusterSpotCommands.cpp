@@ -124,15 +124,6 @@ void ClusterSpotCommands::ConnectWebGrid() {
     web_->DxGrid->setItemDelegate(webDelegate_);
     connect(web_->DxGrid, &QAbstractItemView::doubleClicked, this,
             [this](const QModelIndex& index) { HandOverWebSpot(index.row()); });
-    // The telnet grid's current spot is shown as the web grid's is.
-    TelnetSpotGrid* grid = spots_->Grid();
-    connect(grid->TelnetdxGrid.selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this, grid] {
-        const int row = grid->CurrentSourceRow();
-        if (row >= 0) {
-            const TelnetSpot& spot = spots_->Store().Model().Row(row);
-            web_->ShowPickedSpot(spot.DX, spot.Bandname);
-        }
-    });
 }
 
 void ClusterSpotCommands::HandOverWebSpot(int row) {

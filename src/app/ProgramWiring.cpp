@@ -21,7 +21,9 @@
 #include "logbook/qsl/TfmQSLInfo.h"
 #include "app/ReferenceCommands.h"
 #include "app/SatellitePanelCommand.h"
+#include "app/SpotLookupCommands.h"
 #include "app/TelnetClusterCommands.h"
+#include "app/WebClusterCommands.h"
 #include "app/TfmEditNewQso.h"
 #include "app/TfmProgress.h"
 #include "app/WindowColors.h"
@@ -95,7 +97,8 @@ void ProgramWiring::Connect(TfmEditNewQso& window, TfmProgress& progress) {
     new AuxiliaryWindows(window);
     auto* awards = new AwardCommands(adm_, window, reference_.Startup().Finder());
     downloads_->StartAwardFileImport = [awards](const QString& file) { awards->StartAwardFileImport(file); };
-    new AwardStatisticCommands(adm_, window);
+    auto* statistic = new AwardStatisticCommands(adm_, window);
+    new SpotLookupCommands(adm_, window, clusterSpots_->Spots(), window.findChild<WebClusterCommands*>(), statistic);
     ConnectEntryHelpers();
     AddReportSteps();
     modules_.Initialize(steps_);

@@ -920,10 +920,11 @@ void TfmEditNewQso::FinMapTimerTimer() {
     if (NewQSOPanel->HasEnteredCall())
         return; // the entered call owns the info panel
     DBGrid1->viewport()->update();
-    // Spots, the digital-mode window and the band map pick calls of their own
-    // once they exist; here only the log grid's row does.
-    if (FLookupSource != NewQsoEntryState::LookupSourceGridRow)
+    // Spots (and later the digital-mode window and the band map) show their picked calls themselves.
+    if (FLookupSource != NewQsoEntryState::LookupSourceGridRow) {
+        emit PickedCallDue(FLookupSource);
         return;
+    }
     TAdm* adm = Adm();
     const qint64 key = DBGrid1->CurrentKey();
     if (!adm || key < 0)

@@ -185,8 +185,10 @@ void TelnetSpotGrid::ShowHoverHint(const QPoint& at) {
     const QModelIndex cell = proxy_.mapToSource(TelnetdxGrid.indexAt(at));
     if (!cell.isValid() || !HoverHint)
         return;
-    if (const QString hint = HoverHint(store_.Model().Row(cell.row()).DX); !hint.isEmpty())
+    if (const QString hint = HoverHint(store_.Model().Row(cell.row()).DX); !hint.isEmpty()) {
         viewport->setToolTip(QLatin1Char('\n') + hint);
+        emit SpotHovered(cell.row());
+    }
 }
 
 void TelnetSpotGrid::HandOverCurrent() {
