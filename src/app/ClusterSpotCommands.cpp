@@ -20,6 +20,7 @@
 #include "widgets/ColorButton.h"
 #include "widgets/ColorRef.h"
 #include "widgets/FormStorage.h"
+#include "widgets/SourceIndex.h"
 
 #include <QTabWidget>
 #include <QTableView>
@@ -123,7 +124,11 @@ void ClusterSpotCommands::ConnectWebGrid() {
         new SpotColorDelegate(ProgramBandTable(), WebSpotModel::ColDx, WebSpotModel::ColDXCC, web_->DxGrid);
     web_->DxGrid->setItemDelegate(webDelegate_);
     connect(web_->DxGrid, &QAbstractItemView::doubleClicked, this,
-            [this](const QModelIndex& index) { HandOverWebSpot(index.row()); });
+            [this](const QModelIndex& index) {
+                // A group's header row holds no spot.
+                if (const QModelIndex spot = SourceIndexOf(index); spot.isValid())
+                    HandOverWebSpot(spot.row());
+            });
 }
 
 void ClusterSpotCommands::HandOverWebSpot(int row) {

@@ -19,6 +19,7 @@
 #include "widgets/FormStorage.h"
 #include "widgets/GridColumnsDialog.h"
 #include "widgets/GridGroupPanel.h"
+#include "widgets/SourceIndex.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -55,7 +56,7 @@ protected:
     }
 
     QModelIndex CallCell(TelnetSpotGrid& grid, const QString& call) {
-        const QAbstractItemModel& shown = grid.Proxy();
+        const QAbstractItemModel& shown = *grid.TelnetdxGrid.model();
         for (int row = 0; row < shown.rowCount(); ++row) {
             const QModelIndex cell = shown.index(row, TelnetSpotModel::ColDX);
             if (cell.data().toString() == call)
@@ -332,17 +333,23 @@ TEST_F(ClusterSpotsProgramTest, TheWebGridGroupsByAPickedColumnAndColumnsCustomi
     web->ToolButton14.trigger();
     ASSERT_TRUE(web->DxGroupPanel->isVisible());
     web->DxGroupPanel->GroupBy(WebSpotModel::ColFreq);
-    const auto column = [&](int which) {
+    // The spots' rows, and the group header rows over them.
+    const auto column = [&](int which, bool headers = false) {
         QStringList values;
-        for (int row = 0; row < grid.model()->rowCount(); ++row)
-            values << grid.model()->index(row, which).data().toString();
+        for (int row = 0; row < grid.model()->rowCount(); ++row) {
+            const QModelIndex cell = grid.model()->index(row, which);
+            if (cell.data(GroupRowsProxy::GroupHeaderRole).toBool() == headers)
+                values << cell.data().toString();
+        }
         return values;
     };
     EXPECT_EQ(column(WebSpotModel::ColDx), QStringList({"ZL2XYZ", "JA2XYZ", "VK2XYZ"}))
         << "frequencies group by value, not by text";
+    EXPECT_EQ(column(0, true), QStringList({"Freq: 7012.0 (1)", "Freq: 14031.2 (1)", "Freq: 21012.0 (1)"}));
     // A row keeps its own status when the rows move.
-    EXPECT_EQ(grid.model()->index(1, WebSpotModel::ColDXCC).data(TelnetSpotModel::StatusRole),
-              static_cast<WebSpotModel*>(grid.model())->FactsOf(1)->DXCC);
+    const QModelIndex ja = grid.model()->index(3, WebSpotModel::ColDXCC);
+    ASSERT_EQ(ja.siblingAtColumn(WebSpotModel::ColDx).data().toString(), "JA2XYZ");
+    EXPECT_EQ(ja.data(TelnetSpotModel::StatusRole), web->Spots().FactsOf(SourceIndexOf(ja).row())->DXCC);
     web->ShowWebSpots();
     EXPECT_EQ(column(WebSpotModel::ColDx), QStringList({"ZL2XYZ", "JA2XYZ", "VK2XYZ"}))
         << "a new load keeps the grouping";
