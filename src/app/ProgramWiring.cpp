@@ -24,6 +24,8 @@
 #include "app/SpotLookupCommands.h"
 #include "app/TelnetClusterCommands.h"
 #include "app/WebClusterCommands.h"
+#include "cluster/spots/ClusterSpots.h"
+#include "cluster/spots/TelnetSpotGrid.h"
 #include "app/TfmEditNewQso.h"
 #include "app/TfmProgress.h"
 #include "app/WindowColors.h"
@@ -94,6 +96,9 @@ void ProgramWiring::Connect(TfmEditNewQso& window, TfmProgress& progress) {
     clusterSpots_->AttachTo(telnet_->Panel());
     desktop_ = new MainWindowDesktop(window, steps_);
     colors_ = new WindowColors(window, steps_);
+    colors_->FollowLogFont(clusterSpots_->Spots().Grid()->TelnetdxGrid, QStringLiteral("TelnetdxGrid.Font"));
+    if (auto* web = window.findChild<WebClusterCommands*>(); web && web->DxGrid)
+        colors_->FollowLogFont(*web->DxGrid, QStringLiteral("DxGrid.Font"));
     new AuxiliaryWindows(window);
     auto* awards = new AwardCommands(adm_, window, reference_.Startup().Finder());
     downloads_->StartAwardFileImport = [awards](const QString& file) { awards->StartAwardFileImport(file); };

@@ -7,6 +7,7 @@
 #include "app/ClusterSpotCommands.h"
 #include "app/NewQsoPanel.h"
 #include "app/WebClusterCommands.h"
+#include "app/WindowColors.h"
 #include "cluster/spots/ClusterSpots.h"
 #include "cluster/spots/TelnetSpotGrid.h"
 #include "cluster/spots/TelnetSpotStore.h"
@@ -364,3 +365,26 @@ TEST_F(ClusterSpotsProgramTest, TheWebGridGroupsByAPickedColumnAndColumnsCustomi
 }
 
 } // namespace
+
+// "Log font" reaches both spot grids, and the next start shows them in it.
+TEST_F(ClusterSpotsProgramTest, TheSpotGridsTakeTheLogFontAndKeepIt) {
+    StartProgram();
+    const QFont chosen(QStringLiteral("DejaVu Serif"), 15);
+    program_->Colors()->ChooseFont = [chosen](const QFont&) { return std::optional<QFont>(chosen); };
+    program_->Colors()->Gridfontcolor.trigger();
+    const auto spotGrids = [this] {
+        return std::array<QTableView*, 2>{&program_->ClusterSpots()->Spots().Grid()->TelnetdxGrid,
+                                          window_->findChild<WebClusterCommands*>()->DxGrid};
+    };
+    for (QTableView* grid : spotGrids())
+        EXPECT_EQ(grid->font().pointSize(), 15) << grid->objectName().toStdString();
+    EXPECT_EQ(window_->FormStorage1().ReadValue("TfmEditNewQso", "TelnetdxGrid.Font", QString()).toString(),
+              chosen.toString());
+    StopProgram();
+
+    StartProgram();
+    for (QTableView* grid : spotGrids()) {
+        EXPECT_EQ(grid->font().pointSize(), 15) << grid->objectName().toStdString();
+        EXPECT_EQ(grid->font().family(), chosen.family());
+    }
+}
