@@ -31,6 +31,7 @@ void TelnetSpotStore::LoadToTelnetDxClaster(bool refilter, const QStringList& li
     lookups_.BeginBatch();
     if (settings_.ShowTableData)
         JudgeStoredSpots(refilter);
+    model_.BeginAppends();
     for (qsizetype i = 0; i < lines.size(); ++i) {
         try {
             StoreLine(lines[i], i == lines.size() - 1);
@@ -38,6 +39,7 @@ void TelnetSpotStore::LoadToTelnetDxClaster(bool refilter, const QStringList& li
             qCWarning(lcCluster, "A spot line was dropped: %s", qUtf8Printable(CurrentExceptionText()));
         }
     }
+    model_.EndAppends();
     emit BatchLoaded();
     if (BandMap)
         BandMap->DeleteOldSpots();
@@ -173,7 +175,7 @@ void TelnetSpotStore::Fold(const TelnetSpot& spot) {
         model_.Replace(found.value(), spot);
         return;
     }
-    foldRows_.insert(key, model_.rowCount());
+    foldRows_.insert(key, model_.StoredCount());
     model_.Append(spot);
 }
 
