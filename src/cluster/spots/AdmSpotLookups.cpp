@@ -37,11 +37,13 @@ SpotWorked AdmSpotLookups::GetWorkedMark(const QString& call, const QString& ban
         // A long session meets many calls; the answers are few bytes each, but not without end.
         if (worked_.size() > 100000)
             ForgetWorked();
-        auto contacts = contacts_.constFind(callKey);
-        if (contacts == contacts_.constEnd())
-            contacts = contacts_.insert(callKey, marks_->NewestOfCall(call));
+        auto kept = contacts_.constFind(callKey);
+        if (kept == contacts_.constEnd())
+            kept = contacts_.insert(callKey, marks_->NewestOfCall(call));
+        // A copy: the worked index built on the first question forgets the kept answers.
+        const WorkedMarkLookup::CallContacts contacts = kept.value();
         Worked answer;
-        answer.Answer = marks_->GetWorkedMark(call, band, mode, answer.NeedToWork, contacts.value());
+        answer.Answer = marks_->GetWorkedMark(call, band, mode, answer.NeedToWork, contacts);
         found = worked_.insert(key, answer);
     }
     SpotWorked worked;
