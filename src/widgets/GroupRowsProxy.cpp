@@ -210,6 +210,16 @@ Qt::ItemFlags GroupRowsProxy::flags(const QModelIndex& index) const {
     return QAbstractProxyModel::flags(index);
 }
 
+QVariant GroupRowsProxy::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (!sourceModel())
+        return {};
+    // Columns are the source's one to one, whatever the first row is.
+    if (orientation == Qt::Horizontal)
+        return sourceModel()->headerData(section, orientation, role);
+    const QModelIndex source = mapToSource(index(section, 0));
+    return source.isValid() ? sourceModel()->headerData(source.row(), orientation, role) : QVariant();
+}
+
 void GroupRowsProxy::sort(int column, Qt::SortOrder order) {
     if (sourceModel())
         sourceModel()->sort(column, order);

@@ -33,6 +33,7 @@ public:
     QModelIndex mapFromSource(const QModelIndex& sourceIndex) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     // Sorting is the source's: the groups keep its order inside them.
     void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
 

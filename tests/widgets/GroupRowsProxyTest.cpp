@@ -60,6 +60,7 @@ TEST_F(GroupRowsProxyTest, GroupsStandInValueOrderWithAHeaderOverEach) {
     EXPECT_EQ(Shown(), QStringList({"[Band: 1.8 (1)]", "K1ABC", "[Band: 7 (1)]", "ZL1ABC", "[Band: 14 (2)]",
                                     "JA1ABC", "VK2ABC"}));
     EXPECT_TRUE(proxy_.IsGroupRow(0));
+    EXPECT_EQ(proxy_.headerData(1, Qt::Horizontal).toString(), "Band") << "a header row first keeps the captions";
     EXPECT_FALSE(SourceIndexOf(proxy_.index(0, 0)).isValid()) << "a header row holds no source row";
     EXPECT_FALSE(proxy_.flags(proxy_.index(0, 0)).testFlag(Qt::ItemIsSelectable));
     EXPECT_EQ(SourceIndexOf(proxy_.index(6, 0)).data().toString(), "VK2ABC");
