@@ -388,3 +388,31 @@ TEST_F(ClusterSpotsProgramTest, TheSpotGridsTakeTheLogFontAndKeepIt) {
         EXPECT_EQ(grid->font().family(), chosen.family());
     }
 }
+
+// Grouped by band, the DX page shows a header over each band; a double-click
+// on a header hands nothing over, one on a spot below it hands that spot over.
+TEST_F(ClusterSpotsProgramTest, AGroupHeaderRowIsNoSpot) {
+    StartProgram();
+    ClusterSpots& spots = program_->ClusterSpots()->Spots();
+    TelnetSpotGrid& grid = *spots.Grid();
+    TelnetPanel2* cluster = window_->findChild<TelnetPanel2*>();
+    ASSERT_NE(cluster, nullptr);
+    cluster->TelnetPageControl.setCurrentWidget(&cluster->TabSheet6);
+    QTRY_VERIFY_WITH_TIMEOUT(grid.TelnetdxGrid.isVisible(), 5000);
+    grid.GroupPanel.GroupBy(TelnetSpotModel::ColBandname);
+    spots.LoadToTelnetDxClaster({Line(QStringLiteral("SP5XYZ"), QStringLiteral("14025.5"), QStringLiteral("JA1ABC")),
+                                 Line(QStringLiteral("SP5XYZ"), QStringLiteral("7010.0"), QStringLiteral("ZL1ABC"))});
+    QAbstractItemModel& shown = *grid.TelnetdxGrid.model();
+    ASSERT_EQ(shown.rowCount(), 4);
+    EXPECT_EQ(shown.index(0, 0).data().toString(), "Band: 7 (1)");
+    EXPECT_EQ(grid.TelnetdxGrid.columnSpan(0, 0), shown.columnCount());
+    const auto doubleClick = [&](int row) {
+        const QRect cell = grid.TelnetdxGrid.visualRect(shown.index(row, TelnetSpotModel::ColDX));
+        QTest::mouseClick(grid.TelnetdxGrid.viewport(), Qt::LeftButton, {}, cell.center());
+        QTest::mouseDClick(grid.TelnetdxGrid.viewport(), Qt::LeftButton, {}, cell.center());
+    };
+    doubleClick(2);
+    EXPECT_TRUE(window_->NewQSOPanel->Calling.text().isEmpty());
+    doubleClick(3);
+    EXPECT_EQ(window_->NewQSOPanel->Calling.text(), "JA1ABC");
+}
