@@ -9,6 +9,7 @@
 #include "core/BandTable.h"
 #include "core/CallsignRules.h"
 #include "core/FrequencyConversion.h"
+#include "core/SharedRecords.h"
 #include "data/TAdm.h"
 #include "data/log/LogSortOrder.h"
 #include "data/log/LogTableWriter.h"
@@ -58,7 +59,7 @@ AwardStatisticCommands::AwardStatisticCommands(TAdm& adm, TfmEditNewQso& window)
 
     TfmNewQSOawardsstatisticN::Host host;
     host.EnteredCall = [this] { return window_.NewQSOPanel ? window_.NewQSOPanel->Calling.text() : QString(); };
-    host.Values = [this](int source, const QString&) { return Values(source); };
+    host.Values = [this](int source, const QString& call) { return Values(source, call); };
     host.CurrentTable = [this] { return window_.LogModel().IsOpen() ? adm_.CurrentLog.LogFileName : QString(); };
     host.BandColumns = [] { return StatisticBandColumns(); };
     statistic_ = new TfmNewQSOawardsstatisticN(adm_.LogWorkQuery(), adm_.AwardsWorkQuery(), window.FormStorage1(),
@@ -229,7 +230,38 @@ void AwardStatisticCommands::ShowRowStatistic() {
                               QString::number(row->DigiBand, 'g', 10), row->QSOMode);
 }
 
-QMap<QString, QString> AwardStatisticCommands::Values(int source) const {
+void AwardStatisticCommands::ShowPickedCallStatistic(const QString& call, const QString& band,
+                                                     const QString& mode) {
+    if (statistic_)
+        statistic_->ShowStatistic(TfmNewQSOawardsstatisticN::Other, call.trimmed(), band, mode);
+}
+
+QMap<QString, QString> AwardStatisticCommands::PickedCallValues(const QString& call) const {
+    // A spot brings only its call: what the award needs comes from its territory.
+    TFindTerritory territory;
+    if (call.isEmpty() || !adm_.FindTerritory(call, QDate::currentDate(), territory))
+        return {};
+    return {{"CallSign", call},
+            {"DXCCPrefix", territory.ARRLPrefix},
+            {"MainPrefix", territory.Prefix},
+            {"OMQTH", QString()},
+            {"State", QString()},
+            {"State1", QString()},
+            {"State2", QString()},
+            {"State3", QString()},
+            {"State4", QString()},
+            {"Grid", QString()},
+            {"IOTA", QString()},
+            {"CQZone", territory.CQZone},
+            {"ITUZone", territory.ITUZone},
+            {"WPX", GetWpxPrefix(call)},
+            {"DXCC", QString::number(territory.DXCC)},
+            {"Call", BaseCall(call)}};
+}
+
+QMap<QString, QString> AwardStatisticCommands::Values(int source, const QString& call) const {
+    if (source == TfmNewQSOawardsstatisticN::Other)
+        return PickedCallValues(call);
     QMap<QString, QString> values;
     if (source == TfmNewQSOawardsstatisticN::EntryPanel) {
         const NewQsoPanel* panel = window_.NewQSOPanel;

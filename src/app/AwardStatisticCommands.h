@@ -28,6 +28,9 @@ public:
     TfmNewQSOawardsstatisticN* Window() const { return statistic_; }
     TfmAwardsUnitNew* Manager() const { return manager_; }
     QScrollArea* cbStatistic = nullptr;
+    // A call picked outside the entry and the log (a spot): its standing on
+    // the spot's band and mode; the entered call keeps the page while there is one.
+    void ShowPickedCallStatistic(const QString& call, const QString& band, const QString& mode);
 
 private:
     void NewQSOawardsstatisticExecute();
@@ -38,7 +41,8 @@ private:
     void AddDistrictButtons();
     void ShowEntryStatistic();
     void ShowRowStatistic();
-    QMap<QString, QString> Values(int source) const;
+    QMap<QString, QString> Values(int source, const QString& call) const;
+    QMap<QString, QString> PickedCallValues(const QString& call) const;
     void MarkMissingValue(const QString& field);
     void ClearMarks();
 

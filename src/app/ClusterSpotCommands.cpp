@@ -20,6 +20,7 @@
 #include "widgets/ColorButton.h"
 #include "widgets/ColorRef.h"
 #include "widgets/FormStorage.h"
+#include "widgets/SourceIndex.h"
 
 #include <QTabWidget>
 #include <QTableView>
@@ -123,16 +124,11 @@ void ClusterSpotCommands::ConnectWebGrid() {
         new SpotColorDelegate(ProgramBandTable(), WebSpotModel::ColDx, WebSpotModel::ColDXCC, web_->DxGrid);
     web_->DxGrid->setItemDelegate(webDelegate_);
     connect(web_->DxGrid, &QAbstractItemView::doubleClicked, this,
-            [this](const QModelIndex& index) { HandOverWebSpot(index.row()); });
-    // The telnet grid's current spot is shown as the web grid's is.
-    TelnetSpotGrid* grid = spots_->Grid();
-    connect(grid->TelnetdxGrid.selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this, grid] {
-        const int row = grid->CurrentSourceRow();
-        if (row >= 0) {
-            const TelnetSpot& spot = spots_->Store().Model().Row(row);
-            web_->ShowPickedSpot(spot.DX, spot.Bandname);
-        }
-    });
+            [this](const QModelIndex& index) {
+                // A group's header row holds no spot.
+                if (const QModelIndex spot = SourceIndexOf(index); spot.isValid())
+                    HandOverWebSpot(spot.row());
+            });
 }
 
 void ClusterSpotCommands::HandOverWebSpot(int row) {

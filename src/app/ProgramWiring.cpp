@@ -28,7 +28,11 @@
 #include "app/ReferenceCommands.h"
 #include "app/SatellitePanelCommand.h"
 #include "app/SpotSendCommands.h"
+#include "app/SpotLookupCommands.h"
 #include "app/TelnetClusterCommands.h"
+#include "app/WebClusterCommands.h"
+#include "cluster/spots/ClusterSpots.h"
+#include "cluster/spots/TelnetSpotGrid.h"
 #include "app/TfmEditNewQso.h"
 #include "app/TfmProgress.h"
 #include "app/WindowColors.h"
@@ -102,10 +106,14 @@ void ProgramWiring::Connect(TfmEditNewQso& window, TfmProgress& progress) {
     new BandMapCommands(adm_, window, *clusterSpots_, telnet_->Panel(), *station_, logbook_);
     desktop_ = new MainWindowDesktop(window, steps_);
     colors_ = new WindowColors(window, steps_);
+    colors_->FollowLogFont(clusterSpots_->Spots().Grid()->TelnetdxGrid, QStringLiteral("TelnetdxGrid.Font"));
+    if (auto* web = window.findChild<WebClusterCommands*>(); web && web->DxGrid)
+        colors_->FollowLogFont(*web->DxGrid, QStringLiteral("DxGrid.Font"));
     new AuxiliaryWindows(window);
     auto* awards = new AwardCommands(adm_, window, reference_.Startup().Finder());
     downloads_->StartAwardFileImport = [awards](const QString& file) { awards->StartAwardFileImport(file); };
-    new AwardStatisticCommands(adm_, window);
+    auto* statistic = new AwardStatisticCommands(adm_, window);
+    new SpotLookupCommands(adm_, window, clusterSpots_->Spots(), window.findChild<WebClusterCommands*>(), statistic);
     ConnectEntryHelpers();
     AddReportSteps();
     modules_.Initialize(steps_);

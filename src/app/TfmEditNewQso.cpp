@@ -918,12 +918,14 @@ void TfmEditNewQso::FinMapTimerTimer() {
     if (NewQSOPanel->HasEnteredCall())
         return; // the entered call owns the info panel
     DBGrid1->viewport()->update();
-    // Spots, the digital-mode window and the band map pick calls of their own
-    // once they exist; here only the log grid's row does.
+    // Spots and the band map show their picked calls themselves (the
+    // digital-mode window will too).
     if (FLookupSource == NewQsoEntryState::LookupSourceBandMap && ShowBandMapCall)
         return ShowBandMapCall();
-    if (FLookupSource != NewQsoEntryState::LookupSourceGridRow)
+    if (FLookupSource != NewQsoEntryState::LookupSourceGridRow) {
+        emit PickedCallDue(FLookupSource);
         return;
+    }
     TAdm* adm = Adm();
     const qint64 key = DBGrid1->CurrentKey();
     if (!adm || key < 0)

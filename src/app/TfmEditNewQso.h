@@ -284,6 +284,11 @@ public slots:
     // Another start of the program asked this one to come to the front.
     void BringToFront();
 
+signals:
+    // FinMapTimer fired for a call picked outside the log grid (FLookupSource
+    // names where) while no call is entered.
+    void PickedCallDue(int source);
+
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;

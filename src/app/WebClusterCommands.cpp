@@ -134,11 +134,6 @@ void WebClusterCommands::BuildPanel() {
     DxGroupPanel = new GridGroupPanel(*DxGrid, DxClasterPanel);
     layout->addWidget(DxGroupPanel);
     layout->addWidget(DxGrid, 1);
-    connect(DxGrid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex& current) {
-                if (current.isValid())
-                    PickWebSpot(current.row());
-            });
     pages->addTab(DxClasterPanel, QStringLiteral("www Dx cluster"));
 }
 
@@ -245,28 +240,6 @@ void WebClusterCommands::ShowWebSpots() {
                                       [](const WebSpot& a, const WebSpot& b) { return a.id < b.id; });
     if (top != shown.end())
         DxGrid->setCurrentIndex(spots_.index(int(top - shown.begin()), WebSpotModel::ColDx));
-}
-
-void WebClusterCommands::PickWebSpot(int row) {
-    if (row < 0 || row >= spots_.Spots().size())
-        return;
-    const WebSpot& spot = spots_.Spots()[row];
-    ShowPickedSpot(spot.DX.trimmed(), FrequencyToDigiBand(spot.Freq.trimmed()));
-}
-
-void WebClusterCommands::ShowPickedSpot(const QString& dx, const QString& band) {
-    NewQsoPanel* panel = main_.NewQSOPanel;
-    if (!panel || panel->HasEnteredCall())
-        return;
-    CallAnalysis& analysis = panel->Analysis();
-    if (dx.isEmpty() || dx == analysis.FLastPickedCall)
-        return;
-    analysis.FLastPickedCall = dx;
-    CallAnalysis::PickedCall picked;
-    picked.LookupCall = dx;
-    picked.Call = dx;
-    analysis.ShowCallInfo(picked, {main_.FHomeLatitude, main_.FHomeLongitude});
-    callbook_.ShowCallPicture(dx, band + QStringLiteral(" -"));
 }
 
 void WebClusterCommands::SetWebControlsEnabled(bool enabled) {

@@ -59,11 +59,6 @@ public:
     void ShowWebSpots();
     // The web spots are emptied (the next page loads them again) and the grid's columns window opens.
     void CustomizeColumns();
-    // A spot row picked while no call is entered: its DX in the info panel and its picture.
-    void PickWebSpot(int row);
-    // A spot picked in any spot grid while no call is entered: the call in the
-    // info panel and its picture (band: MHz text).
-    void ShowPickedSpot(const QString& dx, const QString& band);
 
     // The entry's frequency in kHz with one decimal: the rig's when it reports one.
     QString EntryFrequencyText() const;

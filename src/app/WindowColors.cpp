@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QColorDialog>
 #include <QFontDialog>
+#include <QHeaderView>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -120,6 +121,14 @@ void WindowColors::RestoreStored() {
             ColorFromColorRef(storage.ReadValue(kWindow, QStringLiteral("DBGrid1.FontColor"), 0).toInt()));
 }
 
+void WindowColors::FollowLogFont(QTableView& grid, const QString& key) {
+    const QString stored = window_.FormStorage1().ReadValue(kWindow, key, QString()).toString();
+    QFont font;
+    if (!stored.isEmpty() && font.fromString(stored))
+        grid.setFont(font);
+    fontFollowers_ << std::pair{QPointer<QTableView>(&grid), key};
+}
+
 void WindowColors::SetGridTextColor(const QColor& color) {
     SetColorRole(*window_.DBGrid1, QPalette::Text, color);
     window_.FormStorage1().SaveValue(kWindow, QStringLiteral("DBGrid1.FontColor"), ColorRefFromColor(color));
@@ -145,6 +154,14 @@ void WindowColors::ApplyWindowColor(const QColor& color) {
         grid->setStyleSheet(sheet);
     }
     previous.setFont(log.font());
+    for (const auto& [grid, key] : std::as_const(fontFollowers_)) {
+        if (grid) {
+            grid->setFont(log.font());
+            // Rows as high as the log grid's for the font.
+            grid->verticalHeader()->setDefaultSectionSize(grid->fontMetrics().height() + 6);
+            window_.FormStorage1().SaveValue(kWindow, key, log.font().toString());
+        }
+    }
     // The rows are painted by the models, whatever colours a skin gives the views.
     window_.LogModel().SetGridColor(ColorRefFromColor(color), ColorRefFromColor(gridFontColor_));
     if (window_.PreviousContacts)

@@ -6,10 +6,12 @@
 #include <QColor>
 #include <QFont>
 #include <QObject>
+#include <QPointer>
 
 #include <functional>
 #include <optional>
 
+class QTableView;
 class StepRegistry;
 class TfmEditNewQso;
 
@@ -39,6 +41,9 @@ public:
     void ApplyWindowColor(const QColor& color);
     void SetInfoPanelFontColor(const QColor& color);
     QColor GridFontColor() const { return gridFontColor_; }
+    // A spot grid takes the log font whenever the log grids are coloured; its
+    // font is kept under key and comes back at the next start.
+    void FollowLogFont(QTableView& grid, const QString& key);
 
     void GridBkgndColorClick();
     void GridfontcolorClick();
@@ -54,4 +59,5 @@ private:
     TfmEditNewQso& window_;
     SkinManager skins_;
     QColor gridFontColor_;
+    QList<std::pair<QPointer<QTableView>, QString>> fontFollowers_;
 };

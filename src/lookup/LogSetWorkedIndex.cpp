@@ -8,6 +8,7 @@
 #include "lookup/LookupLogging.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QElapsedTimer>
 
 #include <limits>
@@ -121,9 +122,18 @@ void LogSetWorkedIndex::LogRowsChanged(const QString& table) {
     Build(log);
 }
 
+QDate LogSetWorkedIndex::Today() const {
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    if (!today_.isValid() || now < todayReadAt_ || now - todayReadAt_ >= 1000) {
+        today_ = QDate::currentDate();
+        todayReadAt_ = now;
+    }
+    return today_;
+}
+
 LogSetWorkedIndex::Country LogSetWorkedIndex::CountryOf(const QString& call) const {
     TFindTerritory territory;
-    if (!adm_.FindTerritory(call.trimmed(), QDate::currentDate(), territory))
+    if (!adm_.FindTerritory(call.trimmed(), Today(), territory))
         return {};
     const int showValidDx = showValidDx_ ? showValidDx_() : 0;
     const ValidDxFilter filter = showValidDx == 1   ? ValidDxFilter::NotValid

@@ -5,6 +5,7 @@
 #include "data/log/LogConfig.h"
 #include "lookup/WorkedIndex.h"
 
+#include <QDate>
 #include <QObject>
 #include <QStringList>
 #include <QTimer>
@@ -65,6 +66,9 @@ private:
         ValidDxFilter Filter = ValidDxFilter::All;
     };
     Country CountryOf(const QString& call) const;
+    // Today's date, read from the clock at most once a second: the local
+    // date is dear to read, and a busy cluster asks for many calls a second.
+    QDate Today() const;
     bool InSet(const QString& table) const;
     // Reads the log set that Build asked for, if it is not read yet.
     void BuildPending();
@@ -77,4 +81,6 @@ private:
     std::optional<LogConfig> pending_;
     std::optional<LogConfig> built_; // the log whose set was read last
     QTimer pendingTimer_;
+    mutable QDate today_;
+    mutable qint64 todayReadAt_ = 0;
 };

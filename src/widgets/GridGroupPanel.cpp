@@ -18,12 +18,31 @@ GridGroupPanel::GridGroupPanel(QTableView& grid, QWidget* parent)
     connect(&GroupColumn, &QComboBox::activated, this, [this](int index) {
         GroupBy(GroupColumn.itemData(index).toInt());
     });
-    // A model that reloads its rows loses their order; the groups are drawn again.
+    connect(&Rows, &GroupRowsProxy::GroupsChanged, this, &GridGroupPanel::SpanHeaderRows);
     if (QAbstractItemModel* model = grid.model())
-        connect(model, &QAbstractItemModel::modelReset, this, [this] {
-            if (GroupedColumn() >= 0)
-                GroupBy(GroupedColumn());
-        });
+        SetSourceModel(model);
+}
+
+void GridGroupPanel::SetSourceModel(QAbstractItemModel* source) {
+    Rows.setSourceModel(source);
+    if (grid_)
+        grid_->setModel(&Rows);
+    // A model that reloads its rows loses their order; the groups are sorted again.
+    connect(source, &QAbstractItemModel::modelReset, this, [this] {
+        if (GroupedColumn() >= 0)
+            GroupBy(GroupedColumn());
+    });
+}
+
+void GridGroupPanel::SpanHeaderRows() {
+    if (!grid_)
+        return;
+    grid_->clearSpans();
+    const int columns = Rows.columnCount();
+    for (int row = 0; columns > 1 && Rows.GroupColumn() >= 0 && row < Rows.rowCount(); ++row) {
+        if (Rows.IsGroupRow(row))
+            grid_->setSpan(row, 0, 1, columns);
+    }
 }
 
 void GridGroupPanel::FillColumns() {
@@ -56,6 +75,7 @@ void GridGroupPanel::GroupBy(int column) {
     if (GroupColumn.count() == 0)
         FillColumns();
     GroupColumn.setCurrentIndex(std::max(0, GroupColumn.findData(column)));
+    Rows.SetGroupColumn(GroupedColumn());
     if (!grid_ || column < 0)
         return;
     // A hidden column still groups; it is shown so the operator sees the groups' values.

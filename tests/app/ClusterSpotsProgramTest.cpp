@@ -7,6 +7,7 @@
 #include "app/ClusterSpotCommands.h"
 #include "app/NewQsoPanel.h"
 #include "app/WebClusterCommands.h"
+#include "app/WindowColors.h"
 #include "cluster/spots/ClusterSpots.h"
 #include "cluster/spots/TelnetSpotGrid.h"
 #include "cluster/spots/TelnetSpotStore.h"
@@ -19,6 +20,7 @@
 #include "widgets/FormStorage.h"
 #include "widgets/GridColumnsDialog.h"
 #include "widgets/GridGroupPanel.h"
+#include "widgets/SourceIndex.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -55,7 +57,7 @@ protected:
     }
 
     QModelIndex CallCell(TelnetSpotGrid& grid, const QString& call) {
-        const QAbstractItemModel& shown = grid.Proxy();
+        const QAbstractItemModel& shown = *grid.TelnetdxGrid.model();
         for (int row = 0; row < shown.rowCount(); ++row) {
             const QModelIndex cell = shown.index(row, TelnetSpotModel::ColDX);
             if (cell.data().toString() == call)
@@ -329,17 +331,23 @@ TEST_F(ClusterSpotsProgramTest, TheWebGridGroupsByAPickedColumnAndColumnsCustomi
     web->ToolButton14.trigger();
     ASSERT_TRUE(web->DxGroupPanel->isVisible());
     web->DxGroupPanel->GroupBy(WebSpotModel::ColFreq);
-    const auto column = [&](int which) {
+    // The spots' rows, and the group header rows over them.
+    const auto column = [&](int which, bool headers = false) {
         QStringList values;
-        for (int row = 0; row < grid.model()->rowCount(); ++row)
-            values << grid.model()->index(row, which).data().toString();
+        for (int row = 0; row < grid.model()->rowCount(); ++row) {
+            const QModelIndex cell = grid.model()->index(row, which);
+            if (cell.data(GroupRowsProxy::GroupHeaderRole).toBool() == headers)
+                values << cell.data().toString();
+        }
         return values;
     };
     EXPECT_EQ(column(WebSpotModel::ColDx), QStringList({"ZL2XYZ", "JA2XYZ", "VK2XYZ"}))
         << "frequencies group by value, not by text";
+    EXPECT_EQ(column(0, true), QStringList({"Freq: 7012.0 (1)", "Freq: 14031.2 (1)", "Freq: 21012.0 (1)"}));
     // A row keeps its own status when the rows move.
-    EXPECT_EQ(grid.model()->index(1, WebSpotModel::ColDXCC).data(TelnetSpotModel::StatusRole),
-              static_cast<WebSpotModel*>(grid.model())->FactsOf(1)->DXCC);
+    const QModelIndex ja = grid.model()->index(3, WebSpotModel::ColDXCC);
+    ASSERT_EQ(ja.siblingAtColumn(WebSpotModel::ColDx).data().toString(), "JA2XYZ");
+    EXPECT_EQ(ja.data(TelnetSpotModel::StatusRole), web->Spots().FactsOf(SourceIndexOf(ja).row())->DXCC);
     web->ShowWebSpots();
     EXPECT_EQ(column(WebSpotModel::ColDx), QStringList({"ZL2XYZ", "JA2XYZ", "VK2XYZ"}))
         << "a new load keeps the grouping";
@@ -354,3 +362,54 @@ TEST_F(ClusterSpotsProgramTest, TheWebGridGroupsByAPickedColumnAndColumnsCustomi
 }
 
 } // namespace
+
+// "Log font" reaches both spot grids, and the next start shows them in it.
+TEST_F(ClusterSpotsProgramTest, TheSpotGridsTakeTheLogFontAndKeepIt) {
+    StartProgram();
+    const QFont chosen(QStringLiteral("DejaVu Serif"), 15);
+    program_->Colors()->ChooseFont = [chosen](const QFont&) { return std::optional<QFont>(chosen); };
+    program_->Colors()->Gridfontcolor.trigger();
+    const auto spotGrids = [this] {
+        return std::array<QTableView*, 2>{&program_->ClusterSpots()->Spots().Grid()->TelnetdxGrid,
+                                          window_->findChild<WebClusterCommands*>()->DxGrid};
+    };
+    for (QTableView* grid : spotGrids())
+        EXPECT_EQ(grid->font().pointSize(), 15) << grid->objectName().toStdString();
+    EXPECT_EQ(window_->FormStorage1().ReadValue("TfmEditNewQso", "TelnetdxGrid.Font", QString()).toString(),
+              chosen.toString());
+    StopProgram();
+
+    StartProgram();
+    for (QTableView* grid : spotGrids()) {
+        EXPECT_EQ(grid->font().pointSize(), 15) << grid->objectName().toStdString();
+        EXPECT_EQ(grid->font().family(), chosen.family());
+    }
+}
+
+// Grouped by band, the DX page shows a header over each band; a double-click
+// on a header hands nothing over, one on a spot below it hands that spot over.
+TEST_F(ClusterSpotsProgramTest, AGroupHeaderRowIsNoSpot) {
+    StartProgram();
+    ClusterSpots& spots = program_->ClusterSpots()->Spots();
+    TelnetSpotGrid& grid = *spots.Grid();
+    TelnetPanel2* cluster = window_->findChild<TelnetPanel2*>();
+    ASSERT_NE(cluster, nullptr);
+    cluster->TelnetPageControl.setCurrentWidget(&cluster->TabSheet6);
+    QTRY_VERIFY_WITH_TIMEOUT(grid.TelnetdxGrid.isVisible(), 5000);
+    grid.GroupPanel.GroupBy(TelnetSpotModel::ColBandname);
+    spots.LoadToTelnetDxClaster({Line(QStringLiteral("SP5XYZ"), QStringLiteral("14025.5"), QStringLiteral("JA1ABC")),
+                                 Line(QStringLiteral("SP5XYZ"), QStringLiteral("7010.0"), QStringLiteral("ZL1ABC"))});
+    QAbstractItemModel& shown = *grid.TelnetdxGrid.model();
+    ASSERT_EQ(shown.rowCount(), 4);
+    EXPECT_EQ(shown.index(0, 0).data().toString(), "Band: 7 (1)");
+    EXPECT_EQ(grid.TelnetdxGrid.columnSpan(0, 0), shown.columnCount());
+    const auto doubleClick = [&](int row) {
+        const QRect cell = grid.TelnetdxGrid.visualRect(shown.index(row, TelnetSpotModel::ColDX));
+        QTest::mouseClick(grid.TelnetdxGrid.viewport(), Qt::LeftButton, {}, cell.center());
+        QTest::mouseDClick(grid.TelnetdxGrid.viewport(), Qt::LeftButton, {}, cell.center());
+    };
+    doubleClick(2);
+    EXPECT_TRUE(window_->NewQSOPanel->Calling.text().isEmpty());
+    doubleClick(3);
+    EXPECT_EQ(window_->NewQSOPanel->Calling.text(), "JA1ABC");
+}

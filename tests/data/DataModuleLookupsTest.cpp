@@ -120,6 +120,7 @@ TEST_F(LookupTest, WorkedMarkByAgeOfTheNewestContactOnBandAndMode) {
         {"W1AW", "14.070", "CW", "*!", 4},   // logged today (UTC)
         {"w1aw", "14", "cw", "*!", 4},       // compared ignoring case
         {"K1ABC", "14.1", "CW", "*", 4},     // yesterday
+        {"K1ABC", "7", "CW", "*", 4},        // the call's other band
         {"K1ABC", "3.5", "CW", "", 4},       // not on that band
         {"W1AW", "14.025", "SSB", "", 4},    // not in that mode
         {"W1AW", "0", "CW", "", -1},         // band "0": nothing asked
@@ -134,6 +135,12 @@ TEST_F(LookupTest, WorkedMarkByAgeOfTheNewestContactOnBandAndMode) {
         const WorkedMarkLookup::Result result = lookup.GetWorkedMark(c.call, c.band, c.mode, info, now);
         EXPECT_EQ(result.Mark, c.mark);
         EXPECT_EQ(result.Status, c.status);
+        // The same answer from the call's contacts on every band and mode, read in one question.
+        const WorkedMarkLookup::Result once =
+            lookup.GetWorkedMark(c.call, c.band, c.mode, info, lookup.NewestOfCall(c.call), now);
+        EXPECT_EQ(once.Mark, c.mark);
+        EXPECT_EQ(once.Status, c.status);
+        EXPECT_EQ(once.Newest, result.Newest);
     }
     // Through the data module, on the current log and without a status source.
     int moduleStatus = 7, info = 0;

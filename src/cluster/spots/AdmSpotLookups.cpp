@@ -30,15 +30,20 @@ std::optional<SpotBandPlanRow> AdmSpotLookups::FindBandPlan(int khz) {
 SpotWorked AdmSpotLookups::GetWorkedMark(const QString& call, const QString& band, const QString& mode) {
     if (!marks_)
         BeginBatch();
-    const QString key = adm_.CurrentLog.LogFileName + QLatin1Char('\n') + call + QLatin1Char('\n') + band +
-                        QLatin1Char('\n') + mode;
+    const QString callKey = adm_.CurrentLog.LogFileName + QLatin1Char('\n') + call;
+    const QString key = callKey + QLatin1Char('\n') + band + QLatin1Char('\n') + mode;
     auto found = worked_.find(key);
     if (found == worked_.end()) {
         // A long session meets many calls; the answers are few bytes each, but not without end.
         if (worked_.size() > 100000)
-            worked_.clear();
+            ForgetWorked();
+        auto kept = contacts_.constFind(callKey);
+        if (kept == contacts_.constEnd())
+            kept = contacts_.insert(callKey, marks_->NewestOfCall(call));
+        // A copy: the worked index built on the first question forgets the kept answers.
+        const WorkedMarkLookup::CallContacts contacts = kept.value();
         Worked answer;
-        answer.Answer = marks_->GetWorkedMark(call, band, mode, answer.NeedToWork);
+        answer.Answer = marks_->GetWorkedMark(call, band, mode, answer.NeedToWork, contacts);
         found = worked_.insert(key, answer);
     }
     SpotWorked worked;

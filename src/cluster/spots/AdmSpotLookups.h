@@ -30,7 +30,10 @@ public:
 
     // A contact was written or the worked index read again: the worked
     // answers kept from earlier spots are asked afresh.
-    void ForgetWorked() { worked_.clear(); }
+    void ForgetWorked() {
+        worked_.clear();
+        contacts_.clear();
+    }
 
 private:
     TAdm& adm_;
@@ -46,4 +49,7 @@ private:
         int NeedToWork = 0;
     };
     QHash<QString, Worked> worked_;
+    // The newest contacts of each call met, by log table and call: the log is
+    // asked once per call, not once per band and mode it is spotted on.
+    QHash<QString, WorkedMarkLookup::CallContacts> contacts_;
 };

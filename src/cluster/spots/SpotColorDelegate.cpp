@@ -3,6 +3,7 @@
 #include "cluster/spots/TelnetSpotModel.h"
 #include "core/BandTable.h"
 #include "widgets/ColorRef.h"
+#include "widgets/GroupRowsProxy.h"
 
 SpotColorDelegate::SpotColorDelegate(const TBandTable& bands, int callColumn, int statusColumn,
                                      QObject* parent)
@@ -48,6 +49,9 @@ SpotColorDelegate::CellStyle SpotColorDelegate::StyleOf(const QModelIndex& index
 
 void SpotColorDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const {
     QStyledItemDelegate::initStyleOption(option, index);
+    // A group's header row is drawn as the grid's own text, never as a spot.
+    if (index.data(GroupRowsProxy::GroupHeaderRole).toBool())
+        return;
     const CellStyle style = StyleOf(index);
     if (style.Text.isValid()) {
         option->palette.setColor(QPalette::Text, style.Text);

@@ -7,6 +7,7 @@
 #include "widgets/GridColumnsDialog.h"
 #include "widgets/GridLayoutStore.h"
 #include "widgets/GridRegistryLayout.h"
+#include "widgets/SourceIndex.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -32,7 +33,7 @@ TelnetSpotGrid::TelnetSpotGrid(TelnetSpotStore& store, const TBandTable& bands, 
     setObjectName(QStringLiteral("TabSheet6"));
     proxy_.setSourceModel(&store_.Model());
     TelnetdxGrid.setObjectName(QStringLiteral("TelnetdxGrid"));
-    TelnetdxGrid.setModel(&proxy_);
+    GroupPanel.SetSourceModel(&proxy_);
     TelnetdxGrid.setItemDelegate(&delegate_);
     TelnetdxGrid.setSelectionBehavior(QAbstractItemView::SelectRows);
     TelnetdxGrid.setSelectionMode(QAbstractItemView::SingleSelection);
@@ -166,7 +167,7 @@ void TelnetSpotGrid::ApplySpotBandFilter(const QString& entryBandText) {
 }
 
 int TelnetSpotGrid::CurrentSourceRow() const {
-    const QModelIndex current = proxy_.mapToSource(TelnetdxGrid.currentIndex());
+    const QModelIndex current = SourceIndexOf(TelnetdxGrid.currentIndex());
     return current.isValid() ? current.row() : -1;
 }
 
@@ -174,7 +175,8 @@ void TelnetSpotGrid::SelectSpot(int id) {
     const int row = store_.Model().RowOfId(id);
     if (row < 0)
         return;
-    const QModelIndex shown = proxy_.mapFromSource(store_.Model().index(row, TelnetSpotModel::ColDX));
+    const QModelIndex shown =
+        GroupPanel.Rows.mapFromSource(proxy_.mapFromSource(store_.Model().index(row, TelnetSpotModel::ColDX)));
     if (shown.isValid())
         TelnetdxGrid.setCurrentIndex(shown);
 }
@@ -182,11 +184,13 @@ void TelnetSpotGrid::SelectSpot(int id) {
 void TelnetSpotGrid::ShowHoverHint(const QPoint& at) {
     QWidget* viewport = TelnetdxGrid.viewport();
     viewport->setToolTip(QString());
-    const QModelIndex cell = proxy_.mapToSource(TelnetdxGrid.indexAt(at));
+    const QModelIndex cell = SourceIndexOf(TelnetdxGrid.indexAt(at));
     if (!cell.isValid() || !HoverHint)
         return;
-    if (const QString hint = HoverHint(store_.Model().Row(cell.row()).DX); !hint.isEmpty())
+    if (const QString hint = HoverHint(store_.Model().Row(cell.row()).DX); !hint.isEmpty()) {
         viewport->setToolTip(QLatin1Char('\n') + hint);
+        emit SpotHovered(cell.row());
+    }
 }
 
 void TelnetSpotGrid::HandOverCurrent() {

@@ -67,6 +67,8 @@ public:
 
 signals:
     void HandOverRequested(const TelnetSpot& spot);
+    // The mouse rests on the spot of this store row, a call of a known territory.
+    void SpotHovered(int row);
     // A menu switch of the spot filters changed; the store reads them again.
     void FilterSwitchesChanged();
     // Customizing the columns starts from an empty cluster window.

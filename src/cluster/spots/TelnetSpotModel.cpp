@@ -24,12 +24,34 @@ int TelnetSpotModel::RowOfId(int id) const {
 }
 
 void TelnetSpotModel::Append(const TelnetSpot& spot) {
+    if (appendsHeld_) {
+        pending_.append(spot);
+        return;
+    }
     beginInsertRows({}, int(rows_.size()), int(rows_.size()));
     rows_.append(spot);
     endInsertRows();
 }
 
+void TelnetSpotModel::BeginAppends() {
+    appendsHeld_ = true;
+}
+
+void TelnetSpotModel::EndAppends() {
+    appendsHeld_ = false;
+    if (pending_.isEmpty())
+        return;
+    beginInsertRows({}, int(rows_.size()), int(rows_.size() + pending_.size()) - 1);
+    rows_.append(std::move(pending_));
+    pending_.clear();
+    endInsertRows();
+}
+
 void TelnetSpotModel::Replace(int row, const TelnetSpot& spot) {
+    if (row >= rows_.size()) {
+        pending_[row - rows_.size()] = spot;
+        return;
+    }
     rows_[row] = spot;
     emit dataChanged(index(row, 0), index(row, ColumnCount - 1));
 }

@@ -54,6 +54,13 @@ public:
     // places only the rows that changed.
     void Append(const TelnetSpot& spot);
     void Replace(int row, const TelnetSpot& spot);
+    // Rows appended between BeginAppends and EndAppends (one batch of spot
+    // lines) enter the views together at its end: one insertion, not one per
+    // spot. Replace reaches them meanwhile by the rows they will have.
+    void BeginAppends();
+    void EndAppends();
+    // The rows with those still waiting to enter.
+    int StoredCount() const { return int(rows_.size() + pending_.size()); }
     // Returns how many rows were removed.
     int RemoveIf(const std::function<bool(const TelnetSpot&)>& drop);
     void Clear();
@@ -65,4 +72,6 @@ public:
 
 private:
     QList<TelnetSpot> rows_;
+    QList<TelnetSpot> pending_;
+    bool appendsHeld_ = false;
 };

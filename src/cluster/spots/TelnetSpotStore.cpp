@@ -33,6 +33,7 @@ void TelnetSpotStore::LoadToTelnetDxClaster(bool refilter, const QStringList& li
     lookups_.BeginBatch();
     if (settings_.ShowTableData)
         JudgeStoredSpots(refilter);
+    model_.BeginAppends();
     for (qsizetype i = 0; i < lines.size(); ++i) {
         try {
             StoreLine(lines[i], i == lines.size() - 1);
@@ -40,6 +41,7 @@ void TelnetSpotStore::LoadToTelnetDxClaster(bool refilter, const QStringList& li
             qCWarning(lcCluster, "A spot line was dropped: %s", qUtf8Printable(CurrentExceptionText()));
         }
     }
+    model_.EndAppends();
     emit BatchLoaded();
     if (BandMap)
         BandMap->DeleteOldSpots();
@@ -160,7 +162,7 @@ void TelnetSpotStore::Fold(const TelnetSpot& spot) {
         model_.Replace(found.value(), spot);
         return;
     }
-    foldRows_.insert(key, model_.rowCount());
+    foldRows_.insert(key, model_.StoredCount());
     model_.Append(spot);
 }
 

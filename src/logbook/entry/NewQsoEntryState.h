@@ -8,10 +8,14 @@
 struct NewQsoEntryState {
     static constexpr double UnknownTimeDiff = 99999.0;
     // Who last moved the contact the look-ups show: nobody (a log is being
-    // opened), the log grid's row, the opened log, the cleared entry.
+    // opened), the log grid's row, the opened log, the cleared entry, a spot
+    // grid's current row (web, telnet) or the spot under the mouse.
     static constexpr int LookupSourceNone = 9999;
     static constexpr int LookupSourceGridRow = 0;
     static constexpr int LookupSourceBandMap = 4;
+    static constexpr int LookupSourceWebSpot = 1;
+    static constexpr int LookupSourceTelnetSpot = 2;
+    static constexpr int LookupSourceHoveredSpot = 5;
     static constexpr int LookupSourceLogOpened = 1111;
     static constexpr int LookupSourceCleared = 100;
 

@@ -1,0 +1,144 @@
+// The spot under the mouse, in the telnet and the web spot grid, becomes the
+// call the award statistics stand for while no call is entered; an entered
+// call keeps them.
+#include "ProgramFixture.h"
+#include "app/AwardStatisticCommands.h"
+#include "app/ClusterSpotCommands.h"
+#include "app/NewQsoPanel.h"
+#include "app/WebClusterCommands.h"
+#include "cluster/spots/ClusterSpots.h"
+#include "cluster/spots/TelnetSpotGrid.h"
+#include "cluster/telnet/TelnetPanel2.h"
+#include "data/sql/SqlExecutor.h"
+#include "lookup/TfmNewQSOawardsstatisticN.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QMouseEvent>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+class SpotLookupProgramTest : public ProgramFixture {
+protected:
+    TfmNewQSOawardsstatisticN& Statistic() const {
+        return *window_->findChild<AwardStatisticCommands*>()->Window();
+    }
+
+    // A CQ-zone award, zone 25 (Japan) worked on 20 m CW, the statistics window open.
+    void Prepare() {
+        StartProgram();
+        ASSERT_TRUE(window_->LogModel().IsOpen());
+        const SqlExecutor& awards = adm_->AwardsWorkQuery();
+        awards.Exec("INSERT INTO Statistic (Id, Description, Field, Type, NewQSO, UseLog) "
+                    "VALUES (9, 'Zones', 'CQZone', 'OTHER', -1, 1)");
+        awards.Exec("INSERT INTO Diplom (Awards, AKey, Description) VALUES (9, '25', 'Japan')");
+        awards.Exec("INSERT INTO Diplom (Awards, AKey, Description) VALUES (9, '29', 'West Australia')");
+        QsoRecord qso;
+        qso.CallSign = "JA1XX";
+        qso.QSODate = QDate(2024, 5, 1);
+        qso.QSOTime = "10:00";
+        qso.QSOBand = "14";
+        qso.DigiBand = 14;
+        qso.QSOMode = "CW";
+        qso.DXCCPrefix = "JA";
+        qso.MainPrefix = "JA";
+        qso.CQZone = "25";
+        SaveShown(qso);
+        window_->findChild<AwardStatisticCommands*>()->NewQSOawardsstatistic.trigger();
+        ASSERT_TRUE(Statistic().isVisible());
+    }
+
+    // The mouse passing over a grid, as the window system reports it.
+    static void MoveTo(QTableView& grid, const QModelIndex& shown) {
+        const QPoint at = grid.visualRect(shown).center();
+        QMouseEvent move(QEvent::MouseMove, at, grid.viewport()->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(grid.viewport(), &move);
+    }
+
+    static QModelIndex CallCell(const QAbstractItemModel& shown, int column, const QString& call) {
+        for (int row = 0; row < shown.rowCount(); ++row) {
+            const QModelIndex cell = shown.index(row, column);
+            if (cell.data().toString() == call)
+                return cell;
+        }
+        return {};
+    }
+
+    // A node's spot line timed now.
+    static QString Line(const QString& freq, const QString& call) {
+        QString line = QStringLiteral("DX de SP5XYZ:");
+        line = line.leftJustified(24 - freq.size(), QLatin1Char(' ')) + freq;
+        line = line.leftJustified(26, QLatin1Char(' ')) + call;
+        line = line.leftJustified(39, QLatin1Char(' ')) + QStringLiteral("CQ");
+        return line.leftJustified(70, QLatin1Char(' ')) +
+               QDateTime::currentDateTimeUtc().toString(QStringLiteral("HHmm")) + QLatin1Char('Z');
+    }
+
+    static QString WebLine(const QString& dx, const QString& freq) {
+        return QString(QStringLiteral("SP5XYZ").leftJustified(13, QLatin1Char(' ')) +
+                       freq.rightJustified(9, QLatin1Char(' ')) + QLatin1Char(' ') +
+                       dx.leftJustified(12, QLatin1Char(' ')) + QLatin1Char(' ') +
+                       QStringLiteral("CQ").leftJustified(33, QLatin1Char(' ')) + QStringLiteral(" 1234 ") +
+                       QStringLiteral("15-Dec-2026\n"));
+    }
+};
+
+TEST_F(SpotLookupProgramTest, TheHoveredSpotsCallStandsInTheStatisticsUntilACallIsEntered) {
+    Prepare();
+    ClusterSpots& spots = program_->ClusterSpots()->Spots();
+    TelnetSpotGrid& grid = *spots.Grid();
+    // The newest spot becomes the grid's current row and stands in the statistics.
+    spots.LoadToTelnetDxClaster({Line("14025.5", "JA1ABC"), Line("14030.0", "ZL1ABC")});
+    QTRY_VERIFY_WITH_TIMEOUT(Statistic().windowTitle().contains("ZL1ABC"), 5000);
+    EXPECT_FALSE(Statistic().ResultLines().contains("[1,9,25]"));
+    TelnetPanel2* cluster = window_->findChild<TelnetPanel2*>();
+    ASSERT_NE(cluster, nullptr);
+    cluster->TelnetPageControl.setCurrentWidget(&cluster->TabSheet6);
+    QTRY_VERIFY_WITH_TIMEOUT(grid.TelnetdxGrid.isVisible(), 5000);
+
+    MoveTo(grid.TelnetdxGrid, CallCell(*grid.TelnetdxGrid.model(), TelnetSpotModel::ColDX, "JA1ABC"));
+    QTRY_COMPARE_WITH_TIMEOUT(Statistic().windowTitle(), QStringLiteral(" - JA1ABC - CW - 14"), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(Statistic().ResultLines().contains("[1,9,25]"), 10000);
+    EXPECT_EQ(window_->NewQSOPanel->Territory.text().left(5), "Japan") << "the info panel shows it too";
+
+    // An entered call owns the statistics; hovering spots does not take them away.
+    NewQsoPanel& panel = *window_->NewQSOPanel;
+    panel.Band.setCurrentText("14");
+    panel.Mode.setCurrentText("CW");
+    panel.Calling.setFocus();
+    QTest::keyClicks(&panel.Calling, "VK6ABC");
+    QTRY_VERIFY_WITH_TIMEOUT(Statistic().windowTitle().contains("VK6ABC"), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(Statistic().ResultLines().contains("[1,9,29]"), 10000);
+    MoveTo(grid.TelnetdxGrid, CallCell(*grid.TelnetdxGrid.model(), TelnetSpotModel::ColDX, "ZL1ABC"));
+    ASSERT_TRUE(window_->FinMapTimer.isActive()) << "the hovered spot is picked";
+    QTRY_VERIFY_WITH_TIMEOUT(!window_->FinMapTimer.isActive(), 5000);
+    EXPECT_TRUE(Statistic().windowTitle().contains("VK6ABC"));
+    EXPECT_TRUE(Statistic().ResultLines().contains("[1,9,29]"));
+}
+
+TEST_F(SpotLookupProgramTest, TheHoveredWebSpotStandsInTheStatisticsToo) {
+    Prepare();
+    auto* web = window_->findChild<WebClusterCommands*>();
+    ASSERT_NE(web, nullptr);
+    QFile file(web->SpotFile());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write((WebLine("ZL2XYZ", "14012.0") + WebLine("JA2XYZ", "14031.2")).toUtf8());
+    file.close();
+    web->LoadWebSpots();
+    web->ShowWebSpots();
+    QTableView& grid = *web->DxGrid;
+    window_->PageControl1->setCurrentWidget(web->DxClasterPanel);
+    QTRY_VERIFY_WITH_TIMEOUT(grid.isVisible(), 5000);
+    const QModelIndex ja = CallCell(*grid.model(), WebSpotModel::ColDx, "JA2XYZ");
+    ASSERT_TRUE(ja.isValid());
+    MoveTo(grid, ja);
+    QTRY_VERIFY_WITH_TIMEOUT(Statistic().windowTitle().startsWith(" - JA2XYZ - CW - 14"), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(Statistic().ResultLines().contains("[1,9,25]"), 10000);
+}
+
+} // namespace
