@@ -201,6 +201,7 @@ void AwardStatisticCommands::AwardsManagerExecute() {
     if (!manager_) {
         manager_ = new TfmAwardsUnitNew(adm_.LogWorkQuery(), adm_.AwardsWorkQuery(), window_.FormStorage1(),
                                         adm_.CurrentLog.LogFileName.trimmed(), QStringLiteral("Statistic.ini"), &window_);
+        manager_->SetProgress(&adm_.Progress());
         connect(manager_, &TfmAwardsUnitNew::FilterLog, this, &AwardStatisticCommands::ShowFiltered);
         connect(manager_, &TfmAwardsUnitNew::SheetWritten, this,
                 [](const QString& path) { QDesktopServices::openUrl(QUrl::fromLocalFile(path)); });

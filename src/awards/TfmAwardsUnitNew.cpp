@@ -1,6 +1,9 @@
 #include "awards/TfmAwardsUnitNew.h"
 
+#include "awards/AwardApplicationSheet.h"
 #include "awards/AwardManagerStatistics.h"
+#include "core/ProgressJob.h"
+#include "core/ProgressSink.h"
 #include "core/BandTable.h"
 #include "core/FrequencyConversion.h"
 #include "data/ModeTable.h"
@@ -113,6 +116,7 @@ TfmAwardsUnitNew::TfmAwardsUnitNew(const SqlExecutor& logs, const SqlExecutor& a
     left->addLayout(totals);
     left->addWidget(&DBGridEh1, 1);
     left->addWidget(&RzBitBtn2);
+    left->addWidget(&BitBtn1);
     auto* controls = new QWidget;
     controls->setLayout(left);
     controls->setMaximumWidth(320);
@@ -126,17 +130,32 @@ TfmAwardsUnitNew::TfmAwardsUnitNew(const SqlExecutor& logs, const SqlExecutor& a
         if (!path.isEmpty())
             emit SheetWritten(path);
     });
+    connect(&BitBtn1, &QPushButton::clicked, this, [this] {
+        const auto job = [this] {
+            NullProgress unwatched;
+            const QString path =
+                ExportAwardApplication(QDateTime::currentDateTime(), progress_ ? *progress_ : unwatched);
+            if (!path.isEmpty())
+                emit SheetWritten(path);
+        };
+        if (!progress_ || !progress_->RunRoutineAsJob(ProgressJob::ExportAwardApplication, job))
+            job();
+    });
     connect(&RxDBLookupCombo1, qOverload<int>(&QComboBox::activated), this, [this] {
         ShowAwardFlags();
         RefreshStatistic();
     });
     connect(&RxDBLookupCombo1, qOverload<int>(&QComboBox::currentIndexChanged), this, &TfmAwardsUnitNew::ShowAwardFlags);
-    const auto closeResults = [this] { model_.Clear(); };
+    const auto closeResults = [this] {
+        model_.Clear();
+        refreshed_.reset();
+    };
     connect(&rgLogs, qOverload<int>(&QComboBox::activated), this, closeResults);
     for (QCheckBox* box : {&cbUseeQSL, &cbUseeLotW, &cbUseeQSLcc}) {
         connect(box, &QCheckBox::clicked, this, [this] {
             StoreAwardFlags();
             model_.Clear();
+            refreshed_.reset();
         });
     }
     connect(&rgShowValidDX, qOverload<int>(&QComboBox::activated), this, [this](int index) {
@@ -213,6 +232,7 @@ void TfmAwardsUnitNew::RefreshStatistic() {
     ListedLbl.setText(QStringLiteral("0"));
     CfmLbl.setText(QStringLiteral("0"));
     model_.Clear();
+    refreshed_.reset();
     DBGridEh1.setRowCount(0);
 
     AwardManagerChoice choice;
@@ -255,6 +275,7 @@ void TfmAwardsUnitNew::RefreshStatistic() {
     }
     model_.SetCodeColours(colours);
     model_.SetTable(*result.Table, !choice.AwardId);
+    refreshed_ = choice;
     if (choice.AwardId) {
         WkdLbl.setText(QString::number(result.Table->Worked));
         CfmLbl.setText(QString::number(result.Table->Confirmed));
@@ -333,5 +354,33 @@ QString TfmAwardsUnitNew::ExportCrossTab(const QDateTime& now) {
         emit Refused(writer.LastError());
         return {};
     }
+    return path;
+}
+
+QString TfmAwardsUnitNew::ExportAwardApplication(const QDateTime& now, ProgressSink& progress) {
+    progress.Progress(3, 1);
+    if (!model_.IsOpen() || !refreshed_ || !refreshed_->AwardId)
+        return {};
+    AwardApplicationResult application;
+    try {
+        application = AwardManagerStatistics::Application(logs_.Handle(), *refreshed_);
+    } catch (const std::exception& error) {
+        emit Refused(QString::fromUtf8(error.what()));
+        return {};
+    }
+    if (!application.Rows) {
+        emit Refused(application.Message);
+        return {};
+    }
+    progress.Progress(3, 2);
+    const QString path = DataFolder::Path() + QStringLiteral("Zayavka_") +
+                         now.toString(QStringLiteral("yyMMddHHmm")) + QStringLiteral(".xlsx");
+    QString error;
+    const QString awardName = AwardTable(awards_).Read(*refreshed_->AwardId).value(QStringLiteral("Description")).toString();
+    if (!WriteAwardApplicationSheet(path, awardName, *application.Rows, refreshed_->Kinds, &error)) {
+        emit Refused(error);
+        return {};
+    }
+    progress.Progress(3, 3);
     return path;
 }

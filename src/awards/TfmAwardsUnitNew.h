@@ -1,6 +1,7 @@
 #pragma once
 
 #include "awards/AwardCrossTabModel.h"
+#include "awards/AwardManagerStatistics.h"
 #include "data/log/LogCondition.h"
 
 #include <QButtonGroup>
@@ -16,6 +17,7 @@
 #include <QTableWidget>
 
 class FormStorage;
+class ProgressSink;
 class SqlExecutor;
 
 // "Awards manager": how far the operator has come with one award, item by
@@ -38,6 +40,12 @@ public:
     // The cross-tab as a spreadsheet file "ShFile_yymmddhhnn.xlsx" in the data
     // folder; its path, or empty when no cross-tab is open or writing failed.
     QString ExportCrossTab(const QDateTime& now);
+    // The award application of the last refresh as "Zayavka_yymmddhhnn.xlsx"
+    // in the data folder; its path, or empty when no award's cross-tab is
+    // open or writing failed.
+    QString ExportAwardApplication(const QDateTime& now, ProgressSink& progress);
+    // Where the application export reports; without one it runs unwatched.
+    void SetProgress(ProgressSink* progress) { progress_ = progress; }
 
     QComboBox RxDBLookupCombo1;
     QCheckBox CBStatisticfor{QStringLiteral("Statistic for")};
@@ -54,6 +62,7 @@ public:
     QLineEdit edFind;
     QPushButton SpeedButton1{QStringLiteral("Refresh")};
     QPushButton RzBitBtn2{QStringLiteral("Excel")};
+    QPushButton BitBtn1{QStringLiteral("Application for Diploma")};
     QTableView DBGrid1;
     QTableWidget DBGridEh1;
     QLabel WkdLbl{QStringLiteral("0")};
@@ -86,4 +95,7 @@ private:
     QString statisticIni_;
     AwardCrossTabModel model_;
     QStringList bandList_;
+    // The choice the open cross-tab was computed from.
+    std::optional<AwardManagerChoice> refreshed_;
+    ProgressSink* progress_ = nullptr;
 };

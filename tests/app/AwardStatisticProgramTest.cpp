@@ -11,13 +11,28 @@
 #include "logbook/grid/LogGridModel.h"
 #include "lookup/TfmNewQSOawardsstatisticN.h"
 
+#include "XlsxSheetReader.h"
+
+#include <QDesktopServices>
 #include <QFileInfo>
+#include <QUrl>
 #include <QGroupBox>
 #include <QTableWidget>
 #include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
+
+// The spreadsheet files the program hands to the desktop to open.
+class SheetsOpened : public QObject {
+    Q_OBJECT
+public:
+    SheetsOpened() { QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "Open"); }
+    ~SheetsOpened() override { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }
+    QStringList paths;
+public slots:
+    void Open(const QUrl& url) { paths.append(url.toLocalFile()); }
+};
 
 class AwardStatisticProgramTest : public ProgramFixture {
 protected:
@@ -170,6 +185,59 @@ TEST_F(AwardStatisticProgramTest, TheAwardsManagerCountsItemsAndShowsTheContacts
     EXPECT_EQ(manager->windowTitle(), "MO-01/14");
 }
 
+TEST_F(AwardStatisticProgramTest, TheApplicationForDiplomaListsTheProvenItemsInASheet) {
+    Prepare();
+    adm_->AwardsWorkQuery().Exec("INSERT INTO Diplom (Awards, AKey, Description) VALUES (7, '007', 'Leading zeros'), "
+                                 "(7, 'MO-02', 'Tverskoy'), (7, 'MO-03', 'Never')");
+    // MO-02 is proven by an auto credit alone.
+    adm_->AwardsWorkQuery().Exec("INSERT INTO Avtozachet (Awards, Callsign, QSODate, QSOTime, DigiBand, QSOMode) "
+                                 "VALUES (7, 'UA3BBD', '2024-05-01', '10:00', 14, 'CW')");
+    // A card and LoTW, but only cards count for the award: Q and no L.
+    QsoRecord qso;
+    qso.CallSign = "UA3ZZZ";
+    qso.QSODate = QDate(2024, 4, 2);
+    qso.QSOTime = "11:00";
+    qso.QSOBand = "7";
+    qso.DigiBand = 7.0;
+    qso.QSOMode = "CW";
+    qso.DXCCPrefix = "UA";
+    qso.MainPrefix = "UA3";
+    qso.State = "007";
+    qso.QSOAddInfo = "via bureau"; // its first line becomes the short note
+    qso.QSLRec = true;
+    qso.LoTWRec = true;
+    SaveShown(qso);
+
+    MenuItem("AwardsManager")->trigger();
+    TfmAwardsUnitNew* manager = Commands().Manager();
+    ASSERT_NE(manager, nullptr);
+    SheetsOpened opened;
+    // Before a refresh there is nothing to apply for.
+    manager->BitBtn1.click();
+    EXPECT_TRUE(opened.paths.isEmpty());
+
+    ASSERT_TRUE(manager->ChooseAward("Districts"));
+    manager->rgLogs.setCurrentIndex(1);
+    manager->SpeedButton1.click();
+    ASSERT_TRUE(manager->Model().IsOpen());
+    manager->BitBtn1.click();
+    ASSERT_EQ(opened.paths.size(), 1) << dialogs_.shown.join('\n').toStdString();
+    const QString path = opened.paths.first();
+    EXPECT_EQ(QFileInfo(path).absolutePath(), QFileInfo(DataFolder::Path()).absolutePath());
+    EXPECT_TRUE(QFileInfo(path).fileName().startsWith("Zayavka_")) << path.toStdString();
+
+    XlsxSheetReader reader(path);
+    const QList<QStringList> sheet = reader.Rows();
+    ASSERT_EQ(sheet.size(), 9);
+    EXPECT_EQ(sheet[0].value(0), "Districts");
+    EXPECT_EQ(sheet[3].value(7), "LotW");
+    EXPECT_EQ(sheet[4], QStringList({"007", "Leading zeros", "UA3ZZZ", "2024-04-02", "via bureau", "Q"}));
+    EXPECT_EQ(sheet[5], QStringList({"MO-01", "Arbat", "UA3BBC", "2024-05-01", "", "Q"}));
+    EXPECT_EQ(sheet[6], QStringList({"MO-02", "Tverskoy", "UA3BBD", "2024-05-01", "", "", "A"}));
+    EXPECT_EQ(sheet[7].value(0), "Всего: 3");
+    EXPECT_TRUE(reader.Part("xl/worksheets/sheet1.xml").contains("<c r=\"A5\" s=\"7\" t=\"inlineStr\"><is><t>007</t>"));
+}
+
 TEST_F(AwardStatisticProgramTest, TheDistrictChooserOffersTheItemsAndFillsTheField) {
     Prepare();
     Enter("UA3XYZ", "");
@@ -200,3 +268,5 @@ TEST_F(AwardStatisticProgramTest, TheDistrictChooserOffersTheItemsAndFillsTheFie
     EXPECT_EQ(shown.size(), 2);
     EXPECT_EQ(panel.State.text(), "");
 }
+
+#include "AwardStatisticProgramTest.moc"

@@ -5,8 +5,10 @@
 #include "data/sql/SqlStatement.h"
 
 #include <QHash>
+#include <QMap>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace {
@@ -56,34 +58,32 @@ struct GroupedPass {
     QVariantList Values;
 };
 
-GroupedPass BuildPass(const AwardStatisticsQuery& query, const QString& keyColumn, const QStringList& extras,
-                      bool autoCredits) {
-    GroupedPass pass;
-    QString key = QStringLiteral("''");
-    if (!keyColumn.isEmpty()) {
-        key = QStringLiteral("L.") + keyColumn;
-        if (query.PLength > 0)
-            key = QStringLiteral("substr(L.%1, 1, %2)").arg(keyColumn).arg(query.PLength);
-    }
-    QStringList groups{key};
-    for (const QString& extra : extras)
-        groups << QStringLiteral("L.") + extra;
-    groups << QStringLiteral("L.QSOMode") << QStringLiteral("L.DigiBand");
+// The award value of a contact: the column, or its first PLength characters.
+QString KeyExpression(const AwardStatisticsQuery& query, const QString& keyColumn) {
+    if (keyColumn.isEmpty())
+        return QStringLiteral("''");
+    if (query.PLength > 0)
+        return QStringLiteral("substr(L.%1, 1, %2)").arg(keyColumn).arg(query.PLength);
+    return QStringLiteral("L.") + keyColumn;
+}
 
-    QString autoSum = QStringLiteral("0");
+// Whether an auto credit of the award matches the contact; binds the award id.
+QString AutoCreditTerm(const AwardStatisticsQuery& query, QVariantList& values) {
+    QString term = QStringLiteral(
+        "EXISTS (SELECT 1 FROM awards.Avtozachet A WHERE A.Awards = ? AND A.Callsign = L.CallSign "
+        "AND A.QSOTime = L.QSOTime AND substr(A.QSODate, 1, 10) = substr(L.QSODate, 1, 10)");
+    if (query.AutoMatch == AutoCreditMatch::CallDateTimeBandMode)
+        term += QStringLiteral(" AND A.DigiBand = L.DigiBand AND A.QSOMode = L.QSOMode");
+    values << query.AwardId;
+    return term + QLatin1Char(')');
+}
+
+// The conditions every counted contact meets, their values appended in order.
+QStringList PassConditions(const AwardStatisticsQuery& query, const QString& key, QVariantList& values) {
     QStringList where;
-    if (autoCredits) {
-        autoSum = QStringLiteral(
-            "sum(EXISTS (SELECT 1 FROM awards.Avtozachet A WHERE A.Awards = ? AND A.Callsign = L.CallSign "
-            "AND A.QSOTime = L.QSOTime AND substr(A.QSODate, 1, 10) = substr(L.QSODate, 1, 10)");
-        if (query.AutoMatch == AutoCreditMatch::CallDateTimeBandMode)
-            autoSum += QStringLiteral(" AND A.DigiBand = L.DigiBand AND A.QSOMode = L.QSOMode");
-        autoSum += QStringLiteral("))");
-        pass.Values << query.AwardId;
-    }
     if (query.Value) {
         where << key + QStringLiteral(" = ?");
-        pass.Values << *query.Value;
+        values << *query.Value;
     }
     if (query.ValidDx) {
         where << (*query.ValidDx ? QStringLiteral("L.ValidDX <> 0") : QStringLiteral("L.ValidDX = 0"));
@@ -92,48 +92,94 @@ GroupedPass BuildPass(const AwardStatisticsQuery& query, const QString& keyColum
         if (!query.ValidDxcc.isEmpty()) {
             either << QStringLiteral("L.DXCCPrefix IN (%1)").arg(Marks(query.ValidDxcc.size()));
             for (const QString& prefix : query.ValidDxcc)
-                pass.Values << prefix;
+                values << prefix;
         }
         if (!query.ValidPrefix.isEmpty()) {
             either << QStringLiteral("L.MainPrefix IN (%1)").arg(Marks(query.ValidPrefix.size()));
             for (const QString& prefix : query.ValidPrefix)
-                pass.Values << prefix;
+                values << prefix;
         }
         where << QLatin1Char('(') + either.join(QStringLiteral(" OR ")) + QLatin1Char(')');
     }
     if (!query.Modes.isEmpty()) {
         where << QStringLiteral("L.QSOMode IN (%1)").arg(Marks(query.Modes.size()));
         for (const QString& mode : query.Modes)
-            pass.Values << mode;
+            values << mode;
     }
     if (!query.Bands.isEmpty()) {
         where << QStringLiteral("L.DigiBand IN (%1)").arg(Marks(query.Bands.size()));
         for (double band : query.Bands)
-            pass.Values << band;
+            values << band;
     }
     if (!query.Continents.isEmpty()) {
         where << QStringLiteral("L.Continent IN (%1)").arg(Marks(query.Continents.size()));
         for (const QString& continent : query.Continents)
-            pass.Values << continent;
+            values << continent;
     }
     if (query.DateStart.isValid()) {
         where << QStringLiteral("substr(L.QSODate, 1, 10) >= ?");
-        pass.Values << query.DateStart.toString(Qt::ISODate);
+        values << query.DateStart.toString(Qt::ISODate);
     }
     if (query.DateEnd.isValid()) {
         where << QStringLiteral("substr(L.QSODate, 1, 10) <= ?");
-        pass.Values << query.DateEnd.toString(Qt::ISODate);
+        values << query.DateEnd.toString(Qt::ISODate);
     }
+    return where;
+}
 
+QString WhereClause(const QStringList& conditions) {
+    return conditions.isEmpty() ? QString() : QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
+}
+
+GroupedPass BuildPass(const AwardStatisticsQuery& query, const QString& keyColumn, const QStringList& extras,
+                      bool autoCredits) {
+    GroupedPass pass;
+    const QString key = KeyExpression(query, keyColumn);
+    QStringList groups{key};
+    for (const QString& extra : extras)
+        groups << QStringLiteral("L.") + extra;
+    groups << QStringLiteral("L.QSOMode") << QStringLiteral("L.DigiBand");
+
+    const QString autoSum =
+        autoCredits ? QStringLiteral("sum(%1)").arg(AutoCreditTerm(query, pass.Values)) : QStringLiteral("0");
+    const QStringList where = PassConditions(query, key, pass.Values);
     pass.Sql = QStringLiteral("SELECT %1, count(*), sum(L.QSLSent <> 0), sum(L.QSLRec <> 0), sum(L.LoTWRec <> 0), "
                               "sum(L.QSLReceQSLcc <> 0), %2 FROM %3 AS L")
                    .arg(groups.join(QStringLiteral(", ")), autoSum, QStringLiteral("%1"));
-    if (!where.isEmpty())
-        pass.Sql += QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
+    pass.Sql += WhereClause(where);
     QStringList positions;
     for (int i = 1; i <= groups.size(); ++i)
         positions << QString::number(i);
     pass.Sql += QStringLiteral(" GROUP BY ") + positions.join(QStringLiteral(", "));
+    return pass;
+}
+
+// Per value, over the contacts credited automatically or confirmed by an
+// accepted kind: the greatest call, the earliest date, which flags any has
+// and the smallest note.
+GroupedPass BuildApplicationPass(const AwardStatisticsQuery& query, const QString& keyColumn,
+                                 const ConfirmationKinds& kinds, bool autoCredits) {
+    GroupedPass pass;
+    const QString key = KeyExpression(query, keyColumn);
+    const QString selectAuto = autoCredits ? AutoCreditTerm(query, pass.Values) : QStringLiteral("0");
+    QStringList where = PassConditions(query, key, pass.Values);
+    QStringList proofs;
+    if (autoCredits)
+        proofs << AutoCreditTerm(query, pass.Values);
+    if (kinds.Qsl)
+        proofs << QStringLiteral("L.QSLRec <> 0");
+    if (kinds.Lotw)
+        proofs << QStringLiteral("L.LoTWRec <> 0");
+    if (kinds.Eqsl)
+        proofs << QStringLiteral("L.QSLReceQSLcc <> 0");
+    if (proofs.isEmpty())
+        proofs << QStringLiteral("0");
+    where << QLatin1Char('(') + proofs.join(QStringLiteral(" OR ")) + QLatin1Char(')');
+    pass.Sql = QStringLiteral("SELECT %1, max(L.CallSign), min(substr(L.QSODate, 1, 10)), max(L.QSLRec <> 0), "
+                              "max(%2), max(L.LoTWRec <> 0), max(L.QSLReceQSLcc <> 0), min(L.ShortNote) "
+                              "FROM %3 AS L")
+                   .arg(key, selectAuto, QStringLiteral("%1"));
+    pass.Sql += WhereClause(where) + QStringLiteral(" GROUP BY 1");
     return pass;
 }
 
@@ -181,12 +227,7 @@ QString AwardStatisticsEngine::CheckedColumn(const QString& name) {
 
 QList<AwardStatisticsGroup> AwardStatisticsEngine::Count(const QStringList& tables,
                                                          const AwardStatisticsQuery& query) const {
-    QString keyColumn;
-    if (!query.Field.trimmed().isEmpty()) {
-        keyColumn = CheckedColumn(query.Field);
-        if (keyColumn.isEmpty())
-            throw std::invalid_argument("not a column an award counts: " + query.Field.toStdString());
-    }
+    const QString keyColumn = KeyColumn(query);
     QStringList extras;
     for (const QString& extra : query.ExtraColumns) {
         extras << CheckedColumn(extra);
@@ -226,6 +267,63 @@ QList<AwardStatisticsGroup> AwardStatisticsEngine::Count(const QStringList& tabl
         }
     }
     return groups;
+}
+
+QString AwardStatisticsEngine::KeyColumn(const AwardStatisticsQuery& query) {
+    if (query.Field.trimmed().isEmpty())
+        return {};
+    const QString column = CheckedColumn(query.Field);
+    if (column.isEmpty())
+        throw std::invalid_argument("not a column an award counts: " + query.Field.toStdString());
+    return column;
+}
+
+QList<AwardApplicationRow> AwardStatisticsEngine::ApplicationRows(const QStringList& tables,
+                                                                  const AwardStatisticsQuery& query,
+                                                                  const ConfirmationKinds& kinds,
+                                                                  const std::optional<AwardItems>& items) const {
+    const bool autoCredits = query.AutoMatch != AutoCreditMatch::None && AwardHasCredits(db_, query.AwardId);
+    const GroupedPass pass = BuildApplicationPass(query, KeyColumn(query), kinds, autoCredits);
+    // Ordered by key, as the application lists its items.
+    QMap<QString, AwardApplicationRow> byKey;
+    for (const QString& table : tables) {
+        SqlStatement rows(db_, pass.Sql.arg(SqlIdentifier::Quote(table.trimmed())));
+        for (int i = 0; i < pass.Values.size(); ++i)
+            rows.Bind(i + 1, pass.Values.at(i));
+        while (rows.Next()) {
+            const QString key = rows.Text(0);
+            const bool known = byKey.contains(key);
+            AwardApplicationRow& row = byKey[key];
+            const QString call = rows.Text(1);
+            const QString date = rows.Text(2);
+            const QString note = rows.Text(7);
+            if (!known) {
+                row.AKey = key;
+                row.CallSign = call;
+                row.QSODate = date;
+                row.ShortNote = note;
+            } else {
+                row.CallSign = std::max(row.CallSign, call);
+                row.QSODate = std::min(row.QSODate, date);
+                row.ShortNote = std::min(row.ShortNote, note);
+            }
+            row.QSLRec = row.QSLRec || rows.Int(3) != 0;
+            row.QSLAuto = row.QSLAuto || rows.Int(4) != 0;
+            row.LoTWRec = row.LoTWRec || rows.Int(5) != 0;
+            row.QSLReceQSLcc = row.QSLReceQSLcc || rows.Int(6) != 0;
+        }
+    }
+    if (!items)
+        return byKey.values();
+    QList<AwardApplicationRow> listed;
+    for (const auto& [key, description] : *items) {
+        const auto found = byKey.constFind(key);
+        if (found == byKey.constEnd())
+            continue;
+        listed << *found;
+        listed.last().Description = description;
+    }
+    return listed;
 }
 
 QStringList AwardStatisticsEngine::Items(qint64 awardId) const {
