@@ -13,6 +13,7 @@
 #include "data/log/LogSortOrder.h"
 #include "data/log/LogTableWriter.h"
 #include "data/sql/DatabaseConnections.h"
+#include "logbook/edit/GridEditHooks.h"
 #include "logbook/entry/EntryPanelEvents.h"
 #include "logbook/grid/LogGridModel.h"
 #include "logbook/grid/LogGridView.h"
@@ -111,6 +112,13 @@ AwardStatisticCommands::AwardStatisticCommands(TAdm& adm, TfmEditNewQso& window)
         return ChooseAwardDistrict(fieldName, dxccPrefix, current, mainPrefix);
     };
     AddDistrictButtons();
+    if (GridEditHooks* editing = window.EditHooks()) {
+        editing->ChooseAwardDistrict = [this](const QString& column, const QString& dxccPrefix, const QString& current,
+                                              const QString& mainPrefix) -> std::optional<QString> {
+            const QString chosen = ChooseAwardDistrict(column, dxccPrefix, current, mainPrefix);
+            return chosen.isEmpty() ? std::nullopt : std::optional<QString>(chosen);
+        };
+    }
 }
 
 void AwardStatisticCommands::AddDistrictButtons() {

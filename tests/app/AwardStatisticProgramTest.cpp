@@ -8,6 +8,9 @@
 #include "awards/TfmAwardsUnitNew.h"
 #include "awards/TfmShowDiplomRules.h"
 #include "data/sql/SqlExecutor.h"
+#include "logbook/edit/LogGridEditing.h"
+#include "logbook/edit/TfmEditQso.h"
+#include "logbook/grid/LogGridView.h"
 #include "logbook/grid/LogGridModel.h"
 #include "lookup/TfmNewQSOawardsstatisticN.h"
 
@@ -267,6 +270,30 @@ TEST_F(AwardStatisticProgramTest, TheDistrictChooserOffersTheItemsAndFillsTheFie
     QTest::keyClick(&panel.State, Qt::Key_Down);
     EXPECT_EQ(shown.size(), 2);
     EXPECT_EQ(panel.State.text(), "");
+}
+
+TEST_F(AwardStatisticProgramTest, TheEditDialogsDistrictButtonOpensTheDistrictChooser) {
+    Prepare();
+    window_->DBGrid1->GoLast();
+    QStringList shown;
+    QString stateAfter;
+    dialogs_.modal = [&](QDialog& dialog) {
+        if (auto* chooser = qobject_cast<TfmShowDiplomRules*>(&dialog)) {
+            for (QTreeWidgetItemIterator it(&chooser->TreeView1); *it; ++it)
+                shown << (*it)->text(0);
+            chooser->TreeView1.setCurrentItem(chooser->TreeView1.topLevelItem(0)->child(0));
+            return int(QDialog::Accepted);
+        }
+        auto& edit = dynamic_cast<TfmEditQso&>(dialog);
+        edit.State->clear();
+        edit.DistrictButtons[4]->click();
+        stateAfter = edit.State->text();
+        return int(QDialog::Rejected);
+    };
+    window_->GridEditing().AEditQsoExecute();
+    ASSERT_EQ(shown.size(), 2);
+    EXPECT_EQ(shown[0], "Districts");
+    EXPECT_EQ(stateAfter, "MO-01");
 }
 
 #include "AwardStatisticProgramTest.moc"
