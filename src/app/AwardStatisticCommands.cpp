@@ -2,6 +2,7 @@
 
 #include "app/AwardCommands.h"
 #include "app/NewQsoPanel.h"
+#include "app/ReferenceCommands.h"
 #include "app/MainWindowEntryHooks.h"
 #include "app/TfmEditNewQso.h"
 #include "awards/TfmShowDiplomRules.h"
@@ -18,6 +19,7 @@
 #include "logbook/grid/LogGridModel.h"
 #include "logbook/grid/LogGridView.h"
 #include "lookup/TfmNewQSOawardsstatisticN.h"
+#include "widgets/FormStorage.h"
 #include "widgets/OperatorDialogs.h"
 
 #include <QCursor>
@@ -47,8 +49,8 @@ QString BaseCall(QString call) {
 
 } // namespace
 
-AwardStatisticCommands::AwardStatisticCommands(TAdm& adm, TfmEditNewQso& window)
-    : QObject(&window), adm_(adm), window_(window) {
+AwardStatisticCommands::AwardStatisticCommands(TAdm& adm, TfmEditNewQso& window, ReferenceCommands* references)
+    : QObject(&window), adm_(adm), window_(window), references_(references) {
     setObjectName(QStringLiteral("AwardStatisticCommands"));
     NewQSOawardsstatistic.setObjectName(QStringLiteral("NewQSOawardsstatistic"));
     NewQSOawardsstatistic.setText(QStringLiteral("To show statistics on the entered call-sign"));
@@ -165,6 +167,15 @@ QString AwardStatisticCommands::ChooseAwardDistrict(const QString& fieldName, co
     if (tree.Branches.isEmpty())
         return {};
     TfmShowDiplomRules chooser(&window_);
+    FormStorage& storage = window_.FormStorage1();
+    const QString form = chooser.objectName();
+    chooser.SetColours(
+        storage.ReadValue(form, QStringLiteral("RzBitBtn1_Color"), TfmShowDiplomRules::DefaultWorkedColor).toInt(),
+        storage.ReadValue(form, QStringLiteral("RzBitBtn2_Color"), TfmShowDiplomRules::DefaultConfirmedColor).toInt());
+    connect(&chooser, &TfmShowDiplomRules::ColoursChanged, this, [&storage, form](int worked, int confirmed) {
+        storage.SaveValue(form, QStringLiteral("RzBitBtn1_Color"), worked);
+        storage.SaveValue(form, QStringLiteral("RzBitBtn2_Color"), confirmed);
+    });
     chooser.Fill(tree, fieldName, current);
     QRect place(cursor, chooser.size());
     if (const QScreen* screen = window_.screen()) {
@@ -210,6 +221,11 @@ void AwardStatisticCommands::AwardsManagerExecute() {
         manager_ = new TfmAwardsUnitNew(adm_.LogWorkQuery(), adm_.AwardsWorkQuery(), window_.FormStorage1(),
                                         adm_.CurrentLog.LogFileName.trimmed(), QStringLiteral("Statistic.ini"), &window_);
         manager_->SetProgress(&adm_.Progress());
+        manager_->ExecDialog = [this](QDialog& dialog) { return window_.Dialogs().ExecModal(dialog); };
+        connect(manager_, &TfmAwardsUnitNew::OpenBandsManager, this, [this] {
+            if (references_)
+                references_->BandsMapAct.trigger();
+        });
         connect(manager_, &TfmAwardsUnitNew::FilterLog, this, &AwardStatisticCommands::ShowFiltered);
         connect(manager_, &TfmAwardsUnitNew::SheetWritten, this,
                 [](const QString& path) { QDesktopServices::openUrl(QUrl::fromLocalFile(path)); });

@@ -95,7 +95,7 @@ void ProgramWiring::Connect(TfmEditNewQso& window, TfmProgress& progress) {
     new AuxiliaryWindows(window);
     auto* awards = new AwardCommands(adm_, window, reference_.Startup().Finder());
     downloads_->StartAwardFileImport = [awards](const QString& file) { awards->StartAwardFileImport(file); };
-    new AwardStatisticCommands(adm_, window);
+    new AwardStatisticCommands(adm_, window, references_);
     ConnectEntryHelpers();
     AddReportSteps();
     modules_.Initialize(steps_);

@@ -17,6 +17,7 @@
 #include "XlsxSheetReader.h"
 
 #include <QDesktopServices>
+#include <QPrintPreviewDialog>
 #include <QFileInfo>
 #include <QUrl>
 #include <QGroupBox>
@@ -246,14 +247,13 @@ TEST_F(AwardStatisticProgramTest, TheDistrictChooserOffersTheItemsAndFillsTheFie
     Enter("UA3XYZ", "");
     NewQsoPanel& panel = *window_->NewQSOPanel;
     QStringList shown;
-    bool pickRoot = false;
     dialogs_.modal = [&](QDialog& dialog) {
         auto& chooser = dynamic_cast<TfmShowDiplomRules&>(dialog);
         shown.clear();
         for (QTreeWidgetItemIterator it(&chooser.TreeView1); *it; ++it)
             shown << (*it)->text(0);
         QTreeWidgetItem* root = chooser.TreeView1.topLevelItem(0);
-        chooser.TreeView1.setCurrentItem(pickRoot ? root : root->child(0));
+        chooser.TreeView1.setCurrentItem(root->child(0));
         return int(QDialog::Accepted);
     };
     panel.State.setFocus();
@@ -264,9 +264,35 @@ TEST_F(AwardStatisticProgramTest, TheDistrictChooserOffersTheItemsAndFillsTheFie
     EXPECT_TRUE(shown[1].endsWith("Cfm    Q  ")) << shown[1].toStdString();
     EXPECT_EQ(panel.State.text(), "MO-01");
 
+    // The shade of confirmed items is the operator's, kept for the next time.
+    dialogs_.modal = [&](QDialog& dialog) {
+        auto& chooser = dynamic_cast<TfmShowDiplomRules&>(dialog);
+        chooser.RzBitBtn2.ChooseColor = [](const QColor&) { return std::optional<QColor>(QColor(0, 0, 250)); };
+        chooser.RzBitBtn2.click();
+        QTreeWidgetItem* item = chooser.TreeView1.topLevelItem(0)->child(0);
+        shown = {item->background(0).color().name()};
+        return int(QDialog::Rejected);
+    };
+    QTest::keyClick(&panel.State, Qt::Key_Up);
+    EXPECT_EQ(shown, QStringList{"#0000fa"});
+    dialogs_.modal = [&](QDialog& dialog) {
+        auto& chooser = dynamic_cast<TfmShowDiplomRules&>(dialog);
+        shown = {chooser.TreeView1.topLevelItem(0)->child(0)->background(0).color().name()};
+        return int(QDialog::Rejected);
+    };
+    QTest::keyClick(&panel.State, Qt::Key_Up);
+    EXPECT_EQ(shown, QStringList{"#0000fa"});
+
     // The award's own node is no district.
+    dialogs_.modal = [&](QDialog& dialog) {
+        auto& chooser = dynamic_cast<TfmShowDiplomRules&>(dialog);
+        shown.clear();
+        for (QTreeWidgetItemIterator it(&chooser.TreeView1); *it; ++it)
+            shown << (*it)->text(0);
+        chooser.TreeView1.setCurrentItem(chooser.TreeView1.topLevelItem(0));
+        return int(QDialog::Accepted);
+    };
     panel.State.clear();
-    pickRoot = true;
     QTest::keyClick(&panel.State, Qt::Key_Down);
     EXPECT_EQ(shown.size(), 2);
     EXPECT_EQ(panel.State.text(), "");
@@ -294,6 +320,44 @@ TEST_F(AwardStatisticProgramTest, TheEditDialogsDistrictButtonOpensTheDistrictCh
     ASSERT_EQ(shown.size(), 2);
     EXPECT_EQ(shown[0], "Districts");
     EXPECT_EQ(stateAfter, "MO-01");
+}
+
+TEST_F(AwardStatisticProgramTest, TheManagersLegendPrintAndBandsButtonsWork) {
+    Prepare();
+    MenuItem("AwardsManager")->trigger();
+    TfmAwardsUnitNew* manager = Commands().Manager();
+    ASSERT_NE(manager, nullptr);
+    ASSERT_TRUE(manager->ChooseAward("Districts"));
+    manager->rgLogs.setCurrentIndex(1);
+    manager->SpeedButton1.click();
+    const QModelIndex worked = manager->Model().index(0, 3 + 4);
+    ASSERT_EQ(worked.data().toString(), "Wkd.");
+
+    // The new design shows pictures; the old one the coloured boxes, whose colours the operator picks.
+    EXPECT_TRUE(manager->DizainStatistic.isChecked());
+    EXPECT_FALSE(manager->LegendPictures[3].isHidden());
+    EXPECT_TRUE(manager->LegendBoxes[1].isHidden());
+    manager->DizainStatistic.click();
+    EXPECT_EQ(window_->FormStorage1().ReadValue("TfmEditNewQso", "DizainStatistic", 1).toInt(), 0);
+    EXPECT_FALSE(manager->LegendBoxes[1].isHidden());
+    EXPECT_TRUE(manager->LegendPictures[3].isHidden());
+    manager->ChooseColor = [](const QColor&) { return std::optional<QColor>(QColor(200, 0, 0)); };
+    QLineEdit& box = manager->LegendBoxes[1];
+    emit box.customContextMenuRequested(box.rect().center());
+    manager->background1->trigger();
+    manager->PopupMenu1.hide();
+    EXPECT_EQ(window_->FormStorage1().ReadValue("TfmEditNewQso", "St_Edit2_Color", 0).toInt(), 200);
+    EXPECT_EQ(worked.data(Qt::BackgroundRole).value<QColor>(), QColor(200, 0, 0));
+    EXPECT_EQ(box.palette().color(QPalette::Base), QColor(200, 0, 0));
+
+    QStringList modals;
+    dialogs_.modal = [&](QDialog& dialog) {
+        modals << dialog.metaObject()->className();
+        return int(QDialog::Rejected);
+    };
+    manager->RzBitBtn1.click();
+    manager->BitBtn2.click();
+    EXPECT_EQ(modals, QStringList({"QPrintPreviewDialog", "TfmBandsMap"}));
 }
 
 #include "AwardStatisticProgramTest.moc"
