@@ -9,6 +9,9 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <string>
+#include <tuple>
+#include <unordered_map>
 #include <stdexcept>
 
 namespace {
@@ -101,13 +104,16 @@ QStringList PassConditions(const AwardStatisticsQuery& query, const QString& key
         }
         where << QLatin1Char('(') + either.join(QStringLiteral(" OR ")) + QLatin1Char(')');
     }
+    // Modes and bands rarely narrow a log much: their indexes would turn the
+    // pass into a row-by-row walk far slower than one scan, so unary + keeps
+    // the planner off them.
     if (!query.Modes.isEmpty()) {
-        where << QStringLiteral("L.QSOMode IN (%1)").arg(Marks(query.Modes.size()));
+        where << QStringLiteral("+L.QSOMode IN (%1)").arg(Marks(query.Modes.size()));
         for (const QString& mode : query.Modes)
             values << mode;
     }
     if (!query.Bands.isEmpty()) {
-        where << QStringLiteral("L.DigiBand IN (%1)").arg(Marks(query.Bands.size()));
+        where << QStringLiteral("+L.DigiBand IN (%1)").arg(Marks(query.Bands.size()));
         for (double band : query.Bands)
             values << band;
     }
@@ -131,26 +137,24 @@ QString WhereClause(const QStringList& conditions) {
     return conditions.isEmpty() ? QString() : QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
 }
 
+// The contacts of one counting pass, one row each: the value, the extra
+// columns, mode, band and the flags as 0 or 1. They are summed in Count: a
+// hash over the rows costs a fraction of the sort a GROUP BY of a large log
+// needs.
 GroupedPass BuildPass(const AwardStatisticsQuery& query, const QString& keyColumn, const QStringList& extras,
                       bool autoCredits) {
     GroupedPass pass;
     const QString key = KeyExpression(query, keyColumn);
-    QStringList groups{key};
+    QStringList columns{key};
     for (const QString& extra : extras)
-        groups << QStringLiteral("L.") + extra;
-    groups << QStringLiteral("L.QSOMode") << QStringLiteral("L.DigiBand");
-
-    const QString autoSum =
-        autoCredits ? QStringLiteral("sum(%1)").arg(AutoCreditTerm(query, pass.Values)) : QStringLiteral("0");
+        columns << QStringLiteral("L.") + extra;
+    columns << QStringLiteral("L.QSOMode") << QStringLiteral("L.DigiBand");
+    const QString autoTerm = autoCredits ? AutoCreditTerm(query, pass.Values) : QStringLiteral("0");
     const QStringList where = PassConditions(query, key, pass.Values);
-    pass.Sql = QStringLiteral("SELECT %1, count(*), sum(L.QSLSent <> 0), sum(L.QSLRec <> 0), sum(L.LoTWRec <> 0), "
-                              "sum(L.QSLReceQSLcc <> 0), %2 FROM %3 AS L")
-                   .arg(groups.join(QStringLiteral(", ")), autoSum, QStringLiteral("%1"));
+    pass.Sql = QStringLiteral("SELECT %1, L.QSLSent <> 0, L.QSLRec <> 0, L.LoTWRec <> 0, L.QSLReceQSLcc <> 0, %2 "
+                              "FROM %3 AS L")
+                   .arg(columns.join(QStringLiteral(", ")), autoTerm, QStringLiteral("%1"));
     pass.Sql += WhereClause(where);
-    QStringList positions;
-    for (int i = 1; i <= groups.size(); ++i)
-        positions << QString::number(i);
-    pass.Sql += QStringLiteral(" GROUP BY ") + positions.join(QStringLiteral(", "));
     return pass;
 }
 
@@ -238,34 +242,48 @@ QList<AwardStatisticsGroup> AwardStatisticsEngine::Count(const QStringList& tabl
     const GroupedPass pass = BuildPass(query, keyColumn, extras, autoCredits);
 
     QList<AwardStatisticsGroup> groups;
-    QHash<QString, qsizetype> index;
+    // The group of a row by its texts as the engine holds them, so a row of a
+    // known group costs no conversion.
+    std::unordered_map<std::string, qsizetype> index;
+    std::string id;
     const int extraCount = int(extras.size());
+    const int band = 2 + extraCount;
     for (const QString& table : tables) {
         SqlStatement rows(db_, pass.Sql.arg(SqlIdentifier::Quote(table.trimmed())));
         for (int i = 0; i < pass.Values.size(); ++i)
             rows.Bind(i + 1, pass.Values.at(i));
         while (rows.Next()) {
-            AwardStatisticsGroup group;
-            group.Key = rows.Text(0);
-            for (int e = 0; e < extraCount; ++e)
-                group.Extra << rows.Text(1 + e);
-            const int c = 1 + extraCount;
-            group.Mode = rows.Text(c);
-            group.Band = rows.Double(c + 1);
-            group.Counts = {rows.Int(c + 2), rows.Int(c + 3), rows.Int(c + 4),
-                            rows.Int(c + 5), rows.Int(c + 6), rows.Int(c + 7)};
-            const QString id = QStringList{group.Key, group.Extra.join(QChar(1)), group.Mode,
-                                           QString::number(group.Band, 'g', 10)}
-                                   .join(QChar(2));
-            const auto found = index.constFind(id);
-            if (found == index.constEnd()) {
-                index.insert(id, groups.size());
-                groups << group;
-            } else {
-                groups[*found].Counts.Add(group.Counts);
+            id.clear();
+            for (int c = 0; c < band; ++c) {
+                const QByteArrayView text = rows.Utf8(c);
+                id.append(text.data(), std::size_t(text.size()));
+                id.push_back('\x01');
             }
+            const double digiBand = rows.Double(band);
+            id.append(reinterpret_cast<const char*>(&digiBand), sizeof digiBand);
+            auto found = index.find(id);
+            if (found == index.end()) {
+                AwardStatisticsGroup group;
+                group.Key = rows.Text(0);
+                for (int e = 0; e < extraCount; ++e)
+                    group.Extra << rows.Text(1 + e);
+                group.Mode = rows.Text(1 + extraCount);
+                group.Band = digiBand;
+                found = index.emplace(id, groups.size()).first;
+                groups << group;
+            }
+            AwardCellCounts& counts = groups[found->second].Counts;
+            ++counts.Qsos;
+            counts.Sent += rows.Int(band + 1);
+            counts.Qsl += rows.Int(band + 2);
+            counts.Lotw += rows.Int(band + 3);
+            counts.Eqsl += rows.Int(band + 4);
+            counts.Auto += rows.Int(band + 5);
         }
     }
+    std::sort(groups.begin(), groups.end(), [](const AwardStatisticsGroup& a, const AwardStatisticsGroup& b) {
+        return std::tie(a.Key, a.Extra, a.Mode, a.Band) < std::tie(b.Key, b.Extra, b.Mode, b.Band);
+    });
     return groups;
 }
 
