@@ -1,5 +1,6 @@
 #include "data/awards/AwardStatistics.h"
 
+#include "data/awards/PerTablePasses.h"
 #include "data/log/LogCondition.h"
 #include "data/sql/SqlIdentifier.h"
 #include "data/sql/SqlStatement.h"
@@ -187,6 +188,47 @@ GroupedPass BuildApplicationPass(const AwardStatisticsQuery& query, const QStrin
     return pass;
 }
 
+// The groups of one table: the pass's rows summed in a hash keyed by their
+// texts as the engine holds them, so a row of a known group costs no conversion.
+QList<AwardStatisticsGroup> CountTable(sqlite3* db, const GroupedPass& pass, const QString& table, int extraCount) {
+    QList<AwardStatisticsGroup> groups;
+    std::unordered_map<std::string, qsizetype> index;
+    std::string id;
+    const int band = 2 + extraCount;
+    SqlStatement rows(db, pass.Sql.arg(SqlIdentifier::Quote(table.trimmed())));
+    for (int i = 0; i < pass.Values.size(); ++i)
+        rows.Bind(i + 1, pass.Values.at(i));
+    while (rows.Next()) {
+        id.clear();
+        for (int c = 0; c < band; ++c) {
+            const QByteArrayView text = rows.Utf8(c);
+            id.append(text.data(), std::size_t(text.size()));
+            id.push_back('\x01');
+        }
+        const double digiBand = rows.Double(band);
+        id.append(reinterpret_cast<const char*>(&digiBand), sizeof digiBand);
+        auto found = index.find(id);
+        if (found == index.end()) {
+            AwardStatisticsGroup group;
+            group.Key = rows.Text(0);
+            for (int e = 0; e < extraCount; ++e)
+                group.Extra << rows.Text(1 + e);
+            group.Mode = rows.Text(1 + extraCount);
+            group.Band = digiBand;
+            found = index.emplace(id, groups.size()).first;
+            groups << group;
+        }
+        AwardCellCounts& counts = groups[found->second].Counts;
+        ++counts.Qsos;
+        counts.Sent += rows.Int(band + 1);
+        counts.Qsl += rows.Int(band + 2);
+        counts.Lotw += rows.Int(band + 3);
+        counts.Eqsl += rows.Int(band + 4);
+        counts.Auto += rows.Int(band + 5);
+    }
+    return groups;
+}
+
 bool AwardHasCredits(sqlite3* db, qint64 awardId) {
     SqlStatement probe(db, QStringLiteral("SELECT 1 FROM awards.Avtozachet WHERE Awards = ? LIMIT 1"));
     probe.BindInt(1, awardId);
@@ -241,44 +283,27 @@ QList<AwardStatisticsGroup> AwardStatisticsEngine::Count(const QStringList& tabl
     const bool autoCredits = query.AutoMatch != AutoCreditMatch::None && AwardHasCredits(db_, query.AwardId);
     const GroupedPass pass = BuildPass(query, keyColumn, extras, autoCredits);
 
-    QList<AwardStatisticsGroup> groups;
-    // The group of a row by its texts as the engine holds them, so a row of a
-    // known group costs no conversion.
-    std::unordered_map<std::string, qsizetype> index;
-    std::string id;
     const int extraCount = int(extras.size());
-    const int band = 2 + extraCount;
-    for (const QString& table : tables) {
-        SqlStatement rows(db_, pass.Sql.arg(SqlIdentifier::Quote(table.trimmed())));
-        for (int i = 0; i < pass.Values.size(); ++i)
-            rows.Bind(i + 1, pass.Values.at(i));
-        while (rows.Next()) {
-            id.clear();
-            for (int c = 0; c < band; ++c) {
-                const QByteArrayView text = rows.Utf8(c);
-                id.append(text.data(), std::size_t(text.size()));
-                id.push_back('\x01');
-            }
-            const double digiBand = rows.Double(band);
-            id.append(reinterpret_cast<const char*>(&digiBand), sizeof digiBand);
-            auto found = index.find(id);
-            if (found == index.end()) {
-                AwardStatisticsGroup group;
-                group.Key = rows.Text(0);
-                for (int e = 0; e < extraCount; ++e)
-                    group.Extra << rows.Text(1 + e);
-                group.Mode = rows.Text(1 + extraCount);
-                group.Band = digiBand;
-                found = index.emplace(id, groups.size()).first;
+    const std::vector<QList<AwardStatisticsGroup>> perTable = PerTablePasses(db_).Collect<QList<AwardStatisticsGroup>>(
+        tables, [&](sqlite3* db, const QString& table) { return CountTable(db, pass, table, extraCount); });
+    QList<AwardStatisticsGroup> groups;
+    QHash<QString, qsizetype> index;
+    for (const QList<AwardStatisticsGroup>& tableGroups : perTable) {
+        for (const AwardStatisticsGroup& group : tableGroups) {
+            if (perTable.size() == 1) {
                 groups << group;
+                continue;
             }
-            AwardCellCounts& counts = groups[found->second].Counts;
-            ++counts.Qsos;
-            counts.Sent += rows.Int(band + 1);
-            counts.Qsl += rows.Int(band + 2);
-            counts.Lotw += rows.Int(band + 3);
-            counts.Eqsl += rows.Int(band + 4);
-            counts.Auto += rows.Int(band + 5);
+            const QString id = QStringList{group.Key, group.Extra.join(QChar(1)), group.Mode,
+                                           QString::number(group.Band, 'g', 17)}
+                                   .join(QChar(2));
+            const auto found = index.constFind(id);
+            if (found == index.constEnd()) {
+                index.insert(id, groups.size());
+                groups << group;
+            } else {
+                groups[*found].Counts.Add(group.Counts);
+            }
         }
     }
     std::sort(groups.begin(), groups.end(), [](const AwardStatisticsGroup& a, const AwardStatisticsGroup& b) {
@@ -302,33 +327,35 @@ QList<AwardApplicationRow> AwardStatisticsEngine::ApplicationRows(const QStringL
                                                                   const std::optional<AwardItems>& items) const {
     const bool autoCredits = query.AutoMatch != AutoCreditMatch::None && AwardHasCredits(db_, query.AwardId);
     const GroupedPass pass = BuildApplicationPass(query, KeyColumn(query), kinds, autoCredits);
+    const std::vector<QList<AwardApplicationRow>> perTable =
+        PerTablePasses(db_).Collect<QList<AwardApplicationRow>>(tables, [&pass](sqlite3* db, const QString& table) {
+            QList<AwardApplicationRow> rows;
+            SqlStatement row(db, pass.Sql.arg(SqlIdentifier::Quote(table.trimmed())));
+            for (int i = 0; i < pass.Values.size(); ++i)
+                row.Bind(i + 1, pass.Values.at(i));
+            while (row.Next())
+                rows << AwardApplicationRow{row.Text(0), QString(),        row.Text(1),      row.Text(2),
+                                            row.Text(7), row.Int(3) != 0, row.Int(4) != 0, row.Int(5) != 0,
+                                            row.Int(6) != 0};
+            return rows;
+        });
     // Ordered by key, as the application lists its items.
     QMap<QString, AwardApplicationRow> byKey;
-    for (const QString& table : tables) {
-        SqlStatement rows(db_, pass.Sql.arg(SqlIdentifier::Quote(table.trimmed())));
-        for (int i = 0; i < pass.Values.size(); ++i)
-            rows.Bind(i + 1, pass.Values.at(i));
-        while (rows.Next()) {
-            const QString key = rows.Text(0);
-            const bool known = byKey.contains(key);
-            AwardApplicationRow& row = byKey[key];
-            const QString call = rows.Text(1);
-            const QString date = rows.Text(2);
-            const QString note = rows.Text(7);
-            if (!known) {
-                row.AKey = key;
-                row.CallSign = call;
-                row.QSODate = date;
-                row.ShortNote = note;
-            } else {
-                row.CallSign = std::max(row.CallSign, call);
-                row.QSODate = std::min(row.QSODate, date);
-                row.ShortNote = std::min(row.ShortNote, note);
+    for (const QList<AwardApplicationRow>& rows : perTable) {
+        for (const AwardApplicationRow& found : rows) {
+            const auto known = byKey.find(found.AKey);
+            if (known == byKey.end()) {
+                byKey.insert(found.AKey, found);
+                continue;
             }
-            row.QSLRec = row.QSLRec || rows.Int(3) != 0;
-            row.QSLAuto = row.QSLAuto || rows.Int(4) != 0;
-            row.LoTWRec = row.LoTWRec || rows.Int(5) != 0;
-            row.QSLReceQSLcc = row.QSLReceQSLcc || rows.Int(6) != 0;
+            AwardApplicationRow& row = *known;
+            row.CallSign = std::max(row.CallSign, found.CallSign);
+            row.QSODate = std::min(row.QSODate, found.QSODate);
+            row.ShortNote = std::min(row.ShortNote, found.ShortNote);
+            row.QSLRec = row.QSLRec || found.QSLRec;
+            row.QSLAuto = row.QSLAuto || found.QSLAuto;
+            row.LoTWRec = row.LoTWRec || found.LoTWRec;
+            row.QSLReceQSLcc = row.QSLReceQSLcc || found.QSLReceQSLcc;
         }
     }
     if (!items)

@@ -1,5 +1,6 @@
 #include "AdmLogFixture.h"
 #include "data/awards/AwardStatistics.h"
+#include "data/sql/SqliteConnection.h"
 
 #include <QMap>
 #include <QRandomGenerator>
@@ -133,6 +134,8 @@ protected:
 
 TEST_F(AwardStatisticsFixture, GroupsMatchACountContactByContact) {
     const AwardStatisticsEngine engine(fixture_.Logs().Handle());
+    ASSERT_FALSE(SqliteConnection::FileForReadBeside(fixture_.Logs().Handle()).isEmpty())
+        << "the passes here run on worker connections of their own";
     auto all = [](const StatQso&) { return true; };
     struct Case {
         const char* name;
