@@ -137,19 +137,22 @@ TfmAwardsUnitNew::TfmAwardsUnitNew(const SqlExecutor& logs, const SqlExecutor& a
     left->addLayout(lists, 1);
     left->addLayout(totals);
     left->addWidget(&DBGridEh1, 1);
-    left->addWidget(BuildLegend());
-    auto* buttons = new QGridLayout;
-    buttons->addWidget(&BitBtn2, 0, 0);
-    buttons->addWidget(&RzBitBtn1, 0, 1);
-    buttons->addWidget(&RzBitBtn2, 1, 0);
-    buttons->addWidget(&BitBtn1, 1, 1);
-    left->addLayout(buttons);
+    left->addWidget(&RzBitBtn2);
     auto* controls = new QWidget;
     controls->setLayout(left);
     controls->setMaximumWidth(320);
     auto* layout = new QHBoxLayout(this);
     layout->addWidget(controls);
-    layout->addWidget(&DBGrid1, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(&BitBtn2);
+    buttons->addWidget(&RzBitBtn1);
+    buttons->addStretch();
+    buttons->addWidget(&BitBtn1);
+    auto* right = new QVBoxLayout;
+    right->addWidget(&DBGrid1, 1);
+    right->addWidget(BuildLegend());
+    right->addLayout(buttons);
+    layout->addLayout(right, 1);
 
     connect(&SpeedButton1, &QPushButton::clicked, this, &TfmAwardsUnitNew::RefreshStatistic);
     connect(&RzBitBtn2, &QPushButton::clicked, this, [this] {
@@ -232,20 +235,29 @@ QWidget* TfmAwardsUnitNew::BuildLegend() {
             FLegendBox = i + 1;
             PopupMenu1.popup(box.mapToGlobal(at));
         });
-        grid->addWidget(&box, i, 0);
-        grid->addWidget(new QLabel(QString::fromLatin1(kLegend[std::size_t(i)][2])), i, 2);
     }
     for (int i = 0; i < 5; ++i) {
         QLabel& picture = LegendPictures[std::size_t(i)];
         picture.setObjectName(QStringLiteral("Image%1").arg(i + 1));
         picture.setPixmap(AwardCodePictures::Picture(QString::fromLatin1(kPictureCodes[std::size_t(i)])));
     }
-    // The pictures stand beside the label of their code; "Auto" has a row of its own.
-    const int rowOfPicture[] = {2, 3, 0, 1, 4};
-    for (int i = 0; i < 5; ++i)
-        grid->addWidget(&LegendPictures[std::size_t(i)], rowOfPicture[i], 1);
-    grid->addWidget(new QLabel(QStringLiteral("Auto")), 4, 2);
-    grid->addWidget(&DizainStatistic, 5, 0, 1, 3);
+    // Two rows under the grid: the worked codes and "Auto", then the confirmed codes and the design switch.
+    const auto place = [grid](QWidget* box, QLabel& picture, const QString& label, int row, int column) {
+        auto* cell = new QHBoxLayout;
+        if (box)
+            cell->addWidget(box);
+        cell->addWidget(&picture);
+        cell->addWidget(new QLabel(label));
+        cell->addStretch();
+        grid->addLayout(cell, row, column);
+    };
+    // Pictures Image1 to Image4 show "Cfm", "Cfm.", "Wkd", "Wkd."; the boxes "Wkd", "Wkd.", "Cfm", "Cfm.".
+    const int pictureOfBox[] = {2, 3, 0, 1};
+    for (int i = 0; i < 4; ++i)
+        place(&LegendBoxes[std::size_t(i)], LegendPictures[std::size_t(pictureOfBox[i])],
+              QString::fromLatin1(kLegend[std::size_t(i)][2]), i / 2, i % 2);
+    place(nullptr, LegendPictures[4], QStringLiteral("Auto"), 0, 2);
+    grid->addWidget(&DizainStatistic, 1, 2);
     return legend;
 }
 
