@@ -180,7 +180,9 @@ GroupedPass BuildApplicationPass(const AwardStatisticsQuery& query, const QStrin
     if (proofs.isEmpty())
         proofs << QStringLiteral("0");
     where << QLatin1Char('(') + proofs.join(QStringLiteral(" OR ")) + QLatin1Char(')');
-    pass.Sql = QStringLiteral("SELECT %1, max(L.CallSign), min(substr(L.QSODate, 1, 10)), max(L.QSLRec <> 0), "
+    // Unary + keeps the grouping off the value's index: walking a log in
+    // index order fetches its rows one by one, far slower than a scan.
+    pass.Sql = QStringLiteral("SELECT +%1, max(L.CallSign), min(substr(L.QSODate, 1, 10)), max(L.QSLRec <> 0), "
                               "max(%2), max(L.LoTWRec <> 0), max(L.QSLReceQSLcc <> 0), min(L.ShortNote) "
                               "FROM %3 AS L")
                    .arg(key, selectAuto, QStringLiteral("%1"));
