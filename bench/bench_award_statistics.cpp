@@ -2,10 +2,12 @@
 // awards manager refresh of a 2,000-item award, all bands (aim under 1 s),
 // with its ratio to a bare grouped SQLite pass over the same rows (aim under
 // 1.5); the standing of an entered call for 20 awards (aim under 100 ms); the
-// district chooser (aim under 300 ms).
+// district chooser (aim under 300 ms); the award application of 2,000 rows
+// (aim under 1 s).
 #include "BenchMain.h"
 #include "GeneratedLogSet.h"
 #include "SharedBenchObject.h"
+#include "awards/AwardApplicationSheet.h"
 #include "awards/AwardManagerStatistics.h"
 #include "core/BandTable.h"
 #include "core/FrequencyConversion.h"
@@ -123,5 +125,29 @@ void BM_DistrictChooser(benchmark::State& state) {
     set->adm.AwardsWorkQuery().Exec(QStringLiteral("UPDATE Statistic SET NewQSO = -1"));
 }
 BENCHMARK(BM_DistrictChooser)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+// The application's rows over the log set, then a sheet of 2,000 rows: the
+// generated logs prove fewer items than that, so the rows are repeated.
+void BM_AwardApplication(benchmark::State& state) {
+    GeneratedLogSet* set = SharedBenchObject<StatisticsLogSet>(state, "the generated logs could not be opened");
+    if (!set)
+        return;
+    AwardManagerChoice choice;
+    choice.AwardId = 1;
+    choice.Logs = 0;
+    choice.CurrentTable = set->log.LogFileName;
+    choice.BandColumns = Bands();
+    const QString file = kRoot + QStringLiteral("Zayavka_bench.xlsx");
+    for (auto _ : state) {
+        const AwardApplicationResult result = AwardManagerStatistics::Application(set->adm.LogWorkQuery().Handle(), choice);
+        QList<AwardApplicationRow> rows = result.Rows.value_or(QList<AwardApplicationRow>());
+        for (qsizetype i = 0; !rows.isEmpty() && rows.size() < 2000; ++i)
+            rows << rows.at(i);
+        if (!WriteAwardApplicationSheet(file, QStringLiteral("Award 1"), rows, {}, nullptr))
+            state.SkipWithError("the sheet could not be written");
+    }
+    state.SetItemsProcessed(state.iterations() * 2000);
+}
+BENCHMARK(BM_AwardApplication)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 } // namespace

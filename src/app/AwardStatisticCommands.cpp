@@ -2,6 +2,7 @@
 
 #include "app/AwardCommands.h"
 #include "app/NewQsoPanel.h"
+#include "app/ReferenceCommands.h"
 #include "app/MainWindowEntryHooks.h"
 #include "app/TfmEditNewQso.h"
 #include "awards/TfmShowDiplomRules.h"
@@ -14,10 +15,12 @@
 #include "data/log/LogSortOrder.h"
 #include "data/log/LogTableWriter.h"
 #include "data/sql/DatabaseConnections.h"
+#include "logbook/edit/GridEditHooks.h"
 #include "logbook/entry/EntryPanelEvents.h"
 #include "logbook/grid/LogGridModel.h"
 #include "logbook/grid/LogGridView.h"
 #include "lookup/TfmNewQSOawardsstatisticN.h"
+#include "widgets/FormStorage.h"
 #include "widgets/OperatorDialogs.h"
 
 #include <QCursor>
@@ -47,8 +50,8 @@ QString BaseCall(QString call) {
 
 } // namespace
 
-AwardStatisticCommands::AwardStatisticCommands(TAdm& adm, TfmEditNewQso& window)
-    : QObject(&window), adm_(adm), window_(window) {
+AwardStatisticCommands::AwardStatisticCommands(TAdm& adm, TfmEditNewQso& window, ReferenceCommands* references)
+    : QObject(&window), adm_(adm), window_(window), references_(references) {
     setObjectName(QStringLiteral("AwardStatisticCommands"));
     NewQSOawardsstatistic.setObjectName(QStringLiteral("NewQSOawardsstatistic"));
     NewQSOawardsstatistic.setText(QStringLiteral("To show statistics on the entered call-sign"));
@@ -112,6 +115,13 @@ AwardStatisticCommands::AwardStatisticCommands(TAdm& adm, TfmEditNewQso& window)
         return ChooseAwardDistrict(fieldName, dxccPrefix, current, mainPrefix);
     };
     AddDistrictButtons();
+    if (GridEditHooks* editing = window.EditHooks()) {
+        editing->ChooseAwardDistrict = [this](const QString& column, const QString& dxccPrefix, const QString& current,
+                                              const QString& mainPrefix) -> std::optional<QString> {
+            const QString chosen = ChooseAwardDistrict(column, dxccPrefix, current, mainPrefix);
+            return chosen.isEmpty() ? std::nullopt : std::optional<QString>(chosen);
+        };
+    }
 }
 
 void AwardStatisticCommands::AddDistrictButtons() {
@@ -158,6 +168,15 @@ QString AwardStatisticCommands::ChooseAwardDistrict(const QString& fieldName, co
     if (tree.Branches.isEmpty())
         return {};
     TfmShowDiplomRules chooser(&window_);
+    FormStorage& storage = window_.FormStorage1();
+    const QString form = chooser.objectName();
+    chooser.SetColours(
+        storage.ReadValue(form, QStringLiteral("RzBitBtn1_Color"), TfmShowDiplomRules::DefaultWorkedColor).toInt(),
+        storage.ReadValue(form, QStringLiteral("RzBitBtn2_Color"), TfmShowDiplomRules::DefaultConfirmedColor).toInt());
+    connect(&chooser, &TfmShowDiplomRules::ColoursChanged, this, [&storage, form](int worked, int confirmed) {
+        storage.SaveValue(form, QStringLiteral("RzBitBtn1_Color"), worked);
+        storage.SaveValue(form, QStringLiteral("RzBitBtn2_Color"), confirmed);
+    });
     chooser.Fill(tree, fieldName, current);
     QRect place(cursor, chooser.size());
     if (const QScreen* screen = window_.screen()) {
@@ -202,6 +221,12 @@ void AwardStatisticCommands::AwardsManagerExecute() {
     if (!manager_) {
         manager_ = new TfmAwardsUnitNew(adm_.LogWorkQuery(), adm_.AwardsWorkQuery(), window_.FormStorage1(),
                                         adm_.CurrentLog.LogFileName.trimmed(), QStringLiteral("Statistic.ini"), &window_);
+        manager_->SetProgress(&adm_.Progress());
+        manager_->ExecDialog = [this](QDialog& dialog) { return window_.Dialogs().ExecModal(dialog); };
+        connect(manager_, &TfmAwardsUnitNew::OpenBandsManager, this, [this] {
+            if (references_)
+                references_->BandsMapAct.trigger();
+        });
         connect(manager_, &TfmAwardsUnitNew::FilterLog, this, &AwardStatisticCommands::ShowFiltered);
         connect(manager_, &TfmAwardsUnitNew::SheetWritten, this,
                 [](const QString& path) { QDesktopServices::openUrl(QUrl::fromLocalFile(path)); });

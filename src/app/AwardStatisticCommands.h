@@ -7,6 +7,7 @@
 #include <QTimer>
 
 class QScrollArea;
+class ReferenceCommands;
 class TAdm;
 class TfmEditNewQso;
 #include "awards/TfmAwardsUnitNew.h"
@@ -19,7 +20,8 @@ class TfmEditNewQso;
 class AwardStatisticCommands : public QObject {
     Q_OBJECT
 public:
-    AwardStatisticCommands(TAdm& adm, TfmEditNewQso& window);
+    // references opens the band table's editor for the awards manager.
+    AwardStatisticCommands(TAdm& adm, TfmEditNewQso& window, ReferenceCommands* references = nullptr);
     ~AwardStatisticCommands() override;
 
     QAction NewQSOawardsstatistic; // "To show statistics on the entered call-sign"
@@ -48,6 +50,7 @@ private:
 
     TAdm& adm_;
     TfmEditNewQso& window_;
+    ReferenceCommands* references_;
     QPointer<TfmNewQSOawardsstatisticN> statistic_;
     QPointer<TfmAwardsUnitNew> manager_;
 };

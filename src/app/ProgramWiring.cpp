@@ -112,7 +112,7 @@ void ProgramWiring::Connect(TfmEditNewQso& window, TfmProgress& progress) {
     new AuxiliaryWindows(window);
     auto* awards = new AwardCommands(adm_, window, reference_.Startup().Finder());
     downloads_->StartAwardFileImport = [awards](const QString& file) { awards->StartAwardFileImport(file); };
-    auto* statistic = new AwardStatisticCommands(adm_, window);
+    auto* statistic = new AwardStatisticCommands(adm_, window, references_);
     new SpotLookupCommands(adm_, window, clusterSpots_->Spots(), window.findChild<WebClusterCommands*>(), statistic);
     ConnectEntryHelpers();
     AddReportSteps();

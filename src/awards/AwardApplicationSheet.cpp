@@ -5,7 +5,7 @@
 #include <QStandardItemModel>
 
 bool WriteAwardApplicationSheet(const QString& fileName, const QString& awardName,
-                                const QList<AwardApplicationRow>& rows, const AwardApplicationKinds& kinds,
+                                const QList<AwardApplicationRow>& rows, const ConfirmationKinds& kinds,
                                 QString* error) {
     QStandardItemModel model(int(rows.size()), 9);
     model.setHorizontalHeaderLabels({QStringLiteral("Key"), QStringLiteral("Description"),

@@ -31,9 +31,19 @@ struct AwardManagerResult {
     QString Message;
 };
 
+// The award application of the refreshed choice: its rows, or the message
+// that refuses it; neither in free-column mode.
+struct AwardApplicationResult {
+    std::optional<QList<AwardApplicationRow>> Rows;
+    QString Message;
+};
+
 namespace AwardManagerStatistics {
 
 // db reaches the award file as "awards". Throws DatabaseError.
 AwardManagerResult Refresh(sqlite3* db, const AwardManagerChoice& choice);
+// The same logs, filters and items; only contacts credited automatically or
+// confirmed by an accepted kind. Throws DatabaseError.
+AwardApplicationResult Application(sqlite3* db, const AwardManagerChoice& choice);
 
 } // namespace AwardManagerStatistics

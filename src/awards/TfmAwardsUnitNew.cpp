@@ -1,6 +1,10 @@
 #include "awards/TfmAwardsUnitNew.h"
 
+#include "awards/AwardApplicationSheet.h"
+#include "awards/AwardCrossTabPrint.h"
 #include "awards/AwardManagerStatistics.h"
+#include "core/ProgressJob.h"
+#include "core/ProgressSink.h"
 #include "core/BandTable.h"
 #include "core/FrequencyConversion.h"
 #include "data/ModeTable.h"
@@ -13,6 +17,10 @@
 #include "platform/DataFolder.h"
 
 #include <QCloseEvent>
+#include <QColorDialog>
+#include <QGridLayout>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -35,6 +43,15 @@ const QList<QPair<QString, QString>>& ActiveColumns() {
         {"State2", "State2"},      {"State3", "State3"}, {"State4", "State4"},   {"Continent", "Continent"}};
     return columns;
 }
+
+// The codes of the legend boxes, their captions and the labels beside them.
+const std::array<std::array<const char*, 3>, 4> kLegend{{{"Wkd", "Wkd", "QSO complete"},
+                                                       {"Wkd.", "Wkd", "QSO complete & send QSL"},
+                                                       {"Cfm", "Cfm", "QSO confirm"},
+                                                       {"Cfm.", "Cfm", "QSO confirm & send QSL"}}};
+// The codes of the legend pictures Image1 to Image5.
+const std::array<const char*, 5> kPictureCodes{"Cfm", "Cfm.", "Wkd", "Wkd.", "Auto"};
+const int kDefaultBackgrounds[] = {14737632, 16448000, 65280, 16448000};
 
 void FillCheckList(QListWidget& list, const QStringList& texts) {
     list.clear();
@@ -77,6 +94,14 @@ TfmAwardsUnitNew::TfmAwardsUnitNew(const SqlExecutor& logs, const SqlExecutor& a
     FillCheckList(clbModes, modes);
     FillCheckList(clbContinent, {"AF", "AN", "AS", "EU", "NA", "SA", "OC"});
     DBGrid1.setModel(&model_);
+    codeDelegate_ = new AwardCodeDelegate(&DBGrid1);
+    DBGrid1.setItemDelegate(codeDelegate_);
+    DizainStatistic.setChecked(storage_.ReadValue(kManagerSettingsWindow, QStringLiteral("DizainStatistic"), 1).toInt() == 1);
+    DizainStatistic.setEnabled(!cbDetail.isChecked());
+    ChooseColor = [this](const QColor& current) -> std::optional<QColor> {
+        const QColor chosen = QColorDialog::getColor(current, this);
+        return chosen.isValid() ? std::optional<QColor>(chosen) : std::nullopt;
+    };
     DBGrid1.setSelectionBehavior(QAbstractItemView::SelectRows);
     DBGrid1.setEditTriggers(QAbstractItemView::NoEditTriggers);
     DBGrid1.verticalHeader()->setDefaultSectionSize(16);
@@ -118,7 +143,16 @@ TfmAwardsUnitNew::TfmAwardsUnitNew(const SqlExecutor& logs, const SqlExecutor& a
     controls->setMaximumWidth(320);
     auto* layout = new QHBoxLayout(this);
     layout->addWidget(controls);
-    layout->addWidget(&DBGrid1, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(&BitBtn2);
+    buttons->addWidget(&RzBitBtn1);
+    buttons->addStretch();
+    buttons->addWidget(&BitBtn1);
+    auto* right = new QVBoxLayout;
+    right->addWidget(&DBGrid1, 1);
+    right->addWidget(BuildLegend());
+    right->addLayout(buttons);
+    layout->addLayout(right, 1);
 
     connect(&SpeedButton1, &QPushButton::clicked, this, &TfmAwardsUnitNew::RefreshStatistic);
     connect(&RzBitBtn2, &QPushButton::clicked, this, [this] {
@@ -126,21 +160,44 @@ TfmAwardsUnitNew::TfmAwardsUnitNew(const SqlExecutor& logs, const SqlExecutor& a
         if (!path.isEmpty())
             emit SheetWritten(path);
     });
+    connect(&BitBtn1, &QPushButton::clicked, this, [this] {
+        const auto job = [this] {
+            NullProgress unwatched;
+            const QString path =
+                ExportAwardApplication(QDateTime::currentDateTime(), progress_ ? *progress_ : unwatched);
+            if (!path.isEmpty())
+                emit SheetWritten(path);
+        };
+        if (!progress_ || !progress_->RunRoutineAsJob(ProgressJob::ExportAwardApplication, job))
+            job();
+    });
+    connect(&BitBtn2, &QPushButton::clicked, this, &TfmAwardsUnitNew::OpenBandsManager);
+    connect(&RzBitBtn1, &QPushButton::clicked, this, &TfmAwardsUnitNew::PrintCrossTab);
+    connect(&DizainStatistic, &QCheckBox::clicked, this, [this](bool checked) {
+        storage_.SaveValue(kManagerSettingsWindow, QStringLiteral("DizainStatistic"), checked ? 1 : 0);
+        ApplyLegend();
+    });
+    connect(&cbDetail, &QCheckBox::toggled, this, [this](bool detail) { DizainStatistic.setEnabled(!detail); });
     connect(&RxDBLookupCombo1, qOverload<int>(&QComboBox::activated), this, [this] {
         ShowAwardFlags();
         RefreshStatistic();
     });
     connect(&RxDBLookupCombo1, qOverload<int>(&QComboBox::currentIndexChanged), this, &TfmAwardsUnitNew::ShowAwardFlags);
-    const auto closeResults = [this] { model_.Clear(); };
+    const auto closeResults = [this] {
+        model_.Clear();
+        refreshed_.reset();
+    };
     connect(&rgLogs, qOverload<int>(&QComboBox::activated), this, closeResults);
     for (QCheckBox* box : {&cbUseeQSL, &cbUseeLotW, &cbUseeQSLcc}) {
         connect(box, &QCheckBox::clicked, this, [this] {
             StoreAwardFlags();
             model_.Clear();
+            refreshed_.reset();
         });
     }
     connect(&rgShowValidDX, qOverload<int>(&QComboBox::activated), this, [this](int index) {
         storage_.SaveValue(kManagerSettingsWindow, QStringLiteral("ShowValidDX"), index);
+        ApplyLegend();
     });
     const auto modeSwitch = [this] {
         const bool award = CBStatisticfor.isChecked();
@@ -153,6 +210,104 @@ TfmAwardsUnitNew::TfmAwardsUnitNew(const SqlExecutor& logs, const SqlExecutor& a
     connect(&edFind, &QLineEdit::textEdited, this, &TfmAwardsUnitNew::FindRow);
     connect(&DBGrid1, &QTableView::doubleClicked, this, &TfmAwardsUnitNew::DrillDown);
     ShowAwardFlags();
+    ApplyLegend();
+}
+
+QWidget* TfmAwardsUnitNew::BuildLegend() {
+    auto* legend = new QWidget;
+    auto* grid = new QGridLayout(legend);
+    grid->setContentsMargins(0, 0, 0, 0);
+    background1 = PopupMenu1.addAction(QStringLiteral("Background color"));
+    background1->setObjectName(QStringLiteral("background1"));
+    Fontcolor1 = PopupMenu1.addAction(QStringLiteral("Font color"));
+    Fontcolor1->setObjectName(QStringLiteral("Fontcolor1"));
+    connect(background1, &QAction::triggered, this, [this] { EditLegendColour(true); });
+    connect(Fontcolor1, &QAction::triggered, this, [this] { EditLegendColour(false); });
+    for (int i = 0; i < 4; ++i) {
+        QLineEdit& box = LegendBoxes[std::size_t(i)];
+        box.setObjectName(QStringLiteral("Edit%1").arg(i + 1));
+        box.setText(QString::fromLatin1(kLegend[std::size_t(i)][1]));
+        box.setReadOnly(true);
+        box.setFixedWidth(40);
+        box.setCursor(Qt::ArrowCursor);
+        box.setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(&box, &QLineEdit::customContextMenuRequested, this, [this, i, &box](const QPoint& at) {
+            FLegendBox = i + 1;
+            PopupMenu1.popup(box.mapToGlobal(at));
+        });
+    }
+    for (int i = 0; i < 5; ++i) {
+        QLabel& picture = LegendPictures[std::size_t(i)];
+        picture.setObjectName(QStringLiteral("Image%1").arg(i + 1));
+        picture.setPixmap(AwardCodePictures::Picture(QString::fromLatin1(kPictureCodes[std::size_t(i)])));
+    }
+    // Two rows under the grid: the worked codes and "Auto", then the confirmed codes and the design switch.
+    const auto place = [grid](QWidget* box, QLabel& picture, const QString& label, int row, int column) {
+        auto* cell = new QHBoxLayout;
+        if (box)
+            cell->addWidget(box);
+        cell->addWidget(&picture);
+        cell->addWidget(new QLabel(label));
+        cell->addStretch();
+        grid->addLayout(cell, row, column);
+    };
+    // Pictures Image1 to Image4 show "Cfm", "Cfm.", "Wkd", "Wkd."; the boxes "Wkd", "Wkd.", "Cfm", "Cfm.".
+    const int pictureOfBox[] = {2, 3, 0, 1};
+    for (int i = 0; i < 4; ++i)
+        place(&LegendBoxes[std::size_t(i)], LegendPictures[std::size_t(pictureOfBox[i])],
+              QString::fromLatin1(kLegend[std::size_t(i)][2]), i / 2, i % 2);
+    place(nullptr, LegendPictures[4], QStringLiteral("Auto"), 0, 2);
+    grid->addWidget(&DizainStatistic, 1, 2);
+    return legend;
+}
+
+void TfmAwardsUnitNew::EditLegendColour(bool background) {
+    if (FLegendBox < 1 || FLegendBox > 4 || !ChooseColor)
+        return;
+    const QString key = QStringLiteral("St_Edit%1_%2").arg(FLegendBox).arg(background ? "Color" : "Font_Color");
+    const int stored =
+        storage_.ReadValue(kManagerSettingsWindow, key, background ? kDefaultBackgrounds[FLegendBox - 1] : 0).toInt();
+    const std::optional<QColor> chosen = ChooseColor(ColorFromColorRef(stored));
+    if (!chosen)
+        return;
+    storage_.SaveValue(kManagerSettingsWindow, key, ColorRefFromColor(*chosen));
+    ApplyLegend();
+}
+
+void TfmAwardsUnitNew::ApplyLegend() {
+    std::array<std::pair<QColor, QColor>, 4> colours;
+    for (int i = 0; i < 4; ++i) {
+        const QString n = QString::number(i + 1);
+        colours[std::size_t(i)] = {
+            ColorFromColorRef(
+                storage_.ReadValue(kManagerSettingsWindow, "St_Edit" + n + "_Color", kDefaultBackgrounds[i]).toInt()),
+            ColorFromColorRef(storage_.ReadValue(kManagerSettingsWindow, "St_Edit" + n + "_Font_Color", 0).toInt())};
+        QLineEdit& box = LegendBoxes[std::size_t(i)];
+        QPalette palette = box.palette();
+        palette.setColor(QPalette::Base, colours[std::size_t(i)].first);
+        palette.setColor(QPalette::Text, colours[std::size_t(i)].second);
+        box.setPalette(palette);
+    }
+    model_.SetCodeColours(colours);
+    const bool pictures = DizainStatistic.isChecked();
+    codeDelegate_->SetPictures(pictures);
+    for (QLineEdit& box : LegendBoxes)
+        box.setVisible(!pictures);
+    for (QLabel& picture : LegendPictures)
+        picture.setVisible(pictures);
+    DBGrid1.viewport()->update();
+}
+
+void TfmAwardsUnitNew::PrintCrossTab() {
+    QPrinter printer(QPrinter::HighResolution);
+    QPrintPreviewDialog preview(&printer, this);
+    const QString title = CBStatisticfor.isChecked() ? RxDBLookupCombo1.currentText() : windowTitle();
+    connect(&preview, &QPrintPreviewDialog::paintRequested, this,
+            [this, title](QPrinter* paper) { AwardCrossTabPrint::Print(*paper, model_, title); });
+    if (ExecDialog)
+        ExecDialog(preview);
+    else
+        preview.exec();
 }
 
 TfmAwardsUnitNew::~TfmAwardsUnitNew() = default;
@@ -213,6 +368,7 @@ void TfmAwardsUnitNew::RefreshStatistic() {
     ListedLbl.setText(QStringLiteral("0"));
     CfmLbl.setText(QStringLiteral("0"));
     model_.Clear();
+    refreshed_.reset();
     DBGridEh1.setRowCount(0);
 
     AwardManagerChoice choice;
@@ -246,15 +402,8 @@ void TfmAwardsUnitNew::RefreshStatistic() {
         emit Refused(result.Message);
         return;
     }
-    std::array<std::pair<QColor, QColor>, 4> colours;
-    const int backgrounds[] = {14737632, 16448000, 65280, 16448000};
-    for (int i = 0; i < 4; ++i) {
-        const QString n = QString::number(i + 1);
-        colours[i] = {ColorFromColorRef(storage_.ReadValue(kManagerSettingsWindow, "St_Edit" + n + "_Color", backgrounds[i]).toInt()),
-                      ColorFromColorRef(storage_.ReadValue(kManagerSettingsWindow, "St_Edit" + n + "_Font_Color", 0).toInt())};
-    }
-    model_.SetCodeColours(colours);
     model_.SetTable(*result.Table, !choice.AwardId);
+    refreshed_ = choice;
     if (choice.AwardId) {
         WkdLbl.setText(QString::number(result.Table->Worked));
         CfmLbl.setText(QString::number(result.Table->Confirmed));
@@ -333,5 +482,33 @@ QString TfmAwardsUnitNew::ExportCrossTab(const QDateTime& now) {
         emit Refused(writer.LastError());
         return {};
     }
+    return path;
+}
+
+QString TfmAwardsUnitNew::ExportAwardApplication(const QDateTime& now, ProgressSink& progress) {
+    progress.Progress(3, 1);
+    if (!model_.IsOpen() || !refreshed_ || !refreshed_->AwardId)
+        return {};
+    AwardApplicationResult application;
+    try {
+        application = AwardManagerStatistics::Application(logs_.Handle(), *refreshed_);
+    } catch (const std::exception& error) {
+        emit Refused(QString::fromUtf8(error.what()));
+        return {};
+    }
+    if (!application.Rows) {
+        emit Refused(application.Message);
+        return {};
+    }
+    progress.Progress(3, 2);
+    const QString path = DataFolder::Path() + QStringLiteral("Zayavka_") +
+                         now.toString(QStringLiteral("yyMMddHHmm")) + QStringLiteral(".xlsx");
+    QString error;
+    const QString awardName = AwardTable(awards_).Read(*refreshed_->AwardId).value(QStringLiteral("Description")).toString();
+    if (!WriteAwardApplicationSheet(path, awardName, *application.Rows, refreshed_->Kinds, &error)) {
+        emit Refused(error);
+        return {};
+    }
+    progress.Progress(3, 3);
     return path;
 }

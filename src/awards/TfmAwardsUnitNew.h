@@ -1,6 +1,8 @@
 #pragma once
 
+#include "awards/AwardCodePictures.h"
 #include "awards/AwardCrossTabModel.h"
+#include "awards/AwardManagerStatistics.h"
 #include "data/log/LogCondition.h"
 
 #include <QButtonGroup>
@@ -11,11 +13,17 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
 #include <QTableView>
 #include <QTableWidget>
 
+#include <array>
+#include <functional>
+#include <optional>
+
 class FormStorage;
+class ProgressSink;
 class SqlExecutor;
 
 // "Awards manager": how far the operator has come with one award, item by
@@ -38,6 +46,21 @@ public:
     // The cross-tab as a spreadsheet file "ShFile_yymmddhhnn.xlsx" in the data
     // folder; its path, or empty when no cross-tab is open or writing failed.
     QString ExportCrossTab(const QDateTime& now);
+    // The award application of the last refresh as "Zayavka_yymmddhhnn.xlsx"
+    // in the data folder; its path, or empty when no award's cross-tab is
+    // open or writing failed.
+    QString ExportAwardApplication(const QDateTime& now, ProgressSink& progress);
+    // Where the application export reports; without one it runs unwatched.
+    void SetProgress(ProgressSink* progress) { progress_ = progress; }
+    // The legend boxes and the grid take the stored code colours; the
+    // pictures show in the new design, the boxes in the old one.
+    void ApplyLegend();
+    // The print preview of the cross-tab.
+    void PrintCrossTab();
+
+    // The colour dialog and the modal run of a dialog; tests answer them.
+    std::function<std::optional<QColor>(const QColor& current)> ChooseColor;
+    std::function<int(QDialog& dialog)> ExecDialog;
 
     QComboBox RxDBLookupCombo1;
     QCheckBox CBStatisticfor{QStringLiteral("Statistic for")};
@@ -54,6 +77,17 @@ public:
     QLineEdit edFind;
     QPushButton SpeedButton1{QStringLiteral("Refresh")};
     QPushButton RzBitBtn2{QStringLiteral("Excel")};
+    QPushButton BitBtn1{QStringLiteral("Application for Diploma")};
+    QPushButton BitBtn2{QStringLiteral("Bands manager")};
+    QPushButton RzBitBtn1{QStringLiteral("Print")};
+    QCheckBox DizainStatistic{QStringLiteral("New design")};
+    // The legend boxes of "Wkd", "Wkd.", "Cfm" and "Cfm." in the old design.
+    std::array<QLineEdit, 4> LegendBoxes;
+    // The pictures of "Cfm", "Cfm.", "Wkd", "Wkd." and "Auto" in the new design.
+    std::array<QLabel, 5> LegendPictures;
+    QMenu PopupMenu1;
+    QAction* background1 = nullptr;
+    QAction* Fontcolor1 = nullptr;
     QTableView DBGrid1;
     QTableWidget DBGridEh1;
     QLabel WkdLbl{QStringLiteral("0")};
@@ -68,6 +102,8 @@ signals:
     void SheetWritten(const QString& path);
     // A refresh was refused with this message.
     void Refused(const QString& message);
+    // The operator asked for the band table's editor.
+    void OpenBandsManager();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -78,6 +114,8 @@ private:
     void StoreAwardFlags();
     void FindRow(const QString& text);
     QStringList Ticked(const QListWidget& list) const;
+    QWidget* BuildLegend();
+    void EditLegendColour(bool background);
 
     const SqlExecutor& logs_;
     const SqlExecutor& awards_;
@@ -86,4 +124,9 @@ private:
     QString statisticIni_;
     AwardCrossTabModel model_;
     QStringList bandList_;
+    // The choice the open cross-tab was computed from.
+    std::optional<AwardManagerChoice> refreshed_;
+    ProgressSink* progress_ = nullptr;
+    AwardCodeDelegate* codeDelegate_ = nullptr; // owned by the grid
+    int FLegendBox = 0; // the legend box (1 to 4) the popup menu works on
 };

@@ -1,6 +1,9 @@
 #include "awards/TfmShowDiplomRules.h"
 
+#include "widgets/ColorRef.h"
+
 #include <QFormLayout>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QVBoxLayout>
 
@@ -17,6 +20,23 @@ TfmShowDiplomRules::TfmShowDiplomRules(QWidget* parent) : QDialog(parent) {
     find->addRow(QStringLiteral("Find"), &eKey);
     find->addRow(QStringLiteral("Find"), &eDescription);
     layout->addLayout(find);
+    RzBitBtn1.setText(QStringLiteral("Edit color for \"Wkd\""));
+    RzBitBtn2.setText(QStringLiteral("Edit color for \"Cfm\""));
+    RzBitBtn1.SetColorRef(DefaultWorkedColor);
+    RzBitBtn2.SetColorRef(DefaultConfirmedColor);
+    auto* colours = new QHBoxLayout;
+    colours->addWidget(&RzBitBtn1);
+    colours->addWidget(&RzBitBtn2);
+    colours->addStretch();
+    layout->addLayout(colours);
+    for (ColorButton* button : {&RzBitBtn1, &RzBitBtn2}) {
+        // Enter in the search fields chooses; the buttons must not take it as a default.
+        button->setAutoDefault(false);
+        connect(button, &ColorButton::ColorChanged, this, [this] {
+            Shade();
+            emit ColoursChanged(RzBitBtn1.ColorRef(), RzBitBtn2.ColorRef());
+        });
+    }
     for (QWidget* w : {static_cast<QWidget*>(&TreeView1), static_cast<QWidget*>(&eKey),
                        static_cast<QWidget*>(&eDescription)})
         w->installEventFilter(this);
@@ -31,9 +51,25 @@ TfmShowDiplomRules::TfmShowDiplomRules(QWidget* parent) : QDialog(parent) {
     });
 }
 
-void TfmShowDiplomRules::SetColours(const QColor& worked, const QColor& confirmed) {
-    worked_ = worked;
-    confirmed_ = confirmed;
+void TfmShowDiplomRules::SetColours(int workedColorRef, int confirmedColorRef) {
+    RzBitBtn1.SetColorRef(workedColorRef);
+    RzBitBtn2.SetColorRef(confirmedColorRef);
+    Shade();
+}
+
+// Items worked or confirmed take the shade of their standing.
+void TfmShowDiplomRules::Shade() {
+    const QColor worked = ColorFromColorRef(RzBitBtn1.ColorRef());
+    const QColor confirmed = ColorFromColorRef(RzBitBtn2.ColorRef());
+    for (QTreeWidgetItemIterator it(&TreeView1); *it; ++it) {
+        const QString status = (*it)->data(0, Qt::UserRole).toString();
+        if (status.contains(QLatin1String("Cfm")))
+            (*it)->setBackground(0, confirmed);
+        else if (status.contains(QLatin1String("Wkd")))
+            (*it)->setBackground(0, worked);
+        else
+            (*it)->setBackground(0, QBrush());
+    }
 }
 
 void TfmShowDiplomRules::Fill(const AwardDistrictTree& tree, const QString& fieldName, const QString& currentValue) {
@@ -43,12 +79,10 @@ void TfmShowDiplomRules::Fill(const AwardDistrictTree& tree, const QString& fiel
         auto* root = new QTreeWidgetItem(&TreeView1, {branch.Description});
         for (const AwardDistrictTree::Item& item : branch.Items) {
             auto* node = new QTreeWidgetItem(root, {item.Text()});
-            if (item.Status.startsWith(QLatin1String("Cfm")))
-                node->setBackground(0, confirmed_);
-            else if (item.Status.startsWith(QLatin1String("Wkd")))
-                node->setBackground(0, worked_);
+            node->setData(0, Qt::UserRole, item.Status);
         }
     }
+    Shade();
     if (tree.Branches.size() == 1)
         TreeView1.expandAll();
     const QString current = currentValue.toUpper();

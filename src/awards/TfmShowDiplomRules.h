@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/awards/AwardDistrictTree.h"
+#include "widgets/ColorButton.h"
 
 #include <QDialog>
 #include <QLineEdit>
@@ -18,18 +19,27 @@ public:
     void Fill(const AwardDistrictTree& tree, const QString& fieldName, const QString& currentValue);
     // The key of the chosen item; empty for an award's own node or no choice.
     QString ChosenValue() const;
-    void SetColours(const QColor& worked, const QColor& confirmed);
+    // The shades of worked and confirmed items, as stored colour values.
+    void SetColours(int workedColorRef, int confirmedColorRef);
+
+    // The shades by default: amber for worked, lime for confirmed.
+    static constexpr int DefaultWorkedColor = 2474479;
+    static constexpr int DefaultConfirmedColor = 65280;
 
     QTreeWidget TreeView1;
     QLineEdit eKey;
     QLineEdit eDescription;
+    ColorButton RzBitBtn1; // the shade of worked items
+    ColorButton RzBitBtn2; // the shade of confirmed items
+
+signals:
+    // The operator chose another shade; both are passed as stored colour values.
+    void ColoursChanged(int workedColorRef, int confirmedColorRef);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void SelectFirst(const std::function<bool(const QString& text)>& matches);
-
-    QColor worked_{239, 193, 37};
-    QColor confirmed_{Qt::green};
+    void Shade();
 };

@@ -8,16 +8,35 @@
 #include "awards/TfmAwardsUnitNew.h"
 #include "awards/TfmShowDiplomRules.h"
 #include "data/sql/SqlExecutor.h"
+#include "logbook/edit/LogGridEditing.h"
+#include "logbook/edit/TfmEditQso.h"
+#include "logbook/grid/LogGridView.h"
 #include "logbook/grid/LogGridModel.h"
 #include "lookup/TfmNewQSOawardsstatisticN.h"
 
+#include "XlsxSheetReader.h"
+
+#include <QDesktopServices>
+#include <QPrintPreviewDialog>
 #include <QFileInfo>
+#include <QUrl>
 #include <QGroupBox>
 #include <QTableWidget>
 #include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
+
+// The spreadsheet files the program hands to the desktop to open.
+class SheetsOpened : public QObject {
+    Q_OBJECT
+public:
+    SheetsOpened() { QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "Open"); }
+    ~SheetsOpened() override { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }
+    QStringList paths;
+public slots:
+    void Open(const QUrl& url) { paths.append(url.toLocalFile()); }
+};
 
 class AwardStatisticProgramTest : public ProgramFixture {
 protected:
@@ -170,19 +189,71 @@ TEST_F(AwardStatisticProgramTest, TheAwardsManagerCountsItemsAndShowsTheContacts
     EXPECT_EQ(manager->windowTitle(), "MO-01/14");
 }
 
+TEST_F(AwardStatisticProgramTest, TheApplicationForDiplomaListsTheProvenItemsInASheet) {
+    Prepare();
+    adm_->AwardsWorkQuery().Exec("INSERT INTO Diplom (Awards, AKey, Description) VALUES (7, '007', 'Leading zeros'), "
+                                 "(7, 'MO-02', 'Tverskoy'), (7, 'MO-03', 'Never')");
+    // MO-02 is proven by an auto credit alone.
+    adm_->AwardsWorkQuery().Exec("INSERT INTO Avtozachet (Awards, Callsign, QSODate, QSOTime, DigiBand, QSOMode) "
+                                 "VALUES (7, 'UA3BBD', '2024-05-01', '10:00', 14, 'CW')");
+    // A card and LoTW, but only cards count for the award: Q and no L.
+    QsoRecord qso;
+    qso.CallSign = "UA3ZZZ";
+    qso.QSODate = QDate(2024, 4, 2);
+    qso.QSOTime = "11:00";
+    qso.QSOBand = "7";
+    qso.DigiBand = 7.0;
+    qso.QSOMode = "CW";
+    qso.DXCCPrefix = "UA";
+    qso.MainPrefix = "UA3";
+    qso.State = "007";
+    qso.QSOAddInfo = "via bureau"; // its first line becomes the short note
+    qso.QSLRec = true;
+    qso.LoTWRec = true;
+    SaveShown(qso);
+
+    MenuItem("AwardsManager")->trigger();
+    TfmAwardsUnitNew* manager = Commands().Manager();
+    ASSERT_NE(manager, nullptr);
+    SheetsOpened opened;
+    // Before a refresh there is nothing to apply for.
+    manager->BitBtn1.click();
+    EXPECT_TRUE(opened.paths.isEmpty());
+
+    ASSERT_TRUE(manager->ChooseAward("Districts"));
+    manager->rgLogs.setCurrentIndex(1);
+    manager->SpeedButton1.click();
+    ASSERT_TRUE(manager->Model().IsOpen());
+    manager->BitBtn1.click();
+    ASSERT_EQ(opened.paths.size(), 1) << dialogs_.shown.join('\n').toStdString();
+    const QString path = opened.paths.first();
+    EXPECT_EQ(QFileInfo(path).absolutePath(), QFileInfo(DataFolder::Path()).absolutePath());
+    EXPECT_TRUE(QFileInfo(path).fileName().startsWith("Zayavka_")) << path.toStdString();
+
+    XlsxSheetReader reader(path);
+    const QList<QStringList> sheet = reader.Rows();
+    ASSERT_EQ(sheet.size(), 9);
+    EXPECT_EQ(sheet[0].value(0), "Districts");
+    EXPECT_EQ(sheet[3].value(7), "LotW");
+    EXPECT_EQ(sheet[4], QStringList({"007", "Leading zeros", "UA3ZZZ", "2024-04-02", "via bureau", "Q"}));
+    EXPECT_EQ(sheet[5], QStringList({"MO-01", "Arbat", "UA3BBC", "2024-05-01", "", "Q"}));
+    EXPECT_EQ(sheet[6], QStringList({"MO-02", "Tverskoy", "UA3BBD", "2024-05-01", "", "", "A"}));
+    EXPECT_EQ(sheet[7].value(0), "Всего: 3");
+    EXPECT_TRUE(reader.Part("xl/worksheets/sheet1.xml").contains("<c r=\"A5\" s=\"7\" t=\"inlineStr\"><is><t>007</t>"));
+}
+
 TEST_F(AwardStatisticProgramTest, TheDistrictChooserOffersTheItemsAndFillsTheField) {
     Prepare();
     Enter("UA3XYZ", "");
     NewQsoPanel& panel = *window_->NewQSOPanel;
     QStringList shown;
-    bool pickRoot = false;
     dialogs_.modal = [&](QDialog& dialog) {
         auto& chooser = dynamic_cast<TfmShowDiplomRules&>(dialog);
         shown.clear();
         for (QTreeWidgetItemIterator it(&chooser.TreeView1); *it; ++it)
             shown << (*it)->text(0);
         QTreeWidgetItem* root = chooser.TreeView1.topLevelItem(0);
-        chooser.TreeView1.setCurrentItem(pickRoot ? root : root->child(0));
+        chooser.TreeView1.setCurrentItem(root->child(0));
         return int(QDialog::Accepted);
     };
     panel.State.setFocus();
@@ -193,10 +264,100 @@ TEST_F(AwardStatisticProgramTest, TheDistrictChooserOffersTheItemsAndFillsTheFie
     EXPECT_TRUE(shown[1].endsWith("Cfm    Q  ")) << shown[1].toStdString();
     EXPECT_EQ(panel.State.text(), "MO-01");
 
+    // The shade of confirmed items is the operator's, kept for the next time.
+    dialogs_.modal = [&](QDialog& dialog) {
+        auto& chooser = dynamic_cast<TfmShowDiplomRules&>(dialog);
+        chooser.RzBitBtn2.ChooseColor = [](const QColor&) { return std::optional<QColor>(QColor(0, 0, 250)); };
+        chooser.RzBitBtn2.click();
+        QTreeWidgetItem* item = chooser.TreeView1.topLevelItem(0)->child(0);
+        shown = {item->background(0).color().name()};
+        return int(QDialog::Rejected);
+    };
+    QTest::keyClick(&panel.State, Qt::Key_Up);
+    EXPECT_EQ(shown, QStringList{"#0000fa"});
+    dialogs_.modal = [&](QDialog& dialog) {
+        auto& chooser = dynamic_cast<TfmShowDiplomRules&>(dialog);
+        shown = {chooser.TreeView1.topLevelItem(0)->child(0)->background(0).color().name()};
+        return int(QDialog::Rejected);
+    };
+    QTest::keyClick(&panel.State, Qt::Key_Up);
+    EXPECT_EQ(shown, QStringList{"#0000fa"});
+
     // The award's own node is no district.
+    dialogs_.modal = [&](QDialog& dialog) {
+        auto& chooser = dynamic_cast<TfmShowDiplomRules&>(dialog);
+        shown.clear();
+        for (QTreeWidgetItemIterator it(&chooser.TreeView1); *it; ++it)
+            shown << (*it)->text(0);
+        chooser.TreeView1.setCurrentItem(chooser.TreeView1.topLevelItem(0));
+        return int(QDialog::Accepted);
+    };
     panel.State.clear();
-    pickRoot = true;
     QTest::keyClick(&panel.State, Qt::Key_Down);
     EXPECT_EQ(shown.size(), 2);
     EXPECT_EQ(panel.State.text(), "");
 }
+
+TEST_F(AwardStatisticProgramTest, TheEditDialogsDistrictButtonOpensTheDistrictChooser) {
+    Prepare();
+    window_->DBGrid1->GoLast();
+    QStringList shown;
+    QString stateAfter;
+    dialogs_.modal = [&](QDialog& dialog) {
+        if (auto* chooser = qobject_cast<TfmShowDiplomRules*>(&dialog)) {
+            for (QTreeWidgetItemIterator it(&chooser->TreeView1); *it; ++it)
+                shown << (*it)->text(0);
+            chooser->TreeView1.setCurrentItem(chooser->TreeView1.topLevelItem(0)->child(0));
+            return int(QDialog::Accepted);
+        }
+        auto& edit = dynamic_cast<TfmEditQso&>(dialog);
+        edit.State->clear();
+        edit.DistrictButtons[4]->click();
+        stateAfter = edit.State->text();
+        return int(QDialog::Rejected);
+    };
+    window_->GridEditing().AEditQsoExecute();
+    ASSERT_EQ(shown.size(), 2);
+    EXPECT_EQ(shown[0], "Districts");
+    EXPECT_EQ(stateAfter, "MO-01");
+}
+
+TEST_F(AwardStatisticProgramTest, TheManagersLegendPrintAndBandsButtonsWork) {
+    Prepare();
+    MenuItem("AwardsManager")->trigger();
+    TfmAwardsUnitNew* manager = Commands().Manager();
+    ASSERT_NE(manager, nullptr);
+    ASSERT_TRUE(manager->ChooseAward("Districts"));
+    manager->rgLogs.setCurrentIndex(1);
+    manager->SpeedButton1.click();
+    const QModelIndex worked = manager->Model().index(0, 3 + 4);
+    ASSERT_EQ(worked.data().toString(), "Wkd.");
+
+    // The new design shows pictures; the old one the coloured boxes, whose colours the operator picks.
+    EXPECT_TRUE(manager->DizainStatistic.isChecked());
+    EXPECT_FALSE(manager->LegendPictures[3].isHidden());
+    EXPECT_TRUE(manager->LegendBoxes[1].isHidden());
+    manager->DizainStatistic.click();
+    EXPECT_EQ(window_->FormStorage1().ReadValue("TfmEditNewQso", "DizainStatistic", 1).toInt(), 0);
+    EXPECT_FALSE(manager->LegendBoxes[1].isHidden());
+    EXPECT_TRUE(manager->LegendPictures[3].isHidden());
+    manager->ChooseColor = [](const QColor&) { return std::optional<QColor>(QColor(200, 0, 0)); };
+    QLineEdit& box = manager->LegendBoxes[1];
+    emit box.customContextMenuRequested(box.rect().center());
+    manager->background1->trigger();
+    manager->PopupMenu1.hide();
+    EXPECT_EQ(window_->FormStorage1().ReadValue("TfmEditNewQso", "St_Edit2_Color", 0).toInt(), 200);
+    EXPECT_EQ(worked.data(Qt::BackgroundRole).value<QColor>(), QColor(200, 0, 0));
+    EXPECT_EQ(box.palette().color(QPalette::Base), QColor(200, 0, 0));
+
+    QStringList modals;
+    dialogs_.modal = [&](QDialog& dialog) {
+        modals << dialog.metaObject()->className();
+        return int(QDialog::Rejected);
+    };
+    manager->RzBitBtn1.click();
+    manager->BitBtn2.click();
+    EXPECT_EQ(modals, QStringList({"QPrintPreviewDialog", "TfmBandsMap"}));
+}
+
+#include "AwardStatisticProgramTest.moc"

@@ -37,7 +37,7 @@ TEST(AwardApplicationSheet, ListsItemsWithTheLettersOfTheTickedConfirmationsAndA
 TEST(AwardApplicationSheet, AnEmptyApplicationStillHasTitleHeaderAndAZeroTotal) {
     TestEnvironment env;
     const QString file = env.Home() + "empty.xlsx";
-    ASSERT_TRUE(WriteAwardApplicationSheet(file, "W-100", {}, {}, nullptr));
+    ASSERT_TRUE(WriteAwardApplicationSheet(file, "W-100", {}, {false, false, false}, nullptr));
     const QList<QStringList> sheet = XlsxSheetReader(file).Rows();
     ASSERT_EQ(sheet.size(), 6);
     EXPECT_EQ(sheet[3].value(8), "eQSL");

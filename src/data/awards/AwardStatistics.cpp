@@ -1,12 +1,18 @@
 #include "data/awards/AwardStatistics.h"
 
+#include "data/awards/PerTablePasses.h"
 #include "data/log/LogCondition.h"
 #include "data/sql/SqlIdentifier.h"
 #include "data/sql/SqlStatement.h"
 
 #include <QHash>
+#include <QMap>
 #include <QRegularExpression>
 
+#include <algorithm>
+#include <string>
+#include <tuple>
+#include <unordered_map>
 #include <stdexcept>
 
 namespace {
@@ -56,34 +62,32 @@ struct GroupedPass {
     QVariantList Values;
 };
 
-GroupedPass BuildPass(const AwardStatisticsQuery& query, const QString& keyColumn, const QStringList& extras,
-                      bool autoCredits) {
-    GroupedPass pass;
-    QString key = QStringLiteral("''");
-    if (!keyColumn.isEmpty()) {
-        key = QStringLiteral("L.") + keyColumn;
-        if (query.PLength > 0)
-            key = QStringLiteral("substr(L.%1, 1, %2)").arg(keyColumn).arg(query.PLength);
-    }
-    QStringList groups{key};
-    for (const QString& extra : extras)
-        groups << QStringLiteral("L.") + extra;
-    groups << QStringLiteral("L.QSOMode") << QStringLiteral("L.DigiBand");
+// The award value of a contact: the column, or its first PLength characters.
+QString KeyExpression(const AwardStatisticsQuery& query, const QString& keyColumn) {
+    if (keyColumn.isEmpty())
+        return QStringLiteral("''");
+    if (query.PLength > 0)
+        return QStringLiteral("substr(L.%1, 1, %2)").arg(keyColumn).arg(query.PLength);
+    return QStringLiteral("L.") + keyColumn;
+}
 
-    QString autoSum = QStringLiteral("0");
+// Whether an auto credit of the award matches the contact; binds the award id.
+QString AutoCreditTerm(const AwardStatisticsQuery& query, QVariantList& values) {
+    QString term = QStringLiteral(
+        "EXISTS (SELECT 1 FROM awards.Avtozachet A WHERE A.Awards = ? AND A.Callsign = L.CallSign "
+        "AND A.QSOTime = L.QSOTime AND substr(A.QSODate, 1, 10) = substr(L.QSODate, 1, 10)");
+    if (query.AutoMatch == AutoCreditMatch::CallDateTimeBandMode)
+        term += QStringLiteral(" AND A.DigiBand = L.DigiBand AND A.QSOMode = L.QSOMode");
+    values << query.AwardId;
+    return term + QLatin1Char(')');
+}
+
+// The conditions every counted contact meets, their values appended in order.
+QStringList PassConditions(const AwardStatisticsQuery& query, const QString& key, QVariantList& values) {
     QStringList where;
-    if (autoCredits) {
-        autoSum = QStringLiteral(
-            "sum(EXISTS (SELECT 1 FROM awards.Avtozachet A WHERE A.Awards = ? AND A.Callsign = L.CallSign "
-            "AND A.QSOTime = L.QSOTime AND substr(A.QSODate, 1, 10) = substr(L.QSODate, 1, 10)");
-        if (query.AutoMatch == AutoCreditMatch::CallDateTimeBandMode)
-            autoSum += QStringLiteral(" AND A.DigiBand = L.DigiBand AND A.QSOMode = L.QSOMode");
-        autoSum += QStringLiteral("))");
-        pass.Values << query.AwardId;
-    }
     if (query.Value) {
         where << key + QStringLiteral(" = ?");
-        pass.Values << *query.Value;
+        values << *query.Value;
     }
     if (query.ValidDx) {
         where << (*query.ValidDx ? QStringLiteral("L.ValidDX <> 0") : QStringLiteral("L.ValidDX = 0"));
@@ -92,49 +96,139 @@ GroupedPass BuildPass(const AwardStatisticsQuery& query, const QString& keyColum
         if (!query.ValidDxcc.isEmpty()) {
             either << QStringLiteral("L.DXCCPrefix IN (%1)").arg(Marks(query.ValidDxcc.size()));
             for (const QString& prefix : query.ValidDxcc)
-                pass.Values << prefix;
+                values << prefix;
         }
         if (!query.ValidPrefix.isEmpty()) {
             either << QStringLiteral("L.MainPrefix IN (%1)").arg(Marks(query.ValidPrefix.size()));
             for (const QString& prefix : query.ValidPrefix)
-                pass.Values << prefix;
+                values << prefix;
         }
         where << QLatin1Char('(') + either.join(QStringLiteral(" OR ")) + QLatin1Char(')');
     }
+    // Modes and bands rarely narrow a log much: their indexes would turn the
+    // pass into a row-by-row walk far slower than one scan, so unary + keeps
+    // the planner off them.
     if (!query.Modes.isEmpty()) {
-        where << QStringLiteral("L.QSOMode IN (%1)").arg(Marks(query.Modes.size()));
+        where << QStringLiteral("+L.QSOMode IN (%1)").arg(Marks(query.Modes.size()));
         for (const QString& mode : query.Modes)
-            pass.Values << mode;
+            values << mode;
     }
     if (!query.Bands.isEmpty()) {
-        where << QStringLiteral("L.DigiBand IN (%1)").arg(Marks(query.Bands.size()));
+        where << QStringLiteral("+L.DigiBand IN (%1)").arg(Marks(query.Bands.size()));
         for (double band : query.Bands)
-            pass.Values << band;
+            values << band;
     }
     if (!query.Continents.isEmpty()) {
         where << QStringLiteral("L.Continent IN (%1)").arg(Marks(query.Continents.size()));
         for (const QString& continent : query.Continents)
-            pass.Values << continent;
+            values << continent;
     }
     if (query.DateStart.isValid()) {
         where << QStringLiteral("substr(L.QSODate, 1, 10) >= ?");
-        pass.Values << query.DateStart.toString(Qt::ISODate);
+        values << query.DateStart.toString(Qt::ISODate);
     }
     if (query.DateEnd.isValid()) {
         where << QStringLiteral("substr(L.QSODate, 1, 10) <= ?");
-        pass.Values << query.DateEnd.toString(Qt::ISODate);
+        values << query.DateEnd.toString(Qt::ISODate);
     }
+    return where;
+}
 
-    pass.Sql = QStringLiteral("SELECT %1, count(*), sum(L.QSLSent <> 0), sum(L.QSLRec <> 0), sum(L.LoTWRec <> 0), "
-                              "sum(L.QSLReceQSLcc <> 0), %2 FROM %3 AS L")
-                   .arg(groups.join(QStringLiteral(", ")), autoSum, QStringLiteral("%1"));
-    if (!where.isEmpty())
-        pass.Sql += QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
-    QStringList positions;
-    for (int i = 1; i <= groups.size(); ++i)
-        positions << QString::number(i);
-    pass.Sql += QStringLiteral(" GROUP BY ") + positions.join(QStringLiteral(", "));
+QString WhereClause(const QStringList& conditions) {
+    return conditions.isEmpty() ? QString() : QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
+}
+
+// The contacts of one counting pass, one row each: the value, the extra
+// columns, mode, band and the flags as 0 or 1. They are summed in Count: a
+// hash over the rows costs a fraction of the sort a GROUP BY of a large log
+// needs.
+GroupedPass BuildPass(const AwardStatisticsQuery& query, const QString& keyColumn, const QStringList& extras,
+                      bool autoCredits) {
+    GroupedPass pass;
+    const QString key = KeyExpression(query, keyColumn);
+    QStringList columns{key};
+    for (const QString& extra : extras)
+        columns << QStringLiteral("L.") + extra;
+    columns << QStringLiteral("L.QSOMode") << QStringLiteral("L.DigiBand");
+    const QString autoTerm = autoCredits ? AutoCreditTerm(query, pass.Values) : QStringLiteral("0");
+    const QStringList where = PassConditions(query, key, pass.Values);
+    pass.Sql = QStringLiteral("SELECT %1, L.QSLSent <> 0, L.QSLRec <> 0, L.LoTWRec <> 0, L.QSLReceQSLcc <> 0, %2 "
+                              "FROM %3 AS L")
+                   .arg(columns.join(QStringLiteral(", ")), autoTerm, QStringLiteral("%1"));
+    pass.Sql += WhereClause(where);
     return pass;
+}
+
+// Per value, over the contacts credited automatically or confirmed by an
+// accepted kind: the greatest call, the earliest date, which flags any has
+// and the smallest note.
+GroupedPass BuildApplicationPass(const AwardStatisticsQuery& query, const QString& keyColumn,
+                                 const ConfirmationKinds& kinds, bool autoCredits) {
+    GroupedPass pass;
+    const QString key = KeyExpression(query, keyColumn);
+    const QString selectAuto = autoCredits ? AutoCreditTerm(query, pass.Values) : QStringLiteral("0");
+    QStringList where = PassConditions(query, key, pass.Values);
+    QStringList proofs;
+    if (autoCredits)
+        proofs << AutoCreditTerm(query, pass.Values);
+    if (kinds.Qsl)
+        proofs << QStringLiteral("L.QSLRec <> 0");
+    if (kinds.Lotw)
+        proofs << QStringLiteral("L.LoTWRec <> 0");
+    if (kinds.Eqsl)
+        proofs << QStringLiteral("L.QSLReceQSLcc <> 0");
+    if (proofs.isEmpty())
+        proofs << QStringLiteral("0");
+    where << QLatin1Char('(') + proofs.join(QStringLiteral(" OR ")) + QLatin1Char(')');
+    // Unary + keeps the grouping off the value's index: walking a log in
+    // index order fetches its rows one by one, far slower than a scan.
+    pass.Sql = QStringLiteral("SELECT +%1, max(L.CallSign), min(substr(L.QSODate, 1, 10)), max(L.QSLRec <> 0), "
+                              "max(%2), max(L.LoTWRec <> 0), max(L.QSLReceQSLcc <> 0), min(L.ShortNote) "
+                              "FROM %3 AS L")
+                   .arg(key, selectAuto, QStringLiteral("%1"));
+    pass.Sql += WhereClause(where) + QStringLiteral(" GROUP BY 1");
+    return pass;
+}
+
+// The groups of one table: the pass's rows summed in a hash keyed by their
+// texts as the engine holds them, so a row of a known group costs no conversion.
+QList<AwardStatisticsGroup> CountTable(sqlite3* db, const GroupedPass& pass, const QString& table, int extraCount) {
+    QList<AwardStatisticsGroup> groups;
+    std::unordered_map<std::string, qsizetype> index;
+    std::string id;
+    const int band = 2 + extraCount;
+    SqlStatement rows(db, pass.Sql.arg(SqlIdentifier::Quote(table.trimmed())));
+    for (int i = 0; i < pass.Values.size(); ++i)
+        rows.Bind(i + 1, pass.Values.at(i));
+    while (rows.Next()) {
+        id.clear();
+        for (int c = 0; c < band; ++c) {
+            const QByteArrayView text = rows.Utf8(c);
+            id.append(text.data(), std::size_t(text.size()));
+            id.push_back('\x01');
+        }
+        const double digiBand = rows.Double(band);
+        id.append(reinterpret_cast<const char*>(&digiBand), sizeof digiBand);
+        auto found = index.find(id);
+        if (found == index.end()) {
+            AwardStatisticsGroup group;
+            group.Key = rows.Text(0);
+            for (int e = 0; e < extraCount; ++e)
+                group.Extra << rows.Text(1 + e);
+            group.Mode = rows.Text(1 + extraCount);
+            group.Band = digiBand;
+            found = index.emplace(id, groups.size()).first;
+            groups << group;
+        }
+        AwardCellCounts& counts = groups[found->second].Counts;
+        ++counts.Qsos;
+        counts.Sent += rows.Int(band + 1);
+        counts.Qsl += rows.Int(band + 2);
+        counts.Lotw += rows.Int(band + 3);
+        counts.Eqsl += rows.Int(band + 4);
+        counts.Auto += rows.Int(band + 5);
+    }
+    return groups;
 }
 
 bool AwardHasCredits(sqlite3* db, qint64 awardId) {
@@ -181,12 +275,7 @@ QString AwardStatisticsEngine::CheckedColumn(const QString& name) {
 
 QList<AwardStatisticsGroup> AwardStatisticsEngine::Count(const QStringList& tables,
                                                          const AwardStatisticsQuery& query) const {
-    QString keyColumn;
-    if (!query.Field.trimmed().isEmpty()) {
-        keyColumn = CheckedColumn(query.Field);
-        if (keyColumn.isEmpty())
-            throw std::invalid_argument("not a column an award counts: " + query.Field.toStdString());
-    }
+    const QString keyColumn = KeyColumn(query);
     QStringList extras;
     for (const QString& extra : query.ExtraColumns) {
         extras << CheckedColumn(extra);
@@ -196,25 +285,19 @@ QList<AwardStatisticsGroup> AwardStatisticsEngine::Count(const QStringList& tabl
     const bool autoCredits = query.AutoMatch != AutoCreditMatch::None && AwardHasCredits(db_, query.AwardId);
     const GroupedPass pass = BuildPass(query, keyColumn, extras, autoCredits);
 
+    const int extraCount = int(extras.size());
+    const std::vector<QList<AwardStatisticsGroup>> perTable = PerTablePasses(db_).Collect<QList<AwardStatisticsGroup>>(
+        tables, [&](sqlite3* db, const QString& table) { return CountTable(db, pass, table, extraCount); });
     QList<AwardStatisticsGroup> groups;
     QHash<QString, qsizetype> index;
-    const int extraCount = int(extras.size());
-    for (const QString& table : tables) {
-        SqlStatement rows(db_, pass.Sql.arg(SqlIdentifier::Quote(table.trimmed())));
-        for (int i = 0; i < pass.Values.size(); ++i)
-            rows.Bind(i + 1, pass.Values.at(i));
-        while (rows.Next()) {
-            AwardStatisticsGroup group;
-            group.Key = rows.Text(0);
-            for (int e = 0; e < extraCount; ++e)
-                group.Extra << rows.Text(1 + e);
-            const int c = 1 + extraCount;
-            group.Mode = rows.Text(c);
-            group.Band = rows.Double(c + 1);
-            group.Counts = {rows.Int(c + 2), rows.Int(c + 3), rows.Int(c + 4),
-                            rows.Int(c + 5), rows.Int(c + 6), rows.Int(c + 7)};
+    for (const QList<AwardStatisticsGroup>& tableGroups : perTable) {
+        for (const AwardStatisticsGroup& group : tableGroups) {
+            if (perTable.size() == 1) {
+                groups << group;
+                continue;
+            }
             const QString id = QStringList{group.Key, group.Extra.join(QChar(1)), group.Mode,
-                                           QString::number(group.Band, 'g', 10)}
+                                           QString::number(group.Band, 'g', 17)}
                                    .join(QChar(2));
             const auto found = index.constFind(id);
             if (found == index.constEnd()) {
@@ -225,7 +308,69 @@ QList<AwardStatisticsGroup> AwardStatisticsEngine::Count(const QStringList& tabl
             }
         }
     }
+    std::sort(groups.begin(), groups.end(), [](const AwardStatisticsGroup& a, const AwardStatisticsGroup& b) {
+        return std::tie(a.Key, a.Extra, a.Mode, a.Band) < std::tie(b.Key, b.Extra, b.Mode, b.Band);
+    });
     return groups;
+}
+
+QString AwardStatisticsEngine::KeyColumn(const AwardStatisticsQuery& query) {
+    if (query.Field.trimmed().isEmpty())
+        return {};
+    const QString column = CheckedColumn(query.Field);
+    if (column.isEmpty())
+        throw std::invalid_argument("not a column an award counts: " + query.Field.toStdString());
+    return column;
+}
+
+QList<AwardApplicationRow> AwardStatisticsEngine::ApplicationRows(const QStringList& tables,
+                                                                  const AwardStatisticsQuery& query,
+                                                                  const ConfirmationKinds& kinds,
+                                                                  const std::optional<AwardItems>& items) const {
+    const bool autoCredits = query.AutoMatch != AutoCreditMatch::None && AwardHasCredits(db_, query.AwardId);
+    const GroupedPass pass = BuildApplicationPass(query, KeyColumn(query), kinds, autoCredits);
+    const std::vector<QList<AwardApplicationRow>> perTable =
+        PerTablePasses(db_).Collect<QList<AwardApplicationRow>>(tables, [&pass](sqlite3* db, const QString& table) {
+            QList<AwardApplicationRow> rows;
+            SqlStatement row(db, pass.Sql.arg(SqlIdentifier::Quote(table.trimmed())));
+            for (int i = 0; i < pass.Values.size(); ++i)
+                row.Bind(i + 1, pass.Values.at(i));
+            while (row.Next())
+                rows << AwardApplicationRow{row.Text(0), QString(),        row.Text(1),      row.Text(2),
+                                            row.Text(7), row.Int(3) != 0, row.Int(4) != 0, row.Int(5) != 0,
+                                            row.Int(6) != 0};
+            return rows;
+        });
+    // Ordered by key, as the application lists its items.
+    QMap<QString, AwardApplicationRow> byKey;
+    for (const QList<AwardApplicationRow>& rows : perTable) {
+        for (const AwardApplicationRow& found : rows) {
+            const auto known = byKey.find(found.AKey);
+            if (known == byKey.end()) {
+                byKey.insert(found.AKey, found);
+                continue;
+            }
+            AwardApplicationRow& row = *known;
+            row.CallSign = std::max(row.CallSign, found.CallSign);
+            row.QSODate = std::min(row.QSODate, found.QSODate);
+            row.ShortNote = std::min(row.ShortNote, found.ShortNote);
+            row.QSLRec = row.QSLRec || found.QSLRec;
+            row.QSLAuto = row.QSLAuto || found.QSLAuto;
+            row.LoTWRec = row.LoTWRec || found.LoTWRec;
+            row.QSLReceQSLcc = row.QSLReceQSLcc || found.QSLReceQSLcc;
+        }
+    }
+    if (!items)
+        return byKey.values();
+    QList<AwardApplicationRow> listed;
+    for (const auto& [key, description] : *items) {
+        const auto found = byKey.constFind(key);
+        if (found == byKey.constEnd())
+            continue;
+        listed << *found;
+        listed.last().Description = description;
+    }
+    return listed;
 }
 
 QStringList AwardStatisticsEngine::Items(qint64 awardId) const {

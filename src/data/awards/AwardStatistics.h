@@ -4,6 +4,7 @@
 
 #include <QDate>
 #include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 
@@ -70,6 +71,23 @@ struct AwardStatisticsGroup {
     AwardCellCounts Counts;
 };
 
+// One credited award item of an award application and the contact that
+// proves it.
+struct AwardApplicationRow {
+    QString AKey;
+    QString Description;
+    QString CallSign;
+    QString QSODate;
+    QString ShortNote;
+    bool QSLRec = false;
+    bool QSLAuto = false;
+    bool LoTWRec = false;
+    bool QSLReceQSLcc = false;
+};
+
+// An award's items: (key, description) pairs in key order.
+using AwardItems = QList<QPair<QString, QString>>;
+
 // Counts contacts of award values over log tables: one grouped pass per log
 // table, the groups of all tables merged here. The award file is reached
 // through the connection as "awards".
@@ -84,6 +102,16 @@ public:
     // Throws DatabaseError on a failing statement and std::invalid_argument
     // for a column not among ColumnNames().
     QList<AwardStatisticsGroup> Count(const QStringList& tables, const AwardStatisticsQuery& query) const;
+
+    // The award application: one row per value with a contact credited
+    // automatically or confirmed by a kind of `kinds`; the greatest call, the
+    // earliest date (yyyy-mm-dd) and the smallest note of those contacts, and
+    // which flags any of them has. With items, only their keys are listed, in
+    // their order and with their descriptions; without, every value in key
+    // order. Throws as Count does.
+    QList<AwardApplicationRow> ApplicationRows(const QStringList& tables, const AwardStatisticsQuery& query,
+                                               const ConfirmationKinds& kinds,
+                                               const std::optional<AwardItems>& items) const;
 
     // The award's item keys (Diplom), in key order.
     QStringList Items(qint64 awardId) const;
@@ -100,6 +128,9 @@ public:
     static QString CheckedColumn(const QString& name);
 
 private:
+    // The checked column of query.Field; empty for none. Throws std::invalid_argument.
+    static QString KeyColumn(const AwardStatisticsQuery& query);
+
     sqlite3* db_;
 };
 

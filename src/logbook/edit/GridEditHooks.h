@@ -31,6 +31,12 @@ public:
     // The awards panel of the contact moves into the edit dialog while it is shown, and back.
     std::function<void(QDialog& editDialog)> ShowLogQsoAwards;
     std::function<void()> RestoreAwardsPanel;
+    // The district chooser behind the edit dialog's district buttons (a log
+    // column, the DXCC prefix, the column's value, the main prefix); nullopt
+    // when nothing was chosen.
+    std::function<std::optional<QString>(const QString& column, const QString& dxccPrefix, const QString& current,
+                                         const QString& mainPrefix)>
+        ChooseAwardDistrict;
     // Restarts the look-up of the entered call.
     virtual void AnalyseEnteredCall() {}
     // Fills the previous contacts with the call and puts them on the contact.

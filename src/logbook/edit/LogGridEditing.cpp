@@ -102,6 +102,8 @@ void LogGridEditing::AEditQsoExecute() {
             dialog.ShowAwardMarks(adm_.ProgramDir + QStringLiteral("awardsEx.ini"), adm_.CurrentLog.Index);
             ConnectAutoCredits(*dialog.AutoCredits, dialog);
             dialog.RunChooser = RunDialog;
+            if (hooks_.ChooseAwardDistrict)
+                dialog.ChooseAwardDistrict = hooks_.ChooseAwardDistrict;
             dialog.SetCallbookSearch(SearchCallInInternet);
             call = dialog.Record().CallSign;
             if (dialog.Loaded()) {

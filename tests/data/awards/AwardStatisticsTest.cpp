@@ -1,5 +1,6 @@
 #include "AdmLogFixture.h"
 #include "data/awards/AwardStatistics.h"
+#include "data/sql/SqliteConnection.h"
 
 #include <QMap>
 #include <QRandomGenerator>
@@ -133,6 +134,8 @@ protected:
 
 TEST_F(AwardStatisticsFixture, GroupsMatchACountContactByContact) {
     const AwardStatisticsEngine engine(fixture_.Logs().Handle());
+    ASSERT_FALSE(SqliteConnection::FileForReadBeside(fixture_.Logs().Handle()).isEmpty())
+        << "the passes here run on worker connections of their own";
     auto all = [](const StatQso&) { return true; };
     struct Case {
         const char* name;
@@ -172,6 +175,71 @@ TEST_F(AwardStatisticsFixture, GroupsMatchACountContactByContact) {
         query.AutoMatch = AutoCreditMatch::CallDateTime;
         c.set(query);
         EXPECT_EQ(AsMap(engine.Count(c.tables, query)), BruteForce(c.tables, query, c.admits)) << c.name;
+    }
+}
+
+TEST_F(AwardStatisticsFixture, ApplicationRowsMatchAPickContactByContact) {
+    const AwardStatisticsEngine engine(fixture_.Logs().Handle());
+    struct Case {
+        const char* name;
+        ConfirmationKinds kinds;
+        AutoCreditMatch match;
+        std::optional<AwardItems> items;
+        QDate start;
+    };
+    const AwardItems items{{"AB", "Alpha"}, {"AD", "Delta"}, {"ZZ", "Never worked"}};
+    const QList<Case> cases{
+        {"every kind, auto on five keys, every value", {}, AutoCreditMatch::CallDateTimeBandMode, std::nullopt, {}},
+        {"cards only, three keys", {true, false, false}, AutoCreditMatch::CallDateTime, std::nullopt, {}},
+        {"auto credits alone", {false, false, false}, AutoCreditMatch::CallDateTimeBandMode, std::nullopt, {}},
+        {"eQSL and LoTW, the award's items", {false, true, true}, AutoCreditMatch::None, items, QDate(2023, 9, 1)},
+    };
+    for (const Case& c : cases) {
+        AwardStatisticsQuery query;
+        query.AwardId = 7;
+        query.Field = QStringLiteral("State");
+        query.AutoMatch = c.match;
+        query.DateStart = c.start;
+        QMap<QString, AwardApplicationRow> expected;
+        for (const StatQso& qso : qso_) {
+            const bool credited = (c.match == AutoCreditMatch::CallDateTime && (qso.AutoSameBandMode || qso.AutoOtherMode)) ||
+                                  (c.match == AutoCreditMatch::CallDateTimeBandMode && qso.AutoSameBandMode);
+            const bool confirmed = (c.kinds.Qsl && qso.Qsl) || (c.kinds.Lotw && qso.Lotw) || (c.kinds.Eqsl && qso.Eqsl);
+            if ((!credited && !confirmed) || (c.start.isValid() && qso.Date < c.start))
+                continue;
+            const bool known = expected.contains(qso.State);
+            AwardApplicationRow& row = expected[qso.State];
+            row.AKey = qso.State;
+            row.CallSign = known ? std::max(row.CallSign, qso.Call) : qso.Call;
+            const QString date = qso.Date.toString(Qt::ISODate);
+            row.QSODate = known ? std::min(row.QSODate, date) : date;
+            row.QSLRec |= qso.Qsl;
+            row.QSLAuto |= credited;
+            row.LoTWRec |= qso.Lotw;
+            row.QSLReceQSLcc |= qso.Eqsl;
+        }
+        QList<AwardApplicationRow> wanted = expected.values();
+        if (c.items) {
+            wanted.clear();
+            for (const auto& [key, description] : *c.items) {
+                if (expected.contains(key)) {
+                    wanted << expected.value(key);
+                    wanted.last().Description = description;
+                }
+            }
+        }
+        const QList<AwardApplicationRow> rows = engine.ApplicationRows(tables_, query, c.kinds, c.items);
+        ASSERT_EQ(rows.size(), wanted.size()) << c.name;
+        ASSERT_FALSE(rows.isEmpty()) << c.name;
+        for (int i = 0; i < rows.size(); ++i) {
+            const AwardApplicationRow& got = rows.at(i);
+            const AwardApplicationRow& want = wanted.at(i);
+            EXPECT_EQ(std::tuple(got.AKey, got.Description, got.CallSign, got.QSODate, got.QSLRec, got.QSLAuto,
+                                 got.LoTWRec, got.QSLReceQSLcc),
+                      std::tuple(want.AKey, want.Description, want.CallSign, want.QSODate, want.QSLRec, want.QSLAuto,
+                                 want.LoTWRec, want.QSLReceQSLcc))
+                << c.name << " row " << i;
+        }
     }
 }
 
