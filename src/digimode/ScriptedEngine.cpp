@@ -1,0 +1,299 @@
+#include "digimode/ScriptedEngine.h"
+
+#include "digimode/ModeCatalog.h"
+
+#include <QMetaObject>
+
+#include <algorithm>
+
+namespace {
+
+QString Flag(bool on) { return on ? QStringLiteral("1") : QStringLiteral("0"); }
+
+} // namespace
+
+ScriptedEngine::ScriptedEngine(QObject* parent) : MmvariEngine(parent)
+{
+    channels_[0].active = 1;
+}
+
+void ScriptedEngine::Queue(std::function<void()> emitEvent)
+{
+    QMetaObject::invokeMethod(this, std::move(emitEvent), Qt::QueuedConnection);
+}
+
+void ScriptedEngine::ScriptEvent(std::function<void()> emitEvent) { Queue(std::move(emitEvent)); }
+
+void ScriptedEngine::ScriptRxText(int channel, const QString& text)
+{
+    for (const QChar c : text)
+        Queue([this, channel, c] { emit OnRxChar(channel, QString(c), c.unicode()); });
+}
+
+void ScriptedEngine::ScriptRxCarrier(int channel, int hz)
+{
+    Queue([this, channel, hz] {
+        channels_[Index(channel)].carrier = hz;
+        emit OnRxCarrier(channel, hz);
+    });
+}
+
+void ScriptedEngine::ScriptSpectrum(const std::vector<float>& db)
+{
+    Queue([this, db] {
+        spectrum_ = db;
+        emit OnDrawFFT(int(db.size()));
+    });
+}
+
+void ScriptedEngine::ScriptTxState(int state)
+{
+    Queue([this, state] { emit OnTxState(state); });
+}
+
+void ScriptedEngine::ScriptGetTxChar()
+{
+    Queue([this] { emit OnGetTxChar(0); });
+}
+
+void ScriptedEngine::SetwTxCarrier(int hz)
+{
+    Record(QStringLiteral("SetwTxCarrier(%1)").arg(hz));
+    txCarrier_ = hz;
+    Queue([this, hz] { emit OnTxCarrier(hz); });
+}
+
+void ScriptedEngine::SetbActive(bool on)
+{
+    Record(QStringLiteral("SetbActive(%1)").arg(Flag(on)));
+    active_ = on;
+}
+
+void ScriptedEngine::SetbATC(bool on)
+{
+    Record(QStringLiteral("SetbATC(%1)").arg(Flag(on)));
+    atcOn_ = on;
+}
+
+void ScriptedEngine::SetbNET(bool on)
+{
+    Record(QStringLiteral("SetbNET(%1)").arg(Flag(on)));
+    net_ = on;
+    Queue([this, on] { emit OnNET(on ? 1 : 0); });
+}
+
+void ScriptedEngine::SetbCOMFSK(bool on)
+{
+    Record(QStringLiteral("SetbCOMFSK(%1)").arg(Flag(on)));
+    comFsk_ = on;
+}
+
+void ScriptedEngine::SetbTX(bool on)
+{
+    Record(QStringLiteral("SetbTX(%1)").arg(Flag(on)));
+    if (on == tx_)
+        return;
+    tx_ = on;
+    reqRx_ = false;
+    Queue([this, on] {
+        emit OnPTT(on ? 1 : 0);
+        emit OnTxState(on ? 1 : 0);
+    });
+}
+
+void ScriptedEngine::SetdblSampleFreq(double hz)
+{
+    Record(QStringLiteral("SetdblSampleFreq(%1)").arg(hz));
+    sampleFreq_ = hz;
+}
+
+void ScriptedEngine::SetdblTxOffset(double hz)
+{
+    Record(QStringLiteral("SetdblTxOffset(%1)").arg(hz));
+    txOffset_ = hz;
+}
+
+int ScriptedEngine::wModeMax() const { return int(ModeCatalog::Modes().size()); }
+
+void ScriptedEngine::SetbReqRX(bool on)
+{
+    Record(QStringLiteral("SetbReqRX(%1)").arg(Flag(on)));
+    reqRx_ = on;
+    if (on && tx_)
+        Queue([this] { emit OnTxState(2); });
+}
+
+void ScriptedEngine::SetnBPF(int filter)
+{
+    Record(QStringLiteral("SetnBPF(%1)").arg(filter));
+    bpf_ = filter;
+}
+
+void ScriptedEngine::SetstrSoundID(const QString& id)
+{
+    Record(QStringLiteral("SetstrSoundID(%1)").arg(id));
+    soundId_ = id;
+}
+
+void ScriptedEngine::SetwSoundCH(int channel)
+{
+    Record(QStringLiteral("SetwSoundCH(%1)").arg(channel));
+    soundCh_ = channel;
+}
+
+void ScriptedEngine::SetwAFCWidth(int hz)
+{
+    Record(QStringLiteral("SetwAFCWidth(%1)").arg(hz));
+    afcWidth_ = hz;
+}
+
+void ScriptedEngine::SetwAFCLevel(int db)
+{
+    Record(QStringLiteral("SetwAFCLevel(%1)").arg(db));
+    afcLevel_ = db;
+}
+
+void ScriptedEngine::SetbLoopExternal(bool on)
+{
+    Record(QStringLiteral("SetbLoopExternal(%1)").arg(Flag(on)));
+    loopExternal_ = on;
+}
+
+void ScriptedEngine::SetstrPTTPort(const QString& port)
+{
+    Record(QStringLiteral("SetstrPTTPort(%1)").arg(port));
+    pttPort_ = port;
+}
+
+void ScriptedEngine::SetbPTTLock(bool on)
+{
+    Record(QStringLiteral("SetbPTTLock(%1)").arg(Flag(on)));
+    pttLock_ = on;
+}
+
+void ScriptedEngine::SetwFFTType(int type)
+{
+    Record(QStringLiteral("SetwFFTType(%1)").arg(type));
+    fftType_ = type;
+}
+
+void ScriptedEngine::SetwCWSpeed(int wpm)
+{
+    Record(QStringLiteral("SetwCWSpeed(%1)").arg(wpm));
+    cwSpeed_ = wpm;
+}
+
+void ScriptedEngine::SetbPlayBack(bool on)
+{
+    Record(QStringLiteral("SetbPlayBack(%1)").arg(Flag(on)));
+    playBack_ = on;
+}
+
+QString ScriptedEngine::ModeList(int i) const
+{
+    const QStringList names = ModeCatalog::Names();
+    return i >= 0 && i < names.size() ? names[i] : QString();
+}
+
+void ScriptedEngine::SetChannelMode(int ch, const QString& mode)
+{
+    Record(QStringLiteral("SetChannelMode(%1,%2)").arg(ch).arg(mode));
+    channels_[Index(ch)].mode = mode;
+    const int index = ModeCatalog::IndexOf(mode);
+    Queue([this, ch, index, mode] { emit OnMode(ch, index, mode); });
+}
+
+void ScriptedEngine::SetChannelSpeed(int ch, double baud)
+{
+    Record(QStringLiteral("SetChannelSpeed(%1,%2)").arg(ch).arg(baud));
+    channels_[Index(ch)].speed = baud;
+    Queue([this, ch, baud] { emit OnSpeed(ch, baud); });
+}
+
+void ScriptedEngine::SetChannelRxCarrier(int ch, int hz)
+{
+    Record(QStringLiteral("SetChannelRxCarrier(%1,%2)").arg(ch).arg(hz));
+    channels_[Index(ch)].carrier = hz;
+}
+
+void ScriptedEngine::SetChannelActive(int ch, int on)
+{
+    Record(QStringLiteral("SetChannelActive(%1,%2)").arg(ch).arg(on));
+    channels_[Index(ch)].active = on;
+}
+
+void ScriptedEngine::SetChannelAFC(int ch, int on)
+{
+    Record(QStringLiteral("SetChannelAFC(%1,%2)").arg(ch).arg(on));
+    channels_[Index(ch)].afc = on;
+}
+
+int ScriptedEngine::PTTLine(int i) const { return i >= 0 && i < 3 ? pttLines_[i] : 0; }
+
+void ScriptedEngine::SetPTTLine(int i, int on)
+{
+    Record(QStringLiteral("SetPTTLine(%1,%2)").arg(i).arg(on));
+    if (i >= 0 && i < 3)
+        pttLines_[i] = on;
+}
+
+bool ScriptedEngine::PlayBack(int seconds)
+{
+    Record(QStringLiteral("PlayBack(%1)").arg(seconds));
+    Queue([this, seconds] { emit OnPlayBack(seconds > 0 ? 1 : 0); });
+    return true;
+}
+
+void ScriptedEngine::SendTone(int kind)
+{
+    Record(QStringLiteral("SendTone(%1)").arg(kind));
+    tx_ = true;
+    Queue([this] {
+        emit OnPTT(1);
+        emit OnTxState(4);
+    });
+}
+
+int ScriptedEngine::QueueTxText(const QString& text)
+{
+    Record(QStringLiteral("QueueTxText(%1)").arg(text));
+    TxText += text;
+    return int(text.size());
+}
+
+int ScriptedEngine::QueueCWText(const QString& text)
+{
+    Record(QStringLiteral("QueueCWText(%1)").arg(text));
+    CwText += text;
+    return int(text.size());
+}
+
+void ScriptedEngine::CopyWave(int* dest, const int* source, int count)
+{
+    Record(QStringLiteral("CopyWave(%1)").arg(count));
+    if (dest && source && count > 0)
+        std::copy(source, source + count, dest);
+}
+
+void ScriptedEngine::CustomFilterOff() { Record(QStringLiteral("CustomFilterOff")); }
+
+void ScriptedEngine::SetNotch(int hz)
+{
+    Record(QStringLiteral("SetNotch(%1)").arg(hz));
+    ++notches_;
+}
+
+void ScriptedEngine::DeleteNotch(int index)
+{
+    Record(QStringLiteral("DeleteNotch(%1)").arg(index));
+    if (index < 0)
+        notches_ = 0;
+    else if (index < notches_)
+        --notches_;
+}
+
+bool ScriptedEngine::SetCustomFilter(int kind, int taps, double lowHz, double highHz, int value)
+{
+    Record(QStringLiteral("SetCustomFilter(%1,%2,%3,%4,%5)").arg(kind).arg(taps).arg(lowHz).arg(highHz).arg(value));
+    return true;
+}

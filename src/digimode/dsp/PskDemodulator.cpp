@@ -1,0 +1,87 @@
+#include "digimode/dsp/PskDemodulator.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+PskDemodulator::PskDemodulator(double sampleRate, double baud, bool qpsk, bool lowerSideBand)
+    : sampleRate_(sampleRate), baud_(baud), qpsk_(qpsk), lowerSideBand_(lowerSideBand),
+      // Passes the main lobe (up to the baud rate off the carrier) at 16 samples a symbol.
+      lowPass_(std::make_unique<LiquidLowPass>(65, 1.1 / kPerSymbol))
+{
+}
+
+void PskDemodulator::Process(const float* samples, size_t count, const std::function<void(char)>& out)
+{
+    const double step = 2 * std::numbers::pi / sampleRate_;
+    const double perDecimated = sampleRate_ / (baud_ * kPerSymbol);
+    for (size_t i = 0; i < count; ++i) {
+        sum_ += double(samples[i]) * std::polar(1.0, -phase_);
+        ++summed_;
+        phase_ += step * carrier_;
+        if (phase_ > 2 * std::numbers::pi)
+            phase_ -= 2 * std::numbers::pi;
+        decimateClock_ += 1.0;
+        if (decimateClock_ >= perDecimated) {
+            decimateClock_ -= perDecimated;
+            const std::complex<double> mean = sum_ / double(summed_);
+            sum_ = 0;
+            summed_ = 0;
+            Decimated(std::complex<float>(mean), out);
+        }
+    }
+}
+
+void PskDemodulator::Decimated(std::complex<float> z, const std::function<void(char)>& out)
+{
+    const std::complex<float> y = lowPass_->Filter(z);
+    double& env = envelope_[slot_];
+    env = 0.97 * env + 0.03 * std::abs(y);
+    const int best = int(std::max_element(envelope_.begin(), envelope_.end()) - envelope_.begin());
+    ++sinceSymbol_;
+    // The strongest slot is the symbol instant; a jump of the slot across the
+    // symbol edge neither doubles nor drops a symbol.
+    if ((slot_ == best && sinceSymbol_ >= kPerSymbol / 2) || sinceSymbol_ >= kPerSymbol + kPerSymbol / 2) {
+        sinceSymbol_ = 0;
+        Symbol(y, out);
+    }
+    slot_ = (slot_ + 1) % kPerSymbol;
+}
+
+void PskDemodulator::Symbol(std::complex<float> z, const std::function<void(char)>& out)
+{
+    const std::complex<float> d = z * std::conj(previous_);
+    previous_ = z;
+    const double magnitude = std::abs(d);
+    if (magnitude <= 0)
+        return;
+    double angle = std::arg(d);
+    if (lowerSideBand_)
+        angle = -angle;
+    // The modulation removed: twice the angle for two phases, four times for four.
+    const double order = qpsk_ ? 4 : 2;
+    const double residual = std::remainder(angle * order, 2 * std::numbers::pi) / order;
+    quality_ = 0.95 * quality_ + 0.05 * std::cos(residual * order);
+    if (tracking_ && quality_ > 0.3) {
+        // The residual is the carrier's drift per symbol; turn it into Hz slowly.
+        const double errorHz = residual * baud_ / (2 * std::numbers::pi);
+        carrier_ += (lowerSideBand_ ? -1 : 1) * 0.08 * errorHz;
+    }
+    if (!qpsk_) {
+        Bit(std::cos(angle) > 0 ? 1 : 0, out);
+        return;
+    }
+    // Cost of each symbol: distance of the phase change from its phase.
+    static constexpr double kSymbolPhase[4] = {std::numbers::pi, std::numbers::pi / 2, -std::numbers::pi / 2, 0};
+    std::array<double, 4> cost;
+    for (int s = 0; s < 4; ++s)
+        cost[s] = 1.0 - std::cos(angle - kSymbolPhase[s]);
+    if (const auto bit = viterbi_.Push(cost))
+        Bit(*bit, out);
+}
+
+void PskDemodulator::Bit(int bit, const std::function<void(char)>& out)
+{
+    if (const auto c = varicode_.PushBit(bit); c && quality_ >= squelch_)
+        out(*c);
+}

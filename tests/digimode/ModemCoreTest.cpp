@@ -1,0 +1,168 @@
+#include "SignalFiles.h"
+
+#include "digimode/ModemCore.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Everything the modem printed on a channel.
+QString Printed(const std::vector<ModemEvent>& events, int channel = 0)
+{
+    QString text;
+    for (const ModemEvent& e : events)
+        if (e.type == ModemEvent::Type::RxChar && e.channel == channel)
+            text += e.text;
+    return text;
+}
+
+// Feeds the samples in blocks of the size a sound device delivers.
+std::vector<ModemEvent> Hear(ModemCore& rx, const std::vector<float>& samples)
+{
+    std::vector<ModemEvent> all;
+    for (size_t at = 0; at < samples.size(); at += 512) {
+        rx.Receive(samples.data() + at, std::min<size_t>(512, samples.size() - at));
+        for (ModemEvent& e : rx.TakeEvents())
+            all.push_back(std::move(e));
+    }
+    return all;
+}
+
+// The whole transmission of text, from switching on to the return to receive.
+std::vector<float> Send(ModemCore& tx, const QString& text)
+{
+    std::vector<float> audio;
+    tx.SetTx(true);
+    tx.QueueText(text);
+    tx.SetReqRx(true);
+    for (int guard = 0; tx.Tx() && guard < 100000; ++guard)
+        tx.Transmit(1024, audio);
+    std::vector<float> silence(11025, 0.0f);
+    audio.insert(audio.end(), silence.begin(), silence.end());
+    return audio;
+}
+
+struct LoopCase {
+    const char* mode;
+    double speed;
+};
+
+class ModemLoopback : public ::testing::TestWithParam<LoopCase> {};
+
+TEST_P(ModemLoopback, SendsAndReceivesTheText)
+{
+    const LoopCase c = GetParam();
+    ModemCore tx;
+    tx.SetMode(0, c.mode);
+    tx.SetSpeed(0, c.speed);
+    tx.SetTxCarrier(1500);
+    const QString text = QStringLiteral("CQ CQ DE UA3XYZ 599 TNX 73 K\r");
+    std::vector<float> audio = Send(tx, text);
+    SignalFiles::AddNoise(audio, 10, 2500, 11025);
+
+    ModemCore rx;
+    rx.SetMode(0, c.mode);
+    rx.SetSpeed(0, c.speed);
+    rx.SetCarrier(0, 1500);
+    const QString heard = Printed(Hear(rx, audio));
+    EXPECT_TRUE(heard.contains(text.trimmed())) << c.mode << " " << c.speed << ": " << heard.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryModeAndSpeed, ModemLoopback,
+                         ::testing::Values(LoopCase{"bpsk", 31.25}, LoopCase{"bpsk", 62.5}, LoopCase{"bpsk", 125},
+                                           LoopCase{"BPSK", 31.25}, LoopCase{"qpsk-U", 31.25},
+                                           LoopCase{"qpsk-L", 62.5}, LoopCase{"qpsk-U", 125},
+                                           LoopCase{"rtty-L", 45.45}, LoopCase{"rtty-U", 50},
+                                           LoopCase{"rtty-U", 75}));
+
+struct GeneratedCase {
+    double offsetHz;
+    double snrDb;
+};
+
+class GeneratedPsk31 : public ::testing::TestWithParam<GeneratedCase> {};
+
+// A signal off the receive carrier is found by AFC within its width and read.
+TEST_P(GeneratedPsk31, IsReadWithAfc)
+{
+    const GeneratedCase c = GetParam();
+    const std::string text = "cq cq de dk1abc dk1abc pse k\r";
+    std::vector<float> audio = SignalFiles::Psk31(std::string(8, ' ') + text, 1000 + c.offsetHz, 11025);
+    SignalFiles::AddNoise(audio, c.snrDb, 2500, 11025, 11);
+
+    ModemCore rx;
+    rx.SetCarrier(0, 1000);
+    rx.SetAfcWidth(60);
+    const QString heard = Printed(Hear(rx, audio));
+    EXPECT_TRUE(heard.contains(QString::fromStdString(text).trimmed())) << heard.toStdString();
+    EXPECT_NEAR(rx.Carrier(0), 1000 + c.offsetHz, 2.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(OffsetsAndNoise, GeneratedPsk31,
+                         ::testing::Values(GeneratedCase{0, 20}, GeneratedCase{12, 0}, GeneratedCase{-30, 0},
+                                           GeneratedCase{50, 10}, GeneratedCase{-50, -5}, GeneratedCase{20, -10}));
+
+// Thirteen channels each hear their own station.
+TEST(ModemChannels, EachChannelReadsItsOwnSignal)
+{
+    std::vector<float> mix;
+    for (int ch = 0; ch < 3; ++ch) {
+        const std::string text = "de " + std::string(1, char('a' + ch)) + "station k\r";
+        const std::vector<float> one = SignalFiles::Psk31(text, 800 + 400 * ch, 11025);
+        mix.resize(std::max(mix.size(), one.size()), 0.0f);
+        for (size_t i = 0; i < one.size(); ++i)
+            mix[i] += one[i] / 3;
+    }
+    ModemCore rx;
+    for (int ch = 0; ch < 3; ++ch) {
+        rx.SetActive(ch, true);
+        rx.SetCarrier(ch, 800 + 400 * ch);
+    }
+    const std::vector<ModemEvent> events = Hear(rx, mix);
+    for (int ch = 0; ch < 3; ++ch)
+        EXPECT_TRUE(Printed(events, ch).contains(QStringLiteral("de %1station k").arg(QChar('a' + ch))))
+            << ch << ": " << Printed(events, ch).toStdString();
+}
+
+// Switching on, asking for text, the wait for the end and the return to receive.
+TEST(ModemTransmit, ReportsPttAndStatesInOrder)
+{
+    ModemCore tx;
+    tx.SetTx(true);
+    std::vector<float> audio;
+    tx.Transmit(4000, audio);
+    tx.QueueText(QStringLiteral("ab\b"));
+    tx.SetReqRx(true);
+    for (int guard = 0; tx.Tx() && guard < 1000; ++guard)
+        tx.Transmit(1024, audio);
+    QStringList seen;
+    for (const ModemEvent& e : tx.TakeEvents()) {
+        if (e.type == ModemEvent::Type::Ptt)
+            seen << QStringLiteral("PTT%1").arg(e.value);
+        if (e.type == ModemEvent::Type::TxState)
+            seen << QStringLiteral("State%1").arg(e.value);
+        if (e.type == ModemEvent::Type::GetTxChar)
+            seen << QStringLiteral("GetTxChar");
+    }
+    EXPECT_EQ(seen, QStringList({"PTT1", "State1", "GetTxChar", "State2", "PTT0", "State0"}));
+}
+
+// Mode and speed puts are answered, and RTTY snaps a PSK speed to its own.
+TEST(ModemTransmit, AnswersModeAndSpeed)
+{
+    ModemCore core;
+    core.TakeEvents();
+    core.SetMode(2, QStringLiteral("rtty-U"));
+    core.SetSpeed(2, 45);
+    core.SetMode(2, QStringLiteral("no such mode"));
+    QStringList seen;
+    for (const ModemEvent& e : core.TakeEvents()) {
+        if (e.type == ModemEvent::Type::Mode)
+            seen << QStringLiteral("Mode%1:%2:%3").arg(e.channel).arg(e.value).arg(e.text);
+        if (e.type == ModemEvent::Type::Speed)
+            seen << QStringLiteral("Speed%1:%2").arg(e.channel).arg(e.number);
+    }
+    EXPECT_EQ(seen, QStringList({"Mode2:5:rtty-U", "Speed2:45.45", "Speed2:45.45", "Mode2:5:rtty-U"}));
+}
+
+} // namespace
