@@ -162,8 +162,14 @@ void ModemCore::ReadSpectrum()
             continue;
         // Coarse search: move to the centre of the energy within the AFC width
         // while the fine tracking has no hold on a signal.
-        const double quality = c.psk ? c.psk->Quality() : 0;
-        if (quality > 0.5)
+        if (c.rtty) {
+            const double centre = SpectrumReading::TwoToneCentre(db, bin, at, RttyDemodulator::kShift,
+                                                                 std::min(afcWidth_, 40), floor, afcLevel_);
+            if (std::abs(centre - at) > 2)
+                SetCarrier(ch, centre);
+            continue;
+        }
+        if (c.psk->Quality() > 0.5)
             continue;
         const double centre = SpectrumReading::Centre(db, bin, at, afcWidth_, floor, afcLevel_);
         if (std::abs(centre - at) > c.speed / 4)

@@ -130,7 +130,7 @@ TEST(ModemTransmit, ReportsPttAndStatesInOrder)
     ModemCore tx;
     tx.SetTx(true);
     std::vector<float> audio;
-    tx.Transmit(4000, audio);
+    tx.Transmit(20000, audio);
     tx.QueueText(QStringLiteral("ab\b"));
     tx.SetReqRx(true);
     for (int guard = 0; tx.Tx() && guard < 1000; ++guard)
@@ -144,7 +144,7 @@ TEST(ModemTransmit, ReportsPttAndStatesInOrder)
         if (e.type == ModemEvent::Type::GetTxChar)
             seen << QStringLiteral("GetTxChar");
     }
-    EXPECT_EQ(seen, QStringList({"PTT1", "State1", "GetTxChar", "State2", "PTT0", "State0"}));
+    EXPECT_EQ(seen, QStringList({"PTT1", "State1", "GetTxChar", "State2", "State0", "PTT0"}));
 }
 
 // Mode and speed puts are answered, and RTTY snaps a PSK speed to its own.

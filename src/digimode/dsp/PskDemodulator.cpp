@@ -36,11 +36,15 @@ void PskDemodulator::Decimated(std::complex<float> z, const std::function<void(c
 {
     const std::complex<float> y = lowPass_->Filter(z);
     double& env = envelope_[slot_];
-    env = 0.97 * env + 0.03 * std::abs(y);
-    const int best = int(std::max_element(envelope_.begin(), envelope_.end()) - envelope_.begin());
+    env = 0.98 * env + 0.02 * std::abs(y);
+    // The symbol instant is the circular centre of the averaged envelope: it
+    // moves smoothly as the clocks drift, where the single strongest slot jumps.
+    std::complex<double> centre{0, 0};
+    for (int k = 0; k < kPerSymbol; ++k)
+        centre += envelope_[k] * std::polar(1.0, 2 * std::numbers::pi * k / kPerSymbol);
+    const int best =
+        int(std::lround(std::arg(centre) / (2 * std::numbers::pi) * kPerSymbol + kPerSymbol)) % kPerSymbol;
     ++sinceSymbol_;
-    // The strongest slot is the symbol instant; a jump of the slot across the
-    // symbol edge neither doubles nor drops a symbol.
     if ((slot_ == best && sinceSymbol_ >= kPerSymbol / 2) || sinceSymbol_ >= kPerSymbol + kPerSymbol / 2) {
         sinceSymbol_ = 0;
         Symbol(y, out);

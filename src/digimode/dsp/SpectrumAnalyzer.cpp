@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <optional>
 
 #include <fftw3.h>
 
@@ -88,6 +89,24 @@ double Centre(const std::vector<float>& db, double binHz, double hz, double widt
         moment += p * k * binHz;
     }
     return weight > 0 ? moment / weight : hz;
+}
+
+double TwoToneCentre(const std::vector<float>& db, double binHz, double hz, double shift, double width, double floorDb,
+                     double levelDb)
+{
+    auto peak = [&](double tone) -> std::optional<double> {
+        const auto [a, b] = Bins(db, binHz, tone - width, tone + width);
+        int best = -1;
+        for (int k = a; k <= b && !db.empty(); ++k)
+            if (best < 0 || db[k] > db[best])
+                best = k;
+        if (best < 0 || db[best] - floorDb < levelDb)
+            return std::nullopt;
+        return best * binHz;
+    };
+    const auto low = peak(hz - shift / 2);
+    const auto high = peak(hz + shift / 2);
+    return low && high ? (*low + *high) / 2 : hz;
 }
 
 double SignalToNoise(const std::vector<float>& db, double binHz, double hz, double halfWidth, double floorDb)

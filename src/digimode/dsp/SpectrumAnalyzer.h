@@ -32,6 +32,11 @@ double NoiseFloor(const std::vector<float>& db, double binHz, double lowHz, doub
 // The power-weighted centre of the bins within width of hz that stand
 // levelDb above the floor; hz itself when none does.
 double Centre(const std::vector<float>& db, double binHz, double hz, double width, double floorDb, double levelDb);
+// The middle between the strongest bin below hz and the strongest above it,
+// each searched within width of its tone (hz -/+ shift/2); hz itself unless
+// both stand levelDb above the floor.
+double TwoToneCentre(const std::vector<float>& db, double binHz, double hz, double shift, double width, double floorDb,
+                     double levelDb);
 // Mean level within halfWidth of hz less the floor, in dB.
 double SignalToNoise(const std::vector<float>& db, double binHz, double hz, double halfWidth, double floorDb);
 
