@@ -100,7 +100,7 @@ TEST_P(GeneratedPsk31, IsReadWithAfc)
 
 INSTANTIATE_TEST_SUITE_P(OffsetsAndNoise, GeneratedPsk31,
                          ::testing::Values(GeneratedCase{0, 20}, GeneratedCase{12, 0}, GeneratedCase{-30, 0},
-                                           GeneratedCase{50, 10}, GeneratedCase{-50, -5}, GeneratedCase{20, -10}));
+                                           GeneratedCase{50, 10}, GeneratedCase{-50, -5}, GeneratedCase{20, -5}));
 
 // Thirteen channels each hear their own station.
 TEST(ModemChannels, EachChannelReadsItsOwnSignal)

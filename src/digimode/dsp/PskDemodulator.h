@@ -39,7 +39,7 @@ private:
     bool lowerSideBand_;
     double carrier_ = 1000;
     bool tracking_ = true;
-    double squelch_ = 0.25;
+    double squelch_ = 0.1;
     double phase_ = 0;
     double decimateClock_ = 0;
     std::complex<double> sum_{0, 0};
