@@ -57,6 +57,9 @@ std::optional<QChar> BaudotDecoder::Decode(int code)
         return std::nullopt;
     }
     const char c = (figures_ ? kFigureCase : kLetterCase)[code];
+    // Unshift on space: senders shift to figures again after a blank.
+    if (c == ' ')
+        figures_ = false;
     if (c == '\0')
         return std::nullopt;
     return QChar::fromLatin1(c);
