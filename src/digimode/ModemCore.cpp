@@ -47,8 +47,10 @@ void ModemCore::Rebuild(int ch)
         c.rtty = std::make_unique<RttyDemodulator>(sampleRate_, c.speed, c.mode.lowerSideBand);
         c.rtty->SetCarrier(c.carrier);
     } else {
+        // Filter widths in baud for the BPF settings 0..3.
+        static constexpr double kWidth[4] = {1.1, 0.95, 0.8, 0.65};
         c.psk = std::make_unique<PskDemodulator>(sampleRate_, c.speed, c.mode.kind == ModeCatalog::Kind::Qpsk,
-                                                 c.mode.lowerSideBand);
+                                                 c.mode.lowerSideBand, kWidth[std::clamp(bpf_, 0, 3)]);
         c.psk->SetCarrier(c.carrier);
         c.psk->SetTracking(c.afc);
     }
@@ -110,19 +112,37 @@ double ModemCore::HalfWidth(int ch) const
     return c.mode.kind == ModeCatalog::Kind::Rtty ? RttyDemodulator::kShift / 2 + c.speed : c.speed;
 }
 
+void ModemCore::SetBpf(int filter)
+{
+    bpf_ = std::clamp(filter, 0, 3);
+    for (int ch = 0; ch < kChannels; ++ch)
+        if (channels_[ch].psk)
+            Rebuild(ch);
+}
+
+void ModemCore::SetCustomFilter(const std::optional<CustomFilter>& filter)
+{
+    custom_.reset();
+    if (filter)
+        custom_ = std::make_unique<BandPass>(*filter, sampleRate_);
+}
+
 void ModemCore::Receive(const float* samples, size_t count)
 {
     for (size_t i = 0; i < count; ++i) {
         history_[historyAt_] = samples[i];
         historyAt_ = (historyAt_ + 1) % history_.size();
         historyFull_ = historyFull_ || historyAt_ == 0;
-        if (spectrum_.Push(samples[i]))
-            ReadSpectrum();
     }
+    filtered_.assign(samples, samples + count);
+    notches_.Process(filtered_.data(), filtered_.size());
+    for (float s : filtered_)
+        if (spectrum_.Push(s))
+            ReadSpectrum();
     // A half-duplex station does not listen to itself.
     if (txState_ != 0 && !fullDuplex_)
         return;
-    ReceiveChannels(samples, count);
+    ReceiveChannels(filtered_.data(), filtered_.size());
 }
 
 void ModemCore::ReceiveChannels(const float* samples, size_t count)
@@ -130,20 +150,33 @@ void ModemCore::ReceiveChannels(const float* samples, size_t count)
     if (count == 0)
         return;
     for (int ch = 0; ch < kChannels; ++ch) {
-        Channel& c = channels_[ch];
-        if (!c.active)
+        if (!channels_[ch].active)
             continue;
-        if (c.psk)
-            c.psk->Process(samples, count, [&](char k) { Post(ModemEvent::Type::RxChar, ch, k, 0, QString(QChar(k))); });
-        if (c.rtty)
-            c.rtty->Process(samples, count, [&](QChar k) { Post(ModemEvent::Type::RxChar, ch, k.unicode(), 0, QString(k)); });
-        const int carrier = int(std::lround(Carrier(ch)));
-        if (carrier != c.reportedCarrier) {
-            c.reportedCarrier = carrier;
-            Post(ModemEvent::Type::RxCarrier, ch, carrier);
-            if (ch == 0 && net_ && txState_ == 0)
-                SetTxCarrier(carrier);
+        if (ch == 0 && custom_) {
+            channel0_.assign(samples, samples + count);
+            custom_->Process(channel0_);
+            ReceiveChannel(0, channel0_.data(), count);
+        } else {
+            ReceiveChannel(ch, samples, count);
         }
+    }
+}
+
+void ModemCore::ReceiveChannel(int ch, const float* samples, size_t count)
+{
+    Channel& c = channels_[ch];
+    if (c.psk)
+        c.psk->Process(samples, count, [&](char k) { Post(ModemEvent::Type::RxChar, ch, k, 0, QString(QChar(k))); });
+    if (c.rtty)
+        c.rtty->Process(samples, count,
+                        [&](QChar k) { Post(ModemEvent::Type::RxChar, ch, k.unicode(), 0, QString(k)); });
+    const int carrier = int(std::lround(Carrier(ch)));
+    if (carrier != c.reportedCarrier) {
+        c.reportedCarrier = carrier;
+        Post(ModemEvent::Type::RxCarrier, ch, carrier);
+        // NET: the transmitter follows channel 0's receive carrier.
+        if (ch == 0 && net_ && txState_ == 0)
+            SetTxCarrier(carrier);
     }
 }
 

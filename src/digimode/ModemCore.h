@@ -3,6 +3,7 @@
 #include "digimode/ModeCatalog.h"
 #include "digimode/ModemEvent.h"
 #include "digimode/dsp/PskDemodulator.h"
+#include "digimode/dsp/ReceiveFilters.h"
 #include "digimode/dsp/RttyDemodulator.h"
 #include "digimode/dsp/RttyModulator.h"
 #include "digimode/dsp/SpectrumAnalyzer.h"
@@ -48,6 +49,11 @@ public:
     void SetAfcLevel(int db) { afcLevel_ = db; }
     void SetNet(bool on) { net_ = on; }
     void SetFullDuplex(bool on) { fullDuplex_ = on; }
+    // Receive filter width of the PSK channels: 0 widest .. 3 narrowest.
+    void SetBpf(int filter);
+    void SetNotches(const std::vector<int>& hz) { notches_.Set(hz, sampleRate_); }
+    // Channel 0's band-pass; none when empty.
+    void SetCustomFilter(const std::optional<CustomFilter>& filter);
 
     // --- Receive ----------------------------------------------------------------
     void Receive(const float* samples, size_t count);
@@ -87,6 +93,7 @@ private:
     void Rebuild(int ch);
     void ReadSpectrum();
     void ReceiveChannels(const float* samples, size_t count);
+    void ReceiveChannel(int ch, const float* samples, size_t count);
     void Post(ModemEvent::Type type, int channel = 0, int value = 0, double number = 0, const QString& text = {});
     void SetTxState(int state);
     void StartSymbols();
@@ -103,6 +110,11 @@ private:
     int afcLevel_ = 10;
     bool net_ = true;
     bool fullDuplex_ = false;
+    int bpf_ = 0;
+    NotchBank notches_;
+    std::unique_ptr<BandPass> custom_;
+    std::vector<float> filtered_;
+    std::vector<float> channel0_;
     std::vector<float> history_;
     size_t historyAt_ = 0;
     bool historyFull_ = false;

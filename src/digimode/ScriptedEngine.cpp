@@ -12,9 +12,9 @@ QString Flag(bool on) { return on ? QStringLiteral("1") : QStringLiteral("0"); }
 
 } // namespace
 
-ScriptedEngine::ScriptedEngine(QObject* parent) : MmvariEngine(parent)
+ScriptedEngine::ScriptedEngine(QObject* parent) : MirroredEngine(parent)
 {
-    channels_[0].active = 1;
+    Channel(0).active = 1;
 }
 
 void ScriptedEngine::Queue(std::function<void()> emitEvent)
@@ -33,7 +33,7 @@ void ScriptedEngine::ScriptRxText(int channel, const QString& text)
 void ScriptedEngine::ScriptRxCarrier(int channel, int hz)
 {
     Queue([this, channel, hz] {
-        channels_[Index(channel)].carrier = hz;
+        Channel(channel).carrier = hz;
         emit OnRxCarrier(channel, hz);
     });
 }
@@ -41,7 +41,7 @@ void ScriptedEngine::ScriptRxCarrier(int channel, int hz)
 void ScriptedEngine::ScriptSpectrum(const std::vector<float>& db)
 {
     Queue([this, db] {
-        spectrum_ = db;
+        state_.spectrum = db;
         emit OnDrawFFT(int(db.size()));
     });
 }
@@ -59,42 +59,42 @@ void ScriptedEngine::ScriptGetTxChar()
 void ScriptedEngine::SetwTxCarrier(int hz)
 {
     Record(QStringLiteral("SetwTxCarrier(%1)").arg(hz));
-    txCarrier_ = hz;
+    state_.txCarrier = hz;
     Queue([this, hz] { emit OnTxCarrier(hz); });
 }
 
 void ScriptedEngine::SetbActive(bool on)
 {
     Record(QStringLiteral("SetbActive(%1)").arg(Flag(on)));
-    active_ = on;
+    state_.active = on;
 }
 
 void ScriptedEngine::SetbATC(bool on)
 {
     Record(QStringLiteral("SetbATC(%1)").arg(Flag(on)));
-    atcOn_ = on;
+    state_.atcOn = on;
 }
 
 void ScriptedEngine::SetbNET(bool on)
 {
     Record(QStringLiteral("SetbNET(%1)").arg(Flag(on)));
-    net_ = on;
+    state_.net = on;
     Queue([this, on] { emit OnNET(on ? 1 : 0); });
 }
 
 void ScriptedEngine::SetbCOMFSK(bool on)
 {
     Record(QStringLiteral("SetbCOMFSK(%1)").arg(Flag(on)));
-    comFsk_ = on;
+    state_.comFsk = on;
 }
 
 void ScriptedEngine::SetbTX(bool on)
 {
     Record(QStringLiteral("SetbTX(%1)").arg(Flag(on)));
-    if (on == tx_)
+    if (on == state_.tx)
         return;
-    tx_ = on;
-    reqRx_ = false;
+    state_.tx = on;
+    state_.reqRx = false;
     Queue([this, on] {
         emit OnPTT(on ? 1 : 0);
         emit OnTxState(on ? 1 : 0);
@@ -104,101 +104,93 @@ void ScriptedEngine::SetbTX(bool on)
 void ScriptedEngine::SetdblSampleFreq(double hz)
 {
     Record(QStringLiteral("SetdblSampleFreq(%1)").arg(hz));
-    sampleFreq_ = hz;
+    state_.sampleFreq = hz;
 }
 
 void ScriptedEngine::SetdblTxOffset(double hz)
 {
     Record(QStringLiteral("SetdblTxOffset(%1)").arg(hz));
-    txOffset_ = hz;
+    state_.txOffset = hz;
 }
-
-int ScriptedEngine::wModeMax() const { return int(ModeCatalog::Modes().size()); }
 
 void ScriptedEngine::SetbReqRX(bool on)
 {
     Record(QStringLiteral("SetbReqRX(%1)").arg(Flag(on)));
-    reqRx_ = on;
-    if (on && tx_)
+    state_.reqRx = on;
+    if (on && state_.tx)
         Queue([this] { emit OnTxState(2); });
 }
 
 void ScriptedEngine::SetnBPF(int filter)
 {
     Record(QStringLiteral("SetnBPF(%1)").arg(filter));
-    bpf_ = filter;
+    state_.bpf = filter;
 }
 
 void ScriptedEngine::SetstrSoundID(const QString& id)
 {
     Record(QStringLiteral("SetstrSoundID(%1)").arg(id));
-    soundId_ = id;
+    state_.soundId = id;
 }
 
 void ScriptedEngine::SetwSoundCH(int channel)
 {
     Record(QStringLiteral("SetwSoundCH(%1)").arg(channel));
-    soundCh_ = channel;
+    state_.soundCh = channel;
 }
 
 void ScriptedEngine::SetwAFCWidth(int hz)
 {
     Record(QStringLiteral("SetwAFCWidth(%1)").arg(hz));
-    afcWidth_ = hz;
+    state_.afcWidth = hz;
 }
 
 void ScriptedEngine::SetwAFCLevel(int db)
 {
     Record(QStringLiteral("SetwAFCLevel(%1)").arg(db));
-    afcLevel_ = db;
+    state_.afcLevel = db;
 }
 
 void ScriptedEngine::SetbLoopExternal(bool on)
 {
     Record(QStringLiteral("SetbLoopExternal(%1)").arg(Flag(on)));
-    loopExternal_ = on;
+    state_.loopExternal = on;
 }
 
 void ScriptedEngine::SetstrPTTPort(const QString& port)
 {
     Record(QStringLiteral("SetstrPTTPort(%1)").arg(port));
-    pttPort_ = port;
+    state_.pttPort = port;
 }
 
 void ScriptedEngine::SetbPTTLock(bool on)
 {
     Record(QStringLiteral("SetbPTTLock(%1)").arg(Flag(on)));
-    pttLock_ = on;
+    state_.pttLock = on;
 }
 
 void ScriptedEngine::SetwFFTType(int type)
 {
     Record(QStringLiteral("SetwFFTType(%1)").arg(type));
-    fftType_ = type;
+    state_.fftType = type;
 }
 
 void ScriptedEngine::SetwCWSpeed(int wpm)
 {
     Record(QStringLiteral("SetwCWSpeed(%1)").arg(wpm));
-    cwSpeed_ = wpm;
+    state_.cwSpeed = wpm;
 }
 
 void ScriptedEngine::SetbPlayBack(bool on)
 {
     Record(QStringLiteral("SetbPlayBack(%1)").arg(Flag(on)));
-    playBack_ = on;
-}
-
-QString ScriptedEngine::ModeList(int i) const
-{
-    const QStringList names = ModeCatalog::Names();
-    return i >= 0 && i < names.size() ? names[i] : QString();
+    state_.playBack = on;
 }
 
 void ScriptedEngine::SetChannelMode(int ch, const QString& mode)
 {
     Record(QStringLiteral("SetChannelMode(%1,%2)").arg(ch).arg(mode));
-    channels_[Index(ch)].mode = mode;
+    Channel(ch).mode = mode;
     const int index = ModeCatalog::IndexOf(mode);
     Queue([this, ch, index, mode] { emit OnMode(ch, index, mode); });
 }
@@ -206,35 +198,33 @@ void ScriptedEngine::SetChannelMode(int ch, const QString& mode)
 void ScriptedEngine::SetChannelSpeed(int ch, double baud)
 {
     Record(QStringLiteral("SetChannelSpeed(%1,%2)").arg(ch).arg(baud));
-    channels_[Index(ch)].speed = baud;
+    Channel(ch).speed = baud;
     Queue([this, ch, baud] { emit OnSpeed(ch, baud); });
 }
 
 void ScriptedEngine::SetChannelRxCarrier(int ch, int hz)
 {
     Record(QStringLiteral("SetChannelRxCarrier(%1,%2)").arg(ch).arg(hz));
-    channels_[Index(ch)].carrier = hz;
+    Channel(ch).carrier = hz;
 }
 
 void ScriptedEngine::SetChannelActive(int ch, int on)
 {
     Record(QStringLiteral("SetChannelActive(%1,%2)").arg(ch).arg(on));
-    channels_[Index(ch)].active = on;
+    Channel(ch).active = on;
 }
 
 void ScriptedEngine::SetChannelAFC(int ch, int on)
 {
     Record(QStringLiteral("SetChannelAFC(%1,%2)").arg(ch).arg(on));
-    channels_[Index(ch)].afc = on;
+    Channel(ch).afc = on;
 }
-
-int ScriptedEngine::PTTLine(int i) const { return i >= 0 && i < 3 ? pttLines_[i] : 0; }
 
 void ScriptedEngine::SetPTTLine(int i, int on)
 {
     Record(QStringLiteral("SetPTTLine(%1,%2)").arg(i).arg(on));
     if (i >= 0 && i < 3)
-        pttLines_[i] = on;
+        state_.pttLines[size_t(i)] = on;
 }
 
 bool ScriptedEngine::PlayBack(int seconds)
@@ -247,7 +237,7 @@ bool ScriptedEngine::PlayBack(int seconds)
 void ScriptedEngine::SendTone(int kind)
 {
     Record(QStringLiteral("SendTone(%1)").arg(kind));
-    tx_ = true;
+    state_.tx = true;
     Queue([this] {
         emit OnPTT(1);
         emit OnTxState(4);
@@ -271,8 +261,7 @@ int ScriptedEngine::QueueCWText(const QString& text)
 void ScriptedEngine::CopyWave(int* dest, const int* source, int count)
 {
     Record(QStringLiteral("CopyWave(%1)").arg(count));
-    if (dest && source && count > 0)
-        std::copy(source, source + count, dest);
+    MirroredEngine::CopyWave(dest, source, count);
 }
 
 void ScriptedEngine::CustomFilterOff() { Record(QStringLiteral("CustomFilterOff")); }
@@ -280,16 +269,16 @@ void ScriptedEngine::CustomFilterOff() { Record(QStringLiteral("CustomFilterOff"
 void ScriptedEngine::SetNotch(int hz)
 {
     Record(QStringLiteral("SetNotch(%1)").arg(hz));
-    ++notches_;
+    state_.notches.push_back(hz);
 }
 
 void ScriptedEngine::DeleteNotch(int index)
 {
     Record(QStringLiteral("DeleteNotch(%1)").arg(index));
     if (index < 0)
-        notches_ = 0;
-    else if (index < notches_)
-        --notches_;
+        state_.notches.clear();
+    else if (index < int(state_.notches.size()))
+        state_.notches.erase(state_.notches.begin() + index);
 }
 
 bool ScriptedEngine::SetCustomFilter(int kind, int taps, double lowHz, double highHz, int value)

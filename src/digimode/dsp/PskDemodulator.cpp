@@ -4,10 +4,10 @@
 #include <cmath>
 #include <numbers>
 
-PskDemodulator::PskDemodulator(double sampleRate, double baud, bool qpsk, bool lowerSideBand)
+PskDemodulator::PskDemodulator(double sampleRate, double baud, bool qpsk, bool lowerSideBand, double widthInBaud)
     : sampleRate_(sampleRate), baud_(baud), qpsk_(qpsk), lowerSideBand_(lowerSideBand),
       // Passes the main lobe (up to the baud rate off the carrier) at 16 samples a symbol.
-      lowPass_(std::make_unique<LiquidLowPass>(65, 1.1 / kPerSymbol))
+      lowPass_(std::make_unique<LiquidLowPass>(65, widthInBaud / kPerSymbol))
 {
 }
 

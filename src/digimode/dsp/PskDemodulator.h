@@ -16,7 +16,8 @@
 // from the phase drift between symbols.
 class PskDemodulator {
 public:
-    PskDemodulator(double sampleRate, double baud, bool qpsk, bool lowerSideBand);
+    // widthInBaud: the low-pass's cut-off in multiples of the baud rate.
+    PskDemodulator(double sampleRate, double baud, bool qpsk, bool lowerSideBand, double widthInBaud = 1.1);
 
     void SetCarrier(double hz) { carrier_ = hz; }
     double Carrier() const { return carrier_; }
