@@ -48,7 +48,7 @@ void ModemCore::Rebuild(int ch)
         c.rtty->SetCarrier(c.carrier);
     } else {
         // Filter widths in baud for the BPF settings 0..3.
-        static constexpr double kWidth[4] = {1.1, 0.95, 0.8, 0.65};
+        static constexpr double kWidth[4] = {0.85, 0.75, 0.65, 0.55};
         c.psk = std::make_unique<PskDemodulator>(sampleRate_, c.speed, c.mode.kind == ModeCatalog::Kind::Qpsk,
                                                  c.mode.lowerSideBand, kWidth[std::clamp(bpf_, 0, 3)]);
         c.psk->SetCarrier(c.carrier);
@@ -182,7 +182,15 @@ void ModemCore::ReceiveChannel(int ch, const float* samples, size_t count)
 
 void ModemCore::ReadSpectrum()
 {
-    const std::vector<float>& db = spectrum_.Levels();
+    const std::vector<float>& line = spectrum_.Levels();
+    // AFC and S/N read a spectrum averaged over about half a second: one line
+    // of a weak signal is mostly noise.
+    averaged_.resize(line.size(), 0.0);
+    std::vector<float> db(line.size());
+    for (size_t k = 0; k < line.size(); ++k) {
+        averaged_[k] = 0.8 * averaged_[k] + 0.2 * std::pow(10.0, line[k] / 10);
+        db[k] = float(10 * std::log10(averaged_[k] + 1e-12));
+    }
     const double bin = SpectrumBinHz();
     const double floor = SpectrumReading::NoiseFloor(db, bin, 200, std::min(3000.0, sampleRate_ / 2 - 100));
     for (int ch = 0; ch < kChannels; ++ch) {
@@ -193,8 +201,6 @@ void ModemCore::ReadSpectrum()
         c.sn = int(std::lround(SpectrumReading::SignalToNoise(db, bin, at, HalfWidth(ch) / 2, floor)));
         if (!c.afc || (txState_ != 0 && !fullDuplex_))
             continue;
-        // Coarse search: move to the centre of the energy within the AFC width
-        // while the fine tracking has no hold on a signal.
         if (c.rtty) {
             const double centre = SpectrumReading::TwoToneCentre(db, bin, at, RttyDemodulator::kShift,
                                                                  std::min(afcWidth_, 40), floor, afcLevel_);
@@ -202,13 +208,16 @@ void ModemCore::ReadSpectrum()
                 SetCarrier(ch, centre);
             continue;
         }
-        if (c.psk->Quality() > 0.5)
+        // Coarse search while the fine tracking has no hold on a signal: the
+        // centre of the energy within the AFC width, close enough for the
+        // tracking to pull in.
+        if (c.psk->Quality() > 0.3)
             continue;
-        const double centre = SpectrumReading::Centre(db, bin, at, afcWidth_, floor, afcLevel_);
+        const double centre = SpectrumReading::Centre(db, bin, at, afcWidth_, c.speed, floor, afcLevel_);
         if (std::abs(centre - at) > c.speed / 4)
             SetCarrier(ch, centre);
     }
-    Post(ModemEvent::Type::DrawFFT, 0, int(db.size()));
+    Post(ModemEvent::Type::DrawFFT, 0, int(line.size()));
 }
 
 bool ModemCore::PlayBack(int seconds)

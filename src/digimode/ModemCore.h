@@ -49,7 +49,8 @@ public:
     void SetAfcLevel(int db) { afcLevel_ = db; }
     void SetNet(bool on) { net_ = on; }
     void SetFullDuplex(bool on) { fullDuplex_ = on; }
-    // Receive filter width of the PSK channels: 0 widest .. 3 narrowest.
+    // Receive filter width of the PSK channels: 0 standard (best for weak
+    // signals) .. 3 narrowest (for crowded bands).
     void SetBpf(int filter);
     void SetNotches(const std::vector<int>& hz) { notches_.Set(hz, sampleRate_); }
     // Channel 0's band-pass; none when empty.
@@ -114,6 +115,7 @@ private:
     NotchBank notches_;
     std::unique_ptr<BandPass> custom_;
     std::vector<float> filtered_;
+    std::vector<double> averaged_;
     std::vector<float> channel0_;
     std::vector<float> history_;
     size_t historyAt_ = 0;

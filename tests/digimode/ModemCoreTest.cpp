@@ -75,9 +75,29 @@ INSTANTIATE_TEST_SUITE_P(EveryModeAndSpeed, ModemLoopback,
                                            LoopCase{"rtty-L", 45.45}, LoopCase{"rtty-U", 50},
                                            LoopCase{"rtty-U", 75}));
 
+// Edits (changed, lost or extra characters) that turn the best-fitting part of
+// heard into sent: noise printed before and after the text is free.
+int EditsFrom(const QString& heard, const QString& sent)
+{
+    std::vector<int> row(size_t(sent.size()) + 1);
+    for (size_t j = 0; j < row.size(); ++j)
+        row[j] = int(j);
+    int best = row.back();
+    for (const QChar h : heard) {
+        std::vector<int> next(row.size());
+        next[0] = 0;
+        for (size_t j = 1; j < row.size(); ++j)
+            next[j] = std::min({row[j] + 1, next[j - 1] + 1, row[j - 1] + (sent[qsizetype(j - 1)] == h ? 0 : 1)});
+        row = std::move(next);
+        best = std::min(best, row.back());
+    }
+    return best;
+}
+
 struct GeneratedCase {
     double offsetHz;
     double snrDb;
+    int allowedEdits;
 };
 
 class GeneratedPsk31 : public ::testing::TestWithParam<GeneratedCase> {};
@@ -86,21 +106,26 @@ class GeneratedPsk31 : public ::testing::TestWithParam<GeneratedCase> {};
 TEST_P(GeneratedPsk31, IsReadWithAfc)
 {
     const GeneratedCase c = GetParam();
-    const std::string text = "cq cq de dk1abc dk1abc pse k\r";
+    std::string text;
+    for (int i = 0; i < 3; ++i)
+        text += "cq cq de dk1abc dk1abc pse k\r";
     std::vector<float> audio = SignalFiles::Psk31(std::string(8, ' ') + text, 1000 + c.offsetHz, 11025);
     SignalFiles::AddNoise(audio, c.snrDb, 2500, 11025, 11);
 
     ModemCore rx;
     rx.SetCarrier(0, 1000);
     rx.SetAfcWidth(60);
+    rx.SetAfcLevel(3);
     const QString heard = Printed(Hear(rx, audio));
-    EXPECT_TRUE(heard.contains(QString::fromStdString(text).trimmed())) << heard.toStdString();
+    EXPECT_LE(EditsFrom(heard, QString::fromStdString(text)), c.allowedEdits) << heard.toStdString();
     EXPECT_NEAR(rx.Carrier(0), 1000 + c.offsetHz, 2.0);
 }
 
 INSTANTIATE_TEST_SUITE_P(OffsetsAndNoise, GeneratedPsk31,
-                         ::testing::Values(GeneratedCase{0, 20}, GeneratedCase{12, 0}, GeneratedCase{-30, 0},
-                                           GeneratedCase{50, 10}, GeneratedCase{-50, -5}, GeneratedCase{20, -5}));
+                         ::testing::Values(GeneratedCase{0, 20, 0}, GeneratedCase{12, 0, 0}, GeneratedCase{-30, 0, 0},
+                                           GeneratedCase{50, 10, 0}, GeneratedCase{-50, -5, 2},
+                                           GeneratedCase{20, -8, 2}, GeneratedCase{0, -10, 4},
+                                           GeneratedCase{-40, -10, 4}));
 
 // Thirteen channels each hear their own station.
 TEST(ModemChannels, EachChannelReadsItsOwnSignal)

@@ -2,6 +2,7 @@
 
 #include <complex>
 #include <memory>
+#include <vector>
 
 // A complex low-pass FIR filter of liquid-dsp (Kaiser window design), owned.
 class LiquidLowPass {

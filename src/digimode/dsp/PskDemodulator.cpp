@@ -66,10 +66,11 @@ void PskDemodulator::Symbol(std::complex<float> z, const std::function<void(char
     const double order = qpsk_ ? 4 : 2;
     const double residual = std::remainder(angle * order, 2 * std::numbers::pi) / order;
     quality_ = 0.95 * quality_ + 0.05 * std::cos(residual * order);
-    if (tracking_ && quality_ > 0.3) {
-        // The residual is the carrier's drift per symbol; turn it into Hz slowly.
+    if (tracking_) {
+        // The residual is the carrier's drift per symbol; turn it into Hz
+        // slowly, more slowly while no signal is held, so noise only wanders.
         const double errorHz = residual * baud_ / (2 * std::numbers::pi);
-        carrier_ += (lowerSideBand_ ? -1 : 1) * 0.08 * errorHz;
+        carrier_ += (lowerSideBand_ ? -1 : 1) * (quality_ > 0.3 ? 0.08 : 0.03) * errorHz;
     }
     if (!qpsk_) {
         Bit(std::cos(angle) > 0 ? 1 : 0, out);

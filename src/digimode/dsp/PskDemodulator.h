@@ -17,7 +17,7 @@
 class PskDemodulator {
 public:
     // widthInBaud: the low-pass's cut-off in multiples of the baud rate.
-    PskDemodulator(double sampleRate, double baud, bool qpsk, bool lowerSideBand, double widthInBaud = 1.1);
+    PskDemodulator(double sampleRate, double baud, bool qpsk, bool lowerSideBand, double widthInBaud = 0.85);
 
     void SetCarrier(double hz) { carrier_ = hz; }
     double Carrier() const { return carrier_; }

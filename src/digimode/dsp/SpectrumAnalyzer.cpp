@@ -75,20 +75,38 @@ double NoiseFloor(const std::vector<float>& db, double binHz, double lowHz, doub
     return part[part.size() / 2];
 }
 
-double Centre(const std::vector<float>& db, double binHz, double hz, double width, double floorDb, double levelDb)
+double Centre(const std::vector<float>& db, double binHz, double hz, double width, double halfWidth, double floorDb,
+              double levelDb)
 {
+    if (db.empty())
+        return hz;
+    const int span = std::max(1, int(std::lround(halfWidth / binHz)));
     const auto [a, b] = Bins(db, binHz, hz - width, hz + width);
+    const int last = int(db.size()) - 1;
+    auto power = [&](int k) { return std::pow(10.0, db[std::clamp(k, 0, last)] / 10); };
+    int best = -1;
+    double bestMean = 0;
+    for (int c = a; c <= b; ++c) {
+        double sum = 0;
+        for (int k = c - span; k <= c + span; ++k)
+            sum += power(k);
+        const double mean = sum / (2 * span + 1);
+        if (best < 0 || mean > bestMean) {
+            best = c;
+            bestMean = mean;
+        }
+    }
+    if (best < 0 || 10 * std::log10(bestMean) - floorDb < levelDb)
+        return hz;
+    const double floorPower = std::pow(10.0, floorDb / 10);
     double weight = 0;
     double moment = 0;
-    for (int k = a; k <= b && !db.empty(); ++k) {
-        const double above = db[k] - floorDb;
-        if (above < levelDb)
-            continue;
-        const double p = std::pow(10.0, above / 10);
+    for (int k = best - span; k <= best + span; ++k) {
+        const double p = std::max(0.0, power(k) - floorPower);
         weight += p;
         moment += p * k * binHz;
     }
-    return weight > 0 ? moment / weight : hz;
+    return weight > 0 ? moment / weight : best * binHz;
 }
 
 double TwoToneCentre(const std::vector<float>& db, double binHz, double hz, double shift, double width, double floorDb,

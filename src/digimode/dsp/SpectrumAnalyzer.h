@@ -29,9 +29,11 @@ namespace SpectrumReading {
 
 // The median level of the bins from lowHz to highHz: the noise floor.
 double NoiseFloor(const std::vector<float>& db, double binHz, double lowHz, double highHz);
-// The power-weighted centre of the bins within width of hz that stand
-// levelDb above the floor; hz itself when none does.
-double Centre(const std::vector<float>& db, double binHz, double hz, double width, double floorDb, double levelDb);
+// Where a signal of halfWidth sits within width of hz: the place whose mean
+// level over the signal's width is highest, refined to the centre of the power
+// there. hz itself when that mean does not stand levelDb above the floor.
+double Centre(const std::vector<float>& db, double binHz, double hz, double width, double halfWidth, double floorDb,
+              double levelDb);
 // The middle between the strongest bin below hz and the strongest above it,
 // each searched within width of its tone (hz -/+ shift/2); hz itself unless
 // both stand levelDb above the floor.
