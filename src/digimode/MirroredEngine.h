@@ -36,6 +36,7 @@ public:
     int wCWSpeed() const override { return state_.cwSpeed; }
     bool bPlayBack() const override { return state_.playBack; }
     int wNumNotches() const override { return int(state_.notches.size()); }
+    std::vector<int> Notches() const override { return state_.notches; }
     std::vector<float> SpectrumDb() const override { return state_.spectrum; }
     double SpectrumBinHz() const override { return state_.spectrumBinHz; }
 

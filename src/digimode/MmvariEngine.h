@@ -64,6 +64,8 @@ public:
     virtual bool bPlayBack() const = 0;
     virtual void SetbPlayBack(bool on) = 0;
     virtual int wNumNotches() const = 0;
+    // The notches' audio frequencies, in the order DeleteNotch counts them.
+    virtual std::vector<int> Notches() const = 0;
 
     // The last spectrum line for the pictures: power in dB per bin from 0 Hz,
     // bins SpectrumBinHz apart.

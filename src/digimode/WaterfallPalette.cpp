@@ -43,17 +43,3 @@ QColor WaterfallPalette::ColourOf(int level) const
     return QColor(int(a.red() + (b.red() - a.red()) * t), int(a.green() + (b.green() - a.green()) * t),
                   int(a.blue() + (b.blue() - a.blue()) * t));
 }
-
-void WaterfallPalette::DrawLine(QImage& image, int row, const std::vector<float>& db, double binHz, double fromHz,
-                                double spanHz, double noiseDb) const
-{
-    if (row < 0 || row >= image.height() || db.empty() || binHz <= 0)
-        return;
-    const int width = image.width();
-    for (int x = 0; x < width; ++x) {
-        const int bin = int((fromHz + spanHz * x / width) / binHz);
-        const float value = bin >= 0 && bin < int(db.size()) ? db[bin] : float(noiseDb);
-        const int level = std::clamp(int((value - noiseDb) * 255 / 60), 0, 255);
-        image.setPixelColor(x, row, ColourOf(level));
-    }
-}

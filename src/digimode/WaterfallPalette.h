@@ -1,10 +1,8 @@
 #pragma once
 
 #include <QColor>
-#include <QImage>
 
 #include <array>
-#include <vector>
 
 // Spectrum levels into colours: six thresholds (0..255) and the colours
 // between them, stored as COLORREF integers (0x00BBGGRR). A level below
@@ -19,10 +17,6 @@ public:
 
     void SetDefault();
     QColor ColourOf(int level) const;
-    // One picture line: dB levels from fromHz to fromHz + spanHz across width
-    // pixels, noiseDb mapped to level 0 and each dB above it to 255/60 steps.
-    void DrawLine(QImage& image, int row, const std::vector<float>& db, double binHz, double fromHz, double spanHz,
-                  double noiseDb) const;
 };
 
 // COLORREF 0x00BBGGRR to and from QColor.

@@ -63,18 +63,4 @@ TEST(WaterfallPalette, MapsLevelsThroughThresholdsAndColours)
     EXPECT_EQ(ColorRefToColor(16711680), QColor(0, 0, 255));
 }
 
-TEST(WaterfallPalette, DrawsASignalWhereItsFrequencyIs)
-{
-    WaterfallPalette p;
-    std::vector<float> db(1024, -40.0f);
-    const double bin = 11025.0 / 2048;
-    db[size_t(1500 / bin)] = 20.0f;
-    QImage image(300, 2, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    p.DrawLine(image, 1, db, bin, 0, 3000, -40);
-    EXPECT_EQ(image.pixelColor(150, 1), QColor(255, 0, 0));
-    EXPECT_EQ(image.pixelColor(100, 1), QColor(0, 0, 0));
-    EXPECT_EQ(image.pixelColor(100, 0), QColor(Qt::white));
-}
-
 } // namespace
