@@ -2,6 +2,7 @@
 
 #include "digimode/DigimodeLogging.h"
 #include "digimode/sound/QtSoundPorts.h"
+#include "platform/DataFolder.h"
 #include "station/lines/PttSettings.h"
 #include "station/lines/SerialLineDriver.h"
 
@@ -259,7 +260,13 @@ void MmvariModem::SetbLoopExternal(bool on)
     Post([on](ModemCore& core) { core.SetFullDuplex(on); });
 }
 
-void MmvariModem::SetstrPTTPort(const QString& port) { state_.pttPort = port; }
+void MmvariModem::SetstrPTTPort(const QString& port)
+{
+    state_.pttPort = port;
+    const QString library = fskLibrary_.isEmpty() ? DataFolder::Path() + QStringLiteral("Extfsk") : fskLibrary_;
+    QMetaObject::invokeMethod(worker_, [w = worker_, port, library] { w->SetPttPort(port, library); },
+                              Qt::QueuedConnection);
+}
 
 void MmvariModem::SetbPTTLock(bool on) { state_.pttLock = on; }
 

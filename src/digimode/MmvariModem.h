@@ -26,6 +26,10 @@ public:
 
     static SerialOpener DeviceOpener();
 
+    // The outside FSK keying library used while strPTTPort is "EXTFSK"
+    // ("Extfsk" in the data folder unless set).
+    void SetExtFskLibrary(const QString& name) { fskLibrary_ = name; }
+
     void SetwTxCarrier(int hz) override;
     void SetbActive(bool on) override;
     void SetbATC(bool on) override;
@@ -76,4 +80,5 @@ private:
     ModemWorker* worker_ = nullptr;
     SerialOpener opener_;
     std::unique_ptr<SerialLines> pttPort_;
+    QString fskLibrary_;
 };

@@ -229,9 +229,22 @@ bool ModemCore::PlayBack(int seconds)
     std::vector<float> copy(want);
     for (size_t i = 0; i < want; ++i)
         copy[i] = history_[(historyAt_ + history_.size() - want + i) % history_.size()];
+    notches_.Process(copy.data(), copy.size());
+    // Fresh receivers read the old sound; the live ones go on where they were.
+    std::array<std::unique_ptr<PskDemodulator>, kChannels> livePsk;
+    std::array<std::unique_ptr<RttyDemodulator>, kChannels> liveRtty;
+    for (int ch = 0; ch < kChannels; ++ch) {
+        livePsk[ch] = std::move(channels_[ch].psk);
+        liveRtty[ch] = std::move(channels_[ch].rtty);
+        Rebuild(ch);
+    }
     Post(ModemEvent::Type::PlayBack, 0, 1);
     ReceiveChannels(copy.data(), copy.size());
     Post(ModemEvent::Type::PlayBack, 0, 0);
+    for (int ch = 0; ch < kChannels; ++ch) {
+        channels_[ch].psk = std::move(livePsk[ch]);
+        channels_[ch].rtty = std::move(liveRtty[ch]);
+    }
     return true;
 }
 
@@ -251,6 +264,9 @@ void ModemCore::SetTxState(int state)
 {
     const bool wasOn = txState_ != 0;
     txState_ = state;
+    const bool fsk = keyer_ && channels_[0].mode.kind == ModeCatalog::Kind::Rtty;
+    if (fsk && wasOn != (state != 0))
+        keyer_->Ptt(state != 0);
     if (!wasOn && state != 0)
         Post(ModemEvent::Type::Ptt, 0, 1);
     Post(ModemEvent::Type::TxState, 0, state);
@@ -265,6 +281,8 @@ void ModemCore::StartSymbols()
     shaper_ = std::make_unique<SymbolShaper>(rate, txCarrier_, c.speed);
     rttyTx_ = std::make_unique<RttyModulator>(rate, txCarrier_, c.speed, c.mode.lowerSideBand);
     encoder_ = ConvolutionalEncoder();
+    fskBaudot_.Reset();
+    fskCodes_.clear();
     txBits_.clear();
     postamble_ = 0;
     askedForText_ = false;
@@ -396,6 +414,11 @@ void ModemCore::NextPskSymbol(std::vector<float>& out)
             if (postamble_ == 1 && qpsk)
                 txBits_.assign(kPostambleSymbols, 1);
             if (postamble_ >= (qpsk ? 2 : 1)) {
+                // The carrier fades before Morse keys it again.
+                if (!cwText_.empty() && cwElements_.empty() && std::abs(shaper_->Current()) > 0) {
+                    shaper_->Push({0, 0}, out);
+                    return;
+                }
                 if (NextCwElement(out))
                     return;
                 // Fade the carrier out, then back to receive.
@@ -443,6 +466,27 @@ void ModemCore::NextRttyChar(std::vector<float>& out)
     rttyTx_->PushIdle(1.5, out);
 }
 
+void ModemCore::NextFskStep(std::vector<float>& out)
+{
+    // The keyer sets the pace; the sound card meanwhile plays silence.
+    out.insert(out.end(), size_t(sampleRate_ / 100), 0.0f);
+    if (keyer_->Busy())
+        return;
+    if (fskCodes_.empty()) {
+        if (const auto c = TakeTxChar()) {
+            for (int code : fskBaudot_.Encode(*c))
+                fskCodes_.push_back(code);
+        } else if (reqRx_) {
+            EndTransmission();
+            return;
+        }
+    }
+    if (!fskCodes_.empty()) {
+        keyer_->Put(fskCodes_.front());
+        fskCodes_.pop_front();
+    }
+}
+
 void ModemCore::Transmit(size_t count, std::vector<float>& out)
 {
     const size_t start = out.size();
@@ -451,7 +495,9 @@ void ModemCore::Transmit(size_t count, std::vector<float>& out)
             shaper_->Push({1, 0}, out);
             continue;
         }
-        if (channels_[0].mode.kind == ModeCatalog::Kind::Rtty)
+        if (channels_[0].mode.kind == ModeCatalog::Kind::Rtty && keyer_)
+            NextFskStep(out);
+        else if (channels_[0].mode.kind == ModeCatalog::Kind::Rtty)
             NextRttyChar(out);
         else
             NextPskSymbol(out);

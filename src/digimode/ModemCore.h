@@ -15,6 +15,15 @@
 #include <optional>
 #include <vector>
 
+// Keys RTTY by an outside line instead of audio, one ITA2 code at a time.
+class FskKeyer {
+public:
+    virtual ~FskKeyer() = default;
+    virtual bool Busy() = 0;
+    virtual void Put(int code) = 0;
+    virtual void Ptt(bool on) = 0;
+};
+
 // The modem without sound devices or threads: sample blocks in, characters
 // and pictures out; text in, sample blocks out. Thirteen receive channels;
 // channel 0's mode, speed and carrier also drive the transmitter.
@@ -72,6 +81,8 @@ public:
     int QueueText(const QString& text);
     int QueueCw(const QString& text);
     void SetCwSpeed(int wpm) { cwSpeed_ = wpm; }
+    // RTTY goes to the keyer (not owned) while one is set; audio otherwise.
+    void SetFskKeyer(FskKeyer* keyer) { keyer_ = keyer; }
     void SendTone();
     // At least count samples of transmit sound (whole symbols); nothing while receiving.
     void Transmit(size_t count, std::vector<float>& out);
@@ -100,6 +111,7 @@ private:
     void StartSymbols();
     void NextPskSymbol(std::vector<float>& out);
     void NextRttyChar(std::vector<float>& out);
+    void NextFskStep(std::vector<float>& out);
     bool NextCwElement(std::vector<float>& out);
     void EndTransmission();
     std::optional<QChar> TakeTxChar();
@@ -137,4 +149,7 @@ private:
     ConvolutionalEncoder encoder_;
     std::unique_ptr<SymbolShaper> shaper_;
     std::unique_ptr<RttyModulator> rttyTx_;
+    FskKeyer* keyer_ = nullptr;
+    BaudotEncoder fskBaudot_;
+    std::deque<int> fskCodes_;
 };

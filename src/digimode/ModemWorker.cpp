@@ -1,6 +1,7 @@
 #include "digimode/ModemWorker.h"
 
 #include "digimode/DigimodeLogging.h"
+#include "digimode/ExtFskLibrary.h"
 #include "digimode/dsp/LiquidFilter.h"
 
 #include <cmath>
@@ -13,7 +14,46 @@ ModemWorker::ModemWorker(SoundPortFactory factory, Deliver deliver, std::shared_
     connect(timer_, &QTimer::timeout, this, &ModemWorker::Tick);
 }
 
-ModemWorker::~ModemWorker() = default;
+namespace {
+
+class LibraryKeyer : public FskKeyer {
+public:
+    explicit LibraryKeyer(ExtFskLibrary& library) : library_(library) {}
+    bool Busy() override { return library_.IsTxBusy(); }
+    void Put(int code) override { library_.PutChar(code); }
+    void Ptt(bool on) override { library_.SetPTT(on); }
+
+private:
+    ExtFskLibrary& library_;
+};
+
+} // namespace
+
+ModemWorker::~ModemWorker()
+{
+    core_->SetFskKeyer(nullptr);
+}
+
+void ModemWorker::SetPttPort(const QString& port, const QString& fskLibrary)
+{
+    core_->SetFskKeyer(nullptr);
+    fskKeyer_.reset();
+    fsk_.reset();
+    if (port != QLatin1String("EXTFSK"))
+        return;
+    QString error;
+    fsk_ = ExtFskLibrary::Load(fskLibrary, &error);
+    if (fsk_ && !fsk_->Open(0))
+        error = QStringLiteral("the FSK keyer did not open");
+    if (!fsk_ || !error.isEmpty()) {
+        fsk_.reset();
+        Fail(QStringLiteral("FSK keying: %1; RTTY goes out as sound").arg(error));
+        Flush();
+        return;
+    }
+    fskKeyer_ = std::make_unique<LibraryKeyer>(*fsk_);
+    core_->SetFskKeyer(fskKeyer_.get());
+}
 
 void ModemWorker::Change(const std::function<void(ModemCore&)>& change)
 {
@@ -29,6 +69,7 @@ void ModemWorker::Start(const QString& soundId, double sampleRate, int soundChan
     if (sampleRate != core_->SampleRate()) {
         core_ = std::make_unique<ModemCore>(sampleRate);
         configure(*core_);
+        core_->SetFskKeyer(fskKeyer_.get());
         // The new core repeats the settings; the window knows them already.
         core_->TakeEvents();
     }

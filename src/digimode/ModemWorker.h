@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 
+class ExtFskLibrary;
 class LiquidResampler;
 
 // What the user-interface side mirrors besides the events.
@@ -42,6 +43,8 @@ public:
                const std::function<void(ModemCore&)>& configure);
     void Stop();
     void SetSoundChannel(int channel) { soundChannel_ = channel; }
+    // "EXTFSK" keys RTTY through the outside library; any other port sends it as audio.
+    void SetPttPort(const QString& port, const QString& fskLibrary);
 
 private:
     void Tick();
@@ -63,6 +66,8 @@ private:
     std::vector<float> atRate_;
     std::vector<float> txPending_;
     std::vector<ModemEvent> held_;
+    std::unique_ptr<ExtFskLibrary> fsk_;
+    std::unique_ptr<FskKeyer> fskKeyer_;
     int soundChannel_ = 0;
     QTimer* timer_ = nullptr;
 };

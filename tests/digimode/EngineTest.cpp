@@ -186,3 +186,51 @@ TEST(EngineReceive, ReportsAVanishedDevice)
 }
 
 } // namespace
+
+namespace {
+
+class RecordedLines : public SerialLines {
+public:
+    RecordedLines(QString device, QStringList& journal) : device_(std::move(device)), journal_(journal)
+    {
+        journal_ << QStringLiteral("open %1").arg(device_);
+    }
+    ~RecordedLines() override { journal_ << QStringLiteral("close"); }
+    QString Device() const override { return device_; }
+    bool SetLine(Line line, bool on) override
+    {
+        journal_ << QStringLiteral("%1 %2").arg(line == Rts ? "RTS" : "DTR").arg(on ? 1 : 0);
+        return true;
+    }
+
+private:
+    QString device_;
+    QStringList& journal_;
+};
+
+// The engine keys its PTT port with the lines switched on, and opens the port
+// only to transmit.
+TEST(EnginePtt, KeysTheSerialPortLinesWhileTransmitting)
+{
+    QTemporaryDir dir;
+    const QString wav = dir.filePath(QStringLiteral("silence.wav"));
+    ASSERT_TRUE(WavFile::Write(wav, std::vector<float>(11025, 0.0f), 11025));
+    QStringList journal;
+    MmvariModem engine(FileFactory(wav, std::make_shared<RecordedOutput::Tape>()), nullptr,
+                       [&journal](const QString& device, QString*) -> std::unique_ptr<SerialLines> {
+                           return std::make_unique<RecordedLines>(device, journal);
+                       });
+    engine.SetstrPTTPort(QStringLiteral("COM3"));
+    engine.SetPTTLine(0, 1);
+    engine.SetPTTLine(1, 0);
+    engine.SetbActive(true);
+    EXPECT_TRUE(journal.isEmpty()) << "a port is not opened before it keys";
+    QSignalSpy ptt(&engine, &MmvariEngine::OnPTT);
+    engine.SetbTX(true);
+    QTRY_VERIFY_WITH_TIMEOUT(ptt.size() == 1, 10000);
+    engine.SetbTX(false);
+    QTRY_VERIFY_WITH_TIMEOUT(ptt.size() == 2, 10000);
+    EXPECT_EQ(journal, QStringList({"open /dev/ttyS2", "RTS 1", "DTR 0", "RTS 0", "DTR 0", "close"}));
+}
+
+} // namespace

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <numbers>
+
 namespace {
 
 // Everything the modem printed on a channel.
@@ -188,6 +191,74 @@ TEST(ModemTransmit, AnswersModeAndSpeed)
             seen << QStringLiteral("Speed%1:%2").arg(e.channel).arg(e.number);
     }
     EXPECT_EQ(seen, QStringList({"Mode2:5:rtty-U", "Speed2:45.45", "Speed2:45.45", "Mode2:5:rtty-U"}));
+}
+
+} // namespace
+
+namespace {
+
+// CW after the text: keyed carrier at the CW speed (20 wpm: 60 ms dots, 180 ms dashes).
+TEST(ModemTransmit, SendsCwTextAtItsSpeed)
+{
+    ModemCore tx;
+    tx.SetCwSpeed(20);
+    tx.SetTx(true);
+    tx.QueueCw(QStringLiteral("TE"));
+    tx.SetReqRx(true);
+    std::vector<float> audio;
+    for (int guard = 0; tx.Tx() && guard < 10000; ++guard)
+        tx.Transmit(1024, audio);
+    // The keyed stretches: where the carrier's envelope (the peak over one
+    // period of the 1750 Hz carrier) stands above half its height.
+    std::vector<double> on;
+    size_t run = 0;
+    for (size_t i = 0; i + 7 < audio.size(); ++i) {
+        float peak = 0;
+        for (size_t k = i; k < i + 7; ++k)
+            peak = std::max(peak, std::abs(audio[k]));
+        if (peak > 0.4f) {
+            ++run;
+        } else if (run > 0) {
+            on.push_back(1000.0 * double(run) / 11025);
+            run = 0;
+        }
+    }
+    ASSERT_GE(on.size(), 3u);
+    EXPECT_NEAR(on[on.size() - 2], 180, 3);
+    EXPECT_NEAR(on.back(), 60, 3);
+}
+
+// The last seconds of received sound go through the receivers again.
+TEST(ModemReceive, PlaysBackTheLastSeconds)
+{
+    ModemCore rx;
+    rx.SetCarrier(0, 1000);
+    const std::vector<float> audio = SignalFiles::Psk31("  qrz de dk1abc k\r", 1000, 11025);
+    rx.Receive(audio.data(), audio.size());
+    ASSERT_TRUE(Printed(rx.TakeEvents()).contains(QStringLiteral("qrz de dk1abc k")));
+    ASSERT_TRUE(rx.PlayBack(60));
+    const std::vector<ModemEvent> again = rx.TakeEvents();
+    EXPECT_TRUE(Printed(again).contains(QStringLiteral("qrz de dk1abc k"))) << Printed(again).toStdString();
+    ASSERT_GE(again.size(), 2u);
+    EXPECT_EQ(again.front().type, ModemEvent::Type::PlayBack);
+    EXPECT_EQ(again.front().value, 1);
+    EXPECT_EQ(again.back().type, ModemEvent::Type::PlayBack);
+    EXPECT_EQ(again.back().value, 0);
+}
+
+// A notch removes a steady tone from what the receivers and the spectrum get.
+TEST(ModemReceive, NotchTakesOutATone)
+{
+    ModemCore rx;
+    std::vector<float> tone(11025 * 2);
+    for (size_t i = 0; i < tone.size(); ++i)
+        tone[i] = float(0.5 * std::sin(2 * std::numbers::pi * 1500 * double(i) / 11025));
+    rx.Receive(tone.data(), tone.size());
+    const size_t bin = size_t(std::lround(1500 / rx.SpectrumBinHz()));
+    const float before = rx.Spectrum()[bin];
+    rx.SetNotches({1500});
+    rx.Receive(tone.data(), tone.size());
+    EXPECT_LT(rx.Spectrum()[bin], before - 30);
 }
 
 } // namespace
