@@ -28,23 +28,6 @@ QString Printed(ModemCore& core)
     return text;
 }
 
-// Edits that turn the best-fitting part of heard into sent.
-int Edits(const QString& heard, const QString& sent)
-{
-    std::vector<int> row(size_t(sent.size()) + 1);
-    for (size_t j = 0; j < row.size(); ++j)
-        row[j] = int(j);
-    int best = row.back();
-    for (const QChar h : heard) {
-        std::vector<int> next(row.size());
-        for (size_t j = 1; j < row.size(); ++j)
-            next[j] = std::min({row[j] + 1, next[j - 1] + 1, row[j - 1] + (sent[qsizetype(j - 1)] == h ? 0 : 1)});
-        row = std::move(next);
-        best = std::min(best, row.back());
-    }
-    return best;
-}
-
 void ThirteenChannelsAndWaterfall(benchmark::State& state)
 {
     std::vector<float> audio(11025 * 10, 0.0f);
@@ -92,7 +75,7 @@ void Psk31ErrorRate(benchmark::State& state)
         ModemCore core;
         core.SetCarrier(0, 1000);
         core.Receive(audio.data(), audio.size());
-        edits += Edits(Printed(core), QString::fromStdString(text));
+        edits += SignalFiles::EditsFrom(Printed(core), QString::fromStdString(text));
         sent += int(text.size());
     }
     // Aim at -10 dB: under 1 %.
@@ -134,11 +117,11 @@ void RttyErrorRateBesideMinimodem(benchmark::State& state)
         rx.SetMode(0, QStringLiteral("rtty-L"));
         rx.SetCarrier(0, 2210);
         rx.Receive(audio.data(), audio.size());
-        oursEdits += Edits(Printed(rx), text);
+        oursEdits += SignalFiles::EditsFrom(Printed(rx), text);
         QProcess minimodem;
         minimodem.start(QStringLiteral("minimodem"), {"--rx", "-q", "-f", wav, "-M", "2125", "-S", "2295", "rtty"});
         minimodem.waitForFinished(60000);
-        theirsEdits += Edits(QString::fromLatin1(minimodem.readAllStandardOutput()), text);
+        theirsEdits += SignalFiles::EditsFrom(QString::fromLatin1(minimodem.readAllStandardOutput()), text);
         sent += int(text.size());
     }
     // Aim: ours no worse than minimodem's.

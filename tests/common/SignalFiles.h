@@ -1,13 +1,16 @@
 #pragma once
 
 // Test signals: a PSK31 generator of the tests' own (from the published
-// varicode, apart from the modem's encoder), noise, and 16-bit mono WAV files.
+// varicode, apart from the modem's encoder), noise, WAV files and the
+// character errors of what a receiver printed.
 
-#include <QByteArray>
-#include <QFile>
+#include "digimode/sound/FileSoundPorts.h"
+
 #include <QString>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <cstdint>
 #include <map>
 #include <numbers>
@@ -79,59 +82,31 @@ inline void AddNoise(std::vector<float>& samples, double snrDb, double bandwidth
 
 inline bool WriteWav(const QString& path, const std::vector<float>& samples, int rate)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
-        return false;
-    auto u32 = [&](uint32_t v) { f.write(reinterpret_cast<const char*>(&v), 4); };
-    auto u16 = [&](uint16_t v) { f.write(reinterpret_cast<const char*>(&v), 2); };
-    f.write("RIFF");
-    u32(uint32_t(36 + samples.size() * 2));
-    f.write("WAVEfmt ");
-    u32(16);
-    u16(1);
-    u16(1);
-    u32(uint32_t(rate));
-    u32(uint32_t(rate * 2));
-    u16(2);
-    u16(16);
-    f.write("data");
-    u32(uint32_t(samples.size() * 2));
-    for (float s : samples) {
-        const int16_t v = int16_t(std::clamp(s, -1.0f, 1.0f) * 32000);
-        f.write(reinterpret_cast<const char*>(&v), 2);
-    }
-    return true;
+    return WavFile::Write(path, samples, rate);
 }
 
 // The samples of a 16-bit mono WAV file; empty when it is not one.
 inline std::vector<float> ReadWav(const QString& path, int* rate = nullptr)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    const QByteArray bytes = f.readAll();
-    if (bytes.size() < 44 || !bytes.startsWith("RIFF"))
-        return {};
-    int at = 12;
-    std::vector<float> out;
-    while (at + 8 <= bytes.size()) {
-        const QByteArray id = bytes.mid(at, 4);
-        uint32_t size = 0;
-        memcpy(&size, bytes.constData() + at + 4, 4);
-        if (id == "fmt " && rate)
-            memcpy(rate, bytes.constData() + at + 12, 4);
-        if (id == "data") {
-            const int n = int(std::min<qsizetype>(size, bytes.size() - at - 8) / 2);
-            for (int i = 0; i < n; ++i) {
-                int16_t v = 0;
-                memcpy(&v, bytes.constData() + at + 8 + 2 * i, 2);
-                out.push_back(float(v) / 32768.0f);
-            }
-            break;
-        }
-        at += 8 + int(size);
+    return WavFile::Read(path, rate, nullptr);
+}
+
+// Edits (changed, lost or extra characters) that turn the best-fitting part of
+// heard into sent: noise printed before and after the text is free.
+inline int EditsFrom(const QString& heard, const QString& sent)
+{
+    std::vector<int> row(size_t(sent.size()) + 1);
+    for (size_t j = 0; j < row.size(); ++j)
+        row[j] = int(j);
+    int best = row.back();
+    for (const QChar h : heard) {
+        std::vector<int> next(row.size());
+        for (size_t j = 1; j < row.size(); ++j)
+            next[j] = std::min({row[j] + 1, next[j - 1] + 1, row[j - 1] + (sent[qsizetype(j - 1)] == h ? 0 : 1)});
+        row = std::move(next);
+        best = std::min(best, row.back());
     }
-    return out;
+    return best;
 }
 
 } // namespace SignalFiles

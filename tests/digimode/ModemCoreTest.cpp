@@ -78,25 +78,6 @@ INSTANTIATE_TEST_SUITE_P(EveryModeAndSpeed, ModemLoopback,
                                            LoopCase{"rtty-L", 45.45}, LoopCase{"rtty-U", 50},
                                            LoopCase{"rtty-U", 75}));
 
-// Edits (changed, lost or extra characters) that turn the best-fitting part of
-// heard into sent: noise printed before and after the text is free.
-int EditsFrom(const QString& heard, const QString& sent)
-{
-    std::vector<int> row(size_t(sent.size()) + 1);
-    for (size_t j = 0; j < row.size(); ++j)
-        row[j] = int(j);
-    int best = row.back();
-    for (const QChar h : heard) {
-        std::vector<int> next(row.size());
-        next[0] = 0;
-        for (size_t j = 1; j < row.size(); ++j)
-            next[j] = std::min({row[j] + 1, next[j - 1] + 1, row[j - 1] + (sent[qsizetype(j - 1)] == h ? 0 : 1)});
-        row = std::move(next);
-        best = std::min(best, row.back());
-    }
-    return best;
-}
-
 struct GeneratedCase {
     double offsetHz;
     double snrDb;
@@ -120,7 +101,7 @@ TEST_P(GeneratedPsk31, IsReadWithAfc)
     rx.SetAfcWidth(60);
     rx.SetAfcLevel(3);
     const QString heard = Printed(Hear(rx, audio));
-    EXPECT_LE(EditsFrom(heard, QString::fromStdString(text)), c.allowedEdits) << heard.toStdString();
+    EXPECT_LE(SignalFiles::EditsFrom(heard, QString::fromStdString(text)), c.allowedEdits) << heard.toStdString();
     EXPECT_NEAR(rx.Carrier(0), 1000 + c.offsetHz, 2.0);
 }
 
