@@ -75,6 +75,7 @@ std::function<void(ModemCore&)> MmvariModem::Configuration() const
         core.SetTxOffset(s.txOffset);
         core.SetCwSpeed(s.cwSpeed);
         core.SetBpf(s.bpf);
+        core.SetAtc(s.atcOn);
         core.SetNotches(s.notches);
     };
 }
@@ -128,6 +129,10 @@ void MmvariModem::Take(const std::vector<ModemEvent>& events, const ModemSnapsho
         case T::Ptt:
             KeyPort(e.value == 1);
             emit OnPTT(e.value);
+            break;
+        case T::Timing:
+            state_.atc = e.value;
+            emit OnTiming(e.channel, e.value, 0);
             break;
         case T::PlayBack:
             emit OnPlayBack(e.value);
@@ -187,7 +192,11 @@ void MmvariModem::SetbActive(bool on)
         Qt::QueuedConnection);
 }
 
-void MmvariModem::SetbATC(bool on) { state_.atcOn = on; }
+void MmvariModem::SetbATC(bool on)
+{
+    state_.atcOn = on;
+    Post([on](ModemCore& core) { core.SetAtc(on); });
+}
 
 void MmvariModem::SetbNET(bool on)
 {

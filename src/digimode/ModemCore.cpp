@@ -53,6 +53,7 @@ void ModemCore::Rebuild(int ch)
                                                  c.mode.lowerSideBand, kWidth[std::clamp(bpf_, 0, 3)]);
         c.psk->SetCarrier(c.carrier);
         c.psk->SetTracking(c.afc);
+        c.psk->SetTimingCorrection(atc_);
     }
 }
 
@@ -118,6 +119,20 @@ void ModemCore::SetBpf(int filter)
     for (int ch = 0; ch < kChannels; ++ch)
         if (channels_[ch].psk)
             Rebuild(ch);
+}
+
+void ModemCore::SetAtc(bool on)
+{
+    atc_ = on;
+    for (Channel& c : channels_)
+        if (c.psk)
+            c.psk->SetTimingCorrection(on);
+}
+
+int ModemCore::Atc() const
+{
+    const Channel& c = channels_[0];
+    return c.psk ? int(std::lround(c.psk->TimingPpm())) : 0;
 }
 
 void ModemCore::SetCustomFilter(const std::optional<CustomFilter>& filter)
@@ -218,6 +233,7 @@ void ModemCore::ReadSpectrum()
             SetCarrier(ch, centre);
     }
     Post(ModemEvent::Type::DrawFFT, 0, int(line.size()));
+    Post(ModemEvent::Type::Timing, 0, Atc());
 }
 
 bool ModemCore::PlayBack(int seconds)

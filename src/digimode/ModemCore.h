@@ -58,6 +58,10 @@ public:
     void SetAfcLevel(int db) { afcLevel_ = db; }
     void SetNet(bool on) { net_ = on; }
     void SetFullDuplex(bool on) { fullDuplex_ = on; }
+    // Timing correction of the PSK receivers; the offset is reported either way.
+    void SetAtc(bool on);
+    // Channel 0's symbol clock offset, ppm.
+    int Atc() const;
     // Receive filter width of the PSK channels: 0 standard (best for weak
     // signals) .. 3 narrowest (for crowded bands).
     void SetBpf(int filter);
@@ -124,6 +128,7 @@ private:
     bool net_ = true;
     bool fullDuplex_ = false;
     int bpf_ = 0;
+    bool atc_ = false;
     NotchBank notches_;
     std::unique_ptr<BandPass> custom_;
     std::vector<float> filtered_;

@@ -243,3 +243,25 @@ TEST(ModemReceive, NotchTakesOutATone)
 }
 
 } // namespace
+
+namespace {
+
+// A sender whose clock runs 500 ppm fast: the offset is measured, and with the
+// correction on the receiver's clock takes it over.
+TEST(ModemReceive, MeasuresAndCorrectsTheSendersClock)
+{
+    std::string text;
+    for (int i = 0; i < 6; ++i)
+        text += "cq cq de dk1abc dk1abc pse k\r";
+    const std::vector<float> audio = SignalFiles::Psk31(text, 1000, 11025, 31.25 * 1.0005);
+    for (const bool correct : {false, true}) {
+        ModemCore rx;
+        rx.SetCarrier(0, 1000);
+        rx.SetAtc(correct);
+        const QString heard = Printed(Hear(rx, audio));
+        EXPECT_NEAR(rx.Atc(), 500, 120) << correct;
+        EXPECT_LE(SignalFiles::EditsFrom(heard, QString::fromStdString(text)), 0) << heard.toStdString();
+    }
+}
+
+} // namespace

@@ -14,7 +14,7 @@ PskDemodulator::PskDemodulator(double sampleRate, double baud, bool qpsk, bool l
 void PskDemodulator::Process(const float* samples, size_t count, const std::function<void(char)>& out)
 {
     const double step = 2 * std::numbers::pi / sampleRate_;
-    const double perDecimated = sampleRate_ / (baud_ * kPerSymbol);
+    const double perDecimated = sampleRate_ / (baud_ * (1 + appliedPpm_ * 1e-6) * kPerSymbol);
     for (size_t i = 0; i < count; ++i) {
         sum_ += double(samples[i]) * std::polar(1.0, -phase_);
         ++summed_;
@@ -47,9 +47,26 @@ void PskDemodulator::Decimated(std::complex<float> z, const std::function<void(c
     ++sinceSymbol_;
     if ((slot_ == best && sinceSymbol_ >= kPerSymbol / 2) || sinceSymbol_ >= kPerSymbol + kPerSymbol / 2) {
         sinceSymbol_ = 0;
+        MeasureTiming(std::arg(centre));
         Symbol(y, out);
     }
     slot_ = (slot_ + 1) % kPerSymbol;
+}
+
+void PskDemodulator::MeasureTiming(double instant)
+{
+    // A fast sender's symbols come earlier on our slots each time: the instant
+    // moves back by the offset's share of a symbol.
+    const double step = std::remainder(instant - lastInstant_, 2 * std::numbers::pi);
+    lastInstant_ = instant;
+    if (quality_ < 0.5)
+        return;
+    measuredPpm_ += 0.005 * (-step / (2 * std::numbers::pi) * 1e6 - measuredPpm_);
+    if (correcting_) {
+        const double move = 0.01 * measuredPpm_;
+        appliedPpm_ = std::clamp(appliedPpm_ + move, -5000.0, 5000.0);
+        measuredPpm_ -= move;
+    }
 }
 
 void PskDemodulator::Symbol(std::complex<float> z, const std::function<void(char)>& out)

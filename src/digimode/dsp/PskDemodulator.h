@@ -26,12 +26,18 @@ public:
     double Quality() const { return quality_; }
     // Characters are printed only above this quality.
     void SetSquelch(double quality) { squelch_ = quality; }
+    // The sender's symbol clock against ours, in parts per million (positive:
+    // the sender's is fast), measured from the drift of the symbol instant.
+    double TimingPpm() const { return appliedPpm_ + measuredPpm_; }
+    // Timing correction: the receiver's symbol clock follows the measured offset.
+    void SetTimingCorrection(bool on) { correcting_ = on; }
     void Process(const float* samples, size_t count, const std::function<void(char)>& out);
 
 private:
     static constexpr int kPerSymbol = 16;
     void Decimated(std::complex<float> z, const std::function<void(char)>& out);
     void Symbol(std::complex<float> z, const std::function<void(char)>& out);
+    void MeasureTiming(double instant);
     void Bit(int bit, const std::function<void(char)>& out);
 
     double sampleRate_;
@@ -51,6 +57,10 @@ private:
     int sinceSymbol_ = 0;
     std::complex<float> previous_{0, 0};
     double quality_ = 0;
+    double lastInstant_ = 0;
+    double measuredPpm_ = 0;
+    double appliedPpm_ = 0;
+    bool correcting_ = false;
     VaricodeDecoder varicode_;
     ViterbiDecoder viterbi_;
 };
