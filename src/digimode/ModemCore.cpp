@@ -145,11 +145,15 @@ void ModemCore::SetCustomFilter(const std::optional<CustomFilter>& filter)
 void ModemCore::Receive(const float* samples, size_t count)
 {
     for (size_t i = 0; i < count; ++i) {
-        history_[historyAt_] = samples[i];
+        history_[historyAt_] = std::isfinite(samples[i]) ? std::clamp(samples[i], -kClip, kClip) : 0.0f;
         historyAt_ = (historyAt_ + 1) % history_.size();
         historyFull_ = historyFull_ || historyAt_ == 0;
     }
     filtered_.assign(samples, samples + count);
+    // A broken device's NaN or wild values would stay in every filter's state
+    // for good: they become silence, and overdrive is cut at the clip level.
+    for (float& s : filtered_)
+        s = std::isfinite(s) ? std::clamp(s, -kClip, kClip) : 0.0f;
     notches_.Process(filtered_.data(), filtered_.size());
     for (float s : filtered_)
         if (spectrum_.Push(s))

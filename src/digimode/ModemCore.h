@@ -34,6 +34,8 @@ public:
     static constexpr size_t kTxQueueLimit = 8192;
     // Received sound kept for play-back.
     static constexpr int kPlayBackSeconds = 60;
+    // Received samples beyond this are cut (full scale is 1).
+    static constexpr float kClip = 4.0f;
 
     explicit ModemCore(double sampleRate = 11025);
 

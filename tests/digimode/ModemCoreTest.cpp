@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 namespace {
@@ -262,6 +263,26 @@ TEST(ModemReceive, MeasuresAndCorrectsTheSendersClock)
         EXPECT_NEAR(rx.Atc(), 500, 120) << correct;
         EXPECT_LE(SignalFiles::EditsFrom(heard, QString::fromStdString(text)), 0) << heard.toStdString();
     }
+}
+
+} // namespace
+
+namespace {
+
+// Bad sound (a burst of NaN, wild values, silence) neither stops the receiver
+// nor fills it with garbage for good: the signal after it is read.
+TEST(ModemReceive, RecoversFromBrokenSound)
+{
+    std::vector<float> audio(11025, std::numeric_limits<float>::quiet_NaN());
+    audio.insert(audio.end(), 5000, 1e30f);
+    audio.insert(audio.end(), 11025, 0.0f);
+    const std::vector<float> signal = SignalFiles::Psk31("  de dk1abc k\r", 1000, 11025);
+    audio.insert(audio.end(), signal.begin(), signal.end());
+    ModemCore rx;
+    rx.SetCarrier(0, 1000);
+    const QString heard = Printed(Hear(rx, audio));
+    EXPECT_TRUE(heard.contains(QStringLiteral("de dk1abc k"))) << heard.toStdString();
+    EXPECT_NEAR(rx.Carrier(0), 1000, 5);
 }
 
 } // namespace
