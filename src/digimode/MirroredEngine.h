@@ -39,6 +39,7 @@ public:
     std::vector<int> Notches() const override { return state_.notches; }
     std::vector<float> SpectrumDb() const override { return state_.spectrum; }
     double SpectrumBinHz() const override { return state_.spectrumBinHz; }
+    std::vector<int> WaveSamples() const override { return state_.wave; }
 
     QString ModeList(int i) const override;
     QString ChannelMode(int ch) const override { return Channel(ch).mode; }
@@ -68,6 +69,7 @@ protected:
         std::array<ChannelState, kChannels> channels{};
         std::array<int, 3> pttLines{};
         std::vector<float> spectrum;
+        std::vector<int> wave;
         double spectrumBinHz = 11025.0 / 2048;
         std::vector<int> notches;
         QString soundId = QStringLiteral("-1");

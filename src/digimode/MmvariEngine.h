@@ -71,6 +71,9 @@ public:
     // bins SpectrumBinHz apart.
     virtual std::vector<float> SpectrumDb() const = 0;
     virtual double SpectrumBinHz() const = 0;
+    // The last received samples for the keying-envelope picture (full scale
+    // 32767), the array OnDrawWave announces.
+    virtual std::vector<int> WaveSamples() const = 0;
 
     // --- Indexed properties (ch = 0..12) ---------------------------------------
     virtual QString ModeList(int i) const = 0;

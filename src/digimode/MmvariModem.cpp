@@ -84,6 +84,7 @@ void MmvariModem::Take(const std::vector<ModemEvent>& events, const ModemSnapsho
 {
     state_.spectrum = snapshot.spectrum;
     state_.spectrumBinHz = snapshot.spectrumBinHz;
+    state_.wave = snapshot.wave;
     for (int ch = 0; ch < kChannels; ++ch) {
         Channel(ch).sn = snapshot.sn[size_t(ch)];
         Channel(ch).halfWidth = snapshot.halfWidth[size_t(ch)];
@@ -112,6 +113,7 @@ void MmvariModem::Take(const std::vector<ModemEvent>& events, const ModemSnapsho
             break;
         case T::DrawFFT:
             emit OnDrawFFT(e.value);
+            emit OnDrawWave(int(state_.wave.size()));
             break;
         case T::GetTxChar:
             emit OnGetTxChar(0);

@@ -240,15 +240,21 @@ void ModemCore::ReadSpectrum()
     Post(ModemEvent::Type::Timing, 0, Atc());
 }
 
+std::vector<float> ModemCore::LastSamples(size_t count) const
+{
+    const size_t stored = historyFull_ ? history_.size() : historyAt_;
+    const size_t want = std::min(stored, count);
+    std::vector<float> copy(want);
+    for (size_t i = 0; i < want; ++i)
+        copy[i] = history_[(historyAt_ + history_.size() - want + i) % history_.size()];
+    return copy;
+}
+
 bool ModemCore::PlayBack(int seconds)
 {
     if (seconds <= 0)
         return false;
-    const size_t stored = historyFull_ ? history_.size() : historyAt_;
-    const size_t want = std::min(stored, size_t(seconds * sampleRate_));
-    std::vector<float> copy(want);
-    for (size_t i = 0; i < want; ++i)
-        copy[i] = history_[(historyAt_ + history_.size() - want + i) % history_.size()];
+    std::vector<float> copy = LastSamples(size_t(seconds * sampleRate_));
     notches_.Process(copy.data(), copy.size());
     // Fresh receivers read the old sound; the live ones go on where they were.
     std::array<std::unique_ptr<PskDemodulator>, kChannels> livePsk;

@@ -42,6 +42,8 @@ public:
     double SampleRate() const { return sampleRate_; }
     double SpectrumBinHz() const { return sampleRate_ / SpectrumAnalyzer::kSize; }
     const std::vector<float>& Spectrum() const { return spectrum_.Levels(); }
+    // The last count received samples, oldest first.
+    std::vector<float> LastSamples(size_t count) const;
 
     // --- Channels ---------------------------------------------------------------
     bool SetMode(int ch, const QString& mode);

@@ -204,6 +204,8 @@ void ModemWorker::Flush()
         snapshot.sn[size_t(ch)] = core_->SignalToNoise(ch);
         snapshot.halfWidth[size_t(ch)] = core_->HalfWidth(ch);
     }
+    for (float v : core_->LastSamples(kWaveSamples))
+        snapshot.wave.push_back(int(std::lround(std::clamp(v, -1.0f, 1.0f) * 32767)));
     ++*pending_;
     std::vector<ModemEvent> batch;
     batch.swap(held_);

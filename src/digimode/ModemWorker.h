@@ -20,6 +20,7 @@ struct ModemSnapshot {
     double spectrumBinHz = 0;
     std::array<int, ModemCore::kChannels> sn{};
     std::array<double, ModemCore::kChannels> halfWidth{};
+    std::vector<int> wave;
 };
 
 // The modem's own thread: reads the recording device every few milliseconds,
@@ -33,6 +34,8 @@ public:
     static constexpr int kMaxPendingBatches = 20;
     // Recorded sound read in one go beyond this is dropped as lost.
     static constexpr double kMaxBacklogSeconds = 1.0;
+    // Samples of the keying-envelope picture.
+    static constexpr size_t kWaveSamples = 2489;
 
     ModemWorker(SoundPortFactory factory, Deliver deliver, std::shared_ptr<std::atomic<int>> pending);
     ~ModemWorker() override;

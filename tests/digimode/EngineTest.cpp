@@ -141,11 +141,18 @@ TEST(EngineReceive, ReadsTheChosenChannelOfAFile)
     }
     MmvariModem engine(FileFactory(wav, std::make_shared<RecordedOutput::Tape>()));
     EventLog log(engine);
+    QSignalSpy waves(&engine, &MmvariEngine::OnDrawWave);
     engine.SetChannelRxCarrier(0, 1500);
     engine.SetwSoundCH(2);
     engine.SetbActive(true);
     QTRY_VERIFY_WITH_TIMEOUT(log.text.contains(QStringLiteral("cq de dl2xyz k")), 20000);
     EXPECT_EQ(engine.ChannelRxCarrier(0), 1500);
+    // The keying-envelope picture gets the last samples with each spectrum line.
+    ASSERT_FALSE(waves.isEmpty());
+    EXPECT_EQ(waves.last().at(0).toInt(), 2489);
+    const std::vector<int> wave = engine.WaveSamples();
+    ASSERT_EQ(wave.size(), 2489u);
+    EXPECT_GT(*std::max_element(wave.begin(), wave.end()), 200);
 }
 
 // A device that stops delivering: reported once, no crash, the engine keeps answering.
