@@ -193,8 +193,18 @@ void ModemWorker::Flush()
     if (held_.empty())
         return;
     if (pending_->load() >= kMaxPendingBatches) {
-        // The window is behind: pictures are dropped, text and states wait.
-        std::erase_if(held_, [](const ModemEvent& e) { return e.type == ModemEvent::Type::DrawFFT; });
+        // The window is behind: pictures are dropped, text and states wait,
+        // up to a limit beyond which the oldest are lost and the loss reported.
+        std::erase_if(held_, [](const ModemEvent& e) {
+            return e.type == ModemEvent::Type::DrawFFT || e.type == ModemEvent::Type::Timing;
+        });
+        if (held_.size() > kMaxHeldEvents) {
+            const size_t lost = held_.size() - kMaxHeldEvents / 2;
+            held_.erase(held_.begin(), held_.begin() + long(lost));
+            qCWarning(lcDigimode) << lost << "modem events lost while the window was busy";
+            held_.push_back(ModemEvent{ModemEvent::Type::Error, 0, 0, 0,
+                                       QStringLiteral("%1 received characters lost while the window was busy").arg(lost)});
+        }
         return;
     }
     ModemSnapshot snapshot;

@@ -32,6 +32,8 @@ public:
     using Deliver = std::function<void(std::vector<ModemEvent>, ModemSnapshot)>;
     // Batches handed over but not yet taken; beyond this only text and states go over.
     static constexpr int kMaxPendingBatches = 20;
+    // Events kept while the window is behind.
+    static constexpr size_t kMaxHeldEvents = 20000;
     // Recorded sound read in one go beyond this is dropped as lost.
     static constexpr double kMaxBacklogSeconds = 1.0;
     // Samples of the keying-envelope picture.
