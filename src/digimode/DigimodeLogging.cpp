@@ -1,0 +1,3 @@
+#include "digimode/DigimodeLogging.h"
+
+Q_LOGGING_CATEGORY(lcDigimode, "vornik.digimode")

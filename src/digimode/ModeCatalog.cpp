@@ -1,0 +1,57 @@
+#include "digimode/ModeCatalog.h"
+
+#include <cmath>
+
+namespace ModeCatalog {
+
+const QList<Mode>& Modes()
+{
+    static const QList<Mode> modes{
+        {QStringLiteral("BPSK"), Kind::Bpsk, false, 31.25},
+        {QStringLiteral("qpsk-L"), Kind::Qpsk, true, 31.25},
+        {QStringLiteral("qpsk-U"), Kind::Qpsk, false, 31.25},
+        {QStringLiteral("bpsk"), Kind::Bpsk, false, 31.25},
+        {QStringLiteral("rtty-L"), Kind::Rtty, true, 45.45},
+        {QStringLiteral("rtty-U"), Kind::Rtty, false, 45.45},
+    };
+    return modes;
+}
+
+QStringList Names()
+{
+    QStringList names;
+    for (const Mode& m : Modes())
+        names << m.name;
+    return names;
+}
+
+int IndexOf(const QString& name)
+{
+    const QList<Mode>& modes = Modes();
+    for (int i = 0; i < modes.size(); ++i)
+        if (modes[i].name == name)
+            return i;
+    return -1;
+}
+
+std::optional<Mode> Find(const QString& name)
+{
+    const int i = IndexOf(name.trimmed());
+    if (i < 0)
+        return std::nullopt;
+    return Modes()[i];
+}
+
+double SnapSpeed(Kind kind, double baud)
+{
+    static const double psk[] = {31.25, 62.5, 125.0};
+    static const double rtty[] = {45.45, 50.0, 75.0};
+    const double* list = kind == Kind::Rtty ? rtty : psk;
+    double best = list[0];
+    for (int i = 0; i < 3; ++i)
+        if (std::abs(list[i] - baud) < std::abs(best - baud))
+            best = list[i];
+    return best;
+}
+
+} // namespace ModeCatalog

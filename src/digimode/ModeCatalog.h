@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// The modes the modem offers, in the order of its mode list. Positions are a
+// contract: the contest panel counts numbers by a mode's position.
+namespace ModeCatalog {
+
+enum class Kind { Bpsk, Qpsk, Rtty };
+
+struct Mode {
+    QString name;
+    Kind kind;
+    // Lower side band: QPSK's phase sense and RTTY's mark tone are mirrored.
+    bool lowerSideBand;
+    double defaultSpeed;
+};
+
+const QList<Mode>& Modes();
+QStringList Names();
+std::optional<Mode> Find(const QString& name);
+int IndexOf(const QString& name);
+// The speed the mode runs at when asked for baud: PSK 31.25/62.5/125 (QPSK
+// the same), RTTY 45.45/50/75; anything else snaps to the nearest.
+double SnapSpeed(Kind kind, double baud);
+
+} // namespace ModeCatalog

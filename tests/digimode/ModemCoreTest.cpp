@@ -1,0 +1,288 @@
+#include "SignalFiles.h"
+
+#include "digimode/ModemCore.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <numbers>
+
+namespace {
+
+// Everything the modem printed on a channel.
+QString Printed(const std::vector<ModemEvent>& events, int channel = 0)
+{
+    QString text;
+    for (const ModemEvent& e : events)
+        if (e.type == ModemEvent::Type::RxChar && e.channel == channel)
+            text += e.text;
+    return text;
+}
+
+// Feeds the samples in blocks of the size a sound device delivers.
+std::vector<ModemEvent> Hear(ModemCore& rx, const std::vector<float>& samples)
+{
+    std::vector<ModemEvent> all;
+    for (size_t at = 0; at < samples.size(); at += 512) {
+        rx.Receive(samples.data() + at, std::min<size_t>(512, samples.size() - at));
+        for (ModemEvent& e : rx.TakeEvents())
+            all.push_back(std::move(e));
+    }
+    return all;
+}
+
+// The whole transmission of text, from switching on to the return to receive.
+std::vector<float> Send(ModemCore& tx, const QString& text)
+{
+    std::vector<float> audio;
+    tx.SetTx(true);
+    tx.QueueText(text);
+    tx.SetReqRx(true);
+    for (int guard = 0; tx.Tx() && guard < 100000; ++guard)
+        tx.Transmit(1024, audio);
+    std::vector<float> silence(11025, 0.0f);
+    audio.insert(audio.end(), silence.begin(), silence.end());
+    return audio;
+}
+
+struct LoopCase {
+    const char* mode;
+    double speed;
+};
+
+class ModemLoopback : public ::testing::TestWithParam<LoopCase> {};
+
+TEST_P(ModemLoopback, SendsAndReceivesTheText)
+{
+    const LoopCase c = GetParam();
+    ModemCore tx;
+    tx.SetMode(0, c.mode);
+    tx.SetSpeed(0, c.speed);
+    tx.SetTxCarrier(1500);
+    const QString text = QStringLiteral("CQ CQ DE UA3XYZ 599 TNX 73 K\r");
+    std::vector<float> audio = Send(tx, text);
+    SignalFiles::AddNoise(audio, 10, 2500, 11025);
+
+    ModemCore rx;
+    rx.SetMode(0, c.mode);
+    rx.SetSpeed(0, c.speed);
+    rx.SetCarrier(0, 1500);
+    const QString heard = Printed(Hear(rx, audio));
+    EXPECT_TRUE(heard.contains(text.trimmed())) << c.mode << " " << c.speed << ": " << heard.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryModeAndSpeed, ModemLoopback,
+                         ::testing::Values(LoopCase{"bpsk", 31.25}, LoopCase{"bpsk", 62.5}, LoopCase{"bpsk", 125},
+                                           LoopCase{"BPSK", 31.25}, LoopCase{"qpsk-U", 31.25},
+                                           LoopCase{"qpsk-L", 62.5}, LoopCase{"qpsk-U", 125},
+                                           LoopCase{"rtty-L", 45.45}, LoopCase{"rtty-U", 50},
+                                           LoopCase{"rtty-U", 75}));
+
+struct GeneratedCase {
+    double offsetHz;
+    double snrDb;
+    int allowedEdits;
+};
+
+class GeneratedPsk31 : public ::testing::TestWithParam<GeneratedCase> {};
+
+// A signal off the receive carrier is found by AFC within its width and read.
+TEST_P(GeneratedPsk31, IsReadWithAfc)
+{
+    const GeneratedCase c = GetParam();
+    std::string text;
+    for (int i = 0; i < 3; ++i)
+        text += "cq cq de dk1abc dk1abc pse k\r";
+    std::vector<float> audio = SignalFiles::Psk31(std::string(8, ' ') + text, 1000 + c.offsetHz, 11025);
+    SignalFiles::AddNoise(audio, c.snrDb, 2500, 11025, 11);
+
+    ModemCore rx;
+    rx.SetCarrier(0, 1000);
+    rx.SetAfcWidth(60);
+    rx.SetAfcLevel(3);
+    const QString heard = Printed(Hear(rx, audio));
+    EXPECT_LE(SignalFiles::EditsFrom(heard, QString::fromStdString(text)), c.allowedEdits) << heard.toStdString();
+    EXPECT_NEAR(rx.Carrier(0), 1000 + c.offsetHz, 2.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(OffsetsAndNoise, GeneratedPsk31,
+                         ::testing::Values(GeneratedCase{0, 20, 0}, GeneratedCase{12, 0, 0}, GeneratedCase{-30, 0, 0},
+                                           GeneratedCase{50, 10, 0}, GeneratedCase{-50, -5, 2},
+                                           GeneratedCase{20, -8, 2}, GeneratedCase{0, -10, 4},
+                                           GeneratedCase{-40, -10, 4}));
+
+// Thirteen channels each hear their own station.
+TEST(ModemChannels, EachChannelReadsItsOwnSignal)
+{
+    std::vector<float> mix;
+    for (int ch = 0; ch < 3; ++ch) {
+        const std::string text = "de " + std::string(1, char('a' + ch)) + "station k\r";
+        const std::vector<float> one = SignalFiles::Psk31(text, 800 + 400 * ch, 11025);
+        mix.resize(std::max(mix.size(), one.size()), 0.0f);
+        for (size_t i = 0; i < one.size(); ++i)
+            mix[i] += one[i] / 3;
+    }
+    ModemCore rx;
+    for (int ch = 0; ch < 3; ++ch) {
+        rx.SetActive(ch, true);
+        rx.SetCarrier(ch, 800 + 400 * ch);
+    }
+    const std::vector<ModemEvent> events = Hear(rx, mix);
+    for (int ch = 0; ch < 3; ++ch)
+        EXPECT_TRUE(Printed(events, ch).contains(QStringLiteral("de %1station k").arg(QChar('a' + ch))))
+            << ch << ": " << Printed(events, ch).toStdString();
+}
+
+// Switching on, asking for text, the wait for the end and the return to receive.
+TEST(ModemTransmit, ReportsPttAndStatesInOrder)
+{
+    ModemCore tx;
+    tx.SetTx(true);
+    std::vector<float> audio;
+    tx.Transmit(20000, audio);
+    tx.QueueText(QStringLiteral("ab\b"));
+    tx.SetReqRx(true);
+    for (int guard = 0; tx.Tx() && guard < 1000; ++guard)
+        tx.Transmit(1024, audio);
+    QStringList seen;
+    for (const ModemEvent& e : tx.TakeEvents()) {
+        if (e.type == ModemEvent::Type::Ptt)
+            seen << QStringLiteral("PTT%1").arg(e.value);
+        if (e.type == ModemEvent::Type::TxState)
+            seen << QStringLiteral("State%1").arg(e.value);
+        if (e.type == ModemEvent::Type::GetTxChar)
+            seen << QStringLiteral("GetTxChar");
+    }
+    EXPECT_EQ(seen, QStringList({"PTT1", "State1", "GetTxChar", "State2", "State0", "PTT0"}));
+}
+
+// Mode and speed puts are answered, and RTTY snaps a PSK speed to its own.
+TEST(ModemTransmit, AnswersModeAndSpeed)
+{
+    ModemCore core;
+    core.TakeEvents();
+    core.SetMode(2, QStringLiteral("rtty-U"));
+    core.SetSpeed(2, 45);
+    core.SetMode(2, QStringLiteral("no such mode"));
+    QStringList seen;
+    for (const ModemEvent& e : core.TakeEvents()) {
+        if (e.type == ModemEvent::Type::Mode)
+            seen << QStringLiteral("Mode%1:%2:%3").arg(e.channel).arg(e.value).arg(e.text);
+        if (e.type == ModemEvent::Type::Speed)
+            seen << QStringLiteral("Speed%1:%2").arg(e.channel).arg(e.number);
+    }
+    EXPECT_EQ(seen, QStringList({"Mode2:5:rtty-U", "Speed2:45.45", "Speed2:45.45", "Mode2:5:rtty-U"}));
+}
+
+} // namespace
+
+namespace {
+
+// CW after the text: keyed carrier at the CW speed (20 wpm: 60 ms dots, 180 ms dashes).
+TEST(ModemTransmit, SendsCwTextAtItsSpeed)
+{
+    ModemCore tx;
+    tx.SetCwSpeed(20);
+    tx.SetTx(true);
+    tx.QueueCw(QStringLiteral("TE"));
+    tx.SetReqRx(true);
+    std::vector<float> audio;
+    for (int guard = 0; tx.Tx() && guard < 10000; ++guard)
+        tx.Transmit(1024, audio);
+    // The keyed stretches: where the carrier's envelope (the peak over one
+    // period of the 1750 Hz carrier) stands above half its height.
+    std::vector<double> on;
+    size_t run = 0;
+    for (size_t i = 0; i + 7 < audio.size(); ++i) {
+        float peak = 0;
+        for (size_t k = i; k < i + 7; ++k)
+            peak = std::max(peak, std::abs(audio[k]));
+        if (peak > 0.4f) {
+            ++run;
+        } else if (run > 0) {
+            on.push_back(1000.0 * double(run) / 11025);
+            run = 0;
+        }
+    }
+    ASSERT_GE(on.size(), 3u);
+    EXPECT_NEAR(on[on.size() - 2], 180, 3);
+    EXPECT_NEAR(on.back(), 60, 3);
+}
+
+// The last seconds of received sound go through the receivers again.
+TEST(ModemReceive, PlaysBackTheLastSeconds)
+{
+    ModemCore rx;
+    rx.SetCarrier(0, 1000);
+    const std::vector<float> audio = SignalFiles::Psk31("  qrz de dk1abc k\r", 1000, 11025);
+    rx.Receive(audio.data(), audio.size());
+    ASSERT_TRUE(Printed(rx.TakeEvents()).contains(QStringLiteral("qrz de dk1abc k")));
+    ASSERT_TRUE(rx.PlayBack(60));
+    const std::vector<ModemEvent> again = rx.TakeEvents();
+    EXPECT_TRUE(Printed(again).contains(QStringLiteral("qrz de dk1abc k"))) << Printed(again).toStdString();
+    ASSERT_GE(again.size(), 2u);
+    EXPECT_EQ(again.front().type, ModemEvent::Type::PlayBack);
+    EXPECT_EQ(again.front().value, 1);
+    EXPECT_EQ(again.back().type, ModemEvent::Type::PlayBack);
+    EXPECT_EQ(again.back().value, 0);
+}
+
+// A notch removes a steady tone from what the receivers and the spectrum get.
+TEST(ModemReceive, NotchTakesOutATone)
+{
+    ModemCore rx;
+    std::vector<float> tone(11025 * 2);
+    for (size_t i = 0; i < tone.size(); ++i)
+        tone[i] = float(0.5 * std::sin(2 * std::numbers::pi * 1500 * double(i) / 11025));
+    rx.Receive(tone.data(), tone.size());
+    const size_t bin = size_t(std::lround(1500 / rx.SpectrumBinHz()));
+    const float before = rx.Spectrum()[bin];
+    rx.SetNotches({1500});
+    rx.Receive(tone.data(), tone.size());
+    EXPECT_LT(rx.Spectrum()[bin], before - 30);
+}
+
+} // namespace
+
+namespace {
+
+// A sender whose clock runs 500 ppm fast: the offset is measured, and with the
+// correction on the receiver's clock takes it over.
+TEST(ModemReceive, MeasuresAndCorrectsTheSendersClock)
+{
+    std::string text;
+    for (int i = 0; i < 6; ++i)
+        text += "cq cq de dk1abc dk1abc pse k\r";
+    const std::vector<float> audio = SignalFiles::Psk31(text, 1000, 11025, 31.25 * 1.0005);
+    for (const bool correct : {false, true}) {
+        ModemCore rx;
+        rx.SetCarrier(0, 1000);
+        rx.SetAtc(correct);
+        const QString heard = Printed(Hear(rx, audio));
+        EXPECT_NEAR(rx.Atc(), 500, 120) << correct;
+        EXPECT_LE(SignalFiles::EditsFrom(heard, QString::fromStdString(text)), 0) << heard.toStdString();
+    }
+}
+
+} // namespace
+
+namespace {
+
+// Bad sound (a burst of NaN, wild values, silence) neither stops the receiver
+// nor fills it with garbage for good: the signal after it is read.
+TEST(ModemReceive, RecoversFromBrokenSound)
+{
+    std::vector<float> audio(11025, std::numeric_limits<float>::quiet_NaN());
+    audio.insert(audio.end(), 5000, 1e30f);
+    audio.insert(audio.end(), 11025, 0.0f);
+    const std::vector<float> signal = SignalFiles::Psk31("  de dk1abc k\r", 1000, 11025);
+    audio.insert(audio.end(), signal.begin(), signal.end());
+    ModemCore rx;
+    rx.SetCarrier(0, 1000);
+    const QString heard = Printed(Hear(rx, audio));
+    EXPECT_TRUE(heard.contains(QStringLiteral("de dk1abc k"))) << heard.toStdString();
+    EXPECT_NEAR(rx.Carrier(0), 1000, 5);
+}
+
+} // namespace

@@ -1,0 +1,81 @@
+#include "PulseAudioServer.h"
+#include "SignalFiles.h"
+
+#include "digimode/MmvariModem.h"
+#include "digimode/sound/AlsaMixer.h"
+#include "digimode/sound/QtSoundPorts.h"
+
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Sound through a real server: paplay plays a generated PSK31 file into the
+// null sink, the engine records the sink's monitor through Qt Multimedia and
+// prints the text; then, full duplex, it hears its own transmission.
+// One server for the whole run: Qt's sound back end keeps its first connection.
+TEST(PulseAudioEndToEnd, HearsAPlayedFileAndItsOwnTransmission)
+{
+    if (!PulseAudioServer::Available())
+        GTEST_SKIP() << "pulseaudio is not installed";
+    PulseAudioServer server;
+    ASSERT_TRUE(server.Start());
+    ASSERT_TRUE(QtSoundPorts::RecordingDeviceNames().contains(QStringLiteral("VornikIn")))
+        << QtSoundPorts::RecordingDeviceNames().join(QLatin1Char(',')).toStdString();
+
+    MmvariModem engine;
+    QString heard;
+    QObject::connect(&engine, &MmvariEngine::OnRxChar, [&](int ch, const QString& c, int) {
+        if (ch == 0)
+            heard += c;
+    });
+    QSignalSpy errors(&engine, &MmvariEngine::OnError);
+    engine.SetChannelRxCarrier(0, 1200);
+    engine.SetbActive(true);
+
+    QTemporaryDir dir;
+    const QString wav = dir.filePath(QStringLiteral("psk31.wav"));
+    ASSERT_TRUE(SignalFiles::WriteWav(wav, SignalFiles::Psk31("    cq cq de dl1xyz pse k\r", 1200, 11025), 11025));
+    QString ignored;
+    ASSERT_TRUE(server.Pactl({QStringLiteral("-d"), QStringLiteral("vornik_test"), wav}, &ignored,
+                             QStringLiteral("paplay")));
+    QTRY_VERIFY_WITH_TIMEOUT(heard.contains(QStringLiteral("cq cq de dl1xyz pse k")), 30000);
+    EXPECT_TRUE(errors.isEmpty()) << errors.at(0).at(0).toString().toStdString();
+
+    // Full duplex: the transmission goes to the sink and comes back through its monitor.
+    heard.clear();
+    engine.SetbLoopExternal(true);
+    engine.SetbNET(false);
+    engine.SetwTxCarrier(1200);
+    QSignalSpy states(&engine, &MmvariEngine::OnTxState);
+    engine.SetbTX(true);
+    engine.QueueTxText(QStringLiteral("tnx fer call 73\r"));
+    engine.SetbReqRX(true);
+    QTRY_VERIFY_WITH_TIMEOUT(!states.isEmpty() && states.last().at(0).toInt() == 0, 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(heard.contains(QStringLiteral("tnx fer call 73")), 10000);
+}
+
+// The mixer's lines through ALSA's pulse control: the sink's volume set here
+// is what the server reports.
+TEST(PulseAudioMixer, SetsThePlaybackLevel)
+{
+    if (!PulseAudioServer::Available())
+        GTEST_SKIP() << "pulseaudio is not installed";
+    PulseAudioServer server;
+    ASSERT_TRUE(server.Start());
+    AlsaMixer mixer;
+    ASSERT_TRUE(mixer.Open(QStringLiteral("pulse")));
+    EXPECT_EQ(mixer.DestinationName(0), QStringLiteral("Master"));
+    EXPECT_EQ(mixer.DestinationName(1), QStringLiteral("Capture"));
+    ASSERT_TRUE(mixer.SetVolume(0, -1, 32768, -1, false));
+    QString volume;
+    ASSERT_TRUE(server.Pactl({QStringLiteral("get-sink-volume"), QStringLiteral("vornik_test")}, &volume));
+    EXPECT_TRUE(volume.contains(QStringLiteral("50%"))) << volume.toStdString();
+    AlsaMixer again;
+    ASSERT_TRUE(again.Open(QStringLiteral("pulse")));
+    EXPECT_NEAR(again.Volume(0, -1).value_or(-1), 32768, 700);
+}
+
+} // namespace
