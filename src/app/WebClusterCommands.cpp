@@ -1,5 +1,7 @@
 #include "app/WebClusterCommands.h"
 
+#include "widgets/SourceIndex.h"
+
 #include "app/NewQsoPanel.h"
 #include "app/TfmEditNewQso.h"
 #include "app/WebCallbookCommands.h"
@@ -239,7 +241,8 @@ void WebClusterCommands::ShowWebSpots() {
     const auto top = std::max_element(shown.begin(), shown.end(),
                                       [](const WebSpot& a, const WebSpot& b) { return a.id < b.id; });
     if (top != shown.end())
-        DxGrid->setCurrentIndex(spots_.index(int(top - shown.begin()), WebSpotModel::ColDx));
+        DxGrid->setCurrentIndex(
+            ViewIndexOf(DxGrid->model(), spots_.index(int(top - shown.begin()), WebSpotModel::ColDx)));
 }
 
 void WebClusterCommands::SetWebControlsEnabled(bool enabled) {
