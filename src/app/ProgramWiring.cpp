@@ -2,6 +2,7 @@
 
 #include "app/AuxiliaryWindows.h"
 #include "app/AwardCommands.h"
+#include "app/ContestCommands.h"
 #include "app/AwardStatisticCommands.h"
 #include "app/CallbookCommands.h"
 #include "app/CallbooksBeyondLog.h"
@@ -96,6 +97,7 @@ void ProgramWiring::Connect(TfmEditNewQso& window, TfmProgress& progress) {
     auto* awards = new AwardCommands(adm_, window, reference_.Startup().Finder());
     downloads_->StartAwardFileImport = [awards](const QString& file) { awards->StartAwardFileImport(file); };
     new AwardStatisticCommands(adm_, window);
+    contest_ = new ContestCommands(adm_, window, station_.get());
     ConnectEntryHelpers();
     AddReportSteps();
     modules_.Initialize(steps_);
