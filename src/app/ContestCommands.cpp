@@ -16,6 +16,8 @@
 #include <QMenu>
 #include <QMenuBar>
 
+#include <memory>
+
 ContestCommands::ContestCommands(TAdm& adm, TfmEditNewQso& window, StationModule* station)
     : QObject(&window), ContestCWmodule1(QStringLiteral("Contest CW, SSB  module")),
       ContestsRules(QStringLiteral("Contest Rules")), adm_(adm), main_(window), station_(station),
@@ -36,8 +38,9 @@ ContestCommands::ContestCommands(TAdm& adm, TfmEditNewQso& window, StationModule
 }
 
 ContestCommands::~ContestCommands() {
-    if (window_)
-        window_->close();
+    // The main window's panels may be gone already: nothing more is written into them.
+    shuttingDown_ = true;
+    const std::unique_ptr<TfmContestNew> window(window_.data());
     plugins_.UnloadContestPlugin();
 }
 
@@ -141,16 +144,22 @@ void ContestCommands::ContestsRulesClick() {
 }
 
 void ContestCommands::SetCalling(const QString& call) {
+    if (shuttingDown_)
+        return;
     if (NewQsoPanel* panel = main_.NewQSOPanel; panel && panel->Calling.text() != call)
         panel->Calling.setText(call);
 }
 
 void ContestCommands::SetReportSent(const QString& text) {
+    if (shuttingDown_)
+        return;
     if (NewQsoPanel* panel = main_.NewQSOPanel)
         panel->Reportsent.setCurrentText(text);
 }
 
 void ContestCommands::SetReportReceived(const QString& text) {
+    if (shuttingDown_)
+        return;
     if (NewQsoPanel* panel = main_.NewQSOPanel)
         panel->Reportrcvd.setCurrentText(text);
 }
@@ -209,6 +218,8 @@ QString ContestCommands::MyCall() const {
 }
 
 void ContestCommands::LockEntryPanel(bool lock) {
+    if (shuttingDown_)
+        return;
     if (NewQsoPanel* panel = main_.NewQSOPanel) {
         panel->Calling.setEnabled(!lock);
         panel->Reportsent.setEnabled(!lock);
@@ -217,6 +228,8 @@ void ContestCommands::LockEntryPanel(bool lock) {
 }
 
 void ContestCommands::EnableBandMode(bool band, bool mode) {
+    if (shuttingDown_)
+        return;
     if (NewQsoPanel* panel = main_.NewQSOPanel) {
         panel->Band.setEnabled(band);
         panel->Mode.setEnabled(mode);

@@ -62,4 +62,5 @@ private:
     ContestPluginHost plugins_;
     QPointer<TfmContestNew> window_;
     qint64 savedKey_ = 0;
+    bool shuttingDown_ = false;
 };
