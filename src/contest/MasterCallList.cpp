@@ -6,43 +6,62 @@
 #include <QSaveFile>
 
 #include <algorithm>
+#include <cstring>
 
 bool MasterCallList::LoadMasterFile(const QString& fileName) {
-    calls_.clear();
+    text_.clear();
+    lines_.clear();
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
         return false;
-    const QByteArray bytes = file.readAll();
-    QStringList calls;
-    calls.reserve(bytes.count('\n') + 1);
-    qsizetype start = 0;
-    while (start < bytes.size()) {
-        qsizetype end = bytes.indexOf('\n', start);
-        if (end < 0)
-            end = bytes.size();
-        qsizetype stop = end;
-        if (stop > start && bytes[stop - 1] == '\r')
-            --stop;
-        calls.append(QString::fromUtf8(bytes.constData() + start, stop - start));
-        start = end + 1;
-    }
-    SetCalls(std::move(calls));
+    SetText(file.readAll());
     return true;
 }
 
 void MasterCallList::SetCalls(QStringList calls) {
-    calls_ = std::move(calls);
-    std::sort(calls_.begin(), calls_.end(),
-              [](const QString& a, const QString& b) { return QString::compare(a, b, Qt::CaseSensitive) < 0; });
+    SetText(calls.join(QLatin1Char('\n')).toUtf8() + (calls.isEmpty() ? "" : "\n"));
+}
+
+void MasterCallList::SetText(QByteArray text) {
+    text_ = std::move(text);
+    lines_.clear();
+    lines_.reserve(std::size_t(text_.count('\n')) + 1);
+    const char* data = text_.constData();
+    const qsizetype size = text_.size();
+    qsizetype start = 0;
+    while (start < size) {
+        const char* newline = static_cast<const char*>(std::memchr(data + start, '\n', std::size_t(size - start)));
+        const qsizetype end = newline ? newline - data : size;
+        qsizetype stop = end;
+        if (stop > start && data[stop - 1] == '\r')
+            --stop;
+        lines_.emplace_back(quint32(start), quint32(stop - start));
+        start = end + 1;
+    }
+    const auto less = [this](const auto& a, const auto& b) {
+        return std::string_view(text_.constData() + a.first, a.second) <
+               std::string_view(text_.constData() + b.first, b.second);
+    };
+    // Master files come sorted; only an unsorted one is sorted here.
+    if (!std::is_sorted(lines_.begin(), lines_.end(), less))
+        std::sort(lines_.begin(), lines_.end(), less);
 }
 
 QStringList MasterCallList::Matches(const QString& prefix, qsizetype most) const {
     QStringList found;
-    auto at = std::lower_bound(calls_.cbegin(), calls_.cend(), prefix, [](const QString& call, const QString& text) {
-        return QString::compare(call, text, Qt::CaseSensitive) < 0;
-    });
-    for (; at != calls_.cend() && found.size() < most && at->startsWith(prefix, Qt::CaseSensitive); ++at)
-        found.append(*at);
+    const QByteArray bytes = prefix.toUtf8();
+    const std::string_view wanted(bytes.constData(), std::size_t(bytes.size()));
+    std::size_t low = 0;
+    std::size_t high = lines_.size();
+    while (low < high) {
+        const std::size_t middle = low + (high - low) / 2;
+        if (Line(middle) < wanted)
+            low = middle + 1;
+        else
+            high = middle;
+    }
+    for (std::size_t i = low; i < lines_.size() && found.size() < most && Line(i).starts_with(wanted); ++i)
+        found.append(QString::fromUtf8(Line(i).data(), qsizetype(Line(i).size())));
     return found;
 }
 
