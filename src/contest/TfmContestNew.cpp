@@ -11,6 +11,7 @@
 #include "data/log/ContestCallCursor.h"
 #include "data/sql/DatabaseError.h"
 #include "station/keyer/TCWtype.h"
+#include "station/lines/PttSettings.h"
 #include "widgets/FormStorage.h"
 
 #include <QCloseEvent>
@@ -340,7 +341,7 @@ void TfmContestNew::BuildLayout() {
         LoadButtons();
         ShowRunMode();
     });
-    connect(&OnCW, &QCheckBox::clicked, this, &TfmContestNew::ShowSpeed);
+    connect(&OnCW, &QCheckBox::clicked, this, &TfmContestNew::ConnectKeyer);
     connect(&PlusTime, &QCheckBox::clicked, this, [this](bool on) {
         PlusTime.setText(on ? QStringLiteral("+") : QStringLiteral("-"));
         Timer1Timer();
@@ -407,12 +408,12 @@ void TfmContestNew::BuildActions() {
     connect(&Action1, &QAction::triggered, this, [this] { keying_.StopSending(); });
     connect(&IfCwType1, &QAction::toggled, this, [this](bool on) {
         storage_.SaveValue(kMainForm, QStringLiteral("IfCwType"), on);
-        ShowSpeed();
+        ConnectKeyer();
     });
     connect(&PTTSetup1, &QAction::triggered, this, [this] {
         if (OpenPttSetup)
             OpenPttSetup();
-        ShowSpeed();
+        ConnectKeyer();
     });
 }
 
@@ -432,9 +433,15 @@ void TfmContestNew::ShowContestWindow() {
     activateWindow();
     Callsign.setFocus();
     timer1_.start();
-    // The keyer of this system is its own; an outside CW keyboard program is not there.
+    ConnectKeyer();
+}
+
+void TfmContestNew::ConnectKeyer() {
+    // No outside CW keyboard program can be linked on this system: choosing
+    // one leaves messages unkeyed, as a link that is down does.
     if (IfCwType1.isChecked() && OnCW.isChecked())
         QMessageBox::information(this, windowTitle(), QStringLiteral("The program \"CwType\"  is not installed, "));
+    setWindowTitle(QStringLiteral("PTT: ") + PttSettings::Read(storage_).Port);
     ShowSpeed();
 }
 

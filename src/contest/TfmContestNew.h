@@ -46,6 +46,8 @@ public:
     ~TfmContestNew() override;
 
     void ShowContestWindow();
+    // The keyer chosen and the window's caption with the PTT port.
+    void ConnectKeyer();
 
     // --- For the main window -----------------------------------------------------
     void UpdateSerialNumber() override;
