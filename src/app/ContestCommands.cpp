@@ -1,5 +1,6 @@
 #include "app/ContestCommands.h"
 
+#include "app/MainWindowDesktop.h"
 #include "app/MainWindowEntryHooks.h"
 #include "app/NewQsoPanel.h"
 #include "app/PanelAnalysisHost.h"
@@ -89,6 +90,19 @@ void ContestCommands::PlugIntoMainWindow() {
                 window_->SetCall(call);
         });
     }
+}
+
+void ContestCommands::PlugIntoDesktop(MainWindowDesktop& desktop) {
+    desktop.ContestEmptyQso = [this] {
+        if (!window_)
+            return false;
+        window_->EmptyQSOExecute();
+        return true;
+    };
+    desktop.ContestNumberReceived = [this](const QString& number) {
+        if (window_)
+            window_->SetReceivedNumber(number);
+    };
 }
 
 void ContestCommands::FillOwnStation() {

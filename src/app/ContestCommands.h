@@ -8,6 +8,7 @@
 #include <QObject>
 #include <QPointer>
 
+class MainWindowDesktop;
 class StationModule;
 class TAdm;
 class TfmEditNewQso;
@@ -27,6 +28,8 @@ public:
 
     void ContestCWmodule1Click();
     void ContestsRulesClick();
+    // The clear-entry keys and the CW keyboard program's number reach the open contest window.
+    void PlugIntoDesktop(MainWindowDesktop& desktop);
     TfmContestNew* ContestWindow() const { return window_; }
     ContestPluginHost& Plugins() { return plugins_; }
     // The contest's plug-in with the three databases and the current log.

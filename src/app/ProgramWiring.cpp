@@ -98,6 +98,7 @@ void ProgramWiring::Connect(TfmEditNewQso& window, TfmProgress& progress) {
     downloads_->StartAwardFileImport = [awards](const QString& file) { awards->StartAwardFileImport(file); };
     new AwardStatisticCommands(adm_, window);
     contest_ = new ContestCommands(adm_, window, station_.get());
+    contest_->PlugIntoDesktop(*desktop_);
     ConnectEntryHelpers();
     AddReportSteps();
     modules_.Initialize(steps_);

@@ -5,6 +5,7 @@
 #include "data/contest/ContestTableStore.h"
 
 #include <QApplication>
+#include <QSignalSpy>
 #include <QSqlQuery>
 #include <QTest>
 
@@ -130,6 +131,29 @@ TEST_F(ContestProgramTest, DeleteLastTakesBackTheContactSavedLastWhateverTheGrid
     EXPECT_EQ(contest.Number.text(), QStringLiteral("7"));
     EXPECT_EQ(contest.AutoincEdit.text(), QStringLiteral("002"));
     EXPECT_EQ(QApplication::focusWidget(), &contest.Number);
+}
+
+TEST_F(ContestProgramTest, ShiftedKeysSendOnlyTheirMessageAndEscStopsKeying) {
+    window_->NewQSOPanel->SetMode(QStringLiteral("CW"));
+    TfmContestNew& contest = OpenContestWindow();
+    ASSERT_TRUE(contest.OnCW.isChecked()); // CW keys, phone does not
+    contest.MacroFile().WriteString(QStringLiteral("Macros"), QStringLiteral("Text1"), QStringLiteral("CQ <TEST>"));
+    contest.MacroFile().WriteString(QStringLiteral("Macros"), QStringLiteral("Text9"), QStringLiteral("QRL? <mycall>"));
+    QSignalSpy finished(&contest.Keying(), &ContestKeying::Finished);
+    QTest::keyClick(contest.windowHandle(), Qt::Key_F1, Qt::ShiftModifier);
+    EXPECT_EQ(contest.SentMessages(), QStringLiteral("QRL? UA3AAA|"));
+    EXPECT_TRUE(contest.Keying().KeyerBusy());
+    QTest::keyClick(contest.windowHandle(), Qt::Key_F1); // the keyer is busy: F1 waits
+    EXPECT_EQ(contest.SentMessages(), QStringLiteral("QRL? UA3AAA|"));
+    QTest::keyClick(contest.windowHandle(), Qt::Key_Escape);
+    ASSERT_TRUE(finished.wait(10000));
+    EXPECT_TRUE(contest.TXWindow.toPlainText().endsWith(QLatin1Char('}')));
+    EXPECT_LT(contest.Keying().SentCount(), 12); // stopped before the end
+
+    // Alt+W empties the contest window's entry while it is open.
+    Type(contest, QStringLiteral("K1ABC"));
+    QTest::keyClick(contest.windowHandle(), Qt::Key_W, Qt::AltModifier);
+    EXPECT_TRUE(contest.Callsign.text().isEmpty());
 }
 
 // The contest's plug-in in the data folder's Plugins.
