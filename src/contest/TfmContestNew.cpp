@@ -2,6 +2,7 @@
 
 #include "contest/ContestClock.h"
 #include "contest/ContestLogging.h"
+#include "contest/ContestMacroEditor.h"
 #include "contest/ContestPluginHost.h"
 #include "contest/ContestWindowHost.h"
 #include "contest/ContestWindowState.h"
@@ -19,7 +20,6 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QInputDialog>
 #include <QKeyEvent>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -212,21 +212,15 @@ void TfmContestNew::BuildLayout() {
                 Run(ContestEntryFlow::ShiftedKey(i + 1));
         });
         connect(&button, &QPushButton::customContextMenuRequested, this, [this, i] {
-            // The message's text and caption, edited in place.
+            // The right button edits the message's text and caption.
             const int n = ContestMacro::MacroNumber(i + 1, CQ_Find.isChecked());
-            bool ok = false;
-            const QString text = QInputDialog::getText(
-                this, QStringLiteral("Macro"), QStringLiteral("Text"), QLineEdit::Normal,
-                macros_.ReadString(kMacros, QStringLiteral("Text%1").arg(n), QString()), &ok);
-            if (!ok)
+            ContestMacroEditor editor(macros_.ReadString(kMacros, QStringLiteral("Text%1").arg(n), QString()),
+                                      macros_.ReadString(kMacros, QStringLiteral("Label%1").arg(n), QStringLiteral(" ")),
+                                      true, this);
+            if (editor.exec() != QDialog::Accepted)
                 return;
-            const QString label = QInputDialog::getText(
-                this, QStringLiteral("Macro"), QStringLiteral("Label"), QLineEdit::Normal,
-                macros_.ReadString(kMacros, QStringLiteral("Label%1").arg(n), QStringLiteral(" ")), &ok);
-            if (!ok)
-                return;
-            macros_.WriteString(kMacros, QStringLiteral("Text%1").arg(n), text);
-            macros_.WriteString(kMacros, QStringLiteral("Label%1").arg(n), label);
+            macros_.WriteString(kMacros, QStringLiteral("Text%1").arg(n), editor.StoredText());
+            macros_.WriteString(kMacros, QStringLiteral("Label%1").arg(n), editor.Label.text());
             LoadButtons();
         });
     }
@@ -805,10 +799,9 @@ void TfmContestNew::BandTimerTimer() {
 }
 
 void TfmContestNew::EditTemplate(const QString& column, const QString& label) {
-    bool ok = false;
-    QString text = QInputDialog::getText(this, QStringLiteral("Macro"), label, QLineEdit::Normal,
-                                         contest_.Text(column), &ok);
-    if (ok) {
+    ContestMacroEditor editor(contest_.Text(column), label, false, this);
+    if (editor.exec() == QDialog::Accepted) {
+        QString text = editor.Text.toPlainText();
         text.remove(QLatin1Char('\r')).remove(QLatin1Char('\n')).remove(QStringLiteral("<NR>"), Qt::CaseInsensitive);
         contest_.SetText(column, text);
         StoreContestRow();

@@ -61,3 +61,22 @@ TEST(ContestMacro, SerialNumberAndReceivedExchange) {
 }
 
 } // namespace
+
+#include "contest/ContestMacroEditor.h"
+
+namespace {
+
+TEST(ContestMacroEditor, LineBreaksAreStoredAsCrLfTokens) {
+    EXPECT_EQ(ContestMacroEditor::ToStoredText(QStringLiteral("CQ\nTEST\r\n<MYCALL>")),
+              QStringLiteral("CQ<CR><LF>TEST<CR><LF><MYCALL>"));
+    EXPECT_EQ(ContestMacroEditor::ToEditorText(QStringLiteral("CQ<CR><LF>TEST<cr>K")), QStringLiteral("CQ\nTEST\nK"));
+    ContestMacroEditor messages(QString(), QString(), true);
+    ContestMacroEditor templates(QString(), QString(), false);
+    EXPECT_EQ(messages.Tokens.count(), 9);
+    EXPECT_EQ(templates.Tokens.count(), 8);
+    templates.Tokens.setCurrentRow(0);
+    emit templates.Tokens.itemDoubleClicked(templates.Tokens.item(0));
+    EXPECT_EQ(templates.Text.toPlainText(), QStringLiteral("<CALL>"));
+}
+
+} // namespace
