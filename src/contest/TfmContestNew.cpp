@@ -363,13 +363,14 @@ void TfmContestNew::BuildActions() {
     for (QAction* action : {&ClearQso, &SpeedUP, &SpeedDown, &Action1, &ContestRules})
         addAction(action);
 
-    // F1..F8, Shift+F1..F8 (messages 9..16), Ctrl+F1..F8 (17..24): a key held
-    // with Shift or Ctrl runs only its own message.
+    // F1..F8, Shift+F1..F8 (messages 9..16), Ctrl+F1..F8 (17..24) wherever the
+    // focus is in the program: a key held with Shift or Ctrl runs only its own message.
     for (int i = 0; i < 24; ++i) {
         auto* action = new QAction(this);
         const int key = Qt::Key_F1 + i % 8;
         const int modifier = i < 8 ? 0 : (i < 16 ? int(Qt::SHIFT) : int(Qt::CTRL));
         action->setShortcut(QKeySequence(key | modifier));
+        action->setShortcutContext(Qt::ApplicationShortcut);
         connect(action, &QAction::triggered, &Buttons[std::size_t(i)], &QPushButton::click);
         addAction(action);
     }

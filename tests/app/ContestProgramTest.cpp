@@ -150,6 +150,17 @@ TEST_F(ContestProgramTest, ShiftedKeysSendOnlyTheirMessageAndEscStopsKeying) {
     EXPECT_TRUE(contest.TXWindow.toPlainText().endsWith(QLatin1Char('}')));
     EXPECT_LT(contest.Keying().SentCount(), 12); // stopped before the end
 
+    // Function keys reach the contest window from the main window too.
+    contest.MacroFile().WriteString(QStringLiteral("Macros"), QStringLiteral("Text18"), QStringLiteral("TU"));
+    QApplication::setActiveWindow(window_.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
+    QTest::keyClick(window_->windowHandle(), Qt::Key_F2, Qt::ControlModifier);
+    EXPECT_EQ(contest.SentMessages(), QStringLiteral("QRL? UA3AAA|TU|"));
+    contest.Keying().StopSending();
+    ASSERT_TRUE(finished.wait(10000));
+    QApplication::setActiveWindow(&contest);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&contest));
+
     // Alt+W empties the contest window's entry while it is open.
     Type(contest, QStringLiteral("K1ABC"));
     QTest::keyClick(contest.windowHandle(), Qt::Key_W, Qt::AltModifier);
