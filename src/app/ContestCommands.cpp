@@ -160,8 +160,12 @@ void ContestCommands::ContestsRulesClick() {
 void ContestCommands::SetCalling(const QString& call) {
     if (shuttingDown_)
         return;
-    if (NewQsoPanel* panel = main_.NewQSOPanel; panel && panel->Calling.text() != call)
-        panel->Calling.setText(call);
+    NewQsoPanel* panel = main_.NewQSOPanel;
+    if (!panel || panel->Calling.text() == call)
+        return;
+    panel->Calling.setText(call);
+    // The call analysis runs once the typing has settled, as for a call typed into Calling.
+    panel->FindPrefixTimer.start();
 }
 
 void ContestCommands::SetReportSent(const QString& text) {

@@ -195,6 +195,11 @@ protected:
 TEST_F(ContestPluginProgramTest, ThePluginIsToldOfEverySavedContactAndReleasedOnClose) {
     TfmContestNew& contest = OpenContestWindow();
     ASSERT_TRUE(program_->Contest()->Plugins().IsLoaded());
+    // The call analysis asks the plug-in for the number to expect.
+    Type(contest, QStringLiteral("K1ABC"));
+    QTRY_COMPARE_WITH_TIMEOUT(contest.Number.text(), QStringLiteral("MA"), 10000);
+    EXPECT_TRUE(Recorded().contains(QStringLiteral("_GrabNumber K1ABC 14 SSB ") + adm_->CurrentLog.LogFileName));
+    contest.EmptyQSOExecute();
     Type(contest, QStringLiteral("JA1XYZ"));
     Enter(contest);
     Type(contest, QStringLiteral("9"));
