@@ -49,7 +49,8 @@ MasterFile& Master() {
 // A logged call of the middle of the log, cut to the prefix length.
 QString TypedCall(const QString& table, int length) {
     QSqlQuery query(Adm()->LogConnection());
-    query.exec(QStringLiteral("SELECT CallSign FROM \"%1\" WHERE UnUsedIndex = %2").arg(table).arg(kLogSize / 2));
+    query.exec(
+        QStringLiteral("SELECT CallSign FROM \"%1\" WHERE UnUsedIndex = %2").arg(table).arg(kLogSize / 2));
     return query.next() ? query.value(0).toString().left(length) : QString();
 }
 
@@ -97,7 +98,8 @@ void BM_MasterPrefixSearch(benchmark::State& state) {
         const QString prefix = calls.at((i += 7919) % calls.size()).left(3);
         benchmark::DoNotOptimize(Master().list.Matches(prefix, kVisible));
     }
-    state.counters["searches/s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["searches/s"] =
+        benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_MasterPrefixSearch)->Unit(benchmark::kMicrosecond);
 

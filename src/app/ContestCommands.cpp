@@ -110,15 +110,15 @@ void ContestCommands::FillOwnStation() {
     TFindTerritory own;
     if (log.CallSign.trimmed().isEmpty() || !adm_.FindTerritory(log.CallSign, QDate::currentDate(), own))
         return;
-    plugins_.FillOwnStation({log.CallSign, own.Continent, own.Prefix, own.ARRLPrefix, own.CQZone, own.ITUZone,
-                             log.Grid});
+    plugins_.FillOwnStation(
+        {log.CallSign, own.Continent, own.Prefix, own.ARRLPrefix, own.CQZone, own.ITUZone, log.Grid});
 }
 
 void ContestCommands::LoadContestPlugin(const QString& fileName) {
     plugins_.UnloadContestPlugin();
-    const ContestPluginDatabases databases{adm_.LogConnection().databaseName(),
-                                           adm_.AwardsConnection().databaseName(),
-                                           adm_.Connection().databaseName(), adm_.CurrentLog.LogFileName.trimmed()};
+    const ContestPluginDatabases databases{
+        adm_.LogConnection().databaseName(), adm_.AwardsConnection().databaseName(),
+        adm_.Connection().databaseName(), adm_.CurrentLog.LogFileName.trimmed()};
     FillOwnStation();
     plugins_.LoadContestPlugin(fileName, databases, !adm_.CurrentLog.LogFileName.trimmed().isEmpty());
 }
@@ -129,8 +129,8 @@ void ContestCommands::ContestCWmodule1Click() {
         return;
     }
     if (!window_) {
-        window_ = new TfmContestNew(adm_, *this, station_->Keyer(), plugins_, main_.FormStorage1(), main_.MainIni(),
-                                    &main_);
+        window_ = new TfmContestNew(adm_, *this, station_->Keyer(), plugins_, main_.FormStorage1(),
+                                    main_.MainIni(), &main_);
         window_->setWindowFlag(Qt::Window);
         window_->OpenContestRules = [this] { RunContestRules(); };
         window_->OpenPttSetup = [this] {

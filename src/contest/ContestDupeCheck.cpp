@@ -22,8 +22,8 @@ qint64 ContestDupeCheck::MicroDays(const QDateTime& moment) {
     return qint64(std::nearbyint(days * 1e6));
 }
 
-bool ContestDupeCheck::RowCounts(const ContestCallRow& row, const ContestRepeatRules& rules, const ContestTour& tour,
-                                 const ContestWorkingSlot& slot) {
+bool ContestDupeCheck::RowCounts(const ContestCallRow& row, const ContestRepeatRules& rules,
+                                 const ContestTour& tour, const ContestWorkingSlot& slot) {
     if (!tour.IsNone() && MicroDays(tour.Start) > MicroDays(RowMoment(row)))
         return false;
     const bool sameBand = FrequencyToDigiBand(row.QSOBand) == slot.Band;
@@ -37,13 +37,14 @@ bool ContestDupeCheck::RowCounts(const ContestCallRow& row, const ContestRepeatR
     return true;
 }
 
-ContestMatches ContestDupeCheck::Find(ContestCallCursor& cursor, const MasterCallList& master, const QString& call,
-                                      int visible, const ContestRepeatRules& rules, const ContestTour& tour,
-                                      const ContestWorkingSlot& slot) {
+ContestMatches ContestDupeCheck::Find(ContestCallCursor& cursor, const MasterCallList& master,
+                                      const QString& call, int visible, const ContestRepeatRules& rules,
+                                      const ContestTour& tour, const ContestWorkingSlot& slot) {
     ContestMatches matches;
     ContestCallRow row;
     bool more = cursor.Next(row);
-    while (more && qsizetype(matches.Lines.size()) < visible && row.CallSign.startsWith(call, Qt::CaseInsensitive)) {
+    while (more && qsizetype(matches.Lines.size()) < visible &&
+           row.CallSign.startsWith(call, Qt::CaseInsensitive)) {
         ContestMatchLine line{ContestMatchLine::Source::Log, row.CallSign, false};
         // One group: the rows of one call, whatever the letter case.
         do {

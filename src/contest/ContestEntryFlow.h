@@ -19,13 +19,13 @@ struct ContestEntryView {
 // One thing the window does for a key, in order.
 struct ContestStep {
     enum class Kind {
-        SendMessage,  // key the text of message Message
-        SendText,     // key Text as it is
-        SetRunMode,   // check "CQ/Find"
-        SelectCall,   // select the whole call
-        FocusNumber,  // focus Number with its text selected
-        ClearCall,    // empty the call, focus it, clear the match list
-        Save,         // save the contact through the entry panel
+        SendMessage, // key the text of message Message
+        SendText,    // key Text as it is
+        SetRunMode,  // check "CQ/Find"
+        SelectCall,  // select the whole call
+        FocusNumber, // focus Number with its text selected
+        ClearCall,   // empty the call, focus it, clear the match list
+        Save,        // save the contact through the entry panel
     };
     Kind What;
     int Message = 0; // the key number of the text: 300 and 500 in search mode

@@ -5,8 +5,8 @@
 
 // What the tokens of a contest message stand for at the moment it is expanded.
 struct ContestMacroValues {
-    QString Rst;       // "RSTSent"
-    QString Number;    // the serial number, "000" form
+    QString Rst;    // "RSTSent"
+    QString Number; // the serial number, "000" form
     bool UseRst = false;
     bool Cut9 = false; // 9 by n
     bool Cut0 = false; // 0 by t
@@ -16,8 +16,8 @@ struct ContestMacroValues {
     QString MyCall;
     QString TextFirst;
     QString TextLast;
-    QString Test;      // the contest call
-    QString Nr;        // the sent exchange, already expanded for sending
+    QString Test; // the contest call
+    QString Nr;   // the sent exchange, already expanded for sending
 };
 
 // The contest window's message texts and numbers.

@@ -4,7 +4,8 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 
-ContestMacroEditor::ContestMacroEditor(const QString& text, const QString& label, bool withNr, QWidget* parent)
+ContestMacroEditor::ContestMacroEditor(const QString& text, const QString& label, bool withNr,
+                                       QWidget* parent)
     : QDialog(parent) {
     setObjectName(QStringLiteral("TfmEditMacros"));
     setWindowTitle(QStringLiteral("Macro"));

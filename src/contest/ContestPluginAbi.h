@@ -41,7 +41,7 @@ typedef struct ContestPluginContext {
     /* The contact being entered (call analysis) or just saved. */
     char CallSign[CONTEST_PLUGIN_TEXT];
     double QSODate;
-    double QSOTime; /* hours and minutes, seconds 0 */
+    double QSOTime;                     /* hours and minutes, seconds 0 */
     char DigiBand[CONTEST_PLUGIN_TEXT]; /* band in MHz: "14", "3.5" */
     char QSOMode[CONTEST_PLUGIN_TEXT];
     char Continent[CONTEST_PLUGIN_TEXT];
@@ -69,7 +69,7 @@ typedef struct ContestPluginContext {
 typedef void (*ContestPluginGetInfo)(ContestPluginInfo* info);                    /* "_GetInfo" */
 typedef int32_t (*ContestPluginRun)(void* window, ContestPluginContext* context); /* "_Run" */
 typedef void (*ContestPluginRelease)(void);                                       /* "_Release" */
-typedef int32_t (*ContestPluginGetScore)(ContestPluginContext* context);          /* "_GetScore", -1 a repeat */
+typedef int32_t (*ContestPluginGetScore)(ContestPluginContext* context); /* "_GetScore", -1 a repeat */
 /* "_GrabNumber": the received number to expect into number (empty for none). */
 typedef void (*ContestPluginGrabNumber)(ContestPluginContext* context, char number[CONTEST_PLUGIN_TEXT]);
 typedef int32_t (*ContestPluginAddQso)(ContestPluginContext* context); /* "_AddQSO", after each save */

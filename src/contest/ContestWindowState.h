@@ -1,9 +1,9 @@
 #pragma once
 
-#include "data/contest/ContestDefinition.h"
 #include "contest/BandModeLock.h"
-#include "contest/ContestTimeRules.h"
 #include "contest/ContestDupeCheck.h"
+#include "contest/ContestTimeRules.h"
+#include "data/contest/ContestDefinition.h"
 
 // The rules of a contest row as the contest window's parts read them.
 namespace ContestWindowState {
@@ -24,7 +24,8 @@ inline ContestRepeatRules RepeatRules(const ContestDefinition& row) {
 }
 
 inline BandModeLockRules LockRules(const ContestDefinition& row) {
-    return {row.Flag(QStringLiteral("TIME_B")), row.Flag(QStringLiteral("TIME_M")), row.Number(QStringLiteral("TIME_1"))};
+    return {row.Flag(QStringLiteral("TIME_B")), row.Flag(QStringLiteral("TIME_M")),
+            row.Number(QStringLiteral("TIME_1"))};
 }
 
 } // namespace ContestWindowState

@@ -30,7 +30,8 @@ void MasterCallList::SetText(QByteArray text) {
     const qsizetype size = text_.size();
     qsizetype start = 0;
     while (start < size) {
-        const char* newline = static_cast<const char*>(std::memchr(data + start, '\n', std::size_t(size - start)));
+        const char* newline =
+            static_cast<const char*>(std::memchr(data + start, '\n', std::size_t(size - start)));
         const qsizetype end = newline ? newline - data : size;
         qsizetype stop = end;
         if (stop > start && data[stop - 1] == '\r')

@@ -29,7 +29,9 @@ public:
 private:
     // Takes the UTF-8 text of the file, one call a line.
     void SetText(QByteArray text);
-    std::string_view Line(std::size_t i) const { return {text_.constData() + lines_[i].first, lines_[i].second}; }
+    std::string_view Line(std::size_t i) const {
+        return {text_.constData() + lines_[i].first, lines_[i].second};
+    }
 
     QByteArray text_;
     std::vector<std::pair<quint32, quint32>> lines_; // offset and length in text_

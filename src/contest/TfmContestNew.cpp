@@ -69,7 +69,8 @@ TfmContestNew::TfmContestNew(TAdm& adm, ContestWindowHost& host, TCWtype& keyer,
     BuildLayout();
     BuildActions();
 
-    MasterCallList::SeedMasterFile(adm_.ProgramDir + QStringLiteral("master.txt"), MasterCallList::DebianMasterScp());
+    MasterCallList::SeedMasterFile(adm_.ProgramDir + QStringLiteral("master.txt"),
+                                   MasterCallList::DebianMasterScp());
     masterList_.LoadMasterFile(adm_.ProgramDir + QStringLiteral("master.txt"));
 
     membersTimer_.setSingleShot(true);
@@ -87,9 +88,12 @@ TfmContestNew::TfmContestNew(TAdm& adm, ContestWindowHost& host, TCWtype& keyer,
 
     DiffTime.setTime(storage_.ReadValue(kForm, QStringLiteral("DiffTime.Time"), QTime(2, 0)).toTime());
     PlusTime.setChecked(storage_.ReadValue(kForm, QStringLiteral("PlusTime.Checked"), false).toBool());
-    CbReplacing_9_by_n.setChecked(storage_.ReadValue(kForm, QStringLiteral("CbReplacing_9_by_n.Checked"), false).toBool());
-    CbReplacing_0_by_t.setChecked(storage_.ReadValue(kForm, QStringLiteral("CbReplacing_0_by_t.Checked"), false).toBool());
-    CbReplacing_1_by_a.setChecked(storage_.ReadValue(kForm, QStringLiteral("CbReplacing_1_by_a.Checked"), false).toBool());
+    CbReplacing_9_by_n.setChecked(
+        storage_.ReadValue(kForm, QStringLiteral("CbReplacing_9_by_n.Checked"), false).toBool());
+    CbReplacing_0_by_t.setChecked(
+        storage_.ReadValue(kForm, QStringLiteral("CbReplacing_0_by_t.Checked"), false).toBool());
+    CbReplacing_1_by_a.setChecked(
+        storage_.ReadValue(kForm, QStringLiteral("CbReplacing_1_by_a.Checked"), false).toBool());
     CQ_Find.setChecked(storage_.ReadValue(kForm, QStringLiteral("CQ_Find.Checked"), true).toBool());
     PlusTime.setText(PlusTime.isChecked() ? QStringLiteral("+") : QStringLiteral("-"));
 
@@ -168,8 +172,8 @@ void TfmContestNew::BuildLayout() {
     QFont big = font();
     big.setPixelSize(19);
     big.setBold(true);
-    for (QWidget* field : {static_cast<QWidget*>(&Callsign), static_cast<QWidget*>(&RSTrcvd),
-                           static_cast<QWidget*>(&Number)})
+    for (QWidget* field :
+         {static_cast<QWidget*>(&Callsign), static_cast<QWidget*>(&RSTrcvd), static_cast<QWidget*>(&Number)})
         field->setFont(big);
     Callsign.setObjectName(QStringLiteral("Callsign"));
     Callsign.setFixedWidth(166);
@@ -190,7 +194,8 @@ void TfmContestNew::BuildLayout() {
     column->addLayout(entry);
 
     auto* keys = new QGridLayout;
-    static const char* const kCaptions[] = {"F1 CQ", "F2 #", "F3 TU", "F4 MY", "F5 His", "F6 B4", "F7 ?", "F8 AGN"};
+    static const char* const kCaptions[] = {"F1 CQ",  "F2 #",  "F3 TU", "F4 MY",
+                                            "F5 His", "F6 B4", "F7 ?",  "F8 AGN"};
     for (int i = 0; i < 8; ++i)
         keys->addWidget(new QLabel(QStringLiteral("F%1").arg(i + 1), central), 0, 6 + i);
     for (int i = 0; i < 24; ++i) {
@@ -214,9 +219,10 @@ void TfmContestNew::BuildLayout() {
         connect(&button, &QPushButton::customContextMenuRequested, this, [this, i] {
             // The right button edits the message's text and caption.
             const int n = ContestMacro::MacroNumber(i + 1, CQ_Find.isChecked());
-            ContestMacroEditor editor(macros_.ReadString(kMacros, QStringLiteral("Text%1").arg(n), QString()),
-                                      macros_.ReadString(kMacros, QStringLiteral("Label%1").arg(n), QStringLiteral(" ")),
-                                      true, this);
+            ContestMacroEditor editor(
+                macros_.ReadString(kMacros, QStringLiteral("Text%1").arg(n), QString()),
+                macros_.ReadString(kMacros, QStringLiteral("Label%1").arg(n), QStringLiteral(" ")), true,
+                this);
             if (editor.exec() != QDialog::Accepted)
                 return;
             macros_.WriteString(kMacros, QStringLiteral("Text%1").arg(n), editor.StoredText());
@@ -278,8 +284,9 @@ void TfmContestNew::BuildLayout() {
     SaveLogNumberText.setMaxLength(15);
     transmits->addWidget(&SaveLogNumberText, 1);
     auto* saveButton = new QPushButton(QStringLiteral("..."), exchange);
-    connect(saveButton, &QPushButton::clicked, this,
-            [this] { EditTemplate(QStringLiteral("SaveContestNumberTextCW"), QStringLiteral("Save to log")); });
+    connect(saveButton, &QPushButton::clicked, this, [this] {
+        EditTemplate(QStringLiteral("SaveContestNumberTextCW"), QStringLiteral("Save to log"));
+    });
     transmits->addWidget(saveButton);
     exchangeGrid->addLayout(transmits, 5, 0, 1, 4);
     auto* modeBand = new QHBoxLayout;
@@ -296,8 +303,8 @@ void TfmContestNew::BuildLayout() {
     statusBar()->showMessage(QString());
 
     for (QWidget* field : {static_cast<QWidget*>(&Callsign), static_cast<QWidget*>(&Number),
-                           static_cast<QWidget*>(EditOf(RSTrcvd).parent()), static_cast<QWidget*>(&EditOf(RSTrcvd)),
-                           static_cast<QWidget*>(&EditOf(RSTSent))})
+                           static_cast<QWidget*>(EditOf(RSTrcvd).parent()),
+                           static_cast<QWidget*>(&EditOf(RSTrcvd)), static_cast<QWidget*>(&EditOf(RSTSent))})
         field->installEventFilter(this);
 
     connect(&Callsign, &QLineEdit::textEdited, this, &TfmContestNew::CallsignChange);
@@ -309,7 +316,8 @@ void TfmContestNew::BuildLayout() {
         }
         host_.SetReportReceived(ReceivedExchange());
     });
-    connect(&EditOf(RSTrcvd), &QLineEdit::textChanged, this, [this] { host_.SetReportReceived(ReceivedExchange()); });
+    connect(&EditOf(RSTrcvd), &QLineEdit::textChanged, this,
+            [this] { host_.SetReportReceived(ReceivedExchange()); });
     for (QCheckBox* box : {&CbReplacing_9_by_n, &CbReplacing_0_by_t, &CbReplacing_1_by_a})
         connect(box, &QCheckBox::clicked, this, &TfmContestNew::UpdateSerialNumber);
     connect(&EditOf(RSTSent), &QLineEdit::textChanged, this, &TfmContestNew::UpdateSerialNumber);
@@ -435,7 +443,8 @@ void TfmContestNew::ConnectKeyer() {
     // No outside CW keyboard program can be linked on this system: choosing
     // one leaves messages unkeyed, as a link that is down does.
     if (IfCwType1.isChecked() && OnCW.isChecked())
-        QMessageBox::information(this, windowTitle(), QStringLiteral("The program \"CwType\"  is not installed, "));
+        QMessageBox::information(this, windowTitle(),
+                                 QStringLiteral("The program \"CwType\"  is not installed, "));
     setWindowTitle(QStringLiteral("PTT: ") + PttSettings::Read(storage_).Port);
     ShowSpeed();
 }
@@ -549,7 +558,8 @@ void TfmContestNew::UpdateSerialNumber() {
     ContestNumberText.setText(contest_.Text(QStringLiteral("ContestNumberTextCW")));
     ContestNumberText.setText(ContestMacro::ExpandMacro(ContestNumberText.text(), MacroValues(), true));
     SaveLogNumberText.setText(
-        ContestMacro::ExpandMacro(contest_.Text(QStringLiteral("SaveContestNumberTextCW")), MacroValues(), false)
+        ContestMacro::ExpandMacro(contest_.Text(QStringLiteral("SaveContestNumberTextCW")), MacroValues(),
+                                  false)
             .left(15));
     host_.SetReportSent(SaveLogNumberText.text().trimmed());
     host_.SetReportReceived(ReceivedExchange());
@@ -766,8 +776,10 @@ void TfmContestNew::MembersTimerTimer() {
     }
     QString html;
     for (const ContestMatchLine& line : matches_.Lines) {
-        const QString call = line.Call.leftJustified(12, QLatin1Char(' ')).toHtmlEscaped().replace(' ', "&nbsp;");
-        const char* colour = line.From == ContestMatchLine::Source::Master ? "blue" : (line.Repeat ? "red" : "black");
+        const QString call =
+            line.Call.leftJustified(12, QLatin1Char(' ')).toHtmlEscaped().replace(' ', "&nbsp;");
+        const char* colour =
+            line.From == ContestMatchLine::Source::Master ? "blue" : (line.Repeat ? "red" : "black");
         html += QStringLiteral("<span style=\"color:%1\">%2</span><br>").arg(QLatin1String(colour), call);
     }
     InfoMemo.setHtml(QStringLiteral("<div style=\"font-family:'Courier New',monospace\">%1</div>").arg(html));
@@ -775,7 +787,8 @@ void TfmContestNew::MembersTimerTimer() {
 }
 
 void TfmContestNew::Timer1Timer() {
-    const QDateTime t = ContestClock::ContestTime(QDateTime::currentDateTime(), DiffTime.time(), PlusTime.isChecked());
+    const QDateTime t =
+        ContestClock::ContestTime(QDateTime::currentDateTime(), DiffTime.time(), PlusTime.isChecked());
     LogTime.setTime(t.time());
     mDate.setDate(t.date());
     const ContestTimeRules rules = ContestWindowState::TimeRules(contest_);
@@ -803,7 +816,9 @@ void TfmContestNew::EditTemplate(const QString& column, const QString& label) {
     ContestMacroEditor editor(contest_.Text(column), label, false, this);
     if (editor.exec() == QDialog::Accepted) {
         QString text = editor.Text.toPlainText();
-        text.remove(QLatin1Char('\r')).remove(QLatin1Char('\n')).remove(QStringLiteral("<NR>"), Qt::CaseInsensitive);
+        text.remove(QLatin1Char('\r'))
+            .remove(QLatin1Char('\n'))
+            .remove(QStringLiteral("<NR>"), Qt::CaseInsensitive);
         contest_.SetText(column, text);
         StoreContestRow();
     }
@@ -826,7 +841,8 @@ void TfmContestNew::StoreContestRow() {
 
 void TfmContestNew::ShowSpeed() {
     const int speed = keyer_.GetSpeed();
-    statusBar()->showMessage(QStringLiteral("%1 WPM").arg(QString::number(speed / 5.0, 'f', 1).rightJustified(4, '0')));
+    statusBar()->showMessage(
+        QStringLiteral("%1 WPM").arg(QString::number(speed / 5.0, 'f', 1).rightJustified(4, '0')));
 }
 
 void TfmContestNew::ChangeSpeed(int step) {

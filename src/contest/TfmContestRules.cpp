@@ -90,7 +90,8 @@ void TfmContestRules::BuildLayout() {
     auto* rules = new QWidget(&PageControl);
     auto* rulesForm = new QFormLayout(rules);
     for (const auto& [column, label, width] :
-         {std::tuple{"CONTEST", "Contest", 100}, std::tuple{"WEBSITE", "www", 60}, std::tuple{"E_MAIL", "Email", 40}}) {
+         {std::tuple{"CONTEST", "Contest", 100}, std::tuple{"WEBSITE", "www", 60},
+          std::tuple{"E_MAIL", "Email", 40}}) {
         auto* edit = new QLineEdit(rules);
         edit->setMaxLength(width);
         edits_.insert(QString::fromLatin1(column), edit);
@@ -192,15 +193,19 @@ void TfmContestRules::BuildLayout() {
 
     for (auto it = edits_.begin(); it != edits_.end(); ++it) {
         const QString column = it.key();
-        connect(it.value(), &QLineEdit::textEdited, this, [this, column](const QString& text) { Edited(column, text); });
+        connect(it.value(), &QLineEdit::textEdited, this,
+                [this, column](const QString& text) { Edited(column, text); });
     }
     connect(&DBMemo1, &QPlainTextEdit::textChanged, this,
             [this] { Edited(QStringLiteral("CONDITION"), DBMemo1.toPlainText()); });
-    for (const QString& column : {QStringLiteral("TIME_B"), QStringLiteral("TIME_M"), QStringLiteral("REPEAT_1"),
-                                  QStringLiteral("REPEAT_2")})
-        connect(boxes_[column], &QCheckBox::clicked, this, [this, column](bool on) { Edited(column, on ? -1 : 0); });
-    connect(&DBRadioGroup1, &QButtonGroup::idClicked, this, [this](int id) { Edited(QStringLiteral("CHKNUM_TX1"), id); });
-    connect(&DBRadioGroup2, &QButtonGroup::idClicked, this, [this](int id) { Edited(QStringLiteral("ROUNDS"), id); });
+    for (const QString& column : {QStringLiteral("TIME_B"), QStringLiteral("TIME_M"),
+                                  QStringLiteral("REPEAT_1"), QStringLiteral("REPEAT_2")})
+        connect(boxes_[column], &QCheckBox::clicked, this,
+                [this, column](bool on) { Edited(column, on ? -1 : 0); });
+    connect(&DBRadioGroup1, &QButtonGroup::idClicked, this,
+            [this](int id) { Edited(QStringLiteral("CHKNUM_TX1"), id); });
+    connect(&DBRadioGroup2, &QButtonGroup::idClicked, this,
+            [this](int id) { Edited(QStringLiteral("ROUNDS"), id); });
     for (QSpinBox* spin : {&dxDBSpinEdit1, &dxDBSpinEdit2, &dxDBSpinEdit3})
         connect(spin, &QSpinBox::valueChanged, this, [this](int value) {
             if (showing_)
@@ -335,7 +340,8 @@ void TfmContestRules::InsertRulesClick() {
 
 void TfmContestRules::DeleteRulesClick() {
     Post();
-    if (row_.Id == 0 || !AskYesNo(QStringLiteral("Delete rules?")) || !AskYesNo(QStringLiteral("Delete rules?")))
+    if (row_.Id == 0 || !AskYesNo(QStringLiteral("Delete rules?")) ||
+        !AskYesNo(QStringLiteral("Delete rules?")))
         return;
     try {
         ContestTableStore(db_).Delete(row_.Id);
@@ -384,7 +390,8 @@ void TfmContestRules::StoreTours() {
     QList<TTour> tours;
     for (int i = 0; i < SrcList.topLevelItemCount(); ++i) {
         const QTreeWidgetItem* item = SrcList.topLevelItem(i);
-        tours.append({item->data(0, Qt::UserRole).toDouble(), item->data(1, Qt::UserRole).toDouble(), {}, {}});
+        tours.append(
+            {item->data(0, Qt::UserRole).toDouble(), item->data(1, Qt::UserRole).toDouble(), {}, {}});
     }
     row_.SetText(QStringLiteral("TIME_R2TOUR"), ContestTourList::WriteTours(tours));
     pending_ = true;
@@ -440,7 +447,8 @@ void TfmContestRules::DeleteTourClick() {
     QTreeWidgetItem* item = SrcList.currentItem();
     if (!item || !AskYesNo(QStringLiteral("Remove ?")))
         return;
-    const std::unique_ptr<QTreeWidgetItem> removed(SrcList.takeTopLevelItem(SrcList.indexOfTopLevelItem(item)));
+    const std::unique_ptr<QTreeWidgetItem> removed(
+        SrcList.takeTopLevelItem(SrcList.indexOfTopLevelItem(item)));
     StoreTours();
 }
 

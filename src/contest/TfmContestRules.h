@@ -32,7 +32,7 @@ public:
 
     QListWidget DBGridEh1;
     QTabWidget PageControl;
-    QPlainTextEdit DBMemo1; // CONDITION
+    QPlainTextEdit DBMemo1;     // CONDITION
     QButtonGroup DBRadioGroup1; // CHKNUM_TX1, 1..4
     QButtonGroup DBRadioGroup2; // ROUNDS, 0..3
     QSpinBox dxDBSpinEdit1;

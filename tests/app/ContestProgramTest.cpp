@@ -51,8 +51,9 @@ protected:
 
     QStringList LoggedCalls() const {
         QStringList calls;
-        QSqlQuery query = adm_->LogWorkQuery().Query(
-            QStringLiteral("SELECT CallSign FROM \"%1\" ORDER BY UnUsedIndex").arg(adm_->CurrentLog.LogFileName));
+        QSqlQuery query =
+            adm_->LogWorkQuery().Query(QStringLiteral("SELECT CallSign FROM \"%1\" ORDER BY UnUsedIndex")
+                                           .arg(adm_->CurrentLog.LogFileName));
         while (query.next())
             calls << query.value(0).toString();
         return calls;
@@ -137,8 +138,10 @@ TEST_F(ContestProgramTest, ShiftedKeysSendOnlyTheirMessageAndEscStopsKeying) {
     window_->NewQSOPanel->SetMode(QStringLiteral("CW"));
     TfmContestNew& contest = OpenContestWindow();
     ASSERT_TRUE(contest.OnCW.isChecked()); // CW keys, phone does not
-    contest.MacroFile().WriteString(QStringLiteral("Macros"), QStringLiteral("Text1"), QStringLiteral("CQ <TEST>"));
-    contest.MacroFile().WriteString(QStringLiteral("Macros"), QStringLiteral("Text9"), QStringLiteral("QRL? <mycall>"));
+    contest.MacroFile().WriteString(QStringLiteral("Macros"), QStringLiteral("Text1"),
+                                    QStringLiteral("CQ <TEST>"));
+    contest.MacroFile().WriteString(QStringLiteral("Macros"), QStringLiteral("Text9"),
+                                    QStringLiteral("QRL? <mycall>"));
     QSignalSpy finished(&contest.Keying(), &ContestKeying::Finished);
     QTest::keyClick(contest.windowHandle(), Qt::Key_F1, Qt::ShiftModifier);
     EXPECT_EQ(contest.SentMessages(), QStringLiteral("QRL? UA3AAA|"));
@@ -198,7 +201,8 @@ TEST_F(ContestPluginProgramTest, ThePluginIsToldOfEverySavedContactAndReleasedOn
     // The call analysis asks the plug-in for the number to expect.
     Type(contest, QStringLiteral("K1ABC"));
     QTRY_COMPARE_WITH_TIMEOUT(contest.Number.text(), QStringLiteral("MA"), 10000);
-    EXPECT_TRUE(Recorded().contains(QStringLiteral("_GrabNumber K1ABC 14 SSB ") + adm_->CurrentLog.LogFileName));
+    EXPECT_TRUE(
+        Recorded().contains(QStringLiteral("_GrabNumber K1ABC 14 SSB ") + adm_->CurrentLog.LogFileName));
     contest.EmptyQSOExecute();
     Type(contest, QStringLiteral("JA1XYZ"));
     Enter(contest);

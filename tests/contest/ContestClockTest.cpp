@@ -1,5 +1,5 @@
-#include "contest/BandModeLock.h"
 #include "contest/ContestClock.h"
+#include "contest/BandModeLock.h"
 #include "contest/ContestTourList.h"
 
 #include <gtest/gtest.h>
@@ -14,7 +14,8 @@ TEST(ContestClock, LocalTimeMovedByTheOffset) {
     const QDateTime local(QDate(2009, 3, 25), QTime(14, 30), Qt::LocalTime);
     EXPECT_EQ(ContestClock::ContestTime(local, QTime(2, 0), false), ClockAt(12, 30));
     EXPECT_EQ(ContestClock::ContestTime(local, QTime(2, 0), true), ClockAt(16, 30));
-    EXPECT_EQ(ContestClock::ContestTime(QDateTime(QDate(2009, 3, 25), QTime(1, 0), Qt::LocalTime), QTime(2, 0), false),
+    EXPECT_EQ(ContestClock::ContestTime(QDateTime(QDate(2009, 3, 25), QTime(1, 0), Qt::LocalTime),
+                                        QTime(2, 0), false),
               QDateTime(QDate(2009, 3, 24), QTime(23, 0), Qt::UTC));
 }
 
@@ -32,13 +33,17 @@ TEST(ContestClock, ToursAndTheirCountdown) {
     const QString tours = ContestTourList::TourLine(ContestTourList::DayNumber(ClockAt(12, 0)),
                                                     ContestTourList::DayNumber(ClockAt(13, 30)));
     const ClockCase cases[] = {
-        {"hourly tour at minute 10", true, false, false, 30, ClockAt(14, 10), ClockAt(14, 0), ClockAt(14, 30), "20:00 -New tour "},
+        {"hourly tour at minute 10", true, false, false, 30, ClockAt(14, 10), ClockAt(14, 0), ClockAt(14, 30),
+         "20:00 -New tour "},
         {"hourly tour at minute 40", true, false, false, 30, ClockAt(14, 40), {}, {}, "-----"},
-        {"sliding interval", false, true, false, 30, ClockAt(14, 40, 5), ClockAt(14, 10, 5), ClockAt(14, 40, 5), "kept"},
-        {"listed tour", false, false, true, 0, ClockAt(12, 15), ClockAt(12, 0), ClockAt(13, 30), "1:15:00 - tour: (12:00-13:30)"},
+        {"sliding interval", false, true, false, 30, ClockAt(14, 40, 5), ClockAt(14, 10, 5),
+         ClockAt(14, 40, 5), "kept"},
+        {"listed tour", false, false, true, 0, ClockAt(12, 15), ClockAt(12, 0), ClockAt(13, 30),
+         "1:15:00 - tour: (12:00-13:30)"},
         {"no listed tour covers the time", false, false, true, 0, ClockAt(14, 0), {}, {}, "-----"},
         {"no rule", false, false, false, 30, ClockAt(14, 10), {}, {}, "-----"},
-        {"a later rule wins", true, true, false, 30, ClockAt(14, 10), ClockAt(13, 40), ClockAt(14, 10), "kept"},
+        {"a later rule wins", true, true, false, 30, ClockAt(14, 10), ClockAt(13, 40), ClockAt(14, 10),
+         "kept"},
     };
     for (const ClockCase& c : cases) {
         ContestTimeRules rules;
@@ -50,7 +55,8 @@ TEST(ContestClock, ToursAndTheirCountdown) {
         const ContestTour tour = ContestClock::Tour(rules, c.t);
         EXPECT_EQ(tour.Start, c.start) << c.name;
         EXPECT_EQ(tour.End, c.end) << c.name;
-        EXPECT_EQ(ContestClock::TourLabel(rules, tour, c.t, QStringLiteral("kept")), QString::fromLatin1(c.label))
+        EXPECT_EQ(ContestClock::TourLabel(rules, tour, c.t, QStringLiteral("kept")),
+                  QString::fromLatin1(c.label))
             << c.name;
     }
 }

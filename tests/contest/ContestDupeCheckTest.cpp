@@ -1,6 +1,6 @@
+#include "contest/ContestDupeCheck.h"
 #include "AdmLogFixture.h"
 #include "MasterScpCalls.h"
-#include "contest/ContestDupeCheck.h"
 #include "contest/MasterCallList.h"
 #include "data/log/ContestCallCursor.h"
 #include "data/sql/DatabaseError.h"
@@ -29,7 +29,8 @@ protected:
         Log("BX1", "2024-03-10", "10:00", "14.010", "CW");
     }
     void Log(const char* call, const char* date, const char* time, const char* band, const char* mode) {
-        log_.Insert({{"CallSign", call}, {"QSODate", date}, {"QSOTime", time}, {"QSOBand", band}, {"QSOMode", mode}});
+        log_.Insert(
+            {{"CallSign", call}, {"QSODate", date}, {"QSOTime", time}, {"QSOBand", band}, {"QSOMode", mode}});
     }
     ContestMatches Find(const QString& call, const ContestRepeatRules& rules, const ContestTour& tour,
                         const ContestWorkingSlot& slot, int visible = 20) {
@@ -53,7 +54,7 @@ struct DupeCase {
     const char* name;
     bool repeat1;
     bool repeat2;
-    bool inTour;   // a tour from 10 March 12:30 to 13:30 is in force
+    bool inTour; // a tour from 10 March 12:30 to 13:30 is in force
     const char* band;
     const char* mode;
     bool dupe;
@@ -88,11 +89,13 @@ TEST_F(ContestDupe, TourStartComparesToAMillionthOfADay) {
     const ContestTour tour{TourAt(10, 12, 0).addMSecs(40), TourAt(10, 13, 0)};
     EXPECT_TRUE(Find(QStringLiteral("K1ABC"), {}, tour, {QStringLiteral("14"), QStringLiteral("CW")}).IsDupe);
     const ContestTour later{TourAt(10, 12, 0).addMSecs(200), TourAt(10, 13, 0)};
-    EXPECT_FALSE(Find(QStringLiteral("K1ABC"), {}, later, {QStringLiteral("14"), QStringLiteral("CW")}).IsDupe);
+    EXPECT_FALSE(
+        Find(QStringLiteral("K1ABC"), {}, later, {QStringLiteral("14"), QStringLiteral("CW")}).IsDupe);
 }
 
 TEST_F(ContestDupe, PrefixListsTheLoggedCallsThatBeginWithIt) {
-    const ContestMatches found = Find(QStringLiteral("K1AB"), {}, {}, {QStringLiteral("14"), QStringLiteral("CW")});
+    const ContestMatches found =
+        Find(QStringLiteral("K1AB"), {}, {}, {QStringLiteral("14"), QStringLiteral("CW")});
     EXPECT_EQ(LoggedCalls(found), (QStringList{"K1AB", "K1ABC", "K1ABD"}));
     EXPECT_TRUE(found.IsDupe); // K1AB itself was worked
     EXPECT_EQ(LoggedCalls(Find(QStringLiteral("k1abc"), {}, {}, {})), QStringList{"K1ABC"});
@@ -109,7 +112,8 @@ TEST_F(ContestDupe, TheListStopsWhenFullAndMasterCallsFollowInBlue) {
     const ContestMatches found = Find(QStringLiteral("K1AB"), {}, {}, {}, 6);
     ASSERT_EQ(found.Lines.size(), 6u);
     EXPECT_EQ(found.Lines[3].From, ContestMatchLine::Source::Blank);
-    EXPECT_EQ(found.Lines[4], (ContestMatchLine{ContestMatchLine::Source::Master, QStringLiteral("K1ABA"), false}));
+    EXPECT_EQ(found.Lines[4],
+              (ContestMatchLine{ContestMatchLine::Source::Master, QStringLiteral("K1ABA"), false}));
     EXPECT_EQ(found.Lines[5].Call, QStringLiteral("K1ABZ"));
     EXPECT_EQ(Find(QString(), {}, {}, {}, 2).Lines.size(), 2u); // an empty call lists the first calls
 }

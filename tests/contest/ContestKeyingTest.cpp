@@ -1,5 +1,5 @@
-#include "GtestQtWait.h"
 #include "contest/ContestKeying.h"
+#include "GtestQtWait.h"
 
 #include <QSignalSpy>
 #include <gtest/gtest.h>

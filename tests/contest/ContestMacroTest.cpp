@@ -43,7 +43,8 @@ TEST(ContestMacro, ExpandMacroTable) {
             << c.text;
     ContestMacroValues noRst = Values();
     noRst.UseRst = false;
-    EXPECT_EQ(ContestMacro::ExpandMacro(QStringLiteral("<RST> <NUMBER>"), noRst, false), QStringLiteral(" 010"));
+    EXPECT_EQ(ContestMacro::ExpandMacro(QStringLiteral("<RST> <NUMBER>"), noRst, false),
+              QStringLiteral(" 010"));
 }
 
 TEST(ContestMacro, SerialNumberAndReceivedExchange) {
@@ -69,7 +70,8 @@ namespace {
 TEST(ContestMacroEditor, LineBreaksAreStoredAsCrLfTokens) {
     EXPECT_EQ(ContestMacroEditor::ToStoredText(QStringLiteral("CQ\nTEST\r\n<MYCALL>")),
               QStringLiteral("CQ<CR><LF>TEST<CR><LF><MYCALL>"));
-    EXPECT_EQ(ContestMacroEditor::ToEditorText(QStringLiteral("CQ<CR><LF>TEST<cr>K")), QStringLiteral("CQ\nTEST\nK"));
+    EXPECT_EQ(ContestMacroEditor::ToEditorText(QStringLiteral("CQ<CR><LF>TEST<cr>K")),
+              QStringLiteral("CQ\nTEST\nK"));
     ContestMacroEditor messages(QString(), QString(), true);
     ContestMacroEditor templates(QString(), QString(), false);
     EXPECT_EQ(messages.Tokens.count(), 9);

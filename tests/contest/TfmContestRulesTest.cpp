@@ -1,6 +1,6 @@
+#include "contest/TfmContestRules.h"
 #include "AdmLogFixture.h"
 #include "contest/TfmAddPlugin.h"
-#include "contest/TfmContestRules.h"
 #include "data/contest/ContestTableStore.h"
 #include "widgets/FormStorage.h"
 
@@ -13,7 +13,8 @@ class ContestRulesEditor : public testing::Test {
 protected:
     ContestTableStore Store() { return ContestTableStore(log_.Module().WorkConnection()); }
     std::unique_ptr<TfmContestRules> Open() {
-        auto editor = std::make_unique<TfmContestRules>(log_.Module().WorkConnection(), storage_, plugins_.path());
+        auto editor =
+            std::make_unique<TfmContestRules>(log_.Module().WorkConnection(), storage_, plugins_.path());
         editor->AskYesNo = [this](const QString& question) {
             asked_ << question;
             return answers_.isEmpty() ? true : answers_.takeFirst();
@@ -109,9 +110,11 @@ TEST_F(ContestRulesEditor, TheChooserSaysSoWhenThereIsNoPlugin) {
     TfmAddPlugin chooser(plugins_.path());
     EXPECT_TRUE(chooser.NoPlugins());
     EXPECT_EQ(TfmAddPlugin::NoPluginsText().at(0), QLatin1Char('H')); // the Latin letter
-    EXPECT_EQ(TfmAddPlugin::NoPluginsText(), QString::fromUtf8("H\xd0\xb5 \xd0\xbd\xd0\xb0\xd0\xb9\xd0\xb4\xd0\xb5\xd0\xbd\xd0\xbe "
-                                                                "\xd0\xbf\xd0\xbe\xd0\xb4\xd0\xba\xd0\xbb\xd1\x8e\xd1\x87\xd0\xb0\xd0\xb5\xd0\xbc\xd1\x8b\xd1\x85 "
-                                                                "\xd0\xbc\xd0\xbe\xd0\xb4\xd1\x83\xd0\xbb\xd0\xb5\xd0\xb9."));
+    EXPECT_EQ(TfmAddPlugin::NoPluginsText(),
+              QString::fromUtf8("H\xd0\xb5 \xd0\xbd\xd0\xb0\xd0\xb9\xd0\xb4\xd0\xb5\xd0\xbd\xd0\xbe "
+                                "\xd0\xbf\xd0\xbe\xd0\xb4\xd0\xba\xd0\xbb\xd1\x8e\xd1\x87\xd0\xb0\xd0\xb5\xd0"
+                                "\xbc\xd1\x8b\xd1\x85 "
+                                "\xd0\xbc\xd0\xbe\xd0\xb4\xd1\x83\xd0\xbb\xd0\xb5\xd0\xb9."));
 }
 
 } // namespace

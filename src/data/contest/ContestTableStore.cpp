@@ -24,12 +24,31 @@ ContestDefinition FromQuery(const QSqlQuery& query) {
 } // namespace
 
 const QStringList& ContestTableStore::Columns() {
-    static const QStringList columns = {
-        "CONTEST",    "CONDITION", "WEBSITE",  "E_MAIL",   "CHKNUM_TX1",  "CHKNUM_TX2",
-        "CHKNUM_TX3", "TIME_1",    "TIME_B",   "TIME_M",   "TIME_R",      "ROUNDS",
-        "REPEAT_1",   "REPEAT_2",  "REPEAT_3", "TIME_R1",  "TIME_R2",     "TIME_R2TOUR",
-        "Statistic",  "ContestNumberText",     "SaveContestNumberText",   "UseRST",
-        "ContestNumberTextCW",     "SaveContestNumberTextCW",             "UseRSTCW"};
+    static const QStringList columns = {"CONTEST",
+                                        "CONDITION",
+                                        "WEBSITE",
+                                        "E_MAIL",
+                                        "CHKNUM_TX1",
+                                        "CHKNUM_TX2",
+                                        "CHKNUM_TX3",
+                                        "TIME_1",
+                                        "TIME_B",
+                                        "TIME_M",
+                                        "TIME_R",
+                                        "ROUNDS",
+                                        "REPEAT_1",
+                                        "REPEAT_2",
+                                        "REPEAT_3",
+                                        "TIME_R1",
+                                        "TIME_R2",
+                                        "TIME_R2TOUR",
+                                        "Statistic",
+                                        "ContestNumberText",
+                                        "SaveContestNumberText",
+                                        "UseRST",
+                                        "ContestNumberTextCW",
+                                        "SaveContestNumberTextCW",
+                                        "UseRSTCW"};
     return columns;
 }
 
@@ -42,8 +61,8 @@ QList<ContestDefinition> ContestTableStore::ReadAll() const {
 }
 
 ContestDefinition ContestTableStore::Read(qint64 id) const {
-    QSqlQuery query = db_.Query(QStringLiteral("SELECT * FROM \"Contest\" WHERE \"id\" = ?"),
-                                PositionalParams({id}));
+    QSqlQuery query =
+        db_.Query(QStringLiteral("SELECT * FROM \"Contest\" WHERE \"id\" = ?"), PositionalParams({id}));
     return query.next() ? FromQuery(query) : ContestDefinition{};
 }
 
@@ -60,8 +79,9 @@ void ContestTableStore::Save(ContestDefinition& row) const {
         QStringList marks;
         for (qsizetype i = 0; i < names.size(); ++i)
             marks.append(QStringLiteral("?"));
-        db_.Exec(QStringLiteral("INSERT INTO \"Contest\" (%1) VALUES (%2)").arg(names.join(','), marks.join(',')),
-                 PositionalParams(values));
+        db_.Exec(
+            QStringLiteral("INSERT INTO \"Contest\" (%1) VALUES (%2)").arg(names.join(','), marks.join(',')),
+            PositionalParams(values));
         row.Id = db_.Scalar(QStringLiteral("SELECT last_insert_rowid()")).toLongLong();
         return;
     }

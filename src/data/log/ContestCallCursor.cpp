@@ -5,8 +5,8 @@
 namespace {
 
 QString CursorSql(const QString& quotedTable, bool bounded) {
-    const QString where =
-        bounded ? QStringLiteral(" WHERE \"CallSign\" >= ?1 AND \"CallSign\" < ?2") : QStringLiteral(" WHERE \"CallSign\" IS NOT NULL");
+    const QString where = bounded ? QStringLiteral(" WHERE \"CallSign\" >= ?1 AND \"CallSign\" < ?2")
+                                  : QStringLiteral(" WHERE \"CallSign\" IS NOT NULL");
     return QStringLiteral("SELECT \"CallSign\", \"QSODate\", \"QSOTime\", \"QSOBand\", \"QSOMode\" FROM %1%2 "
                           "ORDER BY \"CallSign\"")
         .arg(quotedTable, where);
