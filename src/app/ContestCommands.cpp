@@ -92,6 +92,11 @@ void ContestCommands::PlugIntoMainWindow() {
     }
 }
 
+void ContestCommands::CloseContestWindow() {
+    if (window_)
+        window_->close();
+}
+
 void ContestCommands::PlugIntoDesktop(MainWindowDesktop& desktop) {
     desktop.ContestEmptyQso = [this] {
         if (!window_)

@@ -31,6 +31,9 @@ public:
     // The clear-entry keys and the CW keyboard program's number reach the open contest window.
     void PlugIntoDesktop(MainWindowDesktop& desktop);
     TfmContestNew* ContestWindow() const { return window_; }
+    // At exit, while the main window still stands: the contest window closes
+    // as the operator closes it, keeping its settings and the chosen contest.
+    void CloseContestWindow();
     ContestPluginHost& Plugins() { return plugins_; }
     // The contest's plug-in with the three databases and the current log.
     void LoadContestPlugin(const QString& fileName);

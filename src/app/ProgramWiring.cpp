@@ -106,6 +106,8 @@ void ProgramWiring::Connect(TfmEditNewQso& window, TfmProgress& progress) {
 }
 
 void ProgramWiring::AboutToShutdown() {
+    if (contest_)
+        contest_->CloseContestWindow();
     modules_.AboutToShutdown();
 }
 

@@ -218,3 +218,15 @@ TEST_F(ContestPluginProgramTest, ThePluginIsToldOfEverySavedContactAndReleasedOn
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ContestProgramTest, TheChosenContestIsKeptWhenTheProgramEndsWithTheWindowOpen) {
+    OpenContestWindow();
+    StopProgram();
+    TIni mainIni;
+    EXPECT_EQ(mainIni.ReadString(QStringLiteral("Contest"), QStringLiteral("ContestCond"), QString()),
+              QStringLiteral("Test Cup"));
+}
+
+} // namespace
