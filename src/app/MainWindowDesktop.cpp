@@ -62,7 +62,7 @@ MainWindowDesktop::MainWindowDesktop(TfmEditNewQso& window, StepRegistry& steps)
     RestoreShortcuts();
     // Alt+W clears the entry from any window of the program, whatever its own shortcut is.
     auto* clearKey = new QShortcut(
-        QKeySequence(Qt::ALT | Qt::Key_W), &window, [this] { window_.NewQSOPanel->EmptyQSO.trigger(); },
+        QKeySequence(Qt::ALT | Qt::Key_W), &window, [this] { EmptyEntry(); },
         Qt::ApplicationShortcut);
     clearKey->setObjectName(QStringLiteral("AltWEmptyQso"));
     steps.Add(StartupPlace::EmptyQsoHotKey, [this] { RegisterEmptyQsoHotKey(); });
@@ -126,7 +126,13 @@ void MainWindowDesktop::RegisterEmptyQsoHotKey() {
 
 void MainWindowDesktop::HotKeyActivated(int id) {
     if (id == PauseHotKeyId || id == emptyQsoHotKeyId_)
-        window_.NewQSOPanel->EmptyQSO.trigger();
+        EmptyEntry();
+}
+
+void MainWindowDesktop::EmptyEntry() {
+    if (ContestEmptyQso && ContestEmptyQso())
+        return;
+    window_.NewQSOPanel->EmptyQSO.trigger();
 }
 
 void MainWindowDesktop::SetHotKey1Click() {
@@ -191,7 +197,9 @@ void MainWindowDesktop::HandleCwTypeMessage(quint32 wParam, qint64 lParam) {
             panel.IOTA.setText(value);
             break;
         case Target::NumberReceived:
-            break; // for the contest window, which this program does not have yet
+            if (ContestNumberReceived)
+                ContestNumberReceived(value);
+            break;
         }
     }
     if (CwTypeMessage::SaveRequested(wParam))

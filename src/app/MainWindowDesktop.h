@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QPointer>
 
+#include <functional>
 #include <memory>
 
 class GlobalHotKeys;
@@ -40,6 +41,12 @@ public:
     // (Re)registers the clear-entry shortcut as a system-wide hot key when it has exactly one modifier.
     void RegisterEmptyQsoHotKey();
     void HotKeyActivated(int id);
+    // The clear-entry keys: the contest window's entry while it is open, else the main window's.
+    void EmptyEntry();
+    // Plugged in by the contest commands: true when the contest window emptied its entry.
+    std::function<bool()> ContestEmptyQso;
+    // The received number a CW keyboard program gave, for the open contest window.
+    std::function<void(const QString&)> ContestNumberReceived;
     void SetHotKey1Click();
     void Synchronizationoftime1Click();
     // At start, with "Synchronization of time" on: how far the clock is off, in the status bar.

@@ -42,6 +42,10 @@ public:
         return ChooseDistrict ? ChooseDistrict(fieldName, dxccPrefix, current, mainPrefix) : QString();
     }
 
+    // The contest window's own emptying while it is open.
+    std::function<bool()> EmptyContest;
+    bool EmptyContestEntry() override { return EmptyContest && EmptyContest(); }
+
 private:
     std::function<EntryHelpers*()> helpers_;
     LogGrid grid_;

@@ -33,6 +33,21 @@ public:
         if (ShowAwards)
             ShowAwards();
     }
+    // The contest window and its plug-in, once they exist.
+    std::optional<int> ContestRounds() override { return Rounds ? Rounds() : std::nullopt; }
+    void FillContestContext(const ContestCallContext& context) override {
+        if (FillContest)
+            FillContest(context);
+    }
+    QString PluginGrabNumber() override { return GrabNumber ? GrabNumber() : QString(); }
+    void HandReceivedNumber(const QString& number) override {
+        if (ReceivedNumber)
+            ReceivedNumber(number);
+    }
+    std::function<std::optional<int>()> Rounds;
+    std::function<void(const ContestCallContext&)> FillContest;
+    std::function<QString()> GrabNumber;
+    std::function<void(const QString&)> ReceivedNumber;
     std::function<void()> CloseAwards;
     std::function<void()> ShowAwards;
     void SendToPstRotator(int azimuth, const QString& call, bool longPath) override;

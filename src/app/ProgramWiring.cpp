@@ -2,6 +2,7 @@
 
 #include "app/AuxiliaryWindows.h"
 #include "app/AwardCommands.h"
+#include "app/ContestCommands.h"
 #include "app/AwardStatisticCommands.h"
 #include "app/CallbookCommands.h"
 #include "app/CallbooksBeyondLog.h"
@@ -114,6 +115,8 @@ void ProgramWiring::Connect(TfmEditNewQso& window, TfmProgress& progress) {
     downloads_->StartAwardFileImport = [awards](const QString& file) { awards->StartAwardFileImport(file); };
     auto* statistic = new AwardStatisticCommands(adm_, window, references_);
     new SpotLookupCommands(adm_, window, clusterSpots_->Spots(), window.findChild<WebClusterCommands*>(), statistic);
+    contest_ = new ContestCommands(adm_, window, station_.get());
+    contest_->PlugIntoDesktop(*desktop_);
     ConnectEntryHelpers();
     AddReportSteps();
     modules_.Initialize(steps_);
@@ -121,6 +124,8 @@ void ProgramWiring::Connect(TfmEditNewQso& window, TfmProgress& progress) {
 }
 
 void ProgramWiring::AboutToShutdown() {
+    if (contest_)
+        contest_->CloseContestWindow();
     modules_.AboutToShutdown();
 }
 

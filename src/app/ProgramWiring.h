@@ -14,6 +14,7 @@
 #include <memory>
 
 class CallbookCommands;
+class ContestCommands;
 class ClusterSpotCommands;
 class DeveloperTrace;
 class DownloadCommands;
@@ -90,6 +91,8 @@ public:
     DownloadCommands* Downloads() const { return downloads_; }
     // The telnet spots, their grid and hand-over; null until Connect.
     ClusterSpotCommands* ClusterSpots() const { return clusterSpots_; }
+    // The contest window, its rules and plug-in; null until Connect.
+    ContestCommands* Contest() const { return contest_; }
 
 private:
     void RegisterJobs(TfmProgress& progress);
@@ -124,6 +127,7 @@ private:
     ReferenceCommands* references_ = nullptr;
     DownloadCommands* downloads_ = nullptr;
     DeveloperTrace* trace_ = nullptr;
+    ContestCommands* contest_ = nullptr;
     MainWindowDesktop* desktop_ = nullptr;
     WindowColors* colors_ = nullptr;
     ClusterSpotCommands* clusterSpots_ = nullptr;

@@ -8,10 +8,14 @@
 // (the satellite panel, the award values); an answer nobody gave is the default one.
 class PluggedSaveHooks : public QsoSaveHooks {
 public:
+    std::function<std::optional<QDateTime>()> ContestDateTime;
     std::function<std::optional<SatelliteFields>()> Satellite;
     std::function<QString()> AwardsMemo;
     std::function<void(const QsoRecord&, const CurrentLogInfo&, QString&)> Awards;
 
+    std::optional<QDateTime> ContestWindowDateTime() override {
+        return ContestDateTime ? ContestDateTime() : std::nullopt;
+    }
     std::optional<SatelliteFields> SatellitePanel() override {
         return Satellite ? Satellite() : std::nullopt;
     }

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "contest/BandModeLock.h"
+#include "contest/ContestDupeCheck.h"
+#include "contest/ContestTimeRules.h"
+#include "data/contest/ContestDefinition.h"
+
+// The rules of a contest row as the contest window's parts read them.
+namespace ContestWindowState {
+
+inline ContestTimeRules TimeRules(const ContestDefinition& row) {
+    ContestTimeRules rules;
+    rules.Open = true;
+    rules.TimeR = row.Flag(QStringLiteral("TIME_R"));
+    rules.TimeR1 = row.Flag(QStringLiteral("TIME_R1"));
+    rules.TimeR2 = row.Flag(QStringLiteral("TIME_R2"));
+    rules.Time1 = row.Number(QStringLiteral("TIME_1"));
+    rules.TimeR2Tour = row.Text(QStringLiteral("TIME_R2TOUR"));
+    return rules;
+}
+
+inline ContestRepeatRules RepeatRules(const ContestDefinition& row) {
+    return {row.Flag(QStringLiteral("REPEAT_1")), row.Flag(QStringLiteral("REPEAT_2"))};
+}
+
+inline BandModeLockRules LockRules(const ContestDefinition& row) {
+    return {row.Flag(QStringLiteral("TIME_B")), row.Flag(QStringLiteral("TIME_M")),
+            row.Number(QStringLiteral("TIME_1"))};
+}
+
+} // namespace ContestWindowState

@@ -1,0 +1,232 @@
+#include "ProgramFixture.h"
+#include "app/ContestCommands.h"
+#include "app/NewQsoPanel.h"
+#include "contest/TfmContestNew.h"
+#include "data/contest/ContestTableStore.h"
+
+#include <QApplication>
+#include <QSignalSpy>
+#include <QSqlQuery>
+#include <QTest>
+
+#include <vector>
+
+namespace {
+
+// The program with one contest whose exchange is report and serial number,
+// opened from the menu as the operator does.
+class ContestProgramTest : public ProgramFixture {
+protected:
+    void SetUp() override {
+        ProgramFixture::SetUp();
+        BeforeStart();
+        StartProgram();
+        ContestDefinition contest = ContestTableStore(adm_->WorkConnection()).Insert();
+        contest.SetText(QStringLiteral("CONTEST"), QStringLiteral("Test Cup"));
+        contest.SetText(QStringLiteral("ContestNumberTextCW"), QStringLiteral("<RST> <NUMBER>"));
+        contest.SetText(QStringLiteral("SaveContestNumberTextCW"), QStringLiteral("<RST> <NUMBER>"));
+        contest.SetFlag(QStringLiteral("UseRSTCW"), true);
+        contest.SetText(QStringLiteral("Statistic"), statistic_);
+        ContestTableStore(adm_->WorkConnection()).Save(contest);
+    }
+    virtual void BeforeStart() {}
+
+    TfmContestNew& OpenContestWindow() {
+        QAction* item = MenuItem("ContestCWmodule1");
+        EXPECT_NE(item, nullptr);
+        item->trigger();
+        TfmContestNew* contest = program_->Contest()->ContestWindow();
+        EXPECT_NE(contest, nullptr);
+        QApplication::setActiveWindow(contest);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(contest));
+        return *contest;
+    }
+
+    // Keys typed into the contest window, as the operator types them.
+    static void Type(TfmContestNew& contest, const QString& text) {
+        for (const QChar c : text)
+            QTest::keyClick(contest.windowHandle(), c.toLatin1());
+    }
+    static void Enter(TfmContestNew& contest) { QTest::keyClick(contest.windowHandle(), Qt::Key_Return); }
+
+    QStringList LoggedCalls() const {
+        QStringList calls;
+        QSqlQuery query =
+            adm_->LogWorkQuery().Query(QStringLiteral("SELECT CallSign FROM \"%1\" ORDER BY UnUsedIndex")
+                                           .arg(adm_->CurrentLog.LogFileName));
+        while (query.next())
+            calls << query.value(0).toString();
+        return calls;
+    }
+
+    QsoRecord Contact(const QString& call) {
+        QsoRecord qso;
+        qso.CallSign = call;
+        qso.QSODate = QDate(2024, 3, 10);
+        qso.QSOTime = QStringLiteral("12:00");
+        qso.QSOBand = QStringLiteral("14");
+        qso.QSOMode = QStringLiteral("CW");
+        return qso;
+    }
+
+    QString statistic_;
+};
+
+TEST_F(ContestProgramTest, RunModeEnterFlowSavesThroughTheEntryPanel) {
+    TfmContestNew& contest = OpenContestWindow();
+    EXPECT_EQ(contest.AutoincEdit.text(), QStringLiteral("001"));
+    ASSERT_EQ(QApplication::focusWidget(), &contest.Callsign);
+    Type(contest, QStringLiteral("k1abc"));
+    EXPECT_EQ(window_->NewQSOPanel->Calling.text(), QStringLiteral("K1ABC")); // mirrored at every change
+    Enter(contest);
+    EXPECT_EQ(QApplication::focusWidget(), &contest.Number);
+    Type(contest, QStringLiteral("15"));
+    Enter(contest);
+    ASSERT_EQ(LoggedCalls(), QStringList{QStringLiteral("K1ABC")});
+    const std::optional<QsoRecord> saved = adm_->CurrentLogWriter().Read(contest.LastSavedKey());
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->QSOReportSent, contest.RSTSent.currentText() + QStringLiteral(" 001"));
+    EXPECT_EQ(saved->QSOReportRecived, contest.RSTrcvd.currentText() + QStringLiteral(" 15"));
+    // The contest clock's date and time, not the entry panel's.
+    EXPECT_EQ(saved->QSODate, contest.mDate.date());
+    EXPECT_EQ(contest.AutoincEdit.text(), QStringLiteral("002"));
+    EXPECT_TRUE(contest.Callsign.text().isEmpty());
+    EXPECT_TRUE(contest.Number.text().isEmpty());
+
+    // The same call again is a repeat: lime, and Enter clears it.
+    Type(contest, QStringLiteral("K1ABC"));
+    contest.MembersTimerTimer();
+    EXPECT_TRUE(contest.IsDupe());
+    Enter(contest);
+    EXPECT_TRUE(contest.Callsign.text().isEmpty());
+    EXPECT_EQ(LoggedCalls().size(), 1);
+}
+
+TEST_F(ContestProgramTest, SerialNumberFollowsTheLogCount) {
+    TfmContestNew& contest = OpenContestWindow();
+    EXPECT_EQ(contest.AutoincEdit.text(), QStringLiteral("001"));
+    std::vector<QsoRecord> rows;
+    for (int i = 0; i < 999; ++i)
+        rows.push_back(Contact(QStringLiteral("DL%1AA").arg(i)));
+    adm_->CurrentLogWriter().InsertMany(rows);
+    EXPECT_EQ(contest.AutoincEdit.text(), QStringLiteral("1000"));
+}
+
+TEST_F(ContestProgramTest, DeleteLastTakesBackTheContactSavedLastWhateverTheGridOrder) {
+    QsoRecord later = Contact(QStringLiteral("ZZ9ZZ"));
+    SaveShown(later);
+    TfmContestNew& contest = OpenContestWindow();
+    Type(contest, QStringLiteral("AA1AA"));
+    Enter(contest);
+    Type(contest, QStringLiteral("7"));
+    Enter(contest);
+    ASSERT_EQ(LoggedCalls(), (QStringList{QStringLiteral("ZZ9ZZ"), QStringLiteral("AA1AA")}));
+    // The log grid sorted by call: its last row is ZZ9ZZ.
+    LogGridModel& grid = window_->LogModel();
+    ASSERT_TRUE(grid.SortByColumn(grid.ColumnOf(QStringLiteral("CallSign"))));
+    ASSERT_EQ(grid.KeyAt(grid.rowCount() - 1), later.UnUsedIndex);
+
+    QTest::keyClick(contest.windowHandle(), Qt::Key_D, Qt::ControlModifier);
+    EXPECT_EQ(LoggedCalls(), QStringList{QStringLiteral("ZZ9ZZ")});
+    EXPECT_EQ(contest.Callsign.text(), QStringLiteral("AA1AA"));
+    EXPECT_EQ(contest.Number.text(), QStringLiteral("7"));
+    EXPECT_EQ(contest.AutoincEdit.text(), QStringLiteral("002"));
+    EXPECT_EQ(QApplication::focusWidget(), &contest.Number);
+}
+
+TEST_F(ContestProgramTest, ShiftedKeysSendOnlyTheirMessageAndEscStopsKeying) {
+    window_->NewQSOPanel->SetMode(QStringLiteral("CW"));
+    TfmContestNew& contest = OpenContestWindow();
+    ASSERT_TRUE(contest.OnCW.isChecked()); // CW keys, phone does not
+    contest.MacroFile().WriteString(QStringLiteral("Macros"), QStringLiteral("Text1"),
+                                    QStringLiteral("CQ <TEST>"));
+    contest.MacroFile().WriteString(QStringLiteral("Macros"), QStringLiteral("Text9"),
+                                    QStringLiteral("QRL? <mycall>"));
+    QSignalSpy finished(&contest.Keying(), &ContestKeying::Finished);
+    QTest::keyClick(contest.windowHandle(), Qt::Key_F1, Qt::ShiftModifier);
+    EXPECT_EQ(contest.SentMessages(), QStringLiteral("QRL? UA3AAA|"));
+    EXPECT_TRUE(contest.Keying().KeyerBusy());
+    QTest::keyClick(contest.windowHandle(), Qt::Key_F1); // the keyer is busy: F1 waits
+    EXPECT_EQ(contest.SentMessages(), QStringLiteral("QRL? UA3AAA|"));
+    QTest::keyClick(contest.windowHandle(), Qt::Key_Escape);
+    ASSERT_TRUE(finished.wait(10000));
+    EXPECT_TRUE(contest.TXWindow.toPlainText().endsWith(QLatin1Char('}')));
+    EXPECT_LT(contest.Keying().SentCount(), 12); // stopped before the end
+
+    // Function keys reach the contest window from the main window too.
+    contest.MacroFile().WriteString(QStringLiteral("Macros"), QStringLiteral("Text18"), QStringLiteral("TU"));
+    QApplication::setActiveWindow(window_.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
+    QTest::keyClick(window_->windowHandle(), Qt::Key_F2, Qt::ControlModifier);
+    EXPECT_EQ(contest.SentMessages(), QStringLiteral("QRL? UA3AAA|TU|"));
+    contest.Keying().StopSending();
+    ASSERT_TRUE(finished.wait(10000));
+    QApplication::setActiveWindow(&contest);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&contest));
+
+    // Alt+W empties the contest window's entry while it is open.
+    Type(contest, QStringLiteral("K1ABC"));
+    QTest::keyClick(contest.windowHandle(), Qt::Key_W, Qt::AltModifier);
+    EXPECT_TRUE(contest.Callsign.text().isEmpty());
+}
+
+// The contest's plug-in in the data folder's Plugins.
+class ContestPluginProgramTest : public ContestProgramTest {
+protected:
+    void BeforeStart() override {
+        QFile plugin(QStringLiteral(VORNIK_BINARY_DIR "/tests/contest/TestContestPlugin.so"));
+        ASSERT_TRUE(plugin.exists());
+        QDir().mkpath(env_.Home() + QStringLiteral("Plugins"));
+        ASSERT_TRUE(plugin.copy(env_.Home() + QStringLiteral("Plugins/Test.so")));
+        record_ = env_.Home() + QStringLiteral("record.txt");
+        qputenv("CONTEST_PLUGIN_RECORD", record_.toUtf8());
+        statistic_ = QStringLiteral("Test.so");
+    }
+    void TearDown() override {
+        ContestProgramTest::TearDown();
+        qunsetenv("CONTEST_PLUGIN_RECORD");
+    }
+    QStringList Recorded() const {
+        QFile file(record_);
+        if (!file.open(QIODevice::ReadOnly))
+            return {};
+        return QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts);
+    }
+    QString record_;
+};
+
+TEST_F(ContestPluginProgramTest, ThePluginIsToldOfEverySavedContactAndReleasedOnClose) {
+    TfmContestNew& contest = OpenContestWindow();
+    ASSERT_TRUE(program_->Contest()->Plugins().IsLoaded());
+    // The call analysis asks the plug-in for the number to expect.
+    Type(contest, QStringLiteral("K1ABC"));
+    QTRY_COMPARE_WITH_TIMEOUT(contest.Number.text(), QStringLiteral("MA"), 10000);
+    EXPECT_TRUE(
+        Recorded().contains(QStringLiteral("_GrabNumber K1ABC 14 SSB ") + adm_->CurrentLog.LogFileName));
+    contest.EmptyQSOExecute();
+    Type(contest, QStringLiteral("JA1XYZ"));
+    Enter(contest);
+    Type(contest, QStringLiteral("9"));
+    Enter(contest);
+    ASSERT_EQ(LoggedCalls(), QStringList{QStringLiteral("JA1XYZ")});
+    const QStringList added = Recorded().filter(QStringLiteral("_AddQSO"));
+    ASSERT_EQ(added.size(), 1);
+    EXPECT_TRUE(added.first().startsWith(QStringLiteral("_AddQSO JA1XYZ 14 ")));
+    contest.close();
+    EXPECT_FALSE(program_->Contest()->Plugins().IsLoaded());
+    EXPECT_EQ(Recorded().last(), QStringLiteral("_Release"));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ContestProgramTest, TheChosenContestIsKeptWhenTheProgramEndsWithTheWindowOpen) {
+    OpenContestWindow();
+    StopProgram();
+    TIni mainIni;
+    EXPECT_EQ(mainIni.ReadString(QStringLiteral("Contest"), QStringLiteral("ContestCond"), QString()),
+              QStringLiteral("Test Cup"));
+}
+
+} // namespace
