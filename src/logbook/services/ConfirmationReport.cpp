@@ -2,6 +2,7 @@
 
 #include "core/adif/AdifReader.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
