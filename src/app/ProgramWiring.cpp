@@ -17,6 +17,7 @@
 #include "app/QslManagerCommands.h"
 #include "app/QslMarkCommands.h"
 #include "app/ConfirmationServicesCommands.h"
+#include "app/ContestReportCommands.h"
 #include "app/QslPrintCommands.h"
 #include "logbook/qsl/TfmQSLInfo.h"
 #include "app/ReferenceCommands.h"
@@ -145,6 +146,7 @@ void ProgramWiring::ConnectSignals(TfmProgress& progress) {
     qslMarks_ = new QslMarkCommands(adm_, *window);
     qslPrint_ = new QslPrintCommands(adm_, *window);
     new ConfirmationServicesCommands(adm_, *window);
+    new ContestReportCommands(*window);
     new LogGridMenuItems(adm_, *window);
     satellitePanel_ = new SatellitePanelCommand(*window, adm_.ProgramDir);
     connect(quickSearch_, &GridQuickSearch::SearchFailed, window,
