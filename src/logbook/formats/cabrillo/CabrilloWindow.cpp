@@ -147,8 +147,12 @@ CabrilloWindow::CabrilloWindow(Names names, FormStorage& storage, Hooks hooks, Q
     TemplateFileName.setText(storage_.ReadValue(names_.Window, kTemplateKey, QString()).toString());
 }
 
-CabrilloWindow::~CabrilloWindow() {
+CabrilloWindow::~CabrilloWindow() = default;
+
+void CabrilloWindow::hideEvent(QHideEvent* event) {
+    // Saved as the window goes, while the main window's store surely exists.
     SaveFields();
+    QDialog::hideEvent(event);
 }
 
 QString CabrilloWindow::ModeMapPath() {

@@ -114,6 +114,7 @@ protected:
     QString VersionText() const;
 
     void closeEvent(QCloseEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     void Changed() { changed_ = true; }

@@ -86,8 +86,12 @@ TfmEDIformat::TfmEDIformat(FormStorage& storage, int language, Hooks hooks, QWid
     LoadBtClick();
 }
 
-TfmEDIformat::~TfmEDIformat() {
+TfmEDIformat::~TfmEDIformat() = default;
+
+void TfmEDIformat::hideEvent(QHideEvent* event) {
+    // Saved as the window goes, while the main window's store surely exists.
     storage_.SaveGeometry(*this);
+    QDialog::hideEvent(event);
 }
 
 QString TfmEDIformat::HelpFileName(int language) {

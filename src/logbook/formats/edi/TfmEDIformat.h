@@ -66,6 +66,9 @@ public:
     QPushButton SpeedButton1{QStringLiteral("...")};
     QProgressBar sGauge1;
 
+protected:
+    void hideEvent(QHideEvent* event) override;
+
 private:
     QString Folder() const;
     void Fail(const QString& message);
