@@ -46,20 +46,25 @@ bool CabrilloExport::AddQso(const QsoRecord& qso, Result& result) const {
         }
         values[F::FREQ] = *frequency;
     }
-    QString mode = modes_.Value(qso.QSOMode);
+    auto known = modeCache_.constFind(qso.QSOMode);
+    if (known == modeCache_.cend())
+        known = modeCache_.insert(qso.QSOMode, modes_.Value(qso.QSOMode));
+    QString mode = *known;
     if (mode.isEmpty()) {
         mode = kUnmappedMode;
         ++result.UnmappedModes[qso.QSOMode.trimmed().toUpper()];
     }
     values[F::MODE] = mode;
-    values[F::QSO_DATE] = qso.QSODate.toString(QStringLiteral("yyyy-MM-dd"));
+    values[F::QSO_DATE] = qso.QSODate.toString(Qt::ISODate);
     values[F::TIME_ON] = QString(qso.QSOTime).remove(qso.QSOTime.indexOf(QLatin1Char(':')), 1);
     values[F::OPERATOR] = ownCall_;
-    values[F::RST_SENT] = CabrilloQsoLine::Rst(qso.QSOReportSent);
-    values[F::STX] = CabrilloQsoLine::Exchange(qso.QSOReportSent);
+    const QStringList sent = CabrilloQsoLine::ReportWords(qso.QSOReportSent);
+    const QStringList received = CabrilloQsoLine::ReportWords(qso.QSOReportRecived);
+    values[F::RST_SENT] = CabrilloQsoLine::RstOf(sent);
+    values[F::STX] = CabrilloQsoLine::ExchangeOf(sent);
     values[F::CALL] = qso.CallSign;
-    values[F::RST_RCVD] = CabrilloQsoLine::Rst(qso.QSOReportRecived);
-    values[F::SRX] = CabrilloQsoLine::Exchange(qso.QSOReportRecived);
+    values[F::RST_RCVD] = CabrilloQsoLine::RstOf(received);
+    values[F::SRX] = CabrilloQsoLine::ExchangeOf(received);
     values[F::NOTES] = qso.ShortNote;
     result.Lines << CabrilloQsoLine::Build(values, layout_);
     return true;

@@ -3,6 +3,7 @@
 #include "logbook/formats/NameValueMap.h"
 #include "logbook/formats/cabrillo/CabrilloTemplate.h"
 
+#include <QHash>
 #include <QMap>
 #include <QString>
 #include <QStringList>
@@ -43,4 +44,6 @@ private:
     CabrilloTemplate layout_;
     NameValueMap modes_;
     QString ownCall_;
+    // The map's answer by mode as the log holds it, so each mode is looked up once.
+    mutable QHash<QString, QString> modeCache_;
 };

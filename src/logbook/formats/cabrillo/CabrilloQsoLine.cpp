@@ -2,7 +2,6 @@
 
 #include "core/FrequencyConversion.h"
 
-#include <QRegularExpression>
 
 #include <cmath>
 
@@ -20,21 +19,39 @@ std::optional<QString> FrequencyText(const QString& qsoBand, double digiBand) {
 }
 
 QStringList ReportWords(const QString& report) {
-    static const QRegularExpression separators(QStringLiteral("[ -]"));
-    return report.split(separators, Qt::SkipEmptyParts);
+    QStringList words;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i <= report.size(); ++i) {
+        if (i < report.size() && report.at(i) != QLatin1Char(' ') && report.at(i) != QLatin1Char('-'))
+            continue;
+        if (i > start)
+            words << report.mid(start, i - start);
+        start = i + 1;
+    }
+    return words;
 }
 
 QString Rst(const QString& report) {
-    const QStringList words = ReportWords(report);
-    return words.isEmpty() ? QString() : words.constFirst();
+    return RstOf(ReportWords(report));
 }
 
 QString Exchange(const QString& report) {
-    const QStringList words = ReportWords(report);
-    QStringList exchange;
-    for (qsizetype i = 1; i < 4; ++i)
-        exchange << (i < words.size() ? words.at(i) : QString());
-    return exchange.join(QLatin1Char(' '));
+    return ExchangeOf(ReportWords(report));
+}
+
+QString RstOf(const QStringList& words) {
+    return words.isEmpty() ? QString() : words.constFirst();
+}
+
+QString ExchangeOf(const QStringList& words) {
+    QString exchange;
+    for (qsizetype i = 1; i < 4; ++i) {
+        if (i > 1)
+            exchange += QLatin1Char(' ');
+        if (i < words.size())
+            exchange += words.at(i);
+    }
+    return exchange;
 }
 
 QString Build(const std::array<QString, CabrilloTemplate::kFields>& values, const CabrilloTemplate& layout) {

@@ -23,6 +23,9 @@ QStringList ReportWords(const QString& report);
 QString Rst(const QString& report);
 // Words 2 to 4 joined by single blanks: the exchange.
 QString Exchange(const QString& report);
+// The same of words already split.
+QString RstOf(const QStringList& words);
+QString ExchangeOf(const QStringList& words);
 
 // "QSO:" and 200 blanks; each shown field whose value is not blank written
 // untrimmed from its start column, later fields over earlier ones; trimmed.
