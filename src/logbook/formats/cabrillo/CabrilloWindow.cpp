@@ -15,7 +15,6 @@
 #include "widgets/FormTranslator.h"
 
 #include <QApplication>
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
@@ -288,10 +287,12 @@ void CabrilloWindow::SaveAsExecute() {
     SaveTemplate();
 }
 
-void CabrilloWindow::closeEvent(QCloseEvent* event) {
+void CabrilloWindow::reject() {
+    // Closing the window and Esc both end here.
     if (changed_ && hooks_.Ask && hooks_.Ask(QStringLiteral("The template is not saved, save?")))
         SaveTemplate();
-    QDialog::closeEvent(event);
+    changed_ = false;
+    QDialog::reject();
 }
 
 QString CabrilloWindow::BuildQsoLine(qint64 key) {
@@ -335,7 +336,7 @@ void CabrilloWindow::GenerateLog() {
     QStringList lines = BuildHeader();
     const CabrilloExport writer(Layout(), modes_, FieldText(Field(QStringLiteral("CALLSIGN"))));
     BarProgress progress(ProgressBar1, adm->Progress(), true);
-    const auto reset = qScopeGuard([this, adm] {
+    auto reset = qScopeGuard([this, adm] {
         ProgressBar1.setValue(0);
         adm->Progress().Progress(0, 0);
     });
@@ -345,6 +346,9 @@ void CabrilloWindow::GenerateLog() {
     } catch (const DatabaseError& error) {
         return Fail(error.Message());
     }
+    reset.dismiss();
+    ProgressBar1.setValue(0);
+    adm->Progress().Progress(0, 0);
     if (result.Cancelled)
         return;
     lines << result.Lines << kEnd;

@@ -113,7 +113,7 @@ protected:
     void RestoreFields();
     QString VersionText() const;
 
-    void closeEvent(QCloseEvent* event) override;
+    void reject() override;
     void hideEvent(QHideEvent* event) override;
 
 private:

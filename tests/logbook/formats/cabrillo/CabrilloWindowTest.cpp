@@ -84,7 +84,9 @@ TEST_F(CabrilloWindowTest, TemplateIsLoadedEditedSavedAndReloaded) {
         EXPECT_EQ(window.TemplateFileName.text(), savePath_);
         EXPECT_FALSE(window.TemplateChanged());
         window.Memo2.setPlainText("changed");
-        window.close();
+        // Esc closes the window as its close button does, with the same question.
+        QTest::keyClick(&window, Qt::Key_Escape);
+        EXPECT_FALSE(window.isVisible());
         EXPECT_EQ(questions_, QStringList{"The template is not saved, save?"});
     }
     TfmCabrillo again(storage_, Hooks());
