@@ -55,7 +55,7 @@ bool CabrilloExport::AddQso(const QsoRecord& qso, Result& result) const {
         ++result.UnmappedModes[qso.QSOMode.trimmed().toUpper()];
     }
     values[F::MODE] = mode;
-    values[F::QSO_DATE] = qso.QSODate.toString(Qt::ISODate);
+    values[F::QSO_DATE] = ContestDate(qso.QSODate, false);
     values[F::TIME_ON] = QString(qso.QSOTime).remove(qso.QSOTime.indexOf(QLatin1Char(':')), 1);
     values[F::OPERATOR] = ownCall_;
     const QStringList sent = CabrilloQsoLine::ReportWords(qso.QSOReportSent);

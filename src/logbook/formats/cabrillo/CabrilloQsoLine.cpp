@@ -8,11 +8,10 @@
 namespace CabrilloQsoLine {
 
 std::optional<QString> FrequencyText(const QString& qsoBand, double digiBand) {
-    bool number = false;
-    const double mhz = NormalizeFrequencyText(qsoBand).toDouble(&number);
-    if (!number || mhz <= 0 || !std::isfinite(mhz))
+    const std::optional<double> mhz = FrequencyMhz(qsoBand);
+    if (!mhz || *mhz <= 0 || !std::isfinite(*mhz))
         return std::nullopt;
-    const double value = digiBand >= 50 ? mhz : mhz * 1000.0;
+    const double value = digiBand >= 50 ? *mhz : *mhz * 1000.0;
     // Halves go to the even neighbour, as every rounding of the program does.
     const QString text = QString::number(static_cast<qint64>(std::nearbyint(value)));
     return text.rightJustified(5, QLatin1Char(' '));

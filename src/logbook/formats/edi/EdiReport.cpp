@@ -43,7 +43,7 @@ QString EdiReport::ReportFolder(const QString& dataFolder, const QDate& today) {
 
 QString EdiReport::QsoLine(const QsoRecord& qso, const QString& modeCode) {
     const EdiReportValues report = EdiReportValues::From(qso.QSOReportSent, qso.QSOReportRecived);
-    const QStringList fields{qso.QSODate.toString(QStringLiteral("yyMMdd")),
+    const QStringList fields{ContestDate(qso.QSODate, true),
                              QString(qso.QSOTime).remove(QLatin1Char(':')),
                              qso.CallSign,
                              modeCode,
