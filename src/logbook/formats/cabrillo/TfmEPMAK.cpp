@@ -4,7 +4,7 @@
 
 TfmEPMAK::TfmEPMAK(FormStorage& storage, Hooks hooks, QWidget* parent)
     : CabrilloWindow({QStringLiteral("TfmEPMAK"), QStringLiteral("Cabrillo 3 (ERMAK)"), QStringLiteral("Ermak1.erm"),
-                      QStringLiteral("Ermak templates (*.erm)"), QStringLiteral("Ermak files (*.erm)"),
+                      QStringLiteral("Все файлы (*.erm)"), QStringLiteral("Ermak files (*.erm)"),
                       QStringLiteral("erm"), QStringLiteral("Ermak")},
                      storage, std::move(hooks), parent) {
     AddLine(QStringLiteral("CONTEST"));
