@@ -14,6 +14,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   dbus dbus-x11 xvfb xauth
   hamradio-files cqrlog-data python3-pyftpdlib
+  odt2txt poppler-utils
 )
 
 missing=()

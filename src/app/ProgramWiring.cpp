@@ -22,6 +22,7 @@
 #include "app/ConfirmationServicesCommands.h"
 #include "app/OutsideProgramCommands.h"
 #include "app/LanCommands.h"
+#include "app/ContestReportCommands.h"
 #include "app/QslPrintCommands.h"
 #include "app/OnlineUploadCommands.h"
 #include "app/PskReporterCommands.h"
@@ -168,6 +169,7 @@ void ProgramWiring::ConnectSignals(TfmProgress& progress) {
     qslMarks_ = new QslMarkCommands(adm_, *window);
     qslPrint_ = new QslPrintCommands(adm_, *window);
     new ConfirmationServicesCommands(adm_, *window);
+    new ContestReportCommands(*window);
     new LogGridMenuItems(adm_, *window);
     onlineUploads_ = new OnlineUploadCommands(adm_, *window);
     pskReporter_ = new PskReporterCommands(*window);

@@ -196,6 +196,13 @@ QString TBandTable::FrequencyToKhzText(const QString& freqText) const {
     return reading.Band ? reading.Band->KhzText : QStringLiteral("0");
 }
 
+std::optional<double> TBandTable::FrequencyMhz(const QString& freqText) const {
+    const Reading reading = Read(freqText);
+    if (!reading.Number)
+        return std::nullopt;
+    return reading.Mhz;
+}
+
 QString TBandTable::NormalizeFrequencyText(const QString& freqText) const {
     const Reading reading = Read(freqText);
     if (!reading.Number)

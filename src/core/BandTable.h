@@ -4,6 +4,7 @@
 #include <QtGlobal>
 
 #include <array>
+#include <optional>
 
 // One row of the band table: a frequency range and the three spellings of the
 // band, plus the per-band switches kept with it.
@@ -63,6 +64,8 @@ public:
     QString FrequencyToKhzText(const QString& freqText) const;
     // The frequency itself in MHz ("14.025"); "0" for an empty text or no number.
     QString NormalizeFrequencyText(const QString& freqText) const;
+    // The same as a number; nullopt for an empty text or no number.
+    std::optional<double> FrequencyMhz(const QString& freqText) const;
 
 private:
     struct Reading {

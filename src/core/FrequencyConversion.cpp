@@ -28,3 +28,7 @@ QString FrequencyToKhzText(const QString& freqText) {
 QString NormalizeFrequencyText(const QString& freqText) {
     return ProgramBandTable().NormalizeFrequencyText(freqText);
 }
+
+std::optional<double> FrequencyMhz(const QString& freqText) {
+    return ProgramBandTable().FrequencyMhz(freqText);
+}

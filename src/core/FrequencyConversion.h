@@ -17,3 +17,4 @@ QString FrequencyToDigiBand(const QString& freqText, bool* ok = nullptr);
 QString FrequencyToBandName(const QString& freqText, bool* ok = nullptr);
 QString FrequencyToKhzText(const QString& freqText);
 QString NormalizeFrequencyText(const QString& freqText);
+std::optional<double> FrequencyMhz(const QString& freqText);

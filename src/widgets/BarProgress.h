@@ -10,8 +10,12 @@
 // passes everything on to, which keeps taking Esc and the caption.
 class BarProgress final : public ProgressSink {
 public:
-    BarProgress(QProgressBar& bar, ProgressSink& next) : bar_(bar), next_(next) {}
+    // With takeRange, the bar's maximum follows the steps reported.
+    BarProgress(QProgressBar& bar, ProgressSink& next, bool takeRange = false)
+        : bar_(bar), next_(next), takeRange_(takeRange) {}
     bool Progress(int max, int position) override {
+        if (takeRange_ && max > 0)
+            bar_.setMaximum(max);
         bar_.setValue(std::clamp(position, 0, bar_.maximum()));
         return next_.Progress(max, position);
     }
@@ -20,4 +24,5 @@ public:
 private:
     QProgressBar& bar_;
     ProgressSink& next_;
+    bool takeRange_ = false;
 };

@@ -1,0 +1,165 @@
+// The contest reports of a large log: the Cabrillo lines of a million
+// contacts, the EDI files of a million contacts on the log's bands, and the
+// VHF report of 2,000 contacts written as ODT and PDF.
+#include "GeneratedLogSet.h"
+#include "LogGenerator.h"
+#include "core/ProgressSink.h"
+#include "core/QsoRecord.h"
+#include "data/TAdm.h"
+#include "data/log/LogTableCursor.h"
+#include "logbook/formats/ContestRowFields.h"
+#include "data/sql/SqlExecutor.h"
+#include "platform/DataFolder.h"
+#include "logbook/formats/NameValueMap.h"
+#include "logbook/formats/cabrillo/CabrilloExport.h"
+#include "logbook/formats/edi/EdiReport.h"
+#include "logbook/formats/vhfreport/VhfReportDocument.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QSqlDatabase>
+#include <QTemporaryDir>
+#include <QTextDocument>
+#include <QTextTable>
+#include <benchmark/benchmark.h>
+#include <memory>
+
+namespace {
+
+const QString kTable = QStringLiteral("Log_20240101000011");
+const QString kSmallTable = QStringLiteral("Log_20240101000012");
+constexpr int kVhfQsos = 2000;
+
+class ContestBenchLog {
+public:
+    static ContestBenchLog& Get() {
+        static ContestBenchLog log;
+        return log;
+    }
+    TAdm& Adm() { return *adm_; }
+    QString Folder() const { return home_.path(); }
+
+private:
+    ContestBenchLog() {
+        qputenv("VORNIK_HOME", QDir(home_.path()).absolutePath().toUtf8());
+        qputenv("XDG_CONFIG_HOME", QDir(config_.path()).absolutePath().toUtf8());
+        adm_ = std::make_unique<TAdm>(QStringList{QStringLiteral("vornik")});
+        SetAdm(adm_.get());
+        if (!adm_->OpenDatabases(QStringLiteral("admin"), QString()))
+            qFatal("%s", qPrintable(adm_->LastDatabaseError));
+        QSqlDatabase db = adm_->LogConnection();
+        for (const auto& [table, count] : {std::pair{kTable, GeneratedLogSet::QsoCount()}, std::pair{kSmallTable, kVhfQsos}}) {
+            adm_->LogWorkQuery().Exec(QStringLiteral("INSERT INTO Aconfig (LogName, LogFileName, CallSign, LogSet) "
+                                                     "VALUES (:t, :t, 'UA3AAA', 'Main')"),
+                                      {{QStringLiteral("t"), table}});
+            adm_->CreateLogTable(table, QStringLiteral("Main"));
+            LogGenerator::Fill(db, table, count);
+        }
+        adm_->LogWorkQuery().TryExec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+    }
+
+    QTemporaryDir home_;
+    QTemporaryDir config_;
+    std::unique_ptr<TAdm> adm_;
+};
+
+NameValueMap CabrilloModes() {
+    return NameValueMap::FromText(QStringLiteral("SSB=PH\nCW=CW\nFM=FM\nRTTY=RY\nFT8=DG\nPSK31=DG\n"));
+}
+
+void BM_CabrilloOfMillionQsos(benchmark::State& state) {
+    ContestBenchLog& log = ContestBenchLog::Get();
+    const CabrilloExport writer(CabrilloTemplate::Defaults(), CabrilloModes(), QStringLiteral("UA3AAA"));
+    double seconds = 0;
+    qint64 lines = 0;
+    for (auto _ : state) {
+        NullProgress progress;
+        QElapsedTimer timer;
+        timer.start();
+        const CabrilloExport::Result result = writer.Walk(log.Adm().LogWorkQuery(), kTable, progress);
+        seconds += timer.nsecsElapsed() / 1e9;
+        lines = result.Lines.size();
+    }
+    state.SetItemsProcessed(state.iterations() * GeneratedLogSet::QsoCount());
+    state.counters["lines"] = double(lines);
+    // Aim: a million contacts in 5 s, in proportion for a smaller log.
+    state.counters["x_of_5s_aim"] =
+        seconds / double(state.iterations()) / (5.0 * GeneratedLogSet::QsoCount() / 1e6);
+}
+BENCHMARK(BM_CabrilloOfMillionQsos)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
+
+// The walk alone: the contest columns of every contact in date order, the
+// part of both reports that is reading.
+void BM_ReadContestColumnsOfMillionQsos(benchmark::State& state) {
+    ContestBenchLog& log = ContestBenchLog::Get();
+    for (auto _ : state) {
+        LogTableCursor cursor(log.Adm().LogWorkQuery(), kTable);
+        QsoRecord qso;
+        qint64 rows = 0;
+        while (const QsoRowView* row = cursor.NextRow()) {
+            ReadContestRowFields(*row, qso);
+            ++rows;
+        }
+        benchmark::DoNotOptimize(rows);
+    }
+    state.SetItemsProcessed(state.iterations() * GeneratedLogSet::QsoCount());
+}
+BENCHMARK(BM_ReadContestColumnsOfMillionQsos)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
+
+void BM_EdiOfMillionQsos(benchmark::State& state) {
+    ContestBenchLog& log = ContestBenchLog::Get();
+    const EdiReport writer(EdiHeaderStore::Defaults(), NameValueMap::FromText(QStringLiteral("SSB=1\nCW=2\nFM=6")),
+                           QStringLiteral("UA3AAA"));
+    const QString folder = QDir(log.Folder()).filePath(QStringLiteral("EDI/Report/"));
+    double seconds = 0;
+    qint64 files = 0;
+    for (auto _ : state) {
+        NullProgress progress;
+        QElapsedTimer timer;
+        timer.start();
+        const EdiReport::Result result = writer.Write(log.Adm().LogWorkQuery(), kTable, folder, progress);
+        seconds += timer.nsecsElapsed() / 1e9;
+        if (!result.Error.isEmpty()) {
+            state.SkipWithError(result.Error.toUtf8().constData());
+            return;
+        }
+        files = result.Files.size();
+    }
+    state.SetItemsProcessed(state.iterations() * GeneratedLogSet::QsoCount());
+    state.counters["files"] = double(files);
+    state.counters["x_of_5s_aim"] =
+        seconds / double(state.iterations()) / (5.0 * GeneratedLogSet::QsoCount() / 1e6);
+}
+BENCHMARK(BM_EdiOfMillionQsos)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
+
+void BM_VhfReportOf2000Qsos(benchmark::State& state) {
+    ContestBenchLog& log = ContestBenchLog::Get();
+    const QString base = QDir(log.Folder()).filePath(QStringLiteral("vhf"));
+    const QString templatePath = DataFolder::SharePath() + VhfReportDocument::TemplateName();
+    double seconds = 0;
+    for (auto _ : state) {
+        NullProgress progress;
+        QElapsedTimer timer;
+        timer.start();
+        QTextDocument document;
+        QString error;
+        bool written = VhfReportDocument::LoadTemplate(document, templatePath, &error);
+        VhfReportDocument::ReplacePlaceholders(document, {QStringLiteral("Contest")});
+        if (QTextTable* table = VhfReportDocument::FirstTable(document))
+            VhfReportDocument::FillTable(*table,
+                                         VhfReportDocument::Rows(log.Adm().LogWorkQuery(), kSmallTable, progress));
+        written = written && VhfReportDocument::WriteOdt(document, base + QStringLiteral(".odt"), &error) &&
+                  VhfReportDocument::WritePdf(document, base + QStringLiteral(".pdf"), &error);
+        seconds += timer.nsecsElapsed() / 1e9;
+        if (!written) {
+            state.SkipWithError(error.toUtf8().constData());
+            return;
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * kVhfQsos);
+    // Aim: 2,000 contacts in 10 s.
+    state.counters["x_of_10s_aim"] = seconds / double(state.iterations()) / 10.0;
+}
+BENCHMARK(BM_VhfReportOf2000Qsos)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
+
+} // namespace

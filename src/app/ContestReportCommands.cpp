@@ -1,0 +1,139 @@
+#include "app/ContestReportCommands.h"
+
+#include "app/TfmEditNewQso.h"
+#include "data/TAdm.h"
+#include "logbook/CurrentLogSession.h"
+#include "logbook/formats/cabrillo/TfmCabrillo.h"
+#include "logbook/formats/cabrillo/TfmEPMAK.h"
+#include "logbook/formats/edi/TfmEDIformat.h"
+#include "logbook/formats/vhfreport/TfmVHFReport.h"
+#include "logbook/grid/LogGridView.h"
+#include "widgets/OperatorDialogs.h"
+
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QMenu>
+#include <QMenuBar>
+#include <QUrl>
+
+namespace {
+
+void SetupReportItem(QAction& action, const char* name, const QString& caption) {
+    action.setObjectName(QString::fromLatin1(name));
+    action.setText(caption);
+}
+
+void OpenReportInDesktop(const QString& path) {
+    QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}
+
+void RaiseReportWindow(QWidget& window) {
+    window.raise();
+    window.activateWindow();
+}
+
+} // namespace
+
+ContestReportCommands::ContestReportCommands(TfmEditNewQso& window) : QObject(&window), window_(window) {
+    SetupReportItem(CabrilloNew1, "CabrilloNew1", QStringLiteral("Cabrillo 2"));
+    SetupReportItem(Epmak, "Epmak", QStringLiteral("Cabrillo 3 (Ermak)"));
+    SetupReportItem(EDI, "EDI", QStringLiteral("EDI format"));
+    SetupReportItem(VHFRepor, "VHFRepor", QStringLiteral("VHF Report"));
+    if (auto* exports = window.menuBar()->findChild<QMenu*>(QStringLiteral("ExportinformationfromaLogbookto1"))) {
+        exports->addSeparator();
+        exports->addActions({&CabrilloNew1, &Epmak, &EDI, &VHFRepor});
+    }
+    connect(&CabrilloNew1, &QAction::triggered, this, &ContestReportCommands::CabrilloNew1Click);
+    connect(&Epmak, &QAction::triggered, this, &ContestReportCommands::EpmakClick);
+    connect(&EDI, &QAction::triggered, this, &ContestReportCommands::EDIClick);
+    connect(&VHFRepor, &QAction::triggered, this, &ContestReportCommands::VHFReporClick);
+}
+
+bool ContestReportCommands::LogOpen() {
+    if (window_.CurrentLog().HasTable())
+        return true;
+    window_.Openlog1Click();
+    return false;
+}
+
+namespace {
+
+CabrilloWindow::Hooks CabrilloHooks(TfmEditNewQso& main) {
+    CabrilloWindow::Hooks hooks;
+    TfmEditNewQso* window = &main;
+    hooks.CurrentLog = [window] { return window->CurrentLog().Current(); };
+    hooks.CurrentKey = [window] { return window->DBGrid1 ? window->DBGrid1->CurrentKey() : 0; };
+    hooks.ChooseSaveFile = [window](const QString& proposed, const QString& filter, const QString& suffix) {
+        QFileDialog dialog(window);
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setNameFilter(filter);
+        dialog.setDefaultSuffix(suffix);
+        dialog.selectFile(proposed);
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+            return QString();
+        return dialog.selectedFiles().constFirst();
+    };
+    hooks.ChooseOpenFile = [window](const QString& folder, const QString& filter) {
+        return QFileDialog::getOpenFileName(window, QString(), folder, filter);
+    };
+    hooks.OpenFile = OpenReportInDesktop;
+    hooks.Ask = [window](const QString& question) { return window->Dialogs().Confirm(question); };
+    hooks.ShowWarning = [window](const QString& text) { window->Dialogs().ShowWarning(text); };
+    hooks.ShowError = [window](const QString& text) { window->Dialogs().ShowError(text); };
+    return hooks;
+}
+
+} // namespace
+
+void ContestReportCommands::CabrilloNew1Click() {
+    if (!LogOpen())
+        return;
+    if (!cabrillo_) {
+        cabrillo_ = new TfmCabrillo(window_.FormStorage1(), CabrilloHooks(window_), &window_);
+        cabrillo_->setWindowFlag(Qt::Window);
+        cabrillo_->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    cabrillo_->ShowDesigner();
+    RaiseReportWindow(*cabrillo_);
+}
+
+void ContestReportCommands::EpmakClick() {
+    if (!LogOpen())
+        return;
+    if (!ermak_) {
+        ermak_ = new TfmEPMAK(window_.FormStorage1(), CabrilloHooks(window_), &window_);
+        ermak_->setWindowFlag(Qt::Window);
+        ermak_->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    ermak_->ShowDesigner();
+    RaiseReportWindow(*ermak_);
+}
+
+void ContestReportCommands::EDIClick() {
+    if (!edi_) {
+        TfmEditNewQso* window = &window_;
+        TfmEDIformat::Hooks hooks;
+        hooks.CurrentLog = [window] { return window->CurrentLog().Current(); };
+        hooks.OpenFile = OpenReportInDesktop;
+        hooks.Ask = [window](const QString& question) { return window->Dialogs().Confirm(question); };
+        hooks.ShowWarning = [window](const QString& text) { window->Dialogs().ShowWarning(text); };
+        hooks.ShowError = [window](const QString& text) { window->Dialogs().ShowError(text); };
+        edi_ = new TfmEDIformat(window_.FormStorage1(), Adm() ? Adm()->Language : 0, std::move(hooks), &window_);
+        edi_->setWindowFlag(Qt::Window);
+        edi_->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    edi_->show();
+    RaiseReportWindow(*edi_);
+}
+
+void ContestReportCommands::VHFReporClick() {
+    if (!window_.CurrentLog().HasTable())
+        return;
+    TfmEditNewQso* window = &window_;
+    TfmVHFReport::Hooks hooks;
+    hooks.CurrentLog = [window] { return window->CurrentLog().Current(); };
+    hooks.OpenFile = OpenReportInDesktop;
+    hooks.ShowError = [window](const QString& text) { window->Dialogs().ShowError(text); };
+    TfmVHFReport report(window_.FormStorage1(), std::move(hooks), &window_);
+    window_.Dialogs().ExecModal(report);
+}

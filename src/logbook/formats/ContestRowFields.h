@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+
+class QDate;
+class QsoRowView;
+struct QsoRecord;
+
+// The columns the contest reports write (call, date, time, frequency, band,
+// mode, both reports, note), read from a stored row into qso; its other
+// fields are left as they are.
+void ReadContestRowFields(const QsoRowView& row, QsoRecord& qso);
+
+// A contact's date as the reports write it: "yyyy-mm-dd", or "yymmdd" with
+// shortYear; empty for no date. Written digit by digit, as a report of a
+// large log formats a million of them.
+QString ContestDate(const QDate& date, bool shortYear);

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "logbook/formats/NameValueMap.h"
+#include "logbook/formats/cabrillo/CabrilloTemplate.h"
+
+#include <QHash>
+#include <QMap>
+#include <QString>
+#include <QStringList>
+
+class ProgressSink;
+class SqlExecutor;
+struct QsoRecord;
+
+// The "QSO:" lines of a log, laid out by a template: one line per contact in
+// date order. A mode that the mode map does not name is written "RY" and
+// counted; a contact without a usable frequency is left out and named. Both
+// are told to the operator after the walk.
+class CabrilloExport {
+public:
+    struct Result {
+        QStringList Lines;
+        QMap<QString, qint64> UnmappedModes; // log mode -> contacts written "RY"
+        QStringList SkippedRows;             // contacts left out, with the reason
+        bool Cancelled = false;
+
+        // The warning after a walk: the unmapped modes with their counts and
+        // the contacts left out; empty when there is nothing to tell.
+        QString Warning() const;
+    };
+
+    CabrilloExport(const CabrilloTemplate& layout, const NameValueMap& modes, const QString& ownCall)
+        : layout_(layout), modes_(modes), ownCall_(ownCall) {}
+
+    // The line of one contact; false with the reason noted in *result when it is left out.
+    bool AddQso(const QsoRecord& qso, Result& result) const;
+
+    // Every contact of the table. *abortRequested, when given, is tested at
+    // each step: once set, the walk ends with Cancelled. Throws DatabaseError.
+    Result Walk(const SqlExecutor& logs, const QString& table, ProgressSink& progress,
+                bool* abortRequested = nullptr) const;
+
+private:
+    CabrilloTemplate layout_;
+    NameValueMap modes_;
+    QString ownCall_;
+    // The map's answer by mode as the log holds it, so each mode is looked up once.
+    mutable QHash<QString, QString> modeCache_;
+};

@@ -1,0 +1,152 @@
+#include "../ContestLogFixture.h"
+#include "logbook/formats/edi/EdiReport.h"
+#include "logbook/formats/edi/EdiReportValues.h"
+#include "logbook/formats/edi/TfmEDIformat.h"
+#include "platform/DataFolder.h"
+#include "widgets/FormStorage.h"
+
+#include <QDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(EdiReportValues, SerialNumbersAreZeroFilled) {
+    const struct {
+        const char* Sent;
+        const char* Received;
+        EdiReportValues Expected;
+    } cases[] = {
+        {"59 1", "59 12 KO85WS", {"59", "001", "", "59", "012", "KO85WS"}},
+        {"59", "", {"59", "000", "", "", "000", ""}},
+        {"599  1234 X", "59-5", {"599", "1234", "X", "59-5", "000", ""}},
+    };
+    for (const auto& c : cases) {
+        const EdiReportValues v = EdiReportValues::From(QString::fromLatin1(c.Sent), QString::fromLatin1(c.Received));
+        EXPECT_EQ(QStringList({v.S1, v.S2, v.S3, v.R1, v.R2, v.R3}),
+                  QStringList({c.Expected.S1, c.Expected.S2, c.Expected.S3, c.Expected.R1, c.Expected.R2,
+                               c.Expected.R3}))
+            << c.Sent << " / " << c.Received;
+    }
+}
+
+TEST(EdiReport, QsoRecordHasTheFifteenPublishedFields) {
+    QsoRecord qso;
+    qso.QSODate = QDate(2011, 3, 5);
+    qso.QSOTime = "09:05";
+    qso.CallSign = "OK1KHL";
+    qso.QSOReportSent = "59 1";
+    qso.QSOReportRecived = "59 27 JO70FD";
+    const QString line = EdiReport::QsoLine(qso, "1");
+    EXPECT_EQ(line, "110305;0905;OK1KHL;1;59;001;59;027;;JO70FD;;;;;");
+    EXPECT_EQ(line.split(';').size(), 15);
+    EXPECT_EQ(EdiReport::FileName("UA3AAA/P", 144), "UA3AAA-P 144MHz.edi");
+    EXPECT_EQ(EdiReport::FileName("UA3AAA", 0.136), "UA3AAA 0.136MHz.edi");
+}
+
+TEST(EdiHeaderStore, ShippedHeaderIsTheDefaultAndKeepsItsOrder) {
+    TestEnvironment env;
+    ASSERT_TRUE(DataFolder::EnsureSeeded());
+    EdiHeaderStore shipped;
+    ASSERT_TRUE(shipped.Load(DataFolder::Resolve("EDI/EDI.xml")));
+    EXPECT_EQ(shipped.Items(), EdiHeaderStore::Defaults().Items());
+    EXPECT_EQ(shipped.Value("CQSOs"), "0;0" + QString(21, ' '));
+
+    EdiHeaderStore edited = shipped;
+    edited.SetValue("PCall", "UA3AAA <&> \"x\"");
+    const QString path = env.Home() + "again.xml";
+    ASSERT_TRUE(edited.Save(path));
+    EdiHeaderStore read;
+    ASSERT_TRUE(read.Load(path));
+    EXPECT_EQ(read.Items(), edited.Items());
+    EXPECT_FALSE(read.Load(env.Home() + "missing.xml"));
+    EXPECT_EQ(read.Items(), edited.Items()) << "a failed read leaves the items";
+}
+
+class EdiWindowTest : public ContestLogFixture {
+protected:
+    TfmEDIformat::Hooks Hooks() {
+        TfmEDIformat::Hooks hooks;
+        hooks.CurrentLog = [this] { return std::optional<LogConfig>(log_); };
+        hooks.OpenFile = [this](const QString& path) { opened_ << path; };
+        hooks.Ask = [this](const QString& question) {
+            questions_ << question;
+            return true;
+        };
+        hooks.ShowWarning = [this](const QString& text) { warnings_ << text; };
+        hooks.ShowError = [this](const QString& text) { errors_ << text; };
+        hooks.Today = [] { return QDate(2024, 5, 8); };
+        return hooks;
+    }
+    QString ReportFile(const QString& name) const {
+        return DataFolder::Path() + "EDI/Report20240508/" + name;
+    }
+
+    FormStorage storage_;
+    QStringList opened_, questions_, warnings_, errors_;
+};
+
+TEST_F(EdiWindowTest, OneFilePerBandWithTheHeaderAndCountedRecords) {
+    Add(Contact("OK1KHL", QDate(2024, 5, 4), "14:05", "144.300", 144, "SSB", "59 2", "59 27 JO70FD"));
+    Add(Contact("DL0GTH", QDate(2024, 5, 4), "14:01", "144.050", 144, "CW", "599 1", "599 113 JO50WC"));
+    Add(Contact("OM3KII", QDate(2024, 5, 4), "15:30", "432.200", 432, "FM", "59 3", "59 8 JN88NC"));
+    Add(Contact("NOBAND", QDate(2024, 5, 4), "15:31", "", 0, "FM", "59 4", "59 9"));
+    log_.CallSign = "DL1AAA/P";
+    TfmEDIformat window(storage_, 0, Hooks());
+    ASSERT_EQ(window.SrcList.topLevelItemCount(), EdiHeaderStore::Defaults().Items().size());
+    window.SrcList.setCurrentItem(window.SrcList.topLevelItem(2));
+    EXPECT_EQ(window.windowTitle(), "PCall");
+    EXPECT_TRUE(window.sMemo1.toPlainText().startsWith("PCall=Call sign")) << "the item's help";
+    window.sEdit1.setFocus();
+    QTest::keyClicks(&window.sEdit1, "DL1AAA/P");
+    EXPECT_EQ(window.SrcList.topLevelItem(2)->text(1), "DL1AAA/P");
+
+    window.GenerateReportBt.click();
+    EXPECT_TRUE(errors_.isEmpty()) << errors_.join('\n').toStdString();
+    const QString on2m = ReportFile("DL1AAA-P 144MHz.edi");
+    const QString on70cm = ReportFile("DL1AAA-P 432MHz.edi");
+    EXPECT_EQ(window.LastResult().Files, QStringList({on2m, on70cm}));
+    EXPECT_EQ(QDir(ReportFile(QString())).entryList(QDir::Files).size(), 2);
+    ASSERT_EQ(warnings_.size(), 1) << "the row without a band is reported";
+    EXPECT_TRUE(warnings_.first().contains("NOBAND"));
+
+    const QStringList lines = QString::fromUtf8(Bytes(on2m)).split("\r\n", Qt::SkipEmptyParts);
+    ASSERT_GE(lines.size(), 4);
+    EXPECT_EQ(lines.first(), "[REG1TEST;1]");
+    EXPECT_TRUE(lines.contains("PCall=DL1AAA/P"));
+    EXPECT_TRUE(lines.contains("PBand=144 MHz"));
+    const qsizetype records = lines.indexOf("[QSORecords;2]");
+    ASSERT_GT(records, 0);
+    EXPECT_EQ(lines.at(records - 1), "[Remarks]");
+    EXPECT_EQ(lines.mid(records + 1), QStringList({"240504;1401;DL0GTH;2;599;001;599;113;;JO50WC;;;;;",
+                                                   "240504;1405;OK1KHL;1;59;002;59;027;;JO70FD;;;;;"}));
+    for (const QString& file : {on2m, on70cm}) {
+        const QStringList all = QString::fromUtf8(Bytes(file)).split("\r\n", Qt::SkipEmptyParts);
+        const qsizetype start = all.indexOf(QRegularExpression("\\[QSORecords;\\d+\\]"));
+        for (const QString& record : all.mid(start + 1))
+            EXPECT_EQ(record.count(';'), 14) << record.toStdString();
+    }
+    EXPECT_TRUE(QString::fromUtf8(Bytes(on70cm)).contains("PBand=432 MHz\r\n"));
+
+    // A second run the same day writes the same files again.
+    const QByteArray first = Bytes(on2m);
+    Write(on2m, "old");
+    window.GenerateReportBt.click();
+    EXPECT_EQ(Bytes(on2m), first);
+    EXPECT_EQ(QDir(ReportFile(QString())).entryList(QDir::Files).size(), 2);
+}
+
+TEST_F(EdiWindowTest, RestoreDefaultRewritesTheHeader) {
+    const QString path = DataFolder::Resolve("EDI/EDI.xml");
+    Write(path, "<ediformat><REG1TEST><TName>Test</TName><PBand>old</PBand></REG1TEST></ediformat>");
+    TfmEDIformat window(storage_, 0, Hooks());
+    EXPECT_EQ(window.SrcList.topLevelItemCount(), 2);
+    window.Button1.click();
+    EXPECT_EQ(questions_, QStringList{"Restote default?"});
+    EXPECT_EQ(window.SrcList.topLevelItemCount(), EdiHeaderStore::Defaults().Items().size());
+    EdiHeaderStore saved;
+    ASSERT_TRUE(saved.Load(path));
+    EXPECT_EQ(saved.Items(), EdiHeaderStore::Defaults().Items());
+}
+
+} // namespace
