@@ -15,9 +15,9 @@
 
 namespace {
 
-const QString kMainWindowKey = QStringLiteral("TfmEditNewQso");
+const QString kOutsideLinksWindow = QStringLiteral("TfmEditNewQso");
 
-void Name(QAction& action, const char* name, const QString& text) {
+void NameItem(QAction& action, const char* name, const QString& text) {
     action.setObjectName(QString::fromLatin1(name));
     action.setText(text);
 }
@@ -29,10 +29,10 @@ OutsideProgramCommands::OutsideProgramCommands(TAdm& adm, TfmEditNewQso& window)
       entry_(*window.NewQSOPanel, [&window] { return window.CurrentLog().HasTable(); }),
       handOver_(entry_, adm.CurrentModeText) {
     wsjtx_ = std::make_unique<WsjtxUdpLink>(entry_, adm.CurrentModeText);
-    Name(WSJTX1, "WSJTX1", QStringLiteral("WSJT-X (v1.1, r3496) or over"));
-    Name(Mone1, "Mone1", QStringLiteral("None"));
-    Name(DetDDEConnectBt, "DetDDEConnectBt", QStringLiteral("Connect"));
-    Name(MixDDEConnectBt, "MixDDEConnectBt", QStringLiteral("Disconnect"));
+    NameItem(WSJTX1, "WSJTX1", QStringLiteral("WSJT-X (v1.1, r3496) or over"));
+    NameItem(Mone1, "Mone1", QStringLiteral("None"));
+    NameItem(DetDDEConnectBt, "DetDDEConnectBt", QStringLiteral("Connect"));
+    NameItem(MixDDEConnectBt, "MixDDEConnectBt", QStringLiteral("Disconnect"));
     DetDDEConnectBt.setCheckable(true);
     FormStorage& storage = window.FormStorage1();
     for (QAction* item : {&WSJTX1, &Mone1}) {
@@ -40,15 +40,15 @@ OutsideProgramCommands::OutsideProgramCommands(TAdm& adm, TfmEditNewQso& window)
         Programs.addAction(item);
         ExtProgrammMenu.addAction(item);
         item->setChecked(
-            storage.ReadValue(kMainWindowKey, item->objectName() + QStringLiteral("_Checked"), item == &Mone1).toBool());
+            storage.ReadValue(kOutsideLinksWindow, item->objectName() + QStringLiteral("_Checked"), item == &Mone1).toBool());
         connect(item, &QAction::triggered, this, [&storage, item] {
-            storage.SaveValue(kMainWindowKey, item->objectName() + QStringLiteral("_Checked"), true);
+            storage.SaveValue(kOutsideLinksWindow, item->objectName() + QStringLiteral("_Checked"), true);
         });
     }
     for (QAction* item : Programs.actions())
         connect(item, &QAction::toggled, this, [&storage, item](bool on) {
             if (!on)
-                storage.SaveValue(kMainWindowKey, item->objectName() + QStringLiteral("_Checked"), false);
+                storage.SaveValue(kOutsideLinksWindow, item->objectName() + QStringLiteral("_Checked"), false);
         });
     ExtProgrammMenu.setObjectName(QStringLiteral("ExtProgrammMenu"));
     DetDDEConnectBt.setMenu(&ExtProgrammMenu);
@@ -81,13 +81,13 @@ OutsideProgramCommands::~OutsideProgramCommands() = default;
 
 QHostAddress OutsideProgramCommands::StoredAddress(const QString& name) const {
     const QString text =
-        window_.FormStorage1().ReadValue(kMainWindowKey, name, QStringLiteral("127.0.0.1")).toString().trimmed();
+        window_.FormStorage1().ReadValue(kOutsideLinksWindow, name, QStringLiteral("127.0.0.1")).toString().trimmed();
     const QHostAddress address(text);
     return address.isNull() ? QHostAddress(QHostAddress::LocalHost) : address;
 }
 
 quint16 OutsideProgramCommands::StoredPort(const QString& name, quint16 byDefault) const {
-    const int port = window_.FormStorage1().ReadValue(kMainWindowKey, name, int(byDefault)).toInt();
+    const int port = window_.FormStorage1().ReadValue(kOutsideLinksWindow, name, int(byDefault)).toInt();
     return port >= 0 && port <= 65535 ? quint16(port) : byDefault;
 }
 

@@ -30,8 +30,9 @@ protected:
         const int connectedBefore = Connected();
         client->Toggle(QStringLiteral("127.0.0.1"), QString::number(relay_.Port()));
         EXPECT_TRUE(QTest::qWaitFor([&] { return client->IsConnected(); }, 10000));
-        if (secret == kSecret)
+        if (secret == kSecret) {
             EXPECT_TRUE(QTest::qWaitFor([&] { return Connected() > connectedBefore; }, 10000));
+        }
         return client;
     }
 
