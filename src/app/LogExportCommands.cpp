@@ -175,6 +175,10 @@ void LogExportCommands::ExportLogRange(bool automatic) {
     TRangeForm form(&window_.Widget);
     form.setPalette(window_.Widget.palette());
     const int result = automatic ? form.ShowRange(true) : window_.Dialogs.ExecModal(form);
+    if (result == QDialog::Accepted && form.SendtoDxAtlas->isChecked() && ShowRangeOnDxAtlas) {
+        ShowRangeOnDxAtlas(form.FromDate(), form.ToDate());
+        return;
+    }
     if (result != QDialog::Accepted || !form.SendtoAdinffile->isChecked())
         return;
     const QDate from = form.FromDate();

@@ -61,6 +61,9 @@ public:
     QAction SavetoExcel2;                 // log grid: "Save to Excel"
     QAction SavetoExcel1;                 // previous contacts: "Save to Excel"
 
+    // Draws the stations of a date range on the world map (invalid dates where not set).
+    std::function<void(const QDate& from, const QDate& to)> ShowRangeOnDxAtlas;
+
     void SetDialogs(Dialogs dialogs) { dialogs_ = std::move(dialogs); }
     TDXGridActionList& LogGridSheet() { return *logSheet_; }
     TDXGridActionList& PreviousSheet() { return *previousSheet_; }

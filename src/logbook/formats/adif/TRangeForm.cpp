@@ -53,8 +53,7 @@ TRangeForm::TRangeForm(QWidget* parent) : QDialog(parent) {
     Savetowwweqslcc->setEnabled(false);
     ExporttoUarl = Box("ExporttoUarl", QStringLiteral("Send to Uarl Log"), this);
     ExporttoUarl->setEnabled(false);
-    // No map program and no upload service to send to.
-    SendtoDxAtlas->hide();
+    // No upload service to send to; "Dx Atlas" draws the range on the world map.
     Savetowwweqslcc->hide();
     ExporttoUarl->hide();
 

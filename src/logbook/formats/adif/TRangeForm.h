@@ -9,8 +9,9 @@ class QPushButton;
 class QRadioButton;
 
 // "Select range of operation": all contacts of the log or a date interval,
-// and where they go. The senders to eQSL, the UARL log and DX Atlas are
-// kept but not shown, since those destinations are not offered here.
+// and where they go: a file or the world map ("Dx Atlas"). The senders to
+// eQSL and the UARL log are kept but not shown, since those services are not
+// offered here.
 class TRangeForm : public QDialog {
     Q_OBJECT
 public:
