@@ -16,9 +16,11 @@ TEST(TRangeForm, StartsWithTheWholeLogToAFileAndDatesFollowTheChoice) {
     EXPECT_FALSE(form.deFrom->isEnabled());
     EXPECT_FALSE(form.deTo->isEnabled());
     EXPECT_FALSE(form.FromDate().isValid());
-    // Destinations this program does not send to are not offered.
-    for (QCheckBox* hidden : {form.SendtoDxAtlas, form.Savetowwweqslcc, form.ExporttoUarl})
+    // Services this program does not send to are not offered; the map is.
+    for (QCheckBox* hidden : {form.Savetowwweqslcc, form.ExporttoUarl})
         EXPECT_FALSE(hidden->isVisible()) << hidden->objectName().toStdString();
+    EXPECT_TRUE(form.SendtoDxAtlas->isVisible());
+    EXPECT_FALSE(form.SendtoDxAtlas->isChecked());
 
     QTest::mouseClick(form.rbDate, Qt::LeftButton);
     EXPECT_TRUE(form.deFrom->isEnabled());
