@@ -3,6 +3,7 @@
 #include "data/log/LogTableName.h"
 #include "data/sql/SqlExecutor.h"
 #include "data/sql/SqlStatement.h"
+#include "data/sql/WalkMemoryMap.h"
 
 std::vector<WorkedRangeStation> WorkedRangeStations(const SqlExecutor& logs, const QString& tableName,
                                                     const QDate& from, const QDate& to) {
@@ -14,6 +15,8 @@ std::vector<WorkedRangeStation> WorkedRangeStations(const SqlExecutor& logs, con
         where = QStringLiteral(" WHERE \"QSODate\" >= ?1");
     // SQLite takes the other columns of a MAX() group from the row holding the
     // maximum: one pass over the log gives the newest contact of each prefix.
+    // The walk reads every page of the log.
+    const WalkMemoryMap memoryMap(logs.Handle());
     SqlStatement query(
         logs, QStringLiteral("SELECT \"Callsign\", MAX(\"QSODate\"), \"Grid\", \"MainPrefix\" FROM ") +
                   quoted + where + QStringLiteral(" GROUP BY \"MainPrefix\" ORDER BY \"MainPrefix\""));
