@@ -199,6 +199,10 @@ void LogExportCommands::ExportLogRange(bool automatic) {
     const int result = automatic ? form.ShowRange(true) : window_.Dialogs.ExecModal(form);
     if (result != QDialog::Accepted)
         return;
+    if (form.SendtoDxAtlas->isChecked() && ShowRangeOnDxAtlas) {
+        ShowRangeOnDxAtlas(form.FromDate(), form.ToDate());
+        return;
+    }
     // The UARL log goes first when both services are checked.
     const int uploadKind = form.ExporttoUarl->isChecked() ? 3 : form.Savetowwweqslcc->isChecked() ? 1 : 0;
     if (!form.SendtoAdinffile->isChecked() && uploadKind == 0)

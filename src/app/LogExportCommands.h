@@ -62,6 +62,9 @@ public:
     QAction SavetoExcel2;                 // log grid: "Save to Excel"
     QAction SavetoExcel1;                 // previous contacts: "Save to Excel"
 
+    // Draws the stations of a date range on the world map (invalid dates where not set).
+    std::function<void(const QDate& from, const QDate& to)> ShowRangeOnDxAtlas;
+
     void SetDialogs(Dialogs dialogs) { dialogs_ = std::move(dialogs); }
     // The range dialog's eQSL (kind 1) and UARL (kind 3) choices hand their text here.
     std::function<void(int kind, const QString& text)> StartOnlineUpload;

@@ -91,6 +91,9 @@ void MainWindowArranger::ConnectMap() {
         else
             map_->Globe->SetDx(panel.Analysis().LastView().Shown, panel.Calling.text().trimmed().toUpper());
     });
+    // A station's label on the map becomes the entered call.
+    connect(map_->Globe, &WorldMapWidget::LabelClicked, this,
+            [&panel](const QString& call) { panel.Calling.setText(call); });
 }
 
 MainWindowArranger::~MainWindowArranger() {

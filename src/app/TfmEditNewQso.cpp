@@ -15,6 +15,7 @@
 #include "app/MessageBoxDialogs.h"
 #include "app/NewQsoPanel.h"
 #include "app/PreviousContactsEditing.h"
+#include "app/RangeOnMap.h"
 #include "app/TAboutBox.h"
 #include "app/TFmSplash.h"
 #include "app/TfmProgress.h"
@@ -263,6 +264,9 @@ void TfmEditNewQso::FormCreate() {
         *this, *dialogs_, formStorage_, session_, *DBGrid1, [this] { return DBGrid2; },
         [this] { return Now(); }, [this] { Openlog1Click(); }});
     arranger_ = std::make_unique<MainWindowArranger>(*this, formStorage_);
+    exports_->ShowRangeOnDxAtlas = [this](const QDate& from, const QDate& to) {
+        ShowRangeOnDxAtlas(*this, from, to);
+    };
     MainWindowLayout::BuildMenus(*this);
     MainWindowLayout::BuildPanels(*this);
     helpers_ = std::make_unique<EntryHelpers>(

@@ -1,9 +1,11 @@
 #include "cluster/WorldMapWidget.h"
 
 #include "cluster/CoastlineSet.h"
+#include "cluster/WorldMapLayer.h"
 #include "core/MapProjection.h"
 #include "core/SunPosition.h"
 
+#include <QMouseEvent>
 #include <QPaintDevice>
 #include <QPainter>
 #include <QPainterPath>
@@ -64,6 +66,18 @@ void WorldMapWidget::SetDx(const std::optional<GeoPosition>& dx, const QString& 
     update();
 }
 
+void WorldMapWidget::SetLayer(std::shared_ptr<const WorldMapLayer> layer) {
+    layer_ = std::move(layer);
+    update();
+}
+
+void WorldMapWidget::mousePressEvent(QMouseEvent* event) {
+    const QString label = layer_ ? layer_->LabelAt(event->position()) : QString();
+    if (!label.isEmpty())
+        emit LabelClicked(label);
+    QWidget::mousePressEvent(event);
+}
+
 MapProjection WorldMapWidget::Projection() const {
     return MapProjection(spherical_, home_, scale_, QSizeF(size()));
 }
@@ -82,6 +96,8 @@ void WorldMapWidget::Render(QPainter& painter, const QSize& size) const {
     if (shadow_)
         DrawNight(painter, projection, now_ ? now_() : QDateTime::currentDateTimeUtc());
     DrawPath(painter, projection);
+    if (layer_)
+        layer_->Paint(painter, projection);
     DrawStations(painter, projection);
 }
 

@@ -7,9 +7,11 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class CoastlineSet;
+class WorldMapLayer;
 class MapProjection;
 class QPainter;
 
@@ -35,6 +37,9 @@ public:
     void SetDx(const std::optional<GeoPosition>& dx, const QString& label = {});
     std::optional<GeoPosition> Dx() const { return dx_; }
     QString DxLabel() const { return dxLabel_; }
+    // Drawn over the land and the grey line; null removes it.
+    void SetLayer(std::shared_ptr<const WorldMapLayer> layer);
+    const WorldMapLayer* Layer() const { return layer_.get(); }
     // The moment whose grey line is drawn; the current time when not given.
     void SetClock(std::function<QDateTime()> now) { now_ = std::move(now); }
 
@@ -43,8 +48,13 @@ public:
     // Draws one frame into any painter of the given size (the widget, an image).
     void Render(QPainter& painter, const QSize& size) const;
 
+signals:
+    // A click on a label of the layer.
+    void LabelClicked(const QString& label);
+
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
 
 private:
     // The sea and the land of one projection at one size. Projecting and
@@ -75,5 +85,6 @@ private:
     std::optional<GeoPosition> dx_;
     QString dxLabel_;
     std::function<QDateTime()> now_;
+    std::shared_ptr<const WorldMapLayer> layer_;
     mutable LandLayer land_;
 };

@@ -8,6 +8,7 @@
 #include <QStandardPaths>
 #include <QUrl>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -34,18 +35,19 @@ bool StartWatched(const QString& program, const QStringList& arguments, ProgramF
     return true;
 }
 
-QString ExeNameOf(const QString& processFolder) {
+QString CommandFirstWord(const QString& processFolder) {
+    QFile commandLine(processFolder + "/cmdline");
+    if (!commandLine.open(QIODevice::ReadOnly))
+        return QString();
+    return QString::fromLocal8Bit(commandLine.readAll().split('\0').value(0));
+}
+
+QString ExeNameOf(const QString& processFolder, const QString& commandName) {
     const QString target = QFile::symLinkTarget(processFolder + "/exe");
     if (!target.isEmpty())
         return QFileInfo(target.section(QLatin1String(" (deleted)"), 0, 0)).fileName();
     // Processes of other users hide their exe; their command line is readable.
-    QFile commandLine(processFolder + "/cmdline");
-    if (commandLine.open(QIODevice::ReadOnly)) {
-        const QByteArray first = commandLine.readAll().split('\0').value(0);
-        if (!first.isEmpty())
-            return QFileInfo(QString::fromLocal8Bit(first)).fileName();
-    }
-    return QString();
+    return commandName;
 }
 
 } // namespace
@@ -79,17 +81,25 @@ QList<RunningProcess> ListRunningProcesses(const QString& procRoot) {
         const qint64 pid = entry.toLongLong(&numeric);
         if (!numeric)
             continue;
-        const QString name = ExeNameOf(procRoot + '/' + entry);
+        const QString folder = procRoot + '/' + entry;
+        const QString command = CommandProgramName(CommandFirstWord(folder));
+        const QString name = ExeNameOf(folder, command);
         if (!name.isEmpty())
-            processes.append({name, pid});
+            processes.append({name, pid, command});
     }
     return processes;
 }
 
-bool IsProgramRunning(const QString& exeName) {
-    const QList<RunningProcess> processes = ListRunningProcesses();
+QString CommandProgramName(const QString& firstWord) {
+    const qsizetype slash = std::max(firstWord.lastIndexOf(u'/'), firstWord.lastIndexOf(u'\\'));
+    return firstWord.mid(slash + 1);
+}
+
+bool IsProgramRunning(const QString& exeName, const QString& procRoot) {
+    const QList<RunningProcess> processes = ListRunningProcesses(procRoot);
     for (const RunningProcess& process : processes) {
-        if (process.ExeName.compare(exeName, Qt::CaseInsensitive) == 0)
+        if (process.ExeName.compare(exeName, Qt::CaseInsensitive) == 0 ||
+            process.CommandName.compare(exeName, Qt::CaseInsensitive) == 0)
             return true;
     }
     return false;

@@ -27,14 +27,22 @@ bool ShellExecuteAndWait(const QString& fileName, const QString& parameters, Pro
 struct RunningProcess {
     QString ExeName; // executable file name without folder
     qint64 Pid = 0;
+    // The last part of the command line's first word, split at a backslash or "/":
+    // a Windows program under Wine runs Wine's loader as its executable and
+    // names itself only here ("C:\ROS\ROS.exe" gives "ROS.exe").
+    QString CommandName;
 };
+
+// The program name of a command line's first word, split at a backslash or "/".
+QString CommandProgramName(const QString& firstWord);
 
 // Every running process whose executable can be named. procRoot is the
 // process file system (/proc).
 QList<RunningProcess> ListRunningProcesses(const QString& procRoot = QStringLiteral("/proc"));
 
-// Whether a process of that executable name runs, ignoring case.
-bool IsProgramRunning(const QString& exeName);
+// Whether a process of that executable name, or of that command name (a
+// Windows program under Wine), runs, ignoring case.
+bool IsProgramRunning(const QString& exeName, const QString& procRoot = QStringLiteral("/proc"));
 
 // Opens url in the desktop's default browser.
 bool OpenUrlInBrowser(const QString& url);

@@ -6,10 +6,15 @@
 #include "TestEnvironment.h"
 #include "app/DeferredStartup.h"
 #include "app/LogExportCommands.h"
+#include "app/MainWindowArranger.h"
 #include "app/MainWindowShutdown.h"
 #include "app/NewQsoPanel.h"
 #include "app/TFmSplash.h"
 #include "app/TfmEditNewQso.h"
+#include "cluster/LabelledPointsLayer.h"
+#include "cluster/TfmMap.h"
+#include "cluster/WorldMapWidget.h"
+#include "core/MapProjection.h"
 #include "core/ProgressJobTable.h"
 #include "core/StepPlaces.h"
 #include "core/StepRegistry.h"
@@ -1674,3 +1679,71 @@ TEST_F(MainWindowTest, TheLogRowShowsItsCallInTheInfoPanelWhileNoCallIsEntered) 
 }
 
 #include "MainWindowTest.moc"
+
+TEST_F(MainWindowTest, RangeOnTheWorldMapDrawsOneStationPerPrefixAndALabelClickFillsTheCall) {
+    OpenDatabases();
+    const LogConfig log = AddLog("Alpha", "DL1AAA");
+    adm_->CreateLogTable(log.LogFileName, log.LogSet);
+    {
+        LogTableWriter writer(adm_->LogWorkQuery(), log.LogFileName);
+        const struct {
+            const char* Call;
+            QDate Date;
+            const char* Grid;
+            const char* Prefix;
+        } contacts[] = {{"DL2OLD", QDate(2024, 1, 5), "JO62QM", "DL"},
+                        {"DL3NEW", QDate(2024, 1, 9), "JO62QM", "DL"},
+                        {"K1ABC", QDate(2024, 1, 7), "FN42LK", "K"},
+                        {"UA3XYZ", QDate(2023, 6, 1), "KO85TS", "UA"}};
+        for (const auto& c : contacts) {
+            QsoRecord qso;
+            qso.CallSign = c.Call;
+            qso.QSODate = c.Date;
+            qso.QSOTime = QStringLiteral("12:00");
+            qso.Grid = c.Grid;
+            qso.MainPrefix = c.Prefix;
+            writer.Insert(qso);
+        }
+    }
+    Start();
+    // No program that runs only on Windows is offered.
+    for (const char* windowsOnly :
+         {"MixW2", "MixW3", "MMSSTV", "MMTTY", "Digital Master", "JT65-HF", "Band Master", "Ham Cap"}) {
+        QAction* item = MenuItem(*window_->menuBar(), windowsOnly);
+        EXPECT_TRUE(!item || !item->isVisible()) << windowsOnly;
+    }
+
+    bool boxShown = false;
+    dialogs_.modal = [&](QDialog& dialog) {
+        auto* form = dynamic_cast<TRangeForm*>(&dialog);
+        if (!form)
+            return int(QDialog::Rejected);
+        boxShown = form->SendtoDxAtlas->isVisibleTo(form);
+        form->rbDate->click();
+        TRangeForm::SetDate(*form->deFrom, QDate(2024, 1, 1));
+        TRangeForm::SetDate(*form->deTo, QDate(2024, 1, 31));
+        form->SendtoDxAtlas->click();
+        EXPECT_FALSE(form->SendtoAdinffile->isChecked());
+        return int(QDialog::Accepted);
+    };
+    QAction* item = MenuItem(*window_->menuBar(), "ADIF, on eQSLcc or DXAtlas");
+    ASSERT_NE(item, nullptr);
+    item->trigger();
+    EXPECT_TRUE(boxShown);
+
+    WorldMapWidget& globe = *window_->Arranger().Map().Globe;
+    const auto* layer = dynamic_cast<const LabelledPointsLayer*>(globe.Layer());
+    ASSERT_NE(layer, nullptr);
+    QStringList labels;
+    for (const MapLabelPoint& point : layer->Points())
+        labels << point.Label;
+    EXPECT_EQ(labels, QStringList({"DL3NEW", "K1ABC"}));
+
+    ASSERT_TRUE(globe.isVisible());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(globe.window()));
+    globe.repaint();
+    const std::optional<QPointF> at = globe.Projection().Project(layer->Points().front().Position);
+    ASSERT_TRUE(at);
+    QTest::mouseClick(&globe, Qt::LeftButton, {}, (*at + QPointF(10, 0)).toPoint());
+    EXPECT_EQ(window_->NewQSOPanel->Calling.text(), "DL3NEW");
+}

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QNetworkDatagram>
+#include <QProcess>
 #include <QTest>
 #include <QThread>
 #include <QUdpSocket>
@@ -89,4 +90,21 @@ TEST(ClockSync, SntpAnswerFromALocalServer) {
     ASSERT_TRUE(silent.bind(QHostAddress::LocalHost, 0));
     EXPECT_FALSE(QuerySntpTime("127.0.0.1", silent.localPort(), 200).has_value());
     EXPECT_FALSE(QuerySntpTime("", 123, 200).has_value());
+}
+
+// A Windows program under Wine runs Wine's loader; only its command line names it.
+TEST(ProcessHelpers, ProgramUnderWineIsFoundByItsCommandName) {
+    EXPECT_EQ(CommandProgramName("C:\\Program Files\\ROS\\ROS.exe"), "ROS.exe");
+    EXPECT_EQ(CommandProgramName("/opt/wine/bin/wine-preloader"), "wine-preloader");
+    EXPECT_EQ(CommandProgramName("Z:\\home/op/ROS.exe"), "ROS.exe");
+    EXPECT_EQ(CommandProgramName("ROS.exe"), "ROS.exe");
+
+    QProcess loader;
+    loader.start("bash", {"-c", "exec -a 'C:\\Program Files\\ROS\\ROS.exe' sleep 60"});
+    ASSERT_TRUE(loader.waitForStarted());
+    EXPECT_TRUE(QTest::qWaitFor([] { return IsProgramRunning("ros.exe"); }, 10000));
+    EXPECT_FALSE(IsProgramRunning("ROS"));
+    loader.kill();
+    loader.waitForFinished();
+    EXPECT_FALSE(IsProgramRunning("ros.exe"));
 }

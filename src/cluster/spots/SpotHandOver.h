@@ -1,5 +1,7 @@
 #pragma once
 
+#include "station/outside/MixwSpotTuning.h"
+
 #include <QString>
 
 // What the digital-mode window tells the hand-over: its receive carrier puts
@@ -40,8 +42,8 @@ public:
     // digital or contest window's call field or Calling takes the focus.
     virtual void PutCall(const QString& call) = 0;
     // True when a linked program took the spot (nothing more is done then).
-    virtual bool TakenByLinkedProgram(const QString& /*call*/, const QString& /*mode*/, double /*khz*/) {
-        return false;
+    virtual bool TakenByLinkedProgram(const QString& call, const QString& mode, double khz) {
+        return TuneMixWToSpot(call, mode, khz);
     }
     virtual void SetRigMode(const QString& trcvrMode) = 0;
     virtual void SetDigitalWindowMode(const QString& /*mmvariMode*/) {}

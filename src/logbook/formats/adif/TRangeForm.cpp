@@ -53,8 +53,6 @@ TRangeForm::TRangeForm(QWidget* parent) : QDialog(parent) {
     Savetowwweqslcc->setEnabled(false);
     ExporttoUarl = Box("ExporttoUarl", QStringLiteral("Send to Uarl Log"), this);
     ExporttoUarl->setEnabled(false);
-    // No map program to send to.
-    SendtoDxAtlas->hide();
 
     auto* buttons = new QDialogButtonBox(this);
     BitBtn1 = buttons->addButton(QDialogButtonBox::Ok);

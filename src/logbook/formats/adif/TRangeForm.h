@@ -10,8 +10,7 @@ class QRadioButton;
 
 // "Select range of operation": all contacts of the log or a date interval,
 // and where they go: a file, eQSL or the UARL log (the services take a date
-// interval only). The sender to DX Atlas is kept but not shown, since no
-// such map program is offered here.
+// interval only), or the world map ("Dx Atlas").
 class TRangeForm : public QDialog {
     Q_OBJECT
 public:

@@ -16,10 +16,11 @@ TEST(TRangeForm, StartsWithTheWholeLogToAFileAndDatesFollowTheChoice) {
     EXPECT_FALSE(form.deFrom->isEnabled());
     EXPECT_FALSE(form.deTo->isEnabled());
     EXPECT_FALSE(form.FromDate().isValid());
-    // No map program is offered; the services are, for a date interval only.
-    EXPECT_FALSE(form.SendtoDxAtlas->isVisible());
+    // The services are offered for a date interval only; the map always.
     for (QCheckBox* service : {form.Savetowwweqslcc, form.ExporttoUarl})
         EXPECT_TRUE(service->isVisible() && !service->isEnabled()) << service->objectName().toStdString();
+    EXPECT_TRUE(form.SendtoDxAtlas->isVisible());
+    EXPECT_FALSE(form.SendtoDxAtlas->isChecked());
 
     QTest::mouseClick(form.rbDate, Qt::LeftButton);
     EXPECT_TRUE(form.Savetowwweqslcc->isEnabled() && form.ExporttoUarl->isEnabled());
