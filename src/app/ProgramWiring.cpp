@@ -206,6 +206,10 @@ void ProgramWiring::ConnectEntryHelpers() {
         if (rig.CatActive())
             rig.SetRigFrequency(OmniRigParam::FREQ, int(hz));
     };
+    helpers->SetRigMode = [&rig](int mode) {
+        if (rig.CatActive())
+            rig.SetRigParam(mode);
+    };
     steps_.Add(StartupPlace::FieldOrder, [helpers] { helpers->ApplyTabOrder(); });
 }
 
