@@ -1,6 +1,7 @@
 #include "app/ProgramWiring.h"
 
 #include "app/AuxiliaryWindows.h"
+#include "app/BeaconCommands.h"
 #include "app/AwardCommands.h"
 #include "app/AwardStatisticCommands.h"
 #include "app/CallbookCommands.h"
@@ -94,6 +95,8 @@ void ProgramWiring::Connect(TfmEditNewQso& window, TfmProgress& progress) {
     desktop_ = new MainWindowDesktop(window, steps_);
     colors_ = new WindowColors(window, steps_);
     new AuxiliaryWindows(window);
+    auto* beacons = new BeaconCommands(adm_, window, station_->Panel());
+    beacons->SyncClock = [desktop = desktop_] { desktop->SyncNetworkTime(); };
     auto* awards = new AwardCommands(adm_, window, reference_.Startup().Finder());
     downloads_->StartAwardFileImport = [awards](const QString& file) { awards->StartAwardFileImport(file); };
     new AwardStatisticCommands(adm_, window);
