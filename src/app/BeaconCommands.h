@@ -1,5 +1,7 @@
 #pragma once
 
+#include "cluster/beacons/TfmBeacon.h"
+
 #include <QAction>
 #include <QObject>
 #include <QPointer>
@@ -7,7 +9,6 @@
 #include <functional>
 
 class TAdm;
-class TfmBeacon;
 class TfmEditNewQso;
 class TfmOmniRig;
 

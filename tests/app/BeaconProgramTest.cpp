@@ -4,6 +4,9 @@
 #include "ProgramFixture.h"
 #include "RigctldServer.h"
 #include "app/BeaconCommands.h"
+#include "app/MainWindowArranger.h"
+#include "cluster/TfmMap.h"
+#include "cluster/WorldMapWidget.h"
 #include "cluster/beacons/BeaconSchedule.h"
 #include "cluster/beacons/TfmBeacon.h"
 #include "station/StationModule.h"
@@ -44,6 +47,11 @@ TEST_F(BeaconProgramTest, TheRigFollowsTheChosenFrequencyInCwAndIsGivenBackOnClo
     const QString shown = beacons->Labels[0]->text();
     EXPECT_NE(std::find(BeaconSchedule::Calls.begin(), BeaconSchedule::Calls.end(), shown.toStdString()),
               BeaconSchedule::Calls.end());
+
+    // The followed beacon is on the map.
+    ASSERT_GE(beacons->Followed(), 0);
+    EXPECT_EQ(window_->Arranger().Map().Globe->DxLabel(),
+              BeaconSchedule::Calls[size_t(beacons->Followed())]);
 
     beacons->SpeedButtons[2]->click();
     EXPECT_EQ(beacons->Band(), 2);
