@@ -86,9 +86,24 @@ void TfmCallsignList::DeleteSelected() {
         Rows.removeRow(index.row());
 }
 
+TfmCallsignList::~TfmCallsignList() {
+    // The program may end with the window open: the rows are not lost.
+    if (!saved_ && !Save())
+        qWarning("%s", qUtf8Printable(SaveFailedText()));
+}
+
+bool TfmCallsignList::Save() {
+    saved_ = true;
+    return !loadError_.isEmpty() || CallsignListFile::Write(path_, Rows.Records());
+}
+
+QString TfmCallsignList::SaveFailedText() const {
+    return QStringLiteral("The heard-stations list could not be written to %1").arg(path_);
+}
+
 void TfmCallsignList::closeEvent(QCloseEvent* event) {
-    if (loadError_.isEmpty() && !CallsignListFile::Write(path_, Rows.Records()))
-        emit SaveFailed(QStringLiteral("The heard-stations list could not be written to %1").arg(path_));
+    if (!Save())
+        emit SaveFailed(SaveFailedText());
     QWidget::closeEvent(event);
 }
 

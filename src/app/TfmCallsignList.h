@@ -16,6 +16,7 @@ class TfmCallsignList : public QWidget {
 public:
     // path: Callign_list.dat.
     explicit TfmCallsignList(QString path, QWidget* parent = nullptr);
+    ~TfmCallsignList() override;
 
     ::CallsignList Rows;
     QTreeView CallsignList;
@@ -50,7 +51,11 @@ protected:
 
 private:
     void KeepRightEdgeInside(int right);
+    // Writes the rows unless the file was refused; false when it could not be written.
+    bool Save();
+    QString SaveFailedText() const;
 
     QString path_;
     QString loadError_;
+    bool saved_ = false;
 };

@@ -13,6 +13,7 @@
 #include "station/rig/TfmOmniRig.h"
 
 #include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -78,6 +79,20 @@ TEST_F(HeardStationsProgramTest, ARowClickedTunesTheRigAndTheListGoesBackToItsFi
     EXPECT_EQ(saved.Records[1].Texts[CallsignList::Call], "QQ3QQ");
     EXPECT_EQ(saved.Records[1].Texts[CallsignList::OMName], "Ivan");
     EXPECT_EQ(saved.Records[1].Texts[CallsignList::dwFreqHz], "14070500");
+}
+
+TEST(HeardStationsWindowTest, TheRowsAreWrittenWhenTheProgramEndsWithTheWindowOpen) {
+    QTemporaryDir folder;
+    const QString path = folder.filePath("Callign_list.dat");
+    {
+        TfmCallsignList list(path);
+        CallsignList::Station station;
+        station.Call = "QQ1QQ";
+        list.Rows.AddToCallsignList(station, {}, false);
+    }
+    const CallsignListFile::Contents saved = CallsignListFile::Read(path);
+    ASSERT_EQ(saved.Records.size(), 1u);
+    EXPECT_EQ(saved.Records[0].Texts[CallsignList::Call], "QQ1QQ");
 }
 
 TEST_F(HeardStationsProgramTest, ADamagedFileIsNamedAndLeftAsItWas) {
