@@ -3,7 +3,6 @@
 #include "app/MainWindowArranger.h"
 #include "app/TfmEditNewQso.h"
 #include "cluster/TfmMap.h"
-#include "cluster/WorldMapWidget.h"
 #include "cluster/beacons/TfmBeacon.h"
 #include "core/SharedRecords.h"
 #include "data/TAdm.h"
@@ -45,7 +44,7 @@ void BeaconCommands::BeasonClick() {
         return GeoPosition{territory.Latitude, territory.Longitude};
     };
     hooks.ShowOnMap = [this](const QString& call, const GeoPosition& position) {
-        window_.Arranger().Map().Globe->SetDx(position, call);
+        window_.Arranger().Map().ShowStation(call, {}, position.Longitude, position.Latitude, 0, 0);
     };
     hooks.SyncClock = [this] {
         if (SyncClock)

@@ -34,6 +34,8 @@ public:
     // The DX and the text beside it; nothing clears both.
     void SetDx(const std::optional<GeoPosition>& dx, const QString& label = {});
     std::optional<GeoPosition> Dx() const { return dx_; }
+    // The second station (such as the spotter), shown only with a DX.
+    void SetSecond(const std::optional<GeoPosition>& second, const QString& label = {});
     QString DxLabel() const { return dxLabel_; }
     // The moment whose grey line is drawn; the current time when not given.
     void SetClock(std::function<QDateTime()> now) { now_ = std::move(now); }
@@ -45,6 +47,8 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    // The hint follows the pointer: its position and azimuth from home.
+    void mouseMoveEvent(QMouseEvent* event) override;
 
 private:
     // The sea and the land of one projection at one size. Projecting and
@@ -64,7 +68,6 @@ private:
     void DrawSea(QPainter& painter, const MapProjection& projection) const;
     void DrawLand(QPainter& painter, const MapProjection& projection, const QRectF& visible) const;
     void DrawNight(QPainter& painter, const MapProjection& projection, const QDateTime& moment) const;
-    void DrawPath(QPainter& painter, const MapProjection& projection) const;
     void DrawStations(QPainter& painter, const MapProjection& projection) const;
 
     const CoastlineSet& coastlines_;
@@ -74,6 +77,8 @@ private:
     GeoPosition home_;
     std::optional<GeoPosition> dx_;
     QString dxLabel_;
+    std::optional<GeoPosition> second_;
+    QString secondLabel_;
     std::function<QDateTime()> now_;
     mutable LandLayer land_;
 };
