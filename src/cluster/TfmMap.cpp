@@ -54,6 +54,7 @@ void TfmMap::StoreScaleFactor(double scale) {
 
 void TfmMap::SetGlobeView(bool spherical) {
     Globe->SetSpherical(spherical);
+    KeepProportions();
     if (!spherical) {
         Globe->SetScaleFactor(0.0);
         return;
@@ -62,6 +63,24 @@ void TfmMap::SetGlobeView(bool spherical) {
     if (!(std::isfinite(stored) && stored > 0.0))
         StoreScaleFactor(MapProjection::DefaultZoom);
     Globe->SetScaleFactor(StoredScaleFactor());
+}
+
+int TfmMap::ClientHeightFor(bool spherical, int width) {
+    return spherical ? width : width / 2 + 6;
+}
+
+void TfmMap::KeepProportions() {
+    // Only while the window holds the globe; a lent panel takes its host's shape.
+    if (Panel1->parentWidget() != this)
+        return;
+    const int height = ClientHeightFor(Globe->Spherical(), width());
+    if (height != this->height())
+        resize(width(), height);
+}
+
+void TfmMap::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    KeepProportions();
 }
 
 void TfmMap::SetDayNightShadow(bool on) {

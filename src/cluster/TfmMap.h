@@ -27,6 +27,9 @@ public:
     // degrees, north and east positive. An empty DX label shows neither.
     void ShowStation(const QString& dxLabel, const QString& secondLabel, double dxLongitude, double dxLatitude,
                      double secondLongitude, double secondLatitude);
+    // The window's client height for a client width: square round the globe,
+    // width / 2 + 6 for the flat map.
+    static int ClientHeightFor(bool spherical, int width);
     // Takes the globe panel back from wherever it was lent.
     void TakeBackPanel();
 
@@ -39,8 +42,11 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void KeepProportions();
+
     FormStorage& storage_;
     bool storedPlace_ = false;
     // Moves the grey line while the shadow is on.

@@ -225,3 +225,17 @@ TEST(MapStations, ThePointerHintTellsThePositionAndAzimuthOnBothViews) {
     EXPECT_EQ(MapStations::HintText({-33.9, 18.4}, home).left(15), "18.24E 33.54S [");
     EXPECT_EQ(MapStations::HintText({51.5, -0.1}, home).left(14), "0.06W 51.30N [");
 }
+
+TEST(MapStations, TheWindowKeepsTheShapeOfItsView) {
+    TestEnvironment env;
+    FormStorage storage;
+    TfmMap map(storage);
+    map.resize(640, 500);
+    map.show();
+    map.SetGlobeView(false);
+    EXPECT_EQ(map.height(), 640 / 2 + 6);
+    map.resize(801, 300);
+    EXPECT_EQ(map.height(), 801 / 2 + 6);
+    map.SetGlobeView(true);
+    EXPECT_EQ(map.height(), 801);
+}
