@@ -88,6 +88,8 @@ void MainWindowArranger::ConnectMap() {
         map_->Globe->SetHome({window_.FHomeLatitude, window_.FHomeLongitude});
         const GeoPosition dx = panel.Analysis().LastView().Shown;
         const QString label = text.trimmed().isEmpty() ? QString() : panel.Calling.text().trimmed().toUpper();
+        map_->Globe->SetAwardBox(panel.DiplomLabel.isVisible() ? panel.DiplomLabel.size() : QSize(),
+                                 window_.AwardLabelColor);
         map_->ShowStation(label, {}, dx.Longitude, dx.Latitude, 0, 0);
     });
 }

@@ -5,6 +5,7 @@
 #include "lookup/DxPosition.h"
 
 #include <QFontMetricsF>
+#include <QPaintEngine>
 #include <QPainter>
 
 #include <algorithm>
@@ -73,7 +74,20 @@ double MapStations::WrapLongitude(double longitude) {
     return (wrapped < 0 ? wrapped + 360.0 : wrapped) - 180.0;
 }
 
+void MapStations::DrawAwardBox(QPainter& painter) const {
+    if (AwardBox.isEmpty())
+        return;
+    painter.save();
+    // A raster operation needs a raster device; elsewhere the colour is laid over.
+    if (painter.paintEngine() && painter.paintEngine()->hasFeature(QPaintEngine::RasterOpModes))
+        painter.setCompositionMode(QPainter::RasterOp_SourceOrDestination);
+    painter.fillRect(QRect(QPoint(0, 0), QSize(AwardBox.width(), AwardBox.height() + 12)),
+                     AwardColor.isValid() && AwardColor != Qt::black ? AwardColor : QColor(Qt::lightGray));
+    painter.restore();
+}
+
 void MapStations::Draw(QPainter& painter, const MapProjection& projection) const {
+    DrawAwardBox(painter);
     painter.save();
     painter.setPen(QPen(Qt::red, 3));
     painter.setBrush(Qt::NoBrush);

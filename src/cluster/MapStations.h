@@ -2,6 +2,8 @@
 
 #include "core/GeoPosition.h"
 
+#include <QColor>
+#include <QSize>
 #include <QString>
 
 #include <optional>
@@ -18,6 +20,10 @@ struct MapStations {
     QString DxLabel;
     std::optional<GeoPosition> Second;
     QString SecondLabel;
+    // The award label's size and colour, drawn over the map's top left corner
+    // (12 pixels lower, ORed with the map); nothing when empty.
+    QSize AwardBox;
+    QColor AwardColor;
 
     // Into -180 .. +180 degrees: 200 is -160.
     static double WrapLongitude(double longitude);
@@ -35,6 +41,7 @@ struct MapStations {
     static QString HintText(const GeoPosition& point, const GeoPosition& home);
 
 private:
+    void DrawAwardBox(QPainter& painter) const;
     static void DrawGreatCircle(QPainter& painter, const MapProjection& projection, const GeoPosition& from,
                                 const GeoPosition& to);
     static void DrawHomeCircle(QPainter& painter, const MapProjection& projection, const GeoPosition& home);

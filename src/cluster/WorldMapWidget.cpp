@@ -66,6 +66,12 @@ void WorldMapWidget::SetSecond(const std::optional<GeoPosition>& second, const Q
     update();
 }
 
+void WorldMapWidget::SetAwardBox(const QSize& size, const QColor& color) {
+    awardBox_ = size;
+    awardColor_ = color;
+    update();
+}
+
 void WorldMapWidget::SetDx(const std::optional<GeoPosition>& dx, const QString& label) {
     dx_ = dx;
     dxLabel_ = dx ? label : QString();
@@ -96,7 +102,7 @@ void WorldMapWidget::Render(QPainter& painter, const QSize& size) const {
     if (shadow_)
         DrawNight(painter, projection, now_ ? now_() : QDateTime::currentDateTimeUtc());
     DrawStations(painter, projection);
-    MapStations{home_, dx_, dxLabel_, second_, secondLabel_}.Draw(painter, projection);
+    MapStations{home_, dx_, dxLabel_, second_, secondLabel_, awardBox_, awardColor_}.Draw(painter, projection);
 }
 
 const QImage& WorldMapWidget::Land(const MapProjection& projection, const QSize& size,

@@ -36,6 +36,8 @@ public:
     std::optional<GeoPosition> Dx() const { return dx_; }
     // The second station (such as the spotter), shown only with a DX.
     void SetSecond(const std::optional<GeoPosition>& second, const QString& label = {});
+    // The award label's size and colour, repeated at the map's corner.
+    void SetAwardBox(const QSize& size, const QColor& color);
     QString DxLabel() const { return dxLabel_; }
     // The moment whose grey line is drawn; the current time when not given.
     void SetClock(std::function<QDateTime()> now) { now_ = std::move(now); }
@@ -79,6 +81,8 @@ private:
     QString dxLabel_;
     std::optional<GeoPosition> second_;
     QString secondLabel_;
+    QSize awardBox_;
+    QColor awardColor_;
     std::function<QDateTime()> now_;
     mutable LandLayer land_;
 };

@@ -239,3 +239,19 @@ TEST(MapStations, TheWindowKeepsTheShapeOfItsView) {
     map.SetGlobeView(true);
     EXPECT_EQ(map.height(), 801);
 }
+
+TEST(MapStations, TheAwardBoxIsOredIntoTheTopLeftCorner) {
+    TestEnvironment env;
+    FormStorage storage;
+    TfmMap map(storage);
+    map.SetGlobeView(false);
+    const QImage plain = Frame(map);
+    map.Globe->SetAwardBox(QSize(50, 10), QColor(255, 0, 0));
+    const QImage boxed = Frame(map);
+    for (const QPoint& inside : {QPoint(5, 5), QPoint(49, 21)}) {
+        EXPECT_EQ(qRed(boxed.pixel(inside)), 255);
+        EXPECT_EQ(qBlue(boxed.pixel(inside)), qBlue(plain.pixel(inside))); // ORed, not painted over
+    }
+    for (const QPoint& outside : {QPoint(5, 22), QPoint(50, 5)})
+        EXPECT_EQ(boxed.pixel(outside), plain.pixel(outside));
+}
