@@ -86,11 +86,12 @@ void MainWindowArranger::ConnectMap() {
     NewQsoPanel& panel = *window_.NewQSOPanel;
     connect(&panel.Latitude, &QLineEdit::textChanged, this, [this, &panel](const QString& text) {
         map_->Globe->SetHome({window_.FHomeLatitude, window_.FHomeLongitude});
-        const GeoPosition dx = panel.Analysis().LastView().Shown;
-        const QString label = text.trimmed().isEmpty() ? QString() : panel.Calling.text().trimmed().toUpper();
         map_->Globe->SetAwardBox(panel.DiplomLabel.isVisible() ? panel.DiplomLabel.size() : QSize(),
                                  window_.AwardLabelColor);
-        map_->ShowStation(label, {}, dx.Longitude, dx.Latitude, 0, 0);
+        if (text.trimmed().isEmpty())
+            map_->Globe->SetDx(std::nullopt);
+        else
+            map_->Globe->SetDx(panel.Analysis().LastView().Shown, panel.Calling.text().trimmed().toUpper());
     });
 }
 

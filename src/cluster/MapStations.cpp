@@ -92,13 +92,14 @@ void MapStations::Draw(QPainter& painter, const MapProjection& projection) const
     painter.setPen(QPen(Qt::red, 3));
     painter.setBrush(Qt::NoBrush);
     DrawHomeCircle(painter, projection, Home);
-    if (Dx && !DxLabel.isEmpty()) {
+    if (Dx) {
         DrawGreatCircle(painter, projection, Home, *Dx);
         if (Second && !SecondLabel.isEmpty()) {
             DrawGreatCircle(painter, projection, *Dx, *Second);
             DrawLabel(painter, projection, *Second, SecondLabel, false);
         }
-        DrawLabel(painter, projection, *Dx, DxLabel, true);
+        if (!DxLabel.isEmpty())
+            DrawLabel(painter, projection, *Dx, DxLabel, true);
     }
     painter.restore();
 }
