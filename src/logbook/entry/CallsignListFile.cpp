@@ -4,7 +4,10 @@
 
 #include <QFile>
 #include <QSaveFile>
+#include <QStringEncoder>
 #include <QtEndian>
+
+#include <algorithm>
 
 namespace CallsignListFile {
 namespace {
@@ -55,6 +58,21 @@ void PutInt(QByteArray& out, qint32 value) {
     char bytes[4];
     qToLittleEndian(value, bytes);
     out.append(bytes, 4);
+}
+
+// Calls and numbers are plain ASCII, the same in every code page; the rest
+// goes through one converter, which is slow to set up.
+QByteArray CodePageBytes(const QString& text, QStringEncoder& encoder) {
+    const bool ascii = std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 128; });
+    if (ascii)
+        return text.toLatin1();
+    if (encoder.isValid()) {
+        encoder.resetState();
+        QByteArray bytes = encoder.encode(text);
+        if (!encoder.hasError())
+            return bytes;
+    }
+    return TextCodec::Encode(text, TextCodec::Form::CodePage);
 }
 
 Contents Damaged(const Reader& reader, const QString& what) {
@@ -113,6 +131,7 @@ Contents Parse(const QByteArray& bytes) {
 }
 
 QByteArray Serialize(const std::vector<Record>& records) {
+    QStringEncoder encoder("windows-1251");
     QByteArray out;
     PutInt(out, -1);
     PutInt(out, qint32(records.size()));
@@ -125,7 +144,7 @@ QByteArray Serialize(const std::vector<Record>& records) {
         PutInt(out, 0);
         PutInt(out, qint32(record.Texts.size()));
         for (const QString& text : record.Texts) {
-            const QByteArray encoded = TextCodec::Encode(text, TextCodec::Form::CodePage);
+            const QByteArray encoded = CodePageBytes(text, encoder);
             PutInt(out, qint32(encoded.size()));
             out += encoded;
         }
