@@ -29,6 +29,8 @@ void RenderFrames(benchmark::State& state, bool spherical, double scale, Change 
     map.SetScaleFactor(scale);
     map.SetHome(kMoscow);
     map.SetDayNightShadow(true);
+    // A spotter as the second station: two lines and two labels in every frame.
+    map.SetSecond(GeoPosition{39.2, -76.7}, QStringLiteral("W3LPL"));
     QDateTime moment(QDate(2024, 12, 21), QTime(6, 0), Qt::UTC);
     map.SetClock([&moment] { return moment; });
     const QSize wider = kSize + QSize(1, 0);

@@ -18,9 +18,11 @@ AuxiliaryWindows::AuxiliaryWindows(TfmEditNewQso& window)
     Toshowcountrymap.setText(QStringLiteral("To show country map"));
     GrayLine1.setObjectName(QStringLiteral("GrayLine1"));
     GrayLine1.setText(QStringLiteral("GrayLine"));
+    AccuWeather1.setObjectName(QStringLiteral("AccuWeather1"));
+    AccuWeather1.setText(QStringLiteral("AccuWeather"));
     if (auto* view = window.menuBar()->findChild<QMenu*>(QStringLiteral("View1"))) {
         view->addSeparator();
-        view->addActions({&Toshowcountrymap, &GrayLine1});
+        view->addActions({&Toshowcountrymap, &GrayLine1, &AccuWeather1});
     }
     Openfolder1.setObjectName(QStringLiteral("Openfolder1"));
     Openfolder1.setText(QStringLiteral("Open a log folder"));
@@ -31,6 +33,7 @@ AuxiliaryWindows::AuxiliaryWindows(TfmEditNewQso& window)
     connect(&Openfolder1, &QAction::triggered, this, &AuxiliaryWindows::Openfolder1Click);
     connect(&Toshowcountrymap, &QAction::triggered, this, &AuxiliaryWindows::ToshowcountrymapExecute);
     connect(&GrayLine1, &QAction::triggered, this, &AuxiliaryWindows::GrayLine1Click);
+    connect(&AccuWeather1, &QAction::triggered, this, &AuxiliaryWindows::AccuWeather1Click);
     // The prefixes the analysis shows pick the picture.
     connect(&window.NewQSOPanel->mMainPrefix, &QLineEdit::textChanged, this, [this] { ShowCountryMap(); });
 }
@@ -46,6 +49,13 @@ void AuxiliaryWindows::ToshowcountrymapExecute() {
 void AuxiliaryWindows::ShowCountryMap() {
     if (countryMap_)
         countryMap_->ShowFor(window_.NewQSOPanel->mMainPrefix.text(), window_.NewQSOPanel->mDxPrefix.text());
+}
+
+void AuxiliaryWindows::AccuWeather1Click() {
+    if (!weather_)
+        weather_ = new TfmAccuWeather(window_.FormStorage1(), DataFolder::Path(), &window_);
+    weather_->show();
+    weather_->raise();
 }
 
 void AuxiliaryWindows::GrayLine1Click() {

@@ -2,6 +2,7 @@
 
 #include "app/TfmCountryMap.h"
 #include "app/TfmGrayLine.h"
+#include "cluster/weather/TfmAccuWeather.h"
 
 #include <QAction>
 #include <QObject>
@@ -11,7 +12,7 @@ class TfmEditNewQso;
 
 // The small windows the View menu opens beside the log: the country map of
 // the entered call and the grey-line picture. Each exists once at a time and
-// is made again after it was closed. Tools, "Open a log folder" shows the data
+// is made again after it was closed; the weather window too. Tools, "Open a log folder" shows the data
 // folder in the desktop's file manager.
 class AuxiliaryWindows : public QObject {
     Q_OBJECT
@@ -20,6 +21,7 @@ public:
 
     QAction Toshowcountrymap; // "To show country map"
     QAction GrayLine1;        // "GrayLine"
+    QAction AccuWeather1;     // "AccuWeather"
     QAction Openfolder1;      // "Open a log folder"
     QString GrayLineUrl;
 
@@ -27,13 +29,16 @@ public:
     // Refreshes the country-map window when it is open.
     void ShowCountryMap();
     void GrayLine1Click();
+    void AccuWeather1Click();
     void Openfolder1Click();
 
     TfmCountryMap* CountryMap() const { return countryMap_; }
     TfmGrayLine* GrayLine() const { return grayLine_; }
+    TfmAccuWeather* Weather() const { return weather_; }
 
 private:
     TfmEditNewQso& window_;
     QPointer<TfmCountryMap> countryMap_;
     QPointer<TfmGrayLine> grayLine_;
+    QPointer<TfmAccuWeather> weather_;
 };

@@ -150,13 +150,46 @@ void EntryHelpers::HRDReverseClick() {
 }
 
 void EntryHelpers::AddtoCallsignlistExecute() {
-    if (!callsignList_) {
-        callsignList_ = new TfmCallsignList(&window_.Widget);
-        callsignList_->show();
-    }
+    if (!callsignList_)
+        OpenCallsignList();
     const QString call = window_.Panel.Calling.text();
     if (!call.trimmed().isEmpty())
         AddToCallsignList(call, false);
+}
+
+void EntryHelpers::OpenCallsignList() {
+    callsignList_ = new TfmCallsignList(DataFolder::Path() + QStringLiteral("Callign_list.dat"), &window_.Widget);
+    TfmCallsignList& list = *callsignList_;
+    list.TuneRig = [this](qint64 hz) {
+        if (TuneRig)
+            TuneRig(hz);
+    };
+    list.SetRigMode = [this](int mode) {
+        if (SetRigMode)
+            SetRigMode(mode);
+    };
+    list.TakeCall = [this](const QString& call) { window_.Panel.Calling.setText(call); };
+    list.PasteRow = [this, &list](int row) { PasteCallsignRow(list.Rows, row); };
+    const auto showError = [this](const QString& message) { window_.Dialogs.ShowError(message); };
+    connect(&list, &TfmCallsignList::SaveFailed, this, showError);
+    connect(&list, &TfmCallsignList::RowRefused, this, showError);
+    list.show();
+    if (!list.LoadError().isEmpty())
+        window_.Dialogs.ShowError(list.LoadError());
+}
+
+void EntryHelpers::PasteCallsignRow(const CallsignList& rows, int row) {
+    NewQsoPanel& panel = window_.Panel;
+    const std::pair<CallsignList::Column, QLineEdit*> fields[] = {
+        {CallsignList::OMName, &panel.Name},  {CallsignList::OMQTH, &panel.QTH},   {CallsignList::mGrid, &panel.mGrid},
+        {CallsignList::IOTA, &panel.IOTA},    {CallsignList::SQLVia, &panel.SQLVia}, {CallsignList::State, &panel.State},
+        {CallsignList::State1, &panel.State1}, {CallsignList::State2, &panel.State2}, {CallsignList::State3, &panel.State3},
+        {CallsignList::State4, &panel.State4}};
+    for (const auto& [column, field] : fields) {
+        const QString text = rows.Value(row, column);
+        if (!text.trimmed().isEmpty())
+            field->setText(text);
+    }
 }
 
 void EntryHelpers::AddToCallsignList(const QString& call, bool force) {

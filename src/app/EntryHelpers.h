@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 
+class CallsignList;
 class CurrentLogSession;
 class FormStorage;
 class NewQsoPanel;
@@ -63,6 +64,8 @@ public:
     std::function<void()> SaveInCallbook;
     // Tunes the rig to a frequency in Hz; does nothing without a rig.
     std::function<void(qint64)> TuneRig;
+    // Sets the rig's mode value; does nothing without a rig.
+    std::function<void(int)> SetRigMode;
 
     // The layouts the Name and QTH fields can type in, by the index the
     // settings "KeyboardLayoutRus" and "KeyboardLayoutIngl" store.
@@ -84,6 +87,8 @@ private:
     void PlaceInMenus();
     void ConnectPanel();
     void RunSaveInCallbook();
+    void OpenCallsignList();
+    void PasteCallsignRow(const CallsignList& rows, int row);
 
     Window window_;
     std::unique_ptr<TfmRoundMembers> roundMembers_;

@@ -86,6 +86,8 @@ void MainWindowArranger::ConnectMap() {
     NewQsoPanel& panel = *window_.NewQSOPanel;
     connect(&panel.Latitude, &QLineEdit::textChanged, this, [this, &panel](const QString& text) {
         map_->Globe->SetHome({window_.FHomeLatitude, window_.FHomeLongitude});
+        map_->Globe->SetAwardBox(panel.DiplomLabel.isVisible() ? panel.DiplomLabel.size() : QSize(),
+                                 window_.AwardLabelColor);
         if (text.trimmed().isEmpty())
             map_->Globe->SetDx(std::nullopt);
         else

@@ -1,6 +1,7 @@
 #include "app/ProgramWiring.h"
 
 #include "app/AuxiliaryWindows.h"
+#include "app/BeaconCommands.h"
 #include "app/AwardCommands.h"
 #include "app/ContestCommands.h"
 #include "app/AwardStatisticCommands.h"
@@ -112,6 +113,8 @@ void ProgramWiring::Connect(TfmEditNewQso& window, TfmProgress& progress) {
     if (auto* web = window.findChild<WebClusterCommands*>(); web && web->DxGrid)
         colors_->FollowLogFont(*web->DxGrid, QStringLiteral("DxGrid.Font"));
     new AuxiliaryWindows(window);
+    auto* beacons = new BeaconCommands(adm_, window, station_->Panel());
+    beacons->SyncClock = [desktop = desktop_] { desktop->SyncNetworkTime(); };
     auto* awards = new AwardCommands(adm_, window, reference_.Startup().Finder());
     downloads_->StartAwardFileImport = [awards](const QString& file) { awards->StartAwardFileImport(file); };
     auto* statistic = new AwardStatisticCommands(adm_, window, references_);
@@ -232,6 +235,10 @@ void ProgramWiring::ConnectEntryHelpers() {
     helpers->TuneRig = [&rig](qint64 hz) {
         if (rig.CatActive())
             rig.SetRigFrequency(OmniRigParam::FREQ, int(hz));
+    };
+    helpers->SetRigMode = [&rig](int mode) {
+        if (rig.CatActive())
+            rig.SetRigParam(mode);
     };
     steps_.Add(StartupPlace::FieldOrder, [helpers] { helpers->ApplyTabOrder(); });
 }

@@ -1,5 +1,6 @@
 #include "cluster/TfmMap.h"
 
+#include "cluster/MapStations.h"
 #include "cluster/WorldMapWidget.h"
 #include "core/MapProjection.h"
 #include "widgets/FormStorage.h"
@@ -31,6 +32,8 @@ TfmMap::TfmMap(FormStorage& storage, QWidget* parent) : QWidget(parent, Qt::Wind
     layout->addWidget(Panel1);
     resize(640, 400);
     storedPlace_ = storage_.RestoreGeometry(*this);
+    shadowTimer_.setInterval(10000);
+    connect(&shadowTimer_, &QTimer::timeout, Globe, qOverload<>(&QWidget::update));
 }
 
 TfmMap::~TfmMap() = default;
@@ -51,6 +54,7 @@ void TfmMap::StoreScaleFactor(double scale) {
 
 void TfmMap::SetGlobeView(bool spherical) {
     Globe->SetSpherical(spherical);
+    KeepProportions();
     if (!spherical) {
         Globe->SetScaleFactor(0.0);
         return;
@@ -61,8 +65,43 @@ void TfmMap::SetGlobeView(bool spherical) {
     Globe->SetScaleFactor(StoredScaleFactor());
 }
 
+int TfmMap::ClientHeightFor(bool spherical, int width) {
+    return spherical ? width : width / 2 + 6;
+}
+
+void TfmMap::KeepProportions() {
+    // Only while the window holds the globe; a lent panel takes its host's shape.
+    if (Panel1->parentWidget() != this)
+        return;
+    const int height = ClientHeightFor(Globe->Spherical(), width());
+    if (height != this->height())
+        resize(width(), height);
+}
+
+void TfmMap::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    KeepProportions();
+}
+
 void TfmMap::SetDayNightShadow(bool on) {
     Globe->SetDayNightShadow(on);
+    if (on)
+        shadowTimer_.start();
+    else
+        shadowTimer_.stop();
+}
+
+void TfmMap::ShowStation(const QString& dxLabel, const QString& secondLabel, double dxLongitude,
+                         double dxLatitude, double secondLongitude, double secondLatitude) {
+    const QString dx = dxLabel.trimmed();
+    const QString second = secondLabel.trimmed();
+    Globe->SetDx(dx.isEmpty() ? std::nullopt
+                              : std::optional<GeoPosition>({dxLatitude, MapStations::WrapLongitude(dxLongitude)}),
+                 dx);
+    Globe->SetSecond(second.isEmpty() ? std::nullopt
+                                      : std::optional<GeoPosition>(
+                                            {secondLatitude, MapStations::WrapLongitude(secondLongitude)}),
+                     second);
 }
 
 void TfmMap::TakeBackPanel() {

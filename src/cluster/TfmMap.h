@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QTimer>
 #include <QWidget>
 
 class FormStorage;
@@ -22,6 +23,13 @@ public:
     // flat map fitted to the panel.
     void SetGlobeView(bool spherical);
     void SetDayNightShadow(bool on);
+    // The DX and a second station (such as the spotter), positions in
+    // degrees, north and east positive. An empty DX label shows neither.
+    void ShowStation(const QString& dxLabel, const QString& secondLabel, double dxLongitude, double dxLatitude,
+                     double secondLongitude, double secondLatitude);
+    // The window's client height for a client width: square round the globe,
+    // width / 2 + 6 for the flat map.
+    static int ClientHeightFor(bool spherical, int width);
     // Takes the globe panel back from wherever it was lent.
     void TakeBackPanel();
 
@@ -34,8 +42,13 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void KeepProportions();
+
     FormStorage& storage_;
     bool storedPlace_ = false;
+    // Moves the grey line while the shadow is on.
+    QTimer shadowTimer_;
 };

@@ -1,6 +1,7 @@
 #include "cluster/WorldMapWidget.h"
 
 #include "cluster/CoastlineSet.h"
+#include "cluster/MapStations.h"
 #include "cluster/WorldMapLayer.h"
 #include "core/MapProjection.h"
 #include "core/SunPosition.h"
@@ -19,7 +20,6 @@ const QColor kOcean(24, 62, 112);
 const QColor kLand(92, 140, 76);
 const QColor kCoast(40, 70, 36);
 const QColor kNight(0, 0, 20, 110);
-const QColor kPath(255, 210, 0);
 
 struct Unit {
     double X, Y, Z;
@@ -38,6 +38,7 @@ WorldMapWidget::WorldMapWidget(QWidget* parent, const CoastlineSet* coastlines)
     setObjectName(QStringLiteral("Globe"));
     setMinimumSize(60, 40);
     setAttribute(Qt::WA_OpaquePaintEvent);
+    setMouseTracking(true);
 }
 
 void WorldMapWidget::SetSpherical(bool spherical) {
@@ -57,6 +58,18 @@ void WorldMapWidget::SetDayNightShadow(bool on) {
 
 void WorldMapWidget::SetHome(const GeoPosition& home) {
     home_ = home;
+    update();
+}
+
+void WorldMapWidget::SetSecond(const std::optional<GeoPosition>& second, const QString& label) {
+    second_ = second;
+    secondLabel_ = second ? label : QString();
+    update();
+}
+
+void WorldMapWidget::SetAwardBox(const QSize& size, const QColor& color) {
+    awardBox_ = size;
+    awardColor_ = color;
     update();
 }
 
@@ -87,6 +100,12 @@ void WorldMapWidget::paintEvent(QPaintEvent*) {
     Render(painter, size());
 }
 
+void WorldMapWidget::mouseMoveEvent(QMouseEvent* event) {
+    const std::optional<GeoPosition> point = MapStations::PositionAt(Projection(), event->position());
+    setToolTip(point ? MapStations::HintText(*point, home_) : QString());
+    QWidget::mouseMoveEvent(event);
+}
+
 void WorldMapWidget::Render(QPainter& painter, const QSize& size) const {
     const MapProjection projection(spherical_, home_, scale_, QSizeF(size));
     const QPaintDevice* device = painter.device();
@@ -95,10 +114,10 @@ void WorldMapWidget::Render(QPainter& painter, const QSize& size) const {
     painter.setRenderHint(QPainter::Antialiasing, true);
     if (shadow_)
         DrawNight(painter, projection, now_ ? now_() : QDateTime::currentDateTimeUtc());
-    DrawPath(painter, projection);
     if (layer_)
         layer_->Paint(painter, projection);
     DrawStations(painter, projection);
+    MapStations{home_, dx_, dxLabel_, second_, secondLabel_, awardBox_, awardColor_}.Draw(painter, projection);
 }
 
 const QImage& WorldMapWidget::Land(const MapProjection& projection, const QSize& size,
@@ -227,42 +246,6 @@ void WorldMapWidget::DrawNight(QPainter& painter, const MapProjection& projectio
     painter.drawPath(night.intersected(disk));
 }
 
-void WorldMapWidget::DrawPath(QPainter& painter, const MapProjection& projection) const {
-    if (!dx_)
-        return;
-    const Unit a = ToUnit(home_);
-    const Unit b = ToUnit(*dx_);
-    const double dot = std::clamp(a.X * b.X + a.Y * b.Y + a.Z * b.Z, -1.0, 1.0);
-    const double angle = std::acos(dot);
-    if (angle < 1e-9 || std::abs(angle - std::numbers::pi) < 1e-9)
-        return; // one place, or antipodes without one path
-    painter.setPen(QPen(kPath, 1.6));
-    painter.setBrush(Qt::NoBrush);
-    const int steps = std::max(8, int(angle * 180.0 / std::numbers::pi / 2.0));
-    QPolygonF line;
-    std::optional<QPointF> previous;
-    for (int step = 0; step <= steps; ++step) {
-        const double t = double(step) / steps;
-        const double wa = std::sin((1.0 - t) * angle) / std::sin(angle);
-        const double wb = std::sin(t * angle) / std::sin(angle);
-        const std::optional<QPointF> point =
-            projection.ProjectUnit(wa * a.X + wb * b.X, wa * a.Y + wb * b.Y, wa * a.Z + wb * b.Z);
-        // A break where the path goes behind the globe or across the date line.
-        const bool jump = point && previous && !projection.Spherical() &&
-                          std::abs(point->x() - previous->x()) > projection.Radius() * std::numbers::pi;
-        if (!point || jump) {
-            if (line.size() > 1)
-                painter.drawPolyline(line);
-            line.clear();
-        }
-        if (point)
-            line.append(*point);
-        previous = point;
-    }
-    if (line.size() > 1)
-        painter.drawPolyline(line);
-}
-
 void WorldMapWidget::DrawStations(QPainter& painter, const MapProjection& projection) const {
     painter.setPen(QPen(Qt::black, 1));
     if (const std::optional<QPointF> home = projection.Project(home_)) {
@@ -274,18 +257,7 @@ void WorldMapWidget::DrawStations(QPainter& painter, const MapProjection& projec
     const std::optional<QPointF> dx = projection.Project(*dx_);
     if (!dx)
         return;
-    // The DX: a small yellow circle with its label beside it, bold and underlined.
+    // The DX: a small yellow circle; its label comes with the lines.
     painter.setBrush(Qt::yellow);
     painter.drawEllipse(*dx, 3.0, 3.0);
-    if (dxLabel_.isEmpty())
-        return;
-    QFont font = painter.font();
-    font.setBold(true);
-    font.setUnderline(true);
-    painter.setFont(font);
-    const QPointF at = *dx + QPointF(6, -4);
-    painter.setPen(QColor(192, 192, 192));
-    painter.drawText(at + QPointF(2, 2), dxLabel_);
-    painter.setPen(Qt::black);
-    painter.drawText(at, dxLabel_);
 }

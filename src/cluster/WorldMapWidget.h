@@ -36,6 +36,10 @@ public:
     // The DX and the text beside it; nothing clears both.
     void SetDx(const std::optional<GeoPosition>& dx, const QString& label = {});
     std::optional<GeoPosition> Dx() const { return dx_; }
+    // The second station (such as the spotter), shown only with a DX.
+    void SetSecond(const std::optional<GeoPosition>& second, const QString& label = {});
+    // The award label's size and colour, repeated at the map's corner.
+    void SetAwardBox(const QSize& size, const QColor& color);
     QString DxLabel() const { return dxLabel_; }
     // Drawn over the land and the grey line; null removes it.
     void SetLayer(std::shared_ptr<const WorldMapLayer> layer);
@@ -55,6 +59,8 @@ signals:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    // The hint follows the pointer: its position and azimuth from home.
+    void mouseMoveEvent(QMouseEvent* event) override;
 
 private:
     // The sea and the land of one projection at one size. Projecting and
@@ -74,7 +80,6 @@ private:
     void DrawSea(QPainter& painter, const MapProjection& projection) const;
     void DrawLand(QPainter& painter, const MapProjection& projection, const QRectF& visible) const;
     void DrawNight(QPainter& painter, const MapProjection& projection, const QDateTime& moment) const;
-    void DrawPath(QPainter& painter, const MapProjection& projection) const;
     void DrawStations(QPainter& painter, const MapProjection& projection) const;
 
     const CoastlineSet& coastlines_;
@@ -84,6 +89,10 @@ private:
     GeoPosition home_;
     std::optional<GeoPosition> dx_;
     QString dxLabel_;
+    std::optional<GeoPosition> second_;
+    QString secondLabel_;
+    QSize awardBox_;
+    QColor awardColor_;
     std::function<QDateTime()> now_;
     std::shared_ptr<const WorldMapLayer> layer_;
     mutable LandLayer land_;

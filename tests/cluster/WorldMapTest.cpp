@@ -1,4 +1,5 @@
 #include "cluster/CoastlineSet.h"
+#include "cluster/MapStations.h"
 #include "cluster/TfmMap.h"
 #include "cluster/WorldMapWidget.h"
 #include "core/MapProjection.h"
@@ -151,4 +152,106 @@ TEST(TfmMap, GlobeViewUsesAndRepairsTheStoredZoom) {
     window.SetGlobeView(false);
     EXPECT_FALSE(window.Globe->Spherical());
     EXPECT_DOUBLE_EQ(window.Globe->ScaleFactor(), 0.0);
+}
+
+namespace {
+
+QImage Frame(TfmMap& map) {
+    const QSize size(800, 400);
+    QImage image(size, QImage::Format_RGB32);
+    QPainter painter(&image);
+    map.Globe->resize(size);
+    map.Globe->Render(painter, size);
+    return image;
+}
+
+int RedPixels(const QImage& image) {
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb pixel = image.pixel(x, y);
+            count += qRed(pixel) > 200 && qGreen(pixel) < 60 && qBlue(pixel) < 60;
+        }
+    return count;
+}
+
+} // namespace
+
+TEST(MapStations, LongitudesAreWrapped) {
+    const std::pair<double, double> cases[] = {{200, -160}, {-200, 160}, {180, -180}, {-180, -180},
+                                               {37.5, 37.5}, {540, -180}, {-360, 0}};
+    for (const auto& [given, shown] : cases)
+        EXPECT_DOUBLE_EQ(MapStations::WrapLongitude(given), shown) << given;
+}
+
+TEST(MapStations, TheSecondStationShowsOnlyWithADxAndAddsItsLine) {
+    TestEnvironment env;
+    FormStorage storage;
+    TfmMap map(storage);
+    map.SetGlobeView(false);
+    map.SetDayNightShadow(false);
+    map.Globe->SetHome({55.75, 37.6});
+    map.ShowStation({}, {}, 0, 0, 0, 0);
+    const QImage homeOnly = Frame(map);
+    // A second station without a DX shows nothing more.
+    map.ShowStation("  ", "W3LPL", -100, 40, -77, 39);
+    EXPECT_EQ(Frame(map), homeOnly);
+    EXPECT_FALSE(map.Globe->Dx());
+    map.ShowStation("JA1ABC", {}, 139.7, 35.7, 0, 0);
+    const QImage dxOnly = Frame(map);
+    EXPECT_GT(RedPixels(dxOnly), RedPixels(homeOnly));
+    map.ShowStation(" JA1ABC ", "W3LPL", 139.7 + 360, 35.7, -77, 39);
+    EXPECT_EQ(map.Globe->DxLabel(), "JA1ABC");
+    ASSERT_TRUE(map.Globe->Dx());
+    EXPECT_NEAR(map.Globe->Dx()->Longitude, 139.7, 1e-9);
+    EXPECT_GT(RedPixels(Frame(map)), RedPixels(dxOnly));
+}
+
+TEST(MapStations, ThePointerHintTellsThePositionAndAzimuthOnBothViews) {
+    const GeoPosition home{55.75, 37.6};
+    for (const bool spherical : {true, false}) {
+        const MapProjection projection(spherical, home, 0.0, QSizeF(800, 400));
+        for (const GeoPosition& where : {GeoPosition{35.7, 139.7}, GeoPosition{-33.9, 18.4}, GeoPosition{51.5, -0.1}}) {
+            const std::optional<QPointF> point = projection.Project(where);
+            if (!point)
+                continue; // behind the globe
+            const std::optional<GeoPosition> back = MapStations::PositionAt(projection, *point);
+            ASSERT_TRUE(back) << spherical;
+            EXPECT_NEAR(back->Latitude, where.Latitude, 1e-6) << spherical;
+            EXPECT_NEAR(back->Longitude, where.Longitude, 1e-6) << spherical;
+        }
+        EXPECT_FALSE(MapStations::PositionAt(projection, QPointF(-5, -5))) << spherical;
+    }
+    EXPECT_EQ(MapStations::HintText({-33.9, 18.4}, home).left(15), "18.24E 33.54S [");
+    EXPECT_EQ(MapStations::HintText({51.5, -0.1}, home).left(14), "0.06W 51.30N [");
+}
+
+TEST(MapStations, TheWindowKeepsTheShapeOfItsView) {
+    TestEnvironment env;
+    FormStorage storage;
+    TfmMap map(storage);
+    map.resize(640, 500);
+    map.show();
+    map.SetGlobeView(false);
+    EXPECT_EQ(map.height(), 640 / 2 + 6);
+    map.resize(801, 300);
+    EXPECT_EQ(map.height(), 801 / 2 + 6);
+    map.SetGlobeView(true);
+    EXPECT_EQ(map.height(), 801);
+}
+
+TEST(MapStations, TheAwardBoxIsOredIntoTheTopLeftCorner) {
+    TestEnvironment env;
+    FormStorage storage;
+    TfmMap map(storage);
+    map.SetGlobeView(false);
+    const QImage plain = Frame(map);
+    map.Globe->SetAwardBox(QSize(50, 10), QColor(255, 0, 0));
+    const QImage boxed = Frame(map);
+    for (const QPoint& inside : {QPoint(5, 5), QPoint(49, 21)}) {
+        EXPECT_EQ(qRed(boxed.pixel(inside)), 255);
+        EXPECT_EQ(qBlue(boxed.pixel(inside)), qBlue(plain.pixel(inside))); // ORed, not painted over
+    }
+    for (const QPoint& outside : {QPoint(5, 22), QPoint(50, 5)})
+        EXPECT_EQ(boxed.pixel(outside), plain.pixel(outside));
 }

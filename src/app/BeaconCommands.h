@@ -1,0 +1,34 @@
+#pragma once
+
+#include "cluster/beacons/TfmBeacon.h"
+
+#include <QAction>
+#include <QObject>
+#include <QPointer>
+
+#include <functional>
+
+class TAdm;
+class TfmEditNewQso;
+class TfmOmniRig;
+
+// View, "Beacons": the beacon schedule window over the rig panel and the map,
+// one at a time, made anew after it was closed.
+class BeaconCommands : public QObject {
+    Q_OBJECT
+public:
+    BeaconCommands(TAdm& adm, TfmEditNewQso& window, TfmOmniRig& rig);
+
+    QAction Beason; // "Beacons"
+    // Checks the clock against the stored time server when the operator wants it.
+    std::function<void()> SyncClock;
+
+    void BeasonClick();
+    TfmBeacon* Window() const { return beacon_; }
+
+private:
+    TAdm& adm_;
+    TfmEditNewQso& window_;
+    TfmOmniRig& rig_;
+    QPointer<TfmBeacon> beacon_;
+};

@@ -1,0 +1,65 @@
+// The beacon schedule in the running program: the window follows the beacon
+// on the chosen frequency, keeps the rig on it in CW and gives the rig back
+// its frequency and mode when it closes.
+#include "ProgramFixture.h"
+#include "RigctldServer.h"
+#include "app/BeaconCommands.h"
+#include "app/MainWindowArranger.h"
+#include "cluster/TfmMap.h"
+#include "cluster/WorldMapWidget.h"
+#include "cluster/beacons/BeaconSchedule.h"
+#include "cluster/beacons/TfmBeacon.h"
+#include "station/StationModule.h"
+#include "station/rig/OmniRigParams.h"
+#include "station/rig/RigX.h"
+#include "station/rig/TfmOmniRig.h"
+
+#include <QTest>
+
+namespace {
+
+class BeaconProgramTest : public ProgramFixture {};
+
+TEST_F(BeaconProgramTest, TheRigFollowsTheChosenFrequencyInCwAndIsGivenBackOnClose) {
+    RigctldServer server;
+    ASSERT_TRUE(server.Start());
+    StoreRigctldAsRig1(server.Address());
+    StartProgram();
+    RigX& rig = program_->Station()->OmniRig().Rig1;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rig.Status() == int(RigStatus::Online); }, 10000));
+    TfmOmniRig& panel = program_->Station()->Panel();
+    panel.SetRigMode(QStringLiteral("USB"));
+    panel.SetRigFrequency(OmniRigParam::FREQ, 7074000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return adm_->RigFrequency == 7074000; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rig.Mode() == OmniRigParam::USB; }, 10000));
+
+    window_->FormStorage1().SaveValue("TfmBeacon", "cbTranceiver_Checked", true);
+    QAction* item = MenuItem("Beason");
+    ASSERT_NE(item, nullptr);
+    item->trigger();
+    auto* commands = window_->findChild<BeaconCommands*>();
+    ASSERT_NE(commands, nullptr);
+    TfmBeacon* beacons = commands->Window();
+    ASSERT_NE(beacons, nullptr);
+    EXPECT_TRUE(beacons->cbTranceiver.isChecked());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return rig.Freq() == 14100000; }, 10000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return rig.Mode() == OmniRigParam::CW_L; }, 10000));
+    const QString shown = beacons->Labels[0]->text();
+    EXPECT_NE(std::find(BeaconSchedule::Calls.begin(), BeaconSchedule::Calls.end(), shown.toStdString()),
+              BeaconSchedule::Calls.end());
+
+    // The followed beacon is on the map.
+    ASSERT_GE(beacons->Followed(), 0);
+    EXPECT_EQ(window_->Arranger().Map().Globe->DxLabel(),
+              BeaconSchedule::Calls[size_t(beacons->Followed())]);
+
+    beacons->SpeedButtons[2]->click();
+    EXPECT_EQ(beacons->Band(), 2);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return rig.Freq() == 21150000; }, 10000));
+
+    beacons->close();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return rig.Freq() == 7074000; }, 10000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return rig.Mode() == OmniRigParam::USB; }, 10000));
+}
+
+} // namespace
