@@ -1,6 +1,7 @@
 #include "app/ProgramWiring.h"
 
 #include "app/AuxiliaryWindows.h"
+#include "app/AutomationCommands.h"
 #include "app/AwardCommands.h"
 #include "app/AwardStatisticCommands.h"
 #include "app/CallbookCommands.h"
@@ -167,6 +168,7 @@ void ProgramWiring::ConnectSignals(TfmProgress& progress) {
     downloads_->UploadFileToFtp = [managers = qslManagers_](const QString& file) { managers->UploadFileToFtp(file); };
     new GlobalSetupCommands(*window, progress, *this, *downloads_);
     (new LanCommands(adm_, *window))->AddSteps(steps_);
+    automation_ = new AutomationCommands(adm_, *window);
     connect(window->DBGrid1, &LogGridView::SortFailed, window,
             [window](const QString& error) { window->Dialogs().ShowError(error); });
 }

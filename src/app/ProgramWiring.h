@@ -17,6 +17,7 @@ class CallbookCommands;
 class ClusterSpotCommands;
 class DeveloperTrace;
 class DownloadCommands;
+class AutomationCommands;
 class GridQuickSearch;
 class QslManagerCommands;
 class TelnetClusterCommands;
@@ -53,6 +54,8 @@ public:
     LookupModule* Lookup() const { return lookup_.get(); }
     // Null until Connect: the rigs and their panel.
     StationModule* Station() const { return station_.get(); }
+    // Null until Connect: the automation objects outside programs drive the entry through.
+    AutomationCommands* Automation() const { return automation_; }
 
     // Files the seeding of the data folder could not copy.
     void SetSeedingGaps(const QStringList& missing);
@@ -110,6 +113,7 @@ private:
     LoadProblems seedingGaps_;
     TfmEditNewQso* window_ = nullptr;
     GridQuickSearch* quickSearch_ = nullptr;
+    AutomationCommands* automation_ = nullptr;
     QslMarkCommands* qslMarks_ = nullptr;
     QslPrintCommands* qslPrint_ = nullptr;
     QslManagerCommands* qslManagers_ = nullptr;
