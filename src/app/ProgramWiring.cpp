@@ -25,6 +25,7 @@
 #include "app/SatellitePanelCommand.h"
 #include "app/TelnetClusterCommands.h"
 #include "app/TfmEditNewQso.h"
+#include "app/ToolsMenuCommands.h"
 #include "app/TfmProgress.h"
 #include "app/WindowColors.h"
 #include "core/ProgressJob.h"
@@ -169,6 +170,8 @@ void ProgramWiring::ConnectSignals(TfmProgress& progress) {
     new GlobalSetupCommands(*window, progress, *this, *downloads_);
     (new LanCommands(adm_, *window))->AddSteps(steps_);
     automation_ = new AutomationCommands(adm_, *window);
+    tools_ = new ToolsMenuCommands(adm_, *window);
+    tools_->AddSteps(steps_);
     connect(window->DBGrid1, &LogGridView::SortFailed, window,
             [window](const QString& error) { window->Dialogs().ShowError(error); });
 }

@@ -18,6 +18,7 @@ class ClusterSpotCommands;
 class DeveloperTrace;
 class DownloadCommands;
 class AutomationCommands;
+class ToolsMenuCommands;
 class GridQuickSearch;
 class QslManagerCommands;
 class TelnetClusterCommands;
@@ -56,6 +57,7 @@ public:
     StationModule* Station() const { return station_.get(); }
     // Null until Connect: the automation objects outside programs drive the entry through.
     AutomationCommands* Automation() const { return automation_; }
+    ToolsMenuCommands* Tools() const { return tools_; }
 
     // Files the seeding of the data folder could not copy.
     void SetSeedingGaps(const QStringList& missing);
@@ -114,6 +116,7 @@ private:
     TfmEditNewQso* window_ = nullptr;
     GridQuickSearch* quickSearch_ = nullptr;
     AutomationCommands* automation_ = nullptr;
+    ToolsMenuCommands* tools_ = nullptr;
     QslMarkCommands* qslMarks_ = nullptr;
     QslPrintCommands* qslPrint_ = nullptr;
     QslManagerCommands* qslManagers_ = nullptr;
