@@ -8,6 +8,7 @@
 #include "app/CallbooksBeyondLog.h"
 #include "app/ClusterSpotCommands.h"
 #include "app/DeveloperTrace.h"
+#include "app/CwTypeBarCommands.h"
 #include "app/DownloadCommands.h"
 #include "app/EntryHelpers.h"
 #include "app/GlobalSetupCommands.h"
@@ -94,6 +95,7 @@ void ProgramWiring::Connect(TfmEditNewQso& window, TfmProgress& progress) {
     clusterSpots_ = new ClusterSpotCommands(adm_, window, logbook_, *lookup_, *station_);
     clusterSpots_->AttachTo(telnet_->Panel());
     desktop_ = new MainWindowDesktop(window, steps_);
+    cwTypeBar_ = new CwTypeBarCommands(window, desktop_->Messages());
     colors_ = new WindowColors(window, steps_);
     new AuxiliaryWindows(window);
     auto* awards = new AwardCommands(adm_, window, reference_.Startup().Finder());

@@ -19,6 +19,7 @@ class DeveloperTrace;
 class DownloadCommands;
 class AutomationCommands;
 class ToolsMenuCommands;
+class CwTypeBarCommands;
 class GridQuickSearch;
 class QslManagerCommands;
 class TelnetClusterCommands;
@@ -58,6 +59,7 @@ public:
     // Null until Connect: the automation objects outside programs drive the entry through.
     AutomationCommands* Automation() const { return automation_; }
     ToolsMenuCommands* Tools() const { return tools_; }
+    CwTypeBarCommands* CwTypeBar() const { return cwTypeBar_; }
 
     // Files the seeding of the data folder could not copy.
     void SetSeedingGaps(const QStringList& missing);
@@ -117,6 +119,7 @@ private:
     GridQuickSearch* quickSearch_ = nullptr;
     AutomationCommands* automation_ = nullptr;
     ToolsMenuCommands* tools_ = nullptr;
+    CwTypeBarCommands* cwTypeBar_ = nullptr;
     QslMarkCommands* qslMarks_ = nullptr;
     QslPrintCommands* qslPrint_ = nullptr;
     QslManagerCommands* qslManagers_ = nullptr;
