@@ -1,6 +1,7 @@
 #include "app/ProgramWiring.h"
 
 #include "app/AuxiliaryWindows.h"
+#include "app/AudioRecorderCommands.h"
 #include "app/AutomationCommands.h"
 #include "app/AwardCommands.h"
 #include "app/AwardStatisticCommands.h"
@@ -96,6 +97,9 @@ void ProgramWiring::Connect(TfmEditNewQso& window, TfmProgress& progress) {
     clusterSpots_->AttachTo(telnet_->Panel());
     desktop_ = new MainWindowDesktop(window, steps_);
     cwTypeBar_ = new CwTypeBarCommands(window, desktop_->Messages());
+    recorder_ = new AudioRecorderCommands(window, desktop_->Messages());
+    recorder_->AddSteps(steps_);
+    recorder_->SetPtt = [station = station_.get()](bool on) { station->SetPtt(on); };
     colors_ = new WindowColors(window, steps_);
     new AuxiliaryWindows(window);
     auto* awards = new AwardCommands(adm_, window, reference_.Startup().Finder());

@@ -20,6 +20,7 @@ class DownloadCommands;
 class AutomationCommands;
 class ToolsMenuCommands;
 class CwTypeBarCommands;
+class AudioRecorderCommands;
 class GridQuickSearch;
 class QslManagerCommands;
 class TelnetClusterCommands;
@@ -60,6 +61,7 @@ public:
     AutomationCommands* Automation() const { return automation_; }
     ToolsMenuCommands* Tools() const { return tools_; }
     CwTypeBarCommands* CwTypeBar() const { return cwTypeBar_; }
+    AudioRecorderCommands* Recorder() const { return recorder_; }
 
     // Files the seeding of the data folder could not copy.
     void SetSeedingGaps(const QStringList& missing);
@@ -120,6 +122,7 @@ private:
     AutomationCommands* automation_ = nullptr;
     ToolsMenuCommands* tools_ = nullptr;
     CwTypeBarCommands* cwTypeBar_ = nullptr;
+    AudioRecorderCommands* recorder_ = nullptr;
     QslMarkCommands* qslMarks_ = nullptr;
     QslPrintCommands* qslPrint_ = nullptr;
     QslManagerCommands* qslManagers_ = nullptr;
