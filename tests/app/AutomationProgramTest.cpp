@@ -173,3 +173,19 @@ TEST_F(AutomationProgramTest, WithoutALogTheNameIsEmptyAndMistakesAreErrorReplie
     EXPECT_EQ(bus_.Call("/Auto", Service + ".IAuto.Refresh", {"1"}).ExitCode, 0);
     EXPECT_TRUE(window_->isVisible());
 }
+
+// The developer mode keeps the entry's events quiet; a client's own Refresh still goes out.
+TEST_F(AutomationProgramTest, DeveloperModeSendsNoEntryEvents) {
+    StartProgram({QStringLiteral("vornik"), QStringLiteral("/wp")});
+    ASSERT_TRUE(adm_->DeveloperMode);
+    Publish();
+    Monitor monitor(bus_);
+    ASSERT_TRUE(QTest::qWaitFor([&monitor] { return monitor.Output().contains("is owned by"); }, 15000));
+    ASSERT_EQ(Set("/QSO", Service + ".IQSO", "Callsign", "<'dl1abc'>").ExitCode, 0);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !window_->NewQSOPanel->FindPrefixTimer.isActive(); }, 15000));
+    ASSERT_EQ(bus_.Call("/QSO", Service + ".IQSO.ClearQSO").ExitCode, 0);
+    ASSERT_EQ(bus_.Call("/Auto", Service + ".IAuto.Refresh", {"7"}).ExitCode, 0);
+    ASSERT_TRUE(QTest::qWaitFor([&monitor] { return monitor.Output().contains("Refresh (7,)"); }, 15000));
+    EXPECT_FALSE(monitor.Output().contains("Refresh (1,)"));
+    EXPECT_FALSE(monitor.Output().contains("Refresh (0,)"));
+}
