@@ -669,6 +669,14 @@ void NewQsoPanel::RestartFindPrefixTimer() {
     FindPrefixTimer.start();
 }
 
+void NewQsoPanel::TypeCall(const QString& call) {
+    Calling.setText(call);
+    if (log_.IsOpen()) {
+        state_.FLookupArmed = true;
+        RestartFindPrefixTimer();
+    }
+}
+
 void NewQsoPanel::FindPrefixTimerTimer() {
     FindPrefixTimer.stop();
     state_.FLookupArmed = false;

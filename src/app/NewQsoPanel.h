@@ -186,6 +186,8 @@ public:
 
     // --- Operations other windows run ---------------------------------------------
     void SaveQsoExecute();
+    // A call given by an outside program, handled as the same call typed.
+    void TypeCall(const QString& call);
     void EmptyQSOExecute();
     void EmptyAllExecute();
     // TfmEditNewQso.SetMode: the mode from the rig, a spot or the digital-mode window.

@@ -51,6 +51,12 @@ public:
     std::function<void()> CloseAwards;
     std::function<void()> ShowAwards;
     void SendToPstRotator(int azimuth, const QString& call, bool longPath) override;
+    // The automation clients' Refresh event, once the automation objects exist.
+    void NotifyAutomationClients(int what) override {
+        if (NotifyAutomation)
+            NotifyAutomation(what);
+    }
+    std::function<void(int)> NotifyAutomation;
 
 private:
     NewQsoPanel& panel_;

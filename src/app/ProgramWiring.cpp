@@ -2,6 +2,8 @@
 
 #include "app/AuxiliaryWindows.h"
 #include "app/BeaconCommands.h"
+#include "app/AudioRecorderCommands.h"
+#include "app/AutomationCommands.h"
 #include "app/AwardCommands.h"
 #include "app/ContestCommands.h"
 #include "app/AwardStatisticCommands.h"
@@ -11,6 +13,7 @@
 #include "app/ClusterSpotCommands.h"
 #include "app/CwSkimmerCommands.h"
 #include "app/DeveloperTrace.h"
+#include "app/CwTypeBarCommands.h"
 #include "app/DownloadCommands.h"
 #include "app/EntryHelpers.h"
 #include "app/GlobalSetupCommands.h"
@@ -37,6 +40,7 @@
 #include "cluster/spots/ClusterSpots.h"
 #include "cluster/spots/TelnetSpotGrid.h"
 #include "app/TfmEditNewQso.h"
+#include "app/ToolsMenuCommands.h"
 #include "app/TfmProgress.h"
 #include "app/WindowColors.h"
 #include "core/ProgressJob.h"
@@ -108,6 +112,10 @@ void ProgramWiring::Connect(TfmEditNewQso& window, TfmProgress& progress) {
     new CwSkimmerCommands(adm_, window, telnet_->Panel(), *clusterSpots_);
     new BandMapCommands(adm_, window, *clusterSpots_, telnet_->Panel(), *station_, logbook_);
     desktop_ = new MainWindowDesktop(window, steps_);
+    cwTypeBar_ = new CwTypeBarCommands(window, desktop_->Messages());
+    recorder_ = new AudioRecorderCommands(window, desktop_->Messages());
+    recorder_->AddSteps(steps_);
+    recorder_->SetPtt = [station = station_.get()](bool on) { station->SetPtt(on); };
     colors_ = new WindowColors(window, steps_);
     colors_->FollowLogFont(clusterSpots_->Spots().Grid()->TelnetdxGrid, QStringLiteral("TelnetdxGrid.Font"));
     if (auto* web = window.findChild<WebClusterCommands*>(); web && web->DxGrid)
@@ -197,6 +205,9 @@ void ProgramWiring::ConnectSignals(TfmProgress& progress) {
     new GlobalSetupCommands(*window, progress, *this, *downloads_);
     new OutsideProgramCommands(adm_, *window);
     (new LanCommands(adm_, *window))->AddSteps(steps_);
+    automation_ = new AutomationCommands(adm_, *window);
+    tools_ = new ToolsMenuCommands(adm_, *window);
+    tools_->AddSteps(steps_);
     connect(window->DBGrid1, &LogGridView::SortFailed, window,
             [window](const QString& error) { window->Dialogs().ShowError(error); });
 }

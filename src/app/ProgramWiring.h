@@ -18,6 +18,10 @@ class ContestCommands;
 class ClusterSpotCommands;
 class DeveloperTrace;
 class DownloadCommands;
+class AutomationCommands;
+class ToolsMenuCommands;
+class CwTypeBarCommands;
+class AudioRecorderCommands;
 class GridQuickSearch;
 class QslManagerCommands;
 class TelnetClusterCommands;
@@ -56,6 +60,11 @@ public:
     LookupModule* Lookup() const { return lookup_.get(); }
     // Null until Connect: the rigs and their panel.
     StationModule* Station() const { return station_.get(); }
+    // Null until Connect: the automation objects outside programs drive the entry through.
+    AutomationCommands* Automation() const { return automation_; }
+    ToolsMenuCommands* Tools() const { return tools_; }
+    CwTypeBarCommands* CwTypeBar() const { return cwTypeBar_; }
+    AudioRecorderCommands* Recorder() const { return recorder_; }
 
     // Files the seeding of the data folder could not copy.
     void SetSeedingGaps(const QStringList& missing);
@@ -117,6 +126,10 @@ private:
     LoadProblems seedingGaps_;
     TfmEditNewQso* window_ = nullptr;
     GridQuickSearch* quickSearch_ = nullptr;
+    AutomationCommands* automation_ = nullptr;
+    ToolsMenuCommands* tools_ = nullptr;
+    CwTypeBarCommands* cwTypeBar_ = nullptr;
+    AudioRecorderCommands* recorder_ = nullptr;
     QslMarkCommands* qslMarks_ = nullptr;
     QslPrintCommands* qslPrint_ = nullptr;
     OnlineUploadCommands* onlineUploads_ = nullptr;

@@ -46,6 +46,7 @@ void OutsideMessageServer::Accept() {
         if (!AdmitLocalPeer(*socket, allowedUid_, QStringLiteral("outside-program socket")))
             continue;
         socket->setReadBufferSize(MaxLineBytes * 4);
+        socket->setProperty("admitted", true);
         connect(socket, &QLocalSocket::readyRead, this, [this, socket] { Read(socket); });
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
         if (socket->bytesAvailable() > 0)
@@ -91,7 +92,18 @@ void OutsideMessageServer::Handle(const QByteArray& line) {
         return;
     }
     const QList<QByteArray> parts = trimmed.simplified().split(' ');
-    if (parts.size() != 3 || parts[0] != "CwType_Message")
+    if (parts.size() != 3)
+        return;
+    if (parts[0] == "AllAudioRecorder__Message") {
+        bool buttonOk = false;
+        bool stateOk = false;
+        const int button = parts[1].toInt(&buttonOk);
+        const int state = parts[2].toInt(&stateOk);
+        if (buttonOk && stateOk)
+            emit AudioRecorderState(button, state == 1);
+        return;
+    }
+    if (parts[0] != "CwType_Message")
         return;
     bool wOk = false;
     bool lOk = false;
@@ -99,4 +111,13 @@ void OutsideMessageServer::Handle(const QByteArray& line) {
     const qint64 lParam = parts[2].toLongLong(&lOk);
     if (wOk && lOk)
         emit CwTypeMessage(wParam, lParam);
+}
+
+void OutsideMessageServer::Broadcast(const QByteArray& line) {
+    for (QLocalSocket* socket : server_.findChildren<QLocalSocket*>()) {
+        if (socket->property("admitted").toBool() && socket->state() == QLocalSocket::ConnectedState) {
+            socket->write(line + '\n');
+            socket->flush();
+        }
+    }
 }

@@ -12,6 +12,10 @@ class QLocalSocket;
 // is closed unread. One message per line, UTF-8:
 //   CwType_Message <WParam> <LParam>   the CW keyboard program wrote loginput.ini
 //   ShowPluginText <text>              a text for a message box
+//   AllAudioRecorder__Message <button> <state>   the audio recorder's button 1..5 is enabled when state is 1
+// Lines out, to every connected program:
+//   AudioRecorder__Message <code>      a command for the audio recorder
+//   VAZ_CW <code>                      a command of the CwType button bar
 // Anything else, and lines longer than MaxLineBytes, are ignored. Every
 // complete line is taken off the socket before the first is handed on, so a
 // receiver may run a modal dialog while the peer goes away.
@@ -29,10 +33,13 @@ public:
     QString ServerName() const { return server_.fullServerName(); }
     // The user whose programs may connect: this process's own unless a test says otherwise.
     void SetAllowedUid(uint uid) { allowedUid_ = uid; }
+    // The line, with its line end added, to every connected program.
+    void Broadcast(const QByteArray& line);
 
 signals:
     void CwTypeMessage(quint32 wParam, qint64 lParam);
     void PluginText(const QString& text);
+    void AudioRecorderState(int button, bool enabled);
 
 private:
     void Accept();

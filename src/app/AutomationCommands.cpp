@@ -1,0 +1,110 @@
+#include "app/AutomationCommands.h"
+
+#include "app/NewQsoPanel.h"
+#include "app/PanelAnalysisHost.h"
+#include "app/TfmEditNewQso.h"
+#include "data/TAdm.h"
+#include "logbook/entry/EntryPanelEvents.h"
+#include "logbook/grid/LogGridModel.h"
+#include "station/automation/AutomationServer.h"
+
+#include <QDBusConnection>
+#include <QPointer>
+#include <QSqlDatabase>
+
+#include <stdexcept>
+
+AutomationCommands::AutomationCommands(TAdm& adm, TfmEditNewQso& window)
+    : QObject(&window), adm_(adm), window_(window), server_(std::make_unique<AutomationServer>(*this)) {
+    server_->Publish(QDBusConnection::sessionBus());
+    NewQsoPanel& panel = Panel();
+    panel.AnalysisHost().NotifyAutomation = [self = QPointer<AutomationCommands>(this)](int what) {
+        if (self)
+            self->NotifyAutomationClients(what);
+    };
+    connect(&panel.Events(), &EntryPanelEvents::QsoEmptied, this, [this] { NotifyAutomationClients(0); });
+}
+
+AutomationCommands::~AutomationCommands() = default;
+
+bool AutomationCommands::Publish(const QDBusConnection& connection) {
+    return server_->Publish(connection);
+}
+
+void AutomationCommands::NotifyAutomationClients(int what) {
+    if (!adm_.DeveloperMode)
+        server_->Refresh(what);
+}
+
+NewQsoPanel& AutomationCommands::Panel() const {
+    if (window_.NewQSOPanel == nullptr)
+        throw std::runtime_error("The entry panel is not there");
+    return *window_.NewQSOPanel;
+}
+
+QString AutomationCommands::MyCallSign() const {
+    return window_.LogModel().IsOpen() ? adm_.CurrentLog.CallSign : QString();
+}
+
+QString AutomationCommands::AwardsConnection() const {
+    return adm_.AwardsConnection().databaseName();
+}
+
+QString AutomationCommands::DbConnection() const {
+    return adm_.Connection().databaseName();
+}
+
+QString AutomationCommands::LogConnection() const {
+    return adm_.LogConnection().databaseName();
+}
+
+QString AutomationCommands::LogName() const {
+    return window_.LogModel().IsOpen() ? adm_.CurrentLog.LogFileName.trimmed() : QString();
+}
+
+void AutomationCommands::SetCallsign(const QString& call) {
+    Panel().TypeCall(call);
+}
+
+namespace {
+
+QLineEdit* LineField(NewQsoPanel& panel, AutomationBackend::Field field) {
+    using Field = AutomationBackend::Field;
+    switch (field) {
+    case Field::Name: return &panel.Name;
+    case Field::Qth: return &panel.QTH;
+    case Field::State: return &panel.State;
+    case Field::Grid: return &panel.mGrid;
+    case Field::Iota: return &panel.IOTA;
+    default: return nullptr;
+    }
+}
+
+QComboBox& ReportField(NewQsoPanel& panel, AutomationBackend::Field field) {
+    return field == AutomationBackend::Field::ReportReceived ? panel.Reportrcvd : panel.Reportsent;
+}
+
+} // namespace
+
+QString AutomationCommands::FieldText(Field field) const {
+    NewQsoPanel& panel = Panel();
+    if (QLineEdit* line = LineField(panel, field))
+        return line->text();
+    return ReportField(panel, field).currentText();
+}
+
+void AutomationCommands::SetFieldText(Field field, const QString& text) {
+    NewQsoPanel& panel = Panel();
+    if (QLineEdit* line = LineField(panel, field))
+        line->setText(text);
+    else
+        ReportField(panel, field).setCurrentText(text);
+}
+
+void AutomationCommands::SaveQso() {
+    Panel().SaveQso.trigger();
+}
+
+void AutomationCommands::ClearQso() {
+    Panel().EmptyQSO.trigger();
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QAction>
+#include <QObject>
+#include <QPointer>
+
+#include "station/automation/TfmDigiBarForm.h"
+
+class OutsideMessageServer;
+class TfmDigiBarForm;
+class TfmEditNewQso;
+
+// "CwType bar" of the Modules menu: the button bar whose commands go out as
+// "VAZ_CW <code>" lines on the outside-program socket, with CwType started
+// from its stored path when it is not running yet.
+class CwTypeBarCommands : public QObject {
+    Q_OBJECT
+public:
+    CwTypeBarCommands(TfmEditNewQso& window, OutsideMessageServer& messages);
+
+    QAction CwTypebar1; // "CwType bar"
+
+    void CwTypebar1Click();
+    TfmDigiBarForm* Bar() const { return bar_; }
+    QString CwTypePath() const;
+
+private:
+    TfmEditNewQso& window_;
+    OutsideMessageServer& messages_;
+    QPointer<TfmDigiBarForm> bar_;
+};
