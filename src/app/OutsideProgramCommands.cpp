@@ -1,14 +1,19 @@
 #include "app/OutsideProgramCommands.h"
 
 #include "app/AppLogging.h"
+#include "app/CwSkimmerCommands.h"
 #include "app/NewQsoPanel.h"
 #include "app/TfmEditNewQso.h"
 #include "core/AdifItems.h"
 #include "data/TAdm.h"
 #include "logbook/CurrentLogSession.h"
+#include "platform/ProcessHelpers.h"
+#include "station/rig/TfmOmniRig.h"
 #include "widgets/FormStorage.h"
 
+#include <QFileInfo>
 #include <QHash>
+#include <QProcess>
 #include <QLabel>
 #include <QStatusBar>
 #include <QToolBar>
@@ -29,13 +34,15 @@ OutsideProgramCommands::OutsideProgramCommands(TAdm& adm, TfmEditNewQso& window)
       entry_(*window.NewQSOPanel, [&window] { return window.CurrentLog().HasTable(); }),
       handOver_(entry_, adm.CurrentModeText) {
     wsjtx_ = std::make_unique<WsjtxUdpLink>(entry_, adm.CurrentModeText);
+    NameItem(CwSkimmer1, "CwSkimmer1", QStringLiteral("CwSkimmer"));
     NameItem(WSJTX1, "WSJTX1", QStringLiteral("WSJT-X (v1.1, r3496) or over"));
+    NameItem(ROS, "ROS", QStringLiteral("ROS v.6.6.8"));
     NameItem(Mone1, "Mone1", QStringLiteral("None"));
     NameItem(DetDDEConnectBt, "DetDDEConnectBt", QStringLiteral("Connect"));
     NameItem(MixDDEConnectBt, "MixDDEConnectBt", QStringLiteral("Disconnect"));
     DetDDEConnectBt.setCheckable(true);
     FormStorage& storage = window.FormStorage1();
-    for (QAction* item : {&WSJTX1, &Mone1}) {
+    for (QAction* item : {&CwSkimmer1, &WSJTX1, &ROS, &Mone1}) {
         item->setCheckable(true);
         Programs.addAction(item);
         ExtProgrammMenu.addAction(item);
@@ -71,6 +78,20 @@ OutsideProgramCommands::OutsideProgramCommands(TAdm& adm, TfmEditNewQso& window)
     connect(&commandPort_, &UdpCommandPort::Problem, this, &OutsideProgramCommands::ShowProblem);
     connect(wsjtx_.get(), &WsjtxUdpLink::Heard, this, [this] { DetDDEConnectBt.setChecked(true); });
 
+    RosLink::Entry rosEntry;
+    NewQsoPanel* panel = window.NewQSOPanel;
+    rosEntry.Mode = [panel] { return panel->Mode.currentText(); };
+    rosEntry.SetMode = [panel](const QString& mode) { panel->SetMode(mode); };
+    rosEntry.SaveMode = [&adm](const QString& mode) { adm.CurrentModeText = mode; };
+    rosEntry.SetConnectButton = [this](bool down) { DetDDEConnectBt.setChecked(down); };
+    rosEntry.RefreshFromRig = [&window] {
+        if (auto* rig = window.findChild<TfmOmniRig*>())
+            rig->RefreshRig();
+    };
+    ros_ = std::make_unique<RosLink>(std::move(rosEntry));
+    ExtProgramTimer.setInterval(1000);
+    connect(&ExtProgramTimer, &QTimer::timeout, this, &OutsideProgramCommands::ExtProgramTimerTimer);
+
     connect(&commandPort_, &UdpCommandPort::SaveRequested, this,
             [this] { window_.NewQSOPanel->SaveQso.trigger(); });
     commandPort_.Listen(StoredAddress(QStringLiteral("UdpCommandAddress")),
@@ -105,17 +126,53 @@ void OutsideProgramCommands::ShowProblem(const QString& text) {
     problem_->show();
 }
 
+QString OutsideProgramCommands::StoredPath(const QString& name, const QString& defaultPath) const {
+    QString path = window_.FormStorage1().ReadValue(kOutsideLinksWindow, name, defaultPath).toString().trimmed();
+    path.remove(QLatin1Char('"'));
+    return path;
+}
+
+void OutsideProgramCommands::StartIfNotRunning(const QString& pathSetting, const QString& defaultPath) {
+    const QString path = StoredPath(pathSetting, defaultPath);
+    if (path.isEmpty() || IsProgramRunning(QFileInfo(path).fileName()))
+        return;
+    // A program that cannot be started gives no message; the button stays up.
+    QProcess::startDetached(path, {}, QFileInfo(path).absolutePath());
+}
+
 void OutsideProgramCommands::DetDDEConnectBtClick() {
     DetDDEConnectBt.setChecked(false);
-    if (WSJTX1.isChecked() &&
-        wsjtx_->Listen(StoredAddress(QStringLiteral("WsjtxUdpAddress")),
-                       StoredPort(QStringLiteral("WsjtxUdpPort"), WsjtxUdpLink::DefaultPort)))
-        DetDDEConnectBt.setChecked(true);
+    ExtProgramTimer.start();
+    if (WSJTX1.isChecked()) {
+        StartIfNotRunning(QStringLiteral("WsjtxPath"), QString());
+        if (wsjtx_->Listen(StoredAddress(QStringLiteral("WsjtxUdpAddress")),
+                           StoredPort(QStringLiteral("WsjtxUdpPort"), WsjtxUdpLink::DefaultPort)))
+            DetDDEConnectBt.setChecked(true);
+    } else if (CwSkimmer1.isChecked()) {
+        if (auto* skimmer = window_.findChild<CwSkimmerCommands*>()) {
+            skimmer->PrepareCwSkimmerIni();
+            StartIfNotRunning(QStringLiteral("CwSkimmerPath"), CwSkimmerCommands::DefaultProgramPath());
+            skimmer->ConnectCwSkimmer();
+        }
+    } else if (ROS.isChecked()) {
+        StartIfNotRunning(QStringLiteral("ROSPath"), QString());
+    }
 }
 
 void OutsideProgramCommands::MixDDEConnectBtClick() {
+    ExtProgramTimer.stop();
     wsjtx_->Close();
+    if (auto* skimmer = window_.findChild<CwSkimmerCommands*>())
+        skimmer->Link().Close();
     DetDDEConnectBt.setChecked(false);
+}
+
+void OutsideProgramCommands::ExtProgramTimerTimer() {
+    if (ROS.isChecked())
+        ros_->PollRos(StoredPath(QStringLiteral("ROSPath"), QString()));
+    else if (CwSkimmer1.isChecked())
+        if (auto* skimmer = window_.findChild<CwSkimmerCommands*>())
+            DetDDEConnectBt.setChecked(skimmer->Link().IsConnected());
 }
 
 void OutsideProgramCommands::Fldigi2Click() {

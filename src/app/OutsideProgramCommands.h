@@ -3,6 +3,7 @@
 #include "app/PanelOutsideEntry.h"
 #include "station/outside/EntryHandOver.h"
 #include "station/outside/FldigiLogServer.h"
+#include "station/outside/RosLink.h"
 #include "station/outside/UdpCommandPort.h"
 #include "station/outside/WsjtxUdpLink.h"
 
@@ -10,6 +11,7 @@
 #include <QActionGroup>
 #include <QMenu>
 #include <QObject>
+#include <QTimer>
 #include <QToolButton>
 
 #include <memory>
@@ -31,8 +33,11 @@ public:
 
     QMenu ExtProgrammMenu;
     QActionGroup Programs;
+    QAction CwSkimmer1;
     QAction WSJTX1;
+    QAction ROS;
     QAction Mone1; // "None"
+    QTimer ExtProgramTimer; // 1000 ms: the polls of the chosen program
     QAction DetDDEConnectBt;  // connect
     QAction MixDDEConnectBt;  // disconnect
 
@@ -40,6 +45,7 @@ public:
     void MixDDEConnectBtClick();
     void Fldigi2Click();
     void FldigiLogQso(const QString& adif);
+    void ExtProgramTimerTimer();
 
     WsjtxUdpLink& Wsjtx() { return *wsjtx_; }
     FldigiLogServer& Fldigi() { return fldigi_; }
@@ -49,6 +55,9 @@ private:
     QHostAddress StoredAddress(const QString& name) const;
     quint16 StoredPort(const QString& name, quint16 byDefault) const;
     void ShowProblem(const QString& text);
+    // Starts the program of the path setting when it does not run (no shell, its folder as working folder).
+    void StartIfNotRunning(const QString& pathSetting, const QString& defaultPath);
+    QString StoredPath(const QString& name, const QString& defaultPath) const;
 
     TAdm& adm_;
     TfmEditNewQso& window_;
@@ -58,4 +67,5 @@ private:
     FldigiLogServer fldigi_;
     UdpCommandPort commandPort_;
     QLabel* problem_ = nullptr;
+    std::unique_ptr<RosLink> ros_;
 };

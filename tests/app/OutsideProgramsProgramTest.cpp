@@ -1,5 +1,7 @@
 #include "ProgramFixture.h"
+#include "FakeClusterNode.h"
 #include "WsjtxDatagrams.h"
+#include "app/CwSkimmerCommands.h"
 #include "app/NewQsoPanel.h"
 #include "app/OutsideProgramCommands.h"
 #include "data/sql/SqlExecutor.h"
@@ -95,4 +97,24 @@ TEST_F(OutsideProgramsProgramTest, FldigisLoggedRecordIsSaved) {
     EXPECT_EQ(Rows("CallSign = 'OK1XYZ' AND QSOMode = 'RTTY' AND Grid = 'JO70' AND OMName = 'Petr' AND "
                    "QSOReportSent = '599' AND QSOReportRecived = '579'"),
               1);
+}
+
+TEST_F(OutsideProgramsProgramTest, TheCwSkimmerItemLinksItsTelnetServerAndDisconnectEndsIt) {
+    FakeClusterNode skimmer({{{}, "CW Skimmer Telnet cluster port 7300\r\nPlease enter your callsign: "},
+                             {"UA3SKM\n", "\r\n"}});
+    // No program at the path: nothing is started, the link still opens.
+    FormStorage().SaveValue(QStringLiteral("TfmEditNewQso"), QStringLiteral("CwSkimmerPath"),
+                            env_.Home() + QStringLiteral("CwSkimmer/CwSkimmer.exe"));
+    StartOnFreePorts();
+    auto* commands = window_->findChild<CwSkimmerCommands*>();
+    ASSERT_NE(commands, nullptr);
+    commands->Link().Port = skimmer.Port();
+    ASSERT_TRUE(links_->ExtProgrammMenu.actions().contains(&links_->CwSkimmer1));
+    links_->CwSkimmer1.trigger();
+    links_->DetDDEConnectBt.trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(commands->Link().IsConnected(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(links_->DetDDEConnectBt.isChecked(), 20000);
+    links_->MixDDEConnectBt.trigger();
+    EXPECT_FALSE(commands->Link().IsConnected());
+    EXPECT_FALSE(links_->DetDDEConnectBt.isChecked());
 }
