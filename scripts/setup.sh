@@ -12,7 +12,7 @@ PACKAGES=(
   libcurl4-openssl-dev
   libliquid-dev libfftw3-dev libasound2-plugins minimodem pulseaudio pulseaudio-utils
   libgtest-dev libgmock-dev libbenchmark-dev
-  dbus dbus-x11 xvfb xauth
+  dbus dbus-x11 libglib2.0-bin xvfb xauth
   hamradio-files cqrlog-data python3-pyftpdlib
   odt2txt poppler-utils
 )
