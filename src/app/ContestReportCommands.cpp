@@ -1,5 +1,6 @@
 #include "app/ContestReportCommands.h"
 
+#include "app/LogExportCommands.h"
 #include "app/TfmEditNewQso.h"
 #include "data/TAdm.h"
 #include "logbook/CurrentLogSession.h"
@@ -63,16 +64,7 @@ CabrilloWindow::Hooks CabrilloHooks(TfmEditNewQso& main) {
     TfmEditNewQso* window = &main;
     hooks.CurrentLog = [window] { return window->CurrentLog().Current(); };
     hooks.CurrentKey = [window] { return window->DBGrid1 ? window->DBGrid1->CurrentKey() : 0; };
-    hooks.ChooseSaveFile = [window](const QString& proposed, const QString& filter, const QString& suffix) {
-        QFileDialog dialog(window);
-        dialog.setAcceptMode(QFileDialog::AcceptSave);
-        dialog.setNameFilter(filter);
-        dialog.setDefaultSuffix(suffix);
-        dialog.selectFile(proposed);
-        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-            return QString();
-        return dialog.selectedFiles().constFirst();
-    };
+    hooks.ChooseSaveFile = LogExportCommands::Dialogs::Standard(window).ChooseSaveFile;
     hooks.ChooseOpenFile = [window](const QString& folder, const QString& filter) {
         return QFileDialog::getOpenFileName(window, QString(), folder, filter);
     };
