@@ -1,6 +1,7 @@
 // ADIF export of a log of a million contacts, in the full form with the own
 // call and the mode table's ADIF names, as the range export and the save at
 // exit write it: QSOs per second, and the time of the whole file.
+#include "BenchLogModule.h"
 #include "GeneratedLogSet.h"
 #include "LogGenerator.h"
 #include "core/ProgressSink.h"
@@ -35,31 +36,17 @@ public:
         static ExportBenchLog log;
         return log;
     }
-    TAdm& Adm() { return *adm_; }
-    QString Folder() const { return home_.path(); }
+    TAdm& Adm() { return module_.Adm(); }
+    QString Folder() const { return module_.Folder(); }
 
 private:
     ExportBenchLog() {
-        qputenv("VORNIK_HOME", QDir(home_.path()).absolutePath().toUtf8());
-        qputenv("XDG_CONFIG_HOME", QDir(config_.path()).absolutePath().toUtf8());
-        adm_ = std::make_unique<TAdm>(QStringList{QStringLiteral("vornik")});
-        SetAdm(adm_.get());
-        if (!adm_->OpenDatabases(QStringLiteral("admin"), QString()))
-            qFatal("%s", qPrintable(adm_->LastDatabaseError));
-        adm_->LogWorkQuery().Exec(
-            QStringLiteral("INSERT INTO Aconfig (LogName, LogFileName, CallSign, LogSet) "
-                           "VALUES ('Bench', :t, 'UA3AAA', 'Main')"),
-            {{QStringLiteral("t"), kTable}});
-        adm_->CreateLogTable(kTable, QStringLiteral("Main"));
-        QSqlDatabase db = adm_->LogConnection();
-        LogGenerator::Fill(db, kTable, QsoCount());
+        module_.AddLog(kTable, QStringLiteral("Bench"), QsoCount());
         // A log at rest lives in its file, not in the write-ahead log.
-        adm_->LogWorkQuery().TryExec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+        module_.Checkpoint();
     }
 
-    QTemporaryDir home_;
-    QTemporaryDir config_;
-    std::unique_ptr<TAdm> adm_;
+    BenchLogModule module_;
 };
 
 AdifExportRequest FullRequest(const SqlExecutor& logs) {

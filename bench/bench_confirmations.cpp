@@ -3,6 +3,7 @@
 // index, the marks in one transaction), reported as records per second and
 // the seconds of the whole report; and the upload file of 100,000 unsent QSOs
 // read and written, as QSOs per second.
+#include "BenchLogModule.h"
 #include "GeneratedLogSet.h"
 #include "LogGenerator.h"
 #include "core/FrequencyConversion.h"
@@ -36,34 +37,19 @@ public:
         static ConfirmationBenchSet set;
         return set;
     }
-    TAdm& Adm() { return *adm_; }
-    QString Folder() const { return home_.path(); }
+    TAdm& Adm() { return module_.Adm(); }
+    QString Folder() const { return module_.Folder(); }
 
 private:
     ConfirmationBenchSet() {
-        qputenv("VORNIK_HOME", QDir(home_.path()).absolutePath().toUtf8());
-        qputenv("XDG_CONFIG_HOME", QDir(config_.path()).absolutePath().toUtf8());
-        adm_ = std::make_unique<TAdm>(QStringList{QStringLiteral("vornik")});
-        SetAdm(adm_.get());
-        if (!adm_->OpenDatabases(QStringLiteral("admin"), QString()))
-            qFatal("%s", qPrintable(adm_->LastDatabaseError));
         const int perLog = GeneratedLogSet::QsoCount() / kLogs;
-        QSqlDatabase db = adm_->LogConnection();
-        for (int i = 0; i < kLogs; ++i) {
-            adm_->LogWorkQuery().Exec(
-                QStringLiteral("INSERT INTO Aconfig (LogName, LogFileName, CallSign, LogSet) "
-                               "VALUES (:n, :t, 'UA3AAA', 'Main')"),
-                {{QStringLiteral("n"), QStringLiteral("Bench %1").arg(i)}, {QStringLiteral("t"), BenchTable(i)}});
-            adm_->CreateLogTable(BenchTable(i), QStringLiteral("Main"));
-            LogGenerator::Fill(db, BenchTable(i), perLog, unsigned(i + 1));
-        }
-        adm_->CurrentLog.LogFileName = BenchTable(0);
-        adm_->LogWorkQuery().TryExec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+        for (int i = 0; i < kLogs; ++i)
+            module_.AddLog(BenchTable(i), QStringLiteral("Bench %1").arg(i), perLog, unsigned(i + 1));
+        module_.Adm().CurrentLog.LogFileName = BenchTable(0);
+        module_.Checkpoint();
     }
 
-    QTemporaryDir home_;
-    QTemporaryDir config_;
-    std::unique_ptr<TAdm> adm_;
+    BenchLogModule module_;
 };
 
 // Confirmations of QSOs spread over the whole set, as LoTW reports them.

@@ -1,6 +1,7 @@
 // The contest reports of a large log: the Cabrillo lines of a million
 // contacts, the EDI files of a million contacts on the log's bands, and the
 // VHF report of 2,000 contacts written as ODT and PDF.
+#include "BenchLogModule.h"
 #include "GeneratedLogSet.h"
 #include "LogGenerator.h"
 #include "core/ProgressSink.h"
@@ -36,31 +37,17 @@ public:
         static ContestBenchLog log;
         return log;
     }
-    TAdm& Adm() { return *adm_; }
-    QString Folder() const { return home_.path(); }
+    TAdm& Adm() { return module_.Adm(); }
+    QString Folder() const { return module_.Folder(); }
 
 private:
     ContestBenchLog() {
-        qputenv("VORNIK_HOME", QDir(home_.path()).absolutePath().toUtf8());
-        qputenv("XDG_CONFIG_HOME", QDir(config_.path()).absolutePath().toUtf8());
-        adm_ = std::make_unique<TAdm>(QStringList{QStringLiteral("vornik")});
-        SetAdm(adm_.get());
-        if (!adm_->OpenDatabases(QStringLiteral("admin"), QString()))
-            qFatal("%s", qPrintable(adm_->LastDatabaseError));
-        QSqlDatabase db = adm_->LogConnection();
-        for (const auto& [table, count] : {std::pair{kTable, GeneratedLogSet::QsoCount()}, std::pair{kSmallTable, kVhfQsos}}) {
-            adm_->LogWorkQuery().Exec(QStringLiteral("INSERT INTO Aconfig (LogName, LogFileName, CallSign, LogSet) "
-                                                     "VALUES (:t, :t, 'UA3AAA', 'Main')"),
-                                      {{QStringLiteral("t"), table}});
-            adm_->CreateLogTable(table, QStringLiteral("Main"));
-            LogGenerator::Fill(db, table, count);
-        }
-        adm_->LogWorkQuery().TryExec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+        module_.AddLog(kTable, kTable, GeneratedLogSet::QsoCount());
+        module_.AddLog(kSmallTable, kSmallTable, kVhfQsos);
+        module_.Checkpoint();
     }
 
-    QTemporaryDir home_;
-    QTemporaryDir config_;
-    std::unique_ptr<TAdm> adm_;
+    BenchLogModule module_;
 };
 
 NameValueMap CabrilloModes() {
