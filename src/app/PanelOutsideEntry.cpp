@@ -64,6 +64,8 @@ QString PanelOutsideEntry::Text(Field field) const {
 void PanelOutsideEntry::SetText(Field field, const QString& text) {
     if (field == Field::MNotesForQSO)
         panel_.MNotesForQSO.setPlainText(text);
+    else if (field == Field::Calling)
+        panel_.TypeCall(text); // as typed: the look-up follows
     else if (QLineEdit* line = LineOf(panel_, field))
         line->setText(text);
     else if (field == Field::Mode)

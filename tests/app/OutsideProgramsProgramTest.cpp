@@ -63,6 +63,8 @@ TEST_F(OutsideProgramsProgramTest, AContactLoggedInWsjtxIsSavedOnceWithItsGridAn
     Send(WsjtxDatagram::Status("DL1ABC", "FT8", "-12", "UA3AAA"), port);
     ASSERT_TRUE(QTest::qWaitFor([&] { return panel.Calling.text() == "DL1ABC"; }, 15000));
     EXPECT_EQ(panel.Mode.currentText(), "FT8");
+    // The call is looked up as a typed one is.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !panel.Territory.text().isEmpty(); }, 15000));
     Send(WsjtxDatagram::Decode("UA3AAA DL1ABC JO62"), port);
     Send(WsjtxDatagram::Decode("UA3AAA DL1ABC R-07"), port);
     const QDateTime on(QDate(2024, 5, 4), QTime(18, 30), Qt::UTC);
