@@ -2,6 +2,7 @@
 // the cluster page's grid coloured by what the log has worked; a double-click
 // puts the call into the entry and tunes the rig on a rigctld; saving the
 // contact takes the call out of the grid and off the band map.
+#include "ClusterSpotLines.h"
 #include "ProgramFixture.h"
 #include "RigctldServer.h"
 #include "app/ClusterSpotCommands.h"
@@ -37,24 +38,10 @@ namespace {
 
 class ClusterSpotsProgramTest : public ProgramFixture {
 protected:
-    // A node's spot line timed now.
     static QString Line(const QString& spotter, const QString& freq, const QString& call) {
-        QString line = QStringLiteral("DX de ") + spotter + QLatin1Char(':');
-        line = line.leftJustified(24 - freq.size(), QLatin1Char(' ')) + freq;
-        line = line.leftJustified(26, QLatin1Char(' ')) + call;
-        line = line.leftJustified(39, QLatin1Char(' ')) + QStringLiteral("CQ");
-        return line.leftJustified(70, QLatin1Char(' ')) +
-               QDateTime::currentDateTimeUtc().toString(QStringLiteral("HHmm")) + QLatin1Char('Z');
+        return NodeSpotLine(spotter, freq, call);
     }
-
-    // A line of the web cluster's spot page.
-    static QString WebLine(const QString& dx, const QString& freq) {
-        return QString(QStringLiteral("SP5XYZ").leftJustified(13, QLatin1Char(' ')) +
-                       freq.rightJustified(9, QLatin1Char(' ')) + QLatin1Char(' ') +
-                       dx.leftJustified(12, QLatin1Char(' ')) + QLatin1Char(' ') +
-                       QStringLiteral("CQ").leftJustified(33, QLatin1Char(' ')) + QStringLiteral(" 1234 ") +
-                       QStringLiteral("15-Dec-2026\n"));
-    }
+    static QString WebLine(const QString& dx, const QString& freq) { return WebSpotPageLine(dx, freq); }
 
     QModelIndex CallCell(TelnetSpotGrid& grid, const QString& call) {
         const QAbstractItemModel& shown = *grid.TelnetdxGrid.model();

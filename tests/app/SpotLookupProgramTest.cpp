@@ -1,6 +1,7 @@
 // The spot under the mouse, in the telnet and the web spot grid, becomes the
 // call the award statistics stand for while no call is entered; an entered
 // call keeps them.
+#include "ClusterSpotLines.h"
 #include "ProgramFixture.h"
 #include "app/AwardStatisticCommands.h"
 #include "app/ClusterSpotCommands.h"
@@ -69,23 +70,10 @@ protected:
         return {};
     }
 
-    // A node's spot line timed now.
     static QString Line(const QString& freq, const QString& call) {
-        QString line = QStringLiteral("DX de SP5XYZ:");
-        line = line.leftJustified(24 - freq.size(), QLatin1Char(' ')) + freq;
-        line = line.leftJustified(26, QLatin1Char(' ')) + call;
-        line = line.leftJustified(39, QLatin1Char(' ')) + QStringLiteral("CQ");
-        return line.leftJustified(70, QLatin1Char(' ')) +
-               QDateTime::currentDateTimeUtc().toString(QStringLiteral("HHmm")) + QLatin1Char('Z');
+        return NodeSpotLine(QStringLiteral("SP5XYZ"), freq, call);
     }
-
-    static QString WebLine(const QString& dx, const QString& freq) {
-        return QString(QStringLiteral("SP5XYZ").leftJustified(13, QLatin1Char(' ')) +
-                       freq.rightJustified(9, QLatin1Char(' ')) + QLatin1Char(' ') +
-                       dx.leftJustified(12, QLatin1Char(' ')) + QLatin1Char(' ') +
-                       QStringLiteral("CQ").leftJustified(33, QLatin1Char(' ')) + QStringLiteral(" 1234 ") +
-                       QStringLiteral("15-Dec-2026\n"));
-    }
+    static QString WebLine(const QString& dx, const QString& freq) { return WebSpotPageLine(dx, freq); }
 };
 
 TEST_F(SpotLookupProgramTest, TheHoveredSpotsCallStandsInTheStatisticsUntilACallIsEntered) {
