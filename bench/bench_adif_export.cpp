@@ -30,23 +30,19 @@ int QsoCount() {
     return GeneratedLogSet::QsoCount();
 }
 
-class ExportBenchLog {
+class ExportBenchLog : public BenchLogModule {
 public:
     static ExportBenchLog& Get() {
         static ExportBenchLog log;
         return log;
     }
-    TAdm& Adm() { return module_.Adm(); }
-    QString Folder() const { return module_.Folder(); }
 
 private:
     ExportBenchLog() {
-        module_.AddLog(kTable, QStringLiteral("Bench"), QsoCount());
+        AddLog(kTable, QStringLiteral("Bench"), QsoCount());
         // A log at rest lives in its file, not in the write-ahead log.
-        module_.Checkpoint();
+        Checkpoint();
     }
-
-    BenchLogModule module_;
 };
 
 AdifExportRequest FullRequest(const SqlExecutor& logs) {

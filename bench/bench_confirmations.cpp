@@ -31,25 +31,21 @@ QString BenchTable(int i) {
     return QStringLiteral("Log_2024010100001%1").arg(i);
 }
 
-class ConfirmationBenchSet {
+class ConfirmationBenchSet : public BenchLogModule {
 public:
     static ConfirmationBenchSet& Get() {
         static ConfirmationBenchSet set;
         return set;
     }
-    TAdm& Adm() { return module_.Adm(); }
-    QString Folder() const { return module_.Folder(); }
 
 private:
     ConfirmationBenchSet() {
         const int perLog = GeneratedLogSet::QsoCount() / kLogs;
         for (int i = 0; i < kLogs; ++i)
-            module_.AddLog(BenchTable(i), QStringLiteral("Bench %1").arg(i), perLog, unsigned(i + 1));
-        module_.Adm().CurrentLog.LogFileName = BenchTable(0);
-        module_.Checkpoint();
+            AddLog(BenchTable(i), QStringLiteral("Bench %1").arg(i), perLog, unsigned(i + 1));
+        Adm().CurrentLog.LogFileName = BenchTable(0);
+        Checkpoint();
     }
-
-    BenchLogModule module_;
 };
 
 // Confirmations of QSOs spread over the whole set, as LoTW reports them.

@@ -31,23 +31,19 @@ const QString kTable = QStringLiteral("Log_20240101000011");
 const QString kSmallTable = QStringLiteral("Log_20240101000012");
 constexpr int kVhfQsos = 2000;
 
-class ContestBenchLog {
+class ContestBenchLog : public BenchLogModule {
 public:
     static ContestBenchLog& Get() {
         static ContestBenchLog log;
         return log;
     }
-    TAdm& Adm() { return module_.Adm(); }
-    QString Folder() const { return module_.Folder(); }
 
 private:
     ContestBenchLog() {
-        module_.AddLog(kTable, kTable, GeneratedLogSet::QsoCount());
-        module_.AddLog(kSmallTable, kSmallTable, kVhfQsos);
-        module_.Checkpoint();
+        AddLog(kTable, kTable, GeneratedLogSet::QsoCount());
+        AddLog(kSmallTable, kSmallTable, kVhfQsos);
+        Checkpoint();
     }
-
-    BenchLogModule module_;
 };
 
 NameValueMap CabrilloModes() {
