@@ -30,8 +30,8 @@ void OutsideClipboardCommands::WMDrawClipboard() {
     const std::optional<RosClipboardRecord> record = ReadRosClipboardRecord(text);
     if (!record)
         return;
-    // A record without a call leaves its values for the next analysis.
-    window_.NewQSOPanel->Analysis().FPendingValues = record->Values;
     if (!record->Call.isEmpty())
         entry_.AnalyseWith(record->Call, record->Values);
+    else // the values wait for the next analysis
+        window_.NewQSOPanel->Analysis().FPendingValues = record->Values;
 }
