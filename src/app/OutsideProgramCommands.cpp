@@ -3,6 +3,7 @@
 #include "app/AppLogging.h"
 #include "app/CwSkimmerCommands.h"
 #include "app/NewQsoPanel.h"
+#include "app/OutsideClipboardCommands.h"
 #include "app/TfmEditNewQso.h"
 #include "core/AdifItems.h"
 #include "data/TAdm.h"
@@ -89,6 +90,7 @@ OutsideProgramCommands::OutsideProgramCommands(TAdm& adm, TfmEditNewQso& window)
             rig->RefreshRig();
     };
     ros_ = std::make_unique<RosLink>(std::move(rosEntry));
+    new OutsideClipboardCommands(adm, window, entry_, ROS, DetDDEConnectBt, this);
     ExtProgramTimer.setInterval(1000);
     connect(&ExtProgramTimer, &QTimer::timeout, this, &OutsideProgramCommands::ExtProgramTimerTimer);
 

@@ -25,6 +25,7 @@
 #include "app/QslManagerCommands.h"
 #include "app/QslMarkCommands.h"
 #include "app/ConfirmationServicesCommands.h"
+#include "app/LinkLibraryCommands.h"
 #include "app/OutsideProgramCommands.h"
 #include "app/LanCommands.h"
 #include "app/ContestReportCommands.h"
@@ -206,6 +207,7 @@ void ProgramWiring::ConnectSignals(TfmProgress& progress) {
     downloads_->UploadFileToFtp = [managers = qslManagers_](const QString& file) { managers->UploadFileToFtp(file); };
     new GlobalSetupCommands(*window, progress, *this, *downloads_);
     new OutsideProgramCommands(adm_, *window);
+    (new LinkLibraryCommands(adm_, *window))->AddSteps(steps_);
     (new LanCommands(adm_, *window))->AddSteps(steps_);
     automation_ = new AutomationCommands(adm_, *window);
     tools_ = new ToolsMenuCommands(adm_, *window);

@@ -2,9 +2,9 @@
 
 #include "contest/ContestLogging.h"
 #include "core/QsoRecord.h"
+#include "platform/PluginFolderFile.h"
 
 #include <QDir>
-#include <QFileInfo>
 
 #include <cstring>
 
@@ -46,17 +46,7 @@ double ContestPluginHost::DayNumber(const QDate& date) {
 }
 
 QString ContestPluginHost::PluginPath(const QString& fileName) const {
-    if (fileName.isEmpty() || fileName != QFileInfo(fileName).fileName() || fileName == QLatin1String(".") ||
-        fileName == QLatin1String("..") || fileName.contains(QLatin1Char('\\')))
-        return {};
-    const QString folder = QFileInfo(folder_).canonicalFilePath();
-    if (folder.isEmpty())
-        return {};
-    const QFileInfo file(QDir(folder).filePath(fileName));
-    const QString resolved = file.canonicalFilePath();
-    if (resolved.isEmpty() || !QFileInfo(resolved).isFile() || QFileInfo(resolved).absolutePath() != folder)
-        return {};
-    return resolved;
+    return PluginFolderFile(folder_, fileName);
 }
 
 bool ContestPluginHost::LoadContestPlugin(const QString& fileName, const ContestPluginDatabases& databases,

@@ -1,3 +1,4 @@
+#include "RecordingEntry.h"
 #include "WsjtxDatagrams.h"
 #include "station/outside/EntryHandOver.h"
 #include "station/outside/FldigiLogServer.h"
@@ -11,28 +12,6 @@
 #include <QTest>
 #include <QtEndian>
 #include <gtest/gtest.h>
-
-namespace {
-
-// The entry as a bridge leaves it, and what it asked the analysis to do.
-class RecordingEntry : public OutsideEntry {
-public:
-    bool LogOpen() const override { return true; }
-    QString Text(Field field) const override { return fields.value(int(field)); }
-    void SetText(Field field, const QString& text) override { fields[int(field)] = text; }
-    void SetMode(const QString& mode) override { fields[int(Field::Mode)] = mode; }
-    void AnalyseWith(const QString& call, const QStringList& values) override {
-        fields[int(Field::Calling)] = call;
-        analysed << QStringList{call} + values;
-    }
-    void SaveQso() override { ++saves; }
-
-    QHash<int, QString> fields;
-    QList<QStringList> analysed;
-    int saves = 0;
-};
-
-} // namespace
 
 TEST(WsjtxMessage, ReadsTheFourKindsAsTheProtocolLaysThemOut) {
     const auto status = WsjtxMessage::Parse(WsjtxDatagram::Status("DL1ABC", "FT8", "-12", "UA3AAA", "JO62"));
