@@ -1,20 +1,27 @@
 #include "app/DigitalModeCommands.h"
 
+#include "app/AuxiliaryWindows.h"
 #include "app/NewQsoPanel.h"
 #include "app/TfmEditNewQso.h"
 #include "data/TAdm.h"
+#include "cluster/weather/TfmAccuWeather.h"
 #include "digimode/MmvariModem.h"
+#include "digimode/window/FrequencyController.h"
+#include "platform/OutsideMessageServer.h"
 #include "digimode/window/TfmMMvari.h"
 #include "logbook/grid/LogGridView.h"
 #include "station/StationModule.h"
 #include "station/rig/OmniRigParams.h"
 #include "station/rig/TfmOmniRig.h"
+#include "widgets/OperatorDialogs.h"
 
 #include <QMenu>
 #include <QMenuBar>
 
-DigitalModeCommands::DigitalModeCommands(TAdm& adm, TfmEditNewQso& window, StationModule* station)
-    : QObject(&window), MMVari1(QStringLiteral("Digital modes")), adm_(adm), main_(window), station_(station) {
+DigitalModeCommands::DigitalModeCommands(TAdm& adm, TfmEditNewQso& window, StationModule* station,
+                                         OutsideMessageServer* messages)
+    : QObject(&window), MMVari1(QStringLiteral("Digital modes")), adm_(adm), messages_(messages), main_(window),
+      station_(station) {
     MMVari1.setObjectName(QStringLiteral("MMVari1"));
     CreateEngine = [] { return std::make_unique<MmvariModem>(); };
     connect(&MMVari1, &QAction::triggered, this, &DigitalModeCommands::MMVari1Click);
@@ -24,6 +31,8 @@ DigitalModeCommands::DigitalModeCommands(TAdm& adm, TfmEditNewQso& window, Stati
         modules->setObjectName(QStringLiteral("Modules1"));
     }
     modules->addAction(&MMVari1);
+    if (station_)
+        connect(&station_->Panel(), &TfmOmniRig::RigStateChanged, this, &DigitalModeCommands::RigRefreshed);
 }
 
 DigitalModeCommands::~DigitalModeCommands() {
@@ -75,6 +84,18 @@ void DigitalModeCommands::FrequencyChanged(int hz) {
     main_.FrequencyChanged(hz);
 }
 
+void DigitalModeCommands::RigRefreshed() {
+    if (!window_ || !station_)
+        return;
+    const TfmOmniRig& rig = station_->Panel();
+    const bool showIcom =
+        main_.FormStorage1().ReadValue(QStringLiteral("TfmOmniRig"), QStringLiteral("ShowICOM"), false).toBool();
+    window_->RigRefreshed(adm_.RigFrequency, adm_.RigMode,
+                          FrequencyController::WaterfallLsb(adm_.RigFrequency, adm_.RigMode,
+                                                            rig.cb_DIG_LSB.isChecked(),
+                                                            rig.cbDIG_mode_in_YAESU.isChecked(), showIcom));
+}
+
 void DigitalModeCommands::SetLogFrequency(int hundredHz, int) {
     adm_.LogFrequency = hundredHz;
 }
@@ -108,6 +129,48 @@ void DigitalModeCommands::RefreshRig() {
 void DigitalModeCommands::SetIcomPower(int power) {
     if (station_)
         station_->Panel().SetIcomPower(power);
+}
+
+void DigitalModeCommands::SetCivAddress(const QString& hex) {
+    main_.FormStorage1().SaveValue(QStringLiteral("TfmOmniRig"), QStringLiteral("RigID"), hex);
+}
+
+void DigitalModeCommands::LptPttOff() {
+    if (station_)
+        station_->Ptt().LptPttOff();
+}
+
+void DigitalModeCommands::TrcvrCat() {
+    if (station_)
+        station_->TRCVR_CAT.trigger();
+}
+
+QString DigitalModeCommands::MainTimeText() const {
+    return main_.NewQSOPanel ? main_.NewQSOPanel->mTime.text() : QString();
+}
+
+QStringList DigitalModeCommands::LastQsoLines() const {
+    return main_.FLastQsoLines;
+}
+
+void DigitalModeCommands::RefreshWeather() {
+    auto* windows = main_.findChild<AuxiliaryWindows*>();
+    if (!windows)
+        return;
+    if (TfmAccuWeather* weather = windows->Weather())
+        weather->GetForecast();
+    else
+        windows->AccuWeather1Click();
+}
+
+void DigitalModeCommands::AudioRecorderMessage(int wParam) {
+    // The recorder is an outside program: it hears the line on the outside-program socket when it runs.
+    if (messages_)
+        messages_->Broadcast("AudioRecorder__Message " + QByteArray::number(wParam));
+}
+
+OperatorDialogs* DigitalModeCommands::Dialogs() {
+    return &main_.Dialogs();
 }
 
 QColor DigitalModeCommands::WindowColor() const {
