@@ -85,7 +85,10 @@ ModeController::Shown ModeController::Apply(int activeTab) {
         shown.modeText = rigModeText_;
         shown.checkedCaption = rigModeText_;
         host_.SetEntryMode(rigModeText_);
-        engine_.SetChannelMode(activeTab, QStringLiteral("bpsk"));
+        // The engine answers every mode put with its mode event, which applies
+        // the mode again: put only a change, or the two would call each other for ever.
+        if (engine_.ChannelMode(activeTab) != QLatin1String("bpsk"))
+            engine_.SetChannelMode(activeTab, QStringLiteral("bpsk"));
         return shown;
     }
     const QString mode = engine_.ChannelMode(0);

@@ -15,6 +15,9 @@ struct SpeechState {
     // Synthesis output: the text being spoken and the words heard of it.
     QByteArray text;
     QStringList words;
+    // The library reads its voice files for every listing: once is enough.
+    QStringList voices;
+    bool voicesListed = false;
 };
 
 SpeechState& State() {
@@ -61,14 +64,18 @@ int SpeechEngine::CreateSpeech() {
 }
 
 QStringList SpeechEngine::GetEngines() const {
-    QStringList names;
     if (!ready_)
-        return names;
-    const espeak_VOICE** voices = espeak_ListVoices(nullptr);
-    for (int i = 0; voices && voices[i]; ++i)
-        if (voices[i]->name)
-            names << QString::fromUtf8(voices[i]->name);
-    return names;
+        return {};
+    SpeechState& state = State();
+    QMutexLocker lock(&state.mutex);
+    if (!state.voicesListed) {
+        state.voicesListed = true;
+        const espeak_VOICE** voices = espeak_ListVoices(nullptr);
+        for (int i = 0; voices && voices[i]; ++i)
+            if (voices[i]->name)
+                state.voices << QString::fromUtf8(voices[i]->name);
+    }
+    return state.voices;
 }
 
 bool SpeechEngine::SelectEngine(const QString& name) {
