@@ -36,6 +36,11 @@ DigitalModeCommands::DigitalModeCommands(TAdm& adm, TfmEditNewQso& window, Stati
 }
 
 DigitalModeCommands::~DigitalModeCommands() {
+    shuttingDown_ = true;
+    CloseWindow();
+}
+
+void DigitalModeCommands::CloseWindow() {
     // The window asks its host while it closes: it closes and goes first.
     if (window_)
         window_->close();
@@ -48,9 +53,11 @@ void DigitalModeCommands::MMVari1Click() {
         return;
     }
     EmptyQso();
-    modeAtOpening_ = EntryMode();
+    // Chosen again while the window is open, the entry shows the window's
+    // mode: the mode to give back at close stays the one from before.
     if (window_)
         return;
+    modeAtOpening_ = EntryMode();
     window_ = new TfmMMvari(CreateEngine(), *this, &main_);
     window_->setPalette(main_.palette());
     window_->StartEngine();
@@ -69,19 +76,20 @@ QString DigitalModeCommands::EntryMode() const {
 }
 
 void DigitalModeCommands::SetEntryMode(const QString& mode) {
-    if (!main_.NewQSOPanel)
+    if (shuttingDown_ || !main_.NewQSOPanel)
         return;
     main_.NewQSOPanel->SetMode(mode);
     main_.NewQSOPanel->Mode.setCurrentText(mode);
 }
 
 void DigitalModeCommands::EmptyQso() {
-    if (main_.NewQSOPanel)
+    if (!shuttingDown_ && main_.NewQSOPanel)
         main_.NewQSOPanel->EmptyQSO.trigger();
 }
 
 void DigitalModeCommands::FrequencyChanged(int hz) {
-    main_.FrequencyChanged(hz);
+    if (!shuttingDown_)
+        main_.FrequencyChanged(hz);
 }
 
 void DigitalModeCommands::RigRefreshed() {

@@ -29,6 +29,8 @@ public:
     QAction MMVari1; // "Digital modes"
 
     void MMVari1Click();
+    // At exit, while the main window still stands: the window stores its settings and goes.
+    void CloseWindow();
     // The open window, null while closed.
     TfmMMvari* Window() const { return window_; }
     // The engine a new window works over; the modem unless a test plugs in its own.
@@ -76,4 +78,6 @@ private:
     QPointer<TfmMMvari> window_;
     // The entry's mode when the window opened; it comes back at close.
     QString modeAtOpening_;
+    // The main window is going: nothing more is written into its panels.
+    bool shuttingDown_ = false;
 };
