@@ -104,8 +104,9 @@ void DigitalModeCommands::RigRefreshed() {
                                                             rig.cbDIG_mode_in_YAESU.isChecked(), showIcom));
 }
 
-void DigitalModeCommands::SetLogFrequency(int hundredHz, int) {
+void DigitalModeCommands::SetLogFrequency(int hundredHz, int tenHz) {
     adm_.LogFrequency = hundredHz;
+    adm_.LogFrequencyTenHz = tenHz;
 }
 
 bool DigitalModeCommands::CatActive() const {

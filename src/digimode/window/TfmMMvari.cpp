@@ -4,6 +4,7 @@
 #include "digimode/window/DigitalWindowHost.h"
 #include "digimode/window/EngineSettings.h"
 #include "digimode/window/FrequencyController.h"
+#include "digimode/window/MacroRowLayout.h"
 #include "digimode/window/ModeController.h"
 #include "digimode/window/SpeechEngine.h"
 #include "digimode/window/StatusPanels.h"
@@ -13,6 +14,8 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QMenuBar>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -66,7 +69,9 @@ TfmMMvari::TfmMMvari(std::unique_ptr<MmvariEngine> engine, DigitalWindowHost& ho
       mode_(std::make_unique<ModeController>(*engine_, host, *settings_)),
       frequency_(std::make_unique<FrequencyController>(*engine_, host, *settings_, XMMVView0.Picture())) {
     setObjectName(QStringLiteral("fmMMvari"));
-    setWindowFlag(Qt::Window);
+    // A window of its own on the task bar, with the system menu and minimise but no maximise.
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint);
     setAttribute(Qt::WA_DeleteOnClose);
     setMinimumWidth(590);
     BuildMenus();
@@ -657,11 +662,34 @@ void TfmMMvari::WaterfallRightClick(int wFreq) {
     XMMVView0PopupMenu.popup(QCursor::pos());
 }
 
+void TfmMMvari::AddMacroRow(QWidget& row) {
+    macroRows_.emplace_back(&row);
+    row.installEventFilter(this);
+}
+
+bool TfmMMvari::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Resize)
+        for (const QPointer<QWidget>& row : macroRows_)
+            if (row == watched)
+                MacroRowLayout::Arrange(*row);
+    return QMainWindow::eventFilter(watched, event);
+}
+
 void TfmMMvari::wheelEvent(QWheelEvent* event) {
     const QPoint pos = event->position().toPoint();
+    const int delta = event->angleDelta().y();
     const int top = Panel2.mapTo(this, QPoint(0, 0)).y();
     if (top + 20 < pos.y() && pos.y() < top + XMMVView0.height() + 40 && 0 < pos.x() && pos.x() < width())
-        frequency_->Wheel(event->angleDelta().y());
+        frequency_->Wheel(delta);
+    const int macroTop = MacroPanel.mapTo(this, QPoint(0, 0)).y();
+    auto* scroll = MacroPanel.findChild<QScrollArea*>();
+    if (scroll && !macroRows_.empty() && macroRows_.front() && !(event->buttons() & Qt::RightButton) &&
+        macroTop + 50 < pos.y() && pos.y() < macroTop + MacroPanel.height() + 40 && 0 < pos.x() &&
+        pos.x() < MacroPanel.width()) {
+        QScrollBar* bar = scroll->verticalScrollBar();
+        const int step = 5 * macroRows_.front()->height();
+        bar->setValue(bar->value() + (delta > 0 ? -step : step));
+    }
     event->accept();
 }
 
@@ -704,7 +732,7 @@ void TfmMMvari::RxCarrier(int channel, int hz) {
     if (channel < 0 || channel >= MmvariEngine::kChannels)
         return;
     if (channel == 0)
-        StatusBar.SetText(1, QStringLiteral("RX %1Hz").arg(hz));
+        StatusBar.SetText(1, QStringLiteral("Rx:%1 Hz").arg(double(hz), 0, 'f', 1));
     sinks_[channel]->RxCarrier(channel, hz);
 }
 

@@ -14,6 +14,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -23,6 +24,7 @@
 
 #include <array>
 #include <memory>
+#include <vector>
 
 class DigitalWindowHost;
 class EngineSettings;
@@ -79,6 +81,9 @@ public:
     QVBoxLayout& TxPlace() { return *txPlace_; }
     QVBoxLayout& MacroPlace() { return *macroPlace_; }
     QVBoxLayout& ContestPlace() { return *contestPlace_; }
+    // A row of macro buttons: its buttons share its width whenever it resizes;
+    // the wheel over the macro area scrolls by five rows of the first one.
+    void AddMacroRow(QWidget& row);
     // The window's own stored control properties ("Control.Property"); parts add theirs.
     QStringList StoredProperties;
 
@@ -146,6 +151,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     class PlainRxText;
@@ -195,6 +201,7 @@ private:
     QVBoxLayout* txPlace_ = nullptr;
     QVBoxLayout* macroPlace_ = nullptr;
     QVBoxLayout* contestPlace_ = nullptr;
+    std::vector<QPointer<QWidget>> macroRows_;
     // Voice1's Tag: speech is ready.
     bool speechReady_ = false;
     bool propertiesRestored_ = false;

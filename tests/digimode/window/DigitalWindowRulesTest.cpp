@@ -1,4 +1,5 @@
 #include "digimode/window/FrequencyController.h"
+#include "digimode/window/MacroRowLayout.h"
 #include "digimode/window/ModeController.h"
 #include "digimode/window/StatusPanels.h"
 #include "station/rig/OmniRigParams.h"
@@ -114,6 +115,40 @@ TEST(DigitalSignalFrequency, WheelStepsAndTheWaterfallSideBand) {
     // The Yaesu digital mode takes the side band from the frequency.
     EXPECT_TRUE(FrequencyController::WaterfallLsb(7000000, DIG_U, true, true, false));
     EXPECT_FALSE(FrequencyController::WaterfallLsb(14000000, DIG_L, true, true, false));
+}
+
+} // namespace
+
+namespace {
+
+// Rows of more than three buttons have a gap after the third and end at the
+// row's edge; shorter rows end 4 pixels before it.
+TEST(DigitalMacroRows, ButtonsShareTheRowWidth) {
+    struct Case {
+        int width;
+        int buttons;
+        std::vector<QRect> places;
+    };
+    const Case cases[] = {
+        {300, 3, {QRect(0, 0, 100, 21), QRect(100, 0, 100, 21), QRect(200, 0, 96, 21)}},
+        {100, 1, {QRect(0, 0, 96, 21)}},
+        {403, 4, {QRect(0, 0, 100, 21), QRect(100, 0, 100, 21), QRect(200, 0, 100, 21), QRect(304, 0, 99, 21)}},
+        {500, 5,
+         {QRect(0, 0, 100, 21), QRect(100, 0, 100, 21), QRect(200, 0, 100, 21), QRect(304, 0, 100, 21),
+          QRect(404, 0, 96, 21)}},
+        {300, 0, {}},
+        {0, 3, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.buttons);
+        const std::vector<QRect> places = MacroRowLayout::Place(c.width, 20, c.buttons);
+        EXPECT_EQ(places, c.places);
+        if (c.buttons > 3) {
+            EXPECT_EQ(places.back().right() + 1, c.width);
+        } else if (!places.empty()) {
+            EXPECT_EQ(places.back().right() + 1, c.width - 4);
+        }
+    }
 }
 
 } // namespace
