@@ -6,10 +6,15 @@
 #include <QPainter>
 #include <QStyleOptionFrame>
 
+#include <algorithm>
 #include <cmath>
 
 DigitalStatusBar::DigitalStatusBar(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("StatusBar"));
+    // The panels' widths are fixed: the text is a point smaller than the window's, as status bars are.
+    QFont small = font();
+    small.setPointSizeF(std::max(6.0, small.pointSizeF() - 1));
+    setFont(small);
     const double scale = logicalDpiX() / 96.0;
     for (int k = 0; k < StatusPanels::kCount; ++k)
         widths_[k] = static_cast<int>(std::nearbyint(StatusPanels::kWidths[k] * scale));
@@ -59,7 +64,7 @@ void DigitalStatusBar::paintEvent(QPaintEvent*) {
         const bool centred = k == 0 || k == 3 || k == 4 || k == 5 || k == 7;
         const QRect textRect = panel.adjusted(3, 2, -3, -2);
         if (painted)
-            p.drawText(textRect, Qt::AlignLeft | Qt::AlignTop, texts_[k]);
+            p.drawText(panel.adjusted(2, 2, 0, 0), Qt::AlignLeft | Qt::AlignTop, texts_[k]);
         else
             p.drawText(textRect, (centred ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter, texts_[k]);
     }

@@ -277,7 +277,7 @@ void TfmMMvari::BuildLayout() {
     column->addWidget(&MacroPanel);
     column->addWidget(&StatusBar);
     setCentralWidget(central);
-    resize(800, 640);
+    resize(std::max(900, Panel5.sizeHint().width()), 680);
 }
 
 void TfmMMvari::BuildModeMenu() {
