@@ -1,20 +1,27 @@
 #include "app/DigitalModeCommands.h"
 
+#include "app/AuxiliaryWindows.h"
 #include "app/NewQsoPanel.h"
 #include "app/TfmEditNewQso.h"
 #include "data/TAdm.h"
+#include "cluster/weather/TfmAccuWeather.h"
 #include "digimode/MmvariModem.h"
+#include "digimode/window/FrequencyController.h"
+#include "platform/OutsideMessageServer.h"
 #include "digimode/window/TfmMMvari.h"
 #include "logbook/grid/LogGridView.h"
 #include "station/StationModule.h"
 #include "station/rig/OmniRigParams.h"
 #include "station/rig/TfmOmniRig.h"
+#include "widgets/OperatorDialogs.h"
 
 #include <QMenu>
 #include <QMenuBar>
 
-DigitalModeCommands::DigitalModeCommands(TAdm& adm, TfmEditNewQso& window, StationModule* station)
-    : QObject(&window), MMVari1(QStringLiteral("Digital modes")), adm_(adm), main_(window), station_(station) {
+DigitalModeCommands::DigitalModeCommands(TAdm& adm, TfmEditNewQso& window, StationModule* station,
+                                         OutsideMessageServer* messages)
+    : QObject(&window), MMVari1(QStringLiteral("Digital modes")), adm_(adm), messages_(messages), main_(window),
+      station_(station) {
     MMVari1.setObjectName(QStringLiteral("MMVari1"));
     CreateEngine = [] { return std::make_unique<MmvariModem>(); };
     connect(&MMVari1, &QAction::triggered, this, &DigitalModeCommands::MMVari1Click);
@@ -24,9 +31,16 @@ DigitalModeCommands::DigitalModeCommands(TAdm& adm, TfmEditNewQso& window, Stati
         modules->setObjectName(QStringLiteral("Modules1"));
     }
     modules->addAction(&MMVari1);
+    if (station_)
+        connect(&station_->Panel(), &TfmOmniRig::RigStateChanged, this, &DigitalModeCommands::RigRefreshed);
 }
 
 DigitalModeCommands::~DigitalModeCommands() {
+    shuttingDown_ = true;
+    CloseWindow();
+}
+
+void DigitalModeCommands::CloseWindow() {
     // The window asks its host while it closes: it closes and goes first.
     if (window_)
         window_->close();
@@ -39,9 +53,11 @@ void DigitalModeCommands::MMVari1Click() {
         return;
     }
     EmptyQso();
-    modeAtOpening_ = EntryMode();
+    // Chosen again while the window is open, the entry shows the window's
+    // mode: the mode to give back at close stays the one from before.
     if (window_)
         return;
+    modeAtOpening_ = EntryMode();
     window_ = new TfmMMvari(CreateEngine(), *this, &main_);
     window_->setPalette(main_.palette());
     window_->StartEngine();
@@ -60,23 +76,37 @@ QString DigitalModeCommands::EntryMode() const {
 }
 
 void DigitalModeCommands::SetEntryMode(const QString& mode) {
-    if (!main_.NewQSOPanel)
+    if (shuttingDown_ || !main_.NewQSOPanel)
         return;
     main_.NewQSOPanel->SetMode(mode);
     main_.NewQSOPanel->Mode.setCurrentText(mode);
 }
 
 void DigitalModeCommands::EmptyQso() {
-    if (main_.NewQSOPanel)
+    if (!shuttingDown_ && main_.NewQSOPanel)
         main_.NewQSOPanel->EmptyQSO.trigger();
 }
 
 void DigitalModeCommands::FrequencyChanged(int hz) {
-    main_.FrequencyChanged(hz);
+    if (!shuttingDown_)
+        main_.FrequencyChanged(hz);
 }
 
-void DigitalModeCommands::SetLogFrequency(int hundredHz, int) {
+void DigitalModeCommands::RigRefreshed() {
+    if (!window_ || !station_)
+        return;
+    const TfmOmniRig& rig = station_->Panel();
+    const bool showIcom =
+        main_.FormStorage1().ReadValue(QStringLiteral("TfmOmniRig"), QStringLiteral("ShowICOM"), false).toBool();
+    window_->RigRefreshed(adm_.RigFrequency, adm_.RigMode,
+                          FrequencyController::WaterfallLsb(adm_.RigFrequency, adm_.RigMode,
+                                                            rig.cb_DIG_LSB.isChecked(),
+                                                            rig.cbDIG_mode_in_YAESU.isChecked(), showIcom));
+}
+
+void DigitalModeCommands::SetLogFrequency(int hundredHz, int tenHz) {
     adm_.LogFrequency = hundredHz;
+    adm_.LogFrequencyTenHz = tenHz;
 }
 
 bool DigitalModeCommands::CatActive() const {
@@ -108,6 +138,48 @@ void DigitalModeCommands::RefreshRig() {
 void DigitalModeCommands::SetIcomPower(int power) {
     if (station_)
         station_->Panel().SetIcomPower(power);
+}
+
+void DigitalModeCommands::SetCivAddress(const QString& hex) {
+    main_.FormStorage1().SaveValue(QStringLiteral("TfmOmniRig"), QStringLiteral("RigID"), hex);
+}
+
+void DigitalModeCommands::LptPttOff() {
+    if (station_)
+        station_->Ptt().LptPttOff();
+}
+
+void DigitalModeCommands::TrcvrCat() {
+    if (station_)
+        station_->TRCVR_CAT.trigger();
+}
+
+QString DigitalModeCommands::MainTimeText() const {
+    return main_.NewQSOPanel ? main_.NewQSOPanel->mTime.text() : QString();
+}
+
+QStringList DigitalModeCommands::LastQsoLines() const {
+    return main_.FLastQsoLines;
+}
+
+void DigitalModeCommands::RefreshWeather() {
+    auto* windows = main_.findChild<AuxiliaryWindows*>();
+    if (!windows)
+        return;
+    if (TfmAccuWeather* weather = windows->Weather())
+        weather->GetForecast();
+    else
+        windows->AccuWeather1Click();
+}
+
+void DigitalModeCommands::AudioRecorderMessage(int wParam) {
+    // The recorder is an outside program: it hears the line on the outside-program socket when it runs.
+    if (messages_)
+        messages_->Broadcast("AudioRecorder__Message " + QByteArray::number(wParam));
+}
+
+OperatorDialogs* DigitalModeCommands::Dialogs() {
+    return &main_.Dialogs();
 }
 
 QColor DigitalModeCommands::WindowColor() const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "digimode/window/DigitalWindowHost.h"
+#include "digimode/window/SpeechEngine.h"
 #include "digimode/window/TfmMMvari.h"
 
 #include <QAction>
@@ -11,6 +12,7 @@
 #include <memory>
 
 class MmvariEngine;
+class OutsideMessageServer;
 class StationModule;
 class TAdm;
 class TfmEditNewQso;
@@ -21,12 +23,14 @@ class TfmEditNewQso;
 class DigitalModeCommands : public QObject, public DigitalWindowHost {
     Q_OBJECT
 public:
-    DigitalModeCommands(TAdm& adm, TfmEditNewQso& window, StationModule* station);
+    DigitalModeCommands(TAdm& adm, TfmEditNewQso& window, StationModule* station, OutsideMessageServer* messages);
     ~DigitalModeCommands() override;
 
     QAction MMVari1; // "Digital modes"
 
     void MMVari1Click();
+    // At exit, while the main window still stands: the window stores its settings and goes.
+    void CloseWindow();
     // The open window, null while closed.
     TfmMMvari* Window() const { return window_; }
     // The engine a new window works over; the modem unless a test plugs in its own.
@@ -47,6 +51,15 @@ public:
     void SetRigFrequency(int hz) override;
     void RefreshRig() override;
     void SetIcomPower(int power) override;
+    void SetCivAddress(const QString& hex) override;
+    void LptPttOff() override;
+    void TrcvrCat() override;
+    QString MainTimeText() const override;
+    QStringList LastQsoLines() const override;
+    void RefreshWeather() override;
+    void AudioRecorderMessage(int wParam) override;
+    OperatorDialogs* Dialogs() override;
+    SpeechEngine& Speech() override { return speech_; }
     QColor WindowColor() const override;
     QColor GridColor() const override;
     QColor GridFontColor() const override;
@@ -54,10 +67,17 @@ public:
     void WindowClosed() override;
 
 private:
+    // The rig panel read the rig: the waterfall follows its dial and side band.
+    void RigRefreshed();
+
     TAdm& adm_;
+    OutsideMessageServer* messages_;
+    SpeechEngine speech_;
     TfmEditNewQso& main_;
     StationModule* station_;
     QPointer<TfmMMvari> window_;
     // The entry's mode when the window opened; it comes back at close.
     QString modeAtOpening_;
+    // The main window is going: nothing more is written into its panels.
+    bool shuttingDown_ = false;
 };

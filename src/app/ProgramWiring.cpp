@@ -131,7 +131,7 @@ void ProgramWiring::Connect(TfmEditNewQso& window, TfmProgress& progress) {
     new SpotLookupCommands(adm_, window, clusterSpots_->Spots(), window.findChild<WebClusterCommands*>(), statistic);
     contest_ = new ContestCommands(adm_, window, station_.get());
     contest_->PlugIntoDesktop(*desktop_);
-    new DigitalModeCommands(adm_, window, station_.get());
+    digital_ = new DigitalModeCommands(adm_, window, station_.get(), &desktop_->Messages());
     ConnectEntryHelpers();
     AddReportSteps();
     modules_.Initialize(steps_);
@@ -141,6 +141,8 @@ void ProgramWiring::Connect(TfmEditNewQso& window, TfmProgress& progress) {
 void ProgramWiring::AboutToShutdown() {
     if (contest_)
         contest_->CloseContestWindow();
+    if (digital_)
+        digital_->CloseWindow();
     modules_.AboutToShutdown();
 }
 

@@ -2,6 +2,7 @@
 
 #include "data/settings/TIni.h"
 #include "digimode/window/DigitalWindowHost.h"
+#include "digimode/window/SpeechEngine.h"
 #include "widgets/FormStorage.h"
 
 #include <QStringList>
@@ -26,6 +27,10 @@ public:
     int rigMode = 0;
     bool digInYaesu = false;
     QList<int> tunedTo;
+    SpeechEngine speech{SpeechEngine::Output::Synthesis};
+    QList<int> recorderMessages;
+    QList<int> icomPowers;
+    int lptOff = 0;
     int opened = 0;
     int closed = 0;
 
@@ -46,6 +51,10 @@ public:
     int RigMode() const override { return rigMode; }
     bool DigModeInYaesu() const override { return digInYaesu; }
     void SetRigFrequency(int hz) override { tunedTo << hz; }
+    void SetIcomPower(int power) override { icomPowers << power; }
+    void LptPttOff() override { ++lptOff; }
+    void AudioRecorderMessage(int wParam) override { recorderMessages << wParam; }
+    SpeechEngine& Speech() override { return speech; }
     void WindowOpened() override { ++opened; }
     void WindowClosed() override { ++closed; }
 };
