@@ -62,7 +62,9 @@ TEST_F(WaterfallSetup, CancelRestoresTheStoredPaletteOkKeepsTheSliders)
 {
     for (const bool ok : {false, true}) {
         view.Picture().Palette.SetDefault();
-        TfmMMVariWaterfal* dialog = TfmMMVariWaterfal::ShowWaterfallSetup(view, mainIni, nullptr);
+        TfmMMVariWaterfal* dialog = TfmMMVariWaterfal::ShowWaterfallSetup(
+            view, [this](WaterfallPalette& palette) { WaterfallPaletteStore::LoadLastPalette(mainIni, palette); },
+            nullptr);
         QPointer<TfmMMVariWaterfal> alive(dialog);
         EXPECT_EQ(dialog->RxSlider[2].value(), 134);
         dialog->RxSlider[2].setValue(99);

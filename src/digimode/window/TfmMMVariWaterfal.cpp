@@ -2,7 +2,6 @@
 
 #include "digimode/TXMMVView.h"
 #include "digimode/WaterfallPalette.h"
-#include "digimode/window/WaterfallPaletteStore.h"
 #include "widgets/ColorRef.h"
 
 #include <QColorDialog>
@@ -71,15 +70,17 @@ TfmMMVariWaterfal::TfmMMVariWaterfal(TXMMVView& view, QWidget* parent) : QDialog
     ShowNoiseLabel();
 }
 
-TfmMMVariWaterfal* TfmMMVariWaterfal::ShowWaterfallSetup(TXMMVView& view, const TIni& mainIni, QWidget* parent)
+TfmMMVariWaterfal* TfmMMVariWaterfal::ShowWaterfallSetup(TXMMVView& view,
+                                                         std::function<void(WaterfallPalette&)> loadLastPalette,
+                                                         QWidget* parent)
 {
     auto* dialog = new TfmMMVariWaterfal(view, parent);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setWindowModality(Qt::WindowModal);
-    connect(dialog, &QDialog::finished, &view, [&view, &mainIni](int result) {
+    connect(dialog, &QDialog::finished, &view, [&view, loadLastPalette](int result) {
         if (result == QDialog::Accepted)
             return;
-        WaterfallPaletteStore::LoadLastPalette(mainIni, view.Picture().Palette);
+        loadLastPalette(view.Picture().Palette);
         view.ResetView();
     });
     dialog->open();

@@ -7,10 +7,11 @@
 #include <QSlider>
 
 #include <array>
+#include <functional>
 
 class QColorDialog;
-class TIni;
 class TXMMVView;
+class WaterfallPalette;
 
 // "Setup Waterfall": six level sliders and seven colours of the waterfall's
 // palette, changed on the running waterfall as the sliders move (a right
@@ -22,8 +23,11 @@ public:
 
     // Opens the dialog over the waterfall, window-modal, and returns at once.
     // Anything but OK puts back the palette stored in the settings file (the
-    // one saved at the last close); the noise level stays as set.
-    static TfmMMVariWaterfal* ShowWaterfallSetup(TXMMVView& view, const TIni& mainIni, QWidget* parent);
+    // one saved at the last close) through loadLastPalette; the noise level
+    // stays as set.
+    static TfmMMVariWaterfal* ShowWaterfallSetup(TXMMVView& view,
+                                                 std::function<void(WaterfallPalette&)> loadLastPalette,
+                                                 QWidget* parent);
 
     static constexpr int kSliders = 7;
     QGroupBox GroupBox7{QStringLiteral("WaterFall")};
