@@ -75,6 +75,11 @@ void DigitalModeCommands::FrequencyChanged(int hz) {
     main_.FrequencyChanged(hz);
 }
 
+void DigitalModeCommands::SetBand(const QString& band) {
+    if (main_.NewQSOPanel)
+        main_.NewQSOPanel->Band.setCurrentText(band);
+}
+
 void DigitalModeCommands::SetLogFrequency(int hundredHz, int) {
     adm_.LogFrequency = hundredHz;
 }

@@ -8,7 +8,8 @@
 #include "digimode/window/TFrequencyDisplay.h"
 #include "digimode/window/TfmDrawWave.h"
 #include "digimode/window/TfmMMVariWaterfal.h"
-#include "digimode/window/WaterfallPaletteStore.h"
+#include "digimode/window/EngineSettings.h"
+#include "widgets/FormStorage.h"
 
 #include <QColorDialog>
 #include <QSignalSpy>
@@ -27,6 +28,8 @@ class WaterfallSetup : public ::testing::Test {
 protected:
     TestEnvironment env;
     TIni mainIni;
+    FormStorage storage;
+    EngineSettings settings{storage, mainIni};
     TXMMVView view;
     WaterfallPalette saved;
 
@@ -35,7 +38,10 @@ protected:
         saved.WaterLevel = {5, 50, 100, 150, 200, 250};
         saved.WaterColor[1] = 0x123456;
         saved.WaterColor[9] = 0x00FF00;
-        WaterfallPaletteStore::SavePalette(mainIni, saved);
+        for (int i = 0; i < 6; ++i)
+            mainIni.WriteInteger(QStringLiteral("fmMMvari"), QStringLiteral("SwWaterLevel%1").arg(i), saved.WaterLevel[size_t(i)]);
+        for (const int i : {1, 6, 7, 8, 9, 10, 11})
+            mainIni.WriteInteger(QStringLiteral("fmMMvari"), QStringLiteral("ColorWater%1").arg(i), saved.WaterColor[size_t(i)]);
     }
 };
 
@@ -50,10 +56,8 @@ TEST_F(WaterfallSetup, DefaultPaletteAndTheStoredOne)
     for (const auto& c : colours)
         EXPECT_EQ(palette.WaterColor[size_t(c[0])], c[1]) << c[0];
 
-    WaterfallPaletteStore::LoadLastPalette(mainIni, palette);
+    settings.RestorePalette(palette);
     EXPECT_TRUE(SamePalette(palette, saved));
-    EXPECT_EQ(mainIni.ReadInteger(QStringLiteral("fmMMvari"), QStringLiteral("SwWaterLevel3"), 0), 150);
-    EXPECT_EQ(mainIni.ReadInteger(QStringLiteral("fmMMvari"), QStringLiteral("ColorWater1"), 0), 0x123456);
 }
 
 // Cancel puts back the palette of the settings file, even after the default
@@ -63,8 +67,7 @@ TEST_F(WaterfallSetup, CancelRestoresTheStoredPaletteOkKeepsTheSliders)
     for (const bool ok : {false, true}) {
         view.Picture().Palette.SetDefault();
         TfmMMVariWaterfal* dialog = TfmMMVariWaterfal::ShowWaterfallSetup(
-            view, [this](WaterfallPalette& palette) { WaterfallPaletteStore::LoadLastPalette(mainIni, palette); },
-            nullptr);
+            view, [this](WaterfallPalette& palette) { settings.RestorePalette(palette); }, nullptr);
         QPointer<TfmMMVariWaterfal> alive(dialog);
         EXPECT_EQ(dialog->RxSlider[2].value(), 134);
         dialog->RxSlider[2].setValue(99);

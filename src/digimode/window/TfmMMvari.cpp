@@ -2,6 +2,8 @@
 
 #include "digimode/window/DigitalWindowHost.h"
 #include "digimode/window/EngineSettings.h"
+#include "digimode/window/ReceiveSide.h"
+#include "digimode/window/WaterfallSide.h"
 
 #include <QCloseEvent>
 #include <QHBoxLayout>
@@ -40,6 +42,9 @@ TfmMMvari::TfmMMvari(std::unique_ptr<MmvariEngine> engine, DigitalWindowHost& ho
         sinks_[ch] = plain_[ch].get();
     }
     BindEngine();
+    // The window's parts; the window owns them.
+    new ReceiveSide(*this);
+    new WaterfallSide(*this);
 }
 
 TfmMMvari::~TfmMMvari() = default;
