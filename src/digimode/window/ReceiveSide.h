@@ -4,6 +4,7 @@
 #include "digimode/window/ReceiveTextRouter.h"
 #include "digimode/window/RxPanes.h"
 #include "digimode/window/RxTextSink.h"
+#include "digimode/window/TfmMultiMode.h"
 
 #include <QAction>
 #include <QMenu>
@@ -12,7 +13,6 @@
 
 class RxTextView;
 class TfmMMvari;
-class TfmMultiMode;
 
 // The receive side of the digital-mode window: every channel's characters
 // through the receive queue into the tab windows or the twelve-channel window,

@@ -26,8 +26,7 @@ void RxTextView::AppendText(const QString& text, const QColor& colour)
     cursor.insertText(text, format);
     if (blockCount() > kMaxLines) {
         QTextCursor cut(document());
-        cut.movePosition(QTextCursor::Start);
-        cut.movePosition(QTextCursor::NextBlock, QTextCursor::KeepAnchor, blockCount() - kCutLines);
+        cut.setPosition(document()->findBlockByNumber(blockCount() - kCutLines).position(), QTextCursor::KeepAnchor);
         cut.removeSelectedText();
     }
     QScrollBar* bar = verticalScrollBar();
