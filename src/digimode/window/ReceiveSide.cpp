@@ -107,13 +107,8 @@ void ReceiveSide::RxChar(int channel, const QString& strChar, int)
     router_.MMVARIRxChar(channel, strChar);
 }
 
-void ReceiveSide::RxCarrier(int channel, int hz)
+void ReceiveSide::RxCarrier(int channel, int)
 {
-    if (channel == 0) {
-        window_.StatusPanel[1]->setText(QStringLiteral("Rx:") + QString::asprintf("%04.1f", double(hz)) +
-                                        QStringLiteral(" Hz"));
-        return;
-    }
     // Each of the twelve channels stays inside its slot while AFC follows.
     if (!router_.MultiModeOn() || channel <= 0 || channel > MultiModePlan::kChannels)
         return;
@@ -140,11 +135,14 @@ void ReceiveSide::ShowMultiModeWindow(bool on)
                                 panes_.TextColour, rxWindows_[0]->font());
         connect(multiMode_, &TfmMultiMode::RowDoubleClicked, this, &ReceiveSide::TakeMultiModeChannel);
         panes_.MultiMode = multiMode_;
+        window_.Host().Storage().RestoreGeometry(*multiMode_);
     }
-    if (on)
+    if (on) {
         multiMode_->show();
-    else
+    } else {
+        window_.Host().Storage().SaveGeometry(*multiMode_);
         multiMode_->hide();
+    }
 }
 
 void ReceiveSide::ShowMultiMode()
@@ -183,6 +181,7 @@ void ReceiveSide::CloseMultiMode()
     router_.SetMultiMode(false);
     ShowMultiModeAction.setChecked(false);
     if (multiMode_) {
+        window_.Host().Storage().SaveGeometry(*multiMode_);
         multiMode_->hide();
         multiMode_->deleteLater();
         multiMode_ = nullptr;

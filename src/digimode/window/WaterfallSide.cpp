@@ -8,6 +8,7 @@
 #include "digimode/window/TfmDrawWave.h"
 #include "digimode/window/TfmMMVariWaterfal.h"
 #include "digimode/window/TfmMMvari.h"
+#include "widgets/FormStorage.h"
 
 WaterfallSide::WaterfallSide(TfmMMvari& window)
     : QObject(&window), window_(window), frequencyDisplay_(std::make_unique<TFrequencyDisplay>(&window))
@@ -44,6 +45,7 @@ WaterfallSide::WaterfallSide(TfmMMvari& window)
         window_.XMMVView0.ResetView();
     });
     connect(&window_, &TfmMMvari::Closed, this, &WaterfallSide::Closing);
+    window_.Host().Storage().RestoreGeometry(*frequencyDisplay_);
     connect(frequencyDisplay_.get(), &TFrequencyDisplay::BandChosen, this,
             [this](const QString& band) { window_.Host().SetBand(band); });
 }
@@ -58,14 +60,19 @@ void WaterfallSide::SetDefaultPalette()
 
 TfmMMVariWaterfal* WaterfallSide::ShowWaterfallSetup()
 {
-    const EngineSettings settings(window_.Host().Storage(), window_.Host().MainIni());
-    return TfmMMVariWaterfal::ShowWaterfallSetup(
+    FormStorage& storage = window_.Host().Storage();
+    const EngineSettings settings(storage, window_.Host().MainIni());
+    TfmMMVariWaterfal* dialog = TfmMMVariWaterfal::ShowWaterfallSetup(
         window_.XMMVView0, [settings](WaterfallPalette& palette) { settings.RestorePalette(palette); }, &window_);
+    storage.RestoreGeometry(*dialog);
+    connect(dialog, &QDialog::finished, this, [&storage, dialog] { storage.SaveGeometry(*dialog); });
+    return dialog;
 }
 
 void WaterfallSide::ShowFreqMonitor()
 {
     if (frequencyDisplay_->isVisible()) {
+        window_.Host().Storage().SaveGeometry(*frequencyDisplay_);
         frequencyDisplay_->close();
         return;
     }
@@ -85,6 +92,8 @@ void WaterfallSide::ShowKeyingWave()
 
 void WaterfallSide::Closing()
 {
+    if (frequencyDisplay_->isVisible())
+        window_.Host().Storage().SaveGeometry(*frequencyDisplay_);
     frequencyDisplay_->hide();
     frequencyDisplay_->close();
     if (drawWave_) {
