@@ -11,7 +11,9 @@
 #include "widgets/FormStorage.h"
 
 #include <QFile>
+#include <QLabel>
 #include <QLayout>
+#include <QVBoxLayout>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QTabBar>
@@ -41,10 +43,23 @@ void ReceiveSide::ReplaceRxWindows()
     // The tabs get receive windows that follow the receive rules.
     for (int n = 0; n < TfmMMvari::kRxWindows; ++n) {
         QPlainTextEdit* plain = window_.RxWindow[size_t(n)];
-        auto* view = new RxTextView(plain->parentWidget());
+        QWidget* sheet = plain->parentWidget();
+        // A sub-channel's sheet shows its mode and speed under the text.
+        auto* place = new QWidget(sheet);
+        auto* column = new QVBoxLayout(place);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(0);
+        auto* view = new RxTextView(place);
         view->setObjectName(plain->objectName());
         view->setFont(plain->font());
-        const std::unique_ptr<QLayoutItem> replaced(plain->parentWidget()->layout()->replaceWidget(plain, view));
+        column->addWidget(view, 1);
+        if (n > 0) {
+            auto* label = new QLabel(place);
+            label->setObjectName(QStringLiteral("ChannelsLabel%1").arg(n));
+            column->addWidget(label);
+            ChannelsLabel[size_t(n)] = label;
+        }
+        const std::unique_ptr<QLayoutItem> replaced(sheet->layout()->replaceWidget(plain, place));
         plain->deleteLater();
         window_.RxWindow[size_t(n)] = view;
         panes_.Tabs[size_t(n)] = view;
@@ -87,6 +102,10 @@ void ReceiveSide::BindWindows()
     window_.ToolBar1.addAction(&ShowMultiModeAction);
 
     ShowHideChannelsAction.setObjectName(QStringLiteral("ShowHideChannels"));
+    MmvariEngine& engine = window_.Engine();
+    connect(&engine, &MmvariEngine::OnMode, this, [this](int channel) { UpdateChannelLabel(channel); });
+    connect(&engine, &MmvariEngine::OnSpeed, this, [this](int channel) { UpdateChannelLabel(channel); });
+    connect(&window_.PageControl, &QTabWidget::currentChanged, this, &ReceiveSide::UpdateChannelLabel);
     connect(&window_.XMMVView0, &TXMMVView::OnRMouseDown, this, [this](int freq) { clickFreq_ = freq; });
     connect(&ShowHideChannelsAction, &QAction::triggered, this, [this] { ShowHideChannels(clickFreq_); });
 
@@ -100,6 +119,17 @@ void ReceiveSide::BindWindows()
     tabs->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(tabs, &QWidget::customContextMenuRequested, this,
             [this, tabs](const QPoint& pos) { CloseChanelPopupMenu.popup(tabs->mapToGlobal(pos)); });
+}
+
+void ReceiveSide::UpdateChannelLabel(int n)
+{
+    if (n < 1 || n >= TfmMMvari::kRxWindows)
+        return;
+    const MmvariEngine& engine = window_.Engine();
+    if (engine.ChannelActive(n) != 1)
+        return;
+    ChannelsLabel[size_t(n)]->setText(QStringLiteral("RX(%1) ").arg(n) + engine.ChannelMode(n) + ' ' +
+                                      QString::number(engine.ChannelSpeed(n)));
 }
 
 void ReceiveSide::RxChar(int channel, const QString& strChar, int)

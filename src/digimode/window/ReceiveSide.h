@@ -11,6 +11,7 @@
 #include <QObject>
 #include <QPointer>
 
+class QLabel;
 class RxTextView;
 class TfmMMvari;
 
@@ -47,11 +48,14 @@ public:
     void OpenReceiveLog();
     // The twelve-channel window's double click: channel p becomes channel 0.
     void TakeMultiModeChannel(int p);
+    // "RX(n) mode speed" under sub-channel n's window while it is on.
+    void UpdateChannelLabel(int n);
 
     QAction ShowMultiModeAction{QStringLiteral("Show MultiMode")};
     QAction ClearRXwindowAction{QStringLiteral("Clear RX window")};
     QAction OpenRxLogAction{QStringLiteral("Open receive log")};
     QAction ShowHideChannelsAction{QStringLiteral("Show / Hide  RX channels")};
+    std::array<QLabel*, 9> ChannelsLabel{};
     QMenu CloseChanelPopupMenu;
     QAction HideChannelAction{QStringLiteral("Hide Channel")};
     QAction HideallChanelsAction{QStringLiteral("Hide all Chanels")};

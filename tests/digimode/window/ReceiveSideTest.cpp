@@ -123,6 +123,8 @@ TEST_F(DigitalWindowParts, SubChannelFromTheWaterfallHoldsItsTextWhileSelected)
     ASSERT_EQ(engine->ChannelActive(1), 1);
     EXPECT_EQ(engine->ChannelRxCarrier(1), 1200);
     EXPECT_EQ(window->PageControl.currentIndex(), 1);
+    engine->SetChannelSpeed(1, 62.5);
+    QTRY_COMPARE(receive.ChannelsLabel[1]->text(), QStringLiteral("RX(1) ") + engine->ChannelMode(0) + " 62.5");
     QApplication::setActiveWindow(window);
     window->RxWindow[1]->setFocus();
     QTRY_VERIFY(window->RxWindow[1]->hasFocus());
