@@ -104,6 +104,11 @@ void DigitalModeCommands::RigRefreshed() {
                                                             rig.cbDIG_mode_in_YAESU.isChecked(), showIcom));
 }
 
+void DigitalModeCommands::SetBand(const QString& band) {
+    if (main_.NewQSOPanel)
+        main_.NewQSOPanel->Band.setCurrentText(band);
+}
+
 void DigitalModeCommands::SetLogFrequency(int hundredHz, int tenHz) {
     adm_.LogFrequency = hundredHz;
     adm_.LogFrequencyTenHz = tenHz;

@@ -44,6 +44,7 @@ public:
     void EmptyQso() override;
     void FrequencyChanged(int hz) override;
     void SetLogFrequency(int hundredHz, int tenHz) override;
+    void SetBand(const QString& band) override;
     bool CatActive() const override;
     int RigFrequency() const override;
     int RigMode() const override;

@@ -31,6 +31,8 @@ public:
     virtual void FrequencyChanged(int /*hz*/) {}
     // The frequency the log takes, in 100 Hz and in 10 Hz.
     virtual void SetLogFrequency(int /*hundredHz*/, int /*tenHz*/) {}
+    // The band (MHz text, "14") into the entry panel's band field.
+    virtual void SetBand(const QString& /*band*/) {}
 
     // --- Rig ---------------------------------------------------------------------
     virtual bool CatActive() const { return false; }

@@ -9,6 +9,8 @@
 #include "digimode/window/SpeechEngine.h"
 #include "digimode/window/StatusPanels.h"
 #include "widgets/FormStorage.h"
+#include "digimode/window/ReceiveSide.h"
+#include "digimode/window/WaterfallSide.h"
 
 #include <QCloseEvent>
 #include <QHBoxLayout>
@@ -102,6 +104,9 @@ TfmMMvari::TfmMMvari(std::unique_ptr<MmvariEngine> engine, DigitalWindowHost& ho
                         QStringLiteral("Speakreceivedtext1.Checked"),
                         QStringLiteral("SpeakVisible.Checked"),
                         QStringLiteral("RxSpinEdit1.Value")};
+    // The window's parts; the window owns them.
+    new ReceiveSide(*this);
+    new WaterfallSide(*this);
 }
 
 TfmMMvari::~TfmMMvari() = default;
