@@ -14,7 +14,8 @@
 #include <QMenuBar>
 
 DigitalModeCommands::DigitalModeCommands(TAdm& adm, TfmEditNewQso& window, StationModule* station)
-    : QObject(&window), MMVari1(QStringLiteral("Digital modes")), adm_(adm), main_(window), station_(station) {
+    : QObject(&window), MMVari1(QStringLiteral("Digital modes")), adm_(adm), main_(window), station_(station),
+      entryFields_(adm, window) {
     MMVari1.setObjectName(QStringLiteral("MMVari1"));
     CreateEngine = [] { return std::make_unique<MmvariModem>(); };
     connect(&MMVari1, &QAction::triggered, this, &DigitalModeCommands::MMVari1Click);
@@ -131,4 +132,24 @@ void DigitalModeCommands::WindowClosed() {
     SetEntryMode(QStringLiteral("?"));
     SetEntryMode(modeAtOpening_);
     EmptyQso();
+}
+
+void DigitalModeCommands::SplitOff() {
+    if (station_)
+        station_->Panel().SplitOff();
+}
+
+void DigitalModeCommands::SetSplit(double offsetKHz) {
+    if (station_)
+        station_->Panel().SetSplit(offsetKHz);
+}
+
+void DigitalModeCommands::SendRigCommand(const QByteArray& command) {
+    if (station_ && adm_.CatActive)
+        station_->Panel().SelectedRig().SendCustomCommand(command, 0, QByteArray());
+}
+
+void DigitalModeCommands::SetQslQueued() {
+    if (main_.NewQSOPanel && main_.NewQSOPanel->cbQSLSent.count() > 2)
+        main_.NewQSOPanel->cbQSLSent.setCurrentIndex(2);
 }

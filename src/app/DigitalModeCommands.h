@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/EntryMacroFields.h"
 #include "digimode/window/DigitalWindowHost.h"
 #include "digimode/window/TfmMMvari.h"
 
@@ -52,6 +53,11 @@ public:
     QColor GridFontColor() const override;
     QColor GridTitleFontColor() const override;
     void WindowClosed() override;
+    const MacroFieldProvider* EntryFields() const override { return &entryFields_; }
+    void SplitOff() override;
+    void SetSplit(double offsetKHz) override;
+    void SendRigCommand(const QByteArray& command) override;
+    void SetQslQueued() override;
 
 private:
     TAdm& adm_;
@@ -60,4 +66,5 @@ private:
     QPointer<TfmMMvari> window_;
     // The entry's mode when the window opened; it comes back at close.
     QString modeAtOpening_;
+    EntryMacroFields entryFields_;
 };

@@ -3,7 +3,7 @@
 #include <QRegularExpression>
 
 namespace {
-const QString kSection = QStringLiteral("Macros");
+const QString kMacrosSection = QStringLiteral("Macros");
 
 QString Key(const char* name, int number) {
     return QLatin1StringView(name) + QString::number(number);
@@ -16,24 +16,24 @@ MacroFile::MacroFile(const QString& fileName) : fileName_(fileName) {
 
 MacroButton MacroFile::Read(int number, const QString& labelDefault) const {
     MacroButton button;
-    button.Label = ini_.ReadString(kSection, Key("Label", number), labelDefault);
+    button.Label = ini_.ReadString(kMacrosSection, Key("Label", number), labelDefault);
     button.Text = ReadText(number);
-    button.Color = ini_.ReadInteger(kSection, Key("BTColor", number), WindowColour);
-    button.FontColor = ini_.ReadInteger(kSection, Key("BTFColor", number), 0);
+    button.Color = ini_.ReadInteger(kMacrosSection, Key("BTColor", number), WindowColour);
+    button.FontColor = ini_.ReadInteger(kMacrosSection, Key("BTFColor", number), 0);
     return button;
 }
 
 QString MacroFile::ReadText(int number) const {
-    return ini_.ReadString(kSection, Key("Text", number), QString());
+    return ini_.ReadString(kMacrosSection, Key("Text", number), QString());
 }
 
 bool MacroFile::Write(int number, const MacroButton& button) const {
     if (button.Text.size() > MaxText)
         return false;
-    return ini_.WriteString(kSection, Key("Text", number), button.Text) &&
-           ini_.WriteString(kSection, Key("Label", number), button.Label) &&
-           ini_.WriteInteger(kSection, Key("BTFColor", number), button.FontColor) &&
-           ini_.WriteInteger(kSection, Key("BTColor", number), button.Color);
+    return ini_.WriteString(kMacrosSection, Key("Text", number), button.Text) &&
+           ini_.WriteString(kMacrosSection, Key("Label", number), button.Label) &&
+           ini_.WriteInteger(kMacrosSection, Key("BTFColor", number), button.FontColor) &&
+           ini_.WriteInteger(kMacrosSection, Key("BTColor", number), button.Color);
 }
 
 QString MacroFile::EditorText(const QString& stored) {

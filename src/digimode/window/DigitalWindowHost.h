@@ -4,6 +4,8 @@
 #include <QString>
 
 class FormStorage;
+class MacroFieldProvider;
+class QByteArray;
 class TIni;
 
 // What the digital-mode window asks of the rest of the program: the settings
@@ -49,4 +51,15 @@ public:
     // The window opened or closed; the main window lays itself out anew.
     virtual void WindowOpened() {}
     virtual void WindowClosed() {}
+
+    // --- Macros --------------------------------------------------------------------
+    // The entry panel's and the station's values for macro fields; null without them.
+    virtual const MacroFieldProvider* EntryFields() const { return nullptr; }
+    virtual void SplitOff() {}
+    // Split with the transmitter offsetKHz up.
+    virtual void SetSplit(double /*offsetKHz*/) {}
+    // A raw command to the selected rig; no reply is expected.
+    virtual void SendRigCommand(const QByteArray& /*command*/) {}
+    // The entry's QSL-sent choice becomes "Queued".
+    virtual void SetQslQueued() {}
 };

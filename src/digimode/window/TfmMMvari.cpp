@@ -1,5 +1,6 @@
 #include "digimode/window/TfmMMvari.h"
 
+#include "digimode/macros/DigitalMacros.h"
 #include "digimode/window/DigitalWindowHost.h"
 #include "digimode/window/EngineSettings.h"
 
@@ -40,6 +41,7 @@ TfmMMvari::TfmMMvari(std::unique_ptr<MmvariEngine> engine, DigitalWindowHost& ho
         sinks_[ch] = plain_[ch].get();
     }
     BindEngine();
+    macros_ = std::make_unique<DigitalMacros>(*this);
 }
 
 TfmMMvari::~TfmMMvari() = default;

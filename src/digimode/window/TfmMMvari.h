@@ -20,6 +20,7 @@
 #include <array>
 #include <memory>
 
+class DigitalMacros;
 class DigitalWindowHost;
 class EngineSettings;
 class MmvariEngine;
@@ -54,6 +55,8 @@ public:
     QVBoxLayout& TxPlace() { return *txPlace_; }
     QVBoxLayout& MacroPlace() { return *macroPlace_; }
     QVBoxLayout& ContestPlace() { return *contestPlace_; }
+    // The macro buttons and their interpreter.
+    DigitalMacros& Macros() { return *macros_; }
 
     // --- Controls ----------------------------------------------------------------------
     QMenu Mode1{QStringLiteral("Mode")};
@@ -114,4 +117,6 @@ private:
     QVBoxLayout* macroPlace_ = nullptr;
     QVBoxLayout* contestPlace_ = nullptr;
     bool closing_ = false;
+    // Last: it goes before the panels its buttons sit in.
+    std::unique_ptr<DigitalMacros> macros_;
 };
