@@ -90,8 +90,11 @@ void MacroButtonBar::LoadMacroButtons(bool rigModeCw) {
     const QString file = rigModeCw ? MacroFile::MorseFile() : MacroFile::EngineFile();
     if (macros_->FileName() != file)
         macros_ = std::make_unique<MacroFile>(file);
+    const std::vector<MacroButton> main = macros_->ReadRange(1, MainButtons);
+    const std::vector<MacroButton> more = catMacros_.ReadRange(MainButtons + 1, AllButtons);
     for (int number = 1; number <= AllButtons; ++number)
-        ShowButton(number, FileOf(number).Read(number));
+        ShowButton(number, number <= MainButtons ? main[std::size_t(number - 1)]
+                                                 : more[std::size_t(number - MainButtons - 1)]);
 }
 
 void MacroButtonBar::SetAdditionalRowsVisible(bool visible) {

@@ -1,5 +1,8 @@
 #include "digimode/macros/MacroFile.h"
 
+#include "data/DataLogging.h"
+#include "platform/IniDocument.h"
+
 #include <QRegularExpression>
 
 namespace {
@@ -21,6 +24,39 @@ MacroButton MacroFile::Read(int number, const QString& labelDefault) const {
     button.Color = ini_.ReadInteger(kMacrosSection, Key("BTColor", number), WindowColour);
     button.FontColor = ini_.ReadInteger(kMacrosSection, Key("BTFColor", number), 0);
     return button;
+}
+
+std::vector<MacroButton> MacroFile::ReadRange(int first, int last) const {
+    const QString path = ini_.ProfilePath();
+    IniDocument doc = IniDocument::Load(path);
+    bool changed = false;
+    // A missing or empty key is written back with its default, as TIni does.
+    const auto value = [&](const QString& key, const QString& defaultValue) {
+        const std::optional<QString> stored = doc.Value(kMacrosSection, key);
+        if (stored && !stored->isEmpty())
+            return *stored;
+        doc.SetValue(kMacrosSection, key, defaultValue);
+        changed = true;
+        return defaultValue;
+    };
+    const auto integer = [&](const QString& key, int defaultValue) {
+        bool ok = false;
+        const int number = value(key, QString::number(defaultValue)).toInt(&ok);
+        return ok ? number : defaultValue;
+    };
+    std::vector<MacroButton> buttons;
+    for (int number = first; number <= last; ++number) {
+        MacroButton button;
+        button.Label = value(Key("Label", number), QString());
+        button.Text = value(Key("Text", number), QString());
+        button.Color = integer(Key("BTColor", number), WindowColour);
+        button.FontColor = integer(Key("BTFColor", number), 0);
+        buttons.push_back(button);
+    }
+    QString error;
+    if (changed && !doc.Save(path, {}, &error))
+        qCWarning(lcData).noquote() << error;
+    return buttons;
 }
 
 QString MacroFile::ReadText(int number) const {

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <vector>
+
 // One button of a macro file.
 struct MacroButton {
     QString Label;
@@ -36,9 +38,12 @@ public:
     // labelDefault: the label written for a missing one.
     MacroButton Read(int number, const QString& labelDefault = QString()) const;
     QString ReadText(int number) const;
+    // Buttons first..last as Read gives them, the file read and written once.
+    std::vector<MacroButton> ReadRange(int first, int last) const;
     // False when the file could not be written or the text is longer than MaxText.
     bool Write(int number, const MacroButton& button) const;
     TIni& Ini() { return ini_; }
+    QString ProfilePath() const { return ini_.ProfilePath(); }
 
     // The stored text with real line breaks ("\n"), for an editor.
     static QString EditorText(const QString& stored);
