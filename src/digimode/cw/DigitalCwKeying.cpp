@@ -51,6 +51,7 @@ void DigitalCwKeying::StartCwSending() {
     const auto first = std::find_if(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() > 32; });
     FTxSentPos = int(first - text.cbegin());
     FCwSentCount = 0;
+    awaitingSent_ = false;
     keyer_.StartSending();
     emit TxState(1);
     SendNextCwChar();
@@ -64,8 +65,11 @@ void DigitalCwKeying::SendNextCwChar() {
             EndCwSending();
             return;
         }
-        if (tx_.Caret() <= FTxSentPos)
-            return; // waits for the operator; the poll is not restarted
+        if (tx_.Caret() <= FTxSentPos) {
+            // Waits for the operator: the poll goes on, so typing resumes sending.
+            SendCharTimer.start();
+            return;
+        }
         const QChar character = text[FTxSentPos];
         tx_.MarkSent(FTxSentPos);
         ++FTxSentPos;
@@ -73,6 +77,7 @@ void DigitalCwKeying::SendNextCwChar() {
         if (character == QLatin1Char('\r') || character == QLatin1Char('\n') || character.isNull())
             continue;
         keyer_.SendText(QString(character));
+        awaitingSent_ = true;
         SendCharTimer.start();
         emit CharSent(character);
         return;
@@ -85,8 +90,11 @@ void DigitalCwKeying::Poll() {
         EndCwSending();
         return;
     }
-    if (sent > FCwSentCount && tx_.Caret() > FTxSentPos) {
+    if (awaitingSent_ && sent > FCwSentCount) {
         FCwSentCount = sent;
+        awaitingSent_ = false;
+    }
+    if (!awaitingSent_ && tx_.Caret() > FTxSentPos) {
         SendCharTimer.stop();
         SendNextCwChar();
     }

@@ -13,7 +13,7 @@ class TCWtype;
 // window works the rig mode CW. A character goes to the keyer only after it
 // reports the one before as sent, so the operator can type ahead, take back
 // what is not yet sent, and a stop ends keying between two characters.
-// Sending stops at the caret and at "(RX&C)".
+// Sending waits at the caret until typing moves it on, and ends at "(RX&C)".
 class DigitalCwKeying : public QObject {
     Q_OBJECT
 public:
@@ -70,4 +70,6 @@ private:
     int FTxSentPos = 0;
     int FCwSentCount = 0;
     bool FStopTx = false;
+    // A character is with the keyer and not yet reported sent.
+    bool awaitingSent_ = false;
 };
