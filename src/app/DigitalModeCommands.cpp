@@ -153,3 +153,22 @@ void DigitalModeCommands::SetQslQueued() {
     if (main_.NewQSOPanel && main_.NewQSOPanel->cbQSLSent.count() > 2)
         main_.NewQSOPanel->cbQSLSent.setCurrentIndex(2);
 }
+
+TCWtype* DigitalModeCommands::Keyer() {
+    return station_ ? &station_->Keyer() : nullptr;
+}
+
+void DigitalModeCommands::SetStationPtt(bool on) {
+    if (station_)
+        station_->SetPtt(on);
+}
+
+void DigitalModeCommands::SetKeyLine(bool down) {
+    if (station_)
+        station_->Ptt().SetKey(down);
+}
+
+void DigitalModeCommands::SendOutsideMessage(const QByteArray& line) {
+    if (BroadcastOutside)
+        BroadcastOutside(line);
+}

@@ -58,6 +58,12 @@ public:
     void SetSplit(double offsetKHz) override;
     void SendRigCommand(const QByteArray& command) override;
     void SetQslQueued() override;
+    TCWtype* Keyer() override;
+    void SetStationPtt(bool on) override;
+    void SetKeyLine(bool down) override;
+    void SendOutsideMessage(const QByteArray& line) override;
+    // The program's message socket to outside programs.
+    std::function<void(const QByteArray&)> BroadcastOutside;
 
 private:
     TAdm& adm_;

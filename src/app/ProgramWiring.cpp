@@ -20,6 +20,7 @@
 #include "app/GlobalSetupCommands.h"
 #include "app/GridQuickSearch.h"
 #include "app/MainWindowDesktop.h"
+#include "platform/OutsideMessageServer.h"
 #include "app/LogGridMenuItems.h"
 #include "app/NewQsoPanel.h"
 #include "app/QslManagerCommands.h"
@@ -130,7 +131,8 @@ void ProgramWiring::Connect(TfmEditNewQso& window, TfmProgress& progress) {
     new SpotLookupCommands(adm_, window, clusterSpots_->Spots(), window.findChild<WebClusterCommands*>(), statistic);
     contest_ = new ContestCommands(adm_, window, station_.get());
     contest_->PlugIntoDesktop(*desktop_);
-    new DigitalModeCommands(adm_, window, station_.get());
+    auto* digital = new DigitalModeCommands(adm_, window, station_.get());
+    digital->BroadcastOutside = [desktop = desktop_](const QByteArray& line) { desktop->Messages().Broadcast(line); };
     ConnectEntryHelpers();
     AddReportSteps();
     modules_.Initialize(steps_);

@@ -6,6 +6,7 @@
 class FormStorage;
 class MacroFieldProvider;
 class QByteArray;
+class TCWtype;
 class TIni;
 
 // What the digital-mode window asks of the rest of the program: the settings
@@ -62,4 +63,14 @@ public:
     virtual void SendRigCommand(const QByteArray& /*command*/) {}
     // The entry's QSL-sent choice becomes "Queued".
     virtual void SetQslQueued() {}
+
+    // --- CW keying -------------------------------------------------------------------
+    // The program's Morse keyer; null without one.
+    virtual TCWtype* Keyer() { return nullptr; }
+    // The program's PTT switch.
+    virtual void SetStationPtt(bool /*on*/) {}
+    // The CW key line of the PTT setup.
+    virtual void SetKeyLine(bool /*down*/) {}
+    // A line to the outside programs on the message socket.
+    virtual void SendOutsideMessage(const QByteArray& /*line*/) {}
 };

@@ -1,5 +1,6 @@
 #include "digimode/window/TfmMMvari.h"
 
+#include "digimode/cw/DigitalCw.h"
 #include "digimode/macros/DigitalMacros.h"
 #include "digimode/window/DigitalWindowHost.h"
 #include "digimode/window/EngineSettings.h"
@@ -42,6 +43,7 @@ TfmMMvari::TfmMMvari(std::unique_ptr<MmvariEngine> engine, DigitalWindowHost& ho
     }
     BindEngine();
     macros_ = std::make_unique<DigitalMacros>(*this);
+    cw_ = std::make_unique<DigitalCw>(*this);
 }
 
 TfmMMvari::~TfmMMvari() = default;

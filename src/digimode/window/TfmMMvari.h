@@ -20,6 +20,7 @@
 #include <array>
 #include <memory>
 
+class DigitalCw;
 class DigitalMacros;
 class DigitalWindowHost;
 class EngineSettings;
@@ -57,6 +58,8 @@ public:
     QVBoxLayout& ContestPlace() { return *contestPlace_; }
     // The macro buttons and their interpreter.
     DigitalMacros& Macros() { return *macros_; }
+    // CW keying in the rig mode CW.
+    DigitalCw& Cw() { return *cw_; }
 
     // --- Controls ----------------------------------------------------------------------
     QMenu Mode1{QStringLiteral("Mode")};
@@ -119,4 +122,5 @@ private:
     bool closing_ = false;
     // Last: it goes before the panels its buttons sit in.
     std::unique_ptr<DigitalMacros> macros_;
+    std::unique_ptr<DigitalCw> cw_;
 };
