@@ -3,7 +3,8 @@
 #include "station/keyer/TCWtype.h"
 #include "widgets/FormStorage.h"
 
-#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
 
 namespace {
 const QString kMainWindow = QStringLiteral("TfmEditNewQso");
@@ -36,11 +37,16 @@ CwSpeedControls::CwSpeedControls(FormStorage& storage, TCWtype& keyer, QWidget* 
     SpeedDown.setShortcut(QKeySequence(Qt::Key_PageDown));
     addAction(&SpeedUP);
     addAction(&SpeedDown);
-    auto* layout = new QFormLayout(this);
-    layout->addRow(QStringLiteral("Speed"), &seSpeed);
-    layout->addRow(QStringLiteral("ILS"), &seILS);
-    layout->addRow(QStringLiteral("Dash"), &seDash);
-    layout->addRow(&CWifSound);
+    // One row, so the group fits a tool bar.
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(4, 0, 4, 0);
+    layout->addWidget(new QLabel(QStringLiteral("Speed"), this));
+    layout->addWidget(&seSpeed);
+    layout->addWidget(new QLabel(QStringLiteral("ILS"), this));
+    layout->addWidget(&seILS);
+    layout->addWidget(new QLabel(QStringLiteral("Dash"), this));
+    layout->addWidget(&seDash);
+    layout->addWidget(&CWifSound);
 
     connect(&seSpeed, &QSpinBox::valueChanged, this, [this](int value) {
         storage_.SaveValue(kMainWindow, QStringLiteral("CWSpeed"), value);
