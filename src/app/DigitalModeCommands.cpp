@@ -21,7 +21,7 @@
 DigitalModeCommands::DigitalModeCommands(TAdm& adm, TfmEditNewQso& window, StationModule* station,
                                          OutsideMessageServer* messages)
     : QObject(&window), MMVari1(QStringLiteral("Digital modes")), adm_(adm), messages_(messages), main_(window),
-      station_(station) {
+      station_(station), entryFields_(adm, window) {
     MMVari1.setObjectName(QStringLiteral("MMVari1"));
     CreateEngine = [] { return std::make_unique<MmvariModem>(); };
     connect(&MMVari1, &QAction::triggered, this, &DigitalModeCommands::MMVari1Click);
@@ -208,4 +208,43 @@ void DigitalModeCommands::WindowClosed() {
     SetEntryMode(QStringLiteral("?"));
     SetEntryMode(modeAtOpening_);
     EmptyQso();
+}
+
+void DigitalModeCommands::SplitOff() {
+    if (station_)
+        station_->Panel().SplitOff();
+}
+
+void DigitalModeCommands::SetSplit(double offsetKHz) {
+    if (station_)
+        station_->Panel().SetSplit(offsetKHz);
+}
+
+void DigitalModeCommands::SendRigCommand(const QByteArray& command) {
+    if (station_ && adm_.CatActive)
+        station_->Panel().SelectedRig().SendCustomCommand(command, 0, QByteArray());
+}
+
+void DigitalModeCommands::SetQslQueued() {
+    if (main_.NewQSOPanel && main_.NewQSOPanel->cbQSLSent.count() > 2)
+        main_.NewQSOPanel->cbQSLSent.setCurrentIndex(2);
+}
+
+TCWtype* DigitalModeCommands::Keyer() {
+    return station_ ? &station_->Keyer() : nullptr;
+}
+
+void DigitalModeCommands::SetStationPtt(bool on) {
+    if (station_)
+        station_->SetPtt(on);
+}
+
+void DigitalModeCommands::SetKeyLine(bool down) {
+    if (station_)
+        station_->Ptt().SetKey(down);
+}
+
+void DigitalModeCommands::SendOutsideMessage(const QByteArray& line) {
+    if (messages_)
+        messages_->Broadcast(line);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/EntryMacroFields.h"
 #include "digimode/window/DigitalWindowHost.h"
 #include "digimode/window/SpeechEngine.h"
 #include "digimode/window/TfmMMvari.h"
@@ -66,6 +67,15 @@ public:
     QColor GridFontColor() const override;
     QColor GridTitleFontColor() const override;
     void WindowClosed() override;
+    const MacroFieldProvider* EntryFields() const override { return &entryFields_; }
+    void SplitOff() override;
+    void SetSplit(double offsetKHz) override;
+    void SendRigCommand(const QByteArray& command) override;
+    void SetQslQueued() override;
+    TCWtype* Keyer() override;
+    void SetStationPtt(bool on) override;
+    void SetKeyLine(bool down) override;
+    void SendOutsideMessage(const QByteArray& line) override;
 
 private:
     // The rig panel read the rig: the waterfall follows its dial and side band.
@@ -81,4 +91,5 @@ private:
     QString modeAtOpening_;
     // The main window is going: nothing more is written into its panels.
     bool shuttingDown_ = false;
+    EntryMacroFields entryFields_;
 };

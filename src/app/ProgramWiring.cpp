@@ -20,6 +20,7 @@
 #include "app/GlobalSetupCommands.h"
 #include "app/GridQuickSearch.h"
 #include "app/MainWindowDesktop.h"
+#include "platform/OutsideMessageServer.h"
 #include "app/LogGridMenuItems.h"
 #include "app/NewQsoPanel.h"
 #include "app/QslManagerCommands.h"

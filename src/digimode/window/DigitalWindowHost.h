@@ -8,6 +8,9 @@
 class FormStorage;
 class OperatorDialogs;
 class SpeechEngine;
+class MacroFieldProvider;
+class QByteArray;
+class TCWtype;
 class TIni;
 
 // What the digital-mode window asks of the rest of the program: the settings
@@ -71,4 +74,25 @@ public:
     // The window opened or closed; the main window lays itself out anew.
     virtual void WindowOpened() {}
     virtual void WindowClosed() {}
+
+    // --- Macros --------------------------------------------------------------------
+    // The entry panel's and the station's values for macro fields; null without them.
+    virtual const MacroFieldProvider* EntryFields() const { return nullptr; }
+    virtual void SplitOff() {}
+    // Split with the transmitter offsetKHz up.
+    virtual void SetSplit(double /*offsetKHz*/) {}
+    // A raw command to the selected rig; no reply is expected.
+    virtual void SendRigCommand(const QByteArray& /*command*/) {}
+    // The entry's QSL-sent choice becomes "Queued".
+    virtual void SetQslQueued() {}
+
+    // --- CW keying -------------------------------------------------------------------
+    // The program's Morse keyer; null without one.
+    virtual TCWtype* Keyer() { return nullptr; }
+    // The program's PTT switch.
+    virtual void SetStationPtt(bool /*on*/) {}
+    // The CW key line of the PTT setup.
+    virtual void SetKeyLine(bool /*down*/) {}
+    // A line to the outside programs on the message socket.
+    virtual void SendOutsideMessage(const QByteArray& /*line*/) {}
 };

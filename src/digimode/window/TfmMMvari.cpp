@@ -1,6 +1,8 @@
 #include "digimode/window/TfmMMvari.h"
 
 #include "digimode/TfmMMVariSetup.h"
+#include "digimode/cw/DigitalCw.h"
+#include "digimode/macros/DigitalMacros.h"
 #include "digimode/window/DigitalWindowHost.h"
 #include "digimode/window/EngineSettings.h"
 #include "digimode/window/FrequencyController.h"
@@ -107,6 +109,8 @@ TfmMMvari::TfmMMvari(std::unique_ptr<MmvariEngine> engine, DigitalWindowHost& ho
     // The window's parts; the window owns them.
     new ReceiveSide(*this);
     new WaterfallSide(*this);
+    macros_ = std::make_unique<DigitalMacros>(*this);
+    cw_ = std::make_unique<DigitalCw>(*this);
 }
 
 TfmMMvari::~TfmMMvari() = default;

@@ -26,6 +26,8 @@
 #include <memory>
 #include <vector>
 
+class DigitalCw;
+class DigitalMacros;
 class DigitalWindowHost;
 class EngineSettings;
 class FrequencyController;
@@ -86,6 +88,10 @@ public:
     void AddMacroRow(QWidget& row);
     // The window's own stored control properties ("Control.Property"); parts add theirs.
     QStringList StoredProperties;
+    // The macro buttons and their interpreter.
+    DigitalMacros& Macros() { return *macros_; }
+    // CW keying in the rig mode CW.
+    DigitalCw& Cw() { return *cw_; }
 
     // --- Controls ----------------------------------------------------------------------
     QMenu Mode1{QStringLiteral("Mode")};
@@ -206,4 +212,7 @@ private:
     bool speechReady_ = false;
     bool propertiesRestored_ = false;
     bool closing_ = false;
+    // Last: it goes before the panels its buttons sit in.
+    std::unique_ptr<DigitalMacros> macros_;
+    std::unique_ptr<DigitalCw> cw_;
 };
