@@ -1,10 +1,11 @@
 #include "digimode/transmit/AlsaLevelMixer.h"
 
-AlsaLevelMixer::AlsaLevelMixer() : mixer_(std::make_unique<AlsaMixer>()) {}
+AlsaLevelMixer::AlsaLevelMixer(ControlFinder controlFor)
+    : controlFor_(std::move(controlFor)), mixer_(std::make_unique<AlsaMixer>()) {}
 
 bool AlsaLevelMixer::Select(const QString& deviceName) {
     auto next = std::make_unique<AlsaMixer>();
-    if (!next->Open(AlsaMixer::ControlFor(deviceName)))
+    if (!next->Open(controlFor_(deviceName)))
         return false;
     mixer_ = std::move(next);
     return true;

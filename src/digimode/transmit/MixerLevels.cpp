@@ -53,44 +53,41 @@ void MixerLevels::ApplyMixerLevels(bool saveOld) {
     SelectDevices();
     if (Read("VolumeControlOutputChanel", 1) < 0)
         Save("VolumeControlOutputChanel", 0);
+    // Every level is read before any is set: the wave line may be the master itself.
     const int inputLine = InputLine();
-    if (inputLine >= 0) {
-        const int line = inputLine - 1;
-        rx_.SetLineOn(kRecording, line, true);
-        const int current = rx_.Volume(kRecording, line).value_or(LevelMixer::Level{}).Left;
-        if (saveOld) {
-            Save("oldVolumeControlInputChanel", inputLine);
-            Save("oldInputValue", current);
-        }
-        if (const int stored = Read("InputValue", 0); stored != 0)
-            rx_.SetVolume(kRecording, line, stored, -1);
-        else
-            Save("InputValue", current);
-    }
+    const int recording = inputLine - 1;
     const int outputLine = Read("VolumeControlOutputChanel", 1);
     const int wave = outputLine - 1;
+    if (inputLine >= 0)
+        rx_.SetLineOn(kRecording, recording, true);
     tx_.SetLineOn(kPlayback, wave, true);
+    tx_.SetLineOn(kPlayback, kMaster, true);
+    const int input = rx_.Volume(kRecording, recording).value_or(LevelMixer::Level{}).Left;
     const LevelMixer::Level waveLevel = tx_.Volume(kPlayback, wave).value_or(LevelMixer::Level{});
+    const LevelMixer::Level master = tx_.Volume(kPlayback, kMaster).value_or(LevelMixer::Level{});
     if (saveOld) {
+        // Also without a recording line, so closing never restores an earlier one.
+        Save("oldVolumeControlInputChanel", inputLine);
+        Save("oldInputValue", input);
         Save("oldVolumeControlOutputChanel", outputLine);
         Save("oldOutputWaveValueL", waveLevel.Left);
         Save("oldOutputWaveValueR", waveLevel.Right);
-    }
-    if (const int stored = Read("OutputWaveValue", 0); stored != 0)
-        tx_.SetVolume(kPlayback, wave, stored, -1);
-    else
-        Save("OutputWaveValue", waveLevel.Left);
-    tx_.SetLineOn(kPlayback, kMaster, true);
-    const LevelMixer::Level master = tx_.Volume(kPlayback, kMaster).value_or(LevelMixer::Level{});
-    if (saveOld) {
         Save("oldOutputMasterValueR", master.Right);
         Save("oldOutputMasterValueL", master.Left);
     }
-    if (const int stored = Read("OutputMasterValue", 0); stored != 0)
-        tx_.SetVolume(kPlayback, kMaster, stored, -1);
-    else
-        Save("OutputMasterValue", master.Left);
+    if (inputLine >= 0)
+        ApplyOrLearn("InputValue", rx_, kRecording, recording, input);
+    ApplyOrLearn("OutputWaveValue", tx_, kPlayback, wave, waveLevel.Left);
+    ApplyOrLearn("OutputMasterValue", tx_, kPlayback, kMaster, master.Left);
     saved_ = saved_ || saveOld;
+}
+
+void MixerLevels::ApplyOrLearn(const char* stored, LevelMixer& mixer, int destination, int line, int current) {
+    // 0: the digital level is not known yet; the card's level becomes it.
+    if (const int level = Read(stored, 0); level != 0)
+        mixer.SetVolume(destination, line, level, -1);
+    else
+        Save(stored, current);
 }
 
 void MixerLevels::RestoreMixerLevels() {

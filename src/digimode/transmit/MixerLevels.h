@@ -39,6 +39,7 @@ private:
     int Read(const char* name, int defaultValue) const;
     void Save(const char* name, int value);
     void SelectDevices();
+    void ApplyOrLearn(const char* stored, LevelMixer& mixer, int destination, int line, int current);
 
     FormStorage& storage_;
     LevelMixer& rx_;

@@ -59,12 +59,14 @@ public:
     void Fill(const FormStorage& storage, const MmvariEngine& engine, const PttSetupHost& host);
     void Store(FormStorage& storage) const;
 
+    // First: they hold controls declared below.
+    QGroupBox GroupBox3{QStringLiteral("LPT")};
+    QGroupBox ColorGroupBox; // preview of the TX window's colour and font
     QComboBox PTTport;
     QLabel lbPTT{QStringLiteral("PTT pins")};
     QComboBox cbPTT;
     QLabel CW_KEYLabel{QStringLiteral("CW KEY")};
     QComboBox cbKey;
-    QGroupBox GroupBox3{QStringLiteral("LPT")};
     QCheckBox LPT_PRAX{QStringLiteral("PRAX inteface")};
     QComboBox LPT_PTT;
     QComboBox LPT_KEY;
@@ -88,7 +90,6 @@ public:
     QLabel NewcontryonbandormodeCB{QStringLiteral("New country on band / mode")};
     QLabel NewcallCB{QStringLiteral("New call")};
     QLabel NewCallonbandormodeCB{QStringLiteral("New call on band or mode")};
-    QGroupBox ColorGroupBox;
 
     void PTTportChange();
     void SaveToRxLogClick();
