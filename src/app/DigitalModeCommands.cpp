@@ -4,6 +4,7 @@
 #include "app/TfmEditNewQso.h"
 #include "data/TAdm.h"
 #include "digimode/MmvariModem.h"
+#include "digimode/transmit/DigitalTransmitter.h"
 #include "digimode/window/TfmMMvari.h"
 #include "logbook/grid/LogGridView.h"
 #include "station/StationModule.h"
@@ -30,6 +31,7 @@ DigitalModeCommands::~DigitalModeCommands() {
     // The window asks its host while it closes: it closes and goes first.
     if (window_)
         window_->close();
+    transmitter_.reset();
     const std::unique_ptr<TfmMMvari> window(window_.data());
 }
 
@@ -44,7 +46,24 @@ void DigitalModeCommands::MMVari1Click() {
         return;
     window_ = new TfmMMvari(CreateEngine(), *this, &main_);
     window_->setPalette(main_.palette());
+    AttachTransmitter();
     window_->StartEngine();
+}
+
+void DigitalModeCommands::AttachTransmitter() {
+    TransmitLinks links;
+    if (station_) {
+        links.Lines = &station_->Ptt();
+        links.Lpt = &station_->Lpt();
+        links.SetRigParam = [this](int param) { station_->Panel().SetRigParam(param); };
+    }
+    links.SaveQso = [this] {
+        if (main_.NewQSOPanel)
+            main_.NewQSOPanel->SaveQso.trigger();
+    };
+    links.IfCwType = [this] { return Storage().ReadValue(QStringLiteral("TfmEditNewQso"), QStringLiteral("IfCwType"), false).toBool(); };
+    transmitter_ = std::make_unique<DigitalTransmitter>(*window_, std::move(links));
+    connect(window_, &TfmMMvari::Closed, this, [this] { transmitter_.reset(); });
 }
 
 FormStorage& DigitalModeCommands::Storage() {

@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 
+class DigitalTransmitter;
 class MmvariEngine;
 class StationModule;
 class TAdm;
@@ -29,6 +30,7 @@ public:
     void MMVari1Click();
     // The open window, null while closed.
     TfmMMvari* Window() const { return window_; }
+    DigitalTransmitter* Transmitter() const { return transmitter_.get(); }
     // The engine a new window works over; the modem unless a test plugs in its own.
     std::function<std::unique_ptr<MmvariEngine>()> CreateEngine;
 
@@ -54,10 +56,14 @@ public:
     void WindowClosed() override;
 
 private:
+    void AttachTransmitter();
+
     TAdm& adm_;
     TfmEditNewQso& main_;
     StationModule* station_;
     QPointer<TfmMMvari> window_;
+    // The window's transmit side, ended when the window closes.
+    std::unique_ptr<DigitalTransmitter> transmitter_;
     // The entry's mode when the window opened; it comes back at close.
     QString modeAtOpening_;
 };

@@ -5,6 +5,7 @@
 #include "digimode/ExtFskLibrary.h"
 #include "digimode/MmvariEngine.h"
 #include "digimode/transmit/PttPortList.h"
+#include "digimode/window/EngineSettings.h"
 #include "station/lines/PttSettings.h"
 #include "station/lines/PttSwitch.h"
 #include "widgets/ColorRef.h"
@@ -283,15 +284,6 @@ void TfmMMvariPTTSetup::Store(FormStorage& storage) const {
     storage.SaveValue(TransmitStores::Digital, QStringLiteral("CatCorrectionDigi"), CatCorrectionDigi.text());
 }
 
-QString TfmMMvariPTTSetup::EnginePttPort(const QString& storedPort, bool comFsk) {
-    if (comFsk)
-        return QStringLiteral("EXTFSK");
-    if (storedPort == QLatin1String("Omni-rig Rig1") || storedPort == QLatin1String("Omni-rig Rig2") ||
-        storedPort.contains(QLatin1String("LPT")))
-        return PttSettings::NoPort;
-    return storedPort;
-}
-
 bool TfmMMvariPTTSetup::Run(MmvariEngine& engine, FormStorage& storage, PttSwitch& lines, const QStringList& ports,
                             PttSetupHost& host, ExtFskLibrary* extfsk, QWidget* parent) {
     host.PrepareForSetup();
@@ -306,7 +298,7 @@ bool TfmMMvariPTTSetup::Run(MmvariEngine& engine, FormStorage& storage, PttSwitc
     engine.SetbCOMFSK(dialog.cbFSK.isChecked());
     dialog.Store(storage);
     const PttSettings ptt = PttSettings::Read(storage);
-    engine.SetstrPTTPort(EnginePttPort(ptt.Port, dialog.cbFSK.isChecked()));
+    engine.SetstrPTTPort(EngineSettings::StartPttPort(ptt.Port, dialog.cbFSK.isChecked()));
     engine.SetPTTLine(0, ptt.CwPttLines == PttSettings::RtsLine ? 1 : 0);
     engine.SetPTTLine(1, ptt.CwPttLines == PttSettings::DtrLine ? 1 : 0);
     engine.SetPTTLine(2, 0);

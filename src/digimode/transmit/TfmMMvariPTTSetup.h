@@ -52,9 +52,6 @@ public:
     // port is closed and the printer port's PTT lines are released.
     static bool Run(MmvariEngine& engine, FormStorage& storage, PttSwitch& lines, const QStringList& ports,
                     PttSetupHost& host, ExtFskLibrary* extfsk, QWidget* parent = nullptr);
-    // The port the engine keys itself: "NONE" for the rig's or a printer
-    // port's PTT, "EXTFSK" while FSK goes through the outside library.
-    static QString EnginePttPort(const QString& storedPort, bool comFsk);
 
     void Fill(const FormStorage& storage, const MmvariEngine& engine, const PttSetupHost& host);
     void Store(FormStorage& storage) const;
