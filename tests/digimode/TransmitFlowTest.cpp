@@ -1,3 +1,4 @@
+#include "GtestQtWait.h"
 #include "digimode/ScriptedEngine.h"
 #include "digimode/transmit/TransmitFlow.h"
 #include "digimode/transmit/TransmitHost.h"
@@ -99,6 +100,22 @@ TEST_F(TransmitFlowTest, SendsOnlyTextLeftOfTheCaretAndKeepsSentTextFixed) {
     // Without transmitting, keys are not filtered.
     engine_.SetbTX(false);
     EXPECT_FALSE(flow_.TxWindowKeyPress('X', 0));
+}
+
+// The engine asks once and waits for an answer: text typed after it found
+// nothing waiting still goes.
+TEST_F(TransmitFlowTest, TextTypedAfterTheEngineFoundNoneStillGoes) {
+    StartAndWait();
+    Feed(1);
+    EXPECT_TRUE(engine_.TxText.isEmpty());
+    Type("K");
+    flow_.TxWindowChanged();
+    QTRY_COMPARE(engine_.TxText, QStringLiteral("K"));
+    // Once answered, the engine asks again itself: a change alone hands nothing twice.
+    Type("N");
+    flow_.TxWindowChanged();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(engine_.TxText, "K");
 }
 
 TEST_F(TransmitFlowTest, EndSignEndsTheTransmissionAndDropsTheRest) {

@@ -59,6 +59,7 @@ DigitalTransmitter::DigitalTransmitter(TfmMMvari& window, TransmitLinks links)
         if (channel == 0)
             flow_->RxCharReceived();
     });
+    connect(TxWindow, &QPlainTextEdit::cursorPositionChanged, flow_.get(), &TransmitFlow::TxWindowChanged);
     connect(flow_.get(), &TransmitFlow::TxStateShown, this, &DigitalTransmitter::ShowTxState);
     connect(flow_.get(), &TransmitFlow::AutoCqShown, this, [this](const QString& text, bool raised) {
         window_.StatusPanel[7]->setText(text);

@@ -179,7 +179,8 @@ void TransmitFlow::MMVARIGetTxChar() {
     const int caret = host_.TxCaret();
     const TxTextQueue::Taken taken =
         queue_.Take(caret, ColorFromColorRef(storage_.ReadValue(TransmitStores::Digital, QStringLiteral("TxColor"), 255).toInt()));
-    if (taken.kind == TxTextQueue::Taken::Nothing)
+    engineWaiting_ = taken.kind == TxTextQueue::Taken::Nothing;
+    if (engineWaiting_)
         return;
     if (taken.kind == TxTextQueue::Taken::End) {
         EndOfText();
@@ -188,6 +189,16 @@ void TransmitFlow::MMVARIGetTxChar() {
     txCaretPos_ = caret;
     host_.ResetTypingFormat();
     Hand(taken.ch);
+}
+
+void TransmitFlow::TxWindowChanged() {
+    if (!engineWaiting_ || !engine_.bTX())
+        return;
+    // Queued: the window is still inside its own edit.
+    QTimer::singleShot(0, this, [this] {
+        if (engineWaiting_ && engine_.bTX())
+            MMVARIGetTxChar();
+    });
 }
 
 void TransmitFlow::Hand(QChar ch) {
@@ -221,6 +232,7 @@ void TransmitFlow::EndOfText() {
 void TransmitFlow::MMVARITxState(int wState) {
     const bool transmitting = wState != 0;
     if (wState == 0) {
+        engineWaiting_ = false;
         stopTx_ = true;
         txCaretPos_ = 0;
         ClearTXwindow();

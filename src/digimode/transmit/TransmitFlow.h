@@ -67,6 +67,9 @@ public:
 
     // --- Engine and window events ----------------------------------------------------
     void MMVARIGetTxChar();
+    // The TX window's text or caret changed: text the engine asked for while
+    // none was waiting goes now (the engine asks once and waits for an answer).
+    void TxWindowChanged();
     void MMVARITxState(int wState);
     // A character received on channel 0: the AutoCQ pause waits for quiet.
     void RxCharReceived() { rxActive_ = true; }
@@ -98,4 +101,6 @@ private:
     QString autoCqText_;
     int autoCqCountdown_ = 0;
     bool rxActive_ = false;
+    // The engine asked for a character while none was waiting.
+    bool engineWaiting_ = false;
 };
