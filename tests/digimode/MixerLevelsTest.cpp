@@ -1,6 +1,7 @@
 #include "PulseAudioServer.h"
 #include "digimode/transmit/AlsaLevelMixer.h"
 #include "digimode/transmit/LevelMixer.h"
+#include "digimode/transmit/LevelsPanel.h"
 #include "digimode/transmit/MixerLevels.h"
 #include "widgets/FormStorage.h"
 
@@ -154,6 +155,44 @@ TEST(MixerLevelsPulse, AppliesAndRestoresThroughThePulseControl) {
     }
     ASSERT_TRUE(server.Pactl({"get-sink-volume", "vornik_test"}, &volume));
     EXPECT_TRUE(volume.contains("80%")) << volume.toStdString();
+}
+
+// The level strip over the fake card: the RF power slider moves the transmit
+// level along the calibration and goes to the rig; the locks hold.
+TEST_F(MixerLevelsTest, LevelStripFollowsTheRfPowerAndLocksAgain) {
+    storage_.SaveValue("TfmOmniRig", "ShowICOM", true);
+    storage_.SaveValue("TfmMMVariSetup", "RFPowerMin", 0);
+    storage_.SaveValue("TfmMMVariSetup", "RFPowerMax", 255);
+    storage_.SaveValue("TfmMMVariSetup", "Value_RFPowerMin", 1000);
+    storage_.SaveValue("TfmMMVariSetup", "Value_RFPowerMax", 20000);
+    MixerLevels levels(storage_, rx_, tx_);
+    LevelsPanel panel(storage_, levels);
+    QList<int> sent;
+    panel.CatActive = [] { return true; };
+    panel.RigModeActive = [] { return false; };
+    panel.SetIcomPower = [&](int power) { sent << power; };
+
+    panel.OutputValueCB.click();
+    EXPECT_FALSE(panel.OutputValueCB.isChecked()) << "an Icom's TX level follows the RF power";
+    panel.RFPowerCB.click();
+    ASSERT_TRUE(panel.RFPower.isEnabled());
+    panel.RFPower.setValue(255);
+    EXPECT_EQ(panel.OutputValue.value(), 20000);
+    panel.RFPower.setValue(0);
+    EXPECT_EQ(panel.OutputValue.value(), 1000);
+    EXPECT_EQ(sent, (QList<int>{255, 0}));
+    EXPECT_EQ(storage_.ReadValue("MMvari1", "RFPower", -1).toInt(), 0);
+    EXPECT_EQ(tx_.Levels.at(std::make_pair(0, -1)).Left, 1000) << "the card follows";
+    EXPECT_TRUE(panel.OutputValueTimer1.isActive());
+    panel.OutputValueTimer1Timer();
+    EXPECT_FALSE(panel.RFPowerCB.isChecked());
+    EXPECT_FALSE(panel.RFPower.isEnabled());
+
+    storage_.SaveValue("TfmOmniRig", "ShowICOM", false);
+    panel.RFPowerCB.click();
+    EXPECT_FALSE(panel.RFPowerCB.isChecked()) << "without an Icom the power cannot be unlocked";
+    panel.OutputValueCB.click();
+    EXPECT_TRUE(panel.OutputValue.isEnabled());
 }
 
 } // namespace

@@ -101,6 +101,11 @@ void DigitalTransmitter::BuildControls() {
     buttons->addStretch();
     row->addLayout(buttons);
     row->addWidget(TxWindow, 1);
+    Levels = new LevelsPanel(window_.Host().Storage(), *levels_, panel);
+    Levels->CatActive = [this] { return window_.Host().CatActive(); };
+    Levels->RigModeActive = [this] { return !rigModeText_.isEmpty(); };
+    Levels->SetIcomPower = [this](int power) { window_.Host().SetIcomPower(power); };
+    row->addWidget(Levels);
     window_.TxPlace().addWidget(panel);
 
     connect(BtnTX, &QToolButton::clicked, this, [this](bool down) {
@@ -137,6 +142,11 @@ void DigitalTransmitter::BuildControls() {
     window_.ToolBar1.addAction(&StoptuningAction);
     window_.ToolBar1.addAction(&ClearTXwindow);
     window_.Configure1.addAction(&PTTSetup1);
+    Setuppanel1.setObjectName(QStringLiteral("Setuppanel1"));
+    Setuppanel1.setCheckable(true);
+    Setuppanel1.setChecked(!window_.Panel5.isHidden());
+    connect(&Setuppanel1, &QAction::toggled, &window_.Panel5, &QWidget::setVisible);
+    window_.View1.addAction(&Setuppanel1);
     for (const int panelIndex : {0, 7})
         window_.StatusPanel[panelIndex]->installEventFilter(this);
 }
@@ -182,6 +192,11 @@ void DigitalTransmitter::PTTSetup1Click() {
 }
 
 // --- TransmitSide ----------------------------------------------------------------------------
+
+void DigitalTransmitter::ModeApplied(const QString& rigModeText) {
+    rigModeText_ = rigModeText;
+    Levels->ModeApplied(!rigModeText.isEmpty());
+}
 
 bool DigitalTransmitter::IsTransmitting() const {
     return flow_->IsTransmitting();

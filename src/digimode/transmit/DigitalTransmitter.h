@@ -1,6 +1,7 @@
 #pragma once
 
 #include "digimode/transmit/AlsaLevelMixer.h"
+#include "digimode/transmit/LevelsPanel.h"
 #include "digimode/transmit/MixerLevels.h"
 #include "digimode/transmit/PttHandler.h"
 #include "digimode/transmit/TfmMMvariPTTSetup.h"
@@ -46,6 +47,8 @@ public:
     QPlainTextEdit* TxWindow = nullptr;
     QToolButton* BtnTX = nullptr;
     QToolButton* BtnTXOFF = nullptr;
+    LevelsPanel* Levels = nullptr;
+    QAction Setuppanel1{QStringLiteral("Show a control panel")};
     QAction OnTx1{QStringLiteral("TX")};
     QAction TunetransmitterAction{QStringLiteral("Tune transmitter")};
     QAction StoptuningAction{QStringLiteral("Stop tuning")};
@@ -60,7 +63,7 @@ public:
     bool IsTransmitting() const override;
     void OnTx() override;
     void StopAutoCQ() override;
-    void ModeApplied(const QString& rigModeText) override { rigModeText_ = rigModeText; }
+    void ModeApplied(const QString& rigModeText) override;
     void Closing() override;
 
     // TransmitHost
