@@ -56,10 +56,19 @@ void DigitalModeCommands::AttachTransmitter() {
         links.Lines = &station_->Ptt();
         links.Lpt = &station_->Lpt();
         links.SetRigParam = [this](int param) { station_->Panel().SetRigParam(param); };
+        links.ModeParamByName = [this](const QString& name) { return station_->Panel().ModeParamByName(name); };
+        links.SetRigMode = [this](const QString& name) { station_->Panel().SetRigMode(name); };
+        links.StartFrequencyStep = [this](int hz) { station_->Panel().StartFrequencyStep(hz); };
+        links.StopFrequencyStep = [this] { station_->Panel().FrerqTimer.stop(); };
     }
     links.SaveQso = [this] {
         if (main_.NewQSOPanel)
             main_.NewQSOPanel->SaveQso.trigger();
+    };
+    links.TransceiverMode = [this](const QString& band, const QString& mode) {
+        QString trcvrMode;
+        adm_.GetTransceiverMode(band, mode, trcvrMode);
+        return trcvrMode;
     };
     links.IfCwType = [this] { return Storage().ReadValue(QStringLiteral("TfmEditNewQso"), QStringLiteral("IfCwType"), false).toBool(); };
     transmitter_ = std::make_unique<DigitalTransmitter>(*window_, std::move(links));

@@ -29,6 +29,7 @@ protected:
         TransmitLinks links;
         links.Lines = &lines_;
         links.Lpt = lpt_.get();
+        links.StartFrequencyStep = [this](int hz) { steps_ << hz; };
         transmitter_ = std::make_unique<DigitalTransmitter>(*window_, links);
         window_->StartEngine();
         window_->activateWindow();
@@ -50,6 +51,7 @@ protected:
     ScriptedEngine* engine_ = nullptr;
     QPointer<TfmMMvari> window_;
     std::unique_ptr<DigitalTransmitter> transmitter_;
+    QList<int> steps_;
 };
 
 TEST_F(DigitalTransmitterTest, TypedTextGoesWithInsAndEscStops) {
@@ -92,6 +94,20 @@ TEST_F(DigitalTransmitterTest, PttKeysThePrinterPortWithCat) {
     QTest::mouseClick(transmitter_->BtnTXOFF, Qt::LeftButton);
     QTRY_COMPARE(fake_.Ports[0].Value[0], quint8(0));
     QTRY_VERIFY(!transmitter_->BtnTX->isChecked());
+}
+
+// A signal moves up the waterfall when the dial goes down on the upper
+// sideband, up on the lower one.
+TEST_F(DigitalTransmitterTest, StepButtonsFollowTheSideband) {
+    auto* up = window_->findChild<QToolButton*>("sbFreqUp100");
+    auto* down = window_->findChild<QToolButton*>("sbFreqDown1000");
+    ASSERT_TRUE(up && down);
+    QTest::mouseClick(up, Qt::LeftButton);
+    QTest::mouseClick(down, Qt::LeftButton);
+    window_->XMMVView0.Picture().bLSB = true;
+    QTest::mouseClick(up, Qt::LeftButton);
+    QTest::mouseClick(down, Qt::LeftButton);
+    EXPECT_EQ(steps_, (QList<int>{-100, 1000, 100, -1000}));
 }
 
 } // namespace

@@ -241,3 +241,42 @@ TEST_F(TransmitFlowTest, StartPutsTheTxCarrierOnTheRxCarrier) {
 }
 
 } // namespace
+
+#include "digimode/transmit/RigModulation.h"
+#include "station/rig/OmniRigParams.h"
+
+namespace {
+
+TEST(RigModulation, SetsTheBandPlansModeOnlyOutsideItsGroup) {
+    EXPECT_EQ(RigModulation::FrequencyText(14074000), "14.074");
+    EXPECT_EQ(RigModulation::FrequencyText(1838150), "1.838");
+    EXPECT_EQ(RigModulation::FrequencyText(500000), "0.500");
+    struct Case {
+        int rigHz;
+        int rigMode;
+        QString planned;
+        QString expected;
+    };
+    const Case cases[] = {
+        {14074000, OmniRigParam::USB, "USB", ""},
+        {14074000, OmniRigParam::CW_U, "USB", "USB"},
+        {14080000, OmniRigParam::USB, "", ""},
+        {0, OmniRigParam::CW_U, "USB", ""},
+    };
+    for (const Case& c : cases) {
+        QString askedBand;
+        const QString wanted = RigModulation::ModeToSet(
+            c.rigHz, c.rigMode, "bpsk",
+            [&](const QString& band, const QString&) {
+                askedBand = band;
+                return c.planned;
+            },
+            [](const QString& name) { return name == "USB" ? OmniRigParam::USB : 0; });
+        EXPECT_EQ(wanted, c.expected) << c.rigHz;
+        if (c.rigHz == 14074000) {
+            EXPECT_EQ(askedBand, "14") << "the band plan's band of the rig frequency";
+        }
+    }
+}
+
+} // namespace

@@ -3,6 +3,7 @@
 #include "digimode/ModeCatalog.h"
 #include "digimode/sound/QtSoundPorts.h"
 #include "digimode/transmit/PttPortList.h"
+#include "digimode/transmit/RigModulation.h"
 #include "digimode/transmit/TransmitStores.h"
 #include "digimode/window/DigitalWindowHost.h"
 #include "digimode/window/TfmMMvari.h"
@@ -55,6 +56,10 @@ DigitalTransmitter::DigitalTransmitter(TfmMMvari& window, TransmitLinks links)
     connect(&engine, &MmvariEngine::OnTxCarrier, this, [this](int hz) {
         window_.StatusPanel[2]->setText(QStringLiteral("Tx:%1 Hz").arg(QString::number(hz, 'f', 1)));
     });
+    connect(&engine, &MmvariEngine::OnRxCarrier, this, [this](int channel) {
+        if (channel == 0)
+            SetRigModulation();
+    });
     connect(&engine, &MmvariEngine::OnRxChar, this, [this](int channel) {
         if (channel == 0)
             flow_->RxCharReceived();
@@ -105,7 +110,11 @@ void DigitalTransmitter::BuildControls() {
     Levels->CatActive = [this] { return window_.Host().CatActive(); };
     Levels->RigModeActive = [this] { return !rigModeText_.isEmpty(); };
     Levels->SetIcomPower = [this](int power) { window_.Host().SetIcomPower(power); };
-    row->addWidget(Levels);
+    auto* levelsColumn = new QVBoxLayout;
+    levelsColumn->addWidget(Levels);
+    levelsColumn->addWidget(BuildStepButtons());
+    levelsColumn->addStretch();
+    row->addLayout(levelsColumn);
     window_.TxPlace().addWidget(panel);
 
     connect(BtnTX, &QToolButton::clicked, this, [this](bool down) {
@@ -149,6 +158,54 @@ void DigitalTransmitter::BuildControls() {
     window_.View1.addAction(&Setuppanel1);
     for (const int panelIndex : {0, 7})
         window_.StatusPanel[panelIndex]->installEventFilter(this);
+}
+
+QWidget* DigitalTransmitter::BuildStepButtons() {
+    struct Step {
+        const char* name;
+        const char* caption;
+        bool up;
+        int hz;
+    };
+    static constexpr Step kSteps[] = {{"sbFreqDown1000", "<<<", false, 1000}, {"sbFreqDown100", "<<", false, 100},
+                                      {"sbFreqDown10", "<", false, 10},       {"sbFreqUp10", ">", true, 10},
+                                      {"sbFreqUp100", ">>", true, 100},      {"sbFreqUp1000", ">>>", true, 1000}};
+    auto* strip = new QWidget;
+    strip->setObjectName(QStringLiteral("Panel23"));
+    auto* row = new QHBoxLayout(strip);
+    row->setContentsMargins(0, 0, 0, 0);
+    for (const Step& step : kSteps) {
+        auto* button = new QToolButton(strip);
+        button->setObjectName(QString::fromLatin1(step.name));
+        button->setText(QString::fromLatin1(step.caption));
+        button->setToolTip(QStringLiteral("Tune the rig by %1 Hz while held").arg(step.hz));
+        connect(button, &QToolButton::pressed, this, [this, step] { FrequencyStepPressed(step.up, step.hz); });
+        connect(button, &QToolButton::released, this, [this] {
+            if (links_.StopFrequencyStep)
+                links_.StopFrequencyStep();
+        });
+        row->addWidget(button);
+    }
+    return strip;
+}
+
+void DigitalTransmitter::FrequencyStepPressed(bool up, int hz) {
+    // On the upper sideband a signal moves up the waterfall when the dial goes down.
+    const bool lsb = window_.XMMVView0.Picture().bLSB;
+    const int step = (up == lsb) ? hz : -hz;
+    if (links_.StartFrequencyStep)
+        links_.StartFrequencyStep(step);
+}
+
+void DigitalTransmitter::SetRigModulation() {
+    if (!window_.Host().Storage().ReadValue(TransmitStores::Digital, QStringLiteral("cbManagementMode"), false).toBool() ||
+        !links_.SetRigMode)
+        return;
+    const QString mode = rigModeText_.isEmpty() ? window_.Engine().ChannelMode(0) : rigModeText_;
+    const QString wanted = RigModulation::ModeToSet(window_.Host().RigFrequency(), window_.Host().RigMode(), mode,
+                                                    links_.TransceiverMode, links_.ModeParamByName);
+    if (!wanted.isEmpty())
+        links_.SetRigMode(wanted);
 }
 
 bool DigitalTransmitter::eventFilter(QObject* watched, QEvent* event) {

@@ -31,6 +31,13 @@ struct TransmitLinks {
     std::function<void()> SaveQso;
     // "Use CwType" of the keyer.
     std::function<bool()> IfCwType;
+    // The band plan's transceiver mode of a band and a window mode.
+    std::function<QString(const QString& band, const QString& mode)> TransceiverMode;
+    std::function<int(const QString& modeName)> ModeParamByName;
+    std::function<void(const QString& modeName)> SetRigMode;
+    // The rig panel's held-button tuning: a step in Hz, and its end.
+    std::function<void(int)> StartFrequencyStep;
+    std::function<void()> StopFrequencyStep;
 };
 
 // The transmit side put into the digital-mode window: the TX window, the TX
@@ -58,6 +65,10 @@ public:
 
     TransmitFlow& Flow() { return *flow_; }
     void PTTSetup1Click();
+    // The rig's mode follows the band plan while "Management modulation" is on.
+    void SetRigModulation();
+    // A rig step button pressed: up or down by hz, signed by the waterfall's sideband.
+    void FrequencyStepPressed(bool up, int hz);
 
     // TransmitSide
     bool IsTransmitting() const override;
@@ -102,6 +113,7 @@ protected:
 
 private:
     void BuildControls();
+    QWidget* BuildStepButtons();
     void ShowTxState(const QString& caption, bool transmitting, bool txDown, bool txOffDown);
 
     TfmMMvari& window_;
