@@ -12,6 +12,7 @@
 #include "station/ptt/TfmPTTsetup.h"
 #include "widgets/FormStorage.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -156,8 +157,67 @@ void DigitalTransmitter::BuildControls() {
     Setuppanel1.setChecked(!window_.Panel5.isHidden());
     connect(&Setuppanel1, &QAction::toggled, &window_.Panel5, &QWidget::setVisible);
     window_.View1.addAction(&Setuppanel1);
+    ToolButton1.setObjectName(QStringLiteral("ToolButton1"));
+    connect(&ToolButton1, &QAction::triggered, this, [this] {
+        SaveQso();
+        flow_->FSaveQsoPending = false;
+    });
+    ToolButton2.setObjectName(QStringLiteral("ToolButton2"));
+    connect(&ToolButton2, &QAction::triggered, this, [this] {
+        window_.Host().EmptyQso();
+        flow_->FSaveQsoPending = false;
+    });
+    window_.ToolBar1.addAction(&ToolButton1);
+    window_.ToolBar1.addAction(&ToolButton2);
+    TxWindowsClearAll.setObjectName(QStringLiteral("TxWindowsClearAll"));
+    connect(&TxWindowsClearAll, &QAction::triggered, flow_.get(), &TransmitFlow::ClearTXwindow);
+    TxWindow->setContextMenuPolicy(Qt::ActionsContextMenu);
+    TxWindow->addAction(&TxWindowsClearAll);
+    BuildPlayback();
     for (const int panelIndex : {0, 7})
         window_.StatusPanel[panelIndex]->installEventFilter(this);
+    // Esc in the main window stops transmitting too, while this window shows.
+    qApp->installEventFilter(this);
+}
+
+void DigitalTransmitter::BuildPlayback() {
+    MmvariEngine& engine = window_.Engine();
+    cbplayback.setObjectName(QStringLiteral("cbplayback"));
+    cbplayback.setToolTip(QStringLiteral("The sound playback function is enabled"));
+    cbplayback.setCheckable(true);
+    cbplayback.setChecked(true);
+    Onplayback.setObjectName(QStringLiteral("Onplayback"));
+    Onplayback.setShortcut(QKeySequence(Qt::ALT | Qt::Key_P));
+    Onplayback.setCheckable(true);
+    Stoplayback.setObjectName(QStringLiteral("Stoplayback"));
+    playbackTime = new QSpinBox;
+    playbackTime->setObjectName(QStringLiteral("playbackTime"));
+    playbackTime->setRange(10, 60);
+    playbackTime->setSingleStep(2);
+    playbackTime->setValue(10);
+    playbackTime->setSuffix(QStringLiteral(" s"));
+    engine.SetbPlayBack(true);
+    connect(&cbplayback, &QAction::toggled, this, [this](bool on) {
+        window_.Engine().SetbPlayBack(on);
+        Onplayback.setEnabled(on);
+        Stoplayback.setEnabled(on);
+    });
+    connect(&Onplayback, &QAction::triggered, this, [this] {
+        window_.Engine().PlayBack(playbackTime->value());
+        Onplayback.setChecked(true);
+    });
+    connect(&Stoplayback, &QAction::triggered, this, [this] { window_.Engine().PlayBack(0); });
+    connect(&engine, &MmvariEngine::OnPlayBack, this, [this](int wStat) {
+        playbackTime->setEnabled(wStat == 0);
+        if (wStat == 0)
+            Onplayback.setChecked(false);
+    });
+    window_.ToolBar1.addSeparator();
+    window_.ToolBar1.addAction(&cbplayback);
+    window_.ToolBar1.addAction(&Onplayback);
+    window_.ToolBar1.addWidget(playbackTime);
+    window_.ToolBar1.addAction(&Stoplayback);
+    window_.addAction(&Onplayback);
 }
 
 QWidget* DigitalTransmitter::BuildStepButtons() {
@@ -209,6 +269,12 @@ void DigitalTransmitter::SetRigModulation() {
 }
 
 bool DigitalTransmitter::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape &&
+        window_.parentWidget() && watched->isWidgetType() &&
+        static_cast<QWidget*>(watched)->window() == window_.parentWidget() && window_.isVisible()) {
+        flow_->EscapePressed();
+        return false;
+    }
     if (watched == TxWindow && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
         const QChar typed = key->key() == Qt::Key_Backspace ? QChar(QLatin1Char('\b'))

@@ -12,6 +12,7 @@
 #include <QAction>
 #include <QObject>
 #include <QPlainTextEdit>
+#include <QSpinBox>
 #include <QToolButton>
 
 #include <functional>
@@ -61,6 +62,13 @@ public:
     QAction StoptuningAction{QStringLiteral("Stop tuning")};
     QAction ClearTXwindow{QStringLiteral("Clear TX window")};
     QAction PTTSetup1{QStringLiteral("PTT Setup")};
+    QAction ToolButton1{QStringLiteral("SaveQso")};
+    QAction ToolButton2{QStringLiteral("EmptyQSO")};
+    QAction TxWindowsClearAll{QStringLiteral("Clear")};
+    QAction cbplayback{QStringLiteral("Playback")};
+    QAction Onplayback{QStringLiteral("Play")};
+    QAction Stoplayback{QStringLiteral("Stop")};
+    QSpinBox* playbackTime = nullptr;
     QAction EscAction;
 
     TransmitFlow& Flow() { return *flow_; }
@@ -114,6 +122,7 @@ protected:
 private:
     void BuildControls();
     QWidget* BuildStepButtons();
+    void BuildPlayback();
     void ShowTxState(const QString& caption, bool transmitting, bool txDown, bool txOffDown);
 
     TfmMMvari& window_;
