@@ -7,6 +7,7 @@
 #include "digimode/window/TfmMMvari.h"
 #include "station/lines/PttSwitch.h"
 
+#include <QLineEdit>
 #include <QPointer>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -25,7 +26,9 @@ protected:
         lines_.Apply(PttSettings::Read(host_.storage));
         auto scripted = std::make_unique<ScriptedEngine>();
         engine_ = scripted.get();
-        window_ = new TfmMMvari(std::move(scripted), host_);
+        mainEntry_ = new QLineEdit(&main_);
+        main_.show();
+        window_ = new TfmMMvari(std::move(scripted), host_, &main_);
         TransmitLinks links;
         links.Lines = &lines_;
         links.Lpt = lpt_.get();
@@ -45,6 +48,8 @@ protected:
     QString Shown(int panel) { return window_->StatusPanel[panel]->text(); }
 
     FakeDigitalHost host_;
+    QWidget main_; // the main window
+    QLineEdit* mainEntry_ = nullptr;
     FakeLptPorts fake_;
     std::unique_ptr<TLptPortConnection> lpt_ = fake_.Connect();
     PttSwitch lines_{*lpt_};
@@ -94,6 +99,18 @@ TEST_F(DigitalTransmitterTest, PttKeysThePrinterPortWithCat) {
     QTest::mouseClick(transmitter_->BtnTXOFF, Qt::LeftButton);
     QTRY_COMPARE(fake_.Ports[0].Value[0], quint8(0));
     QTRY_VERIFY(!transmitter_->BtnTX->isChecked());
+}
+
+// Esc in the main window stops a transmission while the digital window shows.
+TEST_F(DigitalTransmitterTest, EscInTheMainWindowStops) {
+    QTest::mouseClick(transmitter_->BtnTX, Qt::LeftButton);
+    QTRY_VERIFY(engine_->bTX());
+    main_.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&main_));
+    mainEntry_->setFocus();
+    QTest::keyClick(mainEntry_, Qt::Key_Escape);
+    EXPECT_FALSE(engine_->bTX());
+    QTRY_COMPARE(Shown(0), QStringLiteral("TX"));
 }
 
 // A signal moves up the waterfall when the dial goes down on the upper
