@@ -8,6 +8,7 @@
 #include "digimode/MmvariModem.h"
 #include "digimode/window/FrequencyController.h"
 #include "platform/OutsideMessageServer.h"
+#include "digimode/transmit/DigitalTransmitter.h"
 #include "digimode/window/TfmMMvari.h"
 #include "logbook/grid/LogGridView.h"
 #include "station/StationModule.h"
@@ -44,6 +45,7 @@ void DigitalModeCommands::CloseWindow() {
     // The window asks its host while it closes: it closes and goes first.
     if (window_)
         window_->close();
+    transmitter_.reset();
     const std::unique_ptr<TfmMMvari> window(window_.data());
 }
 
@@ -60,7 +62,33 @@ void DigitalModeCommands::MMVari1Click() {
     modeAtOpening_ = EntryMode();
     window_ = new TfmMMvari(CreateEngine(), *this, &main_);
     window_->setPalette(main_.palette());
+    AttachTransmitter();
     window_->StartEngine();
+}
+
+void DigitalModeCommands::AttachTransmitter() {
+    TransmitLinks links;
+    if (station_) {
+        links.Lines = &station_->Ptt();
+        links.Lpt = &station_->Lpt();
+        links.SetRigParam = [this](int param) { station_->Panel().SetRigParam(param); };
+        links.ModeParamByName = [this](const QString& name) { return station_->Panel().ModeParamByName(name); };
+        links.SetRigMode = [this](const QString& name) { station_->Panel().SetRigMode(name); };
+        links.StartFrequencyStep = [this](int hz) { station_->Panel().StartFrequencyStep(hz); };
+        links.StopFrequencyStep = [this] { station_->Panel().FrerqTimer.stop(); };
+    }
+    links.SaveQso = [this] {
+        if (main_.NewQSOPanel)
+            main_.NewQSOPanel->SaveQso.trigger();
+    };
+    links.TransceiverMode = [this](const QString& band, const QString& mode) {
+        QString trcvrMode;
+        adm_.GetTransceiverMode(band, mode, trcvrMode);
+        return trcvrMode;
+    };
+    links.IfCwType = [this] { return Storage().ReadValue(QStringLiteral("TfmEditNewQso"), QStringLiteral("IfCwType"), false).toBool(); };
+    transmitter_ = std::make_unique<DigitalTransmitter>(*window_, std::move(links));
+    connect(window_, &TfmMMvari::Closed, this, [this] { transmitter_.reset(); });
 }
 
 FormStorage& DigitalModeCommands::Storage() {

@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 
+class DigitalTransmitter;
 class MmvariEngine;
 class OutsideMessageServer;
 class StationModule;
@@ -34,6 +35,7 @@ public:
     void CloseWindow();
     // The open window, null while closed.
     TfmMMvari* Window() const { return window_; }
+    DigitalTransmitter* Transmitter() const { return transmitter_.get(); }
     // The engine a new window works over; the modem unless a test plugs in its own.
     std::function<std::unique_ptr<MmvariEngine>()> CreateEngine;
 
@@ -80,6 +82,7 @@ public:
 private:
     // The rig panel read the rig: the waterfall follows its dial and side band.
     void RigRefreshed();
+    void AttachTransmitter();
 
     TAdm& adm_;
     OutsideMessageServer* messages_;
@@ -87,6 +90,8 @@ private:
     TfmEditNewQso& main_;
     StationModule* station_;
     QPointer<TfmMMvari> window_;
+    // The window's transmit side, ended when the window closes.
+    std::unique_ptr<DigitalTransmitter> transmitter_;
     // The entry's mode when the window opened; it comes back at close.
     QString modeAtOpening_;
     // The main window is going: nothing more is written into its panels.
