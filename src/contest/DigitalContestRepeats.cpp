@@ -19,5 +19,5 @@ int DigitalContestRepeats::PluginScore(const ContestCallContext& call) {
 
 bool DigitalContestRepeats::CountsAsRepeat(const ContestCallRow& row, const QString& band,
                                            const QString& mode) const {
-    return ContestDupeCheck::RowCounts(row, rules_, tour_, {band, mode});
+    return ContestDupeCheck::RowCounts(row, rules_, tour_ ? tour_() : ContestTour(), {band, mode});
 }

@@ -14,8 +14,10 @@ public:
     // plugins may be null (no plug-in host in this program run).
     explicit DigitalContestRepeats(ContestPluginHost* plugins) : plugins_(plugins) {}
 
+    void SetPluginHost(ContestPluginHost* plugins) { plugins_ = plugins; }
     void SetRules(const ContestRepeatRules& rules) { rules_ = rules; }
-    void SetTour(const ContestTour& tour) { tour_ = tour; }
+    // The tour in force at each question; none counts every contact.
+    void SetTourSource(std::function<ContestTour()> tour) { tour_ = std::move(tour); }
 
     bool PluginLoaded() const override;
     bool PluginScores() const override;
@@ -25,5 +27,5 @@ public:
 private:
     ContestPluginHost* plugins_;
     ContestRepeatRules rules_;
-    ContestTour tour_;
+    std::function<ContestTour()> tour_;
 };

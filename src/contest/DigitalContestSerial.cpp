@@ -8,16 +8,16 @@
 
 namespace {
 
-const QString kSection = QStringLiteral("MMvari1");
+const QString kSerialSection = QStringLiteral("MMvari1");
 
 } // namespace
 
 DigitalContestSerial::DigitalContestSerial(FormStorage& storage) : storage_(storage) {}
 
 QString DigitalContestSerial::ChosenCounter(const QString& mode, const QString& bandText) const {
-    if (storage_.ReadValue(kSection, QStringLiteral("ALLModeContestCheck"), true).toBool())
+    if (storage_.ReadValue(kSerialSection, QStringLiteral("ALLModeContestCheck"), true).toBool())
         return QStringLiteral("AllModeContestNumber");
-    if (storage_.ReadValue(kSection, QStringLiteral("CurrentModeContestCheck"), false).toBool()) {
+    if (storage_.ReadValue(kSerialSection, QStringLiteral("CurrentModeContestCheck"), false).toBool()) {
         // Counted by the mode's family, whatever its place in the mode list.
         const auto found = ModeCatalog::Find(mode);
         if (!found)
@@ -32,7 +32,7 @@ QString DigitalContestSerial::ChosenCounter(const QString& mode, const QString& 
         }
         return {};
     }
-    if (storage_.ReadValue(kSection, QStringLiteral("CurrentBandContestCheck"), false).toBool()) {
+    if (storage_.ReadValue(kSerialSection, QStringLiteral("CurrentBandContestCheck"), false).toBool()) {
         const QString band = FrequencyToBandName(bandText).toUpper();
         for (const char* counted : {"160M", "80M", "40M", "20M", "15M", "10M"})
             if (band == QLatin1String(counted))
@@ -49,13 +49,13 @@ QString DigitalContestSerial::Update(bool advance, bool contestMode, bool number
                                      const QString& bandText) {
     const QString counter = ChosenCounter(mode, bandText);
     if (!counter.isEmpty())
-        serial_ = storage_.ReadValue(kSection, counter, 1).toInt();
+        serial_ = storage_.ReadValue(kSerialSection, counter, 1).toInt();
     serial_ = std::max(1, serial_);
     if (advance) {
         if (contestMode && numberUsed)
             ++serial_;
         if (!counter.isEmpty())
-            storage_.SaveValue(kSection, counter, serial_);
+            storage_.SaveValue(kSerialSection, counter, serial_);
     }
     return Shown(serial_);
 }
@@ -66,5 +66,5 @@ void DigitalContestSerial::StoreTyped(const QString& text, const QString& mode, 
         return;
     bool ok = false;
     const int typed = text.trimmed().toInt(&ok);
-    storage_.SaveValue(kSection, counter, ok ? std::max(1, typed) : 1);
+    storage_.SaveValue(kSerialSection, counter, ok ? std::max(1, typed) : 1);
 }

@@ -18,7 +18,7 @@
 
 namespace {
 
-const QString kSection = QStringLiteral("MMvari1");
+const QString kRecognitionSection = QStringLiteral("MMvari1");
 
 // A CQ mark: a small filled circle with the channel's number.
 QIcon CqIcon(int channel) {
@@ -71,18 +71,18 @@ RxCallRecognition::RxCallRecognition(FormStorage& storage, EntryPanelLink& entry
 }
 
 bool RxCallRecognition::ContestMode() const {
-    return storage_.ReadValue(kSection, QStringLiteral("ContestMode"), false).toBool();
+    return storage_.ReadValue(kRecognitionSection, QStringLiteral("ContestMode"), false).toBool();
 }
 
 CallCheckColors RxCallRecognition::Colors() const {
     CallCheckColors c;
-    c.NewCountry = storage_.ReadValue(kSection, QStringLiteral("NewcontryCBFontColor"), c.NewCountry).toInt();
+    c.NewCountry = storage_.ReadValue(kRecognitionSection, QStringLiteral("NewcontryCBFontColor"), c.NewCountry).toInt();
     c.NewCountryOnBandOrMode =
-        storage_.ReadValue(kSection, QStringLiteral("NewcontryonbandormodeCBFontColor"), c.NewCountryOnBandOrMode)
+        storage_.ReadValue(kRecognitionSection, QStringLiteral("NewcontryonbandormodeCBFontColor"), c.NewCountryOnBandOrMode)
             .toInt();
-    c.NewCall = storage_.ReadValue(kSection, QStringLiteral("NewcallCBFontColor"), c.NewCall).toInt();
+    c.NewCall = storage_.ReadValue(kRecognitionSection, QStringLiteral("NewcallCBFontColor"), c.NewCall).toInt();
     c.NewCallOnBandOrMode =
-        storage_.ReadValue(kSection, QStringLiteral("NewCallonbandormodeCBFontColor"), c.NewCallOnBandOrMode).toInt();
+        storage_.ReadValue(kRecognitionSection, QStringLiteral("NewCallonbandormodeCBFontColor"), c.NewCallOnBandOrMode).toInt();
     c.Worked = entry_.GridFontColor();
     return c;
 }
