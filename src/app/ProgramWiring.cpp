@@ -13,6 +13,7 @@
 #include "app/ClusterSpotCommands.h"
 #include "app/CwSkimmerCommands.h"
 #include "app/DeveloperTrace.h"
+#include "app/DigitalModeCommands.h"
 #include "app/CwTypeBarCommands.h"
 #include "app/DownloadCommands.h"
 #include "app/EntryHelpers.h"
@@ -129,6 +130,7 @@ void ProgramWiring::Connect(TfmEditNewQso& window, TfmProgress& progress) {
     new SpotLookupCommands(adm_, window, clusterSpots_->Spots(), window.findChild<WebClusterCommands*>(), statistic);
     contest_ = new ContestCommands(adm_, window, station_.get());
     contest_->PlugIntoDesktop(*desktop_);
+    new DigitalModeCommands(adm_, window, station_.get());
     ConnectEntryHelpers();
     AddReportSteps();
     modules_.Initialize(steps_);

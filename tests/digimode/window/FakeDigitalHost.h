@@ -1,0 +1,51 @@
+#pragma once
+
+#include "data/settings/TIni.h"
+#include "digimode/window/DigitalWindowHost.h"
+#include "widgets/FormStorage.h"
+
+#include <QStringList>
+#include <QTemporaryDir>
+
+// The rest of the program as the digital-mode window sees it: stores in a
+// temporary folder, an entry mode and a rig whose values the test sets.
+class FakeDigitalHost : public DigitalWindowHost {
+public:
+    FakeDigitalHost() { ini.SetFilename(folder.filePath(QStringLiteral("vornik.INI"))); }
+
+    QTemporaryDir folder;
+    FormStorage storage{folder.filePath(QStringLiteral("registry.ini"))};
+    TIni ini;
+    QString mode = QStringLiteral("SSB");
+    QStringList modes;         // every mode handed to the entry
+    QList<int> frequencies;    // every frequency handed to the entry
+    int logFrequency = 0;
+    int logFrequencyTenHz = 0;
+    bool cat = false;
+    int rigFrequency = 0;
+    int rigMode = 0;
+    bool digInYaesu = false;
+    QList<int> tunedTo;
+    int opened = 0;
+    int closed = 0;
+
+    FormStorage& Storage() override { return storage; }
+    TIni& MainIni() override { return ini; }
+    QString EntryMode() const override { return mode; }
+    void SetEntryMode(const QString& m) override {
+        mode = m;
+        modes << m;
+    }
+    void FrequencyChanged(int hz) override { frequencies << hz; }
+    void SetLogFrequency(int hundredHz, int tenHz) override {
+        logFrequency = hundredHz;
+        logFrequencyTenHz = tenHz;
+    }
+    bool CatActive() const override { return cat; }
+    int RigFrequency() const override { return rigFrequency; }
+    int RigMode() const override { return rigMode; }
+    bool DigModeInYaesu() const override { return digInYaesu; }
+    void SetRigFrequency(int hz) override { tunedTo << hz; }
+    void WindowOpened() override { ++opened; }
+    void WindowClosed() override { ++closed; }
+};
