@@ -44,6 +44,7 @@ void DigitalModeCommands::MMVari1Click() {
         return;
     window_ = new TfmMMvari(CreateEngine(), *this, &main_);
     window_->setPalette(main_.palette());
+    emit WindowOpening(*window_);
     window_->StartEngine();
 }
 

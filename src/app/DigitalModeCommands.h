@@ -53,6 +53,10 @@ public:
     QColor GridTitleFontColor() const override;
     void WindowClosed() override;
 
+signals:
+    // A new window stands, before its engine starts: its other parts attach now.
+    void WindowOpening(TfmMMvari& window);
+
 private:
     TAdm& adm_;
     TfmEditNewQso& main_;

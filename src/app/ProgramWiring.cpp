@@ -13,6 +13,7 @@
 #include "app/ClusterSpotCommands.h"
 #include "app/CwSkimmerCommands.h"
 #include "app/DeveloperTrace.h"
+#include "app/DigitalEntryCommands.h"
 #include "app/DigitalModeCommands.h"
 #include "app/CwTypeBarCommands.h"
 #include "app/DownloadCommands.h"
@@ -131,6 +132,7 @@ void ProgramWiring::Connect(TfmEditNewQso& window, TfmProgress& progress) {
     contest_ = new ContestCommands(adm_, window, station_.get());
     contest_->PlugIntoDesktop(*desktop_);
     new DigitalModeCommands(adm_, window, station_.get());
+    new DigitalEntryCommands(adm_, window, contest_);
     ConnectEntryHelpers();
     AddReportSteps();
     modules_.Initialize(steps_);

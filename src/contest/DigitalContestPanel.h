@@ -4,6 +4,7 @@
 #include "contest/DigitalContestRepeats.h"
 #include "contest/DigitalContestSerial.h"
 #include "data/contest/ContestDefinition.h"
+#include "digimode/window/ContestSide.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -78,6 +79,8 @@ public:
     void SetReceivedNumber(const QString& number);
     QString NormalizeReceivedNumber(const QString& text) const;
     void LockEntryPanel(bool lock);
+    // What the window's start, mode changes and close ask of the panel.
+    ContestSide& Side() { return side_; }
     void ApplyExchangeKind();
     // The contests of the table, then the one of that name (the first when none is).
     void ReloadContests(const QString& choose);
@@ -117,4 +120,17 @@ private:
     QList<ContestDefinition> contests_;
     ContestDefinition contest_;
     QTimer tourClock_;
+
+    class PanelSide : public ContestSide {
+    public:
+        explicit PanelSide(DigitalContestPanel& panel) : panel_(panel) {}
+        void UpdateContestNumber(bool force) override { panel_.UpdateContestNumber(force); }
+        void LockEntryPanel(bool locked) override { panel_.LockEntryPanel(locked); }
+        QString ContestCond() const override { return panel_.ContestCond.currentText(); }
+        void Closing() override { panel_.LockEntryPanel(false); }
+
+    private:
+        DigitalContestPanel& panel_;
+    };
+    PanelSide side_{*this};
 };

@@ -48,6 +48,7 @@ public:
     // frequency and mode into it (onto the band map while it is closed).
     virtual bool CallsignListOpen() const { return false; }
     virtual void AddToCallsignList(const QString& /*call*/, bool /*locked*/) {}
+    virtual void ToggleCallsignList() {}
     // COLORREF of the log grid's font.
     virtual int GridFontColor() const { return 0; }
 

@@ -1,5 +1,6 @@
 #include "digimode/window/TfmMMvari.h"
 
+#include "digimode/recognition/RxWordRecognizer.h"
 #include "digimode/window/DigitalWindowHost.h"
 #include "digimode/window/EngineSettings.h"
 
@@ -14,15 +15,22 @@
 // A channel's received text shown as it comes, until the receive panel takes the channel.
 class TfmMMvari::PlainRxText : public RxTextSink {
 public:
-    explicit PlainRxText(QPlainTextEdit* window) : window_(window) {}
-    void RxChar(int, const QString& strChar, int) override {
+    PlainRxText(TfmMMvari& owner, QPlainTextEdit* window) : owner_(owner), window_(window) {}
+    void RxChar(int channel, const QString& strChar, int) override {
         if (!window_)
             return;
-        window_->moveCursor(QTextCursor::End);
-        window_->insertPlainText(QString(strChar).replace(QLatin1Char('\r'), QString()));
+        for (const QChar c : strChar) {
+            if (c == QLatin1Char('\r'))
+                continue;
+            if (!RxWordRecognizer::IsWordChar(c) && !owner_.transmit_->IsTransmitting())
+                owner_.recogniser_->RecognizeRxWord(channel);
+            window_->moveCursor(QTextCursor::End);
+            window_->insertPlainText(QString(c));
+        }
     }
 
 private:
+    TfmMMvari& owner_;
     QPlainTextEdit* window_;
 };
 
@@ -36,7 +44,7 @@ TfmMMvari::TfmMMvari(std::unique_ptr<MmvariEngine> engine, DigitalWindowHost& ho
     BuildLayout();
     BuildStatusBar();
     for (int ch = 0; ch < MmvariEngine::kChannels; ++ch) {
-        plain_[ch] = std::make_unique<PlainRxText>(ch < kRxWindows ? RxWindow[ch] : nullptr);
+        plain_[ch] = std::make_unique<PlainRxText>(*this, ch < kRxWindows ? RxWindow[ch] : nullptr);
         sinks_[ch] = plain_[ch].get();
     }
     BindEngine();
