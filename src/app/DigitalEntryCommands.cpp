@@ -35,7 +35,8 @@ DigitalEntryCommands::DigitalEntryCommands(TAdm& adm, TfmEditNewQso& window, Con
         if (QsoSaved)
             QsoSaved();
     });
-    if (NewQsoPanel* panel = window.NewQSOPanel) {
+    panel_ = window.NewQSOPanel;
+    if (NewQsoPanel* panel = Panel()) {
         connect(&panel->Calling, &QLineEdit::textChanged, this, [this](const QString& call) {
             if (CallingChanged)
                 CallingChanged(call);
@@ -54,16 +55,16 @@ RxHandOver* DigitalEntryCommands::HandOver() const {
 }
 
 DigitalContestPanel* DigitalEntryCommands::ContestPanel() const {
-    return panel_;
+    return contestPanel_;
 }
 
 void DigitalEntryCommands::Attach(TfmMMvari& window) {
     handOver_ = new RxHandOver(window, *this, adm_);
-    panel_ = new DigitalContestPanel(*this, window.Host().Storage(), adm_.WorkConnection(), adm_.CallStatusCache);
-    window.ContestPlace().addWidget(panel_);
-    window.SetContestSide(&panel_->Side());
+    contestPanel_ = new DigitalContestPanel(*this, window.Host().Storage(), adm_.WorkConnection(), adm_.CallStatusCache);
+    window.ContestPlace().addWidget(contestPanel_);
+    window.SetContestSide(&contestPanel_->Side());
     RxHandOver* handOver = handOver_;
-    DigitalContestPanel* panel = panel_;
+    DigitalContestPanel* panel = contestPanel_;
     TfmMMvari* digital = &window;
     if (contest_) {
         panel->Judge().SetPluginHost(&contest_->Plugins());
@@ -111,8 +112,13 @@ void DigitalEntryCommands::Attach(TfmMMvari& window) {
     });
 }
 
+NewQsoPanel* DigitalEntryCommands::Panel() const {
+    // The entry panel goes before the main window's other parts at exit.
+    return panel_;
+}
+
 QString DigitalEntryCommands::Text(Field field) const {
-    const NewQsoPanel* p = main_.NewQSOPanel;
+    const NewQsoPanel* p = Panel();
     if (!p)
         return {};
     switch (field) {
@@ -132,7 +138,7 @@ QString DigitalEntryCommands::Text(Field field) const {
 }
 
 void DigitalEntryCommands::SetText(Field field, const QString& text) {
-    NewQsoPanel* p = main_.NewQSOPanel;
+    NewQsoPanel* p = Panel();
     if (!p)
         return;
     switch (field) {
@@ -156,7 +162,7 @@ void DigitalEntryCommands::SetText(Field field, const QString& text) {
 }
 
 void DigitalEntryCommands::HandOverCall(const QString& call) {
-    NewQsoPanel* p = main_.NewQSOPanel;
+    NewQsoPanel* p = Panel();
     if (!p)
         return;
     main_.FLookupArmed = true;
@@ -173,7 +179,7 @@ void DigitalEntryCommands::ShowCallOnMap(const QString& call) {
 }
 
 void DigitalEntryCommands::ShowMapCall(int source) {
-    NewQsoPanel* panel = main_.NewQSOPanel;
+    NewQsoPanel* panel = Panel();
     if (source != kLookupSourceDigital || !panel || panel->HasEnteredCall() || mapCall_.isEmpty())
         return;
     CallAnalysis::PickedCall picked;
@@ -183,19 +189,19 @@ void DigitalEntryCommands::ShowMapCall(int source) {
 }
 
 QString DigitalEntryCommands::BandText() const {
-    return main_.NewQSOPanel ? main_.NewQSOPanel->Band.currentText() : QString();
+    return Panel() ? Panel()->Band.currentText() : QString();
 }
 
 QString DigitalEntryCommands::ModeText() const {
-    return main_.NewQSOPanel ? main_.NewQSOPanel->Mode.currentText() : QString();
+    return Panel() ? Panel()->Mode.currentText() : QString();
 }
 
 QDate DigitalEntryCommands::QsoDate() const {
-    return main_.NewQSOPanel ? main_.NewQSOPanel->mDate.date() : QDate();
+    return Panel() ? Panel()->mDate.date() : QDate();
 }
 
 QDateTime DigitalEntryCommands::QsoTime() const {
-    return main_.NewQSOPanel ? QDateTime(QsoDate(), main_.NewQSOPanel->mTime.time(), Qt::UTC) : QDateTime();
+    return Panel() ? QDateTime(QsoDate(), Panel()->mTime.time(), Qt::UTC) : QDateTime();
 }
 
 QString DigitalEntryCommands::OwnCall() const {
@@ -215,17 +221,17 @@ QString DigitalEntryCommands::OwnGrid() const {
 }
 
 void DigitalEntryCommands::SaveQso() {
-    if (main_.NewQSOPanel)
-        main_.NewQSOPanel->SaveQso.trigger();
+    if (Panel())
+        Panel()->SaveQso.trigger();
 }
 
 void DigitalEntryCommands::EmptyQso() {
-    if (main_.NewQSOPanel)
-        main_.NewQSOPanel->EmptyQSO.trigger();
+    if (Panel())
+        Panel()->EmptyQSO.trigger();
 }
 
 void DigitalEntryCommands::LockEntryPanel(bool lock) {
-    if (NewQsoPanel* p = main_.NewQSOPanel) {
+    if (NewQsoPanel* p = Panel()) {
         p->Calling.setEnabled(!lock);
         p->Reportsent.setEnabled(!lock);
         p->Reportrcvd.setEnabled(!lock);

@@ -7,6 +7,7 @@
 
 class ContestCommands;
 class DigitalContestPanel;
+class NewQsoPanel;
 class RxHandOver;
 class TAdm;
 class TfmEditNewQso;
@@ -54,11 +55,13 @@ public:
 
 private:
     void ShowMapCall(int source);
+    NewQsoPanel* Panel() const;
 
     TAdm& adm_;
     TfmEditNewQso& main_;
     ContestCommands* contest_;
     QPointer<RxHandOver> handOver_;
-    QPointer<DigitalContestPanel> panel_;
+    QPointer<DigitalContestPanel> contestPanel_;
+    QPointer<NewQsoPanel> panel_;
     QString mapCall_;
 };

@@ -142,6 +142,9 @@ void ProgramWiring::Connect(TfmEditNewQso& window, TfmProgress& progress) {
 void ProgramWiring::AboutToShutdown() {
     if (contest_)
         contest_->CloseContestWindow();
+    // The digital window stores its settings through the main window's parts.
+    if (auto* digital = window_ ? window_->findChild<DigitalModeCommands*>() : nullptr; digital && digital->Window())
+        digital->Window()->close();
     modules_.AboutToShutdown();
 }
 

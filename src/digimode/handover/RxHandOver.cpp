@@ -21,8 +21,10 @@ const QString kHandOverSection = QStringLiteral("MMvari1");
 } // namespace
 
 RxHandOver::RxHandOver(TfmMMvari& window, EntryPanelLink& entry, TAdm& adm)
-    : QObject(&window), window_(window), entry_(entry), sources_(adm),
-      recognition_(window.Host().Storage(), entry, sources_, adm.CallStatusCache) {
+    : QObject(&window), InfoLabel(*new QLabel(&window.Panel1)), PreviousGridImage(*new QLabel(&window.Panel1)),
+      window_(window), entry_(entry), sources_(adm),
+      recognition_(window.Host().Storage(), entry, sources_, adm.CallStatusCache),
+      qsoPanel_(new DigitalQsoPanel(entry, &window.MacroPanel)) {
     InfoLabel.setObjectName(QStringLiteral("InfoLabel"));
     PreviousGridImage.setObjectName(QStringLiteral("PreviousGridImage"));
     PreviousGridImage.setFixedSize(24, 16);
@@ -32,8 +34,7 @@ RxHandOver::RxHandOver(TfmMMvari& window, EntryPanelLink& entry, TAdm& adm)
         info->addWidget(&InfoLabel, 1);
         receive->insertLayout(0, info);
     }
-    qsoPanel_ = std::make_unique<DigitalQsoPanel>(entry);
-    window.MacroPlace().insertWidget(0, qsoPanel_.get());
+    window.MacroPlace().insertWidget(0, qsoPanel_);
     qsoPanel_->FillFromEntry();
     qsoPanel_->setVisible(!ContestMode());
     qsoPanel_->FocusTxWindow = [this] { FocusTxWindow(); };
@@ -86,8 +87,8 @@ RxHandOver::RxHandOver(TfmMMvari& window, EntryPanelLink& entry, TAdm& adm)
     window.SetCallRecogniser(this);
 }
 
+// Goes with the window, which forgets its recogniser itself.
 RxHandOver::~RxHandOver() {
-    window_.SetCallRecogniser(nullptr);
     entry_.CallingChanged = nullptr;
 }
 

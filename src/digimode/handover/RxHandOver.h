@@ -41,9 +41,10 @@ public:
     void SetContest(ContestHooks hooks, DigitalContestJudge* judge);
 
     RxCallRecognition& Recognition() { return recognition_; }
+    // Owned by the window, which places them.
     DigitalQsoPanel& QsoPanel() { return *qsoPanel_; }
-    QLabel InfoLabel;
-    QLabel PreviousGridImage;
+    QLabel& InfoLabel;
+    QLabel& PreviousGridImage;
     QMenu RxWindowMenu;
     QAction RxWindowCallsign2{QStringLiteral("Put in the Callsign")};
     QAction RxWindowNumber1{QStringLiteral("Put in the Number")};
@@ -95,7 +96,7 @@ private:
     EntryPanelLink& entry_;
     AdmCallCheckSources sources_;
     RxCallRecognition recognition_;
-    std::unique_ptr<DigitalQsoPanel> qsoPanel_;
+    DigitalQsoPanel* qsoPanel_;
     std::unique_ptr<SpeechOutput> speech_;
     ContestHooks contest_;
 };
