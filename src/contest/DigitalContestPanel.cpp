@@ -120,16 +120,19 @@ void DigitalContestPanel::Build() {
     parts->addWidget(&AutoincEdit);
     parts->addWidget(new QLabel(QStringLiteral("<TEXTLAST>")));
     parts->addWidget(&TextLast);
-    parts->addWidget(new QLabel(QStringLiteral("<AUTONUMBER>:")));
-    parts->addWidget(&Label15);
+    parts->addStretch(1);
+    layout->addLayout(parts);
+    auto* clocks = new QHBoxLayout;
+    clocks->addWidget(new QLabel(QStringLiteral("<AUTONUMBER>:")));
+    clocks->addWidget(&Label15);
     auto* times = new QGroupBox(QStringLiteral("To change in a time"));
     auto* timesLayout = new QHBoxLayout(times);
     timesLayout->addWidget(new QLabel(QStringLiteral("Mode.")));
     timesLayout->addWidget(&ModeTime);
     timesLayout->addWidget(new QLabel(QStringLiteral("Band.")));
     timesLayout->addWidget(&BandTime);
-    parts->addWidget(times);
-    layout->addLayout(parts);
+    clocks->addWidget(times, 1);
+    layout->addLayout(clocks);
 }
 
 void DigitalContestPanel::Wire() {
