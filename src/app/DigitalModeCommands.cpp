@@ -63,6 +63,7 @@ void DigitalModeCommands::MMVari1Click() {
     window_ = new TfmMMvari(CreateEngine(), *this, &main_);
     window_->setPalette(main_.palette());
     AttachTransmitter();
+    emit WindowOpening(*window_);
     window_->StartEngine();
 }
 

@@ -79,6 +79,10 @@ public:
     void SetKeyLine(bool down) override;
     void SendOutsideMessage(const QByteArray& line) override;
 
+signals:
+    // A new window stands, before its engine starts: its other parts attach now.
+    void WindowOpening(TfmMMvari& window);
+
 private:
     // The rig panel read the rig: the waterfall follows its dial and side band.
     void RigRefreshed();

@@ -13,6 +13,7 @@
 #include "app/ClusterSpotCommands.h"
 #include "app/CwSkimmerCommands.h"
 #include "app/DeveloperTrace.h"
+#include "app/DigitalEntryCommands.h"
 #include "app/DigitalModeCommands.h"
 #include "app/CwTypeBarCommands.h"
 #include "app/DownloadCommands.h"
@@ -133,6 +134,7 @@ void ProgramWiring::Connect(TfmEditNewQso& window, TfmProgress& progress) {
     contest_ = new ContestCommands(adm_, window, station_.get());
     contest_->PlugIntoDesktop(*desktop_);
     digital_ = new DigitalModeCommands(adm_, window, station_.get(), &desktop_->Messages());
+    new DigitalEntryCommands(adm_, window, contest_);
     ConnectEntryHelpers();
     AddReportSteps();
     modules_.Initialize(steps_);

@@ -136,6 +136,8 @@ void ContestPluginHost::FillAnalysedCall(const ContestCallContext& call) {
     CopyText(c.MainPrefix, call.MainPrefix);
     CopyText(c.CQZone, call.CQZone);
     CopyText(c.ITUZone, call.ITUZone);
+    if (!call.Grid.isEmpty())
+        CopyText(c.Grid, call.Grid);
     c.QSODate = DayNumber(call.QsoDate);
     if (call.QsoTime.isValid())
         c.QSOTime = (call.QsoTime.time().hour() * 60 + call.QsoTime.time().minute()) / 1440.0;

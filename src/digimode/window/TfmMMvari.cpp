@@ -3,6 +3,7 @@
 #include "digimode/TfmMMVariSetup.h"
 #include "digimode/cw/DigitalCw.h"
 #include "digimode/macros/DigitalMacros.h"
+#include "digimode/recognition/RxWordRecognizer.h"
 #include "digimode/window/DigitalWindowHost.h"
 #include "digimode/window/EngineSettings.h"
 #include "digimode/window/FrequencyController.h"
@@ -37,15 +38,22 @@ constexpr int kEngineItem = 1;
 // A channel's received text shown as it comes, until the receive panel takes the channel.
 class TfmMMvari::PlainRxText : public RxTextSink {
 public:
-    explicit PlainRxText(QPlainTextEdit* window) : window_(window) {}
-    void RxChar(int, const QString& strChar, int) override {
+    PlainRxText(TfmMMvari& owner, QPlainTextEdit* window) : owner_(owner), window_(window) {}
+    void RxChar(int channel, const QString& strChar, int) override {
         if (!window_)
             return;
-        window_->moveCursor(QTextCursor::End);
-        window_->insertPlainText(QString(strChar).remove(QLatin1Char('\r')));
+        for (const QChar c : strChar) {
+            if (c == QLatin1Char('\r'))
+                continue;
+            if (!RxWordRecognizer::IsWordChar(c) && !owner_.transmit_->IsTransmitting())
+                owner_.recogniser_->RecognizeRxWord(channel);
+            window_->moveCursor(QTextCursor::End);
+            window_->insertPlainText(QString(c));
+        }
     }
 
 private:
+    TfmMMvari& owner_;
     QPlainTextEdit* window_;
 };
 
@@ -81,7 +89,7 @@ TfmMMvari::TfmMMvari(std::unique_ptr<MmvariEngine> engine, DigitalWindowHost& ho
     BuildMenus();
     BuildLayout();
     for (int ch = 0; ch < MmvariEngine::kChannels; ++ch) {
-        plain_[ch] = std::make_unique<PlainRxText>(ch < kRxWindows ? RxWindow[ch] : nullptr);
+        plain_[ch] = std::make_unique<PlainRxText>(*this, ch < kRxWindows ? RxWindow[ch] : nullptr);
         sinks_[ch] = plain_[ch].get();
     }
     BuildModeMenu();
