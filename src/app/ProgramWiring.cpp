@@ -203,7 +203,7 @@ void ProgramWiring::ConnectSignals(TfmProgress& progress) {
     };
     downloads_->UploadFileToFtp = [managers = qslManagers_](const QString& file) { managers->UploadFileToFtp(file); };
     new GlobalSetupCommands(*window, progress, *this, *downloads_);
-    new OutsideProgramCommands(adm_, *window);
+    (new OutsideProgramCommands(adm_, *window))->AddSteps(steps_);
     (new LanCommands(adm_, *window))->AddSteps(steps_);
     automation_ = new AutomationCommands(adm_, *window);
     tools_ = new ToolsMenuCommands(adm_, *window);
