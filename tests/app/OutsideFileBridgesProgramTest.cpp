@@ -74,6 +74,9 @@ TEST_F(OutsideFileBridgesProgramTest, EachContactWsjtxLogsInItsFilesIsSavedOnce)
     QTRY_VERIFY_WITH_TIMEOUT(links_->DetDDEConnectBt.isChecked(), 20000);
     EXPECT_EQ(panel.Mode.currentText(), "FT8");
     ASSERT_TRUE(QTest::qWaitFor([&] { return !panel.Territory.text().isEmpty(); }, 20000));
+    // A new DX starts at "-10" both ways, also after the analysis of its call.
+    EXPECT_EQ(panel.Reportrcvd.currentText(), "-10");
+    EXPECT_EQ(panel.Reportsent.currentText(), "-10");
 
     const QString rx = QStringLiteral("240504_1830%1    14.074 Rx FT8    -12  0.2 1234 ");
     const QString tx = QStringLiteral("240504_1830%1    14.074 Tx FT8      0  0.0 1500 ");

@@ -47,14 +47,18 @@ void WsjtxFileBridge::PollWsjtx(const Files& files) {
         return;
     const WsjtxStatus status = ParseWsjtxStatus(WsjtxLastLine(files.StatusFile));
     dxCall_ = status.DxCall.trimmed().toUpper();
-    if (entry_.Text(Field::Calling) != dxCall_) {
-        entry_.SetText(Field::Calling, dxCall_);
-        if (!dxCall_.isEmpty())
-            pending_.Call = dxCall_;
-        entry_.SetText(Field::Reportrcvd, QStringLiteral("-10"));
-        entry_.SetText(Field::Reportsent, QStringLiteral("-10"));
-    }
     handOver_.SwitchMode(status.Mode);
+    if (entry_.Text(Field::Calling) != dxCall_) {
+        if (dxCall_.isEmpty()) {
+            entry_.SetText(Field::Calling, dxCall_);
+            entry_.SetText(Field::Reportrcvd, QStringLiteral("-10"));
+            entry_.SetText(Field::Reportsent, QStringLiteral("-10"));
+        } else {
+            pending_.Call = dxCall_;
+            // Through the analysis, which would put its own reports over them.
+            entry_.AnalyseWith(dxCall_, {QStringLiteral("RST_RCVD=-10"), QStringLiteral("RST_SENT=-10")});
+        }
+    }
     window_.SetConnectButton(true);
     ReadAllTxt(files.AllTxt);
     ReadWsjtxLog(files.LogFile);

@@ -85,13 +85,12 @@ void WsjtxUdpLink::OnStatus(const WsjtxMessage& message) {
     handOver_.SwitchMode(message.Mode.trimmed().isEmpty() ? QStringLiteral("JT9") : message.Mode);
     if (dxCall_.isEmpty() || entry_.Text(Field::Calling) == dxCall_)
         return;
-    entry_.SetText(Field::Calling, dxCall_);
     pending_ = Pending{};
     pending_.Call = dxCall_;
     const QString sent = message.Report.trimmed().isEmpty() ? QStringLiteral("-10") : message.Report.trimmed();
     pending_.ReportSent = sent;
-    handOver_.Offer(Field::Reportrcvd, QStringLiteral("-10"));
-    handOver_.Offer(Field::Reportsent, sent);
+    // Through the analysis, which would put its own reports over them.
+    entry_.AnalyseWith(dxCall_, {QStringLiteral("RST_RCVD=-10"), QStringLiteral("RST_SENT=") + sent});
     if (!message.DxGrid.trimmed().isEmpty())
         pending_.Grid = message.DxGrid.trimmed();
 }

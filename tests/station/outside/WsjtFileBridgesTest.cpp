@@ -22,9 +22,17 @@ public:
     QString Text(EntryField field) const override { return fields.value(int(field)); }
     void SetText(EntryField field, const QString& text) override { fields[int(field)] = text; }
     void SetMode(const QString& mode) override { fields[int(EntryField::Mode)] = mode; }
+    // The analysis applies the reports handed to it and saves with SAVE=Y.
     void AnalyseWith(const QString& call, const QStringList& values) override {
         fields[int(EntryField::Calling)] = call;
-        saved << QStringList{call} + values;
+        for (const QString& value : values) {
+            if (value.startsWith("RST_SENT="))
+                fields[int(EntryField::Reportsent)] = value.section('=', 1);
+            else if (value.startsWith("RST_RCVD="))
+                fields[int(EntryField::Reportrcvd)] = value.section('=', 1);
+        }
+        if (values.contains("SAVE=Y"))
+            saved << QStringList{call} + values;
     }
     void SaveQso() override {}
 
