@@ -5,7 +5,7 @@
 #include "app/NewQsoPanel.h"
 #include "app/TfmEditNewQso.h"
 #include "app/TfmExternalPrograms.h"
-#include "core/StepPlaces.h"
+#include "core/StepPlace.h"
 #include "core/StepRegistry.h"
 #include "data/TAdm.h"
 #include "logbook/CurrentLogSession.h"
@@ -28,6 +28,11 @@
 namespace {
 
 const QString kOutsideLinksWindow = QStringLiteral("TfmEditNewQso");
+
+// The chosen program is linked once the current log is open: the start-up
+// lets events run while it loads, and a poll before then would hand the
+// program's call to an analysis without its tables.
+constexpr StepPlace kOutsideProgramLink{StepFlow::Startup, 4450, "outside program link", StepGuard::Guarded};
 
 void NameItem(QAction& action, const char* name, const QString& text) {
     action.setObjectName(QString::fromLatin1(name));
@@ -176,7 +181,7 @@ void OutsideProgramCommands::RefreshFromRig() {
 }
 
 void OutsideProgramCommands::AddSteps(StepRegistry& steps) {
-    steps.Add(StartupPlace::ExternalProgram, [this] {
+    steps.Add(kOutsideProgramLink, [this] {
         if (TfmExternalPrograms::AutoStart(window_.FormStorage1()))
             ConnectExternalProgram(true);
     });
