@@ -19,8 +19,11 @@ const QString kLinksWindow = QStringLiteral("TfmEditNewQso");
 // itself stands for the running WSJT-X.
 class OutsideFileBridgesProgramTest : public ProgramFixture {
 protected:
-    void StartWithWsjtxFolder() {
+    void StartWithWsjtxFolder(bool wsjtxChosen = false, bool autoStart = true) {
         FormStorage storage;
+        storage.SaveValue(kLinksWindow, QStringLiteral("WSJTX1_Checked"), wsjtxChosen);
+        storage.SaveValue(kLinksWindow, QStringLiteral("Mone1_Checked"), !wsjtxChosen);
+        storage.SaveValue(kLinksWindow, QStringLiteral("AutoStartProgrammExecute"), autoStart);
         storage.SaveValue(kLinksWindow, QStringLiteral("WsjtxUdpPort"), 0);
         // No file there: should the check fail, nothing is started.
         storage.SaveValue(kLinksWindow, QStringLiteral("WsjtxPath"),
@@ -30,6 +33,10 @@ protected:
         storage.SaveValue(kLinksWindow, QStringLiteral("WsjtxDataFolder"), Wsjtx(""));
         storage.SaveValue(kLinksWindow, QStringLiteral("WsjtxTempFolder"), Wsjtx(""));
         QDir().mkpath(Wsjtx(""));
+        Write("WSJT-X.ini", {"[Configuration]", "MyCall=UA3AAA"});
+        Write("wsjtx_status.txt", {"14.074;FT8;DL1ABC;-12;FT8;JO62"});
+        // Logged before the link started, with the DX of now: not saved again.
+        Write("wsjtx_log.adi", {"<call:6>DL1ABC <qso_date:8>20240503 <time_on:6>120000 <mode:3>FT8 <eor>"});
         StartProgram();
         links_ = window_->findChild<OutsideProgramCommands*>();
         ASSERT_NE(links_, nullptr);
@@ -64,10 +71,7 @@ protected:
 TEST_F(OutsideFileBridgesProgramTest, EachContactWsjtxLogsInItsFilesIsSavedOnce) {
     StartWithWsjtxFolder();
     NewQsoPanel& panel = *window_->NewQSOPanel;
-    Write("WSJT-X.ini", {"[Configuration]", "MyCall=UA3AAA"});
-    Write("wsjtx_status.txt", {"14.074;FT8;DL1ABC;-12;FT8;JO62"});
-    // Logged before the link started, with the DX of now: not saved again.
-    Write("wsjtx_log.adi", {"<call:6>DL1ABC <qso_date:8>20240503 <time_on:6>120000 <mode:3>FT8 <eor>"});
+    EXPECT_FALSE(links_->DetDDEConnectBt.isChecked());
     links_->WSJTX1.trigger();
     links_->DetDDEConnectBt.trigger();
     ASSERT_TRUE(QTest::qWaitFor([&] { return panel.Calling.text() == "DL1ABC"; }, 20000));
@@ -101,6 +105,25 @@ TEST_F(OutsideFileBridgesProgramTest, EachContactWsjtxLogsInItsFilesIsSavedOnce)
     // WSJT-X ends: the link button goes up.
     FormStorage().SaveValue(kLinksWindow, QStringLiteral("WsjtxPath"), env_.Home() + QStringLiteral("bin/wsjtx-gone"));
     QTRY_VERIFY_WITH_TIMEOUT(!links_->DetDDEConnectBt.isChecked(), 20000);
+}
+
+TEST_F(OutsideFileBridgesProgramTest, TheChosenProgramIsLinkedAtStartWhenAutoStartIsOn) {
+    StartWithWsjtxFolder(true);
+    NewQsoPanel& panel = *window_->NewQSOPanel;
+    EXPECT_TRUE(links_->ExtProgramTimer.isActive());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !panel.Territory.text().isEmpty(); }, 20000));
+    EXPECT_EQ(panel.Calling.text(), "DL1ABC");
+    EXPECT_EQ(panel.Reportrcvd.currentText(), "-10");
+    QTRY_VERIFY_WITH_TIMEOUT(links_->DetDDEConnectBt.isChecked(), 20000);
+    Polls(2);
+    EXPECT_EQ(Rows(), 0);
+}
+
+TEST_F(OutsideFileBridgesProgramTest, WithoutAutoStartNothingIsLinkedAtStart) {
+    StartWithWsjtxFolder(true, false);
+    EXPECT_FALSE(links_->ExtProgramTimer.isActive());
+    EXPECT_FALSE(links_->Wsjtx().IsListening());
+    EXPECT_TRUE(window_->NewQSOPanel->Calling.text().isEmpty());
 }
 
 TEST_F(OutsideFileBridgesProgramTest, ThePathsDialogSavesOrShowsTheStoredPathsAgain) {
