@@ -211,7 +211,7 @@ void ProgramWiring::ConnectSignals(TfmProgress& progress) {
     };
     downloads_->UploadFileToFtp = [managers = qslManagers_](const QString& file) { managers->UploadFileToFtp(file); };
     new GlobalSetupCommands(*window, progress, *this, *downloads_);
-    new OutsideProgramCommands(adm_, *window);
+    (new OutsideProgramCommands(adm_, *window))->AddSteps(steps_);
     (new LinkLibraryCommands(adm_, *window))->AddSteps(steps_);
     (new LanCommands(adm_, *window))->AddSteps(steps_);
     automation_ = new AutomationCommands(adm_, *window);

@@ -68,6 +68,9 @@ TEST_F(OutsideProgramsProgramTest, AContactLoggedInWsjtxIsSavedOnceWithItsGridAn
     EXPECT_EQ(panel.Mode.currentText(), "FT8");
     // The call is looked up as a typed one is.
     ASSERT_TRUE(QTest::qWaitFor([&] { return !panel.Territory.text().isEmpty(); }, 15000));
+    // The analysis keeps the reports of the status.
+    EXPECT_EQ(panel.Reportrcvd.currentText(), "-10");
+    EXPECT_EQ(panel.Reportsent.currentText(), "-12");
     Send(WsjtxDatagram::Decode("UA3AAA DL1ABC JO62"), port);
     Send(WsjtxDatagram::Decode("UA3AAA DL1ABC R-07"), port);
     const QDateTime on(QDate(2024, 5, 4), QTime(18, 30), Qt::UTC);

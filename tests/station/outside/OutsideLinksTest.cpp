@@ -93,8 +93,12 @@ TEST(WsjtxUdpLink, AContactFollowsStatusAndDecodesAndIsLoggedOnce) {
     feed(WsjtxDatagram::LoggedAdif(
         "<call:6>DL1ABC <qso_date:8>20240504 <time_on:6>183015 <mode:3>FT8 <eor>"));
     feed(WsjtxDatagram::QsoLogged("DL1ABC", "", "-12", "", on));
-    ASSERT_EQ(entry.analysed.size(), 1);
-    const QStringList& asked = entry.analysed.first();
+    QList<QStringList> saveRequests;
+    for (const QStringList& analysis : entry.analysed)
+        if (analysis.contains("SAVE=Y"))
+            saveRequests << analysis;
+    ASSERT_EQ(saveRequests.size(), 1);
+    const QStringList& asked = saveRequests.first();
     EXPECT_EQ(asked.value(0), "DL1ABC");
     EXPECT_TRUE(asked.contains("GRIDSQUARE=JO62"));
     EXPECT_TRUE(asked.contains("RST_RCVD=-07"));
