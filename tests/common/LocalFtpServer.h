@@ -30,9 +30,8 @@ server.serve_forever()
 )";
         process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         // Debian's interpreter, whose packages hold pyftpdlib.
-        process_.start(QStringLiteral("/usr/bin/python3"),
-                       {QStringLiteral("-c"), QString::fromLatin1(script), root_.path(),
-                        QString::number(bytesPerSecond)});
+        process_.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QString::fromLatin1(script),
+                                                            root_.path(), QString::number(bytesPerSecond)});
         if (!process_.waitForStarted(30000))
             return;
         while (!process_.canReadLine() && process_.waitForReadyRead(30000)) {
@@ -44,8 +43,10 @@ server.serve_forever()
     // Whether Debian's interpreter has the module the server needs.
     static bool ModuleInstalled() {
         QProcess probe;
-        probe.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QStringLiteral("import pyftpdlib")});
-        return probe.waitForFinished(30000) && probe.exitStatus() == QProcess::NormalExit && probe.exitCode() == 0;
+        probe.start(QStringLiteral("/usr/bin/python3"),
+                    {QStringLiteral("-c"), QStringLiteral("import pyftpdlib")});
+        return probe.waitForFinished(30000) && probe.exitStatus() == QProcess::NormalExit &&
+               probe.exitCode() == 0;
     }
 
     int Port() const { return port_; }

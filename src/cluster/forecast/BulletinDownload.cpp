@@ -34,14 +34,18 @@ bool BulletinDownload::IsUsableAddress(const QString& url) {
     const QUrl address(url.trimmed(), QUrl::StrictMode);
     const QString scheme = address.scheme().toLower();
     return address.isValid() && !address.host().isEmpty() &&
-           (scheme == QLatin1String("http") || scheme == QLatin1String("https") || scheme == QLatin1String("ftp"));
+           (scheme == QLatin1String("http") || scheme == QLatin1String("https") ||
+            scheme == QLatin1String("ftp"));
 }
 
 void BulletinDownload::Start() {
     if (!IsUsableAddress(url_)) {
         // Queued like every other end, so a receiver may start the next one from its slot.
         QMetaObject::invokeMethod(
-            this, [this] { emit Finished(QStringLiteral("Not an http, https or ftp address: %1").arg(Shown(url_))); },
+            this,
+            [this] {
+                emit Finished(QStringLiteral("Not an http, https or ftp address: %1").arg(Shown(url_)));
+            },
             Qt::QueuedConnection);
         return;
     }
@@ -52,7 +56,9 @@ void BulletinDownload::Start() {
         }));
         return;
     }
-    http_ = std::make_unique<TDownloadUrl>(url_, fileName_);
+    TDownloadUrl::Limits limits;
+    limits.MaxBytes = FtpFileDownload::Limits().MaxBytes; // a bulletin is a few kilobytes
+    http_ = std::make_unique<TDownloadUrl>(url_, fileName_, false, limits);
     http_->SetCheck([](const QString& staged) {
         return QFileInfo(staged).size() == 0 ? QStringLiteral("the file is empty") : QString();
     });
@@ -64,4 +70,3 @@ void BulletinDownload::Start() {
     });
     http_->Start();
 }
-

@@ -44,7 +44,8 @@ struct CurlDeleter {
 
 namespace FtpFileDownload {
 
-QString Fetch(const QByteArray& url, const QString& fileName, const std::atomic<bool>& cancel, Limits limits) {
+QString Fetch(const QByteArray& url, const QString& fileName, const std::atomic<bool>& cancel,
+              Limits limits) {
     static std::once_flag once;
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
     const QString shown = QUrl::fromEncoded(url).adjusted(QUrl::RemoveUserInfo).toString();
@@ -74,7 +75,8 @@ QString Fetch(const QByteArray& url, const QString& fileName, const std::atomic<
     if (sink.TooLarge)
         return QStringLiteral("%1 is larger than %2 bytes").arg(shown).arg(limits.MaxBytes);
     if (result != CURLE_OK) {
-        const QString why = reason[0] ? QString::fromUtf8(reason) : QString::fromUtf8(curl_easy_strerror(result));
+        const QString why =
+            reason[0] ? QString::fromUtf8(reason) : QString::fromUtf8(curl_easy_strerror(result));
         return QStringLiteral("%1: %2").arg(shown, why);
     }
     if (sink.Written == 0)

@@ -22,10 +22,10 @@ struct Region {
 };
 
 const std::array<Region, 5> kRegions{{{"excellent", QColor(88, 184, 88)},
-                                       {"good", QColor(160, 214, 120)},
-                                       {"moderate", QColor(240, 224, 110)},
-                                       {"bad", QColor(240, 160, 90)},
-                                       {"ionospheric storm,\nno propagation", QColor(214, 96, 96)}}};
+                                      {"good", QColor(160, 214, 120)},
+                                      {"moderate", QColor(240, 224, 110)},
+                                      {"bad", QColor(240, 160, 90)},
+                                      {"ionospheric storm,\nno propagation", QColor(214, 96, 96)}}};
 
 // Flux bands from the top and geomagnetic bands from the left, by K index:
 // 0-2, 3, 4, 5 and more. A stormy field spoils every band.
@@ -78,7 +78,8 @@ NomogramView::NomogramView(QWidget* parent)
     ShapeF.setObjectName(QStringLiteral("ShapeF"));
     ShapeAR.setObjectName(QStringLiteral("ShapeAR"));
     ShapeA.setObjectName(QStringLiteral("ShapeA"));
-    ShapeF.setGeometry(kPlotLeft - 38, 0, 32, 12);
+    // On the plot's left edge, beside the flux labels rather than over them.
+    ShapeF.setGeometry(kPlotLeft + 2, 0, 30, 12);
     ShapeAR.setGeometry(0, kKRow - 8, 14, 16);
     ShapeA.setGeometry(0, kARow - 6, 10, 12);
 }
@@ -106,9 +107,11 @@ QImage NomogramView::Picture() {
         const int top = row == 0 ? kPlotTop : PrognozNomogram::FluxCentreY(kFluxBands[row - 1]);
         const int bottom = row == 3 ? kPlotBottom : PrognozNomogram::FluxCentreY(kFluxBands[row]);
         for (int column = 0; column < 4; ++column) {
-            const int left = column == 0 ? kPlotLeft : PrognozNomogram::KIndexCentreX(kFieldBands[column - 1]) + 20;
+            const int left =
+                column == 0 ? kPlotLeft : PrognozNomogram::KIndexCentreX(kFieldBands[column - 1]) + 20;
             const int end = column == 3 ? right : PrognozNomogram::KIndexCentreX(kFieldBands[column]) + 20;
-            painter.fillRect(QRect(left, top, end - left, bottom - top), kRegions[kQuality[row][column]].Colour);
+            painter.fillRect(QRect(left, top, end - left, bottom - top),
+                             kRegions[kQuality[row][column]].Colour);
         }
     }
     painter.setPen(Qt::black);

@@ -50,7 +50,8 @@ bool ReadBlock(const QStringList& lines, const QString& header, const QString& f
         if (IsComment(line))
             continue;
         for (int pair = 0; pair < kForecastPairs; ++pair) {
-            const std::optional<double> value = Number(Word(line, pair * 2 + 2), fileName, int(at) + 1, error);
+            const std::optional<double> value =
+                Number(Word(line, pair * 2 + 2), fileName, int(at) + 1, error);
             if (!value)
                 return false;
             points.append({++x, *value, Word(line, pair * 2 + 1) + QLatin1Char(' '), {}});

@@ -93,7 +93,8 @@ void FitAxes(QChart& chart, const QList<PrognozBulletins::ChartPoint>& labelled)
         x->append(labelled[at].Label.trimmed(), labelled[at].X);
     x->setRange(first, std::max(last, first + 1.0));
     auto* y = new QValueAxis;
-    y->setRange(low, std::max(high, low + 1.0));
+    y->setRange(std::min(low, 0.0), std::max(high, low + 1.0));
+    y->applyNiceNumbers();
     chart.addAxis(x, Qt::AlignBottom);
     chart.addAxis(y, Qt::AlignLeft);
     for (QAbstractSeries* series : chart.series()) {
@@ -171,7 +172,8 @@ TfmPrognoz::TfmPrognoz(FormStorage& storage, QString folder, QWidget* parent)
     _Findex.setValue(storage_.ReadValue(kKey, QStringLiteral("_Findex.Value"), 88).toInt());
     _Aindex.setValue(10);
     InfoLabel.setText(storage_.ReadValue(kKey, QStringLiteral("InfoLabel.Caption"), QString()).toString());
-    KindexLabel.setText(storage_.ReadValue(kKey, QStringLiteral("KindexLabel.Caption"), QString()).toString());
+    KindexLabel.setText(
+        storage_.ReadValue(kKey, QStringLiteral("KindexLabel.Caption"), QString()).toString());
     SolarfluxLabel.setText(
         storage_.ReadValue(kKey, QStringLiteral("SolarfluxLabel.Caption"), QString()).toString());
     for (QSpinBox* spin : {&Kindex, &_Findex, &_Aindex})
@@ -228,8 +230,8 @@ void TfmPrognoz::ReadDailyReport() {
 
 void TfmPrognoz::ReadForecast() {
     const std::optional<QByteArray> text = ReadFile(FilePath(PrognozBulletins::ForecastFile));
-    const PrognozBulletins::Forecast forecast =
-        PrognozBulletins::ReadForecast(text.value_or(QByteArray()), QString::fromLatin1(PrognozBulletins::ForecastFile));
+    const PrognozBulletins::Forecast forecast = PrognozBulletins::ReadForecast(
+        text.value_or(QByteArray()), QString::fromLatin1(PrognozBulletins::ForecastFile));
     RichEdit2.setPlainText(QString::fromLatin1(text.value_or(QByteArray())));
     Fill(*Series4, forecast.AIndex);
     Fill(*LineSeries1, forecast.Flux);
@@ -241,9 +243,9 @@ void TfmPrognoz::ReadForecast() {
 void TfmPrognoz::ReadSolarCycle() {
     const std::optional<QByteArray> recent = ReadFile(FilePath(PrognozBulletins::RecentIndicesFile));
     const std::optional<QByteArray> predict = ReadFile(FilePath(PrognozBulletins::PredictFile));
-    const PrognozBulletins::SolarCycle cycle = PrognozBulletins::ReadSolarCycle(
-        recent, QString::fromLatin1(PrognozBulletins::RecentIndicesFile), predict,
-        QString::fromLatin1(PrognozBulletins::PredictFile));
+    const PrognozBulletins::SolarCycle cycle =
+        PrognozBulletins::ReadSolarCycle(recent, QString::fromLatin1(PrognozBulletins::RecentIndicesFile),
+                                         predict, QString::fromLatin1(PrognozBulletins::PredictFile));
     RichEdit3.setPlainText(QString::fromLatin1(predict ? *predict : recent.value_or(QByteArray())));
     Fill(*Series1, cycle.Series1);
     Fill(*Series2, cycle.Series2);
@@ -273,7 +275,8 @@ void TfmPrognoz::Fetched(int index, const QString& error) {
     // Dropped once its signal has returned.
     download_.release()->deleteLater();
     if (!error.isEmpty())
-        Complain(QStringLiteral("%1 was not downloaded: %2").arg(QString::fromLatin1(Bulletins[index].File), error));
+        Complain(QStringLiteral("%1 was not downloaded: %2")
+                     .arg(QString::fromLatin1(Bulletins[index].File), error));
     if (index == 0)
         ReadDailyReport();
     else if (index == 1)

@@ -19,17 +19,18 @@
 
 namespace {
 
-const QByteArray kDailyReport = ":Product: Geophysical Alert Message wwv.txt\r\n"
-                                ":Issued: 2024 Mar 05 0305 UTC\r\n"
-                                "# Prepared by the US Dept. of Commerce, NOAA, Space Weather Prediction Center\r\n"
-                                "#\r\n"
-                                "#          Geophysical Alert Message\r\n"
-                                "#\r\n"
-                                "Solar-terrestrial indices for 04 March follow.\r\n"
-                                "Solar flux 145 and estimated planetary A-index 7.\r\n"
-                                "The estimated planetary K-index at 0300 UTC on 05 March was 2.\r\n"
-                                "\r\n"
-                                "No space weather storms were observed for the past 24 hours.\r\n";
+const QByteArray kDailyReport =
+    ":Product: Geophysical Alert Message wwv.txt\r\n"
+    ":Issued: 2024 Mar 05 0305 UTC\r\n"
+    "# Prepared by the US Dept. of Commerce, NOAA, Space Weather Prediction Center\r\n"
+    "#\r\n"
+    "#          Geophysical Alert Message\r\n"
+    "#\r\n"
+    "Solar-terrestrial indices for 04 March follow.\r\n"
+    "Solar flux 145 and estimated planetary A-index 7.\r\n"
+    "The estimated planetary K-index at 0300 UTC on 05 March was 2.\r\n"
+    "\r\n"
+    "No space weather storms were observed for the past 24 hours.\r\n";
 
 // A 45-day block: its header and 9 rows of 5 date and value pairs; rows
 // named in `comments` are comment lines instead.
@@ -55,8 +56,8 @@ QByteArray ForecastText(const QList<int>& apComments = {}) {
            "# Prepared by the U.S. Air Force.\n"
            "#            45-Day AP and F10.7cm Flux Forecast\n"
            "#-------------------------------------------------------------\n" +
-           ForecastBlock("45-DAY AP FORECAST", 5, apComments) + ForecastBlock("45-DAY F10.7 CM FLUX FORECAST", 140) +
-           "FORECASTER:  FORECASTER\n99999\nNNNN\n";
+           ForecastBlock("45-DAY AP FORECAST", 5, apComments) +
+           ForecastBlock("45-DAY F10.7 CM FLUX FORECAST", 140) + "FORECASTER:  FORECASTER\n99999\nNNNN\n";
 }
 
 // Ten months observed; the last six are not final and are not drawn.
@@ -113,8 +114,9 @@ TEST(PrognozBulletins, DailyReportGivesItsLinesAndNumbers) {
     EXPECT_EQ(shortLine.SolarFlux, 88);
     EXPECT_FALSE(shortLine.AIndex);
     // A flux that is no integer skips the A index too; the line is still shown.
-    const auto noFlux = PrognozBulletins::ReadDailyReport("Solar flux n/a and estimated planetary A-index 7.\n"
-                                                          "The estimated planetary K-index at 0300 UTC was 2\n");
+    const auto noFlux =
+        PrognozBulletins::ReadDailyReport("Solar flux n/a and estimated planetary A-index 7.\n"
+                                          "The estimated planetary K-index at 0300 UTC was 2\n");
     EXPECT_EQ(noFlux.SolarFluxLine, "Solar flux n/a and estimated planetary A-index 7");
     EXPECT_FALSE(noFlux.SolarFlux);
     EXPECT_FALSE(noFlux.AIndex);
@@ -134,7 +136,8 @@ TEST(PrognozBulletins, ForecastBlocksGivePointsAndNameABadNumbersLine) {
     EXPECT_EQ(full.Flux[44].Label, "45Apr24 ");
 
     // Comment lines count among the block's 9 lines.
-    const PrognozBulletins::Forecast remarks = PrognozBulletins::ReadForecast(ForecastText({2, 5}), "45DF.txt");
+    const PrognozBulletins::Forecast remarks =
+        PrognozBulletins::ReadForecast(ForecastText({2, 5}), "45DF.txt");
     EXPECT_EQ(remarks.AIndex.size(), 35);
     EXPECT_EQ(remarks.Flux.size(), 45);
 
@@ -215,8 +218,8 @@ TEST_F(PrognozWindowTest, BulletinsComeOverHttpAndFtpWithoutBlockingTheWindow) {
     LoopbackHttpServer http;
     http.Put("/text/wwv.txt", {.Body = kDailyReport});
     const QString ftpRoot = QStringLiteral("ftp://127.0.0.1:%1").arg(ftp.Port());
-    SetAddresses({http.Url("/text/wwv.txt"), ftpRoot + "/pub/latest/45DF.txt", ftpRoot + "/pub/latest/Predict.txt",
-                  ftpRoot + "/pub/weekly/RecentIndices.txt"});
+    SetAddresses({http.Url("/text/wwv.txt"), ftpRoot + "/pub/latest/45DF.txt",
+                  ftpRoot + "/pub/latest/Predict.txt", ftpRoot + "/pub/weekly/RecentIndices.txt"});
 
     TfmPrognoz window(storage, env.Home());
     EXPECT_EQ(window._Findex.value(), 88) << "nothing is fetched before the operator asks";
@@ -233,7 +236,8 @@ TEST_F(PrognozWindowTest, BulletinsComeOverHttpAndFtpWithoutBlockingTheWindow) {
     EXPECT_EQ(window.Kindex.value(), 2);
     EXPECT_EQ(window.Image1.ShapeF.toolTip(), "Solar flux = 145");
     EXPECT_EQ(window.Image1.ShapeAR.toolTip(), "K-index = 2");
-    EXPECT_EQ(window.Image1.ShapeF.y() + window.Image1.ShapeF.height() / 2, PrognozNomogram::FluxCentreY(145));
+    EXPECT_EQ(window.Image1.ShapeF.y() + window.Image1.ShapeF.height() / 2,
+              PrognozNomogram::FluxCentreY(145));
     EXPECT_EQ(window.Image1.ShapeAR.x() + window.Image1.ShapeAR.width() / 2, 101);
     EXPECT_EQ(window.Series4->count(), 40) << "a comment line among the AP rows";
     EXPECT_EQ(window.LineSeries1->count(), 45);
@@ -262,8 +266,8 @@ TEST_F(PrognozWindowTest, AFailedDownloadKeepsTheEarlierFileAndItsValues) {
     http.Put("/text/wwv.txt", {.Body = changed, .CutHalf = true});
     http.Put("/pub/latest/45DF.txt", {.Body = "Service unavailable", .Status = 503});
     http.Put("/pub/latest/Predict.txt", {.Body = ""});
-    SetAddresses({http.Url("/text/wwv.txt"), http.Url("/pub/latest/45DF.txt"), http.Url("/pub/latest/Predict.txt"),
-                  "ftp://127.0.0.1:1/pub/weekly/RecentIndices.txt"});
+    SetAddresses({http.Url("/text/wwv.txt"), http.Url("/pub/latest/45DF.txt"),
+                  http.Url("/pub/latest/Predict.txt"), "ftp://127.0.0.1:1/pub/weekly/RecentIndices.txt"});
 
     TfmPrognoz window(storage, env.Home());
     EXPECT_EQ(window._Findex.value(), 145);
