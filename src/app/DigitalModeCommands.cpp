@@ -8,6 +8,8 @@
 #include "digimode/MmvariModem.h"
 #include "digimode/window/FrequencyController.h"
 #include "platform/OutsideMessageServer.h"
+#include "digimode/cw/DigitalCw.h"
+#include "digimode/macros/DigitalMacros.h"
 #include "digimode/transmit/DigitalTransmitter.h"
 #include "digimode/window/TfmMMvari.h"
 #include "logbook/grid/LogGridView.h"
@@ -45,6 +47,8 @@ void DigitalModeCommands::CloseWindow() {
     // The window asks its host while it closes: it closes and goes first.
     if (window_)
         window_->close();
+    cw_.reset();
+    macros_.reset();
     transmitter_.reset();
     const std::unique_ptr<TfmMMvari> window(window_.data());
 }
@@ -63,6 +67,13 @@ void DigitalModeCommands::MMVari1Click() {
     window_ = new TfmMMvari(CreateEngine(), *this, &main_);
     window_->setPalette(main_.palette());
     AttachTransmitter();
+    macros_ = std::make_unique<DigitalMacros>(*window_);
+    cw_ = std::make_unique<DigitalCw>(*window_);
+    // Their buttons sit in the window's panels: they go before the window does.
+    connect(window_, &TfmMMvari::Closed, this, [this] {
+        cw_.reset();
+        macros_.reset();
+    });
     emit WindowOpening(*window_);
     window_->StartEngine();
 }

@@ -13,6 +13,8 @@
 #include <memory>
 
 class DigitalTransmitter;
+class DigitalMacros;
+class DigitalCw;
 class MmvariEngine;
 class OutsideMessageServer;
 class StationModule;
@@ -96,6 +98,9 @@ private:
     QPointer<TfmMMvari> window_;
     // The window's transmit side, ended when the window closes.
     std::unique_ptr<DigitalTransmitter> transmitter_;
+    // The macro buttons with their interpreter, and CW keying in the rig mode CW.
+    std::unique_ptr<DigitalMacros> macros_;
+    std::unique_ptr<DigitalCw> cw_;
     // The entry's mode when the window opened; it comes back at close.
     QString modeAtOpening_;
     // The main window is going: nothing more is written into its panels.

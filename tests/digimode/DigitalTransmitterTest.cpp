@@ -45,7 +45,7 @@ protected:
             delete window_.data();
         }
     }
-    QString Shown(int panel) { return window_->StatusPanel[panel]->text(); }
+    QString Shown(int panel) { return window_->StatusBar.Text(panel); }
 
     FakeDigitalHost host_;
     QWidget main_; // the main window

@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr int kWaitMs = 10000;
+constexpr int kPttWaitMs = 10000;
 
 // The digital window's PTT handler over the station-lines test double and a
 // rig served by rigctld, as the rig panel's chosen rig.
@@ -26,7 +26,7 @@ protected:
         ASSERT_TRUE(server_.Start());
         rig_.Start(RigSettings{.Model = NetRigctlModel(), .Port = server_.Address(), .SerialSpeed = 0,
                                .PollIntervalMs = 200, .PttType = {}});
-        ASSERT_TRUE(QTest::qWaitFor([&] { return rig_.Status() == int(RigStatus::Online); }, kWaitMs));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return rig_.Status() == int(RigStatus::Online); }, kPttWaitMs));
         handler_.CatActive = [&] { return cat_; };
         handler_.RigModeActive = [&] { return rigMode_; };
         handler_.SetIcomPower = [&](int power) {
@@ -97,13 +97,13 @@ TEST_F(PttHandlerTest, RoutesByTheStoredPort) {
         cat_ = c.cat;
         handler_.MMVARIPTT(1);
         if (c.rigKeyed) {
-            EXPECT_TRUE(QTest::qWaitFor([&] { return rig_.Tx() == OmniRigParam::TX; }, kWaitMs));
+            EXPECT_TRUE(QTest::qWaitFor([&] { return rig_.Tx() == OmniRigParam::TX; }, kPttWaitMs));
         }
         EXPECT_EQ(serial_.Events, c.serial);
         EXPECT_EQ(fake_.Ports[0].Value[0], c.lptData);
         handler_.MMVARIPTT(0);
         EXPECT_EQ(fake_.Ports[0].Value[0], 0);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return rig_.Tx() == OmniRigParam::RX; }, kWaitMs));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return rig_.Tx() == OmniRigParam::RX; }, kPttWaitMs));
     }
     // The power goes with every switch while CAT is on, never without.
     EXPECT_EQ(powers_, (QList<int>{200, 200, 200, 200, 200, 200, 200, 200}));

@@ -5,7 +5,6 @@
 #include "digimode/recognition/CqMarkTimers.h"
 #include "digimode/recognition/PskReportCandidates.h"
 #include "digimode/recognition/RxWordRecognizer.h"
-#include "digimode/speech/EspeakSpeech.h"
 
 #include <QSignalSpy>
 
@@ -401,15 +400,6 @@ TEST(PskReportCandidates, ReportsACallSeenAgainAmongTheLastTen) {
         EXPECT_FALSE(candidates.Collect(QStringLiteral("Q%1XY").arg(i)));
     EXPECT_EQ(candidates.Calls().size(), 10);
     EXPECT_FALSE(candidates.Collect(QStringLiteral("Q1AB"))) << "pushed out by ten others";
-}
-
-TEST(EspeakSpeech, SynthesisesTheText) {
-    qint64 samples = 0;
-    EspeakSpeech speech([&](const short*, int count) { samples += count; });
-    if (!speech.Ready())
-        GTEST_SKIP() << "espeak-ng has no English voice here";
-    speech.Speak(QStringLiteral("Quebec  1  Alpha  Bravo  "));
-    EXPECT_GT(samples, 4000);
 }
 
 } // namespace

@@ -16,7 +16,7 @@ DigitalCw::DigitalCw(TfmMMvari& window) : window_(window), keyer_(window.Host().
     window.addAction(&controls_->SpeedUP);
     window.addAction(&controls_->SpeedDown);
     connect(controls_.get(), &CwSpeedControls::SpeedShown, this,
-            [this](const QString& text) { window_.StatusPanel[8]->setText(text); });
+            [this](const QString& text) { window_.StatusBar.SetText(8, text); });
 }
 
 DigitalCw::~DigitalCw() = default;
@@ -66,5 +66,5 @@ void DigitalCw::ShowCwSpeed(bool rigModeCw) {
     if (rigModeCw)
         controls_->ShowCwSpeed();
     else
-        window_.StatusPanel[8]->clear();
+        window_.StatusBar.SetText(8, QString());
 }

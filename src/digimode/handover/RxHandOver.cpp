@@ -3,7 +3,7 @@
 #include "data/TAdm.h"
 #include "digimode/handover/EntryPanelLink.h"
 #include "digimode/handover/RxSelectionRules.h"
-#include "digimode/speech/EspeakSpeech.h"
+#include "digimode/window/SpeechEngine.h"
 #include "digimode/window/DigitalWindowHost.h"
 #include "digimode/window/TfmMMvari.h"
 #include "widgets/FormStorage.h"
@@ -54,12 +54,8 @@ RxHandOver::RxHandOver(TfmMMvari& window, EntryPanelLink& entry, TAdm& adm)
     Espeak1.setObjectName(QStringLiteral("Espeak1"));
     window.Voice1.addAction(&Espeak1);
     connect(&Espeak1, &QAction::toggled, this, [this](bool on) {
-        recognition_.SetSpeech(nullptr);
-        speech_.reset();
-        if (on) {
-            speech_ = std::make_unique<EspeakSpeech>();
-            recognition_.SetSpeech(speech_.get());
-        }
+        SpeechEngine& speech = window_.Host().Speech();
+        recognition_.SetSpeech(on && speech.CreateSpeech() == 0 ? &speech : nullptr);
     });
     window.Options1.addAction(&recognition_.Worldmapmonitoring1);
     FormStorage& storage = window.Host().Storage();

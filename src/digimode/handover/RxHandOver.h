@@ -97,6 +97,5 @@ private:
     AdmCallCheckSources sources_;
     RxCallRecognition recognition_;
     DigitalQsoPanel* qsoPanel_;
-    std::unique_ptr<SpeechOutput> speech_;
     ContestHooks contest_;
 };

@@ -55,7 +55,7 @@ DigitalTransmitter::DigitalTransmitter(TfmMMvari& window, TransmitLinks links)
             ptt_->MMVARIPTT(wTX);
     });
     connect(&engine, &MmvariEngine::OnTxCarrier, this, [this](int hz) {
-        window_.StatusPanel[2]->setText(QStringLiteral("Tx:%1 Hz").arg(QString::number(hz, 'f', 1)));
+        window_.StatusBar.SetText(2, QStringLiteral("Tx:%1 Hz").arg(QString::number(hz, 'f', 1)));
     });
     connect(&engine, &MmvariEngine::OnRxCarrier, this, [this](int channel) {
         if (channel == 0)
@@ -68,8 +68,8 @@ DigitalTransmitter::DigitalTransmitter(TfmMMvari& window, TransmitLinks links)
     connect(TxWindow, &QPlainTextEdit::cursorPositionChanged, flow_.get(), &TransmitFlow::TxWindowChanged);
     connect(flow_.get(), &TransmitFlow::TxStateShown, this, &DigitalTransmitter::ShowTxState);
     connect(flow_.get(), &TransmitFlow::AutoCqShown, this, [this](const QString& text, bool raised) {
-        window_.StatusPanel[7]->setText(text);
-        window_.StatusPanel[7]->setFrameShadow(raised ? QFrame::Raised : QFrame::Sunken);
+        window_.StatusBar.SetText(7, text);
+        window_.StatusBar.SetLowered(7, !raised);
     });
     window_.SetTransmitSide(this);
 }
@@ -174,8 +174,6 @@ void DigitalTransmitter::BuildControls() {
     TxWindow->setContextMenuPolicy(Qt::ActionsContextMenu);
     TxWindow->addAction(&TxWindowsClearAll);
     BuildPlayback();
-    for (const int panelIndex : {0, 7})
-        window_.StatusPanel[panelIndex]->installEventFilter(this);
     // Esc in the main window stops transmitting too, while this window shows.
     qApp->installEventFilter(this);
 }
@@ -282,12 +280,6 @@ bool DigitalTransmitter::eventFilter(QObject* watched, QEvent* event) {
                                                              : key->text().at(0);
         if (!typed.isNull() && flow_->TxWindowKeyPress(typed, TxCaret()))
             return true;
-    } else if (event->type() == QEvent::MouseButtonPress &&
-               static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-        if (watched == window_.StatusPanel[0])
-            OnTx();
-        else if (watched == window_.StatusPanel[7])
-            flow_->AutoCqPanelClick();
     }
     return QObject::eventFilter(watched, event);
 }
@@ -296,8 +288,8 @@ void DigitalTransmitter::ShowTxState(const QString& caption, bool transmitting, 
     BtnTX->setText(caption);
     BtnTX->setChecked(txDown);
     BtnTXOFF->setChecked(txOffDown);
-    window_.StatusPanel[0]->setText(caption);
-    window_.StatusPanel[0]->setFrameShadow(transmitting ? QFrame::Sunken : QFrame::Raised);
+    window_.StatusBar.SetText(0, caption);
+    window_.StatusBar.SetLowered(0, transmitting);
     StoptuningAction.setEnabled(transmitting);
     TunetransmitterAction.setEnabled(!transmitting);
 }

@@ -1,9 +1,7 @@
 #include "digimode/window/TfmMMvari.h"
 
+#include "data/settings/TIni.h"
 #include "digimode/TfmMMVariSetup.h"
-#include "digimode/cw/DigitalCw.h"
-#include "digimode/macros/DigitalMacros.h"
-#include "digimode/recognition/RxWordRecognizer.h"
 #include "digimode/window/DigitalWindowHost.h"
 #include "digimode/window/EngineSettings.h"
 #include "digimode/window/FrequencyController.h"
@@ -38,22 +36,15 @@ constexpr int kEngineItem = 1;
 // A channel's received text shown as it comes, until the receive panel takes the channel.
 class TfmMMvari::PlainRxText : public RxTextSink {
 public:
-    PlainRxText(TfmMMvari& owner, QPlainTextEdit* window) : owner_(owner), window_(window) {}
-    void RxChar(int channel, const QString& strChar, int) override {
+    explicit PlainRxText(QPlainTextEdit* window) : window_(window) {}
+    void RxChar(int, const QString& strChar, int) override {
         if (!window_)
             return;
-        for (const QChar c : strChar) {
-            if (c == QLatin1Char('\r'))
-                continue;
-            if (!RxWordRecognizer::IsWordChar(c) && !owner_.transmit_->IsTransmitting())
-                owner_.recogniser_->RecognizeRxWord(channel);
-            window_->moveCursor(QTextCursor::End);
-            window_->insertPlainText(QString(c));
-        }
+        window_->moveCursor(QTextCursor::End);
+        window_->insertPlainText(QString(strChar).remove(QLatin1Char('\r')));
     }
 
 private:
-    TfmMMvari& owner_;
     QPlainTextEdit* window_;
 };
 
@@ -89,7 +80,7 @@ TfmMMvari::TfmMMvari(std::unique_ptr<MmvariEngine> engine, DigitalWindowHost& ho
     BuildMenus();
     BuildLayout();
     for (int ch = 0; ch < MmvariEngine::kChannels; ++ch) {
-        plain_[ch] = std::make_unique<PlainRxText>(*this, ch < kRxWindows ? RxWindow[ch] : nullptr);
+        plain_[ch] = std::make_unique<PlainRxText>(ch < kRxWindows ? RxWindow[ch] : nullptr);
         sinks_[ch] = plain_[ch].get();
     }
     BuildModeMenu();
@@ -117,8 +108,6 @@ TfmMMvari::TfmMMvari(std::unique_ptr<MmvariEngine> engine, DigitalWindowHost& ho
     // The window's parts; the window owns them.
     new ReceiveSide(*this);
     new WaterfallSide(*this);
-    macros_ = std::make_unique<DigitalMacros>(*this);
-    cw_ = std::make_unique<DigitalCw>(*this);
 }
 
 TfmMMvari::~TfmMMvari() = default;

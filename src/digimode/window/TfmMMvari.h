@@ -26,8 +26,6 @@
 #include <memory>
 #include <vector>
 
-class DigitalCw;
-class DigitalMacros;
 class DigitalWindowHost;
 class EngineSettings;
 class FrequencyController;
@@ -88,10 +86,8 @@ public:
     void AddMacroRow(QWidget& row);
     // The window's own stored control properties ("Control.Property"); parts add theirs.
     QStringList StoredProperties;
-    // The macro buttons and their interpreter.
-    DigitalMacros& Macros() { return *macros_; }
-    // CW keying in the rig mode CW.
-    DigitalCw& Cw() { return *cw_; }
+    // Where received words go to be recognised as calls.
+    CallRecogniser& Recogniser() const { return *recogniser_; }
 
     // --- Controls ----------------------------------------------------------------------
     QMenu Mode1{QStringLiteral("Mode")};
@@ -212,7 +208,4 @@ private:
     bool speechReady_ = false;
     bool propertiesRestored_ = false;
     bool closing_ = false;
-    // Last: it goes before the panels its buttons sit in.
-    std::unique_ptr<DigitalMacros> macros_;
-    std::unique_ptr<DigitalCw> cw_;
 };
