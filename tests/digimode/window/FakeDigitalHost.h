@@ -31,6 +31,8 @@ public:
     QList<int> recorderMessages;
     QList<int> icomPowers;
     int lptOff = 0;
+    QString time = QStringLiteral("12:34:56");
+    QStringList lastQsos;
     int opened = 0;
     int closed = 0;
 
@@ -53,6 +55,8 @@ public:
     void SetRigFrequency(int hz) override { tunedTo << hz; }
     void SetIcomPower(int power) override { icomPowers << power; }
     void LptPttOff() override { ++lptOff; }
+    QString MainTimeText() const override { return time; }
+    QStringList LastQsoLines() const override { return lastQsos; }
     void AudioRecorderMessage(int wParam) override { recorderMessages << wParam; }
     SpeechEngine& Speech() override { return speech; }
     void WindowOpened() override { ++opened; }
