@@ -276,6 +276,8 @@ void TfmMMvari::BuildLayout() {
     macroPlace_->setContentsMargins(0, 0, 0, 0);
     column->addWidget(&MacroPanel);
     column->addWidget(&StatusBar);
+    for (int k = 0; k < StatusPanels::kCount; ++k)
+        StatusPanel[k] = &StatusBar.Panel(k);
     setCentralWidget(central);
     resize(std::max(900, Panel5.sizeHint().width()), 680);
 }

@@ -55,8 +55,12 @@ struct OpenWindow {
             left += window->StatusBar.Widths()[k];
         return left;
     }
+    // A click where the user clicks: on the panel under the pointer, which hands it to the bar.
     void ClickPanel(int x, Qt::MouseButton button = Qt::LeftButton) const {
-        QTest::mouseClick(&window->StatusBar, button, {}, QPoint(x, window->StatusBar.height() / 2));
+        const QPoint at(x, window->StatusBar.height() / 2);
+        QWidget* under = window->StatusBar.childAt(at);
+        QWidget* target = under ? under : &window->StatusBar;
+        QTest::mouseClick(target, button, {}, target->mapFrom(&window->StatusBar, at));
     }
     QAction* ModeItem(const QString& caption) const {
         for (QAction* item : window->Mode1.actions())
@@ -371,6 +375,8 @@ TEST(DigitalWindow, StatusBarClicksAndMeters) {
     ScriptedEngine& e = *open.engine;
     QTRY_VERIFY(open.Settled());
     ASSERT_EQ(e.ChannelAFC(0), 1);
+    ASSERT_EQ(w.StatusBar.childAt(QPoint(open.PanelCentre(5), w.StatusBar.height() / 2)), w.StatusPanel[5]);
+    EXPECT_EQ(w.StatusPanel[5]->text(), "AFC");
     open.ClickPanel(open.PanelEnd(4)); // the border of panels 4 and 5
     EXPECT_EQ(e.ChannelAFC(0), 1);
     open.ClickPanel(open.PanelCentre(5));
