@@ -2,6 +2,7 @@
 #include "window/FakeDigitalHost.h"
 
 #include "digimode/ScriptedEngine.h"
+#include "digimode/TfmMMVariSetup.h"
 #include "digimode/window/EngineSettings.h"
 #include "digimode/window/TfmMMvari.h"
 
@@ -608,6 +609,29 @@ TEST(DigitalWindow, LastContactLine) {
         sum += w.LogGrid.columnWidth(c);
     }
     EXPECT_EQ(w.LogGrid.columnWidth(8), w.width() - sum);
+}
+
+// "Sound device settings" of the Configure menu runs the sound dialog over
+// the window's engine; the devices chosen go to the engine after OK.
+TEST(DigitalWindow, ConfigureMenuOpensTheSoundDialog) {
+    FakeDigitalHost host;
+    OpenWindow open(host);
+    TfmMMvari& w = *open.window;
+    QTRY_VERIFY(open.Settled());
+    ASSERT_TRUE(w.Configure1.actions().contains(&w.Setup1));
+    EXPECT_EQ(w.Setup1.text(), "Sound device settings");
+    bool shown = false;
+    host.dialogs.modal = [&](QDialog& dialog) {
+        auto* setup = dynamic_cast<TfmMMVariSetup*>(&dialog);
+        shown = setup != nullptr;
+        if (setup)
+            setup->bLoopExternal.setChecked(true);
+        return int(QDialog::Accepted);
+    };
+    w.Setup1.trigger();
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(open.engine->bLoopExternal());
+    EXPECT_TRUE(open.engine->bActive());
 }
 
 } // namespace
