@@ -482,6 +482,9 @@ void TfmMMvari::showEvent(QShowEvent* event) {
         const QStringList parts = sizes.toString().split(QLatin1Char(','), Qt::SkipEmptyParts);
         if (parts.size() == 2)
             Splitter.setSizes({parts[0].toInt(), parts[1].toInt()});
+        // The audio scale chosen last time shows audio frequencies from the start.
+        if (ToneAF1.isChecked())
+            XMMVView0.Picture().dwFreqHz = 0;
         FormShow();
     }
 }

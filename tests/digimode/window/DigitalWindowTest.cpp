@@ -542,6 +542,8 @@ TEST(DigitalWindow, ControlPanelSetsTheEngineAndIsKeptForTheNextOpening) {
         EXPECT_EQ(w.windowTitle(), "12:34:56");
         w.ToneAF1.trigger();
     }
+    host.cat = true;
+    host.rigFrequency = 14070000;
     OpenWindow again(host);
     TfmMMvari& w = *again.window;
     QTRY_VERIFY(again.Settled());
@@ -552,6 +554,7 @@ TEST(DigitalWindow, ControlPanelSetsTheEngineAndIsKeptForTheNextOpening) {
     EXPECT_EQ(again.engine->wAFCWidth(), 120);
     EXPECT_TRUE(w.ToneAF1.isChecked());
     EXPECT_FALSE(w.RigRF1.isChecked());
+    EXPECT_EQ(w.XMMVView0.Picture().dwFreqHz, 0);
     EXPECT_EQ(again.engine->nBPF(), 3);
 }
 
