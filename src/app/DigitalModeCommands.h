@@ -64,11 +64,16 @@ public:
     QColor GridColor() const override;
     QColor GridFontColor() const override;
     QColor GridTitleFontColor() const override;
+    void WindowOpened() override;
     void WindowClosed() override;
 
 private:
     // The rig panel read the rig: the waterfall follows its dial and side band.
     void RigRefreshed();
+    // The contest window and the CwType bar close; the interface items are kept and, when
+    // "Use Standard interface in Digi mode" says so, the standard interface is chosen.
+    void PrepareMainWindow();
+    bool UseStandardInterface() const;
 
     TAdm& adm_;
     OutsideMessageServer* messages_;
@@ -76,8 +81,10 @@ private:
     TfmEditNewQso& main_;
     StationModule* station_;
     QPointer<TfmMMvari> window_;
-    // The entry's mode when the window opened; it comes back at close.
+    // The entry's mode and the interface items when the window opened; they come back at close.
     QString modeAtOpening_;
+    bool standardAtOpening_ = false;
+    bool manyWindowsAtOpening_ = false;
     // The main window is going: nothing more is written into its panels.
     bool shuttingDown_ = false;
 };

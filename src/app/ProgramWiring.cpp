@@ -131,6 +131,8 @@ void ProgramWiring::Connect(TfmEditNewQso& window, TfmProgress& progress) {
     contest_ = new ContestCommands(adm_, window, station_.get());
     contest_->PlugIntoDesktop(*desktop_);
     digital_ = new DigitalModeCommands(adm_, window, station_.get(), &desktop_->Messages());
+    // Closed before the main window stores its menus, so the interface it gives back is what is kept.
+    steps_.Add(ShutdownPlace::ChildWindows, [digital = digital_] { digital->CloseWindow(); });
     ConnectEntryHelpers();
     AddReportSteps();
     modules_.Initialize(steps_);
