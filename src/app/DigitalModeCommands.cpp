@@ -1,6 +1,10 @@
 #include "app/DigitalModeCommands.h"
 
 #include "app/AuxiliaryWindows.h"
+#include "app/ContestCommands.h"
+#include "app/CwTypeBarCommands.h"
+#include "app/LayoutMenuItems.h"
+#include "app/MainWindowArranger.h"
 #include "app/NewQsoPanel.h"
 #include "app/TfmEditNewQso.h"
 #include "data/TAdm.h"
@@ -60,10 +64,12 @@ void DigitalModeCommands::MMVari1Click() {
     }
     EmptyQso();
     // Chosen again while the window is open, the entry shows the window's
-    // mode: the mode to give back at close stays the one from before.
+    // mode and the interface the window chose: what to give back at close
+    // stays what was there before.
     if (window_)
         return;
     modeAtOpening_ = EntryMode();
+    PrepareMainWindow();
     window_ = new TfmMMvari(CreateEngine(), *this, &main_);
     window_->setPalette(main_.palette());
     AttachTransmitter();
@@ -101,6 +107,25 @@ void DigitalModeCommands::AttachTransmitter() {
     links.IfCwType = [this] { return Storage().ReadValue(QStringLiteral("TfmEditNewQso"), QStringLiteral("IfCwType"), false).toBool(); };
     transmitter_ = std::make_unique<DigitalTransmitter>(*window_, std::move(links));
     connect(window_, &TfmMMvari::Closed, this, [this] { transmitter_.reset(); });
+}
+
+void DigitalModeCommands::PrepareMainWindow() {
+    if (auto* contest = main_.findChild<ContestCommands*>())
+        contest->CloseContestWindow();
+    if (auto* cwType = main_.findChild<CwTypeBarCommands*>(); cwType && cwType->Bar())
+        cwType->Bar()->close();
+    QAction& standard = main_.Standartscreensize;
+    QAction& many = main_.Arranger().Items().Action(PanelPlacement::ManyWindows);
+    standardAtOpening_ = standard.isChecked();
+    manyWindowsAtOpening_ = many.isChecked();
+    if (UseStandardInterface()) {
+        standard.setChecked(true);
+        many.setChecked(false);
+    }
+}
+
+bool DigitalModeCommands::UseStandardInterface() const {
+    return main_.Arranger().Items().UseStandartinterfaceinDigimode1.isChecked();
 }
 
 FormStorage& DigitalModeCommands::Storage() {
@@ -243,7 +268,17 @@ QColor DigitalModeCommands::GridTitleFontColor() const {
     return main_.DBGrid1 ? main_.DBGrid1->palette().color(QPalette::ButtonText) : QColor();
 }
 
+void DigitalModeCommands::WindowOpened() {
+    if (UseStandardInterface())
+        main_.Arranger().ArrangeLayout();
+}
+
 void DigitalModeCommands::WindowClosed() {
+    if (!shuttingDown_ && UseStandardInterface()) {
+        main_.Standartscreensize.setChecked(standardAtOpening_);
+        main_.Arranger().Items().Action(PanelPlacement::ManyWindows).setChecked(manyWindowsAtOpening_);
+        main_.Arranger().ArrangeLayout();
+    }
     // The entry goes back to the mode it had before the window opened.
     SetEntryMode(QStringLiteral("?"));
     SetEntryMode(modeAtOpening_);

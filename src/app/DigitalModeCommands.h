@@ -70,6 +70,7 @@ public:
     QColor GridColor() const override;
     QColor GridFontColor() const override;
     QColor GridTitleFontColor() const override;
+    void WindowOpened() override;
     void WindowClosed() override;
     const MacroFieldProvider* EntryFields() const override { return &entryFields_; }
     void SplitOff() override;
@@ -89,6 +90,10 @@ private:
     // The rig panel read the rig: the waterfall follows its dial and side band.
     void RigRefreshed();
     void AttachTransmitter();
+    // The contest window and the CwType bar close; the interface items are kept and, when
+    // "Use Standard interface in Digi mode" says so, the standard interface is chosen.
+    void PrepareMainWindow();
+    bool UseStandardInterface() const;
 
     TAdm& adm_;
     OutsideMessageServer* messages_;
@@ -101,8 +106,10 @@ private:
     // The macro buttons with their interpreter, and CW keying in the rig mode CW.
     std::unique_ptr<DigitalMacros> macros_;
     std::unique_ptr<DigitalCw> cw_;
-    // The entry's mode when the window opened; it comes back at close.
+    // The entry's mode and the interface items when the window opened; they come back at close.
     QString modeAtOpening_;
+    bool standardAtOpening_ = false;
+    bool manyWindowsAtOpening_ = false;
     // The main window is going: nothing more is written into its panels.
     bool shuttingDown_ = false;
     EntryMacroFields entryFields_;

@@ -135,6 +135,8 @@ void ProgramWiring::Connect(TfmEditNewQso& window, TfmProgress& progress) {
     contest_->PlugIntoDesktop(*desktop_);
     digital_ = new DigitalModeCommands(adm_, window, station_.get(), &desktop_->Messages());
     new DigitalEntryCommands(adm_, window, contest_);
+    // Closed before the main window stores its menus, so the interface it gives back is what is kept.
+    steps_.Add(ShutdownPlace::ChildWindows, [digital = digital_] { digital->CloseWindow(); });
     ConnectEntryHelpers();
     AddReportSteps();
     modules_.Initialize(steps_);

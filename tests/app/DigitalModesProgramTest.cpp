@@ -4,6 +4,8 @@
 #include "ProgramFixture.h"
 #include "RigctldServer.h"
 #include "app/DigitalModeCommands.h"
+#include "app/LayoutMenuItems.h"
+#include "app/MainWindowArranger.h"
 #include "app/NewQsoPanel.h"
 #include "data/TAdm.h"
 #include "digimode/ScriptedEngine.h"
@@ -36,17 +38,31 @@ TEST_F(DigitalModesProgramTest, TheMenuItemOpensOneWindowAndItsCloseGivesTheEntr
     ASSERT_NE(item, nullptr);
     EXPECT_EQ(item->text(), "Digital modes");
     window_->NewQSOPanel->SetMode(QStringLiteral("CW"));
+    // The many-windows interface gives way to the standard one while the window is open.
+    QAction& standard = window_->Standartscreensize;
+    QAction& many = window_->Arranger().Items().Action(PanelPlacement::ManyWindows);
+    ASSERT_TRUE(window_->Arranger().Items().UseStandartinterfaceinDigimode1.isChecked());
+    if (standard.isChecked())
+        standard.trigger();
+    if (!many.isChecked())
+        many.trigger();
+    ASSERT_TRUE(many.isChecked());
+    ASSERT_FALSE(standard.isChecked());
     item->trigger();
     TfmMMvari* digital = Commands().Window();
     ASSERT_NE(digital, nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(digital));
     QTRY_COMPARE(window_->NewQSOPanel->Mode.currentText(), QStringLiteral("BPSK31"));
+    EXPECT_TRUE(standard.isChecked());
+    EXPECT_FALSE(many.isChecked());
     item->trigger();
     EXPECT_EQ(Commands().Window(), digital);
     EXPECT_EQ(window_->findChildren<TfmMMvari*>().size(), 1);
 
     digital->close();
     EXPECT_EQ(window_->NewQSOPanel->Mode.currentText(), "CW");
+    EXPECT_TRUE(many.isChecked());
+    EXPECT_FALSE(standard.isChecked());
     QTRY_VERIFY(Commands().Window() == nullptr);
     EXPECT_EQ(FormStorage().ReadValue(QStringLiteral("MMvari1"), QStringLiteral("RxCarrier"), 0).toInt(), 1750);
 }

@@ -100,10 +100,6 @@ DigitalControlPanel::DigitalControlPanel(QWidget* parent) : QWidget(parent) {
     row->addStretch(1);
 }
 
-int DigitalControlPanel::PressedTag(const QButtonGroup& group) {
-    return group.checkedId();
-}
-
 bool DigitalControlPanel::eventFilter(QObject* watched, QEvent* event) {
     if (watched == &ModeGroup && event->type() == QEvent::MouseButtonPress)
         emit ModeGroupClicked();

@@ -13,14 +13,13 @@
 
 // The control panel at the top of the digital-mode window: AFC, speed,
 // band-pass filter, timing correction, mode, custom filter, filter order and
-// the displayed frequency width. The window connects the controls.
+// the displayed frequency width. The window connects the controls; each
+// button group's ids are the buttons' tags (BPF 0..3, custom filter 0..3,
+// width in Hz).
 class DigitalControlPanel : public QWidget {
     Q_OBJECT
 public:
     explicit DigitalControlPanel(QWidget* parent = nullptr);
-
-    // The pressed button of a group: its tag (BPF 0..3, custom filter 0..3, width in Hz).
-    static int PressedTag(const QButtonGroup& group);
 
     QGroupBox AFCGoupBox{QStringLiteral("AFC")};
     QSpinBox AFCWidth;

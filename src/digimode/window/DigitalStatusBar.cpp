@@ -2,12 +2,20 @@
 
 #include "digimode/WaterfallPalette.h"
 
+#include <QHBoxLayout>
 #include <QMouseEvent>
-#include <QPainter>
-#include <QStyleOptionFrame>
 
 #include <algorithm>
 #include <cmath>
+
+namespace {
+
+// The AFC and NET panels show their function's state by their fill.
+bool IsSwitch(int panel) {
+    return panel == 5 || panel == 6;
+}
+
+} // namespace
 
 DigitalStatusBar::DigitalStatusBar(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("StatusBar"));
@@ -15,59 +23,46 @@ DigitalStatusBar::DigitalStatusBar(QWidget* parent) : QWidget(parent) {
     QFont small = font();
     small.setPointSizeF(std::max(6.0, small.pointSizeF() - 1));
     setFont(small);
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
     const double scale = logicalDpiX() / 96.0;
-    for (int k = 0; k < StatusPanels::kCount; ++k)
+    for (int k = 0; k < StatusPanels::kCount; ++k) {
         widths_[k] = static_cast<int>(std::nearbyint(StatusPanels::kWidths[k] * scale));
-    texts_[0] = QStringLiteral("TX");
-    texts_[5] = QStringLiteral("AFC");
-    texts_[6] = QStringLiteral("NET");
-    lowered_.fill(true);
-    lowered_[0] = false;
+        auto* panel = new QLabel(this);
+        panel->setObjectName(QStringLiteral("StatusPanel%1").arg(k));
+        panel->setFixedWidth(widths_[k]);
+        panel->setFrameShape(QFrame::Panel);
+        panel->setFrameShadow(k == 0 ? QFrame::Raised : QFrame::Sunken);
+        const bool centred = k == 0 || k == 3 || k == 4 || k == 7;
+        panel->setAlignment(IsSwitch(k)     ? Qt::AlignLeft | Qt::AlignTop
+                            : centred       ? Qt::AlignCenter
+                                            : Qt::AlignLeft | Qt::AlignVCenter);
+        row->addWidget(panel);
+        panels_[k] = panel;
+    }
+    row->addStretch(1);
+    panels_[0]->setText(QStringLiteral("TX"));
+    panels_[5]->setText(QStringLiteral("AFC"));
+    panels_[6]->setText(QStringLiteral("NET"));
+    SetLowered(5, true);
+    SetLowered(6, true);
 }
 
 void DigitalStatusBar::SetText(int panel, const QString& text) {
-    if (texts_.at(panel) == text)
-        return;
-    texts_[panel] = text;
-    update();
+    panels_.at(panel)->setText(text);
 }
 
 void DigitalStatusBar::SetLowered(int panel, bool lowered) {
-    if (lowered_.at(panel) == lowered)
+    QLabel& label = *panels_.at(panel);
+    label.setFrameShadow(lowered ? QFrame::Sunken : QFrame::Raised);
+    if (!IsSwitch(panel))
         return;
-    lowered_[panel] = lowered;
-    update();
-}
-
-QSize DigitalStatusBar::sizeHint() const {
-    int width = 0;
-    for (int w : widths_)
-        width += w;
-    return {width, fontMetrics().height() + 6};
-}
-
-void DigitalStatusBar::paintEvent(QPaintEvent*) {
-    QPainter p(this);
-    int left = 0;
-    for (int k = 0; k < StatusPanels::kCount; ++k) {
-        const QRect panel(left, 0, widths_[k], height());
-        left += widths_[k];
-        const bool painted = k == 5 || k == 6;
-        if (painted && lowered_[k])
-            p.fillRect(panel, ColorRefToColor(StatusPanels::kOnColour));
-        QStyleOptionFrame frame;
-        frame.initFrom(this);
-        frame.rect = panel.adjusted(1, 1, -1, -1);
-        frame.lineWidth = 1;
-        frame.state |= lowered_[k] ? QStyle::State_Sunken : QStyle::State_Raised;
-        style()->drawPrimitive(QStyle::PE_Frame, &frame, &p, this);
-        const bool centred = k == 0 || k == 3 || k == 4 || k == 5 || k == 7;
-        const QRect textRect = panel.adjusted(3, 2, -3, -2);
-        if (painted)
-            p.drawText(panel.adjusted(2, 2, 0, 0), Qt::AlignLeft | Qt::AlignTop, texts_[k]);
-        else
-            p.drawText(textRect, (centred ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter, texts_[k]);
-    }
+    label.setAutoFillBackground(lowered);
+    QPalette palette = label.palette();
+    palette.setColor(QPalette::Window, lowered ? ColorRefToColor(StatusPanels::kOnColour)
+                                               : palette.color(QPalette::Active, QPalette::Button));
+    label.setPalette(palette);
 }
 
 void DigitalStatusBar::mousePressEvent(QMouseEvent* event) {

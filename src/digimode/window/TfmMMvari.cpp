@@ -282,6 +282,8 @@ void TfmMMvari::BuildLayout() {
     macroPlace_->setContentsMargins(0, 0, 0, 0);
     column->addWidget(&MacroPanel);
     column->addWidget(&StatusBar);
+    for (int k = 0; k < StatusPanels::kCount; ++k)
+        StatusPanel[k] = &StatusBar.Panel(k);
     setCentralWidget(central);
     resize(std::max(900, Panel5.sizeHint().width()), 680);
 }
@@ -486,6 +488,9 @@ void TfmMMvari::showEvent(QShowEvent* event) {
         const QStringList parts = sizes.toString().split(QLatin1Char(','), Qt::SkipEmptyParts);
         if (parts.size() == 2)
             Splitter.setSizes({parts[0].toInt(), parts[1].toInt()});
+        // The audio scale chosen last time shows audio frequencies from the start.
+        if (ToneAF1.isChecked())
+            XMMVView0.Picture().dwFreqHz = 0;
         FormShow();
     }
 }

@@ -136,6 +136,8 @@ public:
     QWidget TxWindowPanel;
     QWidget MacroPanel;
     DigitalStatusBar StatusBar;
+    // The status bar's panels 0..8 (transmit, carriers, S/N, mode, AFC, NET, AutoCQ, CW speed).
+    std::array<QLabel*, 9> StatusPanel{};
     QTimer Timer10;
     // The audio frequency of the last right click on the waterfall.
     int FClickFreq = 0;

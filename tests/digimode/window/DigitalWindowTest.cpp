@@ -2,6 +2,7 @@
 #include "window/FakeDigitalHost.h"
 
 #include "digimode/ScriptedEngine.h"
+#include "digimode/TfmMMVariSetup.h"
 #include "digimode/window/EngineSettings.h"
 #include "digimode/window/TfmMMvari.h"
 
@@ -12,6 +13,8 @@
 #include <QWheelEvent>
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace {
 
@@ -53,8 +56,12 @@ struct OpenWindow {
             left += window->StatusBar.Widths()[k];
         return left;
     }
+    // A click where the user clicks: on the panel under the pointer, which hands it to the bar.
     void ClickPanel(int x, Qt::MouseButton button = Qt::LeftButton) const {
-        QTest::mouseClick(&window->StatusBar, button, {}, QPoint(x, window->StatusBar.height() / 2));
+        const QPoint at(x, window->StatusBar.height() / 2);
+        QWidget* under = window->StatusBar.childAt(at);
+        QWidget* target = under ? under : &window->StatusBar;
+        QTest::mouseClick(target, button, {}, target->mapFrom(&window->StatusBar, at));
     }
     QAction* ModeItem(const QString& caption) const {
         for (QAction* item : window->Mode1.actions())
@@ -369,6 +376,8 @@ TEST(DigitalWindow, StatusBarClicksAndMeters) {
     ScriptedEngine& e = *open.engine;
     QTRY_VERIFY(open.Settled());
     ASSERT_EQ(e.ChannelAFC(0), 1);
+    ASSERT_EQ(w.StatusBar.childAt(QPoint(open.PanelCentre(5), w.StatusBar.height() / 2)), w.StatusPanel[5]);
+    EXPECT_EQ(w.StatusPanel[5]->text(), "AFC");
     open.ClickPanel(open.PanelEnd(4)); // the border of panels 4 and 5
     EXPECT_EQ(e.ChannelAFC(0), 1);
     open.ClickPanel(open.PanelCentre(5));
@@ -501,6 +510,131 @@ TEST(DigitalWindow, VoiceMenuOffersTheSpeechVoices) {
     EXPECT_TRUE(w.VoiceEngines.actions().isEmpty());
     EXPECT_FALSE(w.Speakreceivedcallsign1.isEnabled());
     EXPECT_FALSE(w.Speakreceivedtext1.isEnabled());
+}
+
+// The control panel's buttons and boxes set the engine and the pictures;
+// what they were set to comes back at the next opening.
+TEST(DigitalWindow, ControlPanelSetsTheEngineAndIsKeptForTheNextOpening) {
+    FakeDigitalHost host;
+    {
+        OpenWindow open(host);
+        TfmMMvari& w = *open.window;
+        ScriptedEngine& e = *open.engine;
+        QTRY_VERIFY(open.Settled());
+        QTest::mouseClick(&w.Panel5.BtnBPF[3], Qt::LeftButton);
+        EXPECT_EQ(e.nBPF(), 3);
+        const bool atc = e.bATC();
+        QTest::mouseClick(&w.Panel5.ATCbtn, Qt::LeftButton);
+        EXPECT_EQ(e.bATC(), !atc);
+        EXPECT_EQ(w.Panel5.ATCbtn.isChecked(), !atc);
+        e.SetdwATC(-17);
+        e.ScriptEvent([&e] { emit e.OnTiming(0, 5, 0); });
+        QTRY_COMPARE(w.Panel5.LTiming.text(), QStringLiteral("-17"));
+        w.Panel5.AFCWidth.setValue(120);
+        EXPECT_EQ(e.wAFCWidth(), 120);
+        w.Panel5.AFCLevel.setValue(30);
+        EXPECT_EQ(e.wAFCLevel(), 30);
+        QTest::mouseClick(&w.Panel5.FreqWith[1], Qt::LeftButton);
+        EXPECT_EQ(w.XMMVView0.Picture().wWidthFreq, 1000);
+        EXPECT_EQ(w.XMMVView1.Picture().wWidthFreq, 1000);
+        w.Panel5.RxSpinEdit1.setValue(7);
+        QTest::mouseClick(&w.Panel5.ModeGroup, Qt::LeftButton, {}, QPoint(2, 2));
+        EXPECT_EQ(w.windowTitle(), "12:34:56");
+        w.ToneAF1.trigger();
+    }
+    host.cat = true;
+    host.rigFrequency = 14070000;
+    OpenWindow again(host);
+    TfmMMvari& w = *again.window;
+    QTRY_VERIFY(again.Settled());
+    EXPECT_TRUE(w.Panel5.FreqWith[1].isChecked());
+    EXPECT_EQ(w.XMMVView0.Picture().wWidthFreq, 1000);
+    EXPECT_EQ(w.Panel5.RxSpinEdit1.value(), 7);
+    EXPECT_EQ(w.Panel5.AFCWidth.value(), 120);
+    EXPECT_EQ(again.engine->wAFCWidth(), 120);
+    EXPECT_TRUE(w.ToneAF1.isChecked());
+    EXPECT_FALSE(w.RigRF1.isChecked());
+    EXPECT_EQ(w.XMMVView0.Picture().dwFreqHz, 0);
+    EXPECT_EQ(again.engine->nBPF(), 3);
+}
+
+// Clicks on the waterfall: the left button puts channel 0 on the signal; the
+// right button over a notch deletes it, elsewhere it offers the popup whose
+// notch items set and clear notches.
+TEST(DigitalWindow, WaterfallClicksTuneAndSetNotches) {
+    FakeDigitalHost host;
+    OpenWindow open(host);
+    TfmMMvari& w = *open.window;
+    ScriptedEngine& e = *open.engine;
+    QTRY_VERIFY(open.Settled());
+    TXMMVView& view = w.XMMVView0;
+    const int x = view.Picture().XAt(1234);
+    const int hz = int(std::lround(view.Picture().FrequencyAt(x)));
+    QTest::mouseClick(&view, Qt::LeftButton, {}, QPoint(x, view.height() / 2));
+    EXPECT_EQ(e.ChannelRxCarrier(0), hz);
+
+    QTest::mouseClick(&view, Qt::RightButton, {}, QPoint(x, view.height() / 2));
+    QTRY_VERIFY(w.XMMVView0PopupMenu.isVisible());
+    EXPECT_FALSE(w.DeleteAllNotches1.isEnabled());
+    w.SetNotchHere1.trigger();
+    w.XMMVView0PopupMenu.hide();
+    EXPECT_TRUE(e.Calls.contains(QStringLiteral("SetNotch(%1)").arg(hz)));
+    ASSERT_EQ(e.wNumNotches(), 1);
+
+    // The notch is drawn with the next spectrum; the pointer over it finds it.
+    e.ScriptSpectrum(std::vector<float>(512, -90.0f));
+    QTRY_VERIFY(!view.Picture().Image().isNull());
+    QTest::mouseMove(&view, QPoint(x, view.height() / 2));
+    QTRY_COMPARE(view.wMouseNotch(), 1);
+    e.Calls.clear();
+    QTest::mouseClick(&view, Qt::RightButton, {}, QPoint(x, view.height() / 2));
+    EXPECT_EQ(e.Calls, QStringList{QStringLiteral("DeleteNotch(0)")});
+    EXPECT_FALSE(w.XMMVView0PopupMenu.isVisible());
+}
+
+// The line under the receive windows shows the newest contact, a field a column.
+TEST(DigitalWindow, LastContactLine) {
+    FakeDigitalHost host;
+    host.lastQsos = {QStringLiteral("DL1ABC|20M|BPSK31|2026-12-15|10:00|599|579|Hans|Berlin"),
+                     QStringLiteral("F5XYZ|40M|RTTY|2026-12-14|09:00|599|599|Jean|Paris")};
+    OpenWindow open(host);
+    TfmMMvari& w = *open.window;
+    QTRY_VERIFY(open.Settled());
+    w.FormResize();
+    QStringList shown;
+    for (int c = 0; c < 9; ++c)
+        shown << w.LogGrid.item(0, c)->text();
+    EXPECT_EQ(shown.join(QLatin1Char('|')), host.lastQsos.front());
+    EXPECT_EQ(w.LogGrid.columnWidth(9), 0);
+    int sum = 0;
+    for (int c = 0; c < 8; ++c) {
+        EXPECT_GT(w.LogGrid.columnWidth(c), 10) << c;
+        sum += w.LogGrid.columnWidth(c);
+    }
+    EXPECT_EQ(w.LogGrid.columnWidth(8), w.width() - sum);
+}
+
+// "Sound device settings" of the Configure menu runs the sound dialog over
+// the window's engine; the devices chosen go to the engine after OK.
+TEST(DigitalWindow, ConfigureMenuOpensTheSoundDialog) {
+    FakeDigitalHost host;
+    OpenWindow open(host);
+    TfmMMvari& w = *open.window;
+    QTRY_VERIFY(open.Settled());
+    ASSERT_TRUE(w.Configure1.actions().contains(&w.Setup1));
+    EXPECT_EQ(w.Setup1.text(), "Sound device settings");
+    bool shown = false;
+    host.dialogs.modal = [&](QDialog& dialog) {
+        auto* setup = dynamic_cast<TfmMMVariSetup*>(&dialog);
+        shown = setup != nullptr;
+        if (setup)
+            setup->bLoopExternal.setChecked(true);
+        return int(QDialog::Accepted);
+    };
+    w.Setup1.trigger();
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(open.engine->bLoopExternal());
+    EXPECT_TRUE(open.engine->bActive());
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ScriptedDialogs.h"
 #include "data/settings/TIni.h"
 #include "digimode/window/DigitalWindowHost.h"
 #include "digimode/window/SpeechEngine.h"
@@ -31,6 +32,9 @@ public:
     QList<int> recorderMessages;
     QList<int> icomPowers;
     int lptOff = 0;
+    QString time = QStringLiteral("12:34:56");
+    ScriptedDialogs dialogs;
+    QStringList lastQsos;
     int opened = 0;
     int closed = 0;
 
@@ -53,8 +57,11 @@ public:
     void SetRigFrequency(int hz) override { tunedTo << hz; }
     void SetIcomPower(int power) override { icomPowers << power; }
     void LptPttOff() override { ++lptOff; }
+    QString MainTimeText() const override { return time; }
+    QStringList LastQsoLines() const override { return lastQsos; }
     void AudioRecorderMessage(int wParam) override { recorderMessages << wParam; }
     SpeechEngine& Speech() override { return speech; }
+    OperatorDialogs* Dialogs() override { return &dialogs; }
     void WindowOpened() override { ++opened; }
     void WindowClosed() override { ++closed; }
 };
