@@ -41,6 +41,11 @@ RxHandOver::RxHandOver(TfmMMvari& window, EntryPanelLink& entry, TAdm& adm)
     connect(&qsoPanel_->CallsignListBT, &QToolButton::clicked, this,
             [this] { entry_.ToggleCallsignList(); });
 
+    StopAutoCQ = [&window] { window.Transmit().StopAutoCQ(); };
+    FocusTxWindow = [&window] {
+        if (auto* tx = window.TxWindowPanel.findChild<QPlainTextEdit*>())
+            tx->setFocus();
+    };
     recognition_.SetTabs(&window.PageControl);
     recognition_.SetInfo(&InfoLabel, &PreviousGridImage);
     recognition_.AutoCQ = [this] { return AutoCQ(); };
