@@ -80,7 +80,17 @@ RxHandOver::RxHandOver(TfmMMvari& window, EntryPanelLink& entry, TAdm& adm)
     entry_.CallingChanged = [this](const QString& call) { qsoPanel_->CallingChanged(call); };
 
     BuildMenu();
-    for (QPlainTextEdit* rx : window.RxWindow) {
+    BindRxWindows();
+    // The receive side may put windows of its own in place before the window shows.
+    window.installEventFilter(this);
+    window.SetCallRecogniser(this);
+}
+
+void RxHandOver::BindRxWindows() {
+    for (QPlainTextEdit* rx : window_.RxWindow) {
+        if (!rx || bound_.contains(rx))
+            continue;
+        bound_.append(rx);
         rx->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(rx, &QWidget::customContextMenuRequested, this, [this, rx](const QPoint& pos) {
             RxWindowMenuPopup();
@@ -89,7 +99,6 @@ RxHandOver::RxHandOver(TfmMMvari& window, EntryPanelLink& entry, TAdm& adm)
         rx->viewport()->setMouseTracking(true);
         rx->viewport()->installEventFilter(this);
     }
-    window.SetCallRecogniser(this);
 }
 
 // Goes with the window, which forgets its recogniser itself.
@@ -273,6 +282,8 @@ void RxHandOver::ClearAll() {
 }
 
 bool RxHandOver::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == &window_ && event->type() == QEvent::Show)
+        BindRxWindows();
     for (QPlainTextEdit* rx : window_.RxWindow) {
         if (watched != rx->viewport())
             continue;

@@ -50,6 +50,8 @@ public:
     void SetCallRecogniser(CallRecogniser* recogniser);
     void SetContestSide(ContestSide* side);
     TransmitSide& Transmit() const { return *transmit_; }
+    // The receive text's word ends go here (the router's RecognizeRxWord).
+    CallRecogniser& Recogniser() const { return *recogniser_; }
     // The places the transmit window, the macro buttons and the contest panel go into.
     QVBoxLayout& TxPlace() { return *txPlace_; }
     QVBoxLayout& MacroPlace() { return *macroPlace_; }
