@@ -24,8 +24,10 @@ public:
                 continue;
             if (!RxWordRecognizer::IsWordChar(c) && !owner_.transmit_->IsTransmitting())
                 owner_.recogniser_->RecognizeRxWord(channel);
-            window_->moveCursor(QTextCursor::End);
-            window_->insertPlainText(QString(c));
+            // Plain after a call set bold and coloured.
+            QTextCursor end(window_->document());
+            end.movePosition(QTextCursor::End);
+            end.insertText(QString(c), QTextCharFormat());
         }
     }
 
