@@ -5,6 +5,7 @@
 #include "app/DigitalModeCommands.h"
 #include "app/EntryHelpers.h"
 #include "app/NewQsoPanel.h"
+#include "app/PanelAnalysisHost.h"
 #include "app/PskReporterCommands.h"
 #include "app/ReferenceCommands.h"
 #include "app/SpotSendCommands.h"
@@ -46,6 +47,14 @@ DigitalEntryCommands::DigitalEntryCommands(TAdm& adm, TfmEditNewQso& window, Con
             if (BandChanged)
                 BandChanged();
         });
+        // The number a contest plug-in grabs from the analysed call also fills the contest panel.
+        PanelAnalysisHost& analysis = panel->AnalysisHost();
+        analysis.ReceivedNumber = [this, before = analysis.ReceivedNumber](const QString& number) {
+            if (before)
+                before(number);
+            if (contestPanel_ && contestPanel_->ContestMode())
+                contestPanel_->SetReceivedNumber(number);
+        };
     }
 }
 
