@@ -9,11 +9,18 @@
 #include "data/sql/SqlExecutor.h"
 #include "digimode/recognition/AdmCallCheckSources.h"
 #include "digimode/recognition/CallCheck.h"
+#include "digimode/handover/EntryPanelLink.h"
+#include "digimode/recognition/RxCallRecognition.h"
+#include "digimode/recognition/RxWordRecognizer.h"
+#include "widgets/FormStorage.h"
 #include "lookup/LogSetWorkedIndex.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QElapsedTimer>
+#include <QPlainTextEdit>
+#include <QTabWidget>
+#include <QTextCursor>
 #include <QRandomGenerator>
 #include <QSqlQuery>
 
@@ -128,5 +135,70 @@ void BM_CheckCallHit(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_CheckCallHit)->Unit(benchmark::kMicrosecond);
+
+class BenchEntry : public EntryPanelLink {
+public:
+    QString BandText() const override { return QStringLiteral("14.070"); }
+    QString ModeText() const override { return QStringLiteral("BPSK31"); }
+    QString OwnCall() const override { return QStringLiteral("UA3AAA"); }
+};
+
+// Thirteen channels at 60 words a minute (five characters a second each)
+// for ten minutes: the received characters appended to the receive windows
+// with the word end of each, QSO transcripts whose calls come from the log
+// and from outside it. Reported: the share of the ten minutes the user-
+// interface thread spends on it.
+void BM_ThirteenChannelsTenMinutes(benchmark::State& state) {
+    BenchLogSet* set = LogSet(state);
+    if (!set)
+        return;
+    constexpr int kChannels = 13;
+    constexpr int kCharsPerChannel = 5 * 600;
+    AdmCallCheckSources sources(set->adm);
+    FormStorage storage;
+    BenchEntry entry;
+    RxCallRecognition recognition(storage, entry, sources, set->adm.CallStatusCache);
+    QTabWidget tabs;
+    std::vector<std::unique_ptr<QPlainTextEdit>> windows;
+    for (int ch = 0; ch < kChannels; ++ch) {
+        windows.push_back(std::make_unique<QPlainTextEdit>());
+        windows.back()->setMaximumBlockCount(400);
+        if (ch < 9)
+            tabs.addTab(new QWidget, QString::number(ch));
+    }
+    recognition.SetTabs(&tabs);
+    std::vector<QString> streams(kChannels);
+    QRandomGenerator random(3);
+    for (int ch = 0; ch < kChannels; ++ch) {
+        while (streams[ch].size() < kCharsPerChannel) {
+            const QString dx = set->Calls[random.bounded(int(set->Calls.size()))];
+            streams[ch] += QStringLiteral("CQ CQ DE %1 %1 K\nUA3AAA DE %1 UR 599 599 NAME IVAN QTH TULA BTU\n"
+                                          "%1 DE UA3AAA TNX 599 599 73 SK\n")
+                               .arg(dx);
+        }
+        streams[ch].truncate(kCharsPerChannel);
+    }
+    qint64 busyNs = 0;
+    for (auto _ : state) {
+        set->adm.CallStatusCache.clear();
+        QElapsedTimer timer;
+        timer.start();
+        for (int at = 0; at < kCharsPerChannel; ++at) {
+            for (int ch = 0; ch < kChannels; ++ch) {
+                const QChar c = streams[ch][at];
+                QPlainTextEdit& rx = *windows[size_t(ch)];
+                if (!RxWordRecognizer::IsWordChar(c))
+                    recognition.RecognizeRxWord(ch, &rx);
+                QTextCursor end(rx.document());
+                end.movePosition(QTextCursor::End);
+                end.insertText(QString(c), QTextCharFormat());
+            }
+        }
+        busyNs += timer.nsecsElapsed();
+    }
+    state.counters["busy_percent"] = 100.0 * double(busyNs) / double(state.iterations()) / 600e9;
+    state.SetItemsProcessed(state.iterations() * kChannels * kCharsPerChannel);
+}
+BENCHMARK(BM_ThirteenChannelsTenMinutes)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 } // namespace

@@ -5,7 +5,9 @@
 #include "app/DigitalModeCommands.h"
 #include "app/EntryHelpers.h"
 #include "app/NewQsoPanel.h"
+#include "app/PanelAnalysisHost.h"
 #include "app/PskReporterCommands.h"
+#include "app/ReferenceCommands.h"
 #include "app/SpotSendCommands.h"
 #include "app/TfmEditNewQso.h"
 #include "cluster/bandmap/TfmBandMaster.h"
@@ -45,6 +47,14 @@ DigitalEntryCommands::DigitalEntryCommands(TAdm& adm, TfmEditNewQso& window, Con
             if (BandChanged)
                 BandChanged();
         });
+        // The number a contest plug-in grabs from the analysed call also fills the contest panel.
+        PanelAnalysisHost& analysis = panel->AnalysisHost();
+        analysis.ReceivedNumber = [this, before = analysis.ReceivedNumber](const QString& number) {
+            if (before)
+                before(number);
+            if (contestPanel_ && contestPanel_->ContestMode())
+                contestPanel_->SetReceivedNumber(number);
+        };
     }
 }
 
@@ -99,6 +109,12 @@ void DigitalEntryCommands::Attach(TfmMMvari& window) {
     auto* contestSetup = window.Configure1.addAction(QStringLiteral("Contest Setup"));
     contestSetup->setObjectName(QStringLiteral("Contestsetup1"));
     connect(contestSetup, &QAction::triggered, panel, &DigitalContestPanel::Contestsetup1Click);
+    // The main window's manager; it reloads the entry's mode list when it closes.
+    if (auto* reference = main_.findChild<ReferenceCommands*>()) {
+        auto* bandsAndModes = window.Configure1.addAction(QStringLiteral("Bands - Modes manager"));
+        bandsAndModes->setObjectName(QStringLiteral("BandsandModes1"));
+        connect(bandsAndModes, &QAction::triggered, &reference->BandsModesmeneger1, &QAction::trigger);
+    }
     panel->ReloadContests(window.Host().MainIni().ReadString(QStringLiteral("Contest"), QStringLiteral("ContestCond"),
                                                              QString()));
     const bool contestMode = panel->ContestMode();

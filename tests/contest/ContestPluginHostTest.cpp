@@ -1,4 +1,5 @@
 #include "contest/ContestPluginHost.h"
+#include "contest/DigitalContestRepeats.h"
 #include "core/QsoRecord.h"
 
 #include <QDir>
@@ -135,6 +136,54 @@ TEST(ContestPluginText, LongTextsAreCutAtACharacterBoundary) {
     ContestPluginHost::CopyText(field, QString(200, QChar(0x0416)));
     EXPECT_EQ(std::strlen(field), 254u);
     EXPECT_EQ(QString::fromUtf8(field), QString(127, QChar(0x0416)));
+}
+
+// The digital window's call check in contest mode with the test plug-in,
+// which scores contacts itself: its -1 alone makes a repeat, the log unread.
+class UnreadLog : public CallCheckSources {
+public:
+    bool FindTerritory(const QString&, const QDate&, TFindTerritory& t) const override {
+        t.Country = QStringLiteral("Germany");
+        t.Continent = QStringLiteral("eu");
+        t.Latitude = 51.0;
+        t.Longitude = 10.0;
+        return true;
+    }
+    int GetDxccWorkedStatus(const QString&, const QString&, int& worked, const QString&) override {
+        worked = 1;
+        return 5;
+    }
+    std::vector<ContestCallRow> LoggedContacts(const QString&) override {
+        ++reads;
+        return {};
+    }
+    int reads = 0;
+};
+
+TEST_F(PluginFolder, AScoringPluginAloneMarksDigitalRepeats) {
+    ContestPluginHost host(plugins_);
+    ASSERT_TRUE(host.LoadContestPlugin(QStringLiteral("Test.so"), Databases(), true));
+    DigitalContestRepeats judge(&host);
+    UnreadLog log;
+    QStringList cache;
+    CallCheck check(log, cache);
+    check.SetContestJudge(&judge);
+    CallCheckRequest request;
+    request.BandText = QStringLiteral("14.070");
+    request.Mode = QStringLiteral("BPSK");
+    request.ContestMode = true;
+    CallCheckColors colors;
+    colors.Worked = 77;
+    request.Call = QStringLiteral("DL1DUP");
+    const CallCheckResult repeat = check.Check(request, colors);
+    EXPECT_TRUE(repeat.Found);
+    EXPECT_EQ(repeat.Color, 77);
+    EXPECT_TRUE(repeat.Caption.startsWith(QStringLiteral(" DL1DUP !^    ^! Germany, eu")));
+    EXPECT_EQ(QString::fromUtf8(host.Context().Continent), QStringLiteral("EU"));
+    EXPECT_EQ(QString::fromUtf8(host.Context().Grid), QStringLiteral("JO51AA"));
+    request.Call = QStringLiteral("DL1NEW");
+    EXPECT_FALSE(check.Check(request, colors).Found);
+    EXPECT_EQ(log.reads, 0);
 }
 
 } // namespace

@@ -41,6 +41,11 @@ RxHandOver::RxHandOver(TfmMMvari& window, EntryPanelLink& entry, TAdm& adm)
     connect(&qsoPanel_->CallsignListBT, &QToolButton::clicked, this,
             [this] { entry_.ToggleCallsignList(); });
 
+    StopAutoCQ = [&window] { window.Transmit().StopAutoCQ(); };
+    FocusTxWindow = [&window] {
+        if (auto* tx = window.TxWindowPanel.findChild<QPlainTextEdit*>())
+            tx->setFocus();
+    };
     recognition_.SetTabs(&window.PageControl);
     recognition_.SetInfo(&InfoLabel, &PreviousGridImage);
     recognition_.AutoCQ = [this] { return AutoCQ(); };
@@ -71,7 +76,17 @@ RxHandOver::RxHandOver(TfmMMvari& window, EntryPanelLink& entry, TAdm& adm)
     entry_.CallingChanged = [this](const QString& call) { qsoPanel_->CallingChanged(call); };
 
     BuildMenu();
-    for (QPlainTextEdit* rx : window.RxWindow) {
+    BindRxWindows();
+    // The receive side may put windows of its own in place before the window shows.
+    window.installEventFilter(this);
+    window.SetCallRecogniser(this);
+}
+
+void RxHandOver::BindRxWindows() {
+    for (QPlainTextEdit* rx : window_.RxWindow) {
+        if (!rx || bound_.contains(rx))
+            continue;
+        bound_.append(rx);
         rx->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(rx, &QWidget::customContextMenuRequested, this, [this, rx](const QPoint& pos) {
             RxWindowMenuPopup();
@@ -80,7 +95,6 @@ RxHandOver::RxHandOver(TfmMMvari& window, EntryPanelLink& entry, TAdm& adm)
         rx->viewport()->setMouseTracking(true);
         rx->viewport()->installEventFilter(this);
     }
-    window.SetCallRecogniser(this);
 }
 
 // Goes with the window, which forgets its recogniser itself.
@@ -264,6 +278,8 @@ void RxHandOver::ClearAll() {
 }
 
 bool RxHandOver::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == &window_ && event->type() == QEvent::Show)
+        BindRxWindows();
     for (QPlainTextEdit* rx : window_.RxWindow) {
         if (watched != rx->viewport())
             continue;

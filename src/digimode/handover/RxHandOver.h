@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QObject>
+#include <QPointer>
 
 #include <functional>
 #include <memory>
@@ -87,6 +88,7 @@ protected:
 
 private:
     void BuildMenu();
+    void BindRxWindows();
     void PutIn(int field, const QString& text);
     void CommonEnd();
     bool ContestMode() const;
@@ -98,4 +100,5 @@ private:
     RxCallRecognition recognition_;
     DigitalQsoPanel* qsoPanel_;
     ContestHooks contest_;
+    QList<QPointer<QPlainTextEdit>> bound_;
 };

@@ -99,14 +99,8 @@ void RxCallRecognition::MarkCall(QPlainTextEdit* window, qsizetype start, qsizet
     QTextCharFormat format;
     format.setFontWeight(QFont::Bold);
     format.setForeground(ColorFromColorRef(color));
+    // The receive text writes what follows in its own plain format.
     cursor.mergeCharFormat(format);
-    // What follows is written in the normal style and colour.
-    cursor.clearSelection();
-    cursor.movePosition(QTextCursor::End);
-    QTextCharFormat plain = cursor.charFormat();
-    plain.setFontWeight(QFont::Normal);
-    plain.clearForeground();
-    window->setCurrentCharFormat(plain);
 }
 
 void RxCallRecognition::RecognizeRxWord(int channel, QPlainTextEdit* window) {
