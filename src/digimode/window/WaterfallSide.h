@@ -1,6 +1,7 @@
 #pragma once
 
 #include "digimode/window/KeyingEnvelope.h"
+#include "digimode/window/TfmDrawWave.h"
 
 #include <QAction>
 #include <QMenu>
@@ -10,7 +11,6 @@
 #include <memory>
 
 class TFrequencyDisplay;
-class TfmDrawWave;
 class TfmMMVariWaterfal;
 class TfmMMvari;
 
