@@ -274,15 +274,16 @@ void WorldMapWidget::DrawNight(QPainter& painter, const MapProjection& projectio
     const double ux = sunView.X / planar;
     const double uy = sunView.Y / planar;
     const double minor = radius * std::abs(sunView.Depth);
-    const auto onEllipse = [&](double angle) {
-        const double a = minor * std::cos(angle);
+    // A point of an ellipse with the given half axis along u and the globe's radius along v.
+    const auto onEllipse = [&](double alongSun, double angle) {
+        const double a = alongSun * std::cos(angle);
         const double b = radius * std::sin(angle);
         return QPointF(origin.x() + a * ux - b * uy, origin.y() - (a * uy + b * ux));
     };
     QPainterPath ellipse;
     QPolygonF outline;
     for (int step = 0; step <= 72; ++step)
-        outline.append(onEllipse(step * 2.0 * std::numbers::pi / 72.0));
+        outline.append(onEllipse(minor, step * 2.0 * std::numbers::pi / 72.0));
     ellipse.addPolygon(outline);
     ellipse.closeSubpath();
     // The visible half of the grey line lies on the side of the ellipse away
@@ -290,16 +291,12 @@ void WorldMapWidget::DrawNight(QPainter& painter, const MapProjection& projectio
     QPolygonF greyLine;
     const double firstAngle = sunView.Depth >= 0.0 ? std::numbers::pi / 2.0 : -std::numbers::pi / 2.0;
     for (int step = 0; step <= 36; ++step)
-        greyLine.append(onEllipse(firstAngle + step * std::numbers::pi / 36.0));
+        greyLine.append(onEllipse(minor, firstAngle + step * std::numbers::pi / 36.0));
     // The half of the globe away from the Sun.
     QPainterPath away;
     QPolygonF half;
-    for (int step = 0; step <= 36; ++step) {
-        const double angle = std::numbers::pi / 2.0 + step * std::numbers::pi / 36.0;
-        const double a = radius * std::cos(angle);
-        const double b = radius * std::sin(angle);
-        half.append(QPointF(origin.x() + a * ux - b * uy, origin.y() - (a * uy + b * ux)));
-    }
+    for (int step = 0; step <= 36; ++step)
+        half.append(onEllipse(radius, std::numbers::pi / 2.0 + step * std::numbers::pi / 36.0));
     away.addPolygon(half);
     away.closeSubpath();
     const QPainterPath night = sunView.Depth < 0.0 ? away.united(ellipse) : away.subtracted(ellipse);
