@@ -2,6 +2,7 @@
 
 #include "app/LayoutMenuItems.h"
 #include "app/NewQsoPanel.h"
+#include "app/PanelAnalysisHost.h"
 #include "app/TfmEditNewQso.h"
 #include "app/TfmGridPanelForm.h"
 #include "cluster/TfmMap.h"
@@ -19,6 +20,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QScopeGuard>
 #include <QScreen>
 #include <QSplitter>
@@ -96,6 +98,13 @@ void MainWindowArranger::ConnectMap() {
         const GeoPosition centre = dx.value_or(GeoPosition{window_.FHomeLatitude, window_.FHomeLongitude});
         map_->CentreGlobe(centre.Longitude, centre.Latitude);
     });
+    // A picked spot shows its spotter too, with the path from the DX to it.
+    panel.AnalysisHost().ShowOnMap = [map = QPointer<TfmMap>(map_.get())](
+                                         const QString& call, const GeoPosition& dx, const QString& secondCall,
+                                         const GeoPosition& second) {
+        if (map)
+            map->ShowStation(call, secondCall, dx.Longitude, dx.Latitude, second.Longitude, second.Latitude);
+    };
     // The globe's pop-up item works as the view's check box does.
     connect(&map_->Globe1, &QAction::triggered, this, [this] {
         if (GlobeProjectionType)

@@ -63,6 +63,13 @@ public:
             NotifyLinkAll();
     }
     std::function<void()> NotifyLinkAll;
+    // The world map, once the main window has one.
+    void ShowStation(const QString& call, const GeoPosition& dx, const QString& secondCall,
+                     const GeoPosition& second) override {
+        if (ShowOnMap)
+            ShowOnMap(call, dx, secondCall, second);
+    }
+    std::function<void(const QString&, const GeoPosition&, const QString&, const GeoPosition&)> ShowOnMap;
 
 private:
     NewQsoPanel& panel_;

@@ -31,7 +31,7 @@ void SpotLookupCommands::ConnectTelnetGrid() {
         return;
     const auto spotOf = [this](int row) {
         const TelnetSpot& spot = spots_.Store().Model().Row(row);
-        return PickedSpot{spot.DX.trimmed(), spot.Bandname, spot.Modename};
+        return PickedSpot{spot.DX.trimmed(), spot.Bandname, spot.Modename, spot.Spotter.trimmed()};
     };
     connect(grid->TelnetdxGrid.selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this, grid, spotOf] {
@@ -82,6 +82,7 @@ bool SpotLookupCommands::WebSpotAt(const QModelIndex& index, PickedSpot& spot) c
     if (row < 0 || row >= model.Spots().size())
         return false;
     spot.Call = model.Spots().at(row).DX.trimmed();
+    spot.Spotter = model.Spots().at(row).de.trimmed();
     if (const SpotFacts* facts = model.FactsOf(row)) {
         spot.Band = facts->Bandname;
         spot.Mode = facts->Modename;
@@ -124,6 +125,7 @@ void SpotLookupCommands::ShowPicked(int source) {
     CallAnalysis::PickedCall picked;
     picked.LookupCall = spot.Call;
     picked.Call = spot.Call;
+    picked.Spotter = spot.Spotter;
     analysis.ShowCallInfo(picked, {window_.FHomeLatitude, window_.FHomeLongitude});
     if (row) {
         if (auto* callbook = window_.findChild<WebCallbookCommands*>()) {

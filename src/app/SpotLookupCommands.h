@@ -25,6 +25,7 @@ public:
         QString Call;
         QString Band; // MHz text ("14")
         QString Mode; // band-plan mode name
+        QString Spotter;
     };
     // The spot under the mouse (FHoverCall, FHoverBand, FHoverMode).
     const PickedSpot& Hovered() const { return hovered_; }

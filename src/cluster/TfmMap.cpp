@@ -7,6 +7,7 @@
 
 #include <QCloseEvent>
 #include <QResizeEvent>
+#include <QShowEvent>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -16,6 +17,9 @@ namespace {
 const QString kWindow = QStringLiteral("TfmMap");
 const QString kMainWindow = QStringLiteral("TfmEditNewQso");
 const QString kScale = QStringLiteral("GlobeScaleFactor");
+const QString kProjection = QStringLiteral("Globe_Projection");
+const QString kSphericalProjection = QStringLiteral("TSphericalPrj");
+const QString kFlatProjection = QStringLiteral("TCartesianPrj");
 
 } // namespace
 
@@ -43,8 +47,17 @@ TfmMap::TfmMap(FormStorage& storage, QWidget* parent) : QWidget(parent, Qt::Wind
 
 TfmMap::~TfmMap() = default;
 
+void TfmMap::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    const QString projection = storage_.ReadValue(kWindow, kProjection, QString()).toString();
+    // An unknown name keeps the view as it is.
+    if (projection == kSphericalProjection || projection == kFlatProjection)
+        SetGlobeView(projection == kSphericalProjection);
+}
+
 void TfmMap::closeEvent(QCloseEvent* event) {
     storage_.SaveGeometry(*this);
+    storage_.SaveValue(kWindow, kProjection, Globe->Spherical() ? kSphericalProjection : kFlatProjection);
     QWidget::closeEvent(event);
 }
 

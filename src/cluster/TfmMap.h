@@ -49,6 +49,9 @@ public:
     void StoreScaleFactor(double scale);
 
 protected:
+    // Showing brings back the projection stored at the last close; the main
+    // window's view check box still has the last word when it arranges the map.
+    void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 

@@ -20,7 +20,11 @@ const QColor kOcean(3, 87, 137);
 const QColor kGraticule(Qt::lightGray);
 const QColor kLand(92, 140, 76);
 const QColor kCoast(40, 70, 36);
-const QColor kNight(0, 0, 20, 110);
+// The night side and the grey line multiply the map's colours: the night to
+// half its brightness, the grey line to three quarters.
+const QColor kNight(0x80, 0x80, 0x80);
+const QColor kGreyLine(0xC0, 0xC0, 0xC0);
+constexpr double kGreyLineWidth = 3.0;
 
 struct Unit {
     double X, Y, Z;
@@ -223,21 +227,33 @@ void WorldMapWidget::DrawGraticule(QPainter& painter, const MapProjection& proje
 void WorldMapWidget::DrawNight(QPainter& painter, const MapProjection& projection,
                                const QDateTime& moment) const {
     const GeoPosition sun = SunPosition::SubsolarPoint(moment);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(kNight);
+    painter.save();
+    painter.setCompositionMode(QPainter::CompositionMode_Multiply);
+    const auto draw = [&painter](const QPainterPath& night, const QPolygonF& greyLine) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(kNight);
+        painter.drawPath(night);
+        painter.setPen(QPen(kGreyLine, kGreyLineWidth));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawPolyline(greyLine);
+    };
     const QPointF origin = projection.Origin();
     const double radius = projection.Radius();
     if (!projection.Spherical()) {
         // Down from the grey line to the pole in darkness: the south pole while
         // the Sun stands north of the equator.
         const double darkPole = sun.Latitude >= 0.0 ? -90.0 : 90.0;
-        QPolygonF night;
+        QPolygonF greyLine;
         for (int longitude = -180; longitude <= 180; longitude += 2)
-            night.append(
+            greyLine.append(
                 *projection.Project({SunPosition::TerminatorLatitude(sun, longitude), double(longitude)}));
+        QPolygonF night = greyLine;
         night.append(*projection.Project({darkPole, 180.0}));
         night.append(*projection.Project({darkPole, -180.0}));
-        painter.drawPolygon(night);
+        QPainterPath path;
+        path.addPolygon(night);
+        draw(path, greyLine);
+        painter.restore();
         return;
     }
     // The grey line is a great circle, seen from above as an ellipse centred on
@@ -247,38 +263,45 @@ void WorldMapWidget::DrawNight(QPainter& painter, const MapProjection& projectio
     const double planar = std::hypot(sunView.X, sunView.Y);
     QPainterPath disk;
     disk.addEllipse(origin, radius, radius);
+    painter.setClipPath(disk, Qt::IntersectClip);
     if (planar < 1e-9) {
         if (sunView.Depth < 0.0)
-            painter.drawPath(disk);
+            draw(disk, {});
+        painter.restore();
         return;
     }
     // Axes on screen (y up): u towards the Sun's side, v along the grey line's major axis.
     const double ux = sunView.X / planar;
     const double uy = sunView.Y / planar;
     const double minor = radius * std::abs(sunView.Depth);
+    // A point of an ellipse with the given half axis along u and the globe's radius along v.
+    const auto onEllipse = [&](double alongSun, double angle) {
+        const double a = alongSun * std::cos(angle);
+        const double b = radius * std::sin(angle);
+        return QPointF(origin.x() + a * ux - b * uy, origin.y() - (a * uy + b * ux));
+    };
     QPainterPath ellipse;
     QPolygonF outline;
-    for (int step = 0; step <= 72; ++step) {
-        const double angle = step * 2.0 * std::numbers::pi / 72.0;
-        const double a = minor * std::cos(angle);
-        const double b = radius * std::sin(angle);
-        outline.append(QPointF(origin.x() + a * ux - b * uy, origin.y() - (a * uy + b * ux)));
-    }
+    for (int step = 0; step <= 72; ++step)
+        outline.append(onEllipse(minor, step * 2.0 * std::numbers::pi / 72.0));
     ellipse.addPolygon(outline);
     ellipse.closeSubpath();
+    // The visible half of the grey line lies on the side of the ellipse away
+    // from the Sun's point when the Sun faces the viewer, towards it otherwise.
+    QPolygonF greyLine;
+    const double firstAngle = sunView.Depth >= 0.0 ? std::numbers::pi / 2.0 : -std::numbers::pi / 2.0;
+    for (int step = 0; step <= 36; ++step)
+        greyLine.append(onEllipse(minor, firstAngle + step * std::numbers::pi / 36.0));
     // The half of the globe away from the Sun.
     QPainterPath away;
     QPolygonF half;
-    for (int step = 0; step <= 36; ++step) {
-        const double angle = std::numbers::pi / 2.0 + step * std::numbers::pi / 36.0;
-        const double a = radius * std::cos(angle);
-        const double b = radius * std::sin(angle);
-        half.append(QPointF(origin.x() + a * ux - b * uy, origin.y() - (a * uy + b * ux)));
-    }
+    for (int step = 0; step <= 36; ++step)
+        half.append(onEllipse(radius, std::numbers::pi / 2.0 + step * std::numbers::pi / 36.0));
     away.addPolygon(half);
     away.closeSubpath();
     const QPainterPath night = sunView.Depth < 0.0 ? away.united(ellipse) : away.subtracted(ellipse);
-    painter.drawPath(night.intersected(disk));
+    draw(night.intersected(disk), greyLine);
+    painter.restore();
 }
 
 void WorldMapWidget::DrawStations(QPainter& painter, const MapProjection& projection) const {

@@ -41,6 +41,8 @@ public:
     std::optional<GeoPosition> Dx() const { return dx_; }
     // The second station (such as the spotter), shown only with a DX.
     void SetSecond(const std::optional<GeoPosition>& second, const QString& label = {});
+    std::optional<GeoPosition> Second() const { return second_; }
+    QString SecondLabel() const { return secondLabel_; }
     // The award label's size and colour, repeated at the map's corner.
     void SetAwardBox(const QSize& size, const QColor& color);
     QString DxLabel() const { return dxLabel_; }

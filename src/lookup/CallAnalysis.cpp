@@ -203,7 +203,7 @@ void CallAnalysis::ShowTerritory(const QString& call, AnalysedEntry& entry, cons
     entry.mDxPrefix = territory.ARRLPrefix;
     entry.Dxcc = territory.DXCC;
     FDx = {territory.Latitude, territory.Longitude};
-    Guarded("showing the station on the map", [&] { host_.ShowStation(call, FDx); });
+    Guarded("showing the station on the map", [&] { host_.ShowStation(call, FDx, {}, {}); });
     state_.FValidDx = territory.Status == QLatin1String("Active");
     FTerritory = FDx;
     state_.FDxTimeDiff = territory.TimeDiff;
@@ -448,6 +448,14 @@ bool CallAnalysis::FindPickedTerritory(const PickedCall& picked, const QDate& da
     return territoryLookup_ && territoryLookup_(lookupCall, date, territory);
 }
 
+QString CallAnalysis::SpotterCall(const QString& spotter) {
+    // The node's suffix after the call ("DL1ABC-#", "W3LPL-2") is no part of it.
+    QString call = spotter.trimmed();
+    if (const qsizetype dash = call.indexOf(QLatin1Char('-')); dash > 0)
+        call.truncate(dash);
+    return call;
+}
+
 bool CallAnalysis::ShowCallInfo(const PickedCall& picked, const GeoPosition& home) {
     if (state_.FSavingQso || picked.Call.trimmed().isEmpty())
         return false;
@@ -479,6 +487,19 @@ bool CallAnalysis::ShowCallInfo(const PickedCall& picked, const GeoPosition& hom
         entry.Territory = kUnknownLocation;
     }
     host_.WriteEntry(entry);
-    Guarded("showing the station on the map", [&] { host_.ShowStation(picked.Call, FDx); });
+    // A call of no known territory is not put at 0 N 0 E: the map goes back to home.
+    Guarded("showing the station on the map", [&] {
+        if (!found) {
+            host_.ShowStation({}, home, {}, {});
+            return;
+        }
+        TFindTerritory spotter;
+        const QString spotterCall = SpotterCall(picked.Spotter);
+        if (!spotterCall.isEmpty() && territoryLookup_ &&
+            territoryLookup_(spotterCall, QDate::currentDate(), spotter))
+            host_.ShowStation(picked.Call, FDx, spotterCall, {spotter.Latitude, spotter.Longitude});
+        else
+            host_.ShowStation(picked.Call, FDx, {}, {});
+    });
     return found;
 }

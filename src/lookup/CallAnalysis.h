@@ -71,6 +71,7 @@ public:
         QString LookupCall;
         QString Call;
         QString Grid;
+        QString Spotter; // the spot's spotter, shown as the map's second station
         QDate Date;                                            // null: today
         std::optional<std::pair<QString, QString>> ZonesOfRow; // CQ, ITU
     };
@@ -78,6 +79,8 @@ public:
     // LookupCall is a territory's own prefix (a row's stored MainPrefix) before
     // it is read as a call: "R" is European Russia, where the call "R0" is the Far East.
     bool ShowCallInfo(const PickedCall& picked, const GeoPosition& home);
+    // The spotter's own call: its node suffix from the first "-" on cut off.
+    static QString SpotterCall(const QString& spotter);
 
     // --- State the window and outside programs share with the analysis -----------
     // NAME=value lines an outside program left for the next analysis.

@@ -58,7 +58,10 @@ public:
     virtual void PassEntryToOutsidePrograms(const AnalysedEntry& /*entry*/) {}
     // The locator the linked digital-mode program knows; nothing without a link.
     virtual std::optional<QString> RequestLinkedLocator() { return std::nullopt; }
-    virtual void ShowStation(const QString& /*call*/, const GeoPosition& /*dx*/) {}
+    // The DX and a second station (the spotter) on the world map; an empty call
+    // shows no DX, an empty second call no second station.
+    virtual void ShowStation(const QString& /*call*/, const GeoPosition& /*dx*/, const QString& /*secondCall*/,
+                             const GeoPosition& /*second*/) {}
     // The ROUNDS value of the open contest definition; nothing while none is open.
     virtual std::optional<int> ContestRounds() { return std::nullopt; }
     virtual void FillContestContext(const ContestCallContext& /*context*/) {}

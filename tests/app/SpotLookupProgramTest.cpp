@@ -7,9 +7,14 @@
 #include "app/ClusterSpotCommands.h"
 #include "app/NewQsoPanel.h"
 #include "app/WebClusterCommands.h"
+#include "app/MainWindowArranger.h"
+#include "cluster/TfmMap.h"
+#include "cluster/WorldMapWidget.h"
 #include "cluster/spots/ClusterSpots.h"
 #include "cluster/spots/TelnetSpotGrid.h"
 #include "cluster/telnet/TelnetPanel2.h"
+#include "core/SharedRecords.h"
+#include "data/TAdm.h"
 #include "data/sql/SqlExecutor.h"
 #include "lookup/TfmNewQSOawardsstatisticN.h"
 
@@ -127,6 +132,45 @@ TEST_F(SpotLookupProgramTest, TheHoveredWebSpotStandsInTheStatisticsToo) {
     MoveTo(grid, ja);
     QTRY_VERIFY_WITH_TIMEOUT(Statistic().windowTitle().startsWith(" - JA2XYZ - CW - 14"), 5000);
     QTRY_VERIFY_WITH_TIMEOUT(Statistic().ResultLines().contains("[1,9,25]"), 10000);
+}
+
+TEST_F(SpotLookupProgramTest, ThePickedSpotsSpotterIsTheMapsSecondStation) {
+    StartProgram();
+    ASSERT_TRUE(window_->LogModel().IsOpen());
+    WorldMapWidget& globe = *window_->Arranger().Map().Globe;
+    const auto positionOf = [this](const QString& call) {
+        TFindTerritory territory;
+        EXPECT_TRUE(adm_->FindTerritory(call, QDate::currentDate(), territory)) << call.toStdString();
+        return GeoPosition{territory.Latitude, territory.Longitude};
+    };
+    ClusterSpots& spots = program_->ClusterSpots()->Spots();
+    TelnetSpotGrid& grid = *spots.Grid();
+    // The newest spot becomes the grid's current row: its DX and its spotter go on the map.
+    spots.LoadToTelnetDxClaster({NodeSpotLine("DL1ABC-#", "14025.5", "JA1ABC"),
+                                 NodeSpotLine("SP5XYZ", "14030.0", "ZL1ABC")});
+    QTRY_COMPARE_WITH_TIMEOUT(globe.DxLabel(), QStringLiteral("ZL1ABC"), 5000);
+    EXPECT_EQ(globe.SecondLabel(), "SP5XYZ");
+    ASSERT_TRUE(globe.Second().has_value());
+    EXPECT_EQ(*globe.Second(), positionOf("SP5XYZ"));
+
+    // The spot under the mouse: its spotter without the node's suffix.
+    TelnetPanel2* cluster = window_->findChild<TelnetPanel2*>();
+    ASSERT_NE(cluster, nullptr);
+    cluster->TelnetPageControl.setCurrentWidget(&cluster->TabSheet6);
+    QTRY_VERIFY_WITH_TIMEOUT(grid.TelnetdxGrid.isVisible(), 5000);
+    MoveTo(grid.TelnetdxGrid, CallCell(*grid.TelnetdxGrid.model(), TelnetSpotModel::ColDX, "JA1ABC"));
+    QTRY_COMPARE_WITH_TIMEOUT(globe.DxLabel(), QStringLiteral("JA1ABC"), 5000);
+    EXPECT_EQ(globe.SecondLabel(), "DL1ABC");
+    ASSERT_TRUE(globe.Second().has_value());
+    EXPECT_EQ(*globe.Second(), positionOf("DL1ABC"));
+
+    // An entered call has no spotter.
+    NewQsoPanel& panel = *window_->NewQSOPanel;
+    panel.Calling.setFocus();
+    QTest::keyClicks(&panel.Calling, "VK6ABC");
+    QTRY_COMPARE_WITH_TIMEOUT(globe.DxLabel(), QStringLiteral("VK6ABC"), 10000);
+    EXPECT_FALSE(globe.Second().has_value());
+    EXPECT_TRUE(globe.SecondLabel().isEmpty());
 }
 
 } // namespace

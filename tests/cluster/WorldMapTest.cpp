@@ -87,6 +87,53 @@ TEST(WorldMapWidget, NightSideIsDarker) {
     EXPECT_EQ(atlanticDay, pacificLit) << "the day side is not";
 }
 
+// The night halves the map's brightness and the grey line takes a quarter of
+// it, on both views; a globe turned away from the Sun shows the line as well.
+TEST(WorldMapWidget, NightAndGreyLineDarkenTheMapByTheirColours) {
+    const QDateTime noon(QDate(2024, 3, 20), QTime(12, 0), Qt::UTC);
+    const QSize size(720, 360);
+    const auto frame = [&size](WorldMapWidget& map) {
+        QImage image(size, QImage::Format_RGB32);
+        QPainter painter(&image);
+        map.resize(size);
+        map.Render(painter, size);
+        return image;
+    };
+    const auto near = [](int shaded, int lit, double factor) { return std::abs(shaded - lit * factor) <= 2.0; };
+    for (const bool spherical : {false, true}) {
+        // The grey line across the middle of the globe, and with the Sun behind it.
+        for (const GeoPosition& centre : {GeoPosition{20, 90}, GeoPosition{0, 150}}) {
+            if (!spherical && centre.Longitude != 90)
+                continue;
+            SCOPED_TRACE(std::string(spherical ? "globe at " : "flat map, ") + std::to_string(centre.Longitude));
+            WorldMapWidget map;
+            map.SetClock([noon] { return noon; });
+            map.SetSpherical(spherical);
+            map.SetCentre(centre);
+            map.SetDayNightShadow(false);
+            const QImage lit = frame(map);
+            map.SetDayNightShadow(true);
+            const QImage shaded = frame(map);
+            int night = 0;
+            int greyLine = 0;
+            int brightened = 0;
+            for (int y = 0; y < size.height(); ++y)
+                for (int x = 0; x < size.width(); ++x) {
+                    const int before = qBlue(lit.pixel(x, y));
+                    const int after = qBlue(shaded.pixel(x, y));
+                    if (before < 100)
+                        continue;
+                    night += near(after, before, 128.0 / 255.0);
+                    greyLine += near(after, before, 192.0 / 255.0);
+                    brightened += after > before;
+                }
+            EXPECT_GT(night, 1000);
+            EXPECT_GT(greyLine, 100);
+            EXPECT_EQ(brightened, 0);
+        }
+    }
+}
+
 // A map drawn once and then changed shows the same frame as a map built with
 // the new settings at once: the land kept between frames never goes stale.
 TEST(WorldMapWidget, ChangedMapDrawsLikeANewOne) {
@@ -242,6 +289,37 @@ TEST(MapStations, TheWindowKeepsTheShapeOfItsView) {
     EXPECT_EQ(map.height(), 801 / 2 + 6);
     map.SetGlobeView(true);
     EXPECT_EQ(map.height(), 801);
+}
+
+// The view of the closed window comes back when it is shown again; a stored
+// name of no known view leaves the view alone.
+TEST(MapStations, TheClosedWindowsViewIsStoredAndShownAgain) {
+    TestEnvironment env;
+    FormStorage storage;
+    {
+        TfmMap map(storage);
+        map.resize(640, 640);
+        map.show();
+        map.SetGlobeView(false);
+        map.close();
+    }
+    TfmMap flat(storage);
+    ASSERT_TRUE(flat.Globe->Spherical()) << "a new window starts with the globe";
+    flat.resize(700, 700);
+    flat.show();
+    EXPECT_FALSE(flat.Globe->Spherical());
+    EXPECT_EQ(flat.Globe1.text(), "on Globe");
+    EXPECT_EQ(flat.height(), 700 / 2 + 6);
+    flat.SetGlobeView(true);
+    flat.close();
+    flat.show();
+    EXPECT_TRUE(flat.Globe->Spherical()) << "the globe was stored at the close";
+    flat.close();
+
+    storage.Store().WriteString("Software\\VORNIK_Zur3\\TfmMap", "Globe_Projection", "TMercatorPrj");
+    TfmMap unknown(storage);
+    unknown.show();
+    EXPECT_TRUE(unknown.Globe->Spherical());
 }
 
 // A zoomed globe turns to the DX; one that fits its panel shows 0 N 0 E;

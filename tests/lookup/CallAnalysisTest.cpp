@@ -30,7 +30,9 @@ public:
     }
     void ShowCountryMap() override { events << "map"; }
     void NotifyAutomationClients(int what) override { events << "auto:" + QString::number(what); }
-    void ShowStation(const QString&, const GeoPosition&) override { throw std::runtime_error("no map"); }
+    void ShowStation(const QString&, const GeoPosition&, const QString&, const GeoPosition&) override {
+        throw std::runtime_error("no map");
+    }
 
     AnalysedEntry entry;
     QStringList events;
