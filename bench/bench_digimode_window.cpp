@@ -117,6 +117,7 @@ void ThirteenChannelsTenMinutes(benchmark::State& state)
         std::sort(micros.begin(), micros.end());
         state.counters["median_us_per_char"] = micros[micros.size() / 2];
         state.counters["p99_us_per_char"] = micros[micros.size() * 99 / 100];
+        state.counters["p999_us_per_char"] = micros[micros.size() * 999 / 1000];
         state.counters["worst_us_per_char"] = micros.back();
         state.counters["worst_us_after_first_second"] = worstWarm;
         state.counters["event_loop_us_per_char"] = eventMicros / double(micros.size());

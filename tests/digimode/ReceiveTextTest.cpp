@@ -12,6 +12,7 @@
 #include <QDesktopServices>
 #include <QFile>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextBlock>
@@ -202,6 +203,13 @@ TEST(TwelveChannelMode, DoubleClickCarriesTheRowsLastThousandCharacters)
     window.RxWindow(4).AppendText(shortRow, Qt::black);
     window.RxWindow(9).AppendText(longRow, Qt::black);
     QSignalSpy clicks(&window, &TfmMultiMode::RowDoubleClicked);
+    // A row shows its newest characters.
+    RxTextView& row = window.RxWindow(9);
+    QTextCursor end(row.document());
+    end.movePosition(QTextCursor::End);
+    EXPECT_GT(row.horizontalScrollBar()->value(), 0);
+    EXPECT_LE(row.cursorRect(end).right(), row.viewport()->width());
+    EXPECT_GE(row.cursorRect(end).left(), row.viewport()->width() / 2);
 
     QTest::mouseDClick(window.RxWindow(4).viewport(), Qt::LeftButton);
     EXPECT_EQ(window.FTransferText, QStringLiteral("\n\r") + shortRow);

@@ -3,6 +3,8 @@
 #include "digimode/window/RxLink.h"
 
 #include <QMouseEvent>
+
+#include <algorithm>
 #include <QScrollBar>
 #include <QTextBlock>
 
@@ -31,6 +33,12 @@ void RxTextView::AppendText(const QString& text, const QColor& colour)
     }
     QScrollBar* bar = verticalScrollBar();
     bar->setValue(bar->maximum());
+    if (followCaret_) {
+        // The end of the last line just inside the right edge.
+        const int lineWidth = fontMetrics().horizontalAdvance(document()->lastBlock().text());
+        horizontalScrollBar()->setValue(std::max(0, lineWidth + 2 * int(document()->documentMargin()) -
+                                                        viewport()->width()));
+    }
 }
 
 void RxTextView::RemoveLastChar()

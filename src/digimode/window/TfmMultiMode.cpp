@@ -22,6 +22,7 @@ TfmMultiMode::TfmMultiMode(QWidget* parent) : QWidget(parent, Qt::Window | Qt::W
         row->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         row->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         row->setLineWrapMode(QPlainTextEdit::NoWrap);
+        row->SetFollowCaret(true);
         row->setFocusPolicy(Qt::NoFocus);
         row->viewport()->installEventFilter(this);
         grid->addWidget(label.get(), p - 1, 0);
