@@ -7,6 +7,7 @@
 #include "digimode/window/RxTextView.h"
 #include "digimode/window/TfmMMvari.h"
 #include "digimode/window/TfmMultiMode.h"
+#include "platform/DataFolder.h"
 #include "widgets/ColorRef.h"
 #include "widgets/FormStorage.h"
 
@@ -303,7 +304,9 @@ void ReceiveSide::HideAllChannels()
 
 void ReceiveSide::OpenReceiveLog()
 {
-    auto* dialog = new QFileDialog(&window_, QString(), QString(), QStringLiteral("*.log (*.log)"));
+    // The receive logs are written into Rxlog of the data folder.
+    auto* dialog = new QFileDialog(&window_, QString(), DataFolder::Resolve(QStringLiteral("Rxlog")),
+                                   QStringLiteral("*.log (*.log)"));
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setFileMode(QFileDialog::ExistingFile);
     connect(dialog, &QFileDialog::fileSelected, this, [this](const QString& path) {

@@ -12,6 +12,7 @@
 #include "digimode/window/WaterfallSide.h"
 
 #include <QDir>
+#include <QFileDialog>
 #include <QPointer>
 #include <QTest>
 
@@ -140,6 +141,36 @@ TEST_F(DigitalWindowParts, SubChannelFromTheWaterfallHoldsItsTextWhileSelected)
     receive.HideChannelAction.trigger();
     EXPECT_EQ(engine->ChannelActive(1), 0);
     EXPECT_FALSE(window->PageControl.isTabVisible(1));
+}
+
+// "Clear RX window" empties the active tab and lets go of held text; a saved
+// receive log opens into RX 0.
+TEST_F(DigitalWindowParts, ClearsTheActiveWindowAndOpensASavedLog)
+{
+    Open();
+    ReceiveSide& receive = Receive();
+    engine->ScriptRxText(0, QStringLiteral("old text"));
+    QTRY_COMPARE(Rx(0), QStringLiteral("old text"));
+    receive.Router().HoldChannel(0);
+    engine->ScriptRxText(0, QStringLiteral("held"));
+    QTRY_COMPARE(receive.Router().PendingText(0), QStringLiteral("held"));
+    receive.ClearRXwindowAction.trigger();
+    EXPECT_EQ(Rx(0), QString());
+    EXPECT_EQ(receive.Router().PendingText(0), QString());
+    EXPECT_FALSE(receive.Router().Held(0));
+
+    const QString saved = env.Home() + "RxLog15122026_10.log";
+    QFile file(saved);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("CQ DE UA3ABC\r\nUA3ABC DE DL1ABC\r\n");
+    file.close();
+    receive.OpenRxLogAction.trigger();
+    QPointer<QFileDialog> dialog = window->findChild<QFileDialog*>();
+    ASSERT_TRUE(dialog);
+    emit dialog->fileSelected(saved);
+    dialog->close();
+    EXPECT_EQ(Rx(0), QStringLiteral("CQ DE UA3ABC\nUA3ABC DE DL1ABC\n"));
+    EXPECT_EQ(window->PageControl.currentIndex(), 0);
 }
 
 TEST_F(DigitalWindowParts, WaterfallSetupCancelAndFrequencyMonitorBand)
