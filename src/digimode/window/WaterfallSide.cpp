@@ -11,8 +11,7 @@
 #include "widgets/FormStorage.h"
 
 WaterfallSide::WaterfallSide(TfmMMvari& window)
-    : QObject(&window), window_(window), frequencyDisplay_(std::make_unique<TFrequencyDisplay>(&window))
-{
+    : QObject(&window), window_(window), frequencyDisplay_(std::make_unique<TFrequencyDisplay>(&window)) {
     WaterFall1.setObjectName(QStringLiteral("WaterFall1"));
     DefaultWaterFall1.setObjectName(QStringLiteral("DefaultWaterFall1"));
     SetupWaterfall1.setObjectName(QStringLiteral("SetupWaterfall1"));
@@ -38,12 +37,13 @@ WaterfallSide::WaterfallSide(TfmMMvari& window)
             drawWave_->ShowWave(window_.Engine().WaveSamples());
     });
 
-    connect(frequencyDisplay_.get(), &TFrequencyDisplay::FrequencyChanged, this, [this](int dialHz, bool lsb) {
-        ViewPicture& picture = window_.XMMVView0.Picture();
-        picture.bLSB = lsb;
-        picture.dwFreqHz = dialHz;
-        window_.XMMVView0.ResetView();
-    });
+    connect(frequencyDisplay_.get(), &TFrequencyDisplay::FrequencyChanged, this,
+            [this](int dialHz, bool lsb) {
+                ViewPicture& picture = window_.XMMVView0.Picture();
+                picture.bLSB = lsb;
+                picture.dwFreqHz = dialHz;
+                window_.XMMVView0.ResetView();
+            });
     connect(&window_, &TfmMMvari::Closed, this, &WaterfallSide::Closing);
     window_.Host().Storage().RestoreGeometry(*frequencyDisplay_);
     connect(frequencyDisplay_.get(), &TFrequencyDisplay::BandChosen, this,
@@ -52,25 +52,23 @@ WaterfallSide::WaterfallSide(TfmMMvari& window)
 
 WaterfallSide::~WaterfallSide() = default;
 
-void WaterfallSide::SetDefaultPalette()
-{
+void WaterfallSide::SetDefaultPalette() {
     window_.XMMVView0.Picture().Palette.SetDefault();
     window_.XMMVView0.ResetView();
 }
 
-TfmMMVariWaterfal* WaterfallSide::ShowWaterfallSetup()
-{
+TfmMMVariWaterfal* WaterfallSide::ShowWaterfallSetup() {
     FormStorage& storage = window_.Host().Storage();
     const EngineSettings settings(storage, window_.Host().MainIni());
     TfmMMVariWaterfal* dialog = TfmMMVariWaterfal::ShowWaterfallSetup(
-        window_.XMMVView0, [settings](WaterfallPalette& palette) { settings.RestorePalette(palette); }, &window_);
+        window_.XMMVView0, [settings](WaterfallPalette& palette) { settings.RestorePalette(palette); },
+        &window_);
     storage.RestoreGeometry(*dialog);
     connect(dialog, &QDialog::finished, this, [&storage, dialog] { storage.SaveGeometry(*dialog); });
     return dialog;
 }
 
-void WaterfallSide::ShowFreqMonitor()
-{
+void WaterfallSide::ShowFreqMonitor() {
     if (frequencyDisplay_->isVisible()) {
         window_.Host().Storage().SaveGeometry(*frequencyDisplay_);
         frequencyDisplay_->close();
@@ -82,16 +80,14 @@ void WaterfallSide::ShowFreqMonitor()
         frequencyDisplay_->SetFrequency(dialHz / 10);
 }
 
-void WaterfallSide::ShowKeyingWave()
-{
+void WaterfallSide::ShowKeyingWave() {
     if (!drawWave_)
         drawWave_ = new TfmDrawWave(envelope_, &window_);
     drawWave_->show();
     drawWave_->raise();
 }
 
-void WaterfallSide::Closing()
-{
+void WaterfallSide::Closing() {
     if (frequencyDisplay_->isVisible())
         window_.Host().Storage().SaveGeometry(*frequencyDisplay_);
     frequencyDisplay_->hide();

@@ -33,8 +33,7 @@ protected:
     ScriptedEngine* engine = nullptr;
     QPointer<TfmMMvari> window;
 
-    void Open()
-    {
+    void Open() {
         auto scripted = std::make_unique<ScriptedEngine>();
         engine = scripted.get();
         window = new TfmMMvari(std::move(scripted), host);
@@ -44,19 +43,18 @@ protected:
     WaterfallSide& Waterfall() { return *window->findChild<WaterfallSide*>(); }
     QString Rx(int n) { return window->RxWindow[size_t(n)]->toPlainText(); }
     // Every receive log file, oldest hour first.
-    QString ReceiveLog() const
-    {
+    QString ReceiveLog() const {
         QDir folder(env.Home() + "Rxlog");
         QString text;
-        for (const QString& name : folder.entryList({QStringLiteral("RxLog*.log")}, QDir::Files, QDir::Name)) {
+        for (const QString& name :
+             folder.entryList({QStringLiteral("RxLog*.log")}, QDir::Files, QDir::Name)) {
             QFile file(folder.filePath(name));
             if (file.open(QIODevice::ReadOnly))
                 text += QString::fromUtf8(file.readAll());
         }
         return text;
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         if (window) {
             window->close();
             delete window.data();
@@ -66,8 +64,7 @@ protected:
 
 // With the receive log on, every line of channel 0 is written once, the first
 // line too, and the line still open is written once when the window closes.
-TEST_F(DigitalWindowParts, ReceiveLogGetsEveryLineOfChannelZeroOnce)
-{
+TEST_F(DigitalWindowParts, ReceiveLogGetsEveryLineOfChannelZeroOnce) {
     host.storage.SaveValue(QStringLiteral("MMvari1"), QStringLiteral("SaveToRxLog"), true);
     Open();
     engine->ScriptRxText(0, QStringLiteral("CQ DE RA3AAA\r\nRA3AAA DE DL1ABC\r\n\r\n"));
@@ -82,8 +79,7 @@ TEST_F(DigitalWindowParts, ReceiveLogGetsEveryLineOfChannelZeroOnce)
 // The twelve-channel mode from its tool button: carriers in their slots,
 // channels 1..12 in the rows, a double click carries a row into channel 0
 // once, however often the mode is switched afterwards.
-TEST_F(DigitalWindowParts, TwelveChannelModeCarriesARowIntoChannelZeroOnce)
-{
+TEST_F(DigitalWindowParts, TwelveChannelModeCarriesARowIntoChannelZeroOnce) {
     Open();
     ReceiveSide& receive = Receive();
     receive.ShowMultiModeAction.trigger();
@@ -116,8 +112,7 @@ TEST_F(DigitalWindowParts, TwelveChannelModeCarriesARowIntoChannelZeroOnce)
 }
 
 // The operator selects in RX 1: its text waits until the focus leaves.
-TEST_F(DigitalWindowParts, SubChannelFromTheWaterfallHoldsItsTextWhileSelected)
-{
+TEST_F(DigitalWindowParts, SubChannelFromTheWaterfallHoldsItsTextWhileSelected) {
     Open();
     ReceiveSide& receive = Receive();
     receive.ShowHideChannels(1200);
@@ -125,7 +120,8 @@ TEST_F(DigitalWindowParts, SubChannelFromTheWaterfallHoldsItsTextWhileSelected)
     EXPECT_EQ(engine->ChannelRxCarrier(1), 1200);
     EXPECT_EQ(window->PageControl.currentIndex(), 1);
     engine->SetChannelSpeed(1, 62.5);
-    QTRY_COMPARE(receive.ChannelsLabel[1]->text(), QStringLiteral("RX(1) ") + engine->ChannelMode(0) + " 62.5");
+    QTRY_COMPARE(receive.ChannelsLabel[1]->text(),
+                 QStringLiteral("RX(1) ") + engine->ChannelMode(0) + " 62.5");
     QApplication::setActiveWindow(window);
     window->RxWindow[1]->setFocus();
     QTRY_VERIFY(window->RxWindow[1]->hasFocus());
@@ -145,8 +141,7 @@ TEST_F(DigitalWindowParts, SubChannelFromTheWaterfallHoldsItsTextWhileSelected)
 
 // "Clear RX window" empties the active tab and lets go of held text; a saved
 // receive log opens into RX 0.
-TEST_F(DigitalWindowParts, ClearsTheActiveWindowAndOpensASavedLog)
-{
+TEST_F(DigitalWindowParts, ClearsTheActiveWindowAndOpensASavedLog) {
     Open();
     ReceiveSide& receive = Receive();
     engine->ScriptRxText(0, QStringLiteral("old text"));
@@ -173,8 +168,7 @@ TEST_F(DigitalWindowParts, ClearsTheActiveWindowAndOpensASavedLog)
     EXPECT_EQ(window->PageControl.currentIndex(), 0);
 }
 
-TEST_F(DigitalWindowParts, WaterfallSetupCancelAndFrequencyMonitorBand)
-{
+TEST_F(DigitalWindowParts, WaterfallSetupCancelAndFrequencyMonitorBand) {
     host.ini.WriteInteger(QStringLiteral("fmMMvari"), QStringLiteral("SwWaterLevel2"), 77);
     Open();
     WaterfallSide& waterfall = Waterfall();
