@@ -9,7 +9,6 @@
 #include "digimode/window/RxTextView.h"
 #include "digimode/window/TfmMultiMode.h"
 
-#include <QDesktopServices>
 #include <QFile>
 #include <QLineEdit>
 #include <QScrollBar>
@@ -291,39 +290,15 @@ TEST_F(ReceiveWindows, EchoIsDrawnInTheTransmitColour) {
     EXPECT_EQ(cursor.charFormat().foreground().color(), QColor(255, 0, 0));
 }
 
-// A handler for every scheme records what reaches the desktop.
-class UrlRecorder : public QObject {
-    Q_OBJECT
-public:
-    QStringList opened;
-public slots:
-    void Open(const QUrl& url) { opened << url.toString(); }
-};
-
-TEST_F(ReceiveWindows, OnlyWebAddressesReachTheUrlHandler) {
-    UrlRecorder recorder;
-    const char* schemes[] = {"http", "https", "file", "javascript", "ftp"};
-    for (const char* scheme : schemes)
-        QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), &recorder, "Open");
-    RxTextView& rx0 = *views[0];
-    rx0.SetLinksEnabled(true);
-    QObject::connect(&rx0, &RxTextView::LinkClicked, [](const QString& address) { RxLink::Open(address); });
-    const QString line =
-        QStringLiteral("see http://example.org/qsl file:///etc/passwd javascript:alert(1) ftp://h/x plain");
-    ReceiveEach(router, 0, line);
-    for (const char* word : {"http://", "file:", "javascript:", "ftp:", "plain"}) {
-        QTextCursor at(rx0.document());
-        at.setPosition(int(line.indexOf(QString::fromLatin1(word))) + 2);
-        QTest::mouseClick(rx0.viewport(), Qt::LeftButton, {}, rx0.cursorRect(at).center());
-    }
-    for (const char* scheme : schemes)
-        QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
-    EXPECT_EQ(recorder.opened, QStringList({"http://example.org/qsl"}));
-
+// The address under a click and which of them may open.
+TEST(ReceivedLinks, OnlyWebAddressesAreOpened) {
     EXPECT_EQ(RxLink::WebUrl(QStringLiteral("www.qrz.com")).toString(), QStringLiteral("http://www.qrz.com"));
     EXPECT_FALSE(RxLink::WebUrl(QStringLiteral("http:relative")).isValid());
+    EXPECT_FALSE(RxLink::WebUrl(QStringLiteral("file:///etc/passwd")).isValid());
+    EXPECT_FALSE(RxLink::WebUrl(QStringLiteral("javascript:alert(1)")).isValid());
     EXPECT_EQ(RxLink::AddressAt(QStringLiteral("a https://x.org b"), 4), QStringLiteral("https://x.org"));
     EXPECT_EQ(RxLink::AddressAt(QStringLiteral("a https://x.org b"), 1), QString());
+    EXPECT_EQ(RxLink::AddressAt(QStringLiteral("a https://x.org b"), 2), QStringLiteral("https://x.org"));
 }
 
 QStringList LogLines(const QString& path) {
@@ -377,5 +352,3 @@ TEST_F(ReceiveWindows, ReceiveLogKeepsEveryLineOnceAcrossTheHour) {
 }
 
 } // namespace
-
-#include "ReceiveTextTest.moc"

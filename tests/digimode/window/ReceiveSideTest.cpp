@@ -11,6 +11,7 @@
 #include "digimode/window/TfmMultiMode.h"
 #include "digimode/window/WaterfallSide.h"
 
+#include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
 #include <QPointer>
@@ -168,6 +169,37 @@ TEST_F(DigitalWindowParts, ClearsTheActiveWindowAndOpensASavedLog) {
     EXPECT_EQ(window->PageControl.currentIndex(), 0);
 }
 
+// A handler for every scheme records what reaches the desktop.
+class UrlRecorder : public QObject {
+    Q_OBJECT
+public:
+    QStringList opened;
+public slots:
+    void Open(const QUrl& url) { opened << url.toString(); }
+};
+
+// Clicks on addresses received in RX 0: only the web address is opened.
+TEST_F(DigitalWindowParts, OnlyWebAddressesInReceivedTextReachTheUrlHandler) {
+    Open();
+    UrlRecorder recorder;
+    const char* schemes[] = {"http", "https", "file", "javascript", "ftp"};
+    for (const char* scheme : schemes)
+        QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), &recorder, "Open");
+    const QString line =
+        QStringLiteral("see http://example.org/qsl file:///etc/passwd javascript:alert(1) ftp://h/x plain");
+    engine->ScriptRxText(0, line);
+    QTRY_COMPARE(Rx(0), line);
+    QPlainTextEdit& rx0 = *window->RxWindow[0];
+    for (const char* word : {"http://", "file:", "javascript:", "ftp:", "plain"}) {
+        QTextCursor at(rx0.document());
+        at.setPosition(int(line.indexOf(QString::fromLatin1(word))) + 2);
+        QTest::mouseClick(rx0.viewport(), Qt::LeftButton, {}, rx0.cursorRect(at).center());
+    }
+    for (const char* scheme : schemes)
+        QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
+    EXPECT_EQ(recorder.opened, QStringList({"http://example.org/qsl"}));
+}
+
 TEST_F(DigitalWindowParts, WaterfallSetupCancelAndFrequencyMonitorBand) {
     host.ini.WriteInteger(QStringLiteral("fmMMvari"), QStringLiteral("SwWaterLevel2"), 77);
     Open();
@@ -195,3 +227,5 @@ TEST_F(DigitalWindowParts, WaterfallSetupCancelAndFrequencyMonitorBand) {
 }
 
 } // namespace
+
+#include "ReceiveSideTest.moc"
