@@ -12,15 +12,15 @@
 
 WaterfallSide::WaterfallSide(TfmMMvari& window)
     : QObject(&window), window_(window), frequencyDisplay_(std::make_unique<TFrequencyDisplay>(&window)) {
-    WaterFall1.setObjectName(QStringLiteral("WaterFall1"));
     DefaultWaterFall1.setObjectName(QStringLiteral("DefaultWaterFall1"));
     SetupWaterfall1.setObjectName(QStringLiteral("SetupWaterfall1"));
-    WaterFall1.addAction(&DefaultWaterFall1);
-    WaterFall1.addAction(&SetupWaterfall1);
+    // The palette commands head the View menu's "WaterFall" submenu.
+    QMenu& waterfallMenu = WaterfallMenu();
+    QAction* first = waterfallMenu.actions().value(0);
+    waterfallMenu.insertAction(first, &DefaultWaterFall1);
+    waterfallMenu.insertAction(first, &SetupWaterfall1);
     connect(&DefaultWaterFall1, &QAction::triggered, this, [this] { SetDefaultPalette(); });
     connect(&SetupWaterfall1, &QAction::triggered, this, [this] { ShowWaterfallSetup(); });
-
-    window_.View1.addMenu(&WaterFall1);
 
     ShowFreqMonitorAction.setObjectName(QStringLiteral("Showfreqmonitor1"));
     connect(&ShowFreqMonitorAction, &QAction::triggered, this, [this] { ShowFreqMonitor(); });
@@ -51,6 +51,16 @@ WaterfallSide::WaterfallSide(TfmMMvari& window)
 }
 
 WaterfallSide::~WaterfallSide() = default;
+
+QMenu& WaterfallSide::WaterfallMenu() {
+    for (QAction* item : window_.View1.actions()) {
+        if (item->menu() && item->menu()->title() == WaterFall1.title())
+            return *item->menu();
+    }
+    WaterFall1.setObjectName(QStringLiteral("WaterFall1"));
+    window_.View1.addMenu(&WaterFall1);
+    return WaterFall1;
+}
 
 void WaterfallSide::SetDefaultPalette() {
     window_.XMMVView0.Picture().Palette.SetDefault();

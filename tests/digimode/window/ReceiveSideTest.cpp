@@ -206,7 +206,15 @@ TEST_F(DigitalWindowParts, WaterfallSetupCancelAndFrequencyMonitorBand) {
     WaterfallSide& waterfall = Waterfall();
     waterfall.DefaultWaterFall1.trigger();
     EXPECT_EQ(window->XMMVView0.Picture().Palette.WaterLevel[2], 134);
-    waterfall.SetupWaterfall1.trigger();
+    // "Setup Waterfall" from the View menu's "WaterFall" submenu.
+    QAction* setup = nullptr;
+    for (QAction* item : window->View1.actions())
+        if (item->menu() && item->menu()->title() == QStringLiteral("WaterFall"))
+            for (QAction* command : item->menu()->actions())
+                if (command->text() == QStringLiteral("Setup Waterfall"))
+                    setup = command;
+    ASSERT_TRUE(setup);
+    setup->trigger();
     QPointer<TfmMMVariWaterfal> dialog = window->findChild<TfmMMVariWaterfal*>();
     ASSERT_TRUE(dialog);
     dialog->RxSlider[2].setValue(200);
