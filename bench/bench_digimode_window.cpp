@@ -7,6 +7,7 @@
 #include "data/settings/TIni.h"
 #include "digimode/ScriptedEngine.h"
 #include "digimode/window/DigitalWindowHost.h"
+#include "digimode/window/SpeechEngine.h"
 #include "digimode/window/ReceiveSide.h"
 #include "digimode/window/RxTextView.h"
 #include "digimode/window/TfmMMvari.h"
@@ -36,10 +37,12 @@ public:
     TIni& MainIni() override { return ini_; }
     QString EntryMode() const override { return QStringLiteral("BPSK31"); }
     void SetEntryMode(const QString&) override {}
+    SpeechEngine& Speech() override { return speech_; }
 
 private:
     FormStorage storage_;
     TIni ini_;
+    SpeechEngine speech_{SpeechEngine::Output::Synthesis};
 };
 
 long ResidentKb() {

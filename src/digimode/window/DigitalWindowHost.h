@@ -3,7 +3,14 @@
 #include <QColor>
 #include <QString>
 
+#include <QStringList>
+
 class FormStorage;
+class OperatorDialogs;
+class SpeechEngine;
+class MacroFieldProvider;
+class QByteArray;
+class TCWtype;
 class TIni;
 
 // What the digital-mode window asks of the rest of the program: the settings
@@ -41,6 +48,11 @@ public:
     virtual void SetRigFrequency(int /*hz*/) {}
     virtual void RefreshRig() {}
     virtual void SetIcomPower(int /*power*/) {}
+    virtual void SetCivAddress(const QString& /*hex*/) {}
+    // The printer-port PTT is let go.
+    virtual void LptPttOff() {}
+    // "TRCVR CAT": the main window's rig setup.
+    virtual void TrcvrCat() {}
 
     // --- Main window ---------------------------------------------------------------
     virtual QColor WindowColor() const { return {}; }
@@ -48,7 +60,39 @@ public:
     virtual QColor GridColor() const { return {}; }
     virtual QColor GridFontColor() const { return {}; }
     virtual QColor GridTitleFontColor() const { return {}; }
+    // The main window's time text.
+    virtual QString MainTimeText() const { return {}; }
+    // The main window's last contacts: fields joined by "|", newest first.
+    virtual QStringList LastQsoLines() const { return {}; }
+    // "Get forecast": the weather is fetched anew.
+    virtual void RefreshWeather() {}
+    // Tells the outside audio recorder (9999: the digital-mode window opened).
+    virtual void AudioRecorderMessage(int /*wParam*/) {}
+    virtual OperatorDialogs* Dialogs() { return nullptr; }
+    // Speech for the Voice menu and the spoken calls.
+    virtual SpeechEngine& Speech() = 0;
     // The window opened or closed; the main window lays itself out anew.
     virtual void WindowOpened() {}
     virtual void WindowClosed() {}
+
+    // --- Macros --------------------------------------------------------------------
+    // The entry panel's and the station's values for macro fields; null without them.
+    virtual const MacroFieldProvider* EntryFields() const { return nullptr; }
+    virtual void SplitOff() {}
+    // Split with the transmitter offsetKHz up.
+    virtual void SetSplit(double /*offsetKHz*/) {}
+    // A raw command to the selected rig; no reply is expected.
+    virtual void SendRigCommand(const QByteArray& /*command*/) {}
+    // The entry's QSL-sent choice becomes "Queued".
+    virtual void SetQslQueued() {}
+
+    // --- CW keying -------------------------------------------------------------------
+    // The program's Morse keyer; null without one.
+    virtual TCWtype* Keyer() { return nullptr; }
+    // The program's PTT switch.
+    virtual void SetStationPtt(bool /*on*/) {}
+    // The CW key line of the PTT setup.
+    virtual void SetKeyLine(bool /*down*/) {}
+    // A line to the outside programs on the message socket.
+    virtual void SendOutsideMessage(const QByteArray& /*line*/) {}
 };

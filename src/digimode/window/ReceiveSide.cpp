@@ -28,6 +28,7 @@ const QString kReceiveSettings = QStringLiteral("MMvari1");
 ReceiveSide::ReceiveSide(TfmMMvari& window) : QObject(&window), window_(window), router_(panes_) {
     ReplaceRxWindows();
     router_.IsTransmitting = [this] { return window_.Transmit().IsTransmitting(); };
+    router_.RecognizeRxWord = [this](int channel, const QString&) { window_.Recogniser().RecognizeRxWord(channel); };
     connect(&router_, &ReceiveTextRouter::LineCompleted, this,
             [this](const QString& line) { log_.WriteLine(line); });
     connect(&router_, &ReceiveTextRouter::RxActive, this, &ReceiveSide::RxActive);

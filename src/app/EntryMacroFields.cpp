@@ -1,0 +1,85 @@
+#include "app/EntryMacroFields.h"
+
+#include "app/MainClock.h"
+#include "app/NewQsoPanel.h"
+#include "app/TfmEditNewQso.h"
+#include "cluster/weather/TfmAccuWeather.h"
+#include "core/FrequencyConversion.h"
+#include "data/TAdm.h"
+#include "digimode/macros/MacroInterpreter.h"
+#include "lookup/PreviousContactsPanel.h"
+
+#include <QCoreApplication>
+
+namespace {
+// Yes/No values of a previous contact are their stored text: -1 for true.
+bool IsTrue(const QString& flag) {
+    return flag.toLongLong() != 0;
+}
+} // namespace
+
+QString EntryMacroFields::Text(MacroField field) const {
+    const NewQsoPanel* entry = window_.NewQSOPanel;
+    const LogConfig& station = adm_.CurrentLog;
+    switch (field) {
+    case MacroField::MyCall: return station.CallSign;
+    case MacroField::MyName: return station.Name;
+    case MacroField::MyQth: return station.QTH;
+    case MacroField::MyGrid: return station.Grid;
+    case MacroField::Weather: return TfmAccuWeather::WeatherText(window_.FormStorage1());
+    case MacroField::Version: return QCoreApplication::applicationVersion();
+    case MacroField::LocalTime: return window_.LocalTime ? window_.LocalTime->text() : QString();
+    case MacroField::LastQso: return LastQso();
+    case MacroField::CallStatusCaption: return CallStatusCaption();
+    default: break;
+    }
+    if (!entry)
+        return {};
+    switch (field) {
+    case MacroField::Calling: return entry->Calling.text();
+    case MacroField::ReportSent: return entry->Reportsent.currentText();
+    case MacroField::ReportReceived: return entry->Reportrcvd.currentText();
+    case MacroField::Name: return entry->Name.text();
+    case MacroField::Qth: return entry->QTH.text();
+    case MacroField::Territory: return entry->Territory.text();
+    case MacroField::Band: return entry->Band.currentText();
+    case MacroField::QslVia: return entry->SQLVia.text();
+    case MacroField::Date: return entry->mDate.text();
+    case MacroField::Azimuth: return entry->azimuth.text();
+    case MacroField::Distance: return entry->Distance.text();
+    default: return {};
+    }
+}
+
+QTime EntryMacroFields::LogTime() const {
+    return window_.NewQSOPanel ? window_.NewQSOPanel->mTime.time() : QDateTime::currentDateTimeUtc().time();
+}
+
+int EntryMacroFields::DxLocalHour() const {
+    const QDateTime local = MainClock::DxLocalTime(QDateTime::currentDateTimeUtc(), window_.DxTimeDiff());
+    return local.isValid() ? local.time().hour() : QDateTime::currentDateTimeUtc().time().hour();
+}
+
+QString EntryMacroFields::LastQso() const {
+    if (!window_.PreviousContacts)
+        return {};
+    const PreviousQso* row = window_.PreviousContacts->Model().RowAt(0);
+    if (!row || row->CallSign.isEmpty())
+        return {};
+    return MacroInterpreter::LastQsoText(row->QSODate, FrequencyToBandName(row->QSOBand), row->QSOMode,
+                                         IsTrue(row->QSLRec), IsTrue(row->LoTWRec), IsTrue(row->QSLReceQSLcc));
+}
+
+QString EntryMacroFields::CallStatusCaption() const {
+    const NewQsoPanel* entry = window_.NewQSOPanel;
+    if (!entry)
+        return {};
+    // The contest panel's call; the entry's call stands in while it has none.
+    const QString key = entry->Calling.text().trimmed() + FrequencyToDigiBand(entry->Band.currentText()) +
+                        entry->Mode.currentText();
+    for (const QString& line : adm_.CallStatusCache) {
+        if (line.section(QLatin1Char('='), 0, 0) == key)
+            return line.section(QLatin1Char('='), 1).section(QLatin1Char('@'), 0, 0);
+    }
+    return {};
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "digimode/macros/MacroFieldProvider.h"
+
+class TAdm;
+class TfmEditNewQso;
+
+// The macro fields the main window answers: the entry panel, the station of
+// the current log, the previous contact, the call-status cache and the
+// stored weather text.
+class EntryMacroFields : public MacroFieldProvider {
+public:
+    EntryMacroFields(TAdm& adm, TfmEditNewQso& window) : adm_(adm), window_(window) {}
+
+    QString Text(MacroField field) const override;
+    QTime LogTime() const override;
+    int DxLocalHour() const override;
+    bool ContestMode() const override { return false; }
+    bool UseRst() const override { return false; }
+
+private:
+    QString LastQso() const;
+    QString CallStatusCaption() const;
+
+    TAdm& adm_;
+    TfmEditNewQso& window_;
+};

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "digimode/cw/CwSpeedControls.h"
+#include "digimode/cw/DigitalCwKeying.h"
+
+#include <QObject>
+
+#include <memory>
+
+class CwTxText;
+class TfmMMvari;
+
+// CW from the digital window in the rig mode CW: the speed group in the tool
+// bar, and the keying of the TX window through the program's keyer once the
+// transmit side hands its text over. The window owns it after its panels.
+class DigitalCw : public QObject {
+    Q_OBJECT
+public:
+    explicit DigitalCw(TfmMMvari& window);
+    ~DigitalCw() override;
+
+    // Null without a keyer (the station module is absent).
+    CwSpeedControls* Controls() { return controls_.get(); }
+    DigitalCwKeying* Keying() { return keying_.get(); }
+    void SetTxText(CwTxText& tx);
+
+    bool CwKeyerReady();
+    void StartCwSending();
+    bool IsTransmitting() const;
+    // Status panel 8: the speed in the rig mode CW, empty otherwise.
+    void ShowCwSpeed(bool rigModeCw);
+
+private:
+    bool ContestMode() const;
+
+    TfmMMvari& window_;
+    TCWtype* keyer_ = nullptr;
+    std::unique_ptr<CwSpeedControls> controls_;
+    std::unique_ptr<DigitalCwKeying> keying_;
+};

@@ -1,0 +1,175 @@
+#include "digimode/macros/DigitalMacros.h"
+
+#include "digimode/ModeCatalog.h"
+#include "digimode/macros/MacroTransmit.h"
+#include "digimode/window/DigitalWindowHost.h"
+#include "digimode/window/TfmMMvari.h"
+#include "widgets/FormStorage.h"
+
+#include <QInputDialog>
+
+#include <algorithm>
+
+namespace {
+const QString kDigitalSection = QStringLiteral("MMvari1");
+} // namespace
+
+DigitalMacros::DigitalMacros(TfmMMvari& window)
+    : window_(window), runner_(*this, *this) {
+    window.MacroPlace().addWidget(&bar_);
+    bar_.LoadMacroButtons(false);
+    connect(&bar_, &MacroButtonBar::MacroClicked, this, [this](const QString& text) {
+        StopAutoCq();
+        RunMacro(text);
+    });
+    AskSplitText = [this](const QString& defaultText) {
+        bool ok = false;
+        const QString text = QInputDialog::getText(&window_, QStringLiteral("Split"), QStringLiteral("UP...Khz"),
+                                                   QLineEdit::Normal, defaultText, &ok);
+        return ok ? text : defaultText;
+    };
+}
+
+DigitalMacros::~DigitalMacros() = default;
+
+void DigitalMacros::RunMacro(const QString& text) {
+    runner_.RunMacro(text, MacroInterpreter::Options{.RigModeCw = RigModeCw()});
+}
+
+void DigitalMacros::ModeApplied(const QString& rigModeText) {
+    // SSB and FM keep the buttons in use.
+    if (rigModeText == QLatin1String("SSB") || rigModeText == QLatin1String("FM"))
+        return;
+    const bool cw = rigModeText == QLatin1String("CW");
+    const QString wanted = cw ? MacroFile::MorseFile() : MacroFile::EngineFile();
+    if (bar_.Macros().FileName() != wanted)
+        bar_.LoadMacroButtons(cw);
+}
+
+bool DigitalMacros::RigModeCw() const {
+    return RigModeText && RigModeText() == QLatin1String("CW");
+}
+
+QString DigitalMacros::ModeFamily() const {
+    const std::optional<ModeCatalog::Mode> mode = ModeCatalog::Find(window_.Engine().ChannelMode(0));
+    if (!mode)
+        return {};
+    switch (mode->kind) {
+    case ModeCatalog::Kind::Bpsk: return QStringLiteral("BPSK");
+    case ModeCatalog::Kind::Qpsk: return QStringLiteral("QPSK");
+    case ModeCatalog::Kind::Rtty: return QStringLiteral("RTTY");
+    }
+    return {};
+}
+
+// --- Fields ----------------------------------------------------------------------------
+
+QString DigitalMacros::Text(MacroField field) const {
+    FormStorage& storage = window_.Host().Storage();
+    switch (field) {
+    case MacroField::Mode: return MacroInterpreter::ModeText(ModeFamily(), window_.Engine().ChannelSpeed(0));
+    case MacroField::TxPrefix: return storage.ReadValue(kDigitalSection, QStringLiteral("TxPrefix"), QStringLiteral(".")).toString();
+    default: break;
+    }
+    const MacroFieldProvider* entry = window_.Host().EntryFields();
+    return entry ? entry->Text(field) : QString();
+}
+
+QTime DigitalMacros::LogTime() const {
+    const MacroFieldProvider* entry = window_.Host().EntryFields();
+    return entry ? entry->LogTime() : QDateTime::currentDateTimeUtc().time();
+}
+
+int DigitalMacros::DxLocalHour() const {
+    const MacroFieldProvider* entry = window_.Host().EntryFields();
+    return entry ? entry->DxLocalHour() : QDateTime::currentDateTimeUtc().time().hour();
+}
+
+bool DigitalMacros::ContestMode() const {
+    return window_.Host().Storage().ReadValue(kDigitalSection, QStringLiteral("ContestMode"), false).toBool();
+}
+
+bool DigitalMacros::UseRst() const {
+    const MacroFieldProvider* entry = window_.Host().EntryFields();
+    return entry && entry->UseRst();
+}
+
+// --- Actions -----------------------------------------------------------------------------
+
+void DigitalMacros::StopAutoCq() {
+    window_.Transmit().StopAutoCQ();
+    if (transmit_)
+        transmit_->StopAutoCq();
+}
+
+void DigitalMacros::SplitOff() {
+    window_.Host().SplitOff();
+}
+
+void DigitalMacros::AskSplit() {
+    QString answer = AskSplitText(QStringLiteral("1")).trimmed();
+    answer.replace(QLatin1Char(','), QLatin1Char('.'));
+    bool ok = false;
+    const double offset = answer.toDouble(&ok);
+    window_.Host().SetSplit(ok ? offset : 0);
+}
+
+void DigitalMacros::SetQslQueued() {
+    window_.Host().SetQslQueued();
+}
+
+void DigitalMacros::SetNet(bool on) {
+    window_.Engine().SetbNET(on);
+}
+
+void DigitalMacros::ArmAutoCq(const QString& text) {
+    window_.StatusBar.SetText(7, QStringLiteral("AutoCQ "));
+    if (transmit_)
+        transmit_->ArmAutoCq(text);
+}
+
+void DigitalMacros::ClearTxWindow() {
+    if (transmit_)
+        transmit_->ClearTxWindow();
+}
+
+void DigitalMacros::SetClearRxPending() {
+    if (transmit_)
+        transmit_->SetClearRxPending();
+}
+
+void DigitalMacros::SetSaveQsoPending() {
+    if (transmit_)
+        transmit_->SetSaveQsoPending();
+}
+
+void DigitalMacros::SetCwId(const QString& text) {
+    if (transmit_)
+        transmit_->SetCwId(text);
+}
+
+void DigitalMacros::ShiftRx(int hz) {
+    FClickFreq = hz;
+    if (hz <= 0)
+        return;
+    const int channel = std::max(0, window_.PageControl.currentIndex());
+    window_.Engine().SetChannelRxCarrier(channel, hz);
+}
+
+bool DigitalMacros::CatActive() const {
+    return window_.Host().CatActive();
+}
+
+void DigitalMacros::SendCat(const QByteArray& command) {
+    window_.Host().SendRigCommand(command);
+}
+
+void DigitalMacros::InsertText(const QString& text) {
+    if (transmit_)
+        transmit_->InsertText(text);
+}
+
+void DigitalMacros::StartTransmission() {
+    if (transmit_)
+        transmit_->StartTransmission();
+}

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "digimode/macros/MacroButtonBar.h"
+#include "digimode/macros/MacroFieldProvider.h"
+#include "digimode/macros/MacroRunner.h"
+#include "digimode/macros/MacroTarget.h"
+
+#include <QObject>
+
+#include <functional>
+
+class MacroTransmit;
+class TfmMMvari;
+
+// The digital window's macros: the button bar under the window's panels, the
+// editor behind a right click and the interpreter behind a click. Entry and
+// station values come from the window's host; the window adds its own mode,
+// transmit prefix and contest values. The window owns it after its panels.
+class DigitalMacros : public QObject, public MacroTarget, public MacroFieldProvider {
+    Q_OBJECT
+public:
+    explicit DigitalMacros(TfmMMvari& window);
+    ~DigitalMacros() override;
+
+    MacroButtonBar& Buttons() { return bar_; }
+    MacroRunner& Runner() { return runner_; }
+    // Null leaves macros without a transmit side: their text goes nowhere.
+    void SetTransmit(MacroTransmit* transmit) { transmit_ = transmit; }
+    // "SSB", "CW", "FM" or empty for an engine mode.
+    std::function<QString()> RigModeText;
+    // The split offset the operator types; the text as typed, the default when cancelled.
+    std::function<QString(const QString& defaultText)> AskSplitText;
+
+    // TfmMMvari.RunMacro.
+    void RunMacro(const QString& text);
+    // Reloads the buttons when the rig mode changes between CW and the engine modes.
+    void ModeApplied(const QString& rigModeText);
+
+    // MacroFieldProvider
+    QString Text(MacroField field) const override;
+    QTime LogTime() const override;
+    int DxLocalHour() const override;
+    bool ContestMode() const override;
+    bool UseRst() const override;
+
+    // MacroTarget
+    void StopAutoCq() override;
+    void SplitOff() override;
+    void AskSplit() override;
+    void SetCqCalled(bool called) override { FCQCalled = called; }
+    void SetQslQueued() override;
+    void SetNet(bool on) override;
+    void ArmAutoCq(const QString& text) override;
+    void ClearTxWindow() override;
+    void SetClearRxPending() override;
+    void SetSaveQsoPending() override;
+    void FocusContestCall() override {}
+    void UseContestTime(const QString&) override {}
+    void SetCwId(const QString& text) override;
+    void ShiftRx(int hz) override;
+    bool CatActive() const override;
+    void SendCat(const QByteArray& command) override;
+    void InsertText(const QString& text) override;
+    void StartTransmission() override;
+
+    // The last macro called CQ; call recognition reads and clears it.
+    bool FCQCalled = false;
+    int FClickFreq = 0;
+
+private:
+    bool RigModeCw() const;
+    QString ModeFamily() const;
+
+    TfmMMvari& window_;
+    MacroButtonBar bar_;
+    MacroRunner runner_;
+    MacroTransmit* transmit_ = nullptr;
+};
