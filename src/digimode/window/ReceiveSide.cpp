@@ -28,7 +28,9 @@ const QString kReceiveSettings = QStringLiteral("MMvari1");
 ReceiveSide::ReceiveSide(TfmMMvari& window) : QObject(&window), window_(window), router_(panes_) {
     ReplaceRxWindows();
     router_.IsTransmitting = [this] { return window_.Transmit().IsTransmitting(); };
-    router_.RecognizeRxWord = [this](int channel, const QString&) { window_.Recogniser().RecognizeRxWord(channel); };
+    router_.RecognizeRxWord = [this](int channel, const QString&) {
+        window_.Recogniser().RecognizeRxWord(channel);
+    };
     connect(&router_, &ReceiveTextRouter::LineCompleted, this,
             [this](const QString& line) { log_.WriteLine(line); });
     connect(&router_, &ReceiveTextRouter::RxActive, this, &ReceiveSide::RxActive);
@@ -72,9 +74,11 @@ void ReceiveSide::ReloadSettings() {
     const FormStorage& storage = window_.Host().Storage();
     router_.Settings.ShowTransmittedTextOnRxWindow =
         storage.ReadValue(kReceiveSettings, QStringLiteral("ShowTransmittedTextOnRxWindow"), true).toBool();
-    router_.Settings.SaveToRxLog = storage.ReadValue(kReceiveSettings, QStringLiteral("SaveToRxLog"), false).toBool();
+    router_.Settings.SaveToRxLog =
+        storage.ReadValue(kReceiveSettings, QStringLiteral("SaveToRxLog"), false).toBool();
     log_.Enabled = router_.Settings.SaveToRxLog;
-    panes_.TxColour = ColorFromColorRef(storage.ReadValue(kReceiveSettings, QStringLiteral("TxColor"), 255).toInt());
+    panes_.TxColour =
+        ColorFromColorRef(storage.ReadValue(kReceiveSettings, QStringLiteral("TxColor"), 255).toInt());
     const QColor text = window_.Host().GridFontColor();
     panes_.TextColour = text.isValid() ? text : window_.palette().color(QPalette::Text);
 }
@@ -107,8 +111,9 @@ void ReceiveSide::BindWindows() {
     connect(&engine, &MmvariEngine::OnMode, this, [this](int channel) { UpdateChannelLabel(channel); });
     connect(&engine, &MmvariEngine::OnSpeed, this, [this](int channel) { UpdateChannelLabel(channel); });
     connect(&window_.PageControl, &QTabWidget::currentChanged, this, &ReceiveSide::UpdateChannelLabel);
-    connect(&window_.XMMVView0, &TXMMVView::OnRMouseDown, this, [this](int freq) { clickFreq_ = freq; });
-    connect(&ShowHideChannelsAction, &QAction::triggered, this, [this] { ShowHideChannels(clickFreq_); });
+    connect(&ShowHideChannelsAction, &QAction::triggered, this,
+            [this] { ShowHideChannels(window_.FClickFreq); });
+    window_.XMMVView0PopupMenu.addAction(&ShowHideChannelsAction);
 
     HideChannelAction.setObjectName(QStringLiteral("HideChannel"));
     HideallChanelsAction.setObjectName(QStringLiteral("HideallChanels1"));
@@ -179,8 +184,9 @@ void ReceiveSide::ShowMultiMode() {
     ShowMultiModeAction.setChecked(on);
     MmvariEngine& engine = window_.Engine();
     if (on) {
-        window_.XMMVView0.Picture().wWidthFreq = 3000;
-        window_.XMMVView0.ResetView();
+        // The twelve slots need the 3 kHz span.
+        window_.Panel5.FreqWith[3].setChecked(true);
+        window_.RefreshControls();
         HideAllChannels();
         ShowMultiModeWindow(true);
     } else {
@@ -201,6 +207,10 @@ void ReceiveSide::ShowMultiMode() {
     storage.SaveValue(kReceiveSettings, QStringLiteral("wAFCWidth"), afc.Stored);
     for (int p = 1; p <= MultiModePlan::kChannels; ++p)
         router_.ResetChannel(p);
+    window_.Panel5.AFCWidth.setValue(afc.Control);
+    engine.SetwAFCWidth(on ? FMultiModeSpacing / 2 : afc.Control);
+    window_.Panel5.GroupBox8.setEnabled(!on);
+    window_.RefreshControls();
 }
 
 void ReceiveSide::CloseMultiMode() {

@@ -24,6 +24,7 @@ WaterfallSide::WaterfallSide(TfmMMvari& window)
 
     ShowFreqMonitorAction.setObjectName(QStringLiteral("Showfreqmonitor1"));
     connect(&ShowFreqMonitorAction, &QAction::triggered, this, [this] { ShowFreqMonitor(); });
+    window_.XMMVView0PopupMenu.addAction(&ShowFreqMonitorAction);
 
     // The keying envelope is a developer's tool.
     Button15.setObjectName(QStringLiteral("Button15"));
@@ -43,6 +44,7 @@ WaterfallSide::WaterfallSide(TfmMMvari& window)
                 picture.bLSB = lsb;
                 picture.dwFreqHz = dialHz;
                 window_.XMMVView0.ResetView();
+                window_.ShowSignalFrequency(window_.Engine().ChannelRxCarrier(0));
             });
     connect(&window_, &TfmMMvari::Closed, this, &WaterfallSide::Closing);
     window_.Host().Storage().RestoreGeometry(*frequencyDisplay_);

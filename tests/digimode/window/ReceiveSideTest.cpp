@@ -83,7 +83,11 @@ TEST_F(DigitalWindowParts, ReceiveLogGetsEveryLineOfChannelZeroOnce) {
 TEST_F(DigitalWindowParts, TwelveChannelModeCarriesARowIntoChannelZeroOnce) {
     Open();
     ReceiveSide& receive = Receive();
+    EXPECT_TRUE(window->XMMVView0PopupMenu.actions().contains(&receive.ShowHideChannelsAction));
+    EXPECT_TRUE(window->XMMVView0PopupMenu.actions().contains(&Waterfall().ShowFreqMonitorAction));
     receive.ShowMultiModeAction.trigger();
+    EXPECT_EQ(window->XMMVView0.Picture().wWidthFreq, 3000);
+    EXPECT_FALSE(window->Panel5.GroupBox8.isEnabled());
     ASSERT_TRUE(receive.MultiMode());
     EXPECT_TRUE(receive.MultiMode()->isVisible());
     for (int p = 1; p <= 12; ++p) {
