@@ -28,8 +28,8 @@ namespace {
 
 class BenchHost : public DigitalWindowHost {
 public:
-    explicit BenchHost(const QTemporaryDir& folder) : storage_(folder.filePath(QStringLiteral("registry.ini")))
-    {
+    explicit BenchHost(const QTemporaryDir& folder)
+        : storage_(folder.filePath(QStringLiteral("registry.ini"))) {
         ini_.SetFilename(folder.filePath(QStringLiteral("vornik.INI")));
         storage_.SaveValue(QStringLiteral("MMvari1"), QStringLiteral("SaveToRxLog"), true);
     }
@@ -45,8 +45,7 @@ private:
     SpeechEngine speech_{SpeechEngine::Output::Synthesis};
 };
 
-long ResidentKb()
-{
+long ResidentKb() {
     std::ifstream statm("/proc/self/statm");
     long pages = 0;
     long resident = 0;
@@ -54,8 +53,7 @@ long ResidentKb()
     return resident * (sysconf(_SC_PAGESIZE) / 1024);
 }
 
-int LoggedLines(const QString& folder)
-{
+int LoggedLines(const QString& folder) {
     int lines = 0;
     const QDir dir(folder);
     for (const QString& name : dir.entryList({QStringLiteral("RxLog*.log")}, QDir::Files)) {
@@ -66,8 +64,7 @@ int LoggedLines(const QString& folder)
     return lines;
 }
 
-void ThirteenChannelsTenMinutes(benchmark::State& state)
-{
+void ThirteenChannelsTenMinutes(benchmark::State& state) {
     constexpr int kChannels = 13;
     constexpr int kCharsPerSecond = 50;
     constexpr int kSeconds = 600;
@@ -99,12 +96,16 @@ void ThirteenChannelsTenMinutes(benchmark::State& state)
                 for (int ch = 0; ch < kChannels; ++ch) {
                     const auto start = std::chrono::steady_clock::now();
                     emit engine.OnRxChar(ch, c, 0);
-                    micros[n++] = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
+                    micros[n++] =
+                        std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start)
+                            .count();
                 }
                 // What the event loop does between characters: layout, painting.
                 const auto start = std::chrono::steady_clock::now();
                 QCoreApplication::processEvents();
-                eventMicros += std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
+                eventMicros +=
+                    std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start)
+                        .count();
             }
             // Every window is past 400 lines after about three and a half minutes.
             if (second == 300)
@@ -120,6 +121,7 @@ void ThirteenChannelsTenMinutes(benchmark::State& state)
         std::sort(micros.begin(), micros.end());
         state.counters["median_us_per_char"] = micros[micros.size() / 2];
         state.counters["p99_us_per_char"] = micros[micros.size() * 99 / 100];
+        state.counters["p999_us_per_char"] = micros[micros.size() * 999 / 1000];
         state.counters["worst_us_per_char"] = micros.back();
         state.counters["worst_us_after_first_second"] = worstWarm;
         state.counters["event_loop_us_per_char"] = eventMicros / double(micros.size());
@@ -130,8 +132,7 @@ void ThirteenChannelsTenMinutes(benchmark::State& state)
 BENCHMARK(ThirteenChannelsTenMinutes)->Iterations(1)->Unit(benchmark::kSecond);
 
 // The line that takes a receive window past 400 lines, with the cut back to 300.
-void LineThatCutsTheWindow(benchmark::State& state)
-{
+void LineThatCutsTheWindow(benchmark::State& state) {
     RxTextView view;
     view.resize(600, 300);
     view.show();

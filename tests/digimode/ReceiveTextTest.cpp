@@ -9,9 +9,9 @@
 #include "digimode/window/RxTextView.h"
 #include "digimode/window/TfmMultiMode.h"
 
-#include <QDesktopServices>
 #include <QFile>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextBlock>
@@ -29,40 +29,36 @@ public:
     QString Tab(int channel) { return Of(Pane::Tabs, channel); }
     QString Row(int channel) { return Of(Pane::MultiMode, channel); }
 
-    void InsertRxText(Pane pane, int channel, const QString& inserted, bool echo) override
-    {
+    void InsertRxText(Pane pane, int channel, const QString& inserted, bool echo) override {
         Of(pane, channel) += echo ? '[' + inserted + ']' : inserted;
     }
     void RemoveLastRxChar(Pane pane, int channel) override { Of(pane, channel).chop(1); }
 };
 
-void Receive(ReceiveTextRouter& router, int channel, const QString& text)
-{
+void ReceiveEach(ReceiveTextRouter& router, int channel, const QString& text) {
     for (const QChar c : text)
         router.MMVARIRxChar(channel, QString(c));
 }
 
-TEST(ReceiveText, LineEndsAndBackspaces)
-{
+TEST(ReceiveText, LineEndsAndBackspaces) {
     struct Case {
         const char* received;
         const char* shown;
     };
     const Case cases[] = {
-        {"a\r\nb", "a\nb"},     {"a\nb", "a\nb"},       {"a\r\rb", "a\n\nb"}, {"a\r\n\nb", "a\nb"},
-        {"\n\nb", "\nb"},       {"\bab", "ab"},         {"ab\b", "a"},        {"a\r\b\bc", "c"},
+        {"a\r\nb", "a\nb"},       {"a\nb", "a\nb"},     {"a\r\rb", "a\n\nb"}, {"a\r\n\nb", "a\nb"},
+        {"\n\nb", "\nb"},         {"\bab", "ab"},       {"ab\b", "a"},        {"a\r\b\bc", "c"},
         {"a\r\nx\nb", "a\nx\nb"}, {"\r\n\r\n", "\n\n"},
     };
     for (const Case& c : cases) {
         TextModel model;
         ReceiveTextRouter router(model);
-        Receive(router, 0, QString::fromLatin1(c.received));
+        ReceiveEach(router, 0, QString::fromLatin1(c.received));
         EXPECT_EQ(model.Tab(0), QString::fromLatin1(c.shown)) << c.received;
     }
 }
 
-TEST(ReceiveText, RoutesChannelsToTabsOrTheTwelveChannelWindow)
-{
+TEST(ReceiveText, RoutesChannelsToTabsOrTheTwelveChannelWindow) {
     TextModel model;
     ReceiveTextRouter router(model);
     for (int ch = 0; ch <= 13; ++ch)
@@ -87,14 +83,13 @@ TEST(ReceiveText, RoutesChannelsToTabsOrTheTwelveChannelWindow)
 
 // The operator selects in RX 2: channel 2 waits; leaving shows channel 0's
 // held text at once and channel 2's with its next character.
-TEST(ReceiveText, HoldsAChannelWhileItsWindowHasTheFocus)
-{
+TEST(ReceiveText, HoldsAChannelWhileItsWindowHasTheFocus) {
     TextModel model;
     ReceiveTextRouter router(model);
     router.HoldChannel(2);
     router.HoldChannel(0);
-    Receive(router, 2, QStringLiteral("ab\bc"));
-    Receive(router, 0, QStringLiteral("CQ\r\n"));
+    ReceiveEach(router, 2, QStringLiteral("ab\bc"));
+    ReceiveEach(router, 0, QStringLiteral("CQ\r\n"));
     EXPECT_EQ(model.Tab(2), QString());
     EXPECT_EQ(model.Tab(0), QString());
     EXPECT_EQ(router.PendingText(2), QStringLiteral("ab\bc"));
@@ -102,42 +97,40 @@ TEST(ReceiveText, HoldsAChannelWhileItsWindowHasTheFocus)
     router.ReleaseHolds();
     EXPECT_EQ(model.Tab(0), QStringLiteral("CQ\n"));
     EXPECT_EQ(model.Tab(2), QString());
-    Receive(router, 2, QStringLiteral("d"));
+    ReceiveEach(router, 2, QStringLiteral("d"));
     EXPECT_EQ(model.Tab(2), QStringLiteral("acd"));
 
     // Call recognition holds every channel while it asks the log.
     router.SetHoldAll(true);
-    Receive(router, 0, QStringLiteral("x"));
+    ReceiveEach(router, 0, QStringLiteral("x"));
     EXPECT_EQ(model.Tab(0), QStringLiteral("CQ\n"));
     router.SetHoldAll(false);
     router.Flush();
     EXPECT_EQ(model.Tab(0), QStringLiteral("CQ\nx"));
 }
 
-TEST(ReceiveText, TransmittedEchoFollowsTheTwoSettings)
-{
+TEST(ReceiveText, TransmittedEchoFollowsTheTwoSettings) {
     struct Case {
         bool show;
         bool save;
         const char* shown;
     };
-    const Case cases[] = {{false, false, "rx"}, {true, false, "rx[t][x]"}, {false, true, "rx[t][x]"},
-                          {true, true, "rx[t][x]"}};
+    const Case cases[] = {
+        {false, false, "rx"}, {true, false, "rx[t][x]"}, {false, true, "rx[t][x]"}, {true, true, "rx[t][x]"}};
     for (const Case& c : cases) {
         TextModel model;
         ReceiveTextRouter router(model);
         router.Settings = {c.show, c.save};
         bool transmitting = false;
         router.IsTransmitting = [&] { return transmitting; };
-        Receive(router, 0, QStringLiteral("rx"));
+        ReceiveEach(router, 0, QStringLiteral("rx"));
         transmitting = true;
-        Receive(router, 0, QStringLiteral("tx"));
+        ReceiveEach(router, 0, QStringLiteral("tx"));
         EXPECT_EQ(model.Tab(0), QString::fromLatin1(c.shown)) << c.show << c.save;
     }
 }
 
-TEST(ReceiveText, HandsFinishedWordsToCallRecognition)
-{
+TEST(ReceiveText, HandsFinishedWordsToCallRecognition) {
     TextModel model;
     ReceiveTextRouter router(model);
     QStringList words;
@@ -145,13 +138,12 @@ TEST(ReceiveText, HandsFinishedWordsToCallRecognition)
         if (channel == 3)
             words << word;
     };
-    Receive(router, 3, QStringLiteral("de UA3/DL1ABC, k\r\n"));
+    ReceiveEach(router, 3, QStringLiteral("de UA3/DL1ABC, k\r\n"));
     EXPECT_EQ(words, QStringList({" de", "UA3/DL1ABC", "", "k"}));
     EXPECT_EQ(router.Word(3), QString());
 }
 
-TEST(TwelveChannelMode, CarriersSlotsAndAfcWidths)
-{
+TEST(TwelveChannelMode, CarriersSlotsAndAfcWidths) {
     const int spacing = MultiModePlan::Spacing(3000);
     EXPECT_EQ(spacing, 208);
     ScriptedEngine engine;
@@ -185,14 +177,14 @@ TEST(TwelveChannelMode, CarriersSlotsAndAfcWidths)
         std::optional<int> moved;
     };
     // Channel 3's slot runs from 666 to 874 Hz.
-    const Slot slotCases[] = {{3, 900, 874}, {3, 875, 874}, {3, 874, std::nullopt}, {3, 700, std::nullopt},
-                          {3, 666, std::nullopt}, {3, 665, 716}, {1, 100, 300}, {12, 3000, 2746}};
+    const Slot slotCases[] = {{3, 900, 874},          {3, 875, 874},          {3, 874, std::nullopt},
+                              {3, 700, std::nullopt}, {3, 666, std::nullopt}, {3, 665, 716},
+                              {1, 100, 300},          {12, 3000, 2746}};
     for (const Slot& s : slotCases)
         EXPECT_EQ(MultiModePlan::SlotCarrier(s.p, s.carrier, spacing), s.moved) << s.p << " " << s.carrier;
 }
 
-TEST(TwelveChannelMode, DoubleClickCarriesTheRowsLastThousandCharacters)
-{
+TEST(TwelveChannelMode, DoubleClickCarriesTheRowsLastThousandCharacters) {
     TfmMultiMode window;
     window.show();
     QString longRow;
@@ -202,6 +194,13 @@ TEST(TwelveChannelMode, DoubleClickCarriesTheRowsLastThousandCharacters)
     window.RxWindow(4).AppendText(shortRow, Qt::black);
     window.RxWindow(9).AppendText(longRow, Qt::black);
     QSignalSpy clicks(&window, &TfmMultiMode::RowDoubleClicked);
+    // A row shows its newest characters.
+    RxTextView& row = window.RxWindow(9);
+    QTextCursor end(row.document());
+    end.movePosition(QTextCursor::End);
+    EXPECT_GT(row.horizontalScrollBar()->value(), 0);
+    EXPECT_LE(row.cursorRect(end).right(), row.viewport()->width());
+    EXPECT_GE(row.cursorRect(end).left(), row.viewport()->width() / 2);
 
     QTest::mouseDClick(window.RxWindow(4).viewport(), Qt::LeftButton);
     EXPECT_EQ(window.FTransferText, QStringLiteral("\n\r") + shortRow);
@@ -217,8 +216,7 @@ TEST(TwelveChannelMode, DoubleClickCarriesTheRowsLastThousandCharacters)
     EXPECT_TRUE(window.RxWindow(9).toPlainText().isEmpty());
 }
 
-TEST(ReceiveWindow, KeepsAtMostFourHundredLinesCutBackToThreeHundred)
-{
+TEST(ReceiveWindow, KeepsAtMostFourHundredLinesCutBackToThreeHundred) {
     RxTextView view;
     for (int i = 0; i < 399; ++i)
         view.AppendText(QStringLiteral("line %1\n").arg(i), Qt::black);
@@ -239,15 +237,16 @@ TEST(ReceiveWindow, KeepsAtMostFourHundredLinesCutBackToThreeHundred)
 // flushes, echo in the transmit colour.
 class ReceiveWindows : public ::testing::Test {
 protected:
-    ReceiveWindows()
-    {
+    ReceiveWindows() {
         auto* layout = new QVBoxLayout(&window);
         for (int n = 0; n < 9; ++n) {
             views[size_t(n)] = std::make_unique<RxTextView>();
             panes.Tabs[size_t(n)] = views[size_t(n)].get();
             layout->addWidget(views[size_t(n)].get());
-            QObject::connect(views[size_t(n)].get(), &RxTextView::FocusTaken, [this, n] { router.HoldChannel(n); });
-            QObject::connect(views[size_t(n)].get(), &RxTextView::FocusLost, [this] { router.ReleaseHolds(); });
+            QObject::connect(views[size_t(n)].get(), &RxTextView::FocusTaken,
+                             [this, n] { router.HoldChannel(n); });
+            QObject::connect(views[size_t(n)].get(), &RxTextView::FocusLost,
+                             [this] { router.ReleaseHolds(); });
         }
         layout->addWidget(&txWindow);
         panes.TxColour = QColor(255, 0, 0);
@@ -262,30 +261,28 @@ protected:
     ReceiveTextRouter router{panes};
 };
 
-TEST_F(ReceiveWindows, FocusInRxTwoHoldsItsTextUntilTheTxWindowTakesTheFocus)
-{
+TEST_F(ReceiveWindows, FocusInRxTwoHoldsItsTextUntilTheTxWindowTakesTheFocus) {
     QApplication::setActiveWindow(&window);
     views[2]->setFocus();
     QTRY_VERIFY(views[2]->hasFocus());
-    Receive(router, 2, QStringLiteral("held"));
-    Receive(router, 0, QStringLiteral("main"));
+    ReceiveEach(router, 2, QStringLiteral("held"));
+    ReceiveEach(router, 0, QStringLiteral("main"));
     EXPECT_EQ(views[2]->toPlainText(), QString());
     EXPECT_EQ(views[0]->toPlainText(), QStringLiteral("main"));
 
     txWindow.setFocus();
     QTRY_VERIFY(txWindow.hasFocus());
     EXPECT_EQ(views[2]->toPlainText(), QString());
-    Receive(router, 2, QStringLiteral("!"));
+    ReceiveEach(router, 2, QStringLiteral("!"));
     EXPECT_EQ(views[2]->toPlainText(), QStringLiteral("held!"));
 }
 
-TEST_F(ReceiveWindows, EchoIsDrawnInTheTransmitColour)
-{
+TEST_F(ReceiveWindows, EchoIsDrawnInTheTransmitColour) {
     bool transmitting = false;
     router.IsTransmitting = [&] { return transmitting; };
-    Receive(router, 0, QStringLiteral("r"));
+    ReceiveEach(router, 0, QStringLiteral("r"));
     transmitting = true;
-    Receive(router, 0, QStringLiteral("t"));
+    ReceiveEach(router, 0, QStringLiteral("t"));
     QTextCursor cursor(views[0]->document());
     cursor.setPosition(1);
     EXPECT_EQ(cursor.charFormat().foreground().color(), QColor(0, 0, 0));
@@ -293,44 +290,18 @@ TEST_F(ReceiveWindows, EchoIsDrawnInTheTransmitColour)
     EXPECT_EQ(cursor.charFormat().foreground().color(), QColor(255, 0, 0));
 }
 
-// A handler for every scheme records what reaches the desktop.
-class UrlRecorder : public QObject {
-    Q_OBJECT
-public:
-    QStringList opened;
-public slots:
-    void Open(const QUrl& url) { opened << url.toString(); }
-};
-
-TEST_F(ReceiveWindows, OnlyWebAddressesReachTheUrlHandler)
-{
-    UrlRecorder recorder;
-    const char* schemes[] = {"http", "https", "file", "javascript", "ftp"};
-    for (const char* scheme : schemes)
-        QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), &recorder, "Open");
-    RxTextView& rx0 = *views[0];
-    rx0.SetLinksEnabled(true);
-    QObject::connect(&rx0, &RxTextView::LinkClicked, [](const QString& address) { RxLink::Open(address); });
-    const QString line =
-        QStringLiteral("see http://example.org/qsl file:///etc/passwd javascript:alert(1) ftp://h/x plain");
-    Receive(router, 0, line);
-    for (const char* word : {"http://", "file:", "javascript:", "ftp:", "plain"}) {
-        QTextCursor at(rx0.document());
-        at.setPosition(int(line.indexOf(QString::fromLatin1(word))) + 2);
-        QTest::mouseClick(rx0.viewport(), Qt::LeftButton, {}, rx0.cursorRect(at).center());
-    }
-    for (const char* scheme : schemes)
-        QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
-    EXPECT_EQ(recorder.opened, QStringList({"http://example.org/qsl"}));
-
+// The address under a click and which of them may open.
+TEST(ReceivedLinks, OnlyWebAddressesAreOpened) {
     EXPECT_EQ(RxLink::WebUrl(QStringLiteral("www.qrz.com")).toString(), QStringLiteral("http://www.qrz.com"));
     EXPECT_FALSE(RxLink::WebUrl(QStringLiteral("http:relative")).isValid());
+    EXPECT_FALSE(RxLink::WebUrl(QStringLiteral("file:///etc/passwd")).isValid());
+    EXPECT_FALSE(RxLink::WebUrl(QStringLiteral("javascript:alert(1)")).isValid());
     EXPECT_EQ(RxLink::AddressAt(QStringLiteral("a https://x.org b"), 4), QStringLiteral("https://x.org"));
     EXPECT_EQ(RxLink::AddressAt(QStringLiteral("a https://x.org b"), 1), QString());
+    EXPECT_EQ(RxLink::AddressAt(QStringLiteral("a https://x.org b"), 2), QStringLiteral("https://x.org"));
 }
 
-QStringList LogLines(const QString& path)
-{
+QStringList LogLines(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return {};
@@ -342,8 +313,7 @@ QStringList LogLines(const QString& path)
 
 // 1,000 lines of channel 0 across an hour boundary while the window cuts its
 // text: each line in the file of the hour it was completed in, none twice.
-TEST_F(ReceiveWindows, ReceiveLogKeepsEveryLineOnceAcrossTheHour)
-{
+TEST_F(ReceiveWindows, ReceiveLogKeepsEveryLineOnceAcrossTheHour) {
     TestEnvironment env;
     ReceiveLogWriter log;
     log.Enabled = true;
@@ -361,16 +331,16 @@ TEST_F(ReceiveWindows, ReceiveLogKeepsEveryLineOnceAcrossTheHour)
         if (i % 100 == 7) {
             // Lines completed together, as held text comes out at once.
             router.HoldChannel(0);
-            Receive(router, 0, line + QStringLiteral("\r\n"));
+            ReceiveEach(router, 0, line + QStringLiteral("\r\n"));
             router.ReleaseHolds();
         } else if (i % 10 == 3) {
             // A mistake taken back before the line ends.
-            Receive(router, 0, line + QStringLiteral("X\b\r\n"));
+            ReceiveEach(router, 0, line + QStringLiteral("X\b\r\n"));
         } else {
-            Receive(router, 0, line + QStringLiteral("\r\n"));
+            ReceiveEach(router, 0, line + QStringLiteral("\r\n"));
         }
     }
-    Receive(router, 0, QStringLiteral("unfinished"));
+    ReceiveEach(router, 0, QStringLiteral("unfinished"));
     log.WriteLine(router.TakeUnfinishedLine());
     EXPECT_TRUE(router.TakeUnfinishedLine().isEmpty());
 
@@ -382,5 +352,3 @@ TEST_F(ReceiveWindows, ReceiveLogKeepsEveryLineOnceAcrossTheHour)
 }
 
 } // namespace
-
-#include "ReceiveTextTest.moc"

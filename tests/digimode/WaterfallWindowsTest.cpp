@@ -4,11 +4,11 @@
 #include "data/settings/TIni.h"
 #include "digimode/TXMMVView.h"
 #include "digimode/WaterfallPalette.h"
+#include "digimode/window/EngineSettings.h"
 #include "digimode/window/KeyingEnvelope.h"
 #include "digimode/window/TFrequencyDisplay.h"
 #include "digimode/window/TfmDrawWave.h"
 #include "digimode/window/TfmMMVariWaterfal.h"
-#include "digimode/window/EngineSettings.h"
 #include "widgets/FormStorage.h"
 
 #include <QColorDialog>
@@ -19,8 +19,7 @@
 
 namespace {
 
-bool SamePalette(const WaterfallPalette& a, const WaterfallPalette& b)
-{
+bool SamePalette(const WaterfallPalette& a, const WaterfallPalette& b) {
     return a.WaterLevel == b.WaterLevel && a.WaterColor == b.WaterColor;
 }
 
@@ -33,26 +32,27 @@ protected:
     TXMMVView view;
     WaterfallPalette saved;
 
-    WaterfallSetup()
-    {
+    WaterfallSetup() {
         saved.WaterLevel = {5, 50, 100, 150, 200, 250};
         saved.WaterColor[1] = 0x123456;
         saved.WaterColor[9] = 0x00FF00;
         for (int i = 0; i < 6; ++i)
-            mainIni.WriteInteger(QStringLiteral("fmMMvari"), QStringLiteral("SwWaterLevel%1").arg(i), saved.WaterLevel[size_t(i)]);
+            mainIni.WriteInteger(QStringLiteral("fmMMvari"), QStringLiteral("SwWaterLevel%1").arg(i),
+                                 saved.WaterLevel[size_t(i)]);
         for (const int i : {1, 6, 7, 8, 9, 10, 11})
-            mainIni.WriteInteger(QStringLiteral("fmMMvari"), QStringLiteral("ColorWater%1").arg(i), saved.WaterColor[size_t(i)]);
+            mainIni.WriteInteger(QStringLiteral("fmMMvari"), QStringLiteral("ColorWater%1").arg(i),
+                                 saved.WaterColor[size_t(i)]);
     }
 };
 
-TEST_F(WaterfallSetup, DefaultPaletteAndTheStoredOne)
-{
+TEST_F(WaterfallSetup, DefaultPaletteAndTheStoredOne) {
     WaterfallPalette palette;
     palette.WaterLevel = {1, 2, 3, 4, 5, 6};
     palette.SetDefault();
     const std::array<int, 6> levels{10, 60, 134, 192, 220, 240};
     EXPECT_EQ(palette.WaterLevel, levels);
-    const int colours[][2] = {{1, 16711680}, {6, 16776960}, {7, 65535}, {8, 33023}, {9, 255}, {10, 255}, {11, 255}};
+    const int colours[][2] = {{1, 16711680}, {6, 16776960}, {7, 65535}, {8, 33023},
+                              {9, 255},      {10, 255},     {11, 255}};
     for (const auto& c : colours)
         EXPECT_EQ(palette.WaterColor[size_t(c[0])], c[1]) << c[0];
 
@@ -62,8 +62,7 @@ TEST_F(WaterfallSetup, DefaultPaletteAndTheStoredOne)
 
 // Cancel puts back the palette of the settings file, even after the default
 // palette was chosen before the dialog opened; OK keeps what the sliders made.
-TEST_F(WaterfallSetup, CancelRestoresTheStoredPaletteOkKeepsTheSliders)
-{
+TEST_F(WaterfallSetup, CancelRestoresTheStoredPaletteOkKeepsTheSliders) {
     for (const bool ok : {false, true}) {
         view.Picture().Palette.SetDefault();
         TfmMMVariWaterfal* dialog = TfmMMVariWaterfal::ShowWaterfallSetup(
@@ -86,8 +85,7 @@ TEST_F(WaterfallSetup, CancelRestoresTheStoredPaletteOkKeepsTheSliders)
     }
 }
 
-TEST_F(WaterfallSetup, RightClickPicksASliderColourAndNoiseAppliesOnRelease)
-{
+TEST_F(WaterfallSetup, RightClickPicksASliderColourAndNoiseAppliesOnRelease) {
     TfmMMVariWaterfal dialog(view);
     dialog.show();
     QTest::mousePress(&dialog.RxSlider[3], Qt::RightButton);
@@ -103,8 +101,7 @@ TEST_F(WaterfallSetup, RightClickPicksASliderColourAndNoiseAppliesOnRelease)
     EXPECT_EQ(view.Picture().wWaterNoiseH, 40);
 }
 
-TEST(FrequencyMonitor, DigitsBandsAndClamp)
-{
+TEST(FrequencyMonitor, DigitsBandsAndClamp) {
     TFrequencyDisplay monitor;
     monitor.show();
     QSignalSpy changes(&monitor, &TFrequencyDisplay::FrequencyChanged);
@@ -129,8 +126,11 @@ TEST(FrequencyMonitor, DigitsBandsAndClamp)
         const char* digits;
         bool lsb;
     };
-    const Band bands[] = {{4, 1407000, "1407000", false}, {2, 703700, "703700", true}, {0, 184200, "184200", true},
-                          {3, 1000000, "1000000", false}, {9, 5000000, "5000000", false}};
+    const Band bands[] = {{4, 1407000, "1407000", false},
+                          {2, 703700, "703700", true},
+                          {0, 184200, "184200", true},
+                          {3, 1000000, "1000000", false},
+                          {9, 5000000, "5000000", false}};
     for (const Band& b : bands) {
         monitor.SpeedButton[size_t(b.button)].click();
         EXPECT_EQ(monitor.Dial().FFrequency, b.frequency);
@@ -145,13 +145,13 @@ TEST(FrequencyMonitor, DigitsBandsAndClamp)
 
     // The wheel over a digit steps it; elsewhere nothing happens.
     const QPoint onKhz = monitor.Image[4].mapTo(&monitor, QPoint(8, 10));
-    QWheelEvent forward(onKhz, monitor.mapToGlobal(onKhz), {}, {0, 120}, Qt::NoButton, {}, Qt::NoScrollPhase, false);
+    QWheelEvent forward(onKhz, monitor.mapToGlobal(onKhz), {}, {0, 120}, Qt::NoButton, {}, Qt::NoScrollPhase,
+                        false);
     QApplication::sendEvent(&monitor, &forward);
     EXPECT_EQ(monitor.Dial().FFrequency, 100);
 }
 
-TEST(FrequencyMonitor, ClosingSetsTheBandFromTheMegahertz)
-{
+TEST(FrequencyMonitor, ClosingSetsTheBandFromTheMegahertz) {
     struct Case {
         int frequency;
         const char* mhz;
@@ -178,8 +178,7 @@ TEST(FrequencyMonitor, ClosingSetsTheBandFromTheMegahertz)
     EXPECT_TRUE(bands.isEmpty());
 }
 
-TEST(KeyingEnvelope, MoreThanEightyLoudMarksOfAWindowAreRaised)
-{
+TEST(KeyingEnvelope, MoreThanEightyLoudMarksOfAWindowAreRaised) {
     struct Case {
         int loud; // loud samples at the start of the first window
         int level;
@@ -216,8 +215,7 @@ TEST(KeyingEnvelope, MoreThanEightyLoudMarksOfAWindowAreRaised)
     EXPECT_EQ(points[2], QPoint(4, 154));
 }
 
-TEST(KeyingEnvelope, WindowRefusesTheFirstCloseWhileIdle)
-{
+TEST(KeyingEnvelope, WindowRefusesTheFirstCloseWhileIdle) {
     KeyingEnvelope envelope;
     QPointer<TfmDrawWave> window(new TfmDrawWave(envelope));
     window->show();

@@ -5,8 +5,7 @@
 #include <cstdlib>
 #include <numeric>
 
-void KeyingEnvelope::Shape(std::vector<int>& samples)
-{
+void KeyingEnvelope::Shape(std::vector<int>& samples) {
     const int count = std::min<int>(WaveSampleCount, int(samples.size()));
     for (int i = 0; i < count; ++i) {
         if (markCount_ <= kMarks - 1) {
@@ -24,8 +23,7 @@ void KeyingEnvelope::Shape(std::vector<int>& samples)
     }
 }
 
-std::vector<QPoint> KeyingEnvelope::Points(const std::vector<int>& samples, int width, int height)
-{
+std::vector<QPoint> KeyingEnvelope::Points(const std::vector<int>& samples, int width, int height) {
     const int half = height / 2;
     const double xs = double(width) / WaveSampleCount;
     const double ys = double(half) / 47000;

@@ -6,12 +6,15 @@
 
 namespace MultiModePlan {
 
-int Spacing(int widthFreq) { return (widthFreq - 500) / 12; }
+int Spacing(int widthFreq) {
+    return (widthFreq - 500) / 12;
+}
 
-int Carrier(int p, int spacing) { return spacing / 2 + 250 + (p - 1) * spacing; }
+int Carrier(int p, int spacing) {
+    return spacing / 2 + 250 + (p - 1) * spacing;
+}
 
-std::optional<int> SlotCarrier(int p, int carrier, int spacing)
-{
+std::optional<int> SlotCarrier(int p, int carrier, int spacing) {
     const int upper = p * spacing + 250;
     const int lower = (p - 1) * spacing + 250;
     if (carrier > upper)
@@ -21,15 +24,14 @@ std::optional<int> SlotCarrier(int p, int carrier, int spacing)
     return std::nullopt;
 }
 
-QString TransferText(const QString& rowText)
-{
+QString TransferText(const QString& rowText) {
     constexpr int kCarried = 1000;
-    const QString carried = rowText.size() <= kCarried ? rowText : rowText.mid(rowText.size() - kCarried - 1, kCarried);
+    const QString carried =
+        rowText.size() <= kCarried ? rowText : rowText.mid(rowText.size() - kCarried - 1, kCarried);
     return QStringLiteral("\n\r") + carried;
 }
 
-void SwitchChannels(MmvariEngine& engine, bool on, int spacing, AfcWidths& afc)
-{
+void SwitchChannels(MmvariEngine& engine, bool on, int spacing, AfcWidths& afc) {
     if (on) {
         afc.Stored = afc.Control;
         engine.SetwAFCWidth(spacing / 2);

@@ -2,8 +2,7 @@
 
 #include "core/FileHelpers.h"
 
-void ReceiveLogWriter::WriteLine(const QString& line) const
-{
+void ReceiveLogWriter::WriteLine(const QString& line) const {
     if (Enabled)
         AppendToRxLog(line, QStringLiteral("RxLog"), Clock());
 }

@@ -7,29 +7,32 @@
 #include "digimode/window/RxTextView.h"
 #include "digimode/window/TfmMMvari.h"
 #include "digimode/window/TfmMultiMode.h"
+#include "platform/DataFolder.h"
 #include "widgets/ColorRef.h"
 #include "widgets/FormStorage.h"
 
 #include <QFile>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLayout>
-#include <QVBoxLayout>
-#include <QFileDialog>
 #include <QMessageBox>
 #include <QTabBar>
+#include <QVBoxLayout>
 
 namespace {
 
-const QString kMMvari = QStringLiteral("MMvari1");
+const QString kReceiveSettings = QStringLiteral("MMvari1");
 
 } // namespace
 
-ReceiveSide::ReceiveSide(TfmMMvari& window) : QObject(&window), window_(window), router_(panes_)
-{
+ReceiveSide::ReceiveSide(TfmMMvari& window) : QObject(&window), window_(window), router_(panes_) {
     ReplaceRxWindows();
     router_.IsTransmitting = [this] { return window_.Transmit().IsTransmitting(); };
-    router_.RecognizeRxWord = [this](int channel, const QString&) { window_.Recogniser().RecognizeRxWord(channel); };
-    connect(&router_, &ReceiveTextRouter::LineCompleted, this, [this](const QString& line) { log_.WriteLine(line); });
+    router_.RecognizeRxWord = [this](int channel, const QString&) {
+        window_.Recogniser().RecognizeRxWord(channel);
+    };
+    connect(&router_, &ReceiveTextRouter::LineCompleted, this,
+            [this](const QString& line) { log_.WriteLine(line); });
     connect(&router_, &ReceiveTextRouter::RxActive, this, &ReceiveSide::RxActive);
     ReloadSettings();
     BindWindows();
@@ -39,8 +42,7 @@ ReceiveSide::ReceiveSide(TfmMMvari& window) : QObject(&window), window_(window),
 
 ReceiveSide::~ReceiveSide() = default;
 
-void ReceiveSide::ReplaceRxWindows()
-{
+void ReceiveSide::ReplaceRxWindows() {
     // The tabs get receive windows that follow the receive rules.
     for (int n = 0; n < TfmMMvari::kRxWindows; ++n) {
         QPlainTextEdit* plain = window_.RxWindow[size_t(n)];
@@ -68,28 +70,30 @@ void ReceiveSide::ReplaceRxWindows()
     }
 }
 
-void ReceiveSide::ReloadSettings()
-{
+void ReceiveSide::ReloadSettings() {
     const FormStorage& storage = window_.Host().Storage();
     router_.Settings.ShowTransmittedTextOnRxWindow =
-        storage.ReadValue(kMMvari, QStringLiteral("ShowTransmittedTextOnRxWindow"), true).toBool();
-    router_.Settings.SaveToRxLog = storage.ReadValue(kMMvari, QStringLiteral("SaveToRxLog"), false).toBool();
+        storage.ReadValue(kReceiveSettings, QStringLiteral("ShowTransmittedTextOnRxWindow"), true).toBool();
+    router_.Settings.SaveToRxLog =
+        storage.ReadValue(kReceiveSettings, QStringLiteral("SaveToRxLog"), false).toBool();
     log_.Enabled = router_.Settings.SaveToRxLog;
-    panes_.TxColour = ColorFromColorRef(storage.ReadValue(kMMvari, QStringLiteral("TxColor"), 255).toInt());
+    panes_.TxColour =
+        ColorFromColorRef(storage.ReadValue(kReceiveSettings, QStringLiteral("TxColor"), 255).toInt());
     const QColor text = window_.Host().GridFontColor();
     panes_.TextColour = text.isValid() ? text : window_.palette().color(QPalette::Text);
 }
 
-void ReceiveSide::BindWindows()
-{
+void ReceiveSide::BindWindows() {
     for (int n = 0; n < TfmMMvari::kRxWindows; ++n) {
         RxTextView* view = rxWindows_[size_t(n)];
         // The operator selects in a receive window: its text waits meanwhile.
-        connect(view, &RxTextView::FocusTaken, this, [this] { router_.HoldChannel(window_.PageControl.currentIndex()); });
+        connect(view, &RxTextView::FocusTaken, this,
+                [this] { router_.HoldChannel(window_.PageControl.currentIndex()); });
         connect(view, &RxTextView::FocusLost, this, [this] { router_.ReleaseHolds(); });
     }
     rxWindows_[0]->SetLinksEnabled(true);
-    connect(rxWindows_[0], &RxTextView::LinkClicked, this, [](const QString& address) { RxLink::Open(address); });
+    connect(rxWindows_[0], &RxTextView::LinkClicked, this,
+            [](const QString& address) { RxLink::Open(address); });
 
     ShowMultiModeAction.setObjectName(QStringLiteral("ShowMultiMode"));
     ShowMultiModeAction.setCheckable(true);
@@ -107,8 +111,9 @@ void ReceiveSide::BindWindows()
     connect(&engine, &MmvariEngine::OnMode, this, [this](int channel) { UpdateChannelLabel(channel); });
     connect(&engine, &MmvariEngine::OnSpeed, this, [this](int channel) { UpdateChannelLabel(channel); });
     connect(&window_.PageControl, &QTabWidget::currentChanged, this, &ReceiveSide::UpdateChannelLabel);
-    connect(&window_.XMMVView0, &TXMMVView::OnRMouseDown, this, [this](int freq) { clickFreq_ = freq; });
-    connect(&ShowHideChannelsAction, &QAction::triggered, this, [this] { ShowHideChannels(clickFreq_); });
+    connect(&ShowHideChannelsAction, &QAction::triggered, this,
+            [this] { ShowHideChannels(window_.FClickFreq); });
+    window_.XMMVView0PopupMenu.addAction(&ShowHideChannelsAction);
 
     HideChannelAction.setObjectName(QStringLiteral("HideChannel"));
     HideallChanelsAction.setObjectName(QStringLiteral("HideallChanels1"));
@@ -122,8 +127,7 @@ void ReceiveSide::BindWindows()
             [this, tabs](const QPoint& pos) { CloseChanelPopupMenu.popup(tabs->mapToGlobal(pos)); });
 }
 
-void ReceiveSide::UpdateChannelLabel(int n)
-{
+void ReceiveSide::UpdateChannelLabel(int n) {
     if (n < 1 || n >= TfmMMvari::kRxWindows)
         return;
     const MmvariEngine& engine = window_.Engine();
@@ -133,23 +137,21 @@ void ReceiveSide::UpdateChannelLabel(int n)
                                       QString::number(engine.ChannelSpeed(n)));
 }
 
-void ReceiveSide::RxChar(int channel, const QString& strChar, int)
-{
+void ReceiveSide::RxChar(int channel, const QString& strChar, int) {
     router_.MMVARIRxChar(channel, strChar);
 }
 
-void ReceiveSide::RxCarrier(int channel, int)
-{
+void ReceiveSide::RxCarrier(int channel, int) {
     // Each of the twelve channels stays inside its slot while AFC follows.
     if (!router_.MultiModeOn() || channel <= 0 || channel > MultiModePlan::kChannels)
         return;
     MmvariEngine& engine = window_.Engine();
-    if (const auto carrier = MultiModePlan::SlotCarrier(channel, engine.ChannelRxCarrier(channel), FMultiModeSpacing))
+    if (const auto carrier =
+            MultiModePlan::SlotCarrier(channel, engine.ChannelRxCarrier(channel), FMultiModeSpacing))
         engine.SetChannelRxCarrier(channel, *carrier);
 }
 
-void ReceiveSide::Closing()
-{
+void ReceiveSide::Closing() {
     CloseMultiMode();
     // The line still open is written once; completed ones are in the log already.
     const QString line = router_.TakeUnfinishedLine();
@@ -157,12 +159,12 @@ void ReceiveSide::Closing()
         log_.WriteLine(line);
 }
 
-void ReceiveSide::ShowMultiModeWindow(bool on)
-{
+void ReceiveSide::ShowMultiModeWindow(bool on) {
     if (!multiMode_) {
         multiMode_ = new TfmMultiMode(&window_);
-        multiMode_->ApplyColors(window_.Host().GridColor().isValid() ? window_.Host().GridColor()
-                                                                    : window_.palette().color(QPalette::Base),
+        multiMode_->ApplyColors(window_.Host().GridColor().isValid()
+                                    ? window_.Host().GridColor()
+                                    : window_.palette().color(QPalette::Base),
                                 panes_.TextColour, rxWindows_[0]->font());
         connect(multiMode_, &TfmMultiMode::RowDoubleClicked, this, &ReceiveSide::TakeMultiModeChannel);
         panes_.MultiMode = multiMode_;
@@ -176,15 +178,15 @@ void ReceiveSide::ShowMultiModeWindow(bool on)
     }
 }
 
-void ReceiveSide::ShowMultiMode()
-{
+void ReceiveSide::ShowMultiMode() {
     const bool on = !router_.MultiModeOn();
     router_.SetMultiMode(on);
     ShowMultiModeAction.setChecked(on);
     MmvariEngine& engine = window_.Engine();
     if (on) {
-        window_.XMMVView0.Picture().wWidthFreq = 3000;
-        window_.XMMVView0.ResetView();
+        // The twelve slots need the 3 kHz span.
+        window_.Panel5.FreqWith[3].setChecked(true);
+        window_.RefreshControls();
         HideAllChannels();
         ShowMultiModeWindow(true);
     } else {
@@ -199,16 +201,19 @@ void ReceiveSide::ShowMultiMode()
     FMultiModeSpacing = MultiModePlan::Spacing(window_.XMMVView0.Picture().wWidthFreq);
     FormStorage& storage = window_.Host().Storage();
     MultiModePlan::AfcWidths afc;
-    afc.Stored = storage.ReadValue(kMMvari, QStringLiteral("wAFCWidth"), 50).toInt();
+    afc.Stored = storage.ReadValue(kReceiveSettings, QStringLiteral("wAFCWidth"), 50).toInt();
     afc.Control = engine.wAFCWidth();
     MultiModePlan::SwitchChannels(engine, on, FMultiModeSpacing, afc);
-    storage.SaveValue(kMMvari, QStringLiteral("wAFCWidth"), afc.Stored);
+    storage.SaveValue(kReceiveSettings, QStringLiteral("wAFCWidth"), afc.Stored);
     for (int p = 1; p <= MultiModePlan::kChannels; ++p)
         router_.ResetChannel(p);
+    window_.Panel5.AFCWidth.setValue(afc.Control);
+    engine.SetwAFCWidth(on ? FMultiModeSpacing / 2 : afc.Control);
+    window_.Panel5.GroupBox8.setEnabled(!on);
+    window_.RefreshControls();
 }
 
-void ReceiveSide::CloseMultiMode()
-{
+void ReceiveSide::CloseMultiMode() {
     router_.SetMultiMode(false);
     ShowMultiModeAction.setChecked(false);
     if (multiMode_) {
@@ -220,8 +225,7 @@ void ReceiveSide::CloseMultiMode()
     }
 }
 
-void ReceiveSide::TakeMultiModeChannel(int p)
-{
+void ReceiveSide::TakeMultiModeChannel(int p) {
     MmvariEngine& engine = window_.Engine();
     engine.SetChannelRxCarrier(0, engine.ChannelRxCarrier(p));
     window_.PageControl.setCurrentIndex(0);
@@ -229,8 +233,7 @@ void ReceiveSide::TakeMultiModeChannel(int p)
         ShowMultiMode();
 }
 
-void ReceiveSide::ClearRXwindow()
-{
+void ReceiveSide::ClearRXwindow() {
     const int k = window_.PageControl.currentIndex();
     if (k >= 0 && k < TfmMMvari::kRxWindows) {
         rxWindows_[size_t(k)]->clear();
@@ -239,8 +242,7 @@ void ReceiveSide::ClearRXwindow()
     router_.ClearHolds();
 }
 
-void ReceiveSide::SwitchChannelOff(int channel)
-{
+void ReceiveSide::SwitchChannelOff(int channel) {
     MmvariEngine& engine = window_.Engine();
     engine.SetChannelActive(channel, 0);
     window_.PageControl.setTabVisible(channel, false);
@@ -248,8 +250,7 @@ void ReceiveSide::SwitchChannelOff(int channel)
     router_.ResetChannel(channel);
 }
 
-void ReceiveSide::SwitchChannelOn(int channel, int freq)
-{
+void ReceiveSide::SwitchChannelOn(int channel, int freq) {
     MmvariEngine& engine = window_.Engine();
     engine.SetChannelActive(channel, 1);
     engine.SetChannelMode(channel, engine.ChannelMode(0));
@@ -262,8 +263,7 @@ void ReceiveSide::SwitchChannelOn(int channel, int freq)
     window_.PageControl.setCurrentIndex(channel);
 }
 
-void ReceiveSide::ShowHideChannels(int freq)
-{
+void ReceiveSide::ShowHideChannels(int freq) {
     if (router_.MultiModeOn())
         return;
     MmvariEngine& engine = window_.Engine();
@@ -285,8 +285,7 @@ void ReceiveSide::ShowHideChannels(int freq)
     }
 }
 
-void ReceiveSide::HideChannel()
-{
+void ReceiveSide::HideChannel() {
     const int k = window_.PageControl.currentIndex();
     if (k <= 0 || k >= TfmMMvari::kRxWindows)
         return;
@@ -294,25 +293,26 @@ void ReceiveSide::HideChannel()
     window_.PageControl.setTabVisible(k, false);
 }
 
-void ReceiveSide::HideAllChannels()
-{
+void ReceiveSide::HideAllChannels() {
     for (int n = 1; n < TfmMMvari::kRxWindows; ++n) {
         window_.Engine().SetChannelActive(n, 0);
         window_.PageControl.setTabVisible(n, false);
     }
 }
 
-void ReceiveSide::OpenReceiveLog()
-{
-    auto* dialog = new QFileDialog(&window_, QString(), QString(), QStringLiteral("*.log (*.log)"));
+void ReceiveSide::OpenReceiveLog() {
+    // The receive logs are written into Rxlog of the data folder.
+    auto* dialog = new QFileDialog(&window_, QString(), DataFolder::Resolve(QStringLiteral("Rxlog")),
+                                   QStringLiteral("*.log (*.log)"));
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setFileMode(QFileDialog::ExistingFile);
     connect(dialog, &QFileDialog::fileSelected, this, [this](const QString& path) {
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-            auto* box = new QMessageBox(QMessageBox::Critical, window_.windowTitle(),
-                                        QStringLiteral("Cannot open file \"%1\". %2").arg(path, file.errorString()),
-                                        QMessageBox::Ok, &window_);
+            auto* box =
+                new QMessageBox(QMessageBox::Critical, window_.windowTitle(),
+                                QStringLiteral("Cannot open file \"%1\". %2").arg(path, file.errorString()),
+                                QMessageBox::Ok, &window_);
             box->setAttribute(Qt::WA_DeleteOnClose);
             box->open();
             return;

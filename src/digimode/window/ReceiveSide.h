@@ -78,5 +78,4 @@ private:
     QPointer<TfmMultiMode> multiMode_;
     std::array<RxTextView*, 9> rxWindows_{};
     int FMultiModeSpacing = 0;
-    int clickFreq_ = 0;
 };

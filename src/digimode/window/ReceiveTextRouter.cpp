@@ -2,24 +2,22 @@
 
 namespace {
 
-const QString kBackspace = QStringLiteral("\b");
+const QString kRxBackspace = QStringLiteral("\b");
 
 // Letters, digits and "/" make the words call recognition looks at.
-bool IsWordChar(QChar c)
-{
+bool IsWordChar(QChar c) {
     const ushort u = c.unicode();
     return (u >= '/' && u <= '9') || (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z');
 }
 
 } // namespace
 
-ReceiveTextRouter::ReceiveTextRouter(RxTextTarget& target, QObject* parent) : QObject(parent), target_(target)
-{
+ReceiveTextRouter::ReceiveTextRouter(RxTextTarget& target, QObject* parent)
+    : QObject(parent), target_(target) {
     FRxWord.fill(QStringLiteral(" "));
 }
 
-void ReceiveTextRouter::MMVARIRxChar(int nIndex, const QString& strChar)
-{
+void ReceiveTextRouter::MMVARIRxChar(int nIndex, const QString& strChar) {
     const bool transmitting = IsTransmitting();
     // The transmitted echo is wanted on screen or in the log, or not at all.
     if (transmitting && !Settings.ShowTransmittedTextOnRxWindow && !Settings.SaveToRxLog)
@@ -31,7 +29,7 @@ void ReceiveTextRouter::MMVARIRxChar(int nIndex, const QString& strChar)
         // on; they never reach the hidden tabs.
         if (transmitting)
             return;
-        if (strChar == kBackspace)
+        if (strChar == kRxBackspace)
             RxBackspace(nIndex, RxTextTarget::Pane::MultiMode);
         else
             AppendRxChar(nIndex, strChar, RxTextTarget::Pane::MultiMode);
@@ -50,14 +48,13 @@ void ReceiveTextRouter::MMVARIRxChar(int nIndex, const QString& strChar)
         FPendingRxText[ch].clear();
         Replay(nIndex, held);
     }
-    if (strChar == kBackspace)
+    if (strChar == kRxBackspace)
         RxBackspace(nIndex, RxTextTarget::Pane::Tabs);
     else
         AppendRxChar(nIndex, strChar, RxTextTarget::Pane::Tabs);
 }
 
-void ReceiveTextRouter::Replay(int channel, const QString& text)
-{
+void ReceiveTextRouter::Replay(int channel, const QString& text) {
     for (const QChar c : text) {
         if (c == QChar(8))
             RxBackspace(channel, RxTextTarget::Pane::Tabs);
@@ -66,14 +63,12 @@ void ReceiveTextRouter::Replay(int channel, const QString& text)
     }
 }
 
-void ReceiveTextRouter::AppendRxChar(int channel, const QString& text, RxTextTarget::Pane pane)
-{
+void ReceiveTextRouter::AppendRxChar(int channel, const QString& text, RxTextTarget::Pane pane) {
     for (const QChar c : text)
         AppendOne(channel, c, pane);
 }
 
-void ReceiveTextRouter::AppendOne(int channel, QChar c, RxTextTarget::Pane pane)
-{
+void ReceiveTextRouter::AppendOne(int channel, QChar c, RxTextTarget::Pane pane) {
     const size_t ch = size_t(channel);
     // "\r\n" is one line end, "\n" alone is one, and every "\n" right after a
     // line end is dropped until another character arrives.
@@ -110,29 +105,25 @@ void ReceiveTextRouter::AppendOne(int channel, QChar c, RxTextTarget::Pane pane)
     }
 }
 
-void ReceiveTextRouter::RxBackspace(int channel, RxTextTarget::Pane pane)
-{
+void ReceiveTextRouter::RxBackspace(int channel, RxTextTarget::Pane pane) {
     target_.RemoveLastRxChar(pane, channel);
     // A line already logged stays logged; only the open line loses a character.
     if (channel == 0 && pane == RxTextTarget::Pane::Tabs && !logLine_.isEmpty())
         logLine_.chop(1);
 }
 
-void ReceiveTextRouter::HoldChannel(int channel)
-{
+void ReceiveTextRouter::HoldChannel(int channel) {
     if (channel >= 0 && channel < kTabChannels)
         FRxHold[size_t(channel)] = true;
 }
 
-void ReceiveTextRouter::ReleaseHolds()
-{
+void ReceiveTextRouter::ReleaseHolds() {
     for (int ch = 0; ch < kTabChannels; ++ch)
         FRxHold[size_t(ch)] = false;
     Flush();
 }
 
-void ReceiveTextRouter::ResetChannel(int channel)
-{
+void ReceiveTextRouter::ResetChannel(int channel) {
     if (channel < 0 || channel >= kChannels)
         return;
     FPendingRxText[size_t(channel)].clear();
@@ -140,22 +131,19 @@ void ReceiveTextRouter::ResetChannel(int channel)
     FRxWord[size_t(channel)] = QStringLiteral(" ");
 }
 
-void ReceiveTextRouter::ClearHolds()
-{
+void ReceiveTextRouter::ClearHolds() {
     for (int ch = 0; ch < kTabChannels; ++ch) {
         FRxHold[size_t(ch)] = false;
         FPendingRxText[size_t(ch)].clear();
     }
 }
 
-void ReceiveTextRouter::SetPendingText(int channel, const QString& text)
-{
+void ReceiveTextRouter::SetPendingText(int channel, const QString& text) {
     if (channel >= 0 && channel < kChannels)
         FPendingRxText[size_t(channel)] = text;
 }
 
-QString ReceiveTextRouter::TakeUnfinishedLine()
-{
+QString ReceiveTextRouter::TakeUnfinishedLine() {
     QString line = logLine_;
     logLine_.clear();
     return line;

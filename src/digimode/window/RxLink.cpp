@@ -5,8 +5,7 @@
 
 namespace RxLink {
 
-QString AddressAt(const QString& line, int column)
-{
+QString AddressAt(const QString& line, int column) {
     if (column < 0 || column >= line.size() || line.at(column).isSpace())
         return {};
     int from = column;
@@ -21,8 +20,7 @@ QString AddressAt(const QString& line, int column)
     return address.match(word).hasMatch() ? word : QString();
 }
 
-QUrl WebUrl(const QString& address)
-{
+QUrl WebUrl(const QString& address) {
     const QString text = address.startsWith(QStringLiteral("www."), Qt::CaseInsensitive)
                              ? QStringLiteral("http://") + address
                              : address;
@@ -34,8 +32,7 @@ QUrl WebUrl(const QString& address)
     return url;
 }
 
-bool Open(const QString& address)
-{
+bool Open(const QString& address) {
     const QUrl url = WebUrl(address);
     return url.isValid() && QDesktopServices::openUrl(url);
 }

@@ -3,8 +3,7 @@
 #include "digimode/window/RxTextView.h"
 #include "digimode/window/TfmMultiMode.h"
 
-RxTextView* RxPanes::ViewOf(Pane pane, int channel) const
-{
+RxTextView* RxPanes::ViewOf(Pane pane, int channel) const {
     if (pane == Pane::Tabs)
         return channel >= 0 && channel < int(Tabs.size()) ? Tabs.at(size_t(channel)) : nullptr;
     if (!MultiMode || channel < 1 || channel > TfmMultiMode::kRows)
@@ -12,14 +11,12 @@ RxTextView* RxPanes::ViewOf(Pane pane, int channel) const
     return &MultiMode->RxWindow(channel);
 }
 
-void RxPanes::InsertRxText(Pane pane, int channel, const QString& text, bool echo)
-{
+void RxPanes::InsertRxText(Pane pane, int channel, const QString& text, bool echo) {
     if (RxTextView* view = ViewOf(pane, channel))
         view->AppendText(text, echo ? TxColour : TextColour);
 }
 
-void RxPanes::RemoveLastRxChar(Pane pane, int channel)
-{
+void RxPanes::RemoveLastRxChar(Pane pane, int channel) {
     if (RxTextView* view = ViewOf(pane, channel))
         view->RemoveLastChar();
 }

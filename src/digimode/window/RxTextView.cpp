@@ -3,11 +3,12 @@
 #include "digimode/window/RxLink.h"
 
 #include <QMouseEvent>
+
 #include <QScrollBar>
 #include <QTextBlock>
+#include <algorithm>
 
-RxTextView::RxTextView(QWidget* parent) : QPlainTextEdit(parent)
-{
+RxTextView::RxTextView(QWidget* parent) : QPlainTextEdit(parent) {
     setReadOnly(true);
     setUndoRedoEnabled(false);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -15,8 +16,7 @@ RxTextView::RxTextView(QWidget* parent) : QPlainTextEdit(parent)
     viewport()->setMouseTracking(true);
 }
 
-void RxTextView::AppendText(const QString& text, const QColor& colour)
-{
+void RxTextView::AppendText(const QString& text, const QColor& colour) {
     if (text.isEmpty())
         return;
     QTextCharFormat format;
@@ -26,15 +26,21 @@ void RxTextView::AppendText(const QString& text, const QColor& colour)
     cursor.insertText(text, format);
     if (blockCount() > kMaxLines) {
         QTextCursor cut(document());
-        cut.setPosition(document()->findBlockByNumber(blockCount() - kCutLines).position(), QTextCursor::KeepAnchor);
+        cut.setPosition(document()->findBlockByNumber(blockCount() - kCutLines).position(),
+                        QTextCursor::KeepAnchor);
         cut.removeSelectedText();
     }
     QScrollBar* bar = verticalScrollBar();
     bar->setValue(bar->maximum());
+    if (followCaret_) {
+        // The end of the last line just inside the right edge.
+        const int lineWidth = fontMetrics().horizontalAdvance(document()->lastBlock().text());
+        horizontalScrollBar()->setValue(
+            std::max(0, lineWidth + 2 * int(document()->documentMargin()) - viewport()->width()));
+    }
 }
 
-void RxTextView::RemoveLastChar()
-{
+void RxTextView::RemoveLastChar() {
     if (document()->isEmpty())
         return;
     QTextCursor cursor(document());
@@ -42,20 +48,17 @@ void RxTextView::RemoveLastChar()
     cursor.deletePreviousChar();
 }
 
-void RxTextView::focusInEvent(QFocusEvent* event)
-{
+void RxTextView::focusInEvent(QFocusEvent* event) {
     QPlainTextEdit::focusInEvent(event);
     emit FocusTaken();
 }
 
-void RxTextView::focusOutEvent(QFocusEvent* event)
-{
+void RxTextView::focusOutEvent(QFocusEvent* event) {
     QPlainTextEdit::focusOutEvent(event);
     emit FocusLost();
 }
 
-QString RxTextView::AddressAt(const QPoint& pos) const
-{
+QString RxTextView::AddressAt(const QPoint& pos) const {
     const QTextCursor cursor = cursorForPosition(pos);
     // The character under the pointer, not the gap after it.
     const QRect box = cursorRect(cursor);
@@ -63,14 +66,12 @@ QString RxTextView::AddressAt(const QPoint& pos) const
     return RxLink::AddressAt(cursor.block().text(), column);
 }
 
-void RxTextView::mousePressEvent(QMouseEvent* event)
-{
+void RxTextView::mousePressEvent(QMouseEvent* event) {
     pressPos_ = event->position().toPoint();
     QPlainTextEdit::mousePressEvent(event);
 }
 
-void RxTextView::mouseReleaseEvent(QMouseEvent* event)
-{
+void RxTextView::mouseReleaseEvent(QMouseEvent* event) {
     QPlainTextEdit::mouseReleaseEvent(event);
     const QPoint pos = event->position().toPoint();
     // A click, not the end of a selection.
@@ -81,10 +82,9 @@ void RxTextView::mouseReleaseEvent(QMouseEvent* event)
     }
 }
 
-void RxTextView::mouseMoveEvent(QMouseEvent* event)
-{
+void RxTextView::mouseMoveEvent(QMouseEvent* event) {
     QPlainTextEdit::mouseMoveEvent(event);
     if (links_)
         viewport()->setCursor(AddressAt(event->position().toPoint()).isEmpty() ? Qt::IBeamCursor
-                                                                                : Qt::PointingHandCursor);
+                                                                               : Qt::PointingHandCursor);
 }

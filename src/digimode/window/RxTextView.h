@@ -18,6 +18,8 @@ public:
     void AppendText(const QString& text, const QColor& colour);
     void RemoveLastChar();
     void SetLinksEnabled(bool on) { links_ = on; }
+    // A one-line row without wrapping follows its newest character sideways too.
+    void SetFollowCaret(bool on) { followCaret_ = on; }
 
 signals:
     void FocusTaken();
@@ -35,5 +37,6 @@ private:
     QString AddressAt(const QPoint& pos) const;
 
     bool links_ = false;
+    bool followCaret_ = false;
     QPoint pressPos_;
 };

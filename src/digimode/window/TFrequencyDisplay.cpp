@@ -9,8 +9,7 @@
 #include <QWheelEvent>
 
 TFrequencyDisplay::TFrequencyDisplay(QWidget* parent)
-    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
-{
+    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
     setObjectName(QStringLiteral("FrequencyDisplay"));
     setWindowTitle(QStringLiteral("Frequency"));
     Panel1.setObjectName(QStringLiteral("Panel1"));
@@ -85,8 +84,7 @@ TFrequencyDisplay::TFrequencyDisplay(QWidget* parent)
     SetFrequency(0);
 }
 
-void TFrequencyDisplay::SetFrequency(int value)
-{
+void TFrequencyDisplay::SetFrequency(int value) {
     dial_.SetFrequency(value);
     const auto digits = dial_.Digits();
     for (int i = 0; i < FrequencyDial::kDigits; ++i)
@@ -96,8 +94,7 @@ void TFrequencyDisplay::SetFrequency(int value)
     emit FrequencyChanged(dial_.DialHz(), dial_.Lsb());
 }
 
-int TFrequencyDisplay::DigitAt(const QPoint& globalPos) const
-{
+int TFrequencyDisplay::DigitAt(const QPoint& globalPos) const {
     for (int i = 0; i < FrequencyDial::kDigits; ++i) {
         const QLabel& digit = Image[size_t(i)];
         if (digit.rect().contains(digit.mapFromGlobal(globalPos)))
@@ -106,8 +103,7 @@ int TFrequencyDisplay::DigitAt(const QPoint& globalPos) const
     return -1;
 }
 
-bool TFrequencyDisplay::eventFilter(QObject* watched, QEvent* event)
-{
+bool TFrequencyDisplay::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::MouseButtonPress) {
         auto* mouse = static_cast<QMouseEvent*>(event);
         for (int i = 0; i < FrequencyDial::kDigits; ++i) {
@@ -127,8 +123,7 @@ bool TFrequencyDisplay::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
-void TFrequencyDisplay::wheelEvent(QWheelEvent* event)
-{
+void TFrequencyDisplay::wheelEvent(QWheelEvent* event) {
     const int digit = DigitAt(event->globalPosition().toPoint());
     if (digit >= 0 && event->angleDelta().y() != 0) {
         dial_.Step(digit, event->angleDelta().y() > 0);
@@ -137,8 +132,7 @@ void TFrequencyDisplay::wheelEvent(QWheelEvent* event)
     event->accept();
 }
 
-void TFrequencyDisplay::closeEvent(QCloseEvent* event)
-{
+void TFrequencyDisplay::closeEvent(QCloseEvent* event) {
     bool ok = false;
     const QString band = FrequencyToDigiBand(dial_.MegahertzText(), &ok);
     if (ok && !band.isEmpty() && band != QStringLiteral("0"))

@@ -6,9 +6,8 @@
 #include <QVBoxLayout>
 
 TfmDrawWave::TfmDrawWave(KeyingEnvelope& envelope, QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint), FSamples(KeyingEnvelope::WaveSampleCount + 1, 0),
-      envelope_(envelope)
-{
+    : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint),
+      FSamples(KeyingEnvelope::WaveSampleCount + 1, 0), envelope_(envelope) {
     setObjectName(QStringLiteral("fmDrawWave"));
     setWindowTitle(QStringLiteral("Keying envelope"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -31,8 +30,7 @@ TfmDrawWave::TfmDrawWave(KeyingEnvelope& envelope, QWidget* parent)
     Timer1.start();
 }
 
-void TfmDrawWave::ShowWave(const std::vector<int>& samples)
-{
+void TfmDrawWave::ShowWave(const std::vector<int>& samples) {
     if (FBusy)
         return;
     const size_t count = std::min(samples.size(), FSamples.size());
@@ -40,8 +38,7 @@ void TfmDrawWave::ShowWave(const std::vector<int>& samples)
     DrawKeyingWave();
 }
 
-void TfmDrawWave::DrawKeyingWave()
-{
+void TfmDrawWave::DrawKeyingWave() {
     FBusy = true;
     std::vector<int> wave(FSamples.begin(), FSamples.begin() + KeyingEnvelope::WaveSampleCount);
     envelope_.Shape(wave);
@@ -50,8 +47,7 @@ void TfmDrawWave::DrawKeyingWave()
     FBusy = false;
 }
 
-bool TfmDrawWave::eventFilter(QObject* watched, QEvent* event)
-{
+bool TfmDrawWave::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::Paint) {
         if (watched == &PaintBox1)
             PaintEnvelope();
@@ -62,16 +58,14 @@ bool TfmDrawWave::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
-void TfmDrawWave::PaintEnvelope()
-{
+void TfmDrawWave::PaintEnvelope() {
     QPainter painter(&PaintBox1);
     painter.fillRect(PaintBox1.rect(), Qt::white);
     if (!points_.empty())
         painter.drawPolyline(points_.data(), int(points_.size()));
 }
 
-void TfmDrawWave::PaintWaterfallDisplay()
-{
+void TfmDrawWave::PaintWaterfallDisplay() {
     // The picture runs one pixel to the left on every repaint; the new column
     // is white with one blue pixel at the bottom.
     const QSize size = WaterfallDisplay.size();
@@ -93,8 +87,7 @@ void TfmDrawWave::PaintWaterfallDisplay()
     painter.drawImage(0, 0, waterfall_);
 }
 
-void TfmDrawWave::closeEvent(QCloseEvent* event)
-{
+void TfmDrawWave::closeEvent(QCloseEvent* event) {
     // Granted only while drawing; an idle window stops drawing first.
     if (FBusy) {
         event->accept();

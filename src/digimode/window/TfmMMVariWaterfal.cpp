@@ -12,12 +12,11 @@
 namespace {
 
 // Slider 1 carries colour 1, sliders 2..7 colours 6..11.
-constexpr int kColourIndex[TfmMMVariWaterfal::kSliders] = {1, 6, 7, 8, 9, 10, 11};
+constexpr int kSliderColourIndex[TfmMMVariWaterfal::kSliders] = {1, 6, 7, 8, 9, 10, 11};
 
 } // namespace
 
-TfmMMVariWaterfal::TfmMMVariWaterfal(TXMMVView& view, QWidget* parent) : QDialog(parent), view_(view)
-{
+TfmMMVariWaterfal::TfmMMVariWaterfal(TXMMVView& view, QWidget* parent) : QDialog(parent), view_(view) {
     setObjectName(QStringLiteral("fmMMVariWaterfal"));
     setWindowTitle(QStringLiteral("Setup Waterfall"));
     const WaterfallPalette& palette = view_.Picture().Palette;
@@ -32,7 +31,7 @@ TfmMMVariWaterfal::TfmMMVariWaterfal(TXMMVView& view, QWidget* parent) : QDialog
         slider.setMinimumHeight(160);
         slider.setValue(k < 6 ? palette.WaterLevel[size_t(k)] : 254);
         slider.installEventFilter(this);
-        SetSliderColour(k, palette.WaterColor[size_t(kColourIndex[k])]);
+        SetSliderColour(k, palette.WaterColor[size_t(kSliderColourIndex[k])]);
         sliders->addWidget(&slider);
         connect(&slider, &QSlider::valueChanged, this, [this] { ApplyToWaterfall(); });
     }
@@ -70,10 +69,9 @@ TfmMMVariWaterfal::TfmMMVariWaterfal(TXMMVView& view, QWidget* parent) : QDialog
     ShowNoiseLabel();
 }
 
-TfmMMVariWaterfal* TfmMMVariWaterfal::ShowWaterfallSetup(TXMMVView& view,
-                                                         std::function<void(WaterfallPalette&)> loadLastPalette,
-                                                         QWidget* parent)
-{
+TfmMMVariWaterfal*
+TfmMMVariWaterfal::ShowWaterfallSetup(TXMMVView& view, std::function<void(WaterfallPalette&)> loadLastPalette,
+                                      QWidget* parent) {
     auto* dialog = new TfmMMVariWaterfal(view, parent);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setWindowModality(Qt::WindowModal);
@@ -87,8 +85,7 @@ TfmMMVariWaterfal* TfmMMVariWaterfal::ShowWaterfallSetup(TXMMVView& view,
     return dialog;
 }
 
-void TfmMMVariWaterfal::SetSliderColour(int k, int colorRef)
-{
+void TfmMMVariWaterfal::SetSliderColour(int k, int colorRef) {
     colours_[size_t(k)] = colorRef;
     QPalette colours = RxSlider[size_t(k)].palette();
     const QColor colour = ColorFromColorRef(colorRef);
@@ -97,25 +94,22 @@ void TfmMMVariWaterfal::SetSliderColour(int k, int colorRef)
     RxSlider[size_t(k)].setPalette(colours);
 }
 
-void TfmMMVariWaterfal::ApplyToWaterfall()
-{
+void TfmMMVariWaterfal::ApplyToWaterfall() {
     if (!FReady)
         return;
     WaterfallPalette& palette = view_.Picture().Palette;
     for (int i = 0; i < 6; ++i)
         palette.WaterLevel[size_t(i)] = RxSlider[size_t(i)].value();
     for (int k = 0; k < kSliders; ++k)
-        palette.WaterColor[size_t(kColourIndex[k])] = colours_[size_t(k)];
+        palette.WaterColor[size_t(kSliderColourIndex[k])] = colours_[size_t(k)];
     view_.ResetView();
 }
 
-void TfmMMVariWaterfal::ShowNoiseLabel()
-{
+void TfmMMVariWaterfal::ShowNoiseLabel() {
     WaterNoiseHLabel.setText(QStringLiteral("Waterfall noise = %1 db").arg(WaterNoiseH.value()));
 }
 
-void TfmMMVariWaterfal::PickColour(int k)
-{
+void TfmMMVariWaterfal::PickColour(int k) {
     if (colourDialog_)
         colourDialog_->deleteLater();
     colourDialog_ = new QColorDialog(ColorFromColorRef(colours_[size_t(k)]), this);
@@ -128,8 +122,7 @@ void TfmMMVariWaterfal::PickColour(int k)
     colourDialog_->open();
 }
 
-bool TfmMMVariWaterfal::eventFilter(QObject* watched, QEvent* event)
-{
+bool TfmMMVariWaterfal::eventFilter(QObject* watched, QEvent* event) {
     if (watched == &WaterNoiseH && event->type() == QEvent::MouseButtonRelease &&
         static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton && FReady) {
         view_.Picture().wWaterNoiseH = WaterNoiseH.value();

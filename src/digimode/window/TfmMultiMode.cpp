@@ -5,8 +5,7 @@
 #include <QEvent>
 #include <QGridLayout>
 
-TfmMultiMode::TfmMultiMode(QWidget* parent) : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint)
-{
+TfmMultiMode::TfmMultiMode(QWidget* parent) : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint) {
     setObjectName(QStringLiteral("fmMultiMode"));
     setWindowTitle(QStringLiteral("MultiMode"));
     auto* grid = new QGridLayout(this);
@@ -22,6 +21,7 @@ TfmMultiMode::TfmMultiMode(QWidget* parent) : QWidget(parent, Qt::Window | Qt::W
         row->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         row->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         row->setLineWrapMode(QPlainTextEdit::NoWrap);
+        row->SetFollowCaret(true);
         row->setFocusPolicy(Qt::NoFocus);
         row->viewport()->installEventFilter(this);
         grid->addWidget(label.get(), p - 1, 0);
@@ -31,8 +31,7 @@ TfmMultiMode::TfmMultiMode(QWidget* parent) : QWidget(parent, Qt::Window | Qt::W
     resize(700, 12 * 24);
 }
 
-void TfmMultiMode::ApplyColors(const QColor& background, const QColor& text, const QFont& font)
-{
+void TfmMultiMode::ApplyColors(const QColor& background, const QColor& text, const QFont& font) {
     for (auto& row : rows_) {
         QPalette palette = row->palette();
         palette.setColor(QPalette::Base, background);
@@ -44,15 +43,13 @@ void TfmMultiMode::ApplyColors(const QColor& background, const QColor& text, con
     }
 }
 
-void TfmMultiMode::showEvent(QShowEvent* event)
-{
+void TfmMultiMode::showEvent(QShowEvent* event) {
     for (auto& row : rows_)
         row->clear();
     QWidget::showEvent(event);
 }
 
-bool TfmMultiMode::eventFilter(QObject* watched, QEvent* event)
-{
+bool TfmMultiMode::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::MouseButtonDblClick) {
         for (int p = 1; p <= kRows; ++p) {
             if (rows_[size_t(p - 1)]->viewport() == watched) {

@@ -11,20 +11,20 @@
 #include "widgets/FormStorage.h"
 
 WaterfallSide::WaterfallSide(TfmMMvari& window)
-    : QObject(&window), window_(window), frequencyDisplay_(std::make_unique<TFrequencyDisplay>(&window))
-{
-    WaterFall1.setObjectName(QStringLiteral("WaterFall1"));
+    : QObject(&window), window_(window), frequencyDisplay_(std::make_unique<TFrequencyDisplay>(&window)) {
     DefaultWaterFall1.setObjectName(QStringLiteral("DefaultWaterFall1"));
     SetupWaterfall1.setObjectName(QStringLiteral("SetupWaterfall1"));
-    WaterFall1.addAction(&DefaultWaterFall1);
-    WaterFall1.addAction(&SetupWaterfall1);
+    // The palette commands head the View menu's "WaterFall" submenu.
+    QMenu& waterfallMenu = WaterfallMenu();
+    QAction* first = waterfallMenu.actions().value(0);
+    waterfallMenu.insertAction(first, &DefaultWaterFall1);
+    waterfallMenu.insertAction(first, &SetupWaterfall1);
     connect(&DefaultWaterFall1, &QAction::triggered, this, [this] { SetDefaultPalette(); });
     connect(&SetupWaterfall1, &QAction::triggered, this, [this] { ShowWaterfallSetup(); });
 
-    window_.View1.addMenu(&WaterFall1);
-
     ShowFreqMonitorAction.setObjectName(QStringLiteral("Showfreqmonitor1"));
     connect(&ShowFreqMonitorAction, &QAction::triggered, this, [this] { ShowFreqMonitor(); });
+    window_.XMMVView0PopupMenu.addAction(&ShowFreqMonitorAction);
 
     // The keying envelope is a developer's tool.
     Button15.setObjectName(QStringLiteral("Button15"));
@@ -38,12 +38,14 @@ WaterfallSide::WaterfallSide(TfmMMvari& window)
             drawWave_->ShowWave(window_.Engine().WaveSamples());
     });
 
-    connect(frequencyDisplay_.get(), &TFrequencyDisplay::FrequencyChanged, this, [this](int dialHz, bool lsb) {
-        ViewPicture& picture = window_.XMMVView0.Picture();
-        picture.bLSB = lsb;
-        picture.dwFreqHz = dialHz;
-        window_.XMMVView0.ResetView();
-    });
+    connect(frequencyDisplay_.get(), &TFrequencyDisplay::FrequencyChanged, this,
+            [this](int dialHz, bool lsb) {
+                ViewPicture& picture = window_.XMMVView0.Picture();
+                picture.bLSB = lsb;
+                picture.dwFreqHz = dialHz;
+                window_.XMMVView0.ResetView();
+                window_.ShowSignalFrequency(window_.Engine().ChannelRxCarrier(0));
+            });
     connect(&window_, &TfmMMvari::Closed, this, &WaterfallSide::Closing);
     window_.Host().Storage().RestoreGeometry(*frequencyDisplay_);
     connect(frequencyDisplay_.get(), &TFrequencyDisplay::BandChosen, this,
@@ -52,25 +54,33 @@ WaterfallSide::WaterfallSide(TfmMMvari& window)
 
 WaterfallSide::~WaterfallSide() = default;
 
-void WaterfallSide::SetDefaultPalette()
-{
+QMenu& WaterfallSide::WaterfallMenu() {
+    for (QAction* item : window_.View1.actions()) {
+        if (item->menu() && item->menu()->title() == WaterFall1.title())
+            return *item->menu();
+    }
+    WaterFall1.setObjectName(QStringLiteral("WaterFall1"));
+    window_.View1.addMenu(&WaterFall1);
+    return WaterFall1;
+}
+
+void WaterfallSide::SetDefaultPalette() {
     window_.XMMVView0.Picture().Palette.SetDefault();
     window_.XMMVView0.ResetView();
 }
 
-TfmMMVariWaterfal* WaterfallSide::ShowWaterfallSetup()
-{
+TfmMMVariWaterfal* WaterfallSide::ShowWaterfallSetup() {
     FormStorage& storage = window_.Host().Storage();
     const EngineSettings settings(storage, window_.Host().MainIni());
     TfmMMVariWaterfal* dialog = TfmMMVariWaterfal::ShowWaterfallSetup(
-        window_.XMMVView0, [settings](WaterfallPalette& palette) { settings.RestorePalette(palette); }, &window_);
+        window_.XMMVView0, [settings](WaterfallPalette& palette) { settings.RestorePalette(palette); },
+        &window_);
     storage.RestoreGeometry(*dialog);
     connect(dialog, &QDialog::finished, this, [&storage, dialog] { storage.SaveGeometry(*dialog); });
     return dialog;
 }
 
-void WaterfallSide::ShowFreqMonitor()
-{
+void WaterfallSide::ShowFreqMonitor() {
     if (frequencyDisplay_->isVisible()) {
         window_.Host().Storage().SaveGeometry(*frequencyDisplay_);
         frequencyDisplay_->close();
@@ -82,16 +92,14 @@ void WaterfallSide::ShowFreqMonitor()
         frequencyDisplay_->SetFrequency(dialHz / 10);
 }
 
-void WaterfallSide::ShowKeyingWave()
-{
+void WaterfallSide::ShowKeyingWave() {
     if (!drawWave_)
         drawWave_ = new TfmDrawWave(envelope_, &window_);
     drawWave_->show();
     drawWave_->raise();
 }
 
-void WaterfallSide::Closing()
-{
+void WaterfallSide::Closing() {
     if (frequencyDisplay_->isVisible())
         window_.Host().Storage().SaveGeometry(*frequencyDisplay_);
     frequencyDisplay_->hide();

@@ -42,6 +42,9 @@ public:
     QAction Button15{QStringLiteral("CW")};
 
 private:
+    // The View menu's "WaterFall" submenu, made here when the window has none.
+    QMenu& WaterfallMenu();
+
     TfmMMvari& window_;
     std::unique_ptr<TFrequencyDisplay> frequencyDisplay_;
     KeyingEnvelope envelope_;

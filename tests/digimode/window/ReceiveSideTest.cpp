@@ -11,7 +11,9 @@
 #include "digimode/window/TfmMultiMode.h"
 #include "digimode/window/WaterfallSide.h"
 
+#include <QDesktopServices>
 #include <QDir>
+#include <QFileDialog>
 #include <QPointer>
 #include <QTest>
 
@@ -32,8 +34,7 @@ protected:
     ScriptedEngine* engine = nullptr;
     QPointer<TfmMMvari> window;
 
-    void Open()
-    {
+    void Open() {
         auto scripted = std::make_unique<ScriptedEngine>();
         engine = scripted.get();
         window = new TfmMMvari(std::move(scripted), host);
@@ -43,19 +44,18 @@ protected:
     WaterfallSide& Waterfall() { return *window->findChild<WaterfallSide*>(); }
     QString Rx(int n) { return window->RxWindow[size_t(n)]->toPlainText(); }
     // Every receive log file, oldest hour first.
-    QString ReceiveLog() const
-    {
+    QString ReceiveLog() const {
         QDir folder(env.Home() + "Rxlog");
         QString text;
-        for (const QString& name : folder.entryList({QStringLiteral("RxLog*.log")}, QDir::Files, QDir::Name)) {
+        for (const QString& name :
+             folder.entryList({QStringLiteral("RxLog*.log")}, QDir::Files, QDir::Name)) {
             QFile file(folder.filePath(name));
             if (file.open(QIODevice::ReadOnly))
                 text += QString::fromUtf8(file.readAll());
         }
         return text;
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         if (window) {
             window->close();
             delete window.data();
@@ -65,8 +65,7 @@ protected:
 
 // With the receive log on, every line of channel 0 is written once, the first
 // line too, and the line still open is written once when the window closes.
-TEST_F(DigitalWindowParts, ReceiveLogGetsEveryLineOfChannelZeroOnce)
-{
+TEST_F(DigitalWindowParts, ReceiveLogGetsEveryLineOfChannelZeroOnce) {
     host.storage.SaveValue(QStringLiteral("MMvari1"), QStringLiteral("SaveToRxLog"), true);
     Open();
     engine->ScriptRxText(0, QStringLiteral("CQ DE RA3AAA\r\nRA3AAA DE DL1ABC\r\n\r\n"));
@@ -81,11 +80,14 @@ TEST_F(DigitalWindowParts, ReceiveLogGetsEveryLineOfChannelZeroOnce)
 // The twelve-channel mode from its tool button: carriers in their slots,
 // channels 1..12 in the rows, a double click carries a row into channel 0
 // once, however often the mode is switched afterwards.
-TEST_F(DigitalWindowParts, TwelveChannelModeCarriesARowIntoChannelZeroOnce)
-{
+TEST_F(DigitalWindowParts, TwelveChannelModeCarriesARowIntoChannelZeroOnce) {
     Open();
     ReceiveSide& receive = Receive();
+    EXPECT_TRUE(window->XMMVView0PopupMenu.actions().contains(&receive.ShowHideChannelsAction));
+    EXPECT_TRUE(window->XMMVView0PopupMenu.actions().contains(&Waterfall().ShowFreqMonitorAction));
     receive.ShowMultiModeAction.trigger();
+    EXPECT_EQ(window->XMMVView0.Picture().wWidthFreq, 3000);
+    EXPECT_FALSE(window->Panel5.GroupBox8.isEnabled());
     ASSERT_TRUE(receive.MultiMode());
     EXPECT_TRUE(receive.MultiMode()->isVisible());
     for (int p = 1; p <= 12; ++p) {
@@ -115,8 +117,7 @@ TEST_F(DigitalWindowParts, TwelveChannelModeCarriesARowIntoChannelZeroOnce)
 }
 
 // The operator selects in RX 1: its text waits until the focus leaves.
-TEST_F(DigitalWindowParts, SubChannelFromTheWaterfallHoldsItsTextWhileSelected)
-{
+TEST_F(DigitalWindowParts, SubChannelFromTheWaterfallHoldsItsTextWhileSelected) {
     Open();
     ReceiveSide& receive = Receive();
     receive.ShowHideChannels(1200);
@@ -124,7 +125,8 @@ TEST_F(DigitalWindowParts, SubChannelFromTheWaterfallHoldsItsTextWhileSelected)
     EXPECT_EQ(engine->ChannelRxCarrier(1), 1200);
     EXPECT_EQ(window->PageControl.currentIndex(), 1);
     engine->SetChannelSpeed(1, 62.5);
-    QTRY_COMPARE(receive.ChannelsLabel[1]->text(), QStringLiteral("RX(1) ") + engine->ChannelMode(0) + " 62.5");
+    QTRY_COMPARE(receive.ChannelsLabel[1]->text(),
+                 QStringLiteral("RX(1) ") + engine->ChannelMode(0) + " 62.5");
     QApplication::setActiveWindow(window);
     window->RxWindow[1]->setFocus();
     QTRY_VERIFY(window->RxWindow[1]->hasFocus());
@@ -142,14 +144,81 @@ TEST_F(DigitalWindowParts, SubChannelFromTheWaterfallHoldsItsTextWhileSelected)
     EXPECT_FALSE(window->PageControl.isTabVisible(1));
 }
 
-TEST_F(DigitalWindowParts, WaterfallSetupCancelAndFrequencyMonitorBand)
-{
+// "Clear RX window" empties the active tab and lets go of held text; a saved
+// receive log opens into RX 0.
+TEST_F(DigitalWindowParts, ClearsTheActiveWindowAndOpensASavedLog) {
+    Open();
+    ReceiveSide& receive = Receive();
+    engine->ScriptRxText(0, QStringLiteral("old text"));
+    QTRY_COMPARE(Rx(0), QStringLiteral("old text"));
+    receive.Router().HoldChannel(0);
+    engine->ScriptRxText(0, QStringLiteral("held"));
+    QTRY_COMPARE(receive.Router().PendingText(0), QStringLiteral("held"));
+    receive.ClearRXwindowAction.trigger();
+    EXPECT_EQ(Rx(0), QString());
+    EXPECT_EQ(receive.Router().PendingText(0), QString());
+    EXPECT_FALSE(receive.Router().Held(0));
+
+    const QString saved = env.Home() + "RxLog15122026_10.log";
+    QFile file(saved);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("CQ DE UA3ABC\r\nUA3ABC DE DL1ABC\r\n");
+    file.close();
+    receive.OpenRxLogAction.trigger();
+    QPointer<QFileDialog> dialog = window->findChild<QFileDialog*>();
+    ASSERT_TRUE(dialog);
+    emit dialog->fileSelected(saved);
+    dialog->close();
+    EXPECT_EQ(Rx(0), QStringLiteral("CQ DE UA3ABC\nUA3ABC DE DL1ABC\n"));
+    EXPECT_EQ(window->PageControl.currentIndex(), 0);
+}
+
+// A handler for every scheme records what reaches the desktop.
+class UrlRecorder : public QObject {
+    Q_OBJECT
+public:
+    QStringList opened;
+public slots:
+    void Open(const QUrl& url) { opened << url.toString(); }
+};
+
+// Clicks on addresses received in RX 0: only the web address is opened.
+TEST_F(DigitalWindowParts, OnlyWebAddressesInReceivedTextReachTheUrlHandler) {
+    Open();
+    UrlRecorder recorder;
+    const char* schemes[] = {"http", "https", "file", "javascript", "ftp"};
+    for (const char* scheme : schemes)
+        QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), &recorder, "Open");
+    const QString line =
+        QStringLiteral("see http://example.org/qsl file:///etc/passwd javascript:alert(1) ftp://h/x plain");
+    engine->ScriptRxText(0, line);
+    QTRY_COMPARE(Rx(0), line);
+    QPlainTextEdit& rx0 = *window->RxWindow[0];
+    for (const char* word : {"http://", "file:", "javascript:", "ftp:", "plain"}) {
+        QTextCursor at(rx0.document());
+        at.setPosition(int(line.indexOf(QString::fromLatin1(word))) + 2);
+        QTest::mouseClick(rx0.viewport(), Qt::LeftButton, {}, rx0.cursorRect(at).center());
+    }
+    for (const char* scheme : schemes)
+        QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
+    EXPECT_EQ(recorder.opened, QStringList({"http://example.org/qsl"}));
+}
+
+TEST_F(DigitalWindowParts, WaterfallSetupCancelAndFrequencyMonitorBand) {
     host.ini.WriteInteger(QStringLiteral("fmMMvari"), QStringLiteral("SwWaterLevel2"), 77);
     Open();
     WaterfallSide& waterfall = Waterfall();
     waterfall.DefaultWaterFall1.trigger();
     EXPECT_EQ(window->XMMVView0.Picture().Palette.WaterLevel[2], 134);
-    waterfall.SetupWaterfall1.trigger();
+    // "Setup Waterfall" from the View menu's "WaterFall" submenu.
+    QAction* setup = nullptr;
+    for (QAction* item : window->View1.actions())
+        if (item->menu() && item->menu()->title() == QStringLiteral("WaterFall"))
+            for (QAction* command : item->menu()->actions())
+                if (command->text() == QStringLiteral("Setup Waterfall"))
+                    setup = command;
+    ASSERT_TRUE(setup);
+    setup->trigger();
     QPointer<TfmMMVariWaterfal> dialog = window->findChild<TfmMMVariWaterfal*>();
     ASSERT_TRUE(dialog);
     dialog->RxSlider[2].setValue(200);
@@ -170,3 +239,5 @@ TEST_F(DigitalWindowParts, WaterfallSetupCancelAndFrequencyMonitorBand)
 }
 
 } // namespace
+
+#include "ReceiveSideTest.moc"
