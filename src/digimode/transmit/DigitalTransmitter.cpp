@@ -6,6 +6,7 @@
 #include "digimode/transmit/RigModulation.h"
 #include "digimode/transmit/TransmitStores.h"
 #include "digimode/window/DigitalWindowHost.h"
+#include "digimode/window/ReceiveSide.h"
 #include "digimode/window/TfmMMvari.h"
 #include "station/lines/PttSwitch.h"
 #include "station/lines/TLptPortConnection.h"
@@ -302,8 +303,11 @@ void DigitalTransmitter::PTTSetup1Click() {
     });
     if (!links_.Lines)
         return;
-    TfmMMvariPTTSetup::Run(window_.Engine(), window_.Host().Storage(), *links_.Lines, ports, *this, nullptr,
-                           &window_);
+    const bool stored = TfmMMvariPTTSetup::Run(window_.Engine(), window_.Host().Storage(), *links_.Lines, ports,
+                                               *this, nullptr, &window_);
+    // The dialog also holds how received and echoed text is shown and logged.
+    if (auto* receive = window_.findChild<ReceiveSide*>(); stored && receive)
+        receive->ReloadSettings();
 }
 
 // --- TransmitSide ----------------------------------------------------------------------------
