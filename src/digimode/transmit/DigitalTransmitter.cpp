@@ -273,6 +273,8 @@ bool DigitalTransmitter::eventFilter(QObject* watched, QEvent* event) {
         flow_->EscapePressed();
         return false;
     }
+    if (watched == TxWindow && event->type() == QEvent::FocusIn)
+        emit window_.TxWindowEntered();
     if (watched == TxWindow && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
         const QChar typed = key->key() == Qt::Key_Backspace ? QChar(QLatin1Char('\b'))
@@ -323,6 +325,10 @@ void DigitalTransmitter::OnTx() {
 
 void DigitalTransmitter::StopAutoCQ() {
     flow_->StopAutoCQ();
+}
+
+void DigitalTransmitter::SetTxCarrierHere(int hz) {
+    flow_->SetTxCarrierHere(hz);
 }
 
 void DigitalTransmitter::Closing() {
