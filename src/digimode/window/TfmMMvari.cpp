@@ -801,11 +801,9 @@ void TfmMMvari::StopSpeech() {
 }
 
 void TfmMMvari::OpenSoundSetup() {
-    OperatorDialogs* dialogs = host_.Dialogs();
-    if (!dialogs)
-        return;
-    WindowSoundHost soundHost(host_, !mode_->RigModeText().isEmpty());
-    TfmMMVariSetup::Run(*engine_, host_.Storage(), soundHost, *dialogs, this);
+    // Window-modal and without a nested event loop: the engine's events go on meanwhile.
+    TfmMMVariSetup::Open(*engine_, host_.Storage(),
+                         std::make_unique<WindowSoundHost>(host_, !mode_->RigModeText().isEmpty()), this);
 }
 
 void TfmMMvari::ApplyColors() {
