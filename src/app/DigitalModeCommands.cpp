@@ -40,6 +40,11 @@ DigitalModeCommands::DigitalModeCommands(TAdm& adm, TfmEditNewQso& window, Stati
     modules->addAction(&MMVari1);
     if (station_)
         connect(&station_->Panel(), &TfmOmniRig::RigStateChanged, this, &DigitalModeCommands::RigRefreshed);
+    // The window works with the open log: another log closes it.
+    connect(&main_, &TfmEditNewQso::LogOpening, this, [this] {
+        if (window_)
+            window_->close();
+    });
 }
 
 DigitalModeCommands::~DigitalModeCommands() {
@@ -55,6 +60,11 @@ void DigitalModeCommands::CloseWindow() {
     macros_.reset();
     transmitter_.reset();
     const std::unique_ptr<TfmMMvari> window(window_.data());
+}
+
+void DigitalModeCommands::OpenAtStart() {
+    if (Storage().ReadValue(QStringLiteral("TfmEditNewQso"), QStringLiteral("IfShowMMari"), false).toBool())
+        MMVari1Click();
 }
 
 void DigitalModeCommands::MMVari1Click() {

@@ -35,6 +35,8 @@ public:
     void MMVari1Click();
     // At exit, while the main window still stands: the window stores its settings and goes.
     void CloseWindow();
+    // The start-up's windows: opens the window when "IfShowMMari" is set.
+    void OpenAtStart();
     // The open window, null while closed.
     TfmMMvari* Window() const { return window_; }
     DigitalTransmitter* Transmitter() const { return transmitter_.get(); }

@@ -1,6 +1,7 @@
 #include "app/GlobalSetupCommands.h"
 
 #include "app/BandMapCommands.h"
+#include "app/DigitalModeCommands.h"
 #include "app/DownloadCommands.h"
 #include "app/EntryHelpers.h"
 #include "app/ProgramWiring.h"
@@ -94,6 +95,13 @@ void GlobalSetupCommands::ApplyStartupWindow(const QString& stored, bool show) {
                 helpers->AddtoCallsignlist.trigger();
             else if (TfmCallsignList* list = helpers->CallsignListWindow())
                 list->close();
+        }
+    } else if (stored == QLatin1String("IfShowMMari")) {
+        if (auto* digital = window_.findChild<DigitalModeCommands*>()) {
+            if (show)
+                digital->MMVari1Click();
+            else if (digital->Window())
+                digital->Window()->close();
         }
     } else if (stored == QLatin1String("IfShowfmFindCallsignInInternet")) {
         if (auto* web = window_.findChild<WebCallbookCommands*>()) {

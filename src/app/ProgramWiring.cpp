@@ -137,6 +137,7 @@ void ProgramWiring::Connect(TfmEditNewQso& window, TfmProgress& progress) {
     new DigitalEntryCommands(adm_, window, contest_);
     // Closed before the main window stores its menus, so the interface it gives back is what is kept.
     steps_.Add(ShutdownPlace::ChildWindows, [digital = digital_] { digital->CloseWindow(); });
+    steps_.Add(StartupPlace::StartupWindows, [digital = digital_] { digital->OpenAtStart(); });
     ConnectEntryHelpers();
     AddReportSteps();
     modules_.Initialize(steps_);

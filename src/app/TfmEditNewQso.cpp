@@ -681,6 +681,7 @@ void TfmEditNewQso::OpenCurrentLog() {
     FRestartOnClose = false;
     NewQSOPanel->WorkInRealTime.setChecked(true);
     NewQSOPanel->CheckCallgign.setChecked(false);
+    emit LogOpening();
     ShowNoLog();
     if (!adm)
         return;

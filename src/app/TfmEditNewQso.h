@@ -288,6 +288,8 @@ signals:
     // FinMapTimer fired for a call picked outside the log grid (FLookupSource
     // names where) while no call is entered.
     void PickedCallDue(int source);
+    // A log is about to be opened: windows that read the open log close.
+    void LogOpening();
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -165,72 +165,91 @@ void TfmMMVariSetup::Build()
 bool TfmMMVariSetup::Run(MmvariEngine& engine, FormStorage& storage, SoundSetupHost& host, OperatorDialogs& dialogs,
                          QWidget* parent)
 {
-    bool accepted = false;
+    TfmMMVariSetup dialog(engine, storage, host, parent);
+    dialog.Fill();
+    const bool accepted = dialogs.ExecModal(dialog) == QDialog::Accepted;
+    dialog.Finish(accepted);
+    return accepted;
+}
+
+TfmMMVariSetup* TfmMMVariSetup::Open(MmvariEngine& engine, FormStorage& storage, std::unique_ptr<SoundSetupHost> host,
+                                     QWidget* parent)
+{
+    auto* dialog = new TfmMMVariSetup(engine, storage, *host, parent);
+    dialog->ownedHost_ = std::move(host);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->Fill();
+    connect(dialog, &QDialog::finished, dialog, [dialog](int result) { dialog->Finish(result == QDialog::Accepted); });
+    dialog->open();
+    return dialog;
+}
+
+void TfmMMVariSetup::Fill()
+{
+    loading_ = true;
+    const bool icom = storage_.ReadValue(kRig, QStringLiteral("ShowICOM"), false).toBool();
+    ShowICOM.setChecked(icom);
+    EnableIcom(icom);
+    RigID.setText(storage_.ReadValue(kRig, QStringLiteral("RigID"), QStringLiteral("5E")).toString());
+    RFPower.setValue(storage_.ReadValue(kMMvari, QStringLiteral("RFPower"), 0).toInt());
+    RFPowerCW_SSB.setValue(storage_.ReadValue(kMain, QStringLiteral("RFPowerCW_SSB"), 0).toInt());
+    if (QAbstractButton* b = Soundinputchannel.button(engine_.wSoundCH()))
+        b->setChecked(true);
+    dblSampleFreq.setValue(engine_.dblSampleFreq());
+    dblTxOffset.setValue(engine_.dblTxOffset());
+    bLoopExternal.setChecked(engine_.bLoopExternal());
     {
-        TfmMMVariSetup dialog(engine, storage, host, parent);
-        dialog.loading_ = true;
-        const bool icom = storage.ReadValue(kRig, QStringLiteral("ShowICOM"), false).toBool();
-        dialog.ShowICOM.setChecked(icom);
-        dialog.EnableIcom(icom);
-        dialog.RigID.setText(storage.ReadValue(kRig, QStringLiteral("RigID"), QStringLiteral("5E")).toString());
-        dialog.RFPower.setValue(storage.ReadValue(kMMvari, QStringLiteral("RFPower"), 0).toInt());
-        dialog.RFPowerCW_SSB.setValue(storage.ReadValue(kMain, QStringLiteral("RFPowerCW_SSB"), 0).toInt());
-        if (QAbstractButton* b = dialog.Soundinputchannel.button(engine.wSoundCH()))
-            b->setChecked(true);
-        dialog.dblSampleFreq.setValue(engine.dblSampleFreq());
-        dialog.dblTxOffset.setValue(engine.dblTxOffset());
-        dialog.bLoopExternal.setChecked(engine.bLoopExternal());
-        {
-            const QSignalBlocker tx(dialog.DriverBoxTX);
-            const QSignalBlocker rx(dialog.DriverBox);
-            dialog.DriverBoxTX.addItems(QtSoundPorts::PlaybackDeviceNames());
-            dialog.DriverBox.addItems(QtSoundPorts::RecordingDeviceNames());
+        const QSignalBlocker tx(DriverBoxTX);
+        const QSignalBlocker rx(DriverBox);
+        DriverBoxTX.addItems(QtSoundPorts::PlaybackDeviceNames());
+        DriverBox.addItems(QtSoundPorts::RecordingDeviceNames());
+    }
+    Activatesoundpanel.setChecked(
+        storage_.ReadValue(kMain, QStringLiteral("AutoSetVolumeControl"), true).toBool());
+    loading_ = false;
+    if (Activatesoundpanel.isChecked()) {
+        DriverBoxChange();
+        DriverBoxTXChange();
+    }
+    LoadSoundDriver();
+    ActivatesoundpanelClick();
+}
+
+void TfmMMVariSetup::Finish(bool accepted)
+{
+    if (accepted) {
+        storage_.SaveValue(kRig, QStringLiteral("ShowICOM"), ShowICOM.isChecked());
+        engine_.SetbTX(false);
+        engine_.SetbActive(false);
+        storage_.SaveValue(kRig, QStringLiteral("RigID"), RigID.text());
+        host_.SetCivAddress(RigID.text());
+        engine_.SetdblSampleFreq(dblSampleFreq.value());
+        engine_.SetdblTxOffset(dblTxOffset.value());
+        engine_.SetbLoopExternal(bLoopExternal.isChecked());
+        storage_.SaveValue(kMain, QStringLiteral("bLoopExternal"), engine_.bLoopExternal());
+        const int channel = std::max(0, Soundinputchannel.checkedId());
+        engine_.SetwSoundCH(channel);
+        storage_.SaveValue(kMMvari, QStringLiteral("Soundinputchannel"), channel);
+        const bool levels = Activatesoundpanel.isChecked();
+        storage_.SaveValue(kMain, QStringLiteral("AutoSetVolumeControl"), levels);
+        if (levels) {
+            storage_.SaveValue(kMain, QStringLiteral("VolumeControlOutputChanel"),
+                              VolumeControlOutputChanel.currentIndex());
+            storage_.SaveValue(kMain, QStringLiteral("VolumeControlInputChanel"),
+                              VolumeControlInputChanel.count() > 0
+                                  ? VolumeControlInputChanel.currentIndex()
+                                  : -1);
+            storage_.SaveValue(kMain, QStringLiteral("OutputWaveValue"), OutputWaveValue.value());
+            storage_.SaveValue(kMain, QStringLiteral("OutputMasterValue"), OutputMasterValue.value());
+            storage_.SaveValue(kMain, QStringLiteral("InputValue"), InputValue.value());
         }
-        dialog.Activatesoundpanel.setChecked(
-            storage.ReadValue(kMain, QStringLiteral("AutoSetVolumeControl"), true).toBool());
-        dialog.loading_ = false;
-        if (dialog.Activatesoundpanel.isChecked()) {
-            dialog.DriverBoxChange();
-            dialog.DriverBoxTXChange();
-        }
-        dialog.LoadSoundDriver();
-        dialog.ActivatesoundpanelClick();
-        accepted = dialogs.ExecModal(dialog) == QDialog::Accepted;
-        if (accepted) {
-            storage.SaveValue(kRig, QStringLiteral("ShowICOM"), dialog.ShowICOM.isChecked());
-            engine.SetbTX(false);
-            engine.SetbActive(false);
-            storage.SaveValue(kRig, QStringLiteral("RigID"), dialog.RigID.text());
-            host.SetCivAddress(dialog.RigID.text());
-            engine.SetdblSampleFreq(dialog.dblSampleFreq.value());
-            engine.SetdblTxOffset(dialog.dblTxOffset.value());
-            engine.SetbLoopExternal(dialog.bLoopExternal.isChecked());
-            storage.SaveValue(kMain, QStringLiteral("bLoopExternal"), engine.bLoopExternal());
-            const int channel = std::max(0, dialog.Soundinputchannel.checkedId());
-            engine.SetwSoundCH(channel);
-            storage.SaveValue(kMMvari, QStringLiteral("Soundinputchannel"), channel);
-            const bool levels = dialog.Activatesoundpanel.isChecked();
-            storage.SaveValue(kMain, QStringLiteral("AutoSetVolumeControl"), levels);
-            if (levels) {
-                storage.SaveValue(kMain, QStringLiteral("VolumeControlOutputChanel"),
-                                  dialog.VolumeControlOutputChanel.currentIndex());
-                storage.SaveValue(kMain, QStringLiteral("VolumeControlInputChanel"),
-                                  dialog.VolumeControlInputChanel.count() > 0
-                                      ? dialog.VolumeControlInputChanel.currentIndex()
-                                      : -1);
-                storage.SaveValue(kMain, QStringLiteral("OutputWaveValue"), dialog.OutputWaveValue.value());
-                storage.SaveValue(kMain, QStringLiteral("OutputMasterValue"), dialog.OutputMasterValue.value());
-                storage.SaveValue(kMain, QStringLiteral("InputValue"), dialog.InputValue.value());
-            }
-            storage.SaveValue(kMMvari, QStringLiteral("RFPower"), dialog.RFPower.value());
-            storage.SaveValue(kMain, QStringLiteral("RFPowerCW_SSB"), dialog.RFPowerCW_SSB.value());
-        }
+        storage_.SaveValue(kMMvari, QStringLiteral("RFPower"), RFPower.value());
+        storage_.SaveValue(kMain, QStringLiteral("RFPowerCW_SSB"), RFPowerCW_SSB.value());
     }
     // The engine starts again with the new devices, sample rate and channel.
-    engine.SetbActive(true);
-    if (storage.ReadValue(kMain, QStringLiteral("VolumeControlOutputChanel"), 1).toInt() < 0)
-        storage.SaveValue(kMain, QStringLiteral("VolumeControlOutputChanel"), 0);
-    return accepted;
+    engine_.SetbActive(true);
+    if (storage_.ReadValue(kMain, QStringLiteral("VolumeControlOutputChanel"), 1).toInt() < 0)
+        storage_.SaveValue(kMain, QStringLiteral("VolumeControlOutputChanel"), 0);
 }
 
 void TfmMMVariSetup::LoadSoundDriver()

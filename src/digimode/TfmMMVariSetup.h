@@ -16,6 +16,8 @@
 #include <QRadioButton>
 #include <QSlider>
 
+#include <memory>
+
 class FormStorage;
 class MmvariEngine;
 class OperatorDialogs;
@@ -45,6 +47,14 @@ public:
     // with the new devices after OK or Cancel. True after OK.
     static bool Run(MmvariEngine& engine, FormStorage& storage, SoundSetupHost& host, OperatorDialogs& dialogs,
                     QWidget* parent = nullptr);
+    // The same without waiting: the dialog opens over its parent, applies itself
+    // when it finishes and goes. It keeps the host.
+    static TfmMMVariSetup* Open(MmvariEngine& engine, FormStorage& storage, std::unique_ptr<SoundSetupHost> host,
+                                QWidget* parent);
+    // The dialog's values from the engine and the stores.
+    void Fill();
+    // OK stores and applies the values; after OK or Cancel the engine starts again.
+    void Finish(bool accepted);
 
     void LoadSoundDriver();
     void StoreSoundDriver();
@@ -112,5 +122,6 @@ private:
     MmvariEngine& engine_;
     FormStorage& storage_;
     SoundSetupHost& host_;
+    std::unique_ptr<SoundSetupHost> ownedHost_;
     bool loading_ = false;
 };

@@ -6,6 +6,7 @@
 #include "app/DigitalModeCommands.h"
 #include "app/LayoutMenuItems.h"
 #include "app/MainWindowArranger.h"
+#include "app/TfmGlobalSetup.h"
 #include "app/NewQsoPanel.h"
 #include "data/TAdm.h"
 #include "digimode/ScriptedEngine.h"
@@ -13,6 +14,8 @@
 #include "station/StationModule.h"
 #include "station/rig/OmniRigParams.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QTest>
 
 namespace {
@@ -113,6 +116,51 @@ TEST_F(DigitalModesProgramTest, ShiftRxRetunesTheRigOnUpperAndLowerSideBand) {
         ASSERT_TRUE(QTest::qWaitFor(
             [&] { return adm_->LastRigFrequency == c.signal && adm_->LogFrequency == c.signal / 100; }, 10000));
     }
+}
+
+// The window works with the open log: choosing another log closes it. The
+// global setup's "Digital modes" opens it when checked and closes it when cleared.
+TEST_F(DigitalModesProgramTest, AnotherLogAndTheSetupsDigitalModesCloseTheWindow) {
+    StartProgram();
+    dialogs_.modal = CreateLog("Contest", "DL0XYZ");
+    window_->Createnewlog2.trigger();
+    ASSERT_EQ(window_->LogName->currentText(), "Contest");
+    ScriptedEngine* engine = nullptr;
+    UseScriptedEngine(engine);
+    MenuItem("MMVari1")->trigger();
+    ASSERT_NE(Commands().Window(), nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Commands().Window()));
+
+    window_->LogName->setCurrentIndex(window_->LogName->findText("Home"));
+    emit window_->LogName->activated(window_->LogName->currentIndex());
+    ASSERT_EQ(adm_->CurrentLog.LogName, "Home");
+    QTRY_VERIFY(Commands().Window() == nullptr);
+
+    auto digitalModesInSetup = [this](bool checked) {
+        dialogs_.modal = [checked](QDialog& dialog) {
+            auto& setup = dynamic_cast<TfmGlobalSetup&>(dialog);
+            setup.Box("IfShowMMari")->setChecked(checked);
+            setup.ToolButton1->click();
+            return setup.result();
+        };
+        MenuItem("Setup1")->trigger();
+    };
+    digitalModesInSetup(true);
+    ASSERT_NE(Commands().Window(), nullptr);
+    EXPECT_TRUE(Commands().Window()->isVisible());
+    digitalModesInSetup(false);
+    QTRY_VERIFY(Commands().Window() == nullptr);
+    EXPECT_FALSE(FormStorage().ReadValue(QStringLiteral("TfmEditNewQso"), QStringLiteral("IfShowMMari"), true).toBool());
+}
+
+// "Digital modes" chosen for the start opens the window once the log is open.
+TEST_F(DigitalModesProgramTest, TheStartOpensTheWindowWhenChosen) {
+    FormStorage().SaveValue(QStringLiteral("TfmEditNewQso"), QStringLiteral("IfShowMMari"), true);
+    StartProgram();
+    TfmMMvari* digital = Commands().Window();
+    ASSERT_NE(digital, nullptr);
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(digital));
+    EXPECT_EQ(window_->findChildren<TfmMMvari*>().size(), 1);
 }
 
 } // namespace

@@ -4,13 +4,17 @@
 
 #include "digimode/ScriptedEngine.h"
 #include "digimode/transmit/DigitalTransmitter.h"
+#include "digimode/window/ReceiveSide.h"
 #include "digimode/window/TfmMMvari.h"
 #include "station/lines/PttSwitch.h"
 
 #include <QLineEdit>
+#include <QMenu>
 #include <QPointer>
 #include <QTest>
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace {
 
@@ -125,6 +129,69 @@ TEST_F(DigitalTransmitterTest, StepButtonsFollowTheSideband) {
     QTest::mouseClick(up, Qt::LeftButton);
     QTest::mouseClick(down, Qt::LeftButton);
     EXPECT_EQ(steps_, (QList<int>{-100, 1000, 100, -1000}));
+}
+
+// The Icom RF power follows the mode a second after each change: the rig
+// modes' power for SSB and CW, the digital power for an engine mode.
+TEST_F(DigitalTransmitterTest, RfPowerFollowsTheMode) {
+    host_.storage.SaveValue("TfmEditNewQso", "RFPowerCW_SSB", 100);
+    host_.storage.SaveValue("MMvari1", "RFPower", 40);
+    auto item = [this](const QString& caption) {
+        for (QAction* action : window_->Mode1.actions())
+            if (action->text() == caption)
+                return action;
+        return static_cast<QAction*>(nullptr);
+    };
+    ASSERT_TRUE(item("CW") && item("bpsk"));
+    host_.icomPowers.clear();
+    item("CW")->trigger();
+    QTRY_COMPARE(host_.icomPowers, QList<int>{100});
+    EXPECT_EQ(transmitter_->Levels->RFPower.value(), 100);
+    item("bpsk")->trigger();
+    QTRY_COMPARE(host_.icomPowers, (QList<int>{100, 40}));
+    EXPECT_EQ(transmitter_->Levels->RFPower.value(), 40);
+}
+
+// "Set TX freq. here" in the waterfall's popup: the transmit carrier leaves
+// NET for the clicked frequency, and NET stays off in the store.
+TEST_F(DigitalTransmitterTest, SetTxFreqHereTakesTheClickedFrequency) {
+    TXMMVView& view = window_->XMMVView0;
+    const int x = view.Picture().XAt(1800);
+    const int hz = int(std::lround(view.Picture().FrequencyAt(x)));
+    engine_->SetwTxCarrier(1000);
+    ASSERT_TRUE(engine_->bNET());
+    QTest::mouseClick(&view, Qt::RightButton, {}, QPoint(x, view.height() / 2));
+    QMenu& popup = window_->XMMVView0PopupMenu;
+    QTRY_VERIFY(popup.isVisible());
+    QAction* item = nullptr;
+    for (QAction* action : popup.actions())
+        if (action->text() == QLatin1String("Set TX freq. here"))
+            item = action;
+    ASSERT_TRUE(item) << "the popup offers the item";
+    QTest::mouseClick(&popup, Qt::LeftButton, {}, popup.actionGeometry(item).center());
+    QTRY_VERIFY(!popup.isVisible());
+    EXPECT_EQ(engine_->wTxCarrier(), hz);
+    EXPECT_FALSE(engine_->bNET());
+    EXPECT_FALSE(host_.storage.ReadValue("MMvari1", "bNET", true).toBool());
+    EXPECT_FALSE(window_->StatusBar.Lowered(6));
+}
+
+// Received text held back for a selection shows as soon as the operator
+// goes to the TX window to answer.
+TEST_F(DigitalTransmitterTest, TheTxWindowTakingTheFocusShowsHeldText) {
+    auto* receive = window_->findChild<ReceiveSide*>();
+    ASSERT_TRUE(receive);
+    window_->PageControl.setFocus();
+    receive->Router().HoldChannel(0);
+    receive->Router().HoldChannel(2);
+    engine_->ScriptRxText(0, QStringLiteral("UA9XYZ"));
+    QTRY_COMPARE(receive->Router().PendingText(0), QStringLiteral("UA9XYZ"));
+    EXPECT_EQ(window_->RxWindow[0]->toPlainText(), QString());
+    QTest::mouseClick(transmitter_->TxWindow->viewport(), Qt::LeftButton);
+    QTRY_VERIFY(transmitter_->TxWindow->hasFocus());
+    EXPECT_EQ(window_->RxWindow[0]->toPlainText(), QStringLiteral("UA9XYZ"));
+    EXPECT_FALSE(receive->Router().Held(0));
+    EXPECT_FALSE(receive->Router().Held(2));
 }
 
 } // namespace

@@ -274,6 +274,8 @@ bool DigitalTransmitter::eventFilter(QObject* watched, QEvent* event) {
         flow_->EscapePressed();
         return false;
     }
+    if (watched == TxWindow && event->type() == QEvent::FocusIn)
+        emit window_.TxWindowEntered();
     if (watched == TxWindow && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
         const QChar typed = key->key() == Qt::Key_Backspace ? QChar(QLatin1Char('\b'))
@@ -327,6 +329,10 @@ void DigitalTransmitter::OnTx() {
 
 void DigitalTransmitter::StopAutoCQ() {
     flow_->StopAutoCQ();
+}
+
+void DigitalTransmitter::SetTxCarrierHere(int hz) {
+    flow_->SetTxCarrierHere(hz);
 }
 
 void DigitalTransmitter::Closing() {

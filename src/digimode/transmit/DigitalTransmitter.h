@@ -83,6 +83,7 @@ public:
     void OnTx() override;
     void StopAutoCQ() override;
     void ModeApplied(const QString& rigModeText) override;
+    void SetTxCarrierHere(int hz) override;
     void Closing() override;
 
     // TransmitHost

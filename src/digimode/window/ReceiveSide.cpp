@@ -91,6 +91,7 @@ void ReceiveSide::BindWindows() {
                 [this] { router_.HoldChannel(window_.PageControl.currentIndex()); });
         connect(view, &RxTextView::FocusLost, this, [this] { router_.ReleaseHolds(); });
     }
+    connect(&window_, &TfmMMvari::TxWindowEntered, this, [this] { router_.ReleaseHolds(); });
     rxWindows_[0]->SetLinksEnabled(true);
     connect(rxWindows_[0], &RxTextView::LinkClicked, this,
             [](const QString& address) { RxLink::Open(address); });

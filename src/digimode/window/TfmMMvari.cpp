@@ -136,6 +136,7 @@ void TfmMMvari::BuildMenus() {
                                                       {&ShiftRxHere1, "ShiftRxHere1"},
                                                       {&SetNotchHere1, "SetNotchHere1"},
                                                       {&DeleteAllNotches1, "DeleteAllNotches1"},
+                                                      {&mnuTxCarrier, "mnuTxCarrier"},
                                                       {&tbGet_forecast, "tbGet_forecast"},
                                                       {&MMVARI_BNET, "MMVARI_BNET"},
                                                       {&MMVARI_bAFC, "MMVARI_bAFC"}};
@@ -174,6 +175,7 @@ void TfmMMvari::BuildMenus() {
     XMMVView0PopupMenu.addAction(&ShiftRxHere1);
     XMMVView0PopupMenu.addAction(&SetNotchHere1);
     XMMVView0PopupMenu.addAction(&DeleteAllNotches1);
+    XMMVView0PopupMenu.addAction(&mnuTxCarrier);
     XMMVView0PopupMenu.addSeparator();
 
     MMVARI_BNET.setShortcut(QKeySequence(Qt::CTRL | Qt::Key_X));
@@ -358,6 +360,10 @@ void TfmMMvari::BindControls() {
     connect(&ShiftRxHere1, &QAction::triggered, this, &TfmMMvari::ShiftRxFreqHere);
     connect(&SetNotchHere1, &QAction::triggered, this, [this] { engine_->SetNotch(FClickFreq); });
     connect(&DeleteAllNotches1, &QAction::triggered, this, [this] { engine_->DeleteNotch(-1); });
+    connect(&mnuTxCarrier, &QAction::triggered, this, [this] {
+        transmit_->SetTxCarrierHere(FClickFreq);
+        StatusBar.SetLowered(6, engine_->bNET());
+    });
     connect(&XMMVView0PopupMenu, &QMenu::aboutToHide, this, [this] { XMMVView0.Picture().wCursorFreq = 0; });
     connect(&XMMVView0, &TXMMVView::OnLMouseDown, this, &TfmMMvari::WaterfallLeftClick);
     connect(&XMMVView0, &TXMMVView::OnRMouseDown, this, &TfmMMvari::WaterfallRightClick);
@@ -795,11 +801,9 @@ void TfmMMvari::StopSpeech() {
 }
 
 void TfmMMvari::OpenSoundSetup() {
-    OperatorDialogs* dialogs = host_.Dialogs();
-    if (!dialogs)
-        return;
-    WindowSoundHost soundHost(host_, !mode_->RigModeText().isEmpty());
-    TfmMMVariSetup::Run(*engine_, host_.Storage(), soundHost, *dialogs, this);
+    // Window-modal and without a nested event loop: the engine's events go on meanwhile.
+    TfmMMVariSetup::Open(*engine_, host_.Storage(),
+                         std::make_unique<WindowSoundHost>(host_, !mode_->RigModeText().isEmpty()), this);
 }
 
 void TfmMMvari::ApplyColors() {

@@ -114,6 +114,7 @@ public:
     QAction ShiftRxHere1{QStringLiteral("Shift RX freq. here"), this};
     QAction SetNotchHere1{QStringLiteral("Set notch here"), this};
     QAction DeleteAllNotches1{QStringLiteral("&Delete all notches"), this};
+    QAction mnuTxCarrier{QStringLiteral("Set TX freq. here"), this};
     QAction tbGet_forecast{QStringLiteral("Get forecast"), this};
     QAction MMVARI_BNET{this}; // Ctrl+X
     QAction MMVARI_bAFC{this}; // Ctrl+A
@@ -149,6 +150,8 @@ signals:
     void ChannelChanged(int channel);
     // A mode became current; the text is the log's mode text.
     void ModeApplied(const QString& modeText);
+    // The TX window took the focus: received text held back is shown now.
+    void TxWindowEntered();
 
 protected:
     void showEvent(QShowEvent* event) override;

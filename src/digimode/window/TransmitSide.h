@@ -15,5 +15,7 @@ public:
     virtual void ModeApplied(const QString& /*rigModeText*/) {}
     // The speed menus hand the keyboard back to the transmit window.
     virtual void FocusTxWindow() {}
+    // "Set TX freq. here": the transmit carrier leaves NET for this audio frequency.
+    virtual void SetTxCarrierHere(int /*hz*/) {}
     virtual void Closing() {}
 };

@@ -614,8 +614,9 @@ TEST(DigitalWindow, LastContactLine) {
     EXPECT_EQ(w.LogGrid.columnWidth(8), w.width() - sum);
 }
 
-// "Sound device settings" of the Configure menu runs the sound dialog over
-// the window's engine; the devices chosen go to the engine after OK.
+// "Sound device settings" of the Configure menu opens the sound dialog over
+// the window's engine and returns at once; the devices chosen go to the engine
+// after OK, and the engine runs again.
 TEST(DigitalWindow, ConfigureMenuOpensTheSoundDialog) {
     FakeDigitalHost host;
     OpenWindow open(host);
@@ -623,18 +624,16 @@ TEST(DigitalWindow, ConfigureMenuOpensTheSoundDialog) {
     QTRY_VERIFY(open.Settled());
     ASSERT_TRUE(w.Configure1.actions().contains(&w.Setup1));
     EXPECT_EQ(w.Setup1.text(), "Sound device settings");
-    bool shown = false;
-    host.dialogs.modal = [&](QDialog& dialog) {
-        auto* setup = dynamic_cast<TfmMMVariSetup*>(&dialog);
-        shown = setup != nullptr;
-        if (setup)
-            setup->bLoopExternal.setChecked(true);
-        return int(QDialog::Accepted);
-    };
     w.Setup1.trigger();
-    EXPECT_TRUE(shown);
+    QPointer<TfmMMVariSetup> setup = w.findChild<TfmMMVariSetup*>();
+    ASSERT_TRUE(setup) << "the dialog stays open after the menu item returned";
+    EXPECT_TRUE(setup->isVisible());
+    EXPECT_EQ(setup->windowModality(), Qt::WindowModal);
+    setup->bLoopExternal.setChecked(true);
+    QTest::mouseClick(&setup->OkButton, Qt::LeftButton);
     EXPECT_TRUE(open.engine->bLoopExternal());
     EXPECT_TRUE(open.engine->bActive());
+    QTRY_VERIFY(setup.isNull());
 }
 
 } // namespace
