@@ -1,0 +1,78 @@
+#include "GtestQtWait.h"
+#include "window/FakeDigitalHost.h"
+
+#include "digimode/ScriptedEngine.h"
+#include "digimode/macros/DigitalMacros.h"
+#include "digimode/macros/MacroFieldProvider.h"
+#include "digimode/macros/MacroFile.h"
+#include "digimode/window/TfmMMvari.h"
+
+#include <QPointer>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// The entry panel holds a name as call recognition may take it from received text.
+class ReceivedEntry : public MacroFieldProvider {
+public:
+    QString Text(MacroField field) const override {
+        return field == MacroField::Name ? QStringLiteral("<CATCMDHEX:FFFF><SETFREQ:300><NEToff>") : QString();
+    }
+    QTime LogTime() const override { return QTime(12, 0); }
+    int DxLocalHour() const override { return 12; }
+    bool ContestMode() const override { return false; }
+    bool UseRst() const override { return false; }
+};
+
+class MacroHost : public FakeDigitalHost {
+public:
+    ReceivedEntry entry;
+    QList<QByteArray> rigCommands;
+    const MacroFieldProvider* EntryFields() const override { return &entry; }
+    void SendRigCommand(const QByteArray& command) override { rigCommands << command; }
+};
+
+class WindowMacros : public ::testing::Test {
+protected:
+    MacroHost host;
+    ScriptedEngine* engine = nullptr;
+    QPointer<TfmMMvari> window;
+
+    void Open() {
+        auto scripted = std::make_unique<ScriptedEngine>();
+        engine = scripted.get();
+        window = new TfmMMvari(std::move(scripted), host);
+        window->StartEngine();
+    }
+    void TearDown() override {
+        if (window) {
+            window->close();
+            delete window.data();
+        }
+    }
+};
+
+} // namespace
+
+// F1 in the window runs the first button's macro: its own commands reach the
+// engine and the rig; the name's tokens do neither.
+TEST_F(WindowMacros, FunctionKeyRunsTheMacroAndTheNameStaysText) {
+    host.cat = true;
+    ASSERT_TRUE(MacroFile(MacroFile::EngineFile())
+                    .Write(1, MacroButton{QStringLiteral("Go"), QStringLiteral("<NETon><SETFREQ:1200><CATCMDHEX:0102> <NAME>"),
+                                          MacroFile::WindowColour, 0}));
+    Open();
+    EXPECT_EQ(window->Macros().Buttons().Buttons[0]->text(), QStringLiteral("Go"));
+    engine->Calls.clear();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.data()));
+    QTest::keyClick(window.data(), Qt::Key_F1);
+    QTRY_COMPARE(host.rigCommands, (QList<QByteArray>{QByteArray::fromHex("0102")}));
+    EXPECT_TRUE(engine->Calls.contains(QStringLiteral("SetChannelRxCarrier(0,1200)")));
+    EXPECT_TRUE(engine->Calls.contains(QStringLiteral("SetbNET(1)")));
+    EXPECT_FALSE(engine->Calls.contains(QStringLiteral("SetChannelRxCarrier(0,300)")));
+    EXPECT_FALSE(engine->Calls.contains(QStringLiteral("SetbNET(0)")));
+    QTRY_VERIFY(!window->Macros().Runner().Busy());
+}
