@@ -22,6 +22,18 @@ DigitalMacros::DigitalMacros(TfmMMvari& window)
         StopAutoCq();
         RunMacro(text);
     });
+    FormStorage& storage = window.Host().Storage();
+    const QString windowKey = FormStorage::WindowName(window);
+    showDopMacrosPanel1.setObjectName(QStringLiteral("showDopMacrosPanel1"));
+    showDopMacrosPanel1.setText(QStringLiteral("Show the panel of additional macros"));
+    showDopMacrosPanel1.setCheckable(true);
+    showDopMacrosPanel1.setChecked(storage.ReadValue(windowKey, QStringLiteral("showDopMacrosPanel1.Checked"), false).toBool());
+    bar_.SetAdditionalRowsVisible(showDopMacrosPanel1.isChecked());
+    window.View1.addAction(&showDopMacrosPanel1);
+    connect(&showDopMacrosPanel1, &QAction::toggled, this, [this, &storage, windowKey](bool on) {
+        bar_.SetAdditionalRowsVisible(on);
+        storage.SaveValue(windowKey, QStringLiteral("showDopMacrosPanel1.Checked"), on);
+    });
     AskSplitText = [this](const QString& defaultText) {
         bool ok = false;
         const QString text = QInputDialog::getText(&window_, QStringLiteral("Split"), QStringLiteral("UP...Khz"),

@@ -5,6 +5,7 @@
 #include "digimode/macros/MacroRunner.h"
 #include "digimode/macros/MacroTarget.h"
 
+#include <QAction>
 #include <QObject>
 
 #include <functional>
@@ -23,6 +24,8 @@ public:
     ~DigitalMacros() override;
 
     MacroButtonBar& Buttons() { return bar_; }
+    // "Show the panel of additional macros", kept with the window.
+    QAction showDopMacrosPanel1;
     MacroRunner& Runner() { return runner_; }
     // Null leaves macros without a transmit side: their text goes nowhere.
     void SetTransmit(MacroTransmit* transmit) { transmit_ = transmit; }

@@ -76,3 +76,18 @@ TEST_F(WindowMacros, FunctionKeyRunsTheMacroAndTheNameStaysText) {
     EXPECT_FALSE(engine->Calls.contains(QStringLiteral("SetbNET(0)")));
     QTRY_VERIFY(!window->Macros().Runner().Busy());
 }
+
+// The additional rows show while the View item is checked, also in the next window.
+TEST_F(WindowMacros, AdditionalRowsFollowTheViewItem) {
+    Open();
+    MacroButtonBar& bar = window->Macros().Buttons();
+    EXPECT_FALSE(bar.AdditionalRows.isVisible());
+    window->Macros().showDopMacrosPanel1.trigger();
+    EXPECT_TRUE(bar.AdditionalRows.isVisible());
+    EXPECT_TRUE(bar.Buttons[119]->isVisible());
+    window->close();
+    delete window.data();
+    Open();
+    EXPECT_TRUE(window->Macros().showDopMacrosPanel1.isChecked());
+    EXPECT_TRUE(window->Macros().Buttons().AdditionalRows.isVisible());
+}
