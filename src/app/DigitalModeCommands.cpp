@@ -4,6 +4,8 @@
 #include "app/TfmEditNewQso.h"
 #include "data/TAdm.h"
 #include "digimode/MmvariModem.h"
+#include "digimode/cw/DigitalCw.h"
+#include "digimode/macros/DigitalMacros.h"
 #include "digimode/window/TfmMMvari.h"
 #include "logbook/grid/LogGridView.h"
 #include "station/StationModule.h"
@@ -31,6 +33,8 @@ DigitalModeCommands::~DigitalModeCommands() {
     // The window asks its host while it closes: it closes and goes first.
     if (window_)
         window_->close();
+    macros_.reset();
+    cw_.reset();
     const std::unique_ptr<TfmMMvari> window(window_.data());
 }
 
@@ -45,7 +49,17 @@ void DigitalModeCommands::MMVari1Click() {
         return;
     window_ = new TfmMMvari(CreateEngine(), *this, &main_);
     window_->setPalette(main_.palette());
+    AttachMacrosAndCw();
     window_->StartEngine();
+}
+
+void DigitalModeCommands::AttachMacrosAndCw() {
+    macros_ = std::make_unique<DigitalMacros>(*window_);
+    cw_ = std::make_unique<DigitalCw>(*window_);
+    connect(window_, &TfmMMvari::Closed, this, [this] {
+        macros_.reset();
+        cw_.reset();
+    });
 }
 
 FormStorage& DigitalModeCommands::Storage() {

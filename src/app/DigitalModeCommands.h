@@ -11,6 +11,8 @@
 #include <functional>
 #include <memory>
 
+class DigitalCw;
+class DigitalMacros;
 class MmvariEngine;
 class StationModule;
 class TAdm;
@@ -30,6 +32,9 @@ public:
     void MMVari1Click();
     // The open window, null while closed.
     TfmMMvari* Window() const { return window_; }
+    // The open window's macro buttons and CW keying, null while closed.
+    DigitalMacros* Macros() const { return macros_.get(); }
+    DigitalCw* Cw() const { return cw_.get(); }
     // The engine a new window works over; the modem unless a test plugs in its own.
     std::function<std::unique_ptr<MmvariEngine>()> CreateEngine;
 
@@ -66,6 +71,8 @@ public:
     std::function<void(const QByteArray&)> BroadcastOutside;
 
 private:
+    void AttachMacrosAndCw();
+
     TAdm& adm_;
     TfmEditNewQso& main_;
     StationModule* station_;
@@ -73,4 +80,6 @@ private:
     // The entry's mode when the window opened; it comes back at close.
     QString modeAtOpening_;
     EntryMacroFields entryFields_;
+    std::unique_ptr<DigitalMacros> macros_;
+    std::unique_ptr<DigitalCw> cw_;
 };

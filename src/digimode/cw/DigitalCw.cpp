@@ -9,13 +9,13 @@
 DigitalCw::DigitalCw(TfmMMvari& window) : window_(window), keyer_(window.Host().Keyer()) {
     if (!keyer_)
         return;
-    controls_ = std::make_unique<CwSpeedControls>(window.Host().Storage(), *keyer_);
+    controls_ = new CwSpeedControls(window.Host().Storage(), *keyer_, &window.ToolBar1);
     controls_->LoadStoredValues();
-    window.ToolBar1.addWidget(controls_.get());
+    window.ToolBar1.addWidget(controls_);
     window.Configure1.addAction(&controls_->IfCwType1);
     window.addAction(&controls_->SpeedUP);
     window.addAction(&controls_->SpeedDown);
-    connect(controls_.get(), &CwSpeedControls::SpeedShown, this,
+    connect(controls_, &CwSpeedControls::SpeedShown, this,
             [this](const QString& text) { window_.StatusPanel[8]->setText(text); });
 }
 
@@ -26,8 +26,8 @@ void DigitalCw::SetTxText(CwTxText& tx) {
         return;
     keying_ = std::make_unique<DigitalCwKeying>(*keyer_, tx);
     keying_->ContestMode = [this] { return ContestMode(); };
-    keying_->UseCwType = [this] { return controls_->UseCwType(); };
-    keying_->SoundOn = [this] { return controls_->SoundOn(); };
+    keying_->UseCwType = [this] { return controls_ && controls_->UseCwType(); };
+    keying_->SoundOn = [this] { return !controls_ || controls_->SoundOn(); };
     keying_->KeyLine = [this](bool down) { window_.Host().SetKeyLine(down); };
     connect(keying_.get(), &DigitalCwKeying::PttRequested, this,
             [this](bool on) { window_.Host().SetStationPtt(on); });
@@ -45,7 +45,7 @@ bool DigitalCw::ContestMode() const {
 }
 
 bool DigitalCw::CwKeyerReady() {
-    if (!keying_)
+    if (!keying_ || !controls_)
         return false;
     controls_->ShowCwSpeed();
     return keying_->CwKeyerReady();

@@ -1,7 +1,5 @@
 #include "digimode/window/TfmMMvari.h"
 
-#include "digimode/cw/DigitalCw.h"
-#include "digimode/macros/DigitalMacros.h"
 #include "digimode/window/DigitalWindowHost.h"
 #include "digimode/window/EngineSettings.h"
 
@@ -42,8 +40,6 @@ TfmMMvari::TfmMMvari(std::unique_ptr<MmvariEngine> engine, DigitalWindowHost& ho
         sinks_[ch] = plain_[ch].get();
     }
     BindEngine();
-    macros_ = std::make_unique<DigitalMacros>(*this);
-    cw_ = std::make_unique<DigitalCw>(*this);
 }
 
 TfmMMvari::~TfmMMvari() = default;

@@ -20,8 +20,6 @@
 #include <array>
 #include <memory>
 
-class DigitalCw;
-class DigitalMacros;
 class DigitalWindowHost;
 class EngineSettings;
 class MmvariEngine;
@@ -56,10 +54,6 @@ public:
     QVBoxLayout& TxPlace() { return *txPlace_; }
     QVBoxLayout& MacroPlace() { return *macroPlace_; }
     QVBoxLayout& ContestPlace() { return *contestPlace_; }
-    // The macro buttons and their interpreter.
-    DigitalMacros& Macros() { return *macros_; }
-    // CW keying in the rig mode CW.
-    DigitalCw& Cw() { return *cw_; }
 
     // --- Controls ----------------------------------------------------------------------
     QMenu Mode1{QStringLiteral("Mode")};
@@ -120,7 +114,4 @@ private:
     QVBoxLayout* macroPlace_ = nullptr;
     QVBoxLayout* contestPlace_ = nullptr;
     bool closing_ = false;
-    // Last: it goes before the panels its buttons sit in.
-    std::unique_ptr<DigitalMacros> macros_;
-    std::unique_ptr<DigitalCw> cw_;
 };

@@ -39,18 +39,23 @@ protected:
     MacroHost host;
     ScriptedEngine* engine = nullptr;
     QPointer<TfmMMvari> window;
+    std::unique_ptr<DigitalMacros> macros;
 
     void Open() {
         auto scripted = std::make_unique<ScriptedEngine>();
         engine = scripted.get();
         window = new TfmMMvari(std::move(scripted), host);
+        macros = std::make_unique<DigitalMacros>(*window);
         window->StartEngine();
     }
+    void Close() {
+        window->close();
+        macros.reset();
+        delete window.data();
+    }
     void TearDown() override {
-        if (window) {
-            window->close();
-            delete window.data();
-        }
+        if (window)
+            Close();
     }
 };
 
@@ -64,7 +69,7 @@ TEST_F(WindowMacros, FunctionKeyRunsTheMacroAndTheNameStaysText) {
                     .Write(1, MacroButton{QStringLiteral("Go"), QStringLiteral("<NETon><SETFREQ:1200><CATCMDHEX:0102> <NAME>"),
                                           MacroFile::WindowColour, 0}));
     Open();
-    EXPECT_EQ(window->Macros().Buttons().Buttons[0]->text(), QStringLiteral("Go"));
+    EXPECT_EQ(macros->Buttons().Buttons[0]->text(), QStringLiteral("Go"));
     engine->Calls.clear();
     window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window.data()));
@@ -74,20 +79,19 @@ TEST_F(WindowMacros, FunctionKeyRunsTheMacroAndTheNameStaysText) {
     EXPECT_TRUE(engine->Calls.contains(QStringLiteral("SetbNET(1)")));
     EXPECT_FALSE(engine->Calls.contains(QStringLiteral("SetChannelRxCarrier(0,300)")));
     EXPECT_FALSE(engine->Calls.contains(QStringLiteral("SetbNET(0)")));
-    QTRY_VERIFY(!window->Macros().Runner().Busy());
+    QTRY_VERIFY(!macros->Runner().Busy());
 }
 
 // The additional rows show while the View item is checked, also in the next window.
 TEST_F(WindowMacros, AdditionalRowsFollowTheViewItem) {
     Open();
-    MacroButtonBar& bar = window->Macros().Buttons();
+    MacroButtonBar& bar = macros->Buttons();
     EXPECT_FALSE(bar.AdditionalRows.isVisible());
-    window->Macros().showDopMacrosPanel1.trigger();
+    macros->showDopMacrosPanel1.trigger();
     EXPECT_TRUE(bar.AdditionalRows.isVisible());
     EXPECT_TRUE(bar.Buttons[119]->isVisible());
-    window->close();
-    delete window.data();
+    Close();
     Open();
-    EXPECT_TRUE(window->Macros().showDopMacrosPanel1.isChecked());
-    EXPECT_TRUE(window->Macros().Buttons().AdditionalRows.isVisible());
+    EXPECT_TRUE(macros->showDopMacrosPanel1.isChecked());
+    EXPECT_TRUE(macros->Buttons().AdditionalRows.isVisible());
 }
