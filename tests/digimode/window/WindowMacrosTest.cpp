@@ -30,7 +30,11 @@ class MacroHost : public FakeDigitalHost {
 public:
     ReceivedEntry entry;
     QList<QByteArray> rigCommands;
+    QList<double> splits;
+    int splitsOff = 0;
     const MacroFieldProvider* EntryFields() const override { return &entry; }
+    void SetSplit(double offsetKHz) override { splits << offsetKHz; }
+    void SplitOff() override { ++splitsOff; }
     void SendRigCommand(const QByteArray& command) override { rigCommands << command; }
 };
 
@@ -94,4 +98,16 @@ TEST_F(WindowMacros, AdditionalRowsFollowTheViewItem) {
     Open();
     EXPECT_TRUE(macros->showDopMacrosPanel1.isChecked());
     EXPECT_TRUE(macros->Buttons().AdditionalRows.isVisible());
+}
+
+// "<SPLIT>" asks for the offset: a decimal comma is taken, a cancelled box
+// gives its default of 1 kHz, an answer that is no number 0 kHz.
+TEST_F(WindowMacros, SplitTakesTheTypedOffset) {
+    Open();
+    for (const char* answer : {"1,5", "1", "abc", " 2.25 "}) {
+        macros->AskSplitText = [answer](const QString&) { return QString::fromLatin1(answer); };
+        macros->RunMacro(QStringLiteral("<SPLITOFF><SPLIT>"));
+    }
+    EXPECT_EQ(host.splits, (QList<double>{1.5, 1, 0, 2.25}));
+    EXPECT_EQ(host.splitsOff, 4);
 }
