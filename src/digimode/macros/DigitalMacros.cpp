@@ -19,7 +19,7 @@ DigitalMacros::DigitalMacros(TfmMMvari& window)
     window.MacroPlace().addWidget(bar_);
     bar_->LoadMacroButtons(false);
     connect(bar_, &MacroButtonBar::MacroClicked, this, [this](const QString& text) {
-        StopAutoCq();
+        window_.Transmit().StopAutoCQ();
         RunMacro(text);
     });
     FormStorage& storage = window.Host().Storage();
@@ -109,7 +109,6 @@ bool DigitalMacros::UseRst() const {
 // --- Actions -----------------------------------------------------------------------------
 
 void DigitalMacros::StopAutoCq() {
-    window_.Transmit().StopAutoCQ();
     if (transmit_)
         transmit_->StopAutoCq();
 }
