@@ -1,8 +1,11 @@
 // Station lines: how exactly the keyer keeps its schedule of dots and dashes
 // while the machine is busy, and how long PTT takes from SetPtt to the line
-// (a serial line in memory) and to the rig's PTT as rigctld reports it.
+// (a serial line in memory) and to the rig's PTT as rigctld reports it, also
+// from the digital window's PTT handler.
 // Needs rigctld on the path for the last one.
 #include "RigctldServer.h"
+#include "digimode/ScriptedEngine.h"
+#include "digimode/transmit/PttHandler.h"
 #include "station/keyer/KeyerTiming.h"
 #include "station/keyer/TCWtype.h"
 #include "station/lines/PttSwitch.h"
@@ -10,10 +13,12 @@
 #include "station/rig/HamlibModelList.h"
 #include "station/rig/OmniRigParams.h"
 #include "station/rig/RigX.h"
+#include "widgets/FormStorage.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QTcpSocket>
+#include <QTemporaryDir>
 #include <QThread>
 #include <benchmark/benchmark.h>
 
@@ -162,47 +167,82 @@ bool RigctldPtt(QTcpSocket& socket, bool& on) {
     return true;
 }
 
+// A rig served by rigctld (keying itself), the link to it and a probe
+// connection that asks rigctld for its PTT state.
+struct RigctldRig {
+    RigctldServer server{{"-P", "RIG"}};
+    RigX rig{1};
+    QTcpSocket probe;
+
+    // Empty when ready; else why not.
+    const char* Start() {
+        if (!server.Start())
+            return "rigctld did not start";
+        rig.Start(RigSettings{.Model = NetRigctlModel(), .Port = server.Address(), .SerialSpeed = 0,
+                              .PollIntervalMs = 1000, .PttType = {}});
+        if (!WaitFor([&] { return rig.Status() == int(RigStatus::Online); }, 10000))
+            return "rigctld not reached";
+        probe.connectToHost(QStringLiteral("127.0.0.1"), quint16(server.Port()));
+        if (!probe.waitForConnected(5000))
+            return "no probe connection";
+        return nullptr;
+    }
+    ~RigctldRig() { rig.Stop(); }
+
+    // Switches with ptt(on) until rigctld reports the new state, alternating on and off.
+    void Measure(benchmark::State& state, const std::function<void(bool)>& ptt) {
+        bool on = false;
+        for (auto _ : state) {
+            on = !on;
+            ptt(on);
+            bool reported = !on;
+            while (reported != on)
+                if (!RigctldPtt(probe, reported)) {
+                    state.SkipWithError("rigctld did not answer");
+                    return;
+                }
+        }
+        state.SetItemsProcessed(state.iterations());
+    }
+};
+
 // SetPtt with "Omni-rig Rig1" until rigctld reports the rig transmitting (and back).
 void PttToRigctld(benchmark::State& state) {
-    RigctldServer server({"-P", "RIG"});
-    if (!server.Start()) {
-        state.SkipWithError("rigctld did not start");
-        return;
-    }
-    RigX rig(1);
-    rig.Start(RigSettings{.Model = NetRigctlModel(), .Port = server.Address(), .SerialSpeed = 0,
-                          .PollIntervalMs = 1000, .PttType = {}});
-    if (!WaitFor([&] { return rig.Status() == int(RigStatus::Online); }, 10000)) {
-        state.SkipWithError("rigctld not reached");
+    RigctldRig rigctld;
+    if (const char* error = rigctld.Start()) {
+        state.SkipWithError(error);
         return;
     }
     TLptPortConnection lpt(QStringList{});
     PttSwitch ptt(lpt);
     ptt.RigCatActive = [] { return true; };
-    ptt.RigPtt = [&rig](bool on) { rig.SetTx(on ? OmniRigParam::TX : OmniRigParam::RX); };
+    ptt.RigPtt = [&rigctld](bool on) { rigctld.rig.SetTx(on ? OmniRigParam::TX : OmniRigParam::RX); };
     PttSettings settings;
     settings.Port = PttSettings::RigPort;
     ptt.Apply(settings);
-    QTcpSocket probe;
-    probe.connectToHost(QStringLiteral("127.0.0.1"), quint16(server.Port()));
-    if (!probe.waitForConnected(5000)) {
-        state.SkipWithError("no probe connection");
-        return;
-    }
-    bool on = false;
-    for (auto _ : state) {
-        on = !on;
-        ptt.SetPtt(on);
-        bool reported = !on;
-        while (reported != on)
-            if (!RigctldPtt(probe, reported)) {
-                state.SkipWithError("rigctld did not answer");
-                return;
-            }
-    }
-    rig.Stop();
-    state.SetItemsProcessed(state.iterations());
+    rigctld.Measure(state, [&ptt](bool on) { ptt.SetPtt(on); });
 }
 BENCHMARK(PttToRigctld)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(50);
+
+// The digital window's OnPTT with "Omni-rig Rig2" stored, through the rig
+// panel's chosen rig, until rigctld reports the rig transmitting (and back).
+void DigitalOnPttToRigctld(benchmark::State& state) {
+    RigctldRig rigctld;
+    if (const char* error = rigctld.Start()) {
+        state.SkipWithError(error);
+        return;
+    }
+    QTemporaryDir folder;
+    FormStorage storage(folder.filePath(QStringLiteral("registry.ini")));
+    storage.SaveValue(QStringLiteral("MMvari1"), QStringLiteral("MMVARIstrPTTPort"), QStringLiteral("Omni-rig Rig2"));
+    ScriptedEngine engine;
+    TLptPortConnection lpt(QStringList{});
+    PttSwitch lines(lpt);
+    PttHandler handler(engine, storage, lines);
+    handler.CatActive = [] { return true; };
+    handler.SetRigParam = [&rigctld](int param) { rigctld.rig.SetTx(param); };
+    rigctld.Measure(state, [&handler](bool on) { handler.MMVARIPTT(on ? 1 : 0); });
+}
+BENCHMARK(DigitalOnPttToRigctld)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(50);
 
 } // namespace

@@ -20,9 +20,11 @@ AuxiliaryWindows::AuxiliaryWindows(TfmEditNewQso& window)
     GrayLine1.setText(QStringLiteral("GrayLine"));
     AccuWeather1.setObjectName(QStringLiteral("AccuWeather1"));
     AccuWeather1.setText(QStringLiteral("AccuWeather"));
+    Pognoz1.setObjectName(QStringLiteral("Pognoz1"));
+    Pognoz1.setText(QStringLiteral("Wave-propagation forecast"));
     if (auto* view = window.menuBar()->findChild<QMenu*>(QStringLiteral("View1"))) {
         view->addSeparator();
-        view->addActions({&Toshowcountrymap, &GrayLine1, &AccuWeather1});
+        view->addActions({&Toshowcountrymap, &GrayLine1, &AccuWeather1, &Pognoz1});
     }
     Openfolder1.setObjectName(QStringLiteral("Openfolder1"));
     Openfolder1.setText(QStringLiteral("Open a log folder"));
@@ -34,6 +36,7 @@ AuxiliaryWindows::AuxiliaryWindows(TfmEditNewQso& window)
     connect(&Toshowcountrymap, &QAction::triggered, this, &AuxiliaryWindows::ToshowcountrymapExecute);
     connect(&GrayLine1, &QAction::triggered, this, &AuxiliaryWindows::GrayLine1Click);
     connect(&AccuWeather1, &QAction::triggered, this, &AuxiliaryWindows::AccuWeather1Click);
+    connect(&Pognoz1, &QAction::triggered, this, &AuxiliaryWindows::Pognoz1Click);
     // The prefixes the analysis shows pick the picture.
     connect(&window.NewQSOPanel->mMainPrefix, &QLineEdit::textChanged, this, [this] { ShowCountryMap(); });
 }
@@ -56,6 +59,15 @@ void AuxiliaryWindows::AccuWeather1Click() {
         weather_ = new TfmAccuWeather(window_.FormStorage1(), DataFolder::Path(), &window_);
     weather_->show();
     weather_->raise();
+}
+
+void AuxiliaryWindows::Pognoz1Click() {
+    if (prognoz_)
+        return;
+    prognoz_ = new TfmPrognoz(window_.FormStorage1(), DataFolder::Path(), &window_);
+    prognoz_->setAttribute(Qt::WA_DeleteOnClose);
+    prognoz_->setWindowModality(Qt::ApplicationModal);
+    prognoz_->show();
 }
 
 void AuxiliaryWindows::GrayLine1Click() {

@@ -2,6 +2,7 @@
 
 #include "app/TfmCountryMap.h"
 #include "app/TfmGrayLine.h"
+#include "cluster/forecast/TfmPrognoz.h"
 #include "cluster/weather/TfmAccuWeather.h"
 
 #include <QAction>
@@ -22,6 +23,7 @@ public:
     QAction Toshowcountrymap; // "To show country map"
     QAction GrayLine1;        // "GrayLine"
     QAction AccuWeather1;     // "AccuWeather"
+    QAction Pognoz1;          // "Wave-propagation forecast"
     QAction Openfolder1;      // "Open a log folder"
     QString GrayLineUrl;
 
@@ -30,15 +32,19 @@ public:
     void ShowCountryMap();
     void GrayLine1Click();
     void AccuWeather1Click();
+    // Opens the forecast window modally unless it is open.
+    void Pognoz1Click();
     void Openfolder1Click();
 
     TfmCountryMap* CountryMap() const { return countryMap_; }
     TfmGrayLine* GrayLine() const { return grayLine_; }
     TfmAccuWeather* Weather() const { return weather_; }
+    TfmPrognoz* Prognoz() const { return prognoz_; }
 
 private:
     TfmEditNewQso& window_;
     QPointer<TfmCountryMap> countryMap_;
     QPointer<TfmGrayLine> grayLine_;
     QPointer<TfmAccuWeather> weather_;
+    QPointer<TfmPrognoz> prognoz_;
 };

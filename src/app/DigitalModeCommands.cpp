@@ -1,23 +1,36 @@
 #include "app/DigitalModeCommands.h"
 
+#include "app/AuxiliaryWindows.h"
+#include "app/ContestCommands.h"
+#include "app/CwTypeBarCommands.h"
+#include "app/LayoutMenuItems.h"
+#include "app/MainWindowArranger.h"
 #include "app/NewQsoPanel.h"
 #include "app/TfmEditNewQso.h"
 #include "data/TAdm.h"
+#include "cluster/weather/TfmAccuWeather.h"
 #include "digimode/MmvariModem.h"
+#include "digimode/window/FrequencyController.h"
+#include "platform/OutsideMessageServer.h"
 #include "digimode/cw/DigitalCw.h"
+#include "digimode/cw/DocumentCwTxText.h"
 #include "digimode/macros/DigitalMacros.h"
+#include "digimode/macros/TransmitterMacros.h"
+#include "digimode/transmit/DigitalTransmitter.h"
 #include "digimode/window/TfmMMvari.h"
 #include "logbook/grid/LogGridView.h"
 #include "station/StationModule.h"
 #include "station/rig/OmniRigParams.h"
 #include "station/rig/TfmOmniRig.h"
+#include "widgets/OperatorDialogs.h"
 
 #include <QMenu>
 #include <QMenuBar>
 
-DigitalModeCommands::DigitalModeCommands(TAdm& adm, TfmEditNewQso& window, StationModule* station)
-    : QObject(&window), MMVari1(QStringLiteral("Digital modes")), adm_(adm), main_(window), station_(station),
-      entryFields_(adm, window) {
+DigitalModeCommands::DigitalModeCommands(TAdm& adm, TfmEditNewQso& window, StationModule* station,
+                                         OutsideMessageServer* messages)
+    : QObject(&window), MMVari1(QStringLiteral("Digital modes")), adm_(adm), messages_(messages), main_(window),
+      station_(station), entryFields_(adm, window) {
     MMVari1.setObjectName(QStringLiteral("MMVari1"));
     CreateEngine = [] { return std::make_unique<MmvariModem>(); };
     connect(&MMVari1, &QAction::triggered, this, &DigitalModeCommands::MMVari1Click);
@@ -27,14 +40,22 @@ DigitalModeCommands::DigitalModeCommands(TAdm& adm, TfmEditNewQso& window, Stati
         modules->setObjectName(QStringLiteral("Modules1"));
     }
     modules->addAction(&MMVari1);
+    if (station_)
+        connect(&station_->Panel(), &TfmOmniRig::RigStateChanged, this, &DigitalModeCommands::RigRefreshed);
 }
 
 DigitalModeCommands::~DigitalModeCommands() {
+    shuttingDown_ = true;
+    CloseWindow();
+}
+
+void DigitalModeCommands::CloseWindow() {
     // The window asks its host while it closes: it closes and goes first.
     if (window_)
         window_->close();
-    macros_.reset();
     cw_.reset();
+    macros_.reset();
+    transmitter_.reset();
     const std::unique_ptr<TfmMMvari> window(window_.data());
 }
 
@@ -44,22 +65,72 @@ void DigitalModeCommands::MMVari1Click() {
         return;
     }
     EmptyQso();
-    modeAtOpening_ = EntryMode();
+    // Chosen again while the window is open, the entry shows the window's
+    // mode and the interface the window chose: what to give back at close
+    // stays what was there before.
     if (window_)
         return;
+    modeAtOpening_ = EntryMode();
+    PrepareMainWindow();
     window_ = new TfmMMvari(CreateEngine(), *this, &main_);
     window_->setPalette(main_.palette());
-    AttachMacrosAndCw();
+    AttachTransmitter();
+    macros_ = std::make_unique<DigitalMacros>(*window_);
+    cw_ = std::make_unique<DigitalCw>(*window_);
+    ConnectTransmitSide();
+    // Their buttons sit in the window's panels: they go before the window does.
+    connect(window_, &TfmMMvari::Closed, this, [this] {
+        cw_.reset();
+        macros_.reset();
+        cwText_.reset();
+        macroTransmit_.reset();
+    });
+    emit WindowOpening(*window_);
     window_->StartEngine();
 }
 
-void DigitalModeCommands::AttachMacrosAndCw() {
-    macros_ = std::make_unique<DigitalMacros>(*window_);
-    cw_ = std::make_unique<DigitalCw>(*window_);
-    connect(window_, &TfmMMvari::Closed, this, [this] {
-        macros_.reset();
-        cw_.reset();
-    });
+void DigitalModeCommands::AttachTransmitter() {
+    TransmitLinks links;
+    if (station_) {
+        links.Lines = &station_->Ptt();
+        links.Lpt = &station_->Lpt();
+        links.SetRigParam = [this](int param) { station_->Panel().SetRigParam(param); };
+        links.ModeParamByName = [this](const QString& name) { return station_->Panel().ModeParamByName(name); };
+        links.SetRigMode = [this](const QString& name) { station_->Panel().SetRigMode(name); };
+        links.StartFrequencyStep = [this](int hz) { station_->Panel().StartFrequencyStep(hz); };
+        links.StopFrequencyStep = [this] { station_->Panel().FrerqTimer.stop(); };
+    }
+    links.SaveQso = [this] {
+        if (main_.NewQSOPanel)
+            main_.NewQSOPanel->SaveQso.trigger();
+    };
+    links.TransceiverMode = [this](const QString& band, const QString& mode) {
+        QString trcvrMode;
+        adm_.GetTransceiverMode(band, mode, trcvrMode);
+        return trcvrMode;
+    };
+    links.IfCwType = [this] { return Storage().ReadValue(QStringLiteral("TfmEditNewQso"), QStringLiteral("IfCwType"), false).toBool(); };
+    transmitter_ = std::make_unique<DigitalTransmitter>(*window_, std::move(links));
+    connect(window_, &TfmMMvari::Closed, this, [this] { transmitter_.reset(); });
+}
+
+void DigitalModeCommands::PrepareMainWindow() {
+    if (auto* contest = main_.findChild<ContestCommands*>())
+        contest->CloseContestWindow();
+    if (auto* cwType = main_.findChild<CwTypeBarCommands*>(); cwType && cwType->Bar())
+        cwType->Bar()->close();
+    QAction& standard = main_.Standartscreensize;
+    QAction& many = main_.Arranger().Items().Action(PanelPlacement::ManyWindows);
+    standardAtOpening_ = standard.isChecked();
+    manyWindowsAtOpening_ = many.isChecked();
+    if (UseStandardInterface()) {
+        standard.setChecked(true);
+        many.setChecked(false);
+    }
+}
+
+bool DigitalModeCommands::UseStandardInterface() const {
+    return main_.Arranger().Items().UseStandartinterfaceinDigimode1.isChecked();
 }
 
 FormStorage& DigitalModeCommands::Storage() {
@@ -75,23 +146,42 @@ QString DigitalModeCommands::EntryMode() const {
 }
 
 void DigitalModeCommands::SetEntryMode(const QString& mode) {
-    if (!main_.NewQSOPanel)
+    if (shuttingDown_ || !main_.NewQSOPanel)
         return;
     main_.NewQSOPanel->SetMode(mode);
     main_.NewQSOPanel->Mode.setCurrentText(mode);
 }
 
 void DigitalModeCommands::EmptyQso() {
-    if (main_.NewQSOPanel)
+    if (!shuttingDown_ && main_.NewQSOPanel)
         main_.NewQSOPanel->EmptyQSO.trigger();
 }
 
 void DigitalModeCommands::FrequencyChanged(int hz) {
-    main_.FrequencyChanged(hz);
+    if (!shuttingDown_)
+        main_.FrequencyChanged(hz);
 }
 
-void DigitalModeCommands::SetLogFrequency(int hundredHz, int) {
+void DigitalModeCommands::RigRefreshed() {
+    if (!window_ || !station_)
+        return;
+    const TfmOmniRig& rig = station_->Panel();
+    const bool showIcom =
+        main_.FormStorage1().ReadValue(QStringLiteral("TfmOmniRig"), QStringLiteral("ShowICOM"), false).toBool();
+    window_->RigRefreshed(adm_.RigFrequency, adm_.RigMode,
+                          FrequencyController::WaterfallLsb(adm_.RigFrequency, adm_.RigMode,
+                                                            rig.cb_DIG_LSB.isChecked(),
+                                                            rig.cbDIG_mode_in_YAESU.isChecked(), showIcom));
+}
+
+void DigitalModeCommands::SetBand(const QString& band) {
+    if (main_.NewQSOPanel)
+        main_.NewQSOPanel->Band.setCurrentText(band);
+}
+
+void DigitalModeCommands::SetLogFrequency(int hundredHz, int tenHz) {
     adm_.LogFrequency = hundredHz;
+    adm_.LogFrequencyTenHz = tenHz;
 }
 
 bool DigitalModeCommands::CatActive() const {
@@ -125,6 +215,48 @@ void DigitalModeCommands::SetIcomPower(int power) {
         station_->Panel().SetIcomPower(power);
 }
 
+void DigitalModeCommands::SetCivAddress(const QString& hex) {
+    main_.FormStorage1().SaveValue(QStringLiteral("TfmOmniRig"), QStringLiteral("RigID"), hex);
+}
+
+void DigitalModeCommands::LptPttOff() {
+    if (station_)
+        station_->Ptt().LptPttOff();
+}
+
+void DigitalModeCommands::TrcvrCat() {
+    if (station_)
+        station_->TRCVR_CAT.trigger();
+}
+
+QString DigitalModeCommands::MainTimeText() const {
+    return main_.NewQSOPanel ? main_.NewQSOPanel->mTime.text() : QString();
+}
+
+QStringList DigitalModeCommands::LastQsoLines() const {
+    return main_.FLastQsoLines;
+}
+
+void DigitalModeCommands::RefreshWeather() {
+    auto* windows = main_.findChild<AuxiliaryWindows*>();
+    if (!windows)
+        return;
+    if (TfmAccuWeather* weather = windows->Weather())
+        weather->GetForecast();
+    else
+        windows->AccuWeather1Click();
+}
+
+void DigitalModeCommands::AudioRecorderMessage(int wParam) {
+    // The recorder is an outside program: it hears the line on the outside-program socket when it runs.
+    if (messages_)
+        messages_->Broadcast("AudioRecorder__Message " + QByteArray::number(wParam));
+}
+
+OperatorDialogs* DigitalModeCommands::Dialogs() {
+    return &main_.Dialogs();
+}
+
 QColor DigitalModeCommands::WindowColor() const {
     return main_.palette().color(QPalette::Window);
 }
@@ -141,7 +273,17 @@ QColor DigitalModeCommands::GridTitleFontColor() const {
     return main_.DBGrid1 ? main_.DBGrid1->palette().color(QPalette::ButtonText) : QColor();
 }
 
+void DigitalModeCommands::WindowOpened() {
+    if (UseStandardInterface())
+        main_.Arranger().ArrangeLayout();
+}
+
 void DigitalModeCommands::WindowClosed() {
+    if (!shuttingDown_ && UseStandardInterface()) {
+        main_.Standartscreensize.setChecked(standardAtOpening_);
+        main_.Arranger().Items().Action(PanelPlacement::ManyWindows).setChecked(manyWindowsAtOpening_);
+        main_.Arranger().ArrangeLayout();
+    }
     // The entry goes back to the mode it had before the window opened.
     SetEntryMode(QStringLiteral("?"));
     SetEntryMode(modeAtOpening_);
@@ -183,6 +325,35 @@ void DigitalModeCommands::SetKeyLine(bool down) {
 }
 
 void DigitalModeCommands::SendOutsideMessage(const QByteArray& line) {
-    if (BroadcastOutside)
-        BroadcastOutside(line);
+    if (messages_)
+        messages_->Broadcast(line);
+}
+
+void DigitalModeCommands::ConnectTransmitSide() {
+    if (!transmitter_ || !transmitter_->TxWindow)
+        return;
+    DigitalTransmitter& transmitter = *transmitter_;
+    macroTransmit_ = std::make_unique<TransmitterMacros>(transmitter);
+    macros_->SetTransmit(macroTransmit_.get());
+    macros_->RigModeText = [&transmitter] { return transmitter.RigModeText(); };
+    transmitter.MacroRunner = [this](const QString& text) {
+        if (macros_)
+            macros_->RunMacro(text);
+    };
+    QPlainTextEdit* tx = transmitter.TxWindow;
+    cwText_ = std::make_unique<DocumentCwTxText>(*tx->document(), [tx] { return tx->textCursor().position(); });
+    cw_->SetTxText(*cwText_);
+    if (DigitalCwKeying* keying = cw_->Keying()) {
+        transmitter.CwReady = [this] { return cw_ && cw_->CwKeyerReady(); };
+        transmitter.CwStart = [this] {
+            if (cw_)
+                cw_->StartCwSending();
+        };
+        transmitter.CwBusy = [this] { return cw_ && cw_->IsTransmitting(); };
+        connect(keying, &DigitalCwKeying::TxState, &transmitter.Flow(), &TransmitFlow::MMVARITxState);
+        connect(keying, &DigitalCwKeying::Ended, &transmitter.Flow(), [&transmitter] {
+            if (transmitter.Flow().FAutoCQ())
+                transmitter.Flow().StartAutoCQCountdown();
+        });
+    }
 }

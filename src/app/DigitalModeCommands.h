@@ -2,6 +2,7 @@
 
 #include "app/EntryMacroFields.h"
 #include "digimode/window/DigitalWindowHost.h"
+#include "digimode/window/SpeechEngine.h"
 #include "digimode/window/TfmMMvari.h"
 
 #include <QAction>
@@ -11,9 +12,13 @@
 #include <functional>
 #include <memory>
 
-class DigitalCw;
+class DigitalTransmitter;
+class CwTxText;
 class DigitalMacros;
+class MacroTransmit;
+class DigitalCw;
 class MmvariEngine;
+class OutsideMessageServer;
 class StationModule;
 class TAdm;
 class TfmEditNewQso;
@@ -24,14 +29,17 @@ class TfmEditNewQso;
 class DigitalModeCommands : public QObject, public DigitalWindowHost {
     Q_OBJECT
 public:
-    DigitalModeCommands(TAdm& adm, TfmEditNewQso& window, StationModule* station);
+    DigitalModeCommands(TAdm& adm, TfmEditNewQso& window, StationModule* station, OutsideMessageServer* messages);
     ~DigitalModeCommands() override;
 
     QAction MMVari1; // "Digital modes"
 
     void MMVari1Click();
+    // At exit, while the main window still stands: the window stores its settings and goes.
+    void CloseWindow();
     // The open window, null while closed.
     TfmMMvari* Window() const { return window_; }
+    DigitalTransmitter* Transmitter() const { return transmitter_.get(); }
     // The open window's macro buttons and CW keying, null while closed.
     DigitalMacros* Macros() const { return macros_.get(); }
     DigitalCw* Cw() const { return cw_.get(); }
@@ -46,6 +54,7 @@ public:
     void EmptyQso() override;
     void FrequencyChanged(int hz) override;
     void SetLogFrequency(int hundredHz, int tenHz) override;
+    void SetBand(const QString& band) override;
     bool CatActive() const override;
     int RigFrequency() const override;
     int RigMode() const override;
@@ -53,10 +62,20 @@ public:
     void SetRigFrequency(int hz) override;
     void RefreshRig() override;
     void SetIcomPower(int power) override;
+    void SetCivAddress(const QString& hex) override;
+    void LptPttOff() override;
+    void TrcvrCat() override;
+    QString MainTimeText() const override;
+    QStringList LastQsoLines() const override;
+    void RefreshWeather() override;
+    void AudioRecorderMessage(int wParam) override;
+    OperatorDialogs* Dialogs() override;
+    SpeechEngine& Speech() override { return speech_; }
     QColor WindowColor() const override;
     QColor GridColor() const override;
     QColor GridFontColor() const override;
     QColor GridTitleFontColor() const override;
+    void WindowOpened() override;
     void WindowClosed() override;
     const MacroFieldProvider* EntryFields() const override { return &entryFields_; }
     void SplitOff() override;
@@ -67,19 +86,40 @@ public:
     void SetStationPtt(bool on) override;
     void SetKeyLine(bool down) override;
     void SendOutsideMessage(const QByteArray& line) override;
-    // The program's message socket to outside programs.
-    std::function<void(const QByteArray&)> BroadcastOutside;
+
+signals:
+    // A new window stands, before its engine starts: its other parts attach now.
+    void WindowOpening(TfmMMvari& window);
 
 private:
-    void AttachMacrosAndCw();
+    // The rig panel read the rig: the waterfall follows its dial and side band.
+    void RigRefreshed();
+    void AttachTransmitter();
+    // The macros and the CW keying take the transmit side's TX window.
+    void ConnectTransmitSide();
+    // The contest window and the CwType bar close; the interface items are kept and, when
+    // "Use Standard interface in Digi mode" says so, the standard interface is chosen.
+    void PrepareMainWindow();
+    bool UseStandardInterface() const;
 
     TAdm& adm_;
+    OutsideMessageServer* messages_;
+    SpeechEngine speech_;
     TfmEditNewQso& main_;
     StationModule* station_;
     QPointer<TfmMMvari> window_;
-    // The entry's mode when the window opened; it comes back at close.
-    QString modeAtOpening_;
-    EntryMacroFields entryFields_;
+    // The window's transmit side, ended when the window closes.
+    std::unique_ptr<DigitalTransmitter> transmitter_;
+    // The macro buttons with their interpreter, and CW keying in the rig mode CW.
     std::unique_ptr<DigitalMacros> macros_;
     std::unique_ptr<DigitalCw> cw_;
+    std::unique_ptr<MacroTransmit> macroTransmit_;
+    std::unique_ptr<CwTxText> cwText_;
+    // The entry's mode and the interface items when the window opened; they come back at close.
+    QString modeAtOpening_;
+    bool standardAtOpening_ = false;
+    bool manyWindowsAtOpening_ = false;
+    // The main window is going: nothing more is written into its panels.
+    bool shuttingDown_ = false;
+    EntryMacroFields entryFields_;
 };

@@ -157,6 +157,13 @@ void EntryHelpers::AddtoCallsignlistExecute() {
         AddToCallsignList(call, false);
 }
 
+void EntryHelpers::ToggleCallsignList() {
+    if (callsignList_)
+        callsignList_->close();
+    else
+        OpenCallsignList();
+}
+
 void EntryHelpers::OpenCallsignList() {
     callsignList_ = new TfmCallsignList(DataFolder::Path() + QStringLiteral("Callign_list.dat"), &window_.Widget);
     TfmCallsignList& list = *callsignList_;

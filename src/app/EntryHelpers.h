@@ -75,6 +75,9 @@ public:
     void HRDReverseClick();
     void AddtoCallsignlistExecute();
     void AddToCallsignList(const QString& call, bool force);
+    bool CallsignListOpen() const { return !callsignList_.isNull(); }
+    // Closes the heard-stations list when it is open, opens it otherwise.
+    void ToggleCallsignList();
     void SWListeningClick();
     void NewQsoFieldOrderClick();
     void ApplyTabOrder();

@@ -88,10 +88,18 @@ void MainWindowArranger::ConnectMap() {
         map_->Globe->SetHome({window_.FHomeLatitude, window_.FHomeLongitude});
         map_->Globe->SetAwardBox(panel.DiplomLabel.isVisible() ? panel.DiplomLabel.size() : QSize(),
                                  window_.AwardLabelColor);
-        if (text.trimmed().isEmpty())
-            map_->Globe->SetDx(std::nullopt);
-        else
-            map_->Globe->SetDx(panel.Analysis().LastView().Shown, panel.Calling.text().trimmed().toUpper());
+        std::optional<GeoPosition> dx;
+        if (!text.trimmed().isEmpty())
+            dx = panel.Analysis().LastView().Shown;
+        map_->Globe->SetDx(dx, panel.Calling.text().trimmed().toUpper());
+        // A cleared entry turns a zoomed globe back to home.
+        const GeoPosition centre = dx.value_or(GeoPosition{window_.FHomeLatitude, window_.FHomeLongitude});
+        map_->CentreGlobe(centre.Longitude, centre.Latitude);
+    });
+    // The globe's pop-up item works as the view's check box does.
+    connect(&map_->Globe1, &QAction::triggered, this, [this] {
+        if (GlobeProjectionType)
+            GlobeProjectionType->click();
     });
     // A station's label on the map becomes the entered call.
     connect(map_->Globe, &WorldMapWidget::LabelClicked, this,

@@ -54,7 +54,8 @@ enum LinkControl {
     LinkGrid = 8,
     LinkState = 9,
     LinkIota = 10,
-    LinkSqlVia = 11
+    LinkSqlVia = 11,
+    LinkNotes = 12
 };
 
 void SetTextColor(QWidget& widget, const QColor& text, const QColor* base = nullptr) {
@@ -404,6 +405,7 @@ void NewQsoPanel::ConnectHandlers() {
     connect(&MNotesForQSO, &QPlainTextEdit::textChanged, this, [this] {
         if (!writingAnalysis_)
             noteCall_ = Calling.text().trimmed();
+        emit events_.LinkControlChanged(LinkNotes);
     });
     connect(&eWorked, &QLineEdit::textChanged, this, &NewQsoPanel::eWorkedChange);
     connect(&cbSWLMode, &QCheckBox::toggled, this, &NewQsoPanel::cbSWLModeClick);

@@ -3,24 +3,37 @@
 #include "app/AppLogging.h"
 #include "app/CwSkimmerCommands.h"
 #include "app/NewQsoPanel.h"
+#include "app/OutsideClipboardCommands.h"
 #include "app/TfmEditNewQso.h"
-#include "core/AdifItems.h"
+#include "app/TfmExternalPrograms.h"
+#include "core/StepPlace.h"
+#include "core/StepRegistry.h"
 #include "data/TAdm.h"
 #include "logbook/CurrentLogSession.h"
 #include "platform/ProcessHelpers.h"
 #include "station/rig/TfmOmniRig.h"
 #include "widgets/FormStorage.h"
+#include "widgets/FormTranslator.h"
+#include "widgets/OperatorDialogs.h"
 
+#include <QApplication>
+#include <QDir>
 #include <QFileInfo>
-#include <QHash>
-#include <QProcess>
 #include <QLabel>
+#include <QMenuBar>
+#include <QProcess>
+#include <QScopeGuard>
 #include <QStatusBar>
 #include <QToolBar>
 
 namespace {
 
 const QString kOutsideLinksWindow = QStringLiteral("TfmEditNewQso");
+
+// The chosen program is linked once the current log is open: the start-up
+// lets events run while it loads, and a poll before then would hand the
+// program's call to an analysis without its tables.
+constexpr StepPlace kOutsideProgramLink{StepFlow::Startup, 4450, "outside program link", StepGuard::Guarded};
 
 void NameItem(QAction& action, const char* name, const QString& text) {
     action.setObjectName(QString::fromLatin1(name));
@@ -34,15 +47,17 @@ OutsideProgramCommands::OutsideProgramCommands(TAdm& adm, TfmEditNewQso& window)
       entry_(*window.NewQSOPanel, [&window] { return window.CurrentLog().HasTable(); }),
       handOver_(entry_, adm.CurrentModeText) {
     wsjtx_ = std::make_unique<WsjtxUdpLink>(entry_, adm.CurrentModeText);
+    NameItem(TrueTTy1, "TrueTTy1", QStringLiteral("TrueTTY"));
     NameItem(CwSkimmer1, "CwSkimmer1", QStringLiteral("CwSkimmer"));
     NameItem(WSJTX1, "WSJTX1", QStringLiteral("WSJT-X (v1.1, r3496) or over"));
+    NameItem(wsjt61, "wsjt61", QStringLiteral("WSJT 6,7,9 (In test mode)"));
     NameItem(ROS, "ROS", QStringLiteral("ROS v.6.6.8"));
     NameItem(Mone1, "Mone1", QStringLiteral("None"));
     NameItem(DetDDEConnectBt, "DetDDEConnectBt", QStringLiteral("Connect"));
     NameItem(MixDDEConnectBt, "MixDDEConnectBt", QStringLiteral("Disconnect"));
     DetDDEConnectBt.setCheckable(true);
     FormStorage& storage = window.FormStorage1();
-    for (QAction* item : {&CwSkimmer1, &WSJTX1, &ROS, &Mone1}) {
+    for (QAction* item : {&TrueTTy1, &CwSkimmer1, &WSJTX1, &wsjt61, &ROS, &Mone1}) {
         item->setCheckable(true);
         Programs.addAction(item);
         ExtProgrammMenu.addAction(item);
@@ -58,6 +73,12 @@ OutsideProgramCommands::OutsideProgramCommands(TAdm& adm, TfmEditNewQso& window)
                 storage.SaveValue(kOutsideLinksWindow, item->objectName() + QStringLiteral("_Checked"), false);
         });
     ExtProgrammMenu.setObjectName(QStringLiteral("ExtProgrammMenu"));
+    NameItem(Externalprograms1, "Externalprograms1", QStringLiteral("External programs"));
+    ExtProgrammMenu.addSeparator();
+    ExtProgrammMenu.addAction(&Externalprograms1);
+    if (auto* settings = window.menuBar()->findChild<QMenu*>(QStringLiteral("Settings1")))
+        settings->addAction(&Externalprograms1);
+    connect(&Externalprograms1, &QAction::triggered, this, &OutsideProgramCommands::Externalprograms1Click);
     DetDDEConnectBt.setMenu(&ExtProgrammMenu);
 
     auto* bar = new QToolBar(QStringLiteral("Outside programs"), &window);
@@ -84,13 +105,20 @@ OutsideProgramCommands::OutsideProgramCommands(TAdm& adm, TfmEditNewQso& window)
     rosEntry.SetMode = [panel](const QString& mode) { panel->SetMode(mode); };
     rosEntry.SaveMode = [&adm](const QString& mode) { adm.CurrentModeText = mode; };
     rosEntry.SetConnectButton = [this](bool down) { DetDDEConnectBt.setChecked(down); };
-    rosEntry.RefreshFromRig = [&window] {
-        if (auto* rig = window.findChild<TfmOmniRig*>())
-            rig->RefreshRig();
-    };
+    rosEntry.RefreshFromRig = [this] { RefreshFromRig(); };
     ros_ = std::make_unique<RosLink>(std::move(rosEntry));
+    new OutsideClipboardCommands(adm, window, entry_, ROS, DetDDEConnectBt, this);
+    BridgeWindow bridgeWindow;
+    bridgeWindow.SetConnectButton = [this](bool down) { DetDDEConnectBt.setChecked(down); };
+    bridgeWindow.RefreshFromRig = [this] { RefreshFromRig(); };
+    bridgeWindow.IsRunning = [](const QString& program) { return IsProgramRunning(program); };
+    wsjtxFiles_ =
+        std::make_unique<WsjtxFileBridge>(entry_, adm.CurrentModeText, wsjtx_->SavedContacts(), bridgeWindow);
+    wsjt6_ = std::make_unique<Wsjt6FileBridge>(entry_, adm.CurrentModeText, bridgeWindow);
     ExtProgramTimer.setInterval(1000);
     connect(&ExtProgramTimer, &QTimer::timeout, this, &OutsideProgramCommands::ExtProgramTimerTimer);
+    DDETimer.setInterval(5000);
+    connect(&DDETimer, &QTimer::timeout, this, &OutsideProgramCommands::DDETimerTimer);
 
     connect(&commandPort_, &UdpCommandPort::SaveRequested, this,
             [this] { window_.NewQSOPanel->SaveQso.trigger(); });
@@ -126,53 +154,151 @@ void OutsideProgramCommands::ShowProblem(const QString& text) {
     problem_->show();
 }
 
-QString OutsideProgramCommands::StoredPath(const QString& name, const QString& defaultPath) const {
-    QString path = window_.FormStorage1().ReadValue(kOutsideLinksWindow, name, defaultPath).toString().trimmed();
-    path.remove(QLatin1Char('"'));
-    return path;
+QString OutsideProgramCommands::StoredPath(const QString& name) const {
+    return TfmExternalPrograms::StoredPath(window_.FormStorage1(), name);
 }
 
-void OutsideProgramCommands::StartIfNotRunning(const QString& pathSetting, const QString& defaultPath) {
-    const QString path = StoredPath(pathSetting, defaultPath);
+WsjtxFileBridge::Files OutsideProgramCommands::StoredWsjtxFiles() const {
+    const QDir data(StoredPath(QStringLiteral("WsjtxDataFolder")));
+    WsjtxFileBridge::Files files;
+    files.Program = StoredPath(QStringLiteral("WsjtxPath"));
+    files.SettingsFile = StoredPath(QStringLiteral("WsjtxSettingsFile"));
+    files.StatusFile = QDir(StoredPath(QStringLiteral("WsjtxTempFolder"))).filePath(QStringLiteral("wsjtx_status.txt"));
+    files.AllTxt = data.filePath(QStringLiteral("ALL.TXT"));
+    files.LogFile = data.filePath(QStringLiteral("wsjtx_log.adi"));
+    return files;
+}
+
+void OutsideProgramCommands::StartIfNotRunning(const QString& pathSetting) {
+    const QString path = StoredPath(pathSetting);
     if (path.isEmpty() || IsProgramRunning(QFileInfo(path).fileName()))
         return;
     // A program that cannot be started gives no message; the button stays up.
     QProcess::startDetached(path, {}, QFileInfo(path).absolutePath());
 }
 
+void OutsideProgramCommands::RefreshFromRig() {
+    if (auto* rig = window_.findChild<TfmOmniRig*>())
+        rig->RefreshRig();
+}
+
+void OutsideProgramCommands::AddSteps(StepRegistry& steps) {
+    steps.Add(kOutsideProgramLink, [this] {
+        if (TfmExternalPrograms::AutoStart(window_.FormStorage1()))
+            ConnectExternalProgram(true);
+    });
+}
+
+void OutsideProgramCommands::Externalprograms1Click() {
+    TfmExternalPrograms dialog(window_.FormStorage1(), &window_);
+    FormTranslator::TranslateWindow(adm_.Language, adm_.ProgramDir, &dialog);
+    window_.Dialogs().ExecModal(dialog);
+}
+
 void OutsideProgramCommands::DetDDEConnectBtClick() {
+    DDETimer.start();
+    ConnectExternalProgram(true);
+}
+
+void OutsideProgramCommands::ConnectExternalProgram(bool startIfNeeded) {
     DetDDEConnectBt.setChecked(false);
     ExtProgramTimer.start();
+    // The program's own path names it; only a running program is linked, and
+    // one that is not running is started once its path is set.
+    const auto start = [this, startIfNeeded](const char* pathSetting) {
+        if (startIfNeeded)
+            StartIfNotRunning(QString::fromLatin1(pathSetting));
+    };
     if (WSJTX1.isChecked()) {
-        StartIfNotRunning(QStringLiteral("WsjtxPath"), QString());
+        start("WsjtxPath");
         if (wsjtx_->Listen(StoredAddress(QStringLiteral("WsjtxUdpAddress")),
                            StoredPort(QStringLiteral("WsjtxUdpPort"), WsjtxUdpLink::DefaultPort)))
             DetDDEConnectBt.setChecked(true);
     } else if (CwSkimmer1.isChecked()) {
         if (auto* skimmer = window_.findChild<CwSkimmerCommands*>()) {
-            skimmer->PrepareCwSkimmerIni();
-            StartIfNotRunning(QStringLiteral("CwSkimmerPath"), CwSkimmerCommands::DefaultProgramPath());
+            connect(&skimmer->Link(), &SkimmerLink::Connected, this, &OutsideProgramCommands::DdeClientConv1Open,
+                    Qt::UniqueConnection);
+            if (startIfNeeded)
+                skimmer->PrepareCwSkimmerIni();
+            start("CwSkimmerPath");
             skimmer->ConnectCwSkimmer();
         }
     } else if (ROS.isChecked()) {
-        StartIfNotRunning(QStringLiteral("ROSPath"), QString());
+        start("ROSPath");
+    } else if (TrueTTy1.isChecked()) {
+        start("TrueTTyPath");
+    } else if (wsjt61.isChecked()) {
+        start("Wsjt6Path");
     }
 }
 
+void OutsideProgramCommands::DdeClientConv1Open() {
+    DetDDEConnectBt.setEnabled(true);
+    DetDDEConnectBt.setChecked(true);
+    DDETimer.stop();
+}
+
+void OutsideProgramCommands::DDETimerTimer() {
+    // Only a link that opens a connection is retried; the polled ones and
+    // "None" need no retry.
+    if (!CwSkimmer1.isChecked()) {
+        DDETimer.stop();
+        return;
+    }
+    ConnectExternalProgram(true);
+    adm_.CurrentModeText = window_.NewQSOPanel->Mode.currentText();
+    if (!DDETimer.isActive())
+        return;
+    // Two beeps a third of the retry apart, while the window goes on working.
+    QApplication::beep();
+    QTimer::singleShot(DDETimer.interval() / 3, this, [this] {
+        if (!DDETimer.isActive())
+            return;
+        QApplication::beep();
+        DetDDEConnectBt.setChecked(true);
+    });
+}
+
 void OutsideProgramCommands::MixDDEConnectBtClick() {
+    ++disconnects_;
     ExtProgramTimer.stop();
+    DDETimer.stop();
     wsjtx_->Close();
     if (auto* skimmer = window_.findChild<CwSkimmerCommands*>())
         skimmer->Link().Close();
     DetDDEConnectBt.setChecked(false);
 }
 
+void OutsideProgramCommands::PollTrueTty() {
+    const bool running = IsProgramRunning(QStringLiteral("TrueTTy.exe"));
+    DetDDEConnectBt.setChecked(running);
+    if (!running)
+        RefreshFromRig();
+}
+
 void OutsideProgramCommands::ExtProgramTimerTimer() {
-    if (ROS.isChecked())
-        ros_->PollRos(StoredPath(QStringLiteral("ROSPath"), QString()));
-    else if (CwSkimmer1.isChecked())
-        if (auto* skimmer = window_.findChild<CwSkimmerCommands*>())
-            DetDDEConnectBt.setChecked(skimmer->Link().IsConnected());
+    // Off while the polls run; a failing poll ends only this tick.
+    ExtProgramTimer.stop();
+    const quint64 disconnects = disconnects_;
+    const auto again = qScopeGuard([this, disconnects] {
+        if (disconnects_ == disconnects)
+            ExtProgramTimer.start();
+    });
+    try {
+        if (ROS.isChecked())
+            ros_->PollRos(StoredPath(QStringLiteral("ROSPath")));
+        else if (WSJTX1.isChecked())
+            wsjtxFiles_->PollWsjtx(StoredWsjtxFiles());
+        else if (wsjt61.isChecked())
+            wsjt6_->PollWsjt6(StoredPath(QStringLiteral("Wsjt6Path")));
+        else if (TrueTTy1.isChecked())
+            PollTrueTty();
+        else if (CwSkimmer1.isChecked())
+            if (auto* skimmer = window_.findChild<CwSkimmerCommands*>())
+                DetDDEConnectBt.setChecked(skimmer->Link().IsConnected());
+    } catch (const std::exception& error) {
+        qCWarning(lcApp) << "Polling the outside program failed:" << error.what();
+    }
 }
 
 void OutsideProgramCommands::Fldigi2Click() {
@@ -186,13 +312,7 @@ void OutsideProgramCommands::Fldigi2Click() {
 }
 
 void OutsideProgramCommands::FldigiLogQso(const QString& adif) {
-    QHash<QString, QString> fields;
-    for (const QString& line : ParseAdifRecord(adif)) {
-        const qsizetype equals = line.indexOf(QLatin1Char('='));
-        if (equals > 0)
-            fields.insert(line.left(equals).toUpper(), line.mid(equals + 1));
-    }
-    if (handOver_.LogContact(fields))
+    if (handOver_.LogContact(EntryHandOver::AdifRecordFields(adif)))
         return;
     // A record without a call still asks for the save, which then says what is missing.
     window_.NewQSOPanel->Calling.clear();

@@ -5,6 +5,8 @@
 #include "station/outside/FldigiLogServer.h"
 #include "station/outside/RosLink.h"
 #include "station/outside/UdpCommandPort.h"
+#include "station/outside/Wsjt6FileBridge.h"
+#include "station/outside/WsjtxFileBridge.h"
 #include "station/outside/WsjtxUdpLink.h"
 
 #include <QAction>
@@ -17,14 +19,16 @@
 #include <memory>
 
 class QLabel;
+class StepRegistry;
 class TAdm;
 class TfmEditNewQso;
 
 // The links to outside programs on the main window: the program choice of
-// the connect button (WSJT-X over its UDP messages), connect and disconnect,
-// the fldigi logbook server behind the "Fldigi" item, and the UDP command
-// port that saves the entry on "ADD". A port that is taken is reported and
-// the program goes on.
+// the connect button (WSJT-X over its UDP messages and its files, WSJT 6
+// over its files), connect and disconnect, the retry of a link that opens a
+// connection, the paths dialog, the fldigi logbook server behind the
+// "Fldigi" item, and the UDP command port that saves the entry on "ADD". A
+// port that is taken is reported and the program goes on.
 class OutsideProgramCommands : public QObject {
     Q_OBJECT
 public:
@@ -33,22 +37,34 @@ public:
 
     QMenu ExtProgrammMenu;
     QActionGroup Programs;
+    QAction TrueTTy1;
     QAction CwSkimmer1;
     QAction WSJTX1;
+    QAction wsjt61;
     QAction ROS;
     QAction Mone1; // "None"
+    QAction Externalprograms1; // "External programs": the paths dialog
     QTimer ExtProgramTimer; // 1000 ms: the polls of the chosen program
+    QTimer DDETimer;        // 5000 ms: the retry of a link that opens a connection
     QAction DetDDEConnectBt;  // connect
     QAction MixDDEConnectBt;  // disconnect
 
+    void AddSteps(StepRegistry& steps);
+
     void DetDDEConnectBtClick();
     void MixDDEConnectBtClick();
+    void ConnectExternalProgram(bool startIfNeeded);
+    void Externalprograms1Click();
+    void DDETimerTimer();
+    // A link that opens a connection is up: no more retries.
+    void DdeClientConv1Open();
     void Fldigi2Click();
     void FldigiLogQso(const QString& adif);
     void ExtProgramTimerTimer();
 
     WsjtxUdpLink& Wsjtx() { return *wsjtx_; }
     FldigiLogServer& Fldigi() { return fldigi_; }
+    WsjtxFileBridge& WsjtxFiles() { return *wsjtxFiles_; }
     UdpCommandPort& CommandPort() { return commandPort_; }
 
 private:
@@ -56,8 +72,11 @@ private:
     quint16 StoredPort(const QString& name, quint16 byDefault) const;
     void ShowProblem(const QString& text);
     // Starts the program of the path setting when it does not run (no shell, its folder as working folder).
-    void StartIfNotRunning(const QString& pathSetting, const QString& defaultPath);
-    QString StoredPath(const QString& name, const QString& defaultPath) const;
+    void StartIfNotRunning(const QString& pathSetting);
+    QString StoredPath(const QString& name) const;
+    WsjtxFileBridge::Files StoredWsjtxFiles() const;
+    void PollTrueTty();
+    void RefreshFromRig();
 
     TAdm& adm_;
     TfmEditNewQso& window_;
@@ -68,4 +87,8 @@ private:
     UdpCommandPort commandPort_;
     QLabel* problem_ = nullptr;
     std::unique_ptr<RosLink> ros_;
+    std::unique_ptr<WsjtxFileBridge> wsjtxFiles_;
+    std::unique_ptr<Wsjt6FileBridge> wsjt6_;
+    // Counted, so a poll that a disconnect interrupted does not start the timer again.
+    quint64 disconnects_ = 0;
 };

@@ -57,6 +57,12 @@ public:
             NotifyAutomation(what);
     }
     std::function<void(int)> NotifyAutomation;
+    // The link library, once one is loaded.
+    void NotifyLinkAllControls() override {
+        if (NotifyLinkAll)
+            NotifyLinkAll();
+    }
+    std::function<void()> NotifyLinkAll;
 
 private:
     NewQsoPanel& panel_;

@@ -13,6 +13,7 @@
 #include "app/ClusterSpotCommands.h"
 #include "app/CwSkimmerCommands.h"
 #include "app/DeveloperTrace.h"
+#include "app/DigitalEntryCommands.h"
 #include "app/DigitalModeCommands.h"
 #include "app/CwTypeBarCommands.h"
 #include "app/DownloadCommands.h"
@@ -26,6 +27,7 @@
 #include "app/QslManagerCommands.h"
 #include "app/QslMarkCommands.h"
 #include "app/ConfirmationServicesCommands.h"
+#include "app/LinkLibraryCommands.h"
 #include "app/OutsideProgramCommands.h"
 #include "app/LanCommands.h"
 #include "app/ContestReportCommands.h"
@@ -131,8 +133,10 @@ void ProgramWiring::Connect(TfmEditNewQso& window, TfmProgress& progress) {
     new SpotLookupCommands(adm_, window, clusterSpots_->Spots(), window.findChild<WebClusterCommands*>(), statistic);
     contest_ = new ContestCommands(adm_, window, station_.get());
     contest_->PlugIntoDesktop(*desktop_);
-    auto* digital = new DigitalModeCommands(adm_, window, station_.get());
-    digital->BroadcastOutside = [desktop = desktop_](const QByteArray& line) { desktop->Messages().Broadcast(line); };
+    digital_ = new DigitalModeCommands(adm_, window, station_.get(), &desktop_->Messages());
+    new DigitalEntryCommands(adm_, window, contest_);
+    // Closed before the main window stores its menus, so the interface it gives back is what is kept.
+    steps_.Add(ShutdownPlace::ChildWindows, [digital = digital_] { digital->CloseWindow(); });
     ConnectEntryHelpers();
     AddReportSteps();
     modules_.Initialize(steps_);
@@ -142,6 +146,8 @@ void ProgramWiring::Connect(TfmEditNewQso& window, TfmProgress& progress) {
 void ProgramWiring::AboutToShutdown() {
     if (contest_)
         contest_->CloseContestWindow();
+    if (digital_)
+        digital_->CloseWindow();
     modules_.AboutToShutdown();
 }
 
@@ -207,7 +213,8 @@ void ProgramWiring::ConnectSignals(TfmProgress& progress) {
     };
     downloads_->UploadFileToFtp = [managers = qslManagers_](const QString& file) { managers->UploadFileToFtp(file); };
     new GlobalSetupCommands(*window, progress, *this, *downloads_);
-    new OutsideProgramCommands(adm_, *window);
+    (new OutsideProgramCommands(adm_, *window))->AddSteps(steps_);
+    (new LinkLibraryCommands(adm_, *window))->AddSteps(steps_);
     (new LanCommands(adm_, *window))->AddSteps(steps_);
     automation_ = new AutomationCommands(adm_, *window);
     tools_ = new ToolsMenuCommands(adm_, *window);

@@ -21,6 +21,7 @@ class DownloadCommands;
 class AutomationCommands;
 class ToolsMenuCommands;
 class CwTypeBarCommands;
+class DigitalModeCommands;
 class AudioRecorderCommands;
 class GridQuickSearch;
 class QslManagerCommands;
@@ -129,6 +130,7 @@ private:
     AutomationCommands* automation_ = nullptr;
     ToolsMenuCommands* tools_ = nullptr;
     CwTypeBarCommands* cwTypeBar_ = nullptr;
+    DigitalModeCommands* digital_ = nullptr;
     AudioRecorderCommands* recorder_ = nullptr;
     QslMarkCommands* qslMarks_ = nullptr;
     QslPrintCommands* qslPrint_ = nullptr;

@@ -70,6 +70,9 @@ QString MapStations::HintText(const GeoPosition& point, const GeoPosition& home)
 }
 
 double MapStations::WrapLongitude(double longitude) {
+    // A longitude already in range keeps every bit of it.
+    if (longitude >= -180.0 && longitude < 180.0)
+        return longitude;
     const double wrapped = std::fmod(longitude + 180.0, 360.0);
     return (wrapped < 0 ? wrapped + 360.0 : wrapped) - 180.0;
 }

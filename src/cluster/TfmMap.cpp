@@ -6,6 +6,7 @@
 #include "widgets/FormStorage.h"
 
 #include <QCloseEvent>
+#include <QResizeEvent>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -27,6 +28,10 @@ TfmMap::TfmMap(FormStorage& storage, QWidget* parent) : QWidget(parent, Qt::Wind
     panelLayout->setContentsMargins(0, 0, 0, 0);
     Globe = new WorldMapWidget(Panel1);
     panelLayout->addWidget(Globe);
+    Globe1.setObjectName(QStringLiteral("Globe1"));
+    Globe1.setText(QStringLiteral("off Globe"));
+    Globe->addAction(&Globe1);
+    Globe->setContextMenuPolicy(Qt::ActionsContextMenu);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(Panel1);
@@ -54,6 +59,7 @@ void TfmMap::StoreScaleFactor(double scale) {
 
 void TfmMap::SetGlobeView(bool spherical) {
     Globe->SetSpherical(spherical);
+    Globe1.setText(spherical ? QStringLiteral("off Globe") : QStringLiteral("on Globe"));
     KeepProportions();
     if (!spherical) {
         Globe->SetScaleFactor(0.0);
@@ -81,6 +87,9 @@ void TfmMap::KeepProportions() {
 void TfmMap::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     KeepProportions();
+    // A window resized by hand fits the whole map again.
+    if (Panel1->parentWidget() == this && event->oldSize().isValid())
+        Globe->SetScaleFactor(0.0);
 }
 
 void TfmMap::SetDayNightShadow(bool on) {
@@ -102,6 +111,14 @@ void TfmMap::ShowStation(const QString& dxLabel, const QString& secondLabel, dou
                                       : std::optional<GeoPosition>(
                                             {secondLatitude, MapStations::WrapLongitude(secondLongitude)}),
                      second);
+    CentreGlobe(dxLongitude, dxLatitude);
+}
+
+void TfmMap::CentreGlobe(double longitude, double latitude) {
+    if (!Globe->Spherical())
+        return;
+    Globe->SetCentre(Globe->ScaleFactor() != 0.0 ? GeoPosition{latitude, MapStations::WrapLongitude(longitude)}
+                                                 : GeoPosition{});
 }
 
 void TfmMap::TakeBackPanel() {

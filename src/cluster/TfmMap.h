@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QAction>
 #include <QTimer>
 #include <QWidget>
 
@@ -17,6 +18,9 @@ public:
 
     QWidget* Panel1 = nullptr;
     WorldMapWidget* Globe = nullptr;
+    // The globe's pop-up item that switches between the globe and the flat
+    // map; whoever owns the view's check box connects it.
+    QAction Globe1;
 
     // True: the spherical globe at the stored zoom "GlobeScaleFactor" (a zoom
     // that cannot be read is replaced by the default and stored); false: the
@@ -24,12 +28,16 @@ public:
     void SetGlobeView(bool spherical);
     void SetDayNightShadow(bool on);
     // The DX and a second station (such as the spotter), positions in
-    // degrees, north and east positive. An empty DX label shows neither.
+    // degrees, north and east positive. An empty DX label shows neither, and
+    // the globe still turns to the DX position (see CentreGlobe).
     void ShowStation(const QString& dxLabel, const QString& secondLabel, double dxLongitude, double dxLatitude,
                      double secondLongitude, double secondLatitude);
     // The window's client height for a client width: square round the globe,
     // width / 2 + 6 for the flat map.
     static int ClientHeightFor(bool spherical, int width);
+    // A zoomed globe turns to the position; a globe that fits its panel
+    // shows 0 N 0 E, the whole of it. The flat map shows the world anyway.
+    void CentreGlobe(double longitude, double latitude);
     // Takes the globe panel back from wherever it was lent.
     void TakeBackPanel();
 

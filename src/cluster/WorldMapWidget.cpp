@@ -16,7 +16,8 @@
 
 namespace {
 
-const QColor kOcean(24, 62, 112);
+const QColor kOcean(3, 87, 137);
+const QColor kGraticule(Qt::lightGray);
 const QColor kLand(92, 140, 76);
 const QColor kCoast(40, 70, 36);
 const QColor kNight(0, 0, 20, 110);
@@ -56,6 +57,11 @@ void WorldMapWidget::SetDayNightShadow(bool on) {
     update();
 }
 
+void WorldMapWidget::SetCentre(const GeoPosition& centre) {
+    centre_ = centre;
+    update();
+}
+
 void WorldMapWidget::SetHome(const GeoPosition& home) {
     home_ = home;
     update();
@@ -92,7 +98,7 @@ void WorldMapWidget::mousePressEvent(QMouseEvent* event) {
 }
 
 MapProjection WorldMapWidget::Projection() const {
-    return MapProjection(spherical_, home_, scale_, QSizeF(size()));
+    return MapProjection(spherical_, centre_, scale_, QSizeF(size()));
 }
 
 void WorldMapWidget::paintEvent(QPaintEvent*) {
@@ -102,12 +108,16 @@ void WorldMapWidget::paintEvent(QPaintEvent*) {
 
 void WorldMapWidget::mouseMoveEvent(QMouseEvent* event) {
     const std::optional<GeoPosition> point = MapStations::PositionAt(Projection(), event->position());
-    setToolTip(point ? MapStations::HintText(*point, home_) : QString());
+    QString hint = point ? MapStations::HintText(*point, home_) : QString();
+    const QString label = layer_ ? layer_->LabelAt(event->position()) : QString();
+    if (point && !label.isEmpty())
+        hint += QStringLiteral(" '") + label + QLatin1Char('\'');
+    setToolTip(hint);
     QWidget::mouseMoveEvent(event);
 }
 
 void WorldMapWidget::Render(QPainter& painter, const QSize& size) const {
-    const MapProjection projection(spherical_, home_, scale_, QSizeF(size));
+    const MapProjection projection(spherical_, centre_, scale_, QSizeF(size));
     const QPaintDevice* device = painter.device();
     const qreal pixelRatio = device ? device->devicePixelRatioF() : 1.0;
     painter.drawImage(QRectF(QPointF(0, 0), QSizeF(size)), Land(projection, size, pixelRatio));
@@ -125,7 +135,7 @@ const QImage& WorldMapWidget::Land(const MapProjection& projection, const QSize&
     const QRgb background = palette().color(QPalette::Window).rgba();
     // The flat map shows the whole world whatever its centre and zoom.
     const bool sameView =
-        land_.Spherical == spherical_ && (!spherical_ || (land_.Scale == scale_ && land_.Centre == home_));
+        land_.Spherical == spherical_ && (!spherical_ || (land_.Scale == scale_ && land_.Centre == centre_));
     const bool current = !land_.Picture.isNull() && sameView && land_.Size == size &&
                          land_.PixelRatio == pixelRatio && land_.Background == background;
     if (current)
@@ -140,8 +150,9 @@ const QImage& WorldMapWidget::Land(const MapProjection& projection, const QSize&
     // that draws them again within one screen refresh.
     painter.setRenderHint(QPainter::Antialiasing, false);
     DrawLand(painter, projection, QRectF(QPointF(0, 0), QSizeF(size)));
+    DrawGraticule(painter, projection);
     painter.end();
-    land_ = {std::move(picture), size, pixelRatio, spherical_, scale_, home_, background};
+    land_ = {std::move(picture), size, pixelRatio, spherical_, scale_, centre_, background};
     return land_.Picture;
 }
 
@@ -183,6 +194,30 @@ void WorldMapWidget::DrawLand(QPainter& painter, const MapProjection& projection
         if (anyVisible && polygon.boundingRect().intersects(visible))
             painter.drawPolygon(polygon);
     }
+}
+
+void WorldMapWidget::DrawGraticule(QPainter& painter, const MapProjection& projection) const {
+    painter.setPen(QPen(kGraticule, 0));
+    painter.setBrush(Qt::NoBrush);
+    // Each line in 2-degree steps, broken where it passes behind the globe.
+    auto trace = [&painter, &projection](auto position, int from, int to) {
+        QPolygonF visible;
+        for (int step = from; step <= to; step += 2) {
+            if (const std::optional<QPointF> point = projection.Project(position(step))) {
+                visible.append(*point);
+                continue;
+            }
+            if (visible.size() > 1)
+                painter.drawPolyline(visible);
+            visible.clear();
+        }
+        if (visible.size() > 1)
+            painter.drawPolyline(visible);
+    };
+    for (int longitude = -180; longitude < 180; longitude += 30)
+        trace([longitude](int latitude) { return GeoPosition{double(latitude), double(longitude)}; }, -90, 90);
+    for (int latitude = -60; latitude <= 60; latitude += 30)
+        trace([latitude](int longitude) { return GeoPosition{double(latitude), double(longitude)}; }, -180, 180);
 }
 
 void WorldMapWidget::DrawNight(QPainter& painter, const MapProjection& projection,

@@ -16,7 +16,7 @@ class MapProjection;
 class QPainter;
 
 // The world map of the map panel, drawn with QPainter: a spherical globe
-// centred on the home station or a flat map of the whole world, the land,
+// turned to its centre point or a flat map of the whole world, the land,
 // the home station, the DX with its label, the great-circle path between
 // them and the night side behind the grey line.
 class WorldMapWidget : public QWidget {
@@ -31,6 +31,9 @@ public:
     double ScaleFactor() const { return scale_; }
     void SetDayNightShadow(bool on);
     bool DayNightShadow() const { return shadow_; }
+    // The point the spherical globe is turned to (0 N 0 E at first).
+    void SetCentre(const GeoPosition& centre);
+    GeoPosition Centre() const { return centre_; }
     void SetHome(const GeoPosition& home);
     GeoPosition Home() const { return home_; }
     // The DX and the text beside it; nothing clears both.
@@ -79,6 +82,7 @@ private:
     const QImage& Land(const MapProjection& projection, const QSize& size, qreal pixelRatio) const;
     void DrawSea(QPainter& painter, const MapProjection& projection) const;
     void DrawLand(QPainter& painter, const MapProjection& projection, const QRectF& visible) const;
+    void DrawGraticule(QPainter& painter, const MapProjection& projection) const;
     void DrawNight(QPainter& painter, const MapProjection& projection, const QDateTime& moment) const;
     void DrawStations(QPainter& painter, const MapProjection& projection) const;
 
@@ -86,6 +90,7 @@ private:
     bool spherical_ = true;
     double scale_ = 0.0;
     bool shadow_ = true;
+    GeoPosition centre_;
     GeoPosition home_;
     std::optional<GeoPosition> dx_;
     QString dxLabel_;

@@ -2,9 +2,9 @@
 
 #include "contest/ContestLogging.h"
 #include "core/QsoRecord.h"
+#include "platform/PluginFolderFile.h"
 
 #include <QDir>
-#include <QFileInfo>
 
 #include <cstring>
 
@@ -46,17 +46,7 @@ double ContestPluginHost::DayNumber(const QDate& date) {
 }
 
 QString ContestPluginHost::PluginPath(const QString& fileName) const {
-    if (fileName.isEmpty() || fileName != QFileInfo(fileName).fileName() || fileName == QLatin1String(".") ||
-        fileName == QLatin1String("..") || fileName.contains(QLatin1Char('\\')))
-        return {};
-    const QString folder = QFileInfo(folder_).canonicalFilePath();
-    if (folder.isEmpty())
-        return {};
-    const QFileInfo file(QDir(folder).filePath(fileName));
-    const QString resolved = file.canonicalFilePath();
-    if (resolved.isEmpty() || !QFileInfo(resolved).isFile() || QFileInfo(resolved).absolutePath() != folder)
-        return {};
-    return resolved;
+    return PluginFolderFile(folder_, fileName);
 }
 
 bool ContestPluginHost::LoadContestPlugin(const QString& fileName, const ContestPluginDatabases& databases,
@@ -146,6 +136,8 @@ void ContestPluginHost::FillAnalysedCall(const ContestCallContext& call) {
     CopyText(c.MainPrefix, call.MainPrefix);
     CopyText(c.CQZone, call.CQZone);
     CopyText(c.ITUZone, call.ITUZone);
+    if (!call.Grid.isEmpty())
+        CopyText(c.Grid, call.Grid);
     c.QSODate = DayNumber(call.QsoDate);
     if (call.QsoTime.isValid())
         c.QSOTime = (call.QsoTime.time().hour() * 60 + call.QsoTime.time().minute()) / 1440.0;

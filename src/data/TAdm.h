@@ -52,6 +52,7 @@ public:
     int RigFrequency = 0;
     int RigMode = 0;
     int LogFrequency = 0;
+    int LogFrequencyTenHz = 0; // the same in units of 10 Hz
     int LastRigFrequency = 0;
 
     // Where long jobs report progress; the progress window installs itself

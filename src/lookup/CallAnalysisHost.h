@@ -19,6 +19,7 @@ struct ContestCallContext {
     QString MainPrefix;
     QString CQZone;
     QString ITUZone;
+    QString Grid; // six characters; empty when not computed
     QDate QsoDate;
     QDateTime QsoTime; // invalid when the time text is none
 };

@@ -24,8 +24,12 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTcpServer>
@@ -168,6 +172,34 @@ TEST_F(AuxiliaryWindowsTest, GreyLinePictureIsReplacedOnlyByAnImage) {
     EXPECT_FALSE(handled[1][0].toBool());
     EXPECT_EQ(QImage(TfmGrayLine::PicturePath()).pixelColor(0, 0), QColor(Qt::blue));
     gray->close();
+}
+
+TEST_F(AuxiliaryWindowsTest, ForecastOpensModallyOnceFromTheViewMenuWithTheKeptBulletins) {
+    QFile report(env_.Home() + "wwv.txt");
+    ASSERT_TRUE(report.open(QIODevice::WriteOnly));
+    report.write(":Issued: 2024 Mar 05 0305 UTC\nSolar flux 131 and estimated planetary A-index 12.\n");
+    report.close();
+    AuxiliaryWindows windows(*window_);
+    Show();
+    auto* view = window_->menuBar()->findChild<QMenu*>("View1");
+    ASSERT_NE(view, nullptr);
+    QAction* item = nullptr;
+    for (QAction* action : view->actions())
+        if (action->text() == "Wave-propagation forecast")
+            item = action;
+    ASSERT_NE(item, nullptr);
+    item->trigger();
+    QPointer<TfmPrognoz> forecast = windows.Prognoz();
+    ASSERT_NE(forecast, nullptr);
+    EXPECT_TRUE(forecast->isVisible());
+    EXPECT_TRUE(forecast->isModal());
+    EXPECT_EQ(forecast->windowTitle(), "Wave-propagation forecast");
+    EXPECT_EQ(forecast->_Findex.value(), 131);
+    EXPECT_EQ(forecast->InfoLabel.text(), " 2024 Mar 05 0305 UTC");
+    item->trigger();
+    EXPECT_EQ(windows.Prognoz(), forecast.data()) << "one window at a time";
+    forecast->close();
+    QTRY_VERIFY_WITH_TIMEOUT(forecast.isNull(), 10000);
 }
 
 TEST(SkinManager, ShippedSkinsAndTheirColours) {

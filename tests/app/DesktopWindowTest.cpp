@@ -412,3 +412,21 @@ TEST_F(DesktopWindowTest, MapFollowsTheInfoPanel) {
     panel.Latitude.clear();
     EXPECT_FALSE(globe.Dx().has_value()) << "a cleared entry leaves the map";
 }
+
+TEST_F(DesktopWindowTest, TheZoomedGlobeTurnsToTheAnalysedDxAndBackHome) {
+    NewQsoPanel& panel = *window_->NewQSOPanel;
+    TfmMap& map = window_->Arranger().Map();
+    window_->FHomeLatitude = 52.5;
+    window_->FHomeLongitude = 13.4;
+    map.SetGlobeView(true);
+    map.Globe->SetScaleFactor(2e-6);
+    panel.Calling.setText("vk2abc");
+    panel.Latitude.setText("33.92`S");
+    ASSERT_TRUE(map.Globe->Dx().has_value());
+    EXPECT_EQ(map.Globe->Centre(), *map.Globe->Dx());
+    panel.Latitude.clear();
+    EXPECT_EQ(map.Globe->Centre(), (GeoPosition{52.5, 13.4})) << "a cleared entry turns the globe home";
+    map.Globe->SetScaleFactor(0.0);
+    panel.Latitude.setText("33.92`S");
+    EXPECT_EQ(map.Globe->Centre(), (GeoPosition{0, 0})) << "a globe that fits the panel shows all of it";
+}

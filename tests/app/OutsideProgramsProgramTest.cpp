@@ -6,6 +6,9 @@
 #include "app/OutsideProgramCommands.h"
 #include "data/sql/SqlExecutor.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QLibrary>
 #include <QTcpSocket>
 #include <QTest>
 #include <QUdpSocket>
@@ -65,6 +68,9 @@ TEST_F(OutsideProgramsProgramTest, AContactLoggedInWsjtxIsSavedOnceWithItsGridAn
     EXPECT_EQ(panel.Mode.currentText(), "FT8");
     // The call is looked up as a typed one is.
     ASSERT_TRUE(QTest::qWaitFor([&] { return !panel.Territory.text().isEmpty(); }, 15000));
+    // The analysis keeps the reports of the status.
+    EXPECT_EQ(panel.Reportrcvd.currentText(), "-10");
+    EXPECT_EQ(panel.Reportsent.currentText(), "-12");
     Send(WsjtxDatagram::Decode("UA3AAA DL1ABC JO62"), port);
     Send(WsjtxDatagram::Decode("UA3AAA DL1ABC R-07"), port);
     const QDateTime on(QDate(2024, 5, 4), QTime(18, 30), Qt::UTC);
@@ -119,4 +125,68 @@ TEST_F(OutsideProgramsProgramTest, TheCwSkimmerItemLinksItsTelnetServerAndDiscon
     links_->MixDDEConnectBt.trigger();
     EXPECT_FALSE(commands->Link().IsConnected());
     EXPECT_FALSE(links_->DetDDEConnectBt.isChecked());
+}
+
+TEST_F(OutsideProgramsProgramTest, ARosRecordCopiedWhileRosIsLinkedFillsTheEntryAndSaves) {
+    StartOnFreePorts();
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    links_->ROS.trigger();
+    // ROS chosen but not linked: its record is left alone.
+    clipboard->setText("ROS:<CALL:6>OK1XYZ<SAVE:1>Y");
+    // Linked, as the poll finds ROS running.
+    links_->DetDDEConnectBt.setChecked(true);
+    clipboard->setText("ROS:<CALL:6>DL1ABC<NAME:4>Hans<GRIDSQUARE:4>JO62<RST_SENT:3>-12<RST_RCVD:3>-08<SAVE:1>Y");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Rows() == 1; }, 15000));
+    EXPECT_EQ(Rows("CallSign = 'DL1ABC' AND OMName = 'Hans' AND Grid = 'JO62' AND QSOReportSent = '-12' AND "
+                   "QSOReportRecived = '-08'"),
+              1);
+    // Another program chosen: ROS records are ignored again.
+    links_->WSJTX1.trigger();
+    clipboard->setText("ROS:<CALL:6>OK1XYZ<SAVE:1>Y");
+    links_->ROS.trigger();
+    links_->DetDDEConnectBt.setChecked(true);
+    // A record without a call leaves its values for the call typed next.
+    clipboard->setText("ROS:<NAME:5>Jaros");
+    NewQsoPanel& panel = *window_->NewQSOPanel;
+    panel.Calling.setFocus();
+    QTest::keyClicks(&panel.Calling, "OK2ABC");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return panel.Name.text() == "Jaros"; }, 15000));
+    EXPECT_EQ(Rows("CallSign = 'OK1XYZ'"), 0);
+}
+
+TEST_F(OutsideProgramsProgramTest, TheLinkLibraryHearsTheControlsAfterAnAnalysisAndSavesThroughItsCallback) {
+    const QString plugins = env_.Home() + QStringLiteral("Plugins");
+    ASSERT_TRUE(QDir().mkpath(plugins));
+    const QString library = plugins + QStringLiteral("/VORNIK_link.so");
+    ASSERT_TRUE(QFile::copy(QStringLiteral(VORNIK_TEST_LINK_LIBRARY), library));
+    StartOnFreePorts();
+    QAction* item = MenuItem("VORNIK_link");
+    ASSERT_NE(item, nullptr);
+    EXPECT_TRUE(links_->ExtProgrammMenu.actions().contains(item));
+    item->trigger();
+    QLibrary loaded(library);
+    const auto seen = reinterpret_cast<void (*)(char*, int32_t)>(loaded.resolve("LinkTestSeen"));
+    const auto save = reinterpret_cast<int32_t (*)(const char*)>(loaded.resolve("LinkTestSave"));
+    ASSERT_TRUE(seen && save);
+    const auto seenText = [&] {
+        char text[4096] = {};
+        seen(text, sizeof text);
+        return QString::fromUtf8(text);
+    };
+    const QString allControls = QStringLiteral("1 2 3 4 5 6 7 8 9 10 11 12 ");
+    EXPECT_EQ(seenText(), allControls + QStringLiteral("|")) << "told once at the load, English has no file";
+    item->trigger();
+    EXPECT_EQ(seenText(), QStringLiteral("|")) << "a second load only keeps the link";
+
+    NewQsoPanel& panel = *window_->NewQSOPanel;
+    panel.Calling.setFocus();
+    QTest::keyClicks(&panel.Calling, "DL1ABC");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !panel.Territory.text().isEmpty(); }, 15000));
+    EXPECT_TRUE(seenText().contains(allControls));
+    EXPECT_EQ(save("Hans"), 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Rows() == 1; }, 15000));
+    EXPECT_EQ(Rows("CallSign = 'DL1ABC' AND OMName = 'Hans'"), 1);
+    // The clearing after the save tells every control again.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return panel.Calling.text().isEmpty(); }, 15000));
+    EXPECT_TRUE(seenText().contains(allControls));
 }

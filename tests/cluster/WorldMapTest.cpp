@@ -14,6 +14,8 @@
 #include <QTemporaryDir>
 #include <QTimeZone>
 
+#include <cmath>
+
 namespace {
 
 QRgb PixelAt(WorldMapWidget& map, const GeoPosition& where, const QSize& size) {
@@ -101,6 +103,7 @@ TEST(WorldMapWidget, ChangedMapDrawsLikeANewOne) {
     const Settings cases[] = {
         {"centre", true, 0.0, {-33.87, 151.21}, QSize(400, 300), QColor(Qt::gray)},
         {"zoom", true, 4e-6, {-33.87, 151.21}, QSize(400, 300), QColor(Qt::gray)},
+        {"turned globe", true, 4e-6, {10.0, -60.0}, QSize(400, 300), QColor(Qt::gray)},
         {"size", true, 4e-6, {-33.87, 151.21}, QSize(300, 420), QColor(Qt::gray)},
         {"projection", false, 0.0, {-33.87, 151.21}, QSize(300, 420), QColor(Qt::gray)},
         {"centre on the flat map", false, 0.0, {40.0, -100.0}, QSize(300, 420), QColor(Qt::gray)},
@@ -111,6 +114,7 @@ TEST(WorldMapWidget, ChangedMapDrawsLikeANewOne) {
         map.SetSpherical(settings.Spherical);
         map.SetScaleFactor(settings.Scale);
         map.SetHome(settings.Home);
+        map.SetCentre(settings.Home);
         map.SetDx(GeoPosition{35.68, 139.69}, QStringLiteral("JA1ABC"));
         QPalette palette = map.palette();
         palette.setColor(QPalette::Window, settings.Background);
@@ -238,6 +242,51 @@ TEST(MapStations, TheWindowKeepsTheShapeOfItsView) {
     EXPECT_EQ(map.height(), 801 / 2 + 6);
     map.SetGlobeView(true);
     EXPECT_EQ(map.height(), 801);
+}
+
+// A zoomed globe turns to the DX; one that fits its panel shows 0 N 0 E;
+// a cleared entry (no DX label, the home position) turns it home.
+TEST(MapStations, TheZoomedGlobeTurnsToTheDxAndTheFittedOneToZero) {
+    TestEnvironment env;
+    FormStorage storage;
+    TfmMap map(storage);
+    map.SetGlobeView(true);
+    map.Globe->SetScaleFactor(2e-6);
+    map.Globe->resize(600, 600);
+    const auto centredOn = [&map](double latitude, double longitude) {
+        return std::abs(map.Globe->Centre().Latitude - latitude) < 1e-9 &&
+               std::abs(map.Globe->Centre().Longitude - longitude) < 1e-9;
+    };
+    map.ShowStation("VK9XX", {}, 105.7 + 360, -10.5, 0, 0);
+    EXPECT_TRUE(centredOn(-10.5, 105.7));
+    const std::optional<QPointF> dx = map.Globe->Projection().Project(*map.Globe->Dx());
+    ASSERT_TRUE(dx);
+    EXPECT_NEAR(dx->x(), 300, 1);
+    EXPECT_NEAR(dx->y(), 300, 1);
+    map.ShowStation("KH6XX", {}, 200, 20, 0, 0);
+    EXPECT_TRUE(centredOn(20, -160)) << "wrapped like the station";
+    map.ShowStation({}, {}, 37.6, 55.75, 0, 0);
+    EXPECT_TRUE(centredOn(55.75, 37.6));
+    EXPECT_FALSE(map.Globe->Dx());
+
+    map.Globe->SetScaleFactor(0.0);
+    map.ShowStation("VK9XX", {}, 105.7, -10.5, 0, 0);
+    EXPECT_EQ(map.Globe->Centre(), (GeoPosition{0, 0}));
+    map.SetGlobeView(false);
+    map.ShowStation("JA1XX", {}, 139.7, 35.7, 0, 0);
+    EXPECT_EQ(map.Globe->Centre(), (GeoPosition{0, 0})) << "the flat map is not turned";
+}
+
+TEST(MapStations, TheGlobesPopUpItemNamesTheOtherView) {
+    TestEnvironment env;
+    FormStorage storage;
+    TfmMap map(storage);
+    EXPECT_TRUE(map.Globe->actions().contains(&map.Globe1));
+    EXPECT_EQ(map.Globe->contextMenuPolicy(), Qt::ActionsContextMenu);
+    map.SetGlobeView(false);
+    EXPECT_EQ(map.Globe1.text(), "on Globe");
+    map.SetGlobeView(true);
+    EXPECT_EQ(map.Globe1.text(), "off Globe");
 }
 
 TEST(MapStations, TheAwardBoxIsOredIntoTheTopLeftCorner) {

@@ -16,7 +16,7 @@ DigitalCw::DigitalCw(TfmMMvari& window) : window_(window), keyer_(window.Host().
     window.addAction(&controls_->SpeedUP);
     window.addAction(&controls_->SpeedDown);
     connect(controls_, &CwSpeedControls::SpeedShown, this,
-            [this](const QString& text) { window_.StatusPanel[8]->setText(text); });
+            [this](const QString& text) { window_.StatusBar.SetText(8, text); });
 }
 
 DigitalCw::~DigitalCw() = default;
@@ -26,8 +26,8 @@ void DigitalCw::SetTxText(CwTxText& tx) {
         return;
     keying_ = std::make_unique<DigitalCwKeying>(*keyer_, tx);
     keying_->ContestMode = [this] { return ContestMode(); };
-    keying_->UseCwType = [this] { return controls_ && controls_->UseCwType(); };
-    keying_->SoundOn = [this] { return !controls_ || controls_->SoundOn(); };
+    keying_->UseCwType = [this] { return controls_->UseCwType(); };
+    keying_->SoundOn = [this] { return controls_->SoundOn(); };
     keying_->KeyLine = [this](bool down) { window_.Host().SetKeyLine(down); };
     connect(keying_.get(), &DigitalCwKeying::PttRequested, this,
             [this](bool on) { window_.Host().SetStationPtt(on); });
@@ -45,7 +45,7 @@ bool DigitalCw::ContestMode() const {
 }
 
 bool DigitalCw::CwKeyerReady() {
-    if (!keying_ || !controls_)
+    if (!keying_)
         return false;
     controls_->ShowCwSpeed();
     return keying_->CwKeyerReady();
@@ -66,5 +66,5 @@ void DigitalCw::ShowCwSpeed(bool rigModeCw) {
     if (rigModeCw)
         controls_->ShowCwSpeed();
     else
-        window_.StatusPanel[8]->clear();
+        window_.StatusBar.SetText(8, QString());
 }

@@ -134,7 +134,7 @@ void DigitalMacros::SetNet(bool on) {
 }
 
 void DigitalMacros::ArmAutoCq(const QString& text) {
-    window_.StatusPanel[7]->setText(QStringLiteral("AutoCQ "));
+    window_.StatusBar.SetText(7, QStringLiteral("AutoCQ "));
     if (transmit_)
         transmit_->ArmAutoCq(text);
 }

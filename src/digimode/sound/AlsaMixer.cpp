@@ -110,7 +110,7 @@ QStringList AlsaMixer::LineNames(int destination) const
     return names;
 }
 
-std::optional<int> AlsaMixer::Volume(int destination, int connection) const
+std::optional<int> AlsaMixer::Volume(int destination, int connection, Side side) const
 {
     snd_mixer_elem_t* e = impl_->At(destination, connection);
     if (!e)
@@ -122,8 +122,11 @@ std::optional<int> AlsaMixer::Volume(int destination, int connection) const
                   : snd_mixer_selem_get_capture_volume_range(e, &low, &high)) < 0 ||
         high <= low)
         return std::nullopt;
-    if ((playback ? snd_mixer_selem_get_playback_volume(e, SND_MIXER_SCHN_FRONT_LEFT, &value)
-                  : snd_mixer_selem_get_capture_volume(e, SND_MIXER_SCHN_FRONT_LEFT, &value)) < 0)
+    const bool mono = playback ? snd_mixer_selem_is_playback_mono(e) : snd_mixer_selem_is_capture_mono(e);
+    const snd_mixer_selem_channel_id_t channel =
+        side == Right && !mono ? SND_MIXER_SCHN_FRONT_RIGHT : SND_MIXER_SCHN_FRONT_LEFT;
+    if ((playback ? snd_mixer_selem_get_playback_volume(e, channel, &value)
+                  : snd_mixer_selem_get_capture_volume(e, channel, &value)) < 0)
         return std::nullopt;
     return int((value - low) * 65535 / (high - low));
 }

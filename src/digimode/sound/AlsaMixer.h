@@ -26,8 +26,9 @@ public:
     bool IsOpen() const;
     QString DestinationName(int destination) const;
     QStringList LineNames(int destination) const;
-    // The line's volume; none when it has no volume control.
-    std::optional<int> Volume(int destination, int connection) const;
+    enum Side { Left, Right };
+    // The line's volume on one side; none when it has no volume control.
+    std::optional<int> Volume(int destination, int connection, Side side = Left) const;
     // right -1 takes left's value for both sides.
     bool SetVolume(int destination, int connection, int left, int right, bool mute);
     // Recording: the line becomes a recording source; playback: the line sounds.

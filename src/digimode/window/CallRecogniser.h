@@ -7,4 +7,7 @@ class CallRecogniser {
 public:
     virtual ~CallRecogniser() = default;
     virtual void RxChar(int /*channel*/, const QString& /*strChar*/) {}
+    // A received non-word character ends the word at the end of the channel's
+    // receive window; called before the character is shown, not while transmitting.
+    virtual void RecognizeRxWord(int /*channel*/) {}
 };

@@ -3,7 +3,11 @@
 #include <QColor>
 #include <QString>
 
+#include <QStringList>
+
 class FormStorage;
+class OperatorDialogs;
+class SpeechEngine;
 class MacroFieldProvider;
 class QByteArray;
 class TCWtype;
@@ -30,6 +34,8 @@ public:
     virtual void FrequencyChanged(int /*hz*/) {}
     // The frequency the log takes, in 100 Hz and in 10 Hz.
     virtual void SetLogFrequency(int /*hundredHz*/, int /*tenHz*/) {}
+    // The band (MHz text, "14") into the entry panel's band field.
+    virtual void SetBand(const QString& /*band*/) {}
 
     // --- Rig ---------------------------------------------------------------------
     virtual bool CatActive() const { return false; }
@@ -42,6 +48,11 @@ public:
     virtual void SetRigFrequency(int /*hz*/) {}
     virtual void RefreshRig() {}
     virtual void SetIcomPower(int /*power*/) {}
+    virtual void SetCivAddress(const QString& /*hex*/) {}
+    // The printer-port PTT is let go.
+    virtual void LptPttOff() {}
+    // "TRCVR CAT": the main window's rig setup.
+    virtual void TrcvrCat() {}
 
     // --- Main window ---------------------------------------------------------------
     virtual QColor WindowColor() const { return {}; }
@@ -49,6 +60,17 @@ public:
     virtual QColor GridColor() const { return {}; }
     virtual QColor GridFontColor() const { return {}; }
     virtual QColor GridTitleFontColor() const { return {}; }
+    // The main window's time text.
+    virtual QString MainTimeText() const { return {}; }
+    // The main window's last contacts: fields joined by "|", newest first.
+    virtual QStringList LastQsoLines() const { return {}; }
+    // "Get forecast": the weather is fetched anew.
+    virtual void RefreshWeather() {}
+    // Tells the outside audio recorder (9999: the digital-mode window opened).
+    virtual void AudioRecorderMessage(int /*wParam*/) {}
+    virtual OperatorDialogs* Dialogs() { return nullptr; }
+    // Speech for the Voice menu and the spoken calls.
+    virtual SpeechEngine& Speech() = 0;
     // The window opened or closed; the main window lays itself out anew.
     virtual void WindowOpened() {}
     virtual void WindowClosed() {}

@@ -41,6 +41,12 @@ bool EngineSettings::ReadBool(const QString& name, bool defaultValue) const {
     return storage_.ReadValue(Section, name, defaultValue).toBool();
 }
 
+int EngineSettings::CatCorrectionDigi() const {
+    bool ok = false;
+    const double value = ReadText(QStringLiteral("CatCorrectionDigi"), QStringLiteral("2125")).trimmed().toDouble(&ok);
+    return ok ? static_cast<int>(std::nearbyint(value)) : 0;
+}
+
 QVariant EngineSettings::ReadMain(const QString& name, const QVariant& defaultValue) const {
     return storage_.ReadValue(MainWindow, name, defaultValue);
 }

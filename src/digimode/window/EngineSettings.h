@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QVariant>
 
 class FormStorage;
 class MmvariEngine;
@@ -41,6 +42,9 @@ public:
     QString ReadText(const QString& name, const QString& defaultValue) const;
     int ReadInt(const QString& name, int defaultValue) const;
     bool ReadBool(const QString& name, bool defaultValue) const;
+    // "CatCorrectionDigi": the FSK tone offset text, in whole Hz (0 when unreadable).
+    int CatCorrectionDigi() const;
+    bool ComFsk() const { return ReadBool(QStringLiteral("COMFSK"), false); }
     QVariant ReadMain(const QString& name, const QVariant& defaultValue) const;
 
 private:

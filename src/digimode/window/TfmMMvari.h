@@ -4,25 +4,32 @@
 #include "digimode/TXMMVView.h"
 #include "digimode/window/CallRecogniser.h"
 #include "digimode/window/ContestSide.h"
+#include "digimode/window/DigitalControlPanel.h"
+#include "digimode/window/DigitalStatusBar.h"
 #include "digimode/window/RxTextSink.h"
 #include "digimode/window/TransmitSide.h"
 
-#include <QLabel>
+#include <QAction>
+#include <QActionGroup>
 #include <QMainWindow>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QSplitter>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
 
 #include <array>
 #include <memory>
+#include <vector>
 
 class DigitalWindowHost;
 class EngineSettings;
-class MmvariEngine;
+class FrequencyController;
+class ModeController;
 
 // The digital-mode window: the operator's station for the keyboard modes over
 // the modem. It feeds the engine with the stored settings, shows what the
@@ -43,6 +50,25 @@ public:
     // Applies the stored settings to the engine, shows the window and starts the engine.
     void StartEngine();
 
+    // --- Operations other windows use ---------------------------------------------------
+    void SetModeByName(const QString& name);
+    // The radio frequency of a signal at this audio carrier goes to the entry and the log.
+    void ShowSignalFrequency(int carrier);
+    // The rig was read: with the RF scale the waterfall takes its dial frequency and side band.
+    void RigRefreshed(int rigHz, int rigMode, bool lsb);
+    void ApplyColors();
+    void RefreshControls();
+    void UpdateCustomFilter();
+    void FormResize();
+    void StopSpeech();
+    // "SSB", "CW" or "FM" while the rig is worked without the engine; empty otherwise.
+    QString RigModeText() const;
+    // The log's mode family of channel 0's engine mode.
+    QString ModeFamily() const;
+    int ActiveTab() const { return PageControl.currentIndex(); }
+    // "Shift RX freq. here" at the last right click on the waterfall (also run by macros).
+    void ShiftRxFreqHere();
+
     // --- Attach points of the window's other parts ------------------------------------
     // A null sink gives the channel back to the plain display.
     void SetRxTextSink(int channel, RxTextSink* sink);
@@ -50,58 +76,124 @@ public:
     void SetCallRecogniser(CallRecogniser* recogniser);
     void SetContestSide(ContestSide* side);
     TransmitSide& Transmit() const { return *transmit_; }
+    ContestSide& Contest() const { return *contest_; }
     // The places the transmit window, the macro buttons and the contest panel go into.
     QVBoxLayout& TxPlace() { return *txPlace_; }
     QVBoxLayout& MacroPlace() { return *macroPlace_; }
     QVBoxLayout& ContestPlace() { return *contestPlace_; }
+    // A row of macro buttons: its buttons share its width whenever it resizes;
+    // the wheel over the macro area scrolls by five rows of the first one.
+    void AddMacroRow(QWidget& row);
+    // The window's own stored control properties ("Control.Property"); parts add theirs.
+    QStringList StoredProperties;
+    // Where received words go to be recognised as calls.
+    CallRecogniser& Recogniser() const { return *recogniser_; }
 
     // --- Controls ----------------------------------------------------------------------
     QMenu Mode1{QStringLiteral("Mode")};
     QMenu Configure1{QStringLiteral("Configure")};
     QMenu Options1{QStringLiteral("Options")};
     QMenu View1{QStringLiteral("View")};
+    QMenu WaterFall1{QStringLiteral("WaterFall")};
+    QMenu FrequencyScale1{QStringLiteral("Frequency Scale")};
     QMenu Voice1{QStringLiteral("Voice")};
+    QMenu SpeedPopupMenu;
+    QMenu XMMVView0PopupMenu;
+    QAction Setup1{QStringLiteral("Sound device settings"), this};
+    QAction TRCVRCAT1{QStringLiteral("TRCVR CAT"), this};
+    QAction amplitudeoftheFFTdisplay1{QStringLiteral("Amplitude of the FFT display (Db)"), this};
+    QAction WaterfallAGC1{QStringLiteral("Waterfall AGC"), this};
+    QAction ToneAF1{QStringLiteral("Tone (AF) frequencies "), this};
+    QAction RigRF1{QStringLiteral("Rig  (RF) frequencies "), this};
+    QActionGroup FrequencyScaleGroup{this};
+    QAction Worldmapmonitoring1{QStringLiteral("World map monitoring"), this};
+    QAction SpeakVisible{QStringLiteral("Enabled"), this};
+    QAction Speakreceivedcallsign1{QStringLiteral("Speak received callsign"), this};
+    QAction Speakreceivedtext1{QStringLiteral("Speak received text"), this};
+    QActionGroup VoiceEngines{this};
+    QAction ShiftRxHere1{QStringLiteral("Shift RX freq. here"), this};
+    QAction SetNotchHere1{QStringLiteral("Set notch here"), this};
+    QAction DeleteAllNotches1{QStringLiteral("&Delete all notches"), this};
+    QAction tbGet_forecast{QStringLiteral("Get forecast"), this};
+    QAction MMVARI_BNET{this}; // Ctrl+X
+    QAction MMVARI_bAFC{this}; // Ctrl+A
     QToolBar ToolBar1;
     // Declared before the panels it holds, so it is destroyed after them.
     QSplitter Splitter{Qt::Vertical};
-    QWidget Panel5; // control panel
+    DigitalControlPanel Panel5;
     QWidget Panel1; // receive panel
     QTabWidget PageControl;
     std::array<QPlainTextEdit*, kRxWindows> RxWindow{};
     std::array<TXMMVLvl*, kRxWindows> XMMVLvl{};
+    QTableWidget LogGrid{1, 10};
     TXMMVView XMMVView1; // spectrum
     TXMMVView AFCLvl;
+    QWidget Panel2;
     QWidget Panel7; // waterfall panel
     TXMMVView XMMVView0; // waterfall
     QWidget Panel11;
     QWidget ContestPanel;
     QWidget TxWindowPanel;
     QWidget MacroPanel;
+    DigitalStatusBar StatusBar;
+    // The status bar's panels 0..8 (transmit, carriers, S/N, mode, AFC, NET, AutoCQ, CW speed).
     std::array<QLabel*, 9> StatusPanel{};
     QTimer Timer10;
+    // The audio frequency of the last right click on the waterfall.
+    int FClickFreq = 0;
 
 signals:
     // Closing: the settings are stored, the window goes.
     void Closed();
+    // The engine changed a channel's mode or speed.
+    void ChannelChanged(int channel);
+    // A mode became current; the text is the log's mode text.
+    void ModeApplied(const QString& modeText);
 
 protected:
+    void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    class PlainRxText;
+
+    void BuildMenus();
     void BuildLayout();
-    void BuildStatusBar();
+    void BuildModeMenu();
+    void BuildSpeedMenus();
+    void BindControls();
     void BindEngine();
+    void FormShow();
     void DrawFFT();
     void WaterfallTick();
     void RxChar(int channel, const QString& text, int wChar);
     void RxCarrier(int channel, int hz);
-    void StoreAtClose();
+    void EngineMode(int channel);
+    void EngineSpeed(int channel, double speed);
+    void ApplyMode();
+    void ShowMode(const QString& modeText, const QString& checkedCaption);
+    void ModeItemClick(const QString& caption);
+    void SpeedClick();
+    void SpeedItemClick(const QString& caption);
+    void StatusBarClick(int panel, Qt::MouseButton button, const QPoint& globalPos);
+    void ToggleAfc();
+    void ToggleNet();
+    void WaterfallLeftClick(int wFreq);
+    void WaterfallRightClick(int wFreq);
+    void BuildVoiceMenu();
+    void VoiceEngineClick(QAction* item);
+    void OpenSoundSetup();
+    void FormCloseQuery();
 
     std::unique_ptr<MmvariEngine> engine_;
     DigitalWindowHost& host_;
     std::unique_ptr<EngineSettings> settings_;
+    std::unique_ptr<ModeController> mode_;
+    std::unique_ptr<FrequencyController> frequency_;
     // The plain display of a channel without a sink of its own.
-    class PlainRxText;
     std::array<std::unique_ptr<PlainRxText>, MmvariEngine::kChannels> plain_;
     std::array<RxTextSink*, MmvariEngine::kChannels> sinks_{};
     TransmitSide noTransmit_;
@@ -113,5 +205,9 @@ private:
     QVBoxLayout* txPlace_ = nullptr;
     QVBoxLayout* macroPlace_ = nullptr;
     QVBoxLayout* contestPlace_ = nullptr;
+    std::vector<QPointer<QWidget>> macroRows_;
+    // Voice1's Tag: speech is ready.
+    bool speechReady_ = false;
+    bool propertiesRestored_ = false;
     bool closing_ = false;
 };

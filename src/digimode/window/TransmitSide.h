@@ -13,5 +13,7 @@ public:
     virtual void StopAutoCQ() {}
     // A mode became current; rigModeText is "SSB", "CW", "FM" or empty for an engine mode.
     virtual void ModeApplied(const QString& /*rigModeText*/) {}
+    // The speed menus hand the keyboard back to the transmit window.
+    virtual void FocusTxWindow() {}
     virtual void Closing() {}
 };

@@ -29,6 +29,11 @@ QString PttSwitch::OpenSerialDevice() const {
     return serial_ ? serial_->Device() : QString();
 }
 
+void PttSwitch::CloseSerial() {
+    const std::lock_guard lock(mutex_);
+    serial_.reset();
+}
+
 SerialLines* PttSwitch::SerialPort(const QString& device) {
     if (serial_ && serial_->Device() == device)
         return serial_.get();

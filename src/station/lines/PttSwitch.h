@@ -39,6 +39,8 @@ public:
     // PTT off when it was left on, so the transmitter is not left keyed when
     // the program ends.
     void Release();
+    // Closes the open serial port (its lines drop with it).
+    void CloseSerial();
     // The open serial port's device; empty while none is open.
     QString OpenSerialDevice() const;
 

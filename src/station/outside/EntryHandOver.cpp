@@ -1,5 +1,7 @@
 #include "station/outside/EntryHandOver.h"
 
+#include "core/AdifItems.h"
+
 #include <QRegularExpression>
 
 EntryHandOver::EntryHandOver(OutsideEntry& entry, QString& currentModeText)
@@ -45,6 +47,16 @@ bool EntryHandOver::LogContact(const QHash<QString, QString>& fields) {
     values << QStringLiteral("SAVE=Y");
     entry_.AnalyseWith(call, values);
     return true;
+}
+
+QHash<QString, QString> EntryHandOver::AdifRecordFields(const QString& record) {
+    QHash<QString, QString> fields;
+    for (const QString& line : ParseAdifRecord(record)) {
+        const qsizetype equals = line.indexOf(QLatin1Char('='));
+        if (equals > 0)
+            fields.insert(line.left(equals).toUpper(), line.mid(equals + 1));
+    }
+    return fields;
 }
 
 QString EntryHandOver::ReportValue(const QString& word) {

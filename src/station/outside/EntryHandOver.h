@@ -28,6 +28,9 @@ public:
     // handed over and saved at the analysis's end. False without a log or a call.
     bool LogContact(const QHash<QString, QString>& fields);
 
+    // An ADIF record's fields by upper-case name.
+    static QHash<QString, QString> AdifRecordFields(const QString& record);
+
     // The report of a WSJT word: "-15" of "R-15", "05" of "R+05", "" for no report.
     static QString ReportValue(const QString& word);
     // "+05", "-15", "05" (never a word holding "73").

@@ -1,23 +1,16 @@
 #include "station/outside/WsjtxUdpLink.h"
 
-#include "core/AdifItems.h"
-#include "core/CallsignRules.h"
+#include "station/outside/WsjtFileRules.h"
 
 #include <QNetworkDatagram>
 
 namespace {
-
-constexpr int KeptKeys = 100;
 
 using Field = OutsideEntry::Field;
 
 QString ReportOrRaw(const QString& text) {
     const QString value = EntryHandOver::ReportValue(text.trimmed());
     return value.isEmpty() ? text.trimmed() : value;
-}
-
-QString ContactKey(const QString& call, const QString& date, const QString& hhmm) {
-    return call.trimmed().toUpper() + QLatin1Char('|') + date + QLatin1Char('|') + hhmm.left(4);
 }
 
 } // namespace
@@ -70,19 +63,15 @@ void WsjtxUdpLink::Handle(const WsjtxMessage& message) {
         if (message.TxFrequency > 0)
             fields.insert(QStringLiteral("FREQ"), QString::number(double(message.TxFrequency) / 1e6, 'f', 6));
         const QDateTime on = message.TimeOn.isValid() ? message.TimeOn : message.TimeOff;
-        OnLogged(fields, ContactKey(message.DxCall, on.toString(QStringLiteral("yyyyMMdd")),
-                                    on.toString(QStringLiteral("HHmm"))));
+        OnLogged(fields, LoggedContactKeys::Key(message.DxCall, on.toString(QStringLiteral("yyyyMMdd")),
+                                                on.toString(QStringLiteral("HHmm"))));
         break;
     }
     case WsjtxMessage::Type::LoggedAdif: {
-        QHash<QString, QString> fields;
-        for (const QString& line : ParseAdifRecord(message.Adif)) {
-            const qsizetype equals = line.indexOf(QLatin1Char('='));
-            if (equals > 0)
-                fields.insert(line.left(equals).toUpper(), line.mid(equals + 1));
-        }
-        OnLogged(fields, ContactKey(fields.value(QStringLiteral("CALL")), fields.value(QStringLiteral("QSO_DATE")),
-                                    fields.value(QStringLiteral("TIME_ON"))));
+        const QHash<QString, QString> fields = EntryHandOver::AdifRecordFields(message.Adif);
+        OnLogged(fields, LoggedContactKeys::Key(fields.value(QStringLiteral("CALL")),
+                                                fields.value(QStringLiteral("QSO_DATE")),
+                                                fields.value(QStringLiteral("TIME_ON"))));
         break;
     }
     }
@@ -96,13 +85,12 @@ void WsjtxUdpLink::OnStatus(const WsjtxMessage& message) {
     handOver_.SwitchMode(message.Mode.trimmed().isEmpty() ? QStringLiteral("JT9") : message.Mode);
     if (dxCall_.isEmpty() || entry_.Text(Field::Calling) == dxCall_)
         return;
-    entry_.SetText(Field::Calling, dxCall_);
     pending_ = Pending{};
     pending_.Call = dxCall_;
     const QString sent = message.Report.trimmed().isEmpty() ? QStringLiteral("-10") : message.Report.trimmed();
     pending_.ReportSent = sent;
-    handOver_.Offer(Field::Reportrcvd, QStringLiteral("-10"));
-    handOver_.Offer(Field::Reportsent, sent);
+    // Through the analysis, which would put its own reports over them.
+    entry_.AnalyseWith(dxCall_, {QStringLiteral("RST_RCVD=-10"), QStringLiteral("RST_SENT=") + sent});
     if (!message.DxGrid.trimmed().isEmpty())
         pending_.Grid = message.DxGrid.trimmed();
 }
@@ -110,30 +98,20 @@ void WsjtxUdpLink::OnStatus(const WsjtxMessage& message) {
 void WsjtxUdpLink::OnDecode(const WsjtxMessage& message) {
     if (!entry_.LogOpen() || dxCall_.isEmpty())
         return;
-    const QStringList words = message.Message.simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    const QString w1 = words.value(0).toUpper();
-    const QString w2 = words.value(1).toUpper();
-    const QString w3 = words.value(2);
-    const bool fromDx = w2 == dxCall_ && IsValidCallsign(w2);
-    const bool toMe = w1 == myCall_ && IsValidCallsign(w1);
-    if (fromDx && toMe && (EntryHandOver::IsPlainReport(w3) || EntryHandOver::IsRReport(w3))) {
-        const QString report = EntryHandOver::ReportValue(w3);
-        handOver_.Offer(Field::Reportrcvd, report);
-        pending_.ReportReceived = report;
-        return;
-    }
-    if (fromDx && (toMe || w1 == QLatin1String("CQ")) && IsSquareLocator(w3)) {
+    const QStringList words = message.Message.simplified().toUpper().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    const WsjtHeard heard = WsjtxHeardFromDx(words, myCall_, dxCall_);
+    if (heard.What == WsjtHeard::Kind::Report) {
+        handOver_.Offer(Field::Reportrcvd, heard.Value);
+        pending_.ReportReceived = heard.Value;
+    } else if (heard.What == WsjtHeard::Kind::Grid) {
         if (entry_.Text(Field::mGrid).trimmed().isEmpty())
-            entry_.SetText(Field::mGrid, w3.toUpper());
-        pending_.Grid = w3.toUpper();
+            entry_.SetText(Field::mGrid, heard.Value);
+        pending_.Grid = heard.Value;
     }
 }
 
-void WsjtxUdpLink::OnLogged(QHash<QString, QString> fields, const QString& key) {
-    const QString call = fields.value(QStringLiteral("CALL")).trimmed().toUpper();
-    if (call.isEmpty() || savedKeys_.contains(key) || !entry_.LogOpen())
-        return;
-    const bool ours = call == pending_.Call;
+void WsjtxUdpLink::CompleteFromExchange(QHash<QString, QString>& fields, const Pending& pending) {
+    const bool ours = fields.value(QStringLiteral("CALL")).trimmed().toUpper() == pending.Call;
     const auto completed = [&](const char* name, const QString& earlier, bool report) {
         const QString given = fields.value(QString::fromLatin1(name)).trimmed();
         QString value = report ? ReportOrRaw(given) : given;
@@ -141,13 +119,18 @@ void WsjtxUdpLink::OnLogged(QHash<QString, QString> fields, const QString& key) 
             value = earlier;
         fields.insert(QString::fromLatin1(name), value);
     };
-    completed("GRIDSQUARE", pending_.Grid, false);
-    completed("RST_RCVD", pending_.ReportReceived, true);
-    completed("RST_SENT", pending_.ReportSent, true);
+    completed("GRIDSQUARE", pending.Grid, false);
+    completed("RST_RCVD", pending.ReportReceived, true);
+    completed("RST_SENT", pending.ReportSent, true);
+}
+
+void WsjtxUdpLink::OnLogged(QHash<QString, QString> fields, const QString& key) {
+    const QString call = fields.value(QStringLiteral("CALL")).trimmed().toUpper();
+    if (call.isEmpty() || saved_.Contains(key) || !entry_.LogOpen())
+        return;
+    CompleteFromExchange(fields, pending_);
     if (!handOver_.LogContact(fields))
         return;
-    savedKeys_ << key;
-    if (savedKeys_.size() > KeptKeys)
-        savedKeys_.removeFirst();
+    saved_.Add(key);
     pending_ = Pending{};
 }

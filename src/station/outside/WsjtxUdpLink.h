@@ -1,6 +1,7 @@
 #pragma once
 
 #include "station/outside/EntryHandOver.h"
+#include "station/outside/LoggedContactKeys.h"
 #include "station/outside/WsjtxMessage.h"
 
 #include <QHostAddress>
@@ -35,6 +36,11 @@ public:
         QString ReportSent = QStringLiteral("-10");
     };
     const Pending& Exchange() const { return pending_; }
+    // A logged contact's locator and reports, reduced to their report values;
+    // what it lacks is taken from the exchange when the contact is its call's.
+    static void CompleteFromExchange(QHash<QString, QString>& fields, const Pending& pending);
+    // The contacts saved, so the second datagram of one contact saves nothing.
+    LoggedContactKeys& SavedContacts() { return saved_; }
 
 signals:
     void Problem(const QString& text);
@@ -53,6 +59,5 @@ private:
     QString myCall_;
     QString dxCall_;
     Pending pending_;
-    // The contacts saved, so the second datagram of one contact saves nothing.
-    QStringList savedKeys_;
+    LoggedContactKeys saved_;
 };

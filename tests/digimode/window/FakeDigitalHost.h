@@ -1,7 +1,9 @@
 #pragma once
 
+#include "ScriptedDialogs.h"
 #include "data/settings/TIni.h"
 #include "digimode/window/DigitalWindowHost.h"
+#include "digimode/window/SpeechEngine.h"
 #include "widgets/FormStorage.h"
 
 #include <QStringList>
@@ -26,6 +28,13 @@ public:
     int rigMode = 0;
     bool digInYaesu = false;
     QList<int> tunedTo;
+    SpeechEngine speech{SpeechEngine::Output::Synthesis};
+    QList<int> recorderMessages;
+    QList<int> icomPowers;
+    int lptOff = 0;
+    QString time = QStringLiteral("12:34:56");
+    ScriptedDialogs dialogs;
+    QStringList lastQsos;
     int opened = 0;
     int closed = 0;
 
@@ -46,6 +55,13 @@ public:
     int RigMode() const override { return rigMode; }
     bool DigModeInYaesu() const override { return digInYaesu; }
     void SetRigFrequency(int hz) override { tunedTo << hz; }
+    void SetIcomPower(int power) override { icomPowers << power; }
+    void LptPttOff() override { ++lptOff; }
+    QString MainTimeText() const override { return time; }
+    QStringList LastQsoLines() const override { return lastQsos; }
+    void AudioRecorderMessage(int wParam) override { recorderMessages << wParam; }
+    SpeechEngine& Speech() override { return speech; }
+    OperatorDialogs* Dialogs() override { return &dialogs; }
     void WindowOpened() override { ++opened; }
     void WindowClosed() override { ++closed; }
 };

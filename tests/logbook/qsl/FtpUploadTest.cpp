@@ -1,6 +1,7 @@
 #include "logbook/qsl/TfmUploadFileToFtp.h"
 
 #include "FileBytes.h"
+#include "LocalFtpServer.h"
 #include "ScriptedDialogs.h"
 #include "data/settings/SecretStore.h"
 #include "logbook/qsl/FtpUploadClient.h"
@@ -11,7 +12,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
-#include <QProcess>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTcpServer>
@@ -20,56 +20,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-// Debian's pyftpdlib on 127.0.0.1 at a free port, serving a temporary folder
-// to the user "op" with the password "secret"; `bytesPerSecond` throttles
-// what it receives.
-class LocalFtpServer {
-public:
-    explicit LocalFtpServer(int bytesPerSecond = 0) {
-        static const char* const script = R"(
-import logging, sys
-logging.basicConfig(level=logging.WARNING)
-from pyftpdlib.authorizers import DummyAuthorizer
-from pyftpdlib.handlers import FTPHandler, ThrottledDTPHandler
-from pyftpdlib.servers import FTPServer
-authorizer = DummyAuthorizer()
-authorizer.add_user("op", "secret", sys.argv[1], perm="elradfmwMT")
-FTPHandler.authorizer = authorizer
-if int(sys.argv[2]):
-    ThrottledDTPHandler.read_limit = int(sys.argv[2])
-    FTPHandler.dtp_handler = ThrottledDTPHandler
-server = FTPServer(("127.0.0.1", 0), FTPHandler)
-print(server.address[1], flush=True)
-server.serve_forever()
-)";
-        process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        // Debian's interpreter, whose packages hold pyftpdlib.
-        process_.start(QStringLiteral("/usr/bin/python3"),
-                       {QStringLiteral("-c"), QString::fromLatin1(script), root_.path(),
-                        QString::number(bytesPerSecond)});
-        if (!process_.waitForStarted(30000))
-            return;
-        while (!process_.canReadLine() && process_.waitForReadyRead(30000)) {
-        }
-        port_ = process_.readLine().trimmed().toInt();
-    }
-    ~LocalFtpServer() { Stop(); }
-
-    int Port() const { return port_; }
-    QString Path(const QString& name) const { return root_.filePath(name); }
-    void Stop() {
-        if (process_.state() == QProcess::NotRunning)
-            return;
-        process_.kill();
-        process_.waitForFinished(30000);
-    }
-
-private:
-    QTemporaryDir root_;
-    QProcess process_;
-    int port_ = 0;
-};
 
 class FtpUploadTest : public ::testing::Test {
 protected:

@@ -1,3 +1,4 @@
+#include "RecordingEntry.h"
 #include "WsjtxDatagrams.h"
 #include "station/outside/EntryHandOver.h"
 #include "station/outside/FldigiLogServer.h"
@@ -11,28 +12,6 @@
 #include <QTest>
 #include <QtEndian>
 #include <gtest/gtest.h>
-
-namespace {
-
-// The entry as a bridge leaves it, and what it asked the analysis to do.
-class RecordingEntry : public OutsideEntry {
-public:
-    bool LogOpen() const override { return true; }
-    QString Text(Field field) const override { return fields.value(int(field)); }
-    void SetText(Field field, const QString& text) override { fields[int(field)] = text; }
-    void SetMode(const QString& mode) override { fields[int(Field::Mode)] = mode; }
-    void AnalyseWith(const QString& call, const QStringList& values) override {
-        fields[int(Field::Calling)] = call;
-        analysed << QStringList{call} + values;
-    }
-    void SaveQso() override { ++saves; }
-
-    QHash<int, QString> fields;
-    QList<QStringList> analysed;
-    int saves = 0;
-};
-
-} // namespace
 
 TEST(WsjtxMessage, ReadsTheFourKindsAsTheProtocolLaysThemOut) {
     const auto status = WsjtxMessage::Parse(WsjtxDatagram::Status("DL1ABC", "FT8", "-12", "UA3AAA", "JO62"));
@@ -114,8 +93,12 @@ TEST(WsjtxUdpLink, AContactFollowsStatusAndDecodesAndIsLoggedOnce) {
     feed(WsjtxDatagram::LoggedAdif(
         "<call:6>DL1ABC <qso_date:8>20240504 <time_on:6>183015 <mode:3>FT8 <eor>"));
     feed(WsjtxDatagram::QsoLogged("DL1ABC", "", "-12", "", on));
-    ASSERT_EQ(entry.analysed.size(), 1);
-    const QStringList& asked = entry.analysed.first();
+    QList<QStringList> saveRequests;
+    for (const QStringList& analysis : entry.analysed)
+        if (analysis.contains("SAVE=Y"))
+            saveRequests << analysis;
+    ASSERT_EQ(saveRequests.size(), 1);
+    const QStringList& asked = saveRequests.first();
     EXPECT_EQ(asked.value(0), "DL1ABC");
     EXPECT_TRUE(asked.contains("GRIDSQUARE=JO62"));
     EXPECT_TRUE(asked.contains("RST_RCVD=-07"));

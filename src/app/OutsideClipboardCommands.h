@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QObject>
+
+class OutsideEntry;
+class QAction;
+class TAdm;
+class TfmEditNewQso;
+
+// The clipboard as a link to outside programs (TfmEditNewQso.WMDrawClipboard):
+// each change of the clipboard's text is looked at once. ROS, which runs
+// under Wine and shares the X clipboard, copies its contacts as "ROS:" and
+// ADIF items; while ROS is the chosen program and linked, such a record fills
+// the entry and, with SAVE=Y, saves it. The developer mode traces every
+// copied text in the talk page of the cluster panel.
+//
+// The change signal comes from the X11 clipboard for every program of the
+// desktop. Under Wayland the compositor tells only the focused window, so
+// there a text copied in another program is seen when the log gets the focus.
+class OutsideClipboardCommands : public QObject {
+    Q_OBJECT
+public:
+    // The entry and the two items belong to parent and live as long as it.
+    OutsideClipboardCommands(TAdm& adm, TfmEditNewQso& window, OutsideEntry& entry, QAction& rosChosen,
+                             QAction& connected, QObject* parent);
+
+    void WMDrawClipboard();
+
+private:
+    TAdm& adm_;
+    TfmEditNewQso& window_;
+    OutsideEntry& entry_;
+    QAction& rosChosen_;
+    QAction& connected_;
+};

@@ -1,0 +1,118 @@
+// The digital-mode window in the running program: opened from "Digital modes"
+// of the Modules menu (one window however often the item is chosen), over the
+// scripted engine, following a rigctld rig and retuning it with "Shift RX freq. here".
+#include "ProgramFixture.h"
+#include "RigctldServer.h"
+#include "app/DigitalModeCommands.h"
+#include "app/LayoutMenuItems.h"
+#include "app/MainWindowArranger.h"
+#include "app/NewQsoPanel.h"
+#include "data/TAdm.h"
+#include "digimode/ScriptedEngine.h"
+#include "digimode/window/TfmMMvari.h"
+#include "station/StationModule.h"
+#include "station/rig/OmniRigParams.h"
+
+#include <QTest>
+
+namespace {
+
+class DigitalModesProgramTest : public ProgramFixture {
+protected:
+    DigitalModeCommands& Commands() { return *window_->findChild<DigitalModeCommands*>(); }
+    // The next window works over a scripted engine; its pointer lands in engine.
+    void UseScriptedEngine(ScriptedEngine*& engine) {
+        Commands().CreateEngine = [&engine] {
+            auto scripted = std::make_unique<ScriptedEngine>();
+            engine = scripted.get();
+            return scripted;
+        };
+    }
+};
+
+TEST_F(DigitalModesProgramTest, TheMenuItemOpensOneWindowAndItsCloseGivesTheEntryItsModeBack) {
+    StartProgram();
+    ScriptedEngine* engine = nullptr;
+    UseScriptedEngine(engine);
+    QAction* item = MenuItem("MMVari1");
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->text(), "Digital modes");
+    window_->NewQSOPanel->SetMode(QStringLiteral("CW"));
+    // The many-windows interface gives way to the standard one while the window is open.
+    QAction& standard = window_->Standartscreensize;
+    QAction& many = window_->Arranger().Items().Action(PanelPlacement::ManyWindows);
+    ASSERT_TRUE(window_->Arranger().Items().UseStandartinterfaceinDigimode1.isChecked());
+    if (standard.isChecked())
+        standard.trigger();
+    if (!many.isChecked())
+        many.trigger();
+    ASSERT_TRUE(many.isChecked());
+    ASSERT_FALSE(standard.isChecked());
+    item->trigger();
+    TfmMMvari* digital = Commands().Window();
+    ASSERT_NE(digital, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(digital));
+    QTRY_COMPARE(window_->NewQSOPanel->Mode.currentText(), QStringLiteral("BPSK31"));
+    EXPECT_TRUE(standard.isChecked());
+    EXPECT_FALSE(many.isChecked());
+    item->trigger();
+    EXPECT_EQ(Commands().Window(), digital);
+    EXPECT_EQ(window_->findChildren<TfmMMvari*>().size(), 1);
+
+    digital->close();
+    EXPECT_EQ(window_->NewQSOPanel->Mode.currentText(), "CW");
+    EXPECT_TRUE(many.isChecked());
+    EXPECT_FALSE(standard.isChecked());
+    QTRY_VERIFY(Commands().Window() == nullptr);
+    EXPECT_EQ(FormStorage().ReadValue(QStringLiteral("MMvari1"), QStringLiteral("RxCarrier"), 0).toInt(), 1750);
+}
+
+// On upper side band the rig goes down by the shift, on lower side band up;
+// the signal keeps its radio frequency, which the entry and the log take.
+TEST_F(DigitalModesProgramTest, ShiftRxRetunesTheRigOnUpperAndLowerSideBand) {
+    RigctldServer server;
+    ASSERT_TRUE(server.Start());
+    StoreRigctldAsRig1(server.Address());
+    StartProgram();
+    RigX& rig = program_->Station()->OmniRig().Rig1;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rig.Status() == int(RigStatus::Online); }, 10000));
+    TfmOmniRig& rigPanel = program_->Station()->Panel();
+    ScriptedEngine* engine = nullptr;
+    UseScriptedEngine(engine);
+
+    struct Case {
+        const char* mode;
+        int modeBit;
+        int dial;
+        int retuned;
+        int signal;
+    };
+    const Case cases[] = {{"USB", OmniRigParam::USB, 14070000, 14069500, 14071000},
+                          {"LSB", OmniRigParam::LSB, 7070000, 7070500, 7069000}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        rigPanel.SetRigMode(QString::fromLatin1(c.mode));
+        rigPanel.SetRigFrequency(OmniRigParam::FREQ, c.dial);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return adm_->RigFrequency == c.dial && adm_->RigMode == c.modeBit; }, 10000));
+        MenuItem("MMVari1")->trigger();
+        TfmMMvari* digital = Commands().Window();
+        ASSERT_NE(digital, nullptr);
+        ASSERT_NE(engine, nullptr);
+        const ViewPicture& waterfall = digital->XMMVView0.Picture();
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return waterfall.dwFreqHz == c.dial && waterfall.bLSB == (c.modeBit == OmniRigParam::LSB); },
+            10000));
+        engine->SetChannelRxCarrier(0, 1000);
+        emit digital->XMMVView0.OnRMouseDown(1500);
+        digital->ShiftRxHere1.trigger();
+        digital->XMMVView0PopupMenu.hide();
+        EXPECT_EQ(engine->ChannelRxCarrier(0), 1500);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return adm_->RigFrequency == c.retuned; }, 10000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return waterfall.dwFreqHz == c.retuned; }, 10000));
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return adm_->LastRigFrequency == c.signal && adm_->LogFrequency == c.signal / 100; }, 10000));
+    }
+}
+
+} // namespace
