@@ -6,6 +6,7 @@
 #include "digimode/ScriptedEngine.h"
 #include "digimode/macros/DigitalMacros.h"
 #include "digimode/macros/MacroFile.h"
+#include "digimode/transmit/DigitalTransmitter.h"
 #include "station/StationModule.h"
 #include "station/rig/RigX.h"
 #include "station/rig/TOmniRigX.h"
@@ -52,6 +53,12 @@ TEST_F(DigitalMacrosProgramTest, ShippedButtonsAndNoRigCommandFromTheName) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return refused.count() + replied.count() > 0; }, 10000));
     EXPECT_EQ(refused.count() + replied.count(), 1);
     QTRY_VERIFY(!macros->Runner().Busy());
+
+    // The shipped "CQ" puts its text into the TX window and transmits.
+    ASSERT_NE(commands->Transmitter(), nullptr);
+    macros->Buttons().Buttons[0]->click();
+    QTRY_VERIFY(commands->Transmitter()->TxWindow->toPlainText().contains(QStringLiteral("CQ CQ CQ de UA3AAA UA3AAA")));
+    QTRY_VERIFY(commands->Window()->Engine().bTX());
     commands->Window()->close();
     EXPECT_EQ(commands->Macros(), nullptr);
 }
