@@ -13,7 +13,9 @@
 #include "digimode/window/FrequencyController.h"
 #include "platform/OutsideMessageServer.h"
 #include "digimode/cw/DigitalCw.h"
+#include "digimode/cw/DocumentCwTxText.h"
 #include "digimode/macros/DigitalMacros.h"
+#include "digimode/macros/TransmitterMacros.h"
 #include "digimode/transmit/DigitalTransmitter.h"
 #include "digimode/window/TfmMMvari.h"
 #include "logbook/grid/LogGridView.h"
@@ -85,10 +87,13 @@ void DigitalModeCommands::MMVari1Click() {
     AttachTransmitter();
     macros_ = std::make_unique<DigitalMacros>(*window_);
     cw_ = std::make_unique<DigitalCw>(*window_);
+    ConnectTransmitSide();
     // Their buttons sit in the window's panels: they go before the window does.
     connect(window_, &TfmMMvari::Closed, this, [this] {
         cw_.reset();
         macros_.reset();
+        cwText_.reset();
+        macroTransmit_.reset();
     });
     emit WindowOpening(*window_);
     window_->StartEngine();
@@ -332,4 +337,33 @@ void DigitalModeCommands::SetKeyLine(bool down) {
 void DigitalModeCommands::SendOutsideMessage(const QByteArray& line) {
     if (messages_)
         messages_->Broadcast(line);
+}
+
+void DigitalModeCommands::ConnectTransmitSide() {
+    if (!transmitter_ || !transmitter_->TxWindow)
+        return;
+    DigitalTransmitter& transmitter = *transmitter_;
+    macroTransmit_ = std::make_unique<TransmitterMacros>(transmitter);
+    macros_->SetTransmit(macroTransmit_.get());
+    macros_->RigModeText = [&transmitter] { return transmitter.RigModeText(); };
+    transmitter.MacroRunner = [this](const QString& text) {
+        if (macros_)
+            macros_->RunMacro(text);
+    };
+    QPlainTextEdit* tx = transmitter.TxWindow;
+    cwText_ = std::make_unique<DocumentCwTxText>(*tx->document(), [tx] { return tx->textCursor().position(); });
+    cw_->SetTxText(*cwText_);
+    if (DigitalCwKeying* keying = cw_->Keying()) {
+        transmitter.CwReady = [this] { return cw_ && cw_->CwKeyerReady(); };
+        transmitter.CwStart = [this] {
+            if (cw_)
+                cw_->StartCwSending();
+        };
+        transmitter.CwBusy = [this] { return cw_ && cw_->IsTransmitting(); };
+        connect(keying, &DigitalCwKeying::TxState, &transmitter.Flow(), &TransmitFlow::MMVARITxState);
+        connect(keying, &DigitalCwKeying::Ended, &transmitter.Flow(), [&transmitter] {
+            if (transmitter.Flow().FAutoCQ())
+                transmitter.Flow().StartAutoCQCountdown();
+        });
+    }
 }

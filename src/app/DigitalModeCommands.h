@@ -13,7 +13,9 @@
 #include <memory>
 
 class DigitalTransmitter;
+class CwTxText;
 class DigitalMacros;
+class MacroTransmit;
 class DigitalCw;
 class MmvariEngine;
 class OutsideMessageServer;
@@ -40,6 +42,9 @@ public:
     // The open window, null while closed.
     TfmMMvari* Window() const { return window_; }
     DigitalTransmitter* Transmitter() const { return transmitter_.get(); }
+    // The open window's macro buttons and CW keying, null while closed.
+    DigitalMacros* Macros() const { return macros_.get(); }
+    DigitalCw* Cw() const { return cw_.get(); }
     // The engine a new window works over; the modem unless a test plugs in its own.
     std::function<std::unique_ptr<MmvariEngine>()> CreateEngine;
 
@@ -92,6 +97,8 @@ private:
     // The rig panel read the rig: the waterfall follows its dial and side band.
     void RigRefreshed();
     void AttachTransmitter();
+    // The macros and the CW keying take the transmit side's TX window.
+    void ConnectTransmitSide();
     // The contest window and the CwType bar close; the interface items are kept and, when
     // "Use Standard interface in Digi mode" says so, the standard interface is chosen.
     void PrepareMainWindow();
@@ -108,6 +115,8 @@ private:
     // The macro buttons with their interpreter, and CW keying in the rig mode CW.
     std::unique_ptr<DigitalMacros> macros_;
     std::unique_ptr<DigitalCw> cw_;
+    std::unique_ptr<MacroTransmit> macroTransmit_;
+    std::unique_ptr<CwTxText> cwText_;
     // The entry's mode and the interface items when the window opened; they come back at close.
     QString modeAtOpening_;
     bool standardAtOpening_ = false;

@@ -3,6 +3,7 @@
 #include "app/NewQsoPanel.h"
 #include "core/CommaText.h"
 #include "data/log/LanMessages.h"
+#include "data/sql/SqlExecutor.h"
 #include "data/settings/SecretStore.h"
 #include "logbook/lan/LanClient.h"
 #include "logbook/lan/LanGroupSecret.h"

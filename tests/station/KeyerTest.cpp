@@ -134,6 +134,21 @@ TEST(Keyer, SendsOnTheScheduleOfTheClock) {
     EXPECT_EQ(f.keyer->GetSentText(), QString(" E"));
 }
 
+// Text handed on one character at a time, as the windows key a TX text:
+// the transmitter's 50 ms come once, after a stop again.
+TEST(Keyer, CharacterAtATimeKeepsTheLetterSpacing) {
+    KeyerFixture f;
+    f.keyer->SendText("e");
+    ASSERT_TRUE(f.WaitIdle());
+    f.keyer->SendText("t");
+    ASSERT_TRUE(f.WaitIdle());
+    EXPECT_EQ(f.record.Take(), (QStringList{"down@50", "up@150", "down@550", "up@850"}));
+    f.keyer->StopSending();
+    f.keyer->SendText("e");
+    ASSERT_TRUE(f.WaitIdle());
+    EXPECT_EQ(f.record.Take().mid(4), (QStringList{"down@1300", "up@1400"}));
+}
+
 // Lower case is sent as capitals and Cyrillic as its own letters, all on one
 // schedule of absolute times.
 TEST(Keyer, CqAndCyrillicOnOneSchedule) {

@@ -9,13 +9,13 @@
 DigitalCw::DigitalCw(TfmMMvari& window) : window_(window), keyer_(window.Host().Keyer()) {
     if (!keyer_)
         return;
-    controls_ = std::make_unique<CwSpeedControls>(window.Host().Storage(), *keyer_);
+    controls_ = new CwSpeedControls(window.Host().Storage(), *keyer_, &window.ToolBar1);
     controls_->LoadStoredValues();
-    window.ToolBar1.addWidget(controls_.get());
+    window.ToolBar1.addWidget(controls_);
     window.Configure1.addAction(&controls_->IfCwType1);
     window.addAction(&controls_->SpeedUP);
     window.addAction(&controls_->SpeedDown);
-    connect(controls_.get(), &CwSpeedControls::SpeedShown, this,
+    connect(controls_, &CwSpeedControls::SpeedShown, this,
             [this](const QString& text) { window_.StatusBar.SetText(8, text); });
 }
 

@@ -4,6 +4,7 @@
 #include "digimode/cw/DigitalCwKeying.h"
 
 #include <QObject>
+#include <QPointer>
 
 #include <memory>
 
@@ -12,7 +13,8 @@ class TfmMMvari;
 
 // CW from the digital window in the rig mode CW: the speed group in the tool
 // bar, and the keying of the TX window through the program's keyer once the
-// transmit side hands its text over. The window owns it after its panels.
+// transmit side hands its text over. Its owner ends it when the window
+// closes; the controls stay with the window.
 class DigitalCw : public QObject {
     Q_OBJECT
 public:
@@ -20,7 +22,7 @@ public:
     ~DigitalCw() override;
 
     // Null without a keyer (the station module is absent).
-    CwSpeedControls* Controls() { return controls_.get(); }
+    CwSpeedControls* Controls() { return controls_; }
     DigitalCwKeying* Keying() { return keying_.get(); }
     void SetTxText(CwTxText& tx);
 
@@ -35,6 +37,7 @@ private:
 
     TfmMMvari& window_;
     TCWtype* keyer_ = nullptr;
-    std::unique_ptr<CwSpeedControls> controls_;
+    // Owned by the window's tool bar; it outlives this object.
+    QPointer<CwSpeedControls> controls_;
     std::unique_ptr<DigitalCwKeying> keying_;
 };

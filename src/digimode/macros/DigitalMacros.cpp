@@ -15,12 +15,24 @@ const QString kDigitalSection = QStringLiteral("MMvari1");
 } // namespace
 
 DigitalMacros::DigitalMacros(TfmMMvari& window)
-    : window_(window), runner_(*this, *this) {
-    window.MacroPlace().addWidget(&bar_);
-    bar_.LoadMacroButtons(false);
-    connect(&bar_, &MacroButtonBar::MacroClicked, this, [this](const QString& text) {
-        StopAutoCq();
+    : window_(window), bar_(new MacroButtonBar(&window.MacroPanel)), runner_(*this, *this) {
+    window.MacroPlace().addWidget(bar_);
+    bar_->LoadMacroButtons(false);
+    connect(bar_, &MacroButtonBar::MacroClicked, this, [this](const QString& text) {
+        window_.Transmit().StopAutoCQ();
         RunMacro(text);
+    });
+    FormStorage& storage = window.Host().Storage();
+    const QString windowKey = FormStorage::WindowName(window);
+    showDopMacrosPanel1.setObjectName(QStringLiteral("showDopMacrosPanel1"));
+    showDopMacrosPanel1.setText(QStringLiteral("Show the panel of additional macros"));
+    showDopMacrosPanel1.setCheckable(true);
+    showDopMacrosPanel1.setChecked(storage.ReadValue(windowKey, QStringLiteral("showDopMacrosPanel1.Checked"), false).toBool());
+    bar_->SetAdditionalRowsVisible(showDopMacrosPanel1.isChecked());
+    window.View1.addAction(&showDopMacrosPanel1);
+    connect(&showDopMacrosPanel1, &QAction::toggled, this, [this, &storage, windowKey](bool on) {
+        bar_->SetAdditionalRowsVisible(on);
+        storage.SaveValue(windowKey, QStringLiteral("showDopMacrosPanel1.Checked"), on);
     });
     AskSplitText = [this](const QString& defaultText) {
         bool ok = false;
@@ -42,8 +54,8 @@ void DigitalMacros::ModeApplied(const QString& rigModeText) {
         return;
     const bool cw = rigModeText == QLatin1String("CW");
     const QString wanted = cw ? MacroFile::MorseFile() : MacroFile::EngineFile();
-    if (bar_.Macros().FileName() != wanted)
-        bar_.LoadMacroButtons(cw);
+    if (bar_->Macros().FileName() != wanted)
+        bar_->LoadMacroButtons(cw);
 }
 
 bool DigitalMacros::RigModeCw() const {
@@ -97,7 +109,6 @@ bool DigitalMacros::UseRst() const {
 // --- Actions -----------------------------------------------------------------------------
 
 void DigitalMacros::StopAutoCq() {
-    window_.Transmit().StopAutoCQ();
     if (transmit_)
         transmit_->StopAutoCq();
 }

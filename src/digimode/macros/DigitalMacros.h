@@ -5,7 +5,9 @@
 #include "digimode/macros/MacroRunner.h"
 #include "digimode/macros/MacroTarget.h"
 
+#include <QAction>
 #include <QObject>
+#include <QPointer>
 
 #include <functional>
 
@@ -15,14 +17,17 @@ class TfmMMvari;
 // The digital window's macros: the button bar under the window's panels, the
 // editor behind a right click and the interpreter behind a click. Entry and
 // station values come from the window's host; the window adds its own mode,
-// transmit prefix and contest values. The window owns it after its panels.
+// transmit prefix and contest values. Its owner ends it when the window
+// closes; the buttons stay with the window.
 class DigitalMacros : public QObject, public MacroTarget, public MacroFieldProvider {
     Q_OBJECT
 public:
     explicit DigitalMacros(TfmMMvari& window);
     ~DigitalMacros() override;
 
-    MacroButtonBar& Buttons() { return bar_; }
+    MacroButtonBar& Buttons() { return *bar_; }
+    // "Show the panel of additional macros", kept with the window.
+    QAction showDopMacrosPanel1;
     MacroRunner& Runner() { return runner_; }
     // Null leaves macros without a transmit side: their text goes nowhere.
     void SetTransmit(MacroTransmit* transmit) { transmit_ = transmit; }
@@ -72,7 +77,8 @@ private:
     QString ModeFamily() const;
 
     TfmMMvari& window_;
-    MacroButtonBar bar_;
+    // Owned by the window's macro panel; it outlives this object.
+    QPointer<MacroButtonBar> bar_;
     MacroRunner runner_;
     MacroTransmit* transmit_ = nullptr;
 };

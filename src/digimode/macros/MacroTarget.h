@@ -8,7 +8,7 @@
 class MacroTarget {
 public:
     virtual ~MacroTarget() = default;
-    // A new macro run disarms AutoCQ and forgets the CQ call.
+    // Every macro run starts without AutoCQ; its own token arms it again.
     virtual void StopAutoCq() = 0;
     virtual void SplitOff() = 0;
     // Asks for the split offset and sets it.

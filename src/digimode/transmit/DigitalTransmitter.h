@@ -98,9 +98,16 @@ public:
     void SaveQso() override;
     void ClearRxWindow() override;
     void RunMacro(const QString& text) override;
-    bool CwKeyerReady() override { return false; }
-    void StartCwSending() override {}
-    bool CwSending() const override { return false; }
+    bool CwKeyerReady() override { return CwReady && CwReady(); }
+    void StartCwSending() override {
+        if (CwStart)
+            CwStart();
+    }
+    bool CwSending() const override { return CwBusy && CwBusy(); }
+    // The CW keying of the rig mode CW; the window's commands plug it in.
+    std::function<bool()> CwReady;
+    std::function<void()> CwStart;
+    std::function<bool()> CwBusy;
     void TxStateChanged(int state) override;
 
     // PttSetupHost

@@ -63,6 +63,7 @@ void TCWtype::StopSending() {
         buffer_.clear();
         sending_ = false;
         announcing_ = false;
+        txKeyed_ = false;
         ++generation_;
     }
     wake_.notify_all();
@@ -161,9 +162,12 @@ void TCWtype::Run() {
         // A stop ends this run; text sent after it starts a run of its own.
         const quint64 run = generation_;
         auto deadline = clock_->Now();
-        if (keyed) {
+        // The lead only when the transmitter was not already keyed: text
+        // handed on a character at a time keeps its letter spacing.
+        if (keyed && !txKeyed_) {
             deadline += kTxLead;
             clock_->WaitUntil(lock, wake_, deadline, [&] { return Stopped(keyed, run); });
+            txKeyed_ = generation_ == run;
         }
         while (!buffer_.isEmpty() && !Stopped(keyed, run)) {
             if (!SendFront(lock, deadline, keyed, run))

@@ -82,6 +82,7 @@ private:
     bool sound_ = true;
     bool quit_ = false;
     bool keying_ = false;
+    bool txKeyed_ = false; // the transmitter is on since the last stop
     quint64 generation_ = 0; // counts the stops
     std::thread thread_;
     VoiceAnnouncer voice_;
