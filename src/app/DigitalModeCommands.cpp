@@ -88,6 +88,11 @@ void DigitalModeCommands::MMVari1Click() {
     macros_ = std::make_unique<DigitalMacros>(*window_);
     cw_ = std::make_unique<DigitalCw>(*window_);
     ConnectTransmitSide();
+    // In the rig mode CW the buttons hold the Morse macros; SSB and FM keep what is loaded.
+    connect(window_, &TfmMMvari::ModeApplied, macros_.get(), [this] {
+        if (transmitter_)
+            macros_->ModeApplied(transmitter_->RigModeText());
+    });
     // Their buttons sit in the window's panels: they go before the window does.
     connect(window_, &TfmMMvari::Closed, this, [this] {
         cw_.reset();

@@ -10,6 +10,9 @@
 #include "app/NewQsoPanel.h"
 #include "data/TAdm.h"
 #include "digimode/ScriptedEngine.h"
+#include "digimode/macros/DigitalMacros.h"
+#include "digimode/macros/MacroButtonBar.h"
+#include "digimode/macros/MacroFile.h"
 #include "digimode/window/TfmMMvari.h"
 #include "station/StationModule.h"
 #include "station/rig/OmniRigParams.h"
@@ -161,6 +164,29 @@ TEST_F(DigitalModesProgramTest, TheStartOpensTheWindowWhenChosen) {
     ASSERT_NE(digital, nullptr);
     EXPECT_TRUE(QTest::qWaitForWindowExposed(digital));
     EXPECT_EQ(window_->findChildren<TfmMMvari*>().size(), 1);
+}
+
+// The rig mode CW loads the Morse macros into the buttons; a digital mode brings the others back.
+TEST_F(DigitalModesProgramTest, TheMacroButtonsFollowTheRigModeCw) {
+    StartProgram();
+    ScriptedEngine* engine = nullptr;
+    UseScriptedEngine(engine);
+    MenuItem("MMVari1")->trigger();
+    TfmMMvari* digital = Commands().Window();
+    ASSERT_NE(digital, nullptr);
+    ASSERT_NE(Commands().Macros(), nullptr);
+    const auto buttonsFile = [this] { return Commands().Macros()->Buttons().Macros().FileName(); };
+    QTRY_COMPARE(buttonsFile(), MacroFile::EngineFile());
+    const auto choose = [digital](const QString& text) {
+        for (QAction* action : digital->Mode1.actions())
+            if (action->text() == text)
+                return action->trigger(), true;
+        return false;
+    };
+    ASSERT_TRUE(choose(QStringLiteral("CW")));
+    QTRY_COMPARE(buttonsFile(), MacroFile::MorseFile());
+    ASSERT_TRUE(choose(QStringLiteral("bpsk")));
+    QTRY_COMPARE(buttonsFile(), MacroFile::EngineFile());
 }
 
 } // namespace
