@@ -5,7 +5,7 @@
 // median and worst check when the cache does not know the call (half the
 // calls are in the log) and the check of a call the cache answers.
 #include "BenchMain.h"
-#include "GeneratedLogSet.h"
+#include "SampledCallLogSet.h"
 #include "data/sql/SqlExecutor.h"
 #include "digimode/recognition/AdmCallCheckSources.h"
 #include "digimode/recognition/CallCheck.h"
@@ -30,52 +30,11 @@
 
 namespace {
 
-const int kQsos = GeneratedLogSet::QsoCount();
-// The log set the cluster spot benchmark keeps: the same million contacts.
-const QString kRoot = QStringLiteral("/tmp/vornik_bench_cluster_spots_%1/").arg(kQsos);
 
-class BenchLogSet : public GeneratedLogSet {
-public:
-    BenchLogSet() : GeneratedLogSet(kRoot, kQsos) {
-        if (!ready)
-            return;
-        adm.CurrentLog = log;
-        index.Build(log);
-        benchmark::DoNotOptimize(index.Index().Size());
-        adm.WorkedStatus = &index;
-        QSqlQuery calls = adm.LogWorkQuery().Query(
-            QStringLiteral("SELECT CallSign FROM \"%1\" WHERE rowid % 211 = 0 LIMIT 1000").arg(log.LogFileName));
-        while (calls.next())
-            Calls << calls.value(0).toString().toUpper();
-        QRandomGenerator random(5);
-        const int logged = int(Calls.size());
-        for (int i = 0; i < logged; ++i)
-            Calls << QStringLiteral("%1%2%3")
-                         .arg(QChar('A' + random.bounded(26)))
-                         .arg(random.bounded(10))
-                         .arg(QString::number(random.bounded(17576), 36).toUpper());
-    }
-    ~BenchLogSet() { adm.WorkedStatus = nullptr; }
-
-    LogSetWorkedIndex index{adm, [] { return 0; }};
-    QStringList Calls;
-};
-
-std::unique_ptr<BenchLogSet>& Holder() {
-    static std::unique_ptr<BenchLogSet> set;
-    return set;
-}
+using BenchLogSet = SampledCallLogSet;
 
 BenchLogSet* LogSet(benchmark::State& state) {
-    std::unique_ptr<BenchLogSet>& set = Holder();
-    if (!set) {
-        set = std::make_unique<BenchLogSet>();
-        AtBenchmarksEnd([] { Holder().reset(); });
-    }
-    if (set->ready && !set->Calls.isEmpty())
-        return set.get();
-    state.SkipWithError("the generated logs could not be opened");
-    return nullptr;
+    return SampledCallLogSet::Kept(state, {211, 1000, 5});
 }
 
 CallCheckRequest Request(const QString& call, bool contest) {

@@ -8,7 +8,7 @@
 // worked answers kept for calls spotted before); 0: a busy evening where the
 // same stations are spotted again and again.
 #include "BenchMain.h"
-#include "GeneratedLogSet.h"
+#include "SampledCallLogSet.h"
 #include "cluster/spots/AdmSpotLookups.h"
 #include "cluster/spots/TelnetSpotGrid.h"
 #include "cluster/spots/TelnetSpotStore.h"
@@ -27,55 +27,13 @@
 
 namespace {
 
-const int kQsos = GeneratedLogSet::QsoCount();
-const QString kRoot = QStringLiteral("/tmp/vornik_bench_cluster_spots_%1/").arg(kQsos);
 constexpr int kLines = 10000;
 constexpr int kBatch = 20;
 
-class BenchLogSet : public GeneratedLogSet {
-public:
-    BenchLogSet() : GeneratedLogSet(kRoot, kQsos) {
-        if (!ready)
-            return;
-        adm.CurrentLog = log;
-        index.Build(log);
-        // The first question reads the log set; the spots come later.
-        benchmark::DoNotOptimize(index.Index().Size());
-        adm.WorkedStatus = &index;
-        // Half the spotted calls are in the log, half are not.
-        QSqlQuery calls = adm.LogWorkQuery().Query(
-            QStringLiteral("SELECT CallSign FROM \"%1\" WHERE rowid % 97 = 0 LIMIT 2000")
-                .arg(log.LogFileName));
-        while (calls.next())
-            Calls << calls.value(0).toString();
-        QRandomGenerator random(7);
-        for (int i = 0; i < 2000; ++i)
-            Calls << QStringLiteral("%1%2%3")
-                         .arg(QChar('A' + random.bounded(26)))
-                         .arg(random.bounded(10))
-                         .arg(QString::number(random.bounded(17576), 36).toUpper());
-    }
-    ~BenchLogSet() { adm.WorkedStatus = nullptr; }
-
-    LogSetWorkedIndex index{adm, [] { return 0; }};
-    QStringList Calls;
-};
-
-std::unique_ptr<BenchLogSet>& Holder() {
-    static std::unique_ptr<BenchLogSet> set;
-    return set;
-}
+using BenchLogSet = SampledCallLogSet;
 
 BenchLogSet* LogSet(benchmark::State& state) {
-    std::unique_ptr<BenchLogSet>& set = Holder();
-    if (!set) {
-        set = std::make_unique<BenchLogSet>();
-        AtBenchmarksEnd([] { Holder().reset(); });
-    }
-    if (set->ready && !set->Calls.isEmpty())
-        return set.get();
-    state.SkipWithError("the generated logs could not be opened");
-    return nullptr;
+    return SampledCallLogSet::Kept(state, {97, 2000, 7});
 }
 
 // Node lines timed now, on the HF bands' CW, digital and phone segments.
