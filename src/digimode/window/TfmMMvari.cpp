@@ -14,6 +14,8 @@
 #include "digimode/window/WaterfallSide.h"
 
 #include <QCloseEvent>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QMenuBar>
@@ -277,6 +279,9 @@ void TfmMMvari::BuildLayout() {
     Splitter.setChildrenCollapsible(false);
     Splitter.addWidget(&Panel1);
     Splitter.addWidget(&Panel2);
+    // Received text gets the larger share until the operator moves the splitter.
+    Splitter.setStretchFactor(0, 3);
+    Splitter.setStretchFactor(1, 2);
     column->addWidget(&Splitter, 1);
 
     MacroPanel.setObjectName(QStringLiteral("MacroPanel"));
@@ -287,7 +292,10 @@ void TfmMMvari::BuildLayout() {
     for (int k = 0; k < StatusPanels::kCount; ++k)
         StatusPanel[k] = &StatusBar.Panel(k);
     setCentralWidget(central);
-    resize(std::max(900, Panel5.sizeHint().width()), 680);
+    // The macro rows take much of the height: open as tall as the screen allows.
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const int height = screen ? std::min(960, screen->availableGeometry().height() * 9 / 10) : 680;
+    resize(std::max(900, Panel5.sizeHint().width()), std::max(680, height));
 }
 
 void TfmMMvari::BuildModeMenu() {
