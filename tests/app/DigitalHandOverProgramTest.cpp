@@ -6,6 +6,7 @@
 #include "contest/DigitalContestPanel.h"
 #include "data/contest/ContestTableStore.h"
 #include "digimode/ScriptedEngine.h"
+#include "digimode/macros/DigitalMacros.h"
 #include "digimode/handover/RxHandOver.h"
 #include "digimode/window/TfmMMvari.h"
 
@@ -83,6 +84,19 @@ protected:
     DigitalEntryCommands* entry_ = nullptr;
     RxHandOver* handOver_ = nullptr;
 };
+
+// A macro that calls CQ arms the hand-over of the next call on channel 0; any other macro disarms it.
+TEST_F(DigitalHandOverProgramTest, ACqMacroArmsTheHandOverOfTheNextCall) {
+    Open();
+    auto* digital = window_->findChild<DigitalModeCommands*>();
+    ASSERT_NE(digital->Macros(), nullptr);
+    RxCallRecognition& recognition = handOver_->Recognition();
+    ASSERT_FALSE(recognition.FCQCalled);
+    digital->Macros()->RunMacro(QStringLiteral("CQ CQ CQ de UA3AAA pse k "));
+    QTRY_VERIFY(recognition.FCQCalled);
+    digital->Macros()->RunMacro(QStringLiteral("TU 73 "));
+    QTRY_VERIFY(!recognition.FCQCalled);
+}
 
 TEST_F(DigitalHandOverProgramTest, AfterCqTheFirstCallOnChannelZeroLandsInTheEntryPanel) {
     Open();

@@ -69,6 +69,7 @@ public:
 
     // CallRecogniser
     void RecognizeRxWord(int channel) override;
+    void SetCqCalled(bool called) override { recognition_.FCQCalled = called; }
 
     // The selection of the active page's receive window, trimmed.
     QString Selection() const;

@@ -44,6 +44,10 @@ DigitalMacros::DigitalMacros(TfmMMvari& window)
 
 DigitalMacros::~DigitalMacros() = default;
 
+void DigitalMacros::SetCqCalled(bool called) {
+    window_.Recogniser().SetCqCalled(called);
+}
+
 void DigitalMacros::RunMacro(const QString& text) {
     runner_.RunMacro(text, MacroInterpreter::Options{.RigModeCw = RigModeCw()});
 }

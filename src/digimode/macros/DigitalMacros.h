@@ -52,7 +52,7 @@ public:
     void StopAutoCq() override;
     void SplitOff() override;
     void AskSplit() override;
-    void SetCqCalled(bool called) override { FCQCalled = called; }
+    void SetCqCalled(bool called) override;
     void SetQslQueued() override;
     void SetNet(bool on) override;
     void ArmAutoCq(const QString& text) override;
@@ -69,7 +69,6 @@ public:
     void StartTransmission() override;
 
     // The last macro called CQ; call recognition reads and clears it.
-    bool FCQCalled = false;
     int FClickFreq = 0;
 
 private:

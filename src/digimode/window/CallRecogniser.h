@@ -10,4 +10,7 @@ public:
     // A received non-word character ends the word at the end of the channel's
     // receive window; called before the character is shown, not while transmitting.
     virtual void RecognizeRxWord(int /*channel*/) {}
+    // The last macro sent called CQ: the first call then decoded on channel 0
+    // goes into the entry panel.
+    virtual void SetCqCalled(bool /*called*/) {}
 };
