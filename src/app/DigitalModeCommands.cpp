@@ -225,6 +225,10 @@ void DigitalModeCommands::RefreshRig() {
         station_->Panel().RefreshRig();
 }
 
+void DigitalModeCommands::ClearCallStatusCache() {
+    adm_.CallStatusCache.clear();
+}
+
 void DigitalModeCommands::SetIcomPower(int power) {
     if (station_)
         station_->Panel().SetIcomPower(power);

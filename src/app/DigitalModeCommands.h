@@ -64,6 +64,7 @@ public:
     void SetRigFrequency(int hz) override;
     void RefreshRig() override;
     void SetIcomPower(int power) override;
+    void ClearCallStatusCache() override;
     void SetCivAddress(const QString& hex) override;
     void LptPttOff() override;
     void TrcvrCat() override;

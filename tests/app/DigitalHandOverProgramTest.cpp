@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDialog>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTextBlock>
@@ -96,6 +97,17 @@ TEST_F(DigitalHandOverProgramTest, ACqMacroArmsTheHandOverOfTheNextCall) {
     QTRY_VERIFY(recognition.FCQCalled);
     digital->Macros()->RunMacro(QStringLiteral("TU 73 "));
     QTRY_VERIFY(!recognition.FCQCalled);
+}
+
+// The sound dialog empties call recognition's status cache: its answers may no longer hold.
+TEST_F(DigitalHandOverProgramTest, TheSoundDialogEmptiesTheStatusCache) {
+    Open();
+    adm_->CallStatusCache << QStringLiteral("Q1ABC14BPSK31=x@x@x@x@x@x@x@x@x@x@");
+    digital_->Setup1.trigger();
+    EXPECT_TRUE(adm_->CallStatusCache.isEmpty());
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (auto* dialog = qobject_cast<QDialog*>(top); dialog && dialog->isVisible())
+            dialog->reject();
 }
 
 TEST_F(DigitalHandOverProgramTest, AfterCqTheFirstCallOnChannelZeroLandsInTheEntryPanel) {

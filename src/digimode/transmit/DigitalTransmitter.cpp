@@ -298,6 +298,7 @@ void DigitalTransmitter::ShowTxState(const QString& caption, bool transmitting, 
 }
 
 void DigitalTransmitter::PTTSetup1Click() {
+    window_.Host().ClearCallStatusCache();
     QStringList devices = TfmPTTsetup::SerialDevices();
     TLptPortConnection* lpt = links_.Lpt;
     const QStringList ports = PttPortList::Items(devices, PttPortList::LockDir(), [lpt](int n) {

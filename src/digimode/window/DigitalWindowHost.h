@@ -48,6 +48,8 @@ public:
     virtual void SetRigFrequency(int /*hz*/) {}
     virtual void RefreshRig() {}
     virtual void SetIcomPower(int /*power*/) {}
+    // Call recognition's status cache is emptied: the sound and PTT dialogs may change what it answered.
+    virtual void ClearCallStatusCache() {}
     virtual void SetCivAddress(const QString& /*hex*/) {}
     // The printer-port PTT is let go.
     virtual void LptPttOff() {}

@@ -809,6 +809,7 @@ void TfmMMvari::StopSpeech() {
 }
 
 void TfmMMvari::OpenSoundSetup() {
+    host_.ClearCallStatusCache();
     // Window-modal and without a nested event loop: the engine's events go on meanwhile.
     TfmMMVariSetup::Open(*engine_, host_.Storage(),
                          std::make_unique<WindowSoundHost>(host_, !mode_->RigModeText().isEmpty()), this);
