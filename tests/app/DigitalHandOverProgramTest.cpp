@@ -8,6 +8,7 @@
 #include "digimode/ScriptedEngine.h"
 #include "digimode/macros/DigitalMacros.h"
 #include "digimode/handover/RxHandOver.h"
+#include "digimode/window/ReceiveSide.h"
 #include "digimode/window/TfmMMvari.h"
 
 #include <QApplication>
@@ -108,6 +109,23 @@ TEST_F(DigitalHandOverProgramTest, TheSoundDialogEmptiesTheStatusCache) {
     for (QWidget* top : QApplication::topLevelWidgets())
         if (auto* dialog = qobject_cast<QDialog*>(top); dialog && dialog->isVisible())
             dialog->reject();
+}
+
+// "Clear RX window" empties the info line and forgets the hovered and mapped calls with the text.
+TEST_F(DigitalHandOverProgramTest, ClearRxWindowAlsoEmptiesTheInfoLine) {
+    Open();
+    Receive(0, QStringLiteral("de Q1ABC k "));
+    RxCallRecognition& recognition = handOver_->Recognition();
+    handOver_->InfoLabel.setText(QStringLiteral("Q1ABC"));
+    recognition.FHoverCall = QStringLiteral("Q1ABC");
+    recognition.FMapCall = QStringLiteral("Q1ABC");
+    auto* receive = digital_->findChild<ReceiveSide*>();
+    ASSERT_NE(receive, nullptr);
+    receive->ClearRXwindowAction.trigger();
+    EXPECT_TRUE(digital_->RxWindow[0]->toPlainText().isEmpty());
+    EXPECT_TRUE(handOver_->InfoLabel.text().isEmpty());
+    EXPECT_TRUE(recognition.FHoverCall.isEmpty());
+    EXPECT_TRUE(recognition.FMapCall.isEmpty());
 }
 
 TEST_F(DigitalHandOverProgramTest, AfterCqTheFirstCallOnChannelZeroLandsInTheEntryPanel) {

@@ -112,6 +112,12 @@ void RxHandOver::SetContest(ContestHooks hooks, DigitalContestJudge* judge) {
     recognition_.ContestChecked = contest_.CallChecked;
 }
 
+void RxHandOver::RxWindowCleared() {
+    InfoLabel.clear();
+    recognition_.FHoverCall.clear();
+    recognition_.FMapCall.clear();
+}
+
 void RxHandOver::RecognizeRxWord(int channel) {
     if (channel >= 0 && channel < TfmMMvari::kRxWindows)
         recognition_.RecognizeRxWord(channel, window_.RxWindow[size_t(channel)]);

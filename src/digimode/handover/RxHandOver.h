@@ -70,6 +70,7 @@ public:
     // CallRecogniser
     void RecognizeRxWord(int channel) override;
     void SetCqCalled(bool called) override { recognition_.FCQCalled = called; }
+    void RxWindowCleared() override;
 
     // The selection of the active page's receive window, trimmed.
     QString Selection() const;

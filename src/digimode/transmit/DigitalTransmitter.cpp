@@ -328,6 +328,10 @@ void DigitalTransmitter::OnTx() {
     flow_->OnTx();
 }
 
+void DigitalTransmitter::FocusTxWindow() {
+    TxWindow->setFocus();
+}
+
 void DigitalTransmitter::StopAutoCQ() {
     flow_->StopAutoCQ();
 }
@@ -389,7 +393,10 @@ void DigitalTransmitter::SaveQso() {
 }
 
 void DigitalTransmitter::ClearRxWindow() {
-    window_.RxWindow[0]->clear();
+    if (auto* receive = window_.findChild<ReceiveSide*>())
+        receive->ClearRXwindow();
+    else
+        window_.RxWindow[0]->clear();
 }
 
 void DigitalTransmitter::RunMacro(const QString& text) {

@@ -84,6 +84,7 @@ public:
     void StopAutoCQ() override;
     void ModeApplied(const QString& rigModeText) override;
     void SetTxCarrierHere(int hz) override;
+    void FocusTxWindow() override;
     void Closing() override;
 
     // TransmitHost

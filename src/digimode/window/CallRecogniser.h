@@ -13,4 +13,6 @@ public:
     // The last macro sent called CQ: the first call then decoded on channel 0
     // goes into the entry panel.
     virtual void SetCqCalled(bool /*called*/) {}
+    // The active receive window was emptied: its info line and remembered calls go too.
+    virtual void RxWindowCleared() {}
 };

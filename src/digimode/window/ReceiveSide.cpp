@@ -198,6 +198,7 @@ void ReceiveSide::ShowMultiMode() {
         }
         ShowMultiModeWindow(false);
         router_.Flush();
+        window_.Transmit().FocusTxWindow();
     }
     FMultiModeSpacing = MultiModePlan::Spacing(window_.XMMVView0.Picture().wWidthFreq);
     FormStorage& storage = window_.Host().Storage();
@@ -241,6 +242,8 @@ void ReceiveSide::ClearRXwindow() {
         window_.PageControl.setTabText(k, QString::number(k));
     }
     router_.ClearHolds();
+    window_.Transmit().FocusTxWindow();
+    window_.Recogniser().RxWindowCleared();
 }
 
 void ReceiveSide::SwitchChannelOff(int channel) {
