@@ -5,6 +5,7 @@
 #include "app/TfmEditNewQso.h"
 #include "cluster/weather/TfmAccuWeather.h"
 #include "core/FrequencyConversion.h"
+#include "data/CallStatusLines.h"
 #include "data/TAdm.h"
 #include "digimode/macros/MacroInterpreter.h"
 #include "lookup/PreviousContactsPanel.h"
@@ -75,11 +76,8 @@ QString EntryMacroFields::CallStatusCaption() const {
     if (!entry)
         return {};
     // The contest panel's call; the entry's call stands in while it has none.
-    const QString key = entry->Calling.text().trimmed() + FrequencyToDigiBand(entry->Band.currentText()) +
-                        entry->Mode.currentText();
-    for (const QString& line : adm_.CallStatusCache) {
-        if (line.section(QLatin1Char('='), 0, 0) == key)
-            return line.section(QLatin1Char('='), 1).section(QLatin1Char('@'), 0, 0);
-    }
-    return {};
+    const QString name = CallStatusLines::Name(entry->Calling.text().trimmed(),
+                                               FrequencyToDigiBand(entry->Band.currentText()), entry->Mode.currentText());
+    const std::optional<CallStatusLines::Fields> fields = CallStatusLines::Find(adm_.CallStatusCache, name);
+    return fields ? fields->Caption : QString();
 }

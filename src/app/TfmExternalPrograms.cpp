@@ -2,6 +2,7 @@
 
 #include "app/CwSkimmerCommands.h"
 #include "widgets/FormStorage.h"
+#include "widgets/SaveCancelBar.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -11,7 +12,6 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QStandardPaths>
-#include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -91,16 +91,9 @@ TfmExternalPrograms::TfmExternalPrograms(FormStorage& settings, QWidget* parent)
     if (parent)
         setPalette(parent->palette());
     auto* layout = new QVBoxLayout(this);
-    auto* toolbar = new QToolBar(this);
-    ToolButton1 = new QToolButton(toolbar);
-    ToolButton1->setObjectName(QStringLiteral("ToolButton1"));
-    ToolButton1->setText(QStringLiteral("Save"));
-    ToolButton2 = new QToolButton(toolbar);
-    ToolButton2->setObjectName(QStringLiteral("ToolButton2"));
-    ToolButton2->setText(QStringLiteral("Cancel"));
-    toolbar->addWidget(ToolButton1);
-    toolbar->addWidget(ToolButton2);
-    layout->addWidget(toolbar);
+    const SaveCancelBar bar = AddSaveCancelBar(*this, *layout);
+    ToolButton1 = bar.Save;
+    ToolButton2 = bar.Cancel;
     auto* form = new QFormLayout;
     for (const PathSetting& setting : PathSettings()) {
         auto* row = new QWidget(this);

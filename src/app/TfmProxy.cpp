@@ -2,10 +2,10 @@
 
 #include "widgets/FormStorage.h"
 #include "widgets/MessageDisplay.h"
+#include "widgets/SaveCancelBar.h"
 
 #include <QFormLayout>
 #include <QLineEdit>
-#include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -27,16 +27,9 @@ TfmProxy::TfmProxy(FormStorage& settings, MessageDisplay& messages, QWidget* par
     setObjectName(QStringLiteral("TfmProxy"));
     setWindowTitle(QStringLiteral("Proxy"));
     auto* layout = new QVBoxLayout(this);
-    auto* toolbar = new QToolBar(this);
-    ToolButton1 = new QToolButton(toolbar);
-    ToolButton1->setObjectName(QStringLiteral("ToolButton1"));
-    ToolButton1->setText(QStringLiteral("Save"));
-    ToolButton2 = new QToolButton(toolbar);
-    ToolButton2->setObjectName(QStringLiteral("ToolButton2"));
-    ToolButton2->setText(QStringLiteral("Cancel"));
-    toolbar->addWidget(ToolButton1);
-    toolbar->addWidget(ToolButton2);
-    layout->addWidget(toolbar);
+    const SaveCancelBar bar = AddSaveCancelBar(*this, *layout);
+    ToolButton1 = bar.Save;
+    ToolButton2 = bar.Cancel;
     auto* form = new QFormLayout;
     ProxyServerEd = AddEdit(form, this, "ProxyServerEd", QStringLiteral("ProxyServer"));
     ProxyPortEd = AddEdit(form, this, "ProxyPortEd", QStringLiteral("ProxyPort"));

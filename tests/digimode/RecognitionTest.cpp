@@ -1,7 +1,7 @@
 #include "AdmLogFixture.h"
 #include "digimode/recognition/AdmCallCheckSources.h"
 #include "digimode/recognition/CallCheck.h"
-#include "digimode/recognition/CallStatusLines.h"
+#include "data/CallStatusLines.h"
 #include "digimode/recognition/CqMarkTimers.h"
 #include "digimode/recognition/PskReportCandidates.h"
 #include "digimode/recognition/RxWordRecognizer.h"

@@ -3,7 +3,7 @@
 #include "core/FrequencyConversion.h"
 #include "core/MaidenheadLocator.h"
 #include "digimode/DigimodeLogging.h"
-#include "digimode/recognition/CallStatusLines.h"
+#include "data/CallStatusLines.h"
 #include "lookup/DxccWorkedStatus.h"
 
 #include <exception>

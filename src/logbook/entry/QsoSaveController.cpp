@@ -2,6 +2,7 @@
 
 #include "core/CallsignRules.h"
 #include "core/FrequencyConversion.h"
+#include "data/CallStatusLines.h"
 #include "data/TAdm.h"
 #include "data/sql/DatabaseError.h"
 #include "logbook/LogbookLogging.h"
@@ -177,7 +178,7 @@ void QsoSaveController::DropCallStatus(const QsoEntry& entry) const {
     TAdm* adm = Adm();
     if (!adm)
         return;
-    const QString prefix = entry.Calling.trimmed() + DigiBandText(entry.Band) + entry.Mode + '=';
+    const QString prefix = CallStatusLines::Name(entry.Calling.trimmed(), DigiBandText(entry.Band), entry.Mode) + '=';
     QStringList& cache = adm->CallStatusCache;
     for (qsizetype i = 0; i < cache.size(); ++i) {
         if (cache[i].startsWith(prefix)) {

@@ -8,7 +8,7 @@
 // The lines of the call-status cache (TAdm::CallStatusCache): one per checked
 // call, band and mode, named by the three written together ("Q1ABC14BPSK31"),
 // then "=" and ten fields each ended by "@". The macro token "<QSO_B4>" reads
-// the same lines.
+// the same lines, and a save removes the line of the contact it stores.
 class CallStatusLines {
 public:
     static constexpr int kMaxLines = 50;

@@ -1,4 +1,4 @@
-#include "digimode/recognition/CallStatusLines.h"
+#include "data/CallStatusLines.h"
 
 QString CallStatusLines::Name(const QString& call, const QString& band, const QString& mode) {
     return call + band + mode;
