@@ -54,11 +54,30 @@ void AuxiliaryWindows::ShowCountryMap() {
         countryMap_->ShowFor(window_.NewQSOPanel->mMainPrefix.text(), window_.NewQSOPanel->mDxPrefix.text());
 }
 
-void AuxiliaryWindows::AccuWeather1Click() {
-    if (!weather_)
+TfmAccuWeather& AuxiliaryWindows::WeatherWindow() {
+    if (!weather_) {
         weather_ = new TfmAccuWeather(window_.FormStorage1(), DataFolder::Path(), &window_);
-    weather_->show();
-    weather_->raise();
+        connect(weather_.data(), &TfmAccuWeather::FetchFinished, this, [this](bool replaced) {
+            if (replaced)
+                emit WeatherReplaced();
+        });
+    }
+    return *weather_;
+}
+
+void AuxiliaryWindows::AccuWeather1Click() {
+    TfmAccuWeather& weather = WeatherWindow();
+    weather.show();
+    weather.raise();
+}
+
+void AuxiliaryWindows::RefreshWeather() {
+    const bool shown = weather_ && weather_->isVisible();
+    TfmAccuWeather& weather = WeatherWindow();
+    if (!shown)
+        // A window made only for this fetch goes when the answer is in.
+        connect(&weather, &TfmAccuWeather::FetchFinished, &weather, &QWidget::close, Qt::SingleShotConnection);
+    weather.GetForecast();
 }
 
 void AuxiliaryWindows::Pognoz1Click() {

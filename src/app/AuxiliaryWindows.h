@@ -32,6 +32,8 @@ public:
     void ShowCountryMap();
     void GrayLine1Click();
     void AccuWeather1Click();
+    // Fetches the weather anew without leaving a window on screen that was not there.
+    void RefreshWeather();
     // Opens the forecast window modally unless it is open.
     void Pognoz1Click();
     void Openfolder1Click();
@@ -41,7 +43,13 @@ public:
     TfmAccuWeather* Weather() const { return weather_; }
     TfmPrognoz* Prognoz() const { return prognoz_; }
 
+signals:
+    // A fetch of the weather window replaced the stored weather.
+    void WeatherReplaced();
+
 private:
+    TfmAccuWeather& WeatherWindow();
+
     TfmEditNewQso& window_;
     QPointer<TfmCountryMap> countryMap_;
     QPointer<TfmGrayLine> grayLine_;

@@ -100,6 +100,11 @@ void DigitalModeCommands::MMVari1Click() {
         cwText_.reset();
         macroTransmit_.reset();
     });
+    // Whoever fetched the weather, "Get forecast" tells the new one.
+    if (auto* windows = main_.findChild<AuxiliaryWindows*>())
+        connect(windows, &AuxiliaryWindows::WeatherReplaced, window_, [this] {
+            window_->tbGet_forecast.setToolTip(TfmAccuWeather::ForecastHint(Storage()));
+        });
     emit WindowOpening(*window_);
     window_->StartEngine();
 }
@@ -257,13 +262,8 @@ QStringList DigitalModeCommands::LastQsoLines() const {
 }
 
 void DigitalModeCommands::RefreshWeather() {
-    auto* windows = main_.findChild<AuxiliaryWindows*>();
-    if (!windows)
-        return;
-    if (TfmAccuWeather* weather = windows->Weather())
-        weather->GetForecast();
-    else
-        windows->AccuWeather1Click();
+    if (auto* windows = main_.findChild<AuxiliaryWindows*>())
+        windows->RefreshWeather();
 }
 
 void DigitalModeCommands::AudioRecorderMessage(int wParam) {

@@ -2,17 +2,21 @@
 // of the Modules menu (one window however often the item is chosen), over the
 // scripted engine, following a rigctld rig and retuning it with "Shift RX freq. here".
 #include "ProgramFixture.h"
+#include "ReplayHttpServer.h"
 #include "RigctldServer.h"
+#include "app/AuxiliaryWindows.h"
 #include "app/DigitalModeCommands.h"
 #include "app/LayoutMenuItems.h"
 #include "app/MainWindowArranger.h"
 #include "app/TfmGlobalSetup.h"
+#include "cluster/weather/TfmAccuWeather.h"
 #include "app/NewQsoPanel.h"
 #include "data/TAdm.h"
 #include "digimode/ScriptedEngine.h"
 #include "digimode/macros/DigitalMacros.h"
 #include "digimode/macros/MacroButtonBar.h"
 #include "digimode/macros/MacroFile.h"
+#include "digimode/transmit/DigitalTransmitter.h"
 #include "digimode/window/TfmMMvari.h"
 #include "station/StationModule.h"
 #include "station/rig/OmniRigParams.h"
@@ -187,6 +191,73 @@ TEST_F(DigitalModesProgramTest, TheMacroButtonsFollowTheRigModeCw) {
     QTRY_COMPARE(buttonsFile(), MacroFile::MorseFile());
     ASSERT_TRUE(choose(QStringLiteral("bpsk")));
     QTRY_COMPARE(buttonsFile(), MacroFile::EngineFile());
+}
+
+// At the window's first size the TX panel's level strip gets all the height
+// it asks for, between the TX window and the step buttons.
+TEST_F(DigitalModesProgramTest, TheLevelStripShowsWholeAtTheFirstSize) {
+    StartProgram();
+    ScriptedEngine* engine = nullptr;
+    UseScriptedEngine(engine);
+    MenuItem("MMVari1")->trigger();
+    TfmMMvari* digital = Commands().Window();
+    ASSERT_NE(digital, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(digital));
+    ASSERT_NE(Commands().Transmitter(), nullptr);
+    QWidget& strip = *Commands().Transmitter()->Levels;
+    auto* steps = digital->findChild<QWidget*>(QStringLiteral("Panel23"));
+    ASSERT_NE(steps, nullptr);
+    const auto in = [&](const QWidget& w) { return QRect(w.mapTo(&digital->Panel11, QPoint(0, 0)), w.size()); };
+    QTRY_VERIFY(strip.isVisible());
+    EXPECT_GE(strip.height(), strip.sizeHint().height());
+    EXPECT_GE(strip.width(), strip.sizeHint().width());
+    for (const QWidget* part : strip.findChildren<QWidget*>())
+        EXPECT_GE(part->height(), part->minimumSizeHint().height()) << part->objectName().toStdString();
+    EXPECT_FALSE(in(strip).intersects(in(*steps)));
+    EXPECT_TRUE(digital->Panel11.rect().contains(in(strip)));
+    EXPECT_TRUE(digital->Panel11.rect().contains(in(*steps)));
+}
+
+// "Get forecast" fetches the weather without leaving the weather window on
+// screen; its hint shows the new weather and place, also when the weather
+// window fetched on its own.
+TEST_F(DigitalModesProgramTest, GetForecastsHintShowsTheNewWeather) {
+    QByteArray temperature = "5";
+    ReplayHttpServer server([&](const QByteArray&) {
+        return ReplayHttpServer::Reply{
+            200, "<?xml version=\"1.0\"?>\n<adc_database>\n<units temp=\"C\"/>\n"
+                 "<local state=\"Moscow\" time=\"10:00 AM\"/>\n<currentconditions daylight=\"True\">\n"
+                 "<wxc icon=\"01\" temp=\"" + temperature + "\" text=\"Sunny\"/>\n"
+                 "<url>http://example.invalid/moscow</url>\n</currentconditions>\n</adc_database>\n"};
+    });
+    FormStorage().SaveValue(QStringLiteral("TfmEditNewQso"), QStringLiteral("WeatherURL"),
+                            server.Url() + QStringLiteral("/widget/vista4/weather_data_v2.asp?location="));
+    FormStorage().SaveValue(QStringLiteral("TfmEditNewQso"), QStringLiteral("WeatherWX"), QStringLiteral("old"));
+    StartProgram();
+    ScriptedEngine* engine = nullptr;
+    UseScriptedEngine(engine);
+    MenuItem("MMVari1")->trigger();
+    TfmMMvari* digital = Commands().Window();
+    ASSERT_NE(digital, nullptr);
+    EXPECT_EQ(digital->tbGet_forecast.toolTip(), "old");
+
+    digital->tbGet_forecast.trigger();
+    QTRY_COMPARE_WITH_TIMEOUT(digital->tbGet_forecast.toolTip(),
+                              QStringLiteral("WX temp. about 5C Sunny (Moscow at 10:00 AM)"), 10000);
+    AuxiliaryWindows& windows = *window_->findChild<AuxiliaryWindows*>();
+    QTRY_VERIFY(windows.Weather() == nullptr);
+
+    temperature = "7";
+    windows.AccuWeather1.trigger();
+    QTRY_COMPARE_WITH_TIMEOUT(digital->tbGet_forecast.toolTip(),
+                              QStringLiteral("WX temp. about 7C Sunny (Moscow at 10:00 AM)"), 10000);
+    ASSERT_NE(windows.Weather(), nullptr);
+    EXPECT_TRUE(windows.Weather()->isVisible()) << "a window the operator opened stays";
+    temperature = "9";
+    digital->tbGet_forecast.trigger();
+    QTRY_COMPARE_WITH_TIMEOUT(digital->tbGet_forecast.toolTip(),
+                              QStringLiteral("WX temp. about 9C Sunny (Moscow at 10:00 AM)"), 10000);
+    EXPECT_TRUE(windows.Weather() && windows.Weather()->isVisible());
 }
 
 } // namespace

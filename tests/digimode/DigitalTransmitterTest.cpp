@@ -4,10 +4,14 @@
 
 #include "digimode/ScriptedEngine.h"
 #include "digimode/transmit/DigitalTransmitter.h"
+#include "digimode/transmit/TxWindowMenu.h"
 #include "digimode/window/ReceiveSide.h"
 #include "digimode/window/TfmMMvari.h"
 #include "station/lines/PttSwitch.h"
 
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
@@ -92,6 +96,101 @@ TEST_F(DigitalTransmitterTest, TypedTextGoesWithInsAndEscStops) {
     QTest::keyClick(&tx, Qt::Key_Escape);
     QTRY_COMPARE(Shown(0), QStringLiteral("TX"));
     EXPECT_FALSE(engine_->bTX());
+    EXPECT_TRUE(tx.toPlainText().isEmpty());
+}
+
+// Ctrl+A switches AFC and Ctrl+X NET while the operator types in the TX
+// window or reads in a receive window; the text stays as it was. Keys the
+// window does not take still edit.
+TEST_F(DigitalTransmitterTest, CtrlAAndCtrlXSwitchAfcAndNetFromTheEditors) {
+    QPlainTextEdit& tx = *transmitter_->TxWindow;
+    tx.setFocus();
+    QTest::keyClicks(&tx, "CQ DE");
+    ASSERT_EQ(engine_->ChannelAFC(0), 1);
+    const bool net = engine_->bNET();
+    QTest::keyClick(&tx, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(engine_->ChannelAFC(0), 0);
+    EXPECT_FALSE(tx.textCursor().hasSelection());
+    QTest::keyClick(&tx, Qt::Key_X, Qt::ControlModifier);
+    EXPECT_EQ(engine_->bNET(), !net);
+    EXPECT_EQ(tx.toPlainText(), "CQ DE");
+    QTest::keyClick(&tx, Qt::Key_Home, Qt::ShiftModifier);
+    QTest::keyClick(&tx, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(), "CQ DE");
+
+    QPlainTextEdit& rx = *window_->RxWindow[0];
+    rx.setPlainText("RX TEXT");
+    rx.setFocus();
+    QTest::keyClick(&rx, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(engine_->ChannelAFC(0), 1);
+    EXPECT_FALSE(rx.textCursor().hasSelection());
+    QTest::keyClick(&rx, Qt::Key_X, Qt::ControlModifier);
+    EXPECT_EQ(engine_->bNET(), net);
+    EXPECT_EQ(rx.toPlainText(), "RX TEXT");
+}
+
+// The TX window's popup copies, cuts, pastes and clears; text the engine has
+// already taken is not cut, cleared or pasted into.
+TEST_F(DigitalTransmitterTest, TheTxPopupsClipboardCommands) {
+    QPlainTextEdit& tx = *transmitter_->TxWindow;
+    QMenu& menu = transmitter_->TxMenu()->TxWindowsPopupMenu;
+    const auto popUp = [&tx, &menu]() -> QMenu& {
+        const QPoint at = tx.viewport()->rect().center();
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at, tx.viewport()->mapToGlobal(at));
+        QApplication::sendEvent(tx.viewport(), &event);
+        EXPECT_TRUE(QTest::qWaitFor([&menu] { return menu.isVisible(); }, 5000));
+        return menu;
+    };
+    const auto select = [&tx](int from, int to) {
+        QTextCursor cursor = tx.textCursor();
+        cursor.setPosition(from);
+        cursor.setPosition(to, QTextCursor::KeepAnchor);
+        tx.setTextCursor(cursor);
+    };
+    const auto offered = [](QMenu& menu) {
+        QStringList items;
+        for (QAction* item : menu.actions())
+            items << (item->isSeparator() ? "-" : item->text() + (item->isEnabled() ? "" : " (off)"));
+        menu.hide();
+        return items;
+    };
+    const auto choose = [](QMenu& menu, const QString& caption) {
+        for (QAction* item : menu.actions())
+            if (item->text() == caption)
+                item->trigger();
+        menu.hide();
+    };
+
+    QApplication::clipboard()->clear();
+    tx.setPlainText("CQ TEST DE N0CALL");
+    tx.moveCursor(QTextCursor::End);
+    EXPECT_EQ(offered(popUp()), (QStringList{"Copy (off)", "Cut  selection (off)", "Paste (off)",
+                                            "Clear selection (off)", "-", "Clear"}));
+    select(3, 8);
+    choose(popUp(), "Copy");
+    EXPECT_EQ(QApplication::clipboard()->text(), "TEST ");
+    choose(popUp(), "Cut  selection");
+    EXPECT_EQ(tx.toPlainText(), "CQ DE N0CALL");
+    tx.moveCursor(QTextCursor::End);
+    choose(popUp(), "Paste");
+    EXPECT_EQ(tx.toPlainText(), "CQ DE N0CALLTEST ");
+    select(0, 3);
+    choose(popUp(), "Clear selection");
+    EXPECT_EQ(tx.toPlainText(), "DE N0CALLTEST ");
+
+    // Transmitting: the engine has taken "DE N0".
+    tx.moveCursor(QTextCursor::End);
+    QTest::mouseClick(transmitter_->BtnTX, Qt::LeftButton);
+    QTRY_VERIFY(engine_->bTX());
+    for (int i = 0; i < 5; ++i)
+        engine_->ScriptGetTxChar();
+    QTRY_COMPARE(engine_->TxText, QStringLiteral("DE N0"));
+    select(1, 7);
+    EXPECT_EQ(offered(popUp()), (QStringList{"Copy", "Cut  selection (off)", "Paste (off)",
+                                            "Clear selection (off)", "-", "Clear"}));
+    select(5, 9);
+    EXPECT_EQ(offered(popUp()), (QStringList{"Copy", "Cut  selection", "Paste", "Clear selection", "-", "Clear"}));
+    choose(popUp(), "Clear");
     EXPECT_TRUE(tx.toPlainText().isEmpty());
 }
 

@@ -27,6 +27,10 @@ std::optional<QByteArray> Body(QNetworkReply* reply) {
     return reply->readAll();
 }
 
+QString StoredPlace(const FormStorage& storage) {
+    return storage.ReadValue(kWeatherStore, QStringLiteral("WeatherState"), kDefaultState).toString();
+}
+
 } // namespace
 
 TfmAccuWeather::TfmAccuWeather(FormStorage& storage, QString programFolder, QWidget* parent)
@@ -66,8 +70,12 @@ QString TfmAccuWeather::WeatherText(const FormStorage& storage) {
     return storage.ReadValue(kWeatherStore, QStringLiteral("WeatherWX"), kDefaultWx).toString();
 }
 
+QString TfmAccuWeather::ForecastHint(const FormStorage& storage) {
+    return WeatherText(storage) + QStringLiteral(" (") + StoredPlace(storage) + QLatin1Char(')');
+}
+
 void TfmAccuWeather::ShowStored() {
-    Location.setText(storage_.ReadValue(kWeatherStore, QStringLiteral("WeatherState"), kDefaultState).toString());
+    Location.setText(StoredPlace(storage_));
     WeatherWX.setText(WeatherText(storage_));
     // A missing picture leaves the image empty.
     Image1.setPixmap(QPixmap(storage_.ReadValue(kWeatherStore, QStringLiteral("WeatherIcon"), QString()).toString()));

@@ -34,6 +34,8 @@ public:
     void GetForecast();
     // The text of the "<WX>" macro: the last stored weather.
     static QString WeatherText(const FormStorage& storage);
+    // The hint of the digital-mode window's "Get forecast": the weather and its place.
+    static QString ForecastHint(const FormStorage& storage);
     // The request address of a search for the place's location code.
     QString CitySearchUrl(const QString& place) const;
 

@@ -5,6 +5,7 @@
 #include "digimode/transmit/PttPortList.h"
 #include "digimode/transmit/RigModulation.h"
 #include "digimode/transmit/TransmitStores.h"
+#include "digimode/transmit/TxWindowMenu.h"
 #include "digimode/window/DigitalWindowHost.h"
 #include "digimode/window/ReceiveSide.h"
 #include "digimode/window/TfmMMvari.h"
@@ -172,8 +173,7 @@ void DigitalTransmitter::BuildControls() {
     window_.ToolBar1.addAction(&ToolButton2);
     TxWindowsClearAll.setObjectName(QStringLiteral("TxWindowsClearAll"));
     connect(&TxWindowsClearAll, &QAction::triggered, flow_.get(), &TransmitFlow::ClearTXwindow);
-    TxWindow->setContextMenuPolicy(Qt::ActionsContextMenu);
-    TxWindow->addAction(&TxWindowsClearAll);
+    txMenu_ = new TxWindowMenu(*TxWindow, TxWindowsClearAll, [this] { return flow_->FTxSentPos(); });
     BuildPlayback();
     // Esc in the main window stops transmitting too, while this window shows.
     qApp->installEventFilter(this);

@@ -19,6 +19,7 @@
 #include <memory>
 
 class PttSwitch;
+class TxWindowMenu;
 class TLptPortConnection;
 class TfmMMvari;
 
@@ -70,6 +71,8 @@ public:
     QAction Stoplayback{QStringLiteral("Stop")};
     QSpinBox* playbackTime = nullptr;
     QAction EscAction;
+    // The TX window's popup; owned by the TX window.
+    TxWindowMenu* TxMenu() const { return txMenu_; }
 
     TransmitFlow& Flow() { return *flow_; }
     void PTTSetup1Click();
@@ -142,4 +145,5 @@ private:
     AlsaLevelMixer mixerRx_;
     AlsaLevelMixer mixerTx_;
     std::unique_ptr<MixerLevels> levels_;
+    TxWindowMenu* txMenu_ = nullptr;
 };

@@ -10,6 +10,7 @@
 #include "digimode/window/SpeechEngine.h"
 #include "digimode/window/StatusPanels.h"
 #include "widgets/FormStorage.h"
+#include "widgets/WindowShortcutsFirst.h"
 #include "digimode/window/ReceiveSide.h"
 #include "digimode/window/WaterfallSide.h"
 
@@ -110,6 +111,8 @@ TfmMMvari::TfmMMvari(std::unique_ptr<MmvariEngine> engine, DigitalWindowHost& ho
     // The window's parts; the window owns them.
     new ReceiveSide(*this);
     new WaterfallSide(*this);
+    // Ctrl+A (AFC), Ctrl+X (NET) and the transmit keys act while typing in the TX or a receive window.
+    new WindowShortcutsFirst(*this);
 }
 
 TfmMMvari::~TfmMMvari() = default;
@@ -119,6 +122,8 @@ void TfmMMvari::BuildMenus() {
     Voice1.setObjectName(QStringLiteral("Voice1"));
     SpeedPopupMenu.setObjectName(QStringLiteral("SpeedPopupMenu"));
     XMMVView0PopupMenu.setObjectName(QStringLiteral("XMMVView0PopupMenu"));
+    Mode1PopupMenuItem.setObjectName(QStringLiteral("Mode1PopupMenuItem"));
+    Mode1PopupMenuItem.SetDropMenuItem(&Mode1);
     menuBar()->addMenu(&Mode1);
     menuBar()->addMenu(&Configure1);
     menuBar()->addMenu(&Options1);
@@ -256,9 +261,10 @@ void TfmMMvari::BuildLayout() {
     waterfall->addWidget(&XMMVView0);
 
     Panel11.setObjectName(QStringLiteral("Panel11"));
-    Panel11.setMinimumHeight(50);
     auto* lower = new QHBoxLayout(&Panel11);
     lower->setContentsMargins(0, 0, 0, 0);
+    // At least 50 high, and never less than the TX panel and its level strip need.
+    lower->addStrut(50);
     ContestPanel.setObjectName(QStringLiteral("ContestPanel"));
     contestPlace_ = new QVBoxLayout(&ContestPanel);
     contestPlace_->setContentsMargins(0, 0, 0, 0);
@@ -650,7 +656,7 @@ void TfmMMvari::StatusBarClick(int panel, Qt::MouseButton button, const QPoint& 
             XMMVView0.ResetView();
             break;
         case 4:
-            Mode1.popup(globalPos);
+            Mode1PopupMenuItem.popup(globalPos);
             break;
         case 5:
             ToggleAfc();

@@ -8,6 +8,7 @@
 #include "digimode/window/DigitalStatusBar.h"
 #include "digimode/window/RxTextSink.h"
 #include "digimode/window/TransmitSide.h"
+#include "widgets/PopupMenuItem.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -99,6 +100,8 @@ public:
     QMenu Voice1{QStringLiteral("Voice")};
     QMenu SpeedPopupMenu;
     QMenu XMMVView0PopupMenu;
+    // Status panel 4's copy of the mode menu.
+    TPopupMenuItem Mode1PopupMenuItem;
     QAction Setup1{QStringLiteral("Sound device settings"), this};
     QAction TRCVRCAT1{QStringLiteral("TRCVR CAT"), this};
     QAction amplitudeoftheFFTdisplay1{QStringLiteral("Amplitude of the FFT display (Db)"), this};

@@ -415,6 +415,55 @@ TEST(DigitalWindow, StatusBarClicksAndMeters) {
     }
 }
 
+// A left click on the mode panel pops up a copy of the Mode menu as it is
+// now; its items choose the mode as the menu's own do.
+TEST(DigitalWindow, TheModePanelPopsUpTheModeMenu) {
+    FakeDigitalHost host;
+    OpenWindow open(host);
+    TfmMMvari& w = *open.window;
+    QTRY_VERIFY(open.Settled());
+    QAction* fm = open.ModeItem(QStringLiteral("FM"));
+    ASSERT_NE(fm, nullptr);
+    fm->setEnabled(false);
+    open.ClickPanel(open.PanelCentre(4));
+    QTRY_VERIFY(w.Mode1PopupMenuItem.isVisible());
+    const QList<QAction*> copies = w.Mode1PopupMenuItem.actions();
+    ASSERT_EQ(copies.size(), w.Mode1.actions().size());
+    QStringList captions, checked;
+    QAction* cw = nullptr;
+    for (QAction* copy : copies) {
+        captions << copy->text();
+        if (copy->isChecked())
+            checked << copy->text();
+        if (copy->text() == "FM") {
+            EXPECT_FALSE(copy->isEnabled());
+        }
+        if (copy->text() == "CW")
+            cw = copy;
+    }
+    QStringList menuCaptions;
+    for (QAction* item : w.Mode1.actions())
+        menuCaptions << item->text();
+    EXPECT_EQ(captions, menuCaptions);
+    EXPECT_EQ(checked, QStringList{"bpsk"});
+    ASSERT_NE(cw, nullptr);
+    cw->trigger();
+    w.Mode1PopupMenuItem.hide();
+    EXPECT_EQ(w.StatusBar.Text(4), "CW");
+    EXPECT_TRUE(open.ModeItem(QStringLiteral("CW"))->isChecked());
+
+    // The next pop-up shows the menu's new state.
+    open.ClickPanel(open.PanelCentre(4));
+    QTRY_VERIFY(w.Mode1PopupMenuItem.isVisible());
+    checked.clear();
+    for (QAction* copy : w.Mode1PopupMenuItem.actions())
+        if (copy->isChecked())
+            checked << copy->text();
+    EXPECT_EQ(checked, QStringList{"CW"});
+    EXPECT_EQ(w.Mode1PopupMenuItem.actions().size(), copies.size());
+    w.Mode1PopupMenuItem.hide();
+}
+
 // The wheel over the waterfall moves channel 0's carrier a hertz per notch;
 // elsewhere it does not.
 TEST(DigitalWindow, WheelOverTheWaterfallMovesTheCarrier) {
