@@ -194,7 +194,8 @@ TEST_F(DigitalModesProgramTest, TheMacroButtonsFollowTheRigModeCw) {
 }
 
 // At the window's first size the TX panel's level strip gets all the height
-// it asks for, between the TX window and the step buttons.
+// it asks for, between the TX window and the step buttons, and the receive
+// windows are not squeezed below theirs to make room for it.
 TEST_F(DigitalModesProgramTest, TheLevelStripShowsWholeAtTheFirstSize) {
     StartProgram();
     ScriptedEngine* engine = nullptr;
@@ -216,6 +217,7 @@ TEST_F(DigitalModesProgramTest, TheLevelStripShowsWholeAtTheFirstSize) {
     EXPECT_FALSE(in(strip).intersects(in(*steps)));
     EXPECT_TRUE(digital->Panel11.rect().contains(in(strip)));
     EXPECT_TRUE(digital->Panel11.rect().contains(in(*steps)));
+    EXPECT_GE(digital->PageControl.height(), digital->PageControl.minimumSizeHint().height());
 }
 
 // "Get forecast" fetches the weather without leaving the weather window on

@@ -204,9 +204,12 @@ void TfmMMvari::BuildLayout() {
     column->addWidget(&Panel5);
 
     Panel1.setObjectName(QStringLiteral("Panel1"));
-    Panel1.setMinimumHeight(100);
-    auto* receive = new QVBoxLayout(&Panel1);
-    receive->setContentsMargins(0, 0, 0, 0);
+    // At least 100 high, and never less than the receive windows and the strips under them need.
+    auto* receiveRow = new QHBoxLayout(&Panel1);
+    receiveRow->setContentsMargins(0, 0, 0, 0);
+    receiveRow->addStrut(100);
+    auto* receive = new QVBoxLayout;
+    receiveRow->addLayout(receive);
     receive->setSpacing(1);
     PageControl.setObjectName(QStringLiteral("PageControl1"));
     for (int n = 0; n < kRxWindows; ++n) {
