@@ -7,6 +7,7 @@
 #include "digimode/transmit/TfmMMvariPTTSetup.h"
 #include "digimode/transmit/TransmitFlow.h"
 #include "digimode/transmit/TransmitHost.h"
+#include "digimode/transmit/VolumeCommands.h"
 #include "digimode/window/TransmitSide.h"
 
 #include <QAction>
@@ -72,6 +73,7 @@ public:
     QAction EscAction;
 
     TransmitFlow& Flow() { return *flow_; }
+    VolumeCommands& Volume() { return *volume_; }
     void PTTSetup1Click();
     // The rig's mode follows the band plan while "Management modulation" is on.
     void SetRigModulation();
@@ -142,4 +144,5 @@ private:
     AlsaLevelMixer mixerRx_;
     AlsaLevelMixer mixerTx_;
     std::unique_ptr<MixerLevels> levels_;
+    std::unique_ptr<VolumeCommands> volume_;
 };
