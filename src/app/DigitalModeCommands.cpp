@@ -7,6 +7,8 @@
 #include "app/MainWindowArranger.h"
 #include "app/NewQsoPanel.h"
 #include "app/TfmEditNewQso.h"
+#include "cluster/TfmMap.h"
+#include "cluster/telnet/TelnetPanel2.h"
 #include "data/TAdm.h"
 #include "cluster/weather/TfmAccuWeather.h"
 #include "digimode/MmvariModem.h"
@@ -17,6 +19,7 @@
 #include "digimode/macros/DigitalMacros.h"
 #include "digimode/macros/TransmitterMacros.h"
 #include "digimode/transmit/DigitalTransmitter.h"
+#include "digimode/window/DigitalMapPanel.h"
 #include "digimode/window/TfmMMvari.h"
 #include "logbook/grid/LogGridView.h"
 #include "station/StationModule.h"
@@ -87,6 +90,12 @@ void DigitalModeCommands::MMVari1Click() {
     AttachTransmitter();
     macros_ = std::make_unique<DigitalMacros>(*window_);
     cw_ = std::make_unique<DigitalCw>(*window_);
+    auto* map = new DigitalMapPanel(*window_);
+    connect(map, &DigitalMapPanel::MapVisibilityChanged, this,
+            [this, map](bool visible) {
+                if (DigitalMapShown(visible, map->MapPnel) && !shuttingDown_)
+                    main_.ArrangeLayoutReported();
+            });
     ConnectTransmitSide();
     // In the rig mode CW the buttons hold the Morse macros; SSB and FM keep what is loaded.
     connect(window_, &TfmMMvari::ModeApplied, macros_.get(), [this] {
@@ -132,6 +141,16 @@ void DigitalModeCommands::AttachTransmitter() {
     links.IfCwType = [this] { return Storage().ReadValue(QStringLiteral("TfmEditNewQso"), QStringLiteral("IfCwType"), false).toBool(); };
     transmitter_ = std::make_unique<DigitalTransmitter>(*window_, std::move(links));
     connect(window_, &TfmMMvari::Closed, this, [this] { transmitter_.reset(); });
+    // Spot alerts would be heard on the air: a transmission turns them off.
+    connect(&transmitter_->Flow(), &TransmitFlow::TxStateShown, this,
+            [this](const QString&, bool, bool sending) {
+                if (!sending)
+                    return;
+                if (auto* cluster = main_.findChild<TelnetPanel2*>()) {
+                    cluster->cbTelnet_Voice_info.setChecked(false);
+                    cluster->cbTelnet_CWVoice_info.setChecked(false);
+                }
+            });
 }
 
 void DigitalModeCommands::PrepareMainWindow() {
@@ -297,7 +316,22 @@ void DigitalModeCommands::WindowOpened() {
         main_.Arranger().ArrangeLayout();
 }
 
+bool DigitalModeCommands::DigitalMapShown(bool visible, QWidget* panel) {
+    MainWindowArranger& arranger = main_.Arranger();
+    if (arranger.MMvariVisible == visible)
+        return false;
+    arranger.MMvariVisible = visible;
+    arranger.DigitalMapPanel = visible ? panel : nullptr;
+    // The globe leaves the window's panel at once: it must never go with the window.
+    if (!visible)
+        arranger.Map().TakeBackPanel();
+    return true;
+}
+
 void DigitalModeCommands::WindowClosed() {
+    const bool mapGivenBack = DigitalMapShown(false, nullptr);
+    if (!shuttingDown_ && mapGivenBack && !UseStandardInterface())
+        main_.ArrangeLayoutReported();
     if (!shuttingDown_ && UseStandardInterface()) {
         main_.Standartscreensize.setChecked(standardAtOpening_);
         main_.Arranger().Items().Action(PanelPlacement::ManyWindows).setChecked(manyWindowsAtOpening_);

@@ -97,6 +97,9 @@ signals:
 private:
     // The rig panel read the rig: the waterfall follows its dial and side band.
     void RigRefreshed();
+    // The window's map panel shows or hides: the main window's globe may go into it, and
+    // comes out of it at once. True when that changed; the caller arranges the main window.
+    bool DigitalMapShown(bool visible, QWidget* panel);
     void AttachTransmitter();
     // The macros and the CW keying take the transmit side's TX window.
     void ConnectTransmitSide();

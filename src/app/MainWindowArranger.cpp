@@ -544,6 +544,11 @@ void MainWindowArranger::ArrangeMapPanel() {
         MoveInto(globe, TelnetMapPage);
         globe->setMinimumHeight(0);
         globe->setMaximumHeight(QWIDGETSIZE_MAX);
+    } else if (plan.Where == GlobePlace::DigiWindow && DigitalMapPanel) {
+        map_->hide();
+        MoveInto(globe, DigitalMapPanel);
+        globe->setMinimumHeight(0);
+        globe->setMaximumHeight(QWIDGETSIZE_MAX);
     } else if (plan.Where == GlobePlace::MapWindow) {
         map_->TakeBackPanel();
         if (!map_->isVisible()) {
@@ -566,6 +571,9 @@ void MainWindowArranger::ArrangeMapPanel() {
     }
     try {
         GlobeProjectionTypeClick();
+        // The digital window's square panel shows the whole map.
+        if (plan.Where == GlobePlace::DigiWindow && plan.ScaleZero)
+            map_->Globe->SetScaleFactor(0.0);
     } catch (const std::exception&) {
         // The map keeps its last view.
     }

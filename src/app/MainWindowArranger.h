@@ -68,8 +68,9 @@ public:
     // The awards panel and its page, once the award commands made them.
     QWidget* AwardsTabSheet = nullptr;
     QWidget* AwardsPanel = nullptr;
-    // Whether the digital-mode window shows its own map.
+    // Whether the digital-mode window shows its own map, and the panel there that takes the globe.
     bool MMvariVisible = false;
+    QPointer<QWidget> DigitalMapPanel;
 
     // --- Containers and controls, as the window's definition names them ----------
     QSplitter* Panel3 = nullptr;

@@ -397,6 +397,12 @@ std::optional<QChar> ModemCore::TakeTxChar()
     }
     const QChar c = txText_.front();
     txText_.pop_front();
+    // The next character is asked for while this one goes out: the host's
+    // answer is there before the carrier would have to idle for it.
+    if (txText_.empty() && !askedForText_ && !reqRx_) {
+        askedForText_ = true;
+        Post(ModemEvent::Type::GetTxChar);
+    }
     return c;
 }
 

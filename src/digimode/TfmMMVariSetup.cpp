@@ -1,15 +1,14 @@
 #include "digimode/TfmMMVariSetup.h"
 
 #include "digimode/MmvariEngine.h"
+#include "digimode/sound/MixerProgram.h"
 #include "digimode/sound/QtSoundPorts.h"
 #include "widgets/FormStorage.h"
 #include "widgets/OperatorDialogs.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
-#include <QProcess>
 #include <QSignalBlocker>
-#include <QStandardPaths>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -20,8 +19,6 @@ const QString kMain = QStringLiteral("TfmEditNewQso");
 const QString kMMvari = QStringLiteral("MMvari1");
 const QString kRig = QStringLiteral("TfmOmniRig");
 const QString kSetup = QStringLiteral("TfmMMVariSetup");
-// The mixer program that shows the recording levels on a Linux desktop.
-const QString kRecordingLevels = QStringLiteral("pavucontrol");
 
 QGroupBox* Group(const QString& title, QWidget* a, QWidget* b = nullptr, QWidget* c = nullptr)
 {
@@ -70,7 +67,7 @@ void TfmMMVariSetup::Build()
     dblTxOffset.setRange(-1000, 1000);
     dblTxOffset.setDecimals(2);
     ShowICOM.setVisible(false);
-    SndVolBitBtn.setEnabled(!QStandardPaths::findExecutable(kRecordingLevels).isEmpty());
+    SndVolBitBtn.setEnabled(MixerProgram().Installed());
 
     auto* rx = new QFormLayout(&SoundPanel);
     rx->addRow(QStringLiteral("Sound device RX"), &DriverBox);
@@ -159,7 +156,7 @@ void TfmMMVariSetup::Build()
     connect(&SpeedButton2, &QPushButton::clicked, this, [this] { SaveMaxClick(); });
     connect(&ShowICOM, &QCheckBox::toggled, this, [this](bool on) { EnableIcom(on); });
     connect(&SndVolBitBtn, &QPushButton::clicked, this,
-            [] { QProcess::startDetached(kRecordingLevels, {QStringLiteral("--tab=4")}); });
+            [] { MixerProgram().Start(MixerProgram::Page::Recording); });
 }
 
 bool TfmMMVariSetup::Run(MmvariEngine& engine, FormStorage& storage, SoundSetupHost& host, OperatorDialogs& dialogs,

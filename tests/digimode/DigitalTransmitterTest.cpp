@@ -12,7 +12,11 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QDialog>
+#include <QFile>
 #include <QLineEdit>
+#include <QTemporaryDir>
+#include <QToolButton>
 #include <QMenu>
 #include <QPointer>
 #include <QTest>
@@ -32,10 +36,14 @@ protected:
         host_.storage.SaveValue("MMvari1", "MMVARIstrPTTPort", "LPT1");
         host_.storage.SaveValue("TfmEditNewQso", "LPT_PTT", 2);
         lines_.Apply(PttSettings::Read(host_.storage));
+        main_.show();
+        Open();
+    }
+    void Open() {
         auto scripted = std::make_unique<ScriptedEngine>();
         engine_ = scripted.get();
-        mainEntry_ = new QLineEdit(&main_);
-        main_.show();
+        if (!mainEntry_)
+            mainEntry_ = new QLineEdit(&main_);
         window_ = new TfmMMvari(std::move(scripted), host_, &main_);
         TransmitLinks links;
         links.Lines = &lines_;
@@ -46,7 +54,8 @@ protected:
         window_->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(window_));
     }
-    void TearDown() override {
+    void TearDown() override { Close(); }
+    void Close() {
         if (window_) {
             window_->close();
             transmitter_.reset();
@@ -291,6 +300,87 @@ TEST_F(DigitalTransmitterTest, TheTxWindowTakingTheFocusShowsHeldText) {
     EXPECT_EQ(window_->RxWindow[0]->toPlainText(), QStringLiteral("UA9XYZ"));
     EXPECT_FALSE(receive->Router().Held(0));
     EXPECT_FALSE(receive->Router().Held(2));
+}
+
+
+// A stand-in for the desktop's mixer in a folder of its own on PATH: it writes
+// the arguments it was started with into a file beside it.
+class FakeMixerFolder {
+public:
+    FakeMixerFolder() : oldPath_(qgetenv("PATH")) { qputenv("PATH", dir_.path().toLocal8Bit()); }
+    ~FakeMixerFolder() { qputenv("PATH", oldPath_); }
+    void Install() {
+        const QString script = dir_.filePath(QStringLiteral("pavucontrol"));
+        QFile file(script);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QStringLiteral("#!/bin/sh\necho \"$@\" >> '%1'\n").arg(Started()).toLocal8Bit());
+        file.close();
+        file.setPermissions(file.permissions() | QFileDevice::ExeOwner);
+    }
+    QString Started() const { return dir_.filePath(QStringLiteral("started.txt")); }
+    QString StartedText() const {
+        QFile file(Started());
+        return file.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(file.readAll()) : QString();
+    }
+
+private:
+    QTemporaryDir dir_;
+    QByteArray oldPath_;
+};
+
+// While the window leaves the card's levels alone, "Input volume..." in the
+// level strip and "Output volume..." on the tool bar open the desktop's mixer
+// on its recording and playback pages, or say that none is installed; with the
+// sound panel active "Output volume..." opens the sound device settings and
+// the strip's button goes.
+TEST_F(DigitalTransmitterTest, VolumeCommandsOpenTheMixerOrTheSoundSettings) {
+    VolumeCommands& volume = transmitter_->Volume();
+    auto* inputButton = window_->findChild<QToolButton*>(QStringLiteral("InputValumeBitBtn"));
+    auto* outputButton = window_->findChild<QToolButton*>(QStringLiteral("ToolButton8"));
+    ASSERT_NE(inputButton, nullptr);
+    ASSERT_NE(outputButton, nullptr);
+    EXPECT_NE(window_->findChild<QToolButton*>(QStringLiteral("ToolButton9")), nullptr);
+    EXPECT_EQ(inputButton->text(), QStringLiteral("Input volume..."));
+    EXPECT_TRUE(inputButton->isVisible()) << "the window sets no recording level";
+    EXPECT_FALSE(volume.Activatedsoundpanel1.isChecked());
+
+    FakeMixerFolder mixer;
+    QTest::mouseClick(inputButton, Qt::LeftButton);
+    ASSERT_EQ(host_.dialogs.warnings.size(), 1);
+    EXPECT_TRUE(host_.dialogs.warnings.front().startsWith(QStringLiteral("No sound mixer program is installed")));
+    mixer.Install();
+    QTest::mouseClick(inputButton, Qt::LeftButton);
+    QTRY_COMPARE(mixer.StartedText(), QStringLiteral("--tab=4\n"));
+    QTest::mouseClick(outputButton, Qt::LeftButton);
+    QTRY_COMPARE(mixer.StartedText(), QStringLiteral("--tab=4\n--tab=3\n"));
+    EXPECT_EQ(host_.dialogs.warnings.size(), 1);
+
+    volume.Activatedsoundpanel1.trigger();
+    EXPECT_TRUE(host_.storage.ReadValue("TfmEditNewQso", "AutoSetVolumeControl", false).toBool());
+    EXPECT_FALSE(inputButton->isVisible()) << "the window sets the recording line now";
+    QTest::mouseClick(outputButton, Qt::LeftButton);
+    auto* settings = window_->findChild<QDialog*>(QStringLiteral("TfmMMVariSetup"));
+    ASSERT_NE(settings, nullptr);
+    QTRY_VERIFY(settings->isVisible());
+    settings->reject();
+    EXPECT_EQ(mixer.StartedText().count(QLatin1Char('\n')), 2) << "no mixer for the output now";
+    volume.Activatedsoundpanel1.trigger();
+    EXPECT_FALSE(host_.storage.ReadValue("TfmEditNewQso", "AutoSetVolumeControl", true).toBool());
+    EXPECT_TRUE(inputButton->isVisible());
+}
+
+// "Show a control panel" hides the control panel, also in the next window.
+TEST_F(DigitalTransmitterTest, TheControlPanelCheckIsKept) {
+    EXPECT_TRUE(transmitter_->Setuppanel1.isChecked());
+    EXPECT_TRUE(window_->Panel5.isVisible());
+    transmitter_->Setuppanel1.trigger();
+    EXPECT_FALSE(window_->Panel5.isVisible());
+    Close();
+    Open();
+    EXPECT_FALSE(transmitter_->Setuppanel1.isChecked());
+    EXPECT_FALSE(window_->Panel5.isVisible());
+    transmitter_->Setuppanel1.trigger();
+    EXPECT_TRUE(window_->Panel5.isVisible());
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "SignalFiles.h"
 
 #include "digimode/ModemCore.h"
+#include "digimode/dsp/Varicode.h"
 
 #include <gtest/gtest.h>
 
@@ -155,6 +156,37 @@ TEST(ModemTransmit, ReportsPttAndStatesInOrder)
             seen << QStringLiteral("GetTxChar");
     }
     EXPECT_EQ(seen, QStringList({"PTT1", "State1", "GetTxChar", "State2", "State0", "PTT0"}));
+}
+
+// A host that hands one typed character each time the modem asks, answering
+// between blocks of one symbol as the modem's thread and the window do: the
+// carrier never idles while typed text waits, so the transmission is as long
+// as its preamble, its characters with their gaps and its postamble.
+TEST(ModemTransmit, TypedTextGoesWithoutIdleSymbols)
+{
+    const QString typed = QStringLiteral("cq cq de q1abc q1abc pse k");
+    ModemCore tx;
+    tx.SetTx(true);
+    std::vector<float> audio;
+    qsizetype handed = 0;
+    const auto symbolSamples = size_t(std::lround(tx.SampleRate() / 31.25));
+    for (int guard = 0; tx.Tx() && guard < 100000; ++guard) {
+        tx.Transmit(symbolSamples, audio);
+        for (const ModemEvent& e : tx.TakeEvents()) {
+            if (e.type != ModemEvent::Type::GetTxChar)
+                continue;
+            if (handed < typed.size())
+                tx.QueueText(typed.mid(handed++, 1));
+            else
+                tx.SetReqRx(true);
+        }
+    }
+    long long textSymbols = 0;
+    for (const QChar c : typed)
+        textSymbols += static_cast<long long>(Varicode::Bits(uchar(c.unicode())).size()) + 2;
+    // Preamble and postamble of 32 symbols, and the carrier's fade.
+    const double symbols = double(audio.size()) * 31.25 / tx.SampleRate();
+    EXPECT_NEAR(symbols, double(32 + textSymbols + 32), 2.0);
 }
 
 // Mode and speed puts are answered, and RTTY snaps a PSK speed to its own.

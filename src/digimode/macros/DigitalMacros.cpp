@@ -17,6 +17,7 @@ const QString kDigitalSection = QStringLiteral("MMvari1");
 DigitalMacros::DigitalMacros(TfmMMvari& window)
     : window_(window), bar_(new MacroButtonBar(&window.MacroPanel)), runner_(*this, *this) {
     window.MacroPlace().addWidget(bar_);
+    bar_->Placement = &window.Host().Storage();
     bar_->LoadMacroButtons(false);
     connect(bar_, &MacroButtonBar::MacroClicked, this, [this](const QString& text) {
         window_.Transmit().StopAutoCQ();

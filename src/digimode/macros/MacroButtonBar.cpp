@@ -2,6 +2,7 @@
 
 #include "digimode/macros/TfmEditMacros.h"
 #include "widgets/ColorRef.h"
+#include "widgets/FormStorage.h"
 
 #include <QAction>
 #include <QHBoxLayout>
@@ -124,7 +125,12 @@ bool MacroButtonBar::EditMacro(int number) {
     editor.MacroLabel.setFont(button->font());
     editor.MacroLabel.setMinimumWidth(button->width());
     editor.FontBtton.setEnabled(true);
-    if (ExecModal(editor) != QDialog::Accepted)
+    if (Placement)
+        Placement->RestoreGeometry(editor);
+    const int result = ExecModal(editor);
+    if (Placement)
+        Placement->SaveGeometry(editor);
+    if (result != QDialog::Accepted)
         return false;
     const MacroButton edited = editor.Edited();
     if (!file.Write(number, edited))

@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 
+class FormStorage;
 class QDialog;
 
 // The digital window's macro buttons: ten rows of ten from the engine modes'
@@ -34,6 +35,8 @@ public:
 
     // Runs the editor dialog; its exec() unless the window plugs in its own.
     std::function<int(QDialog&)> ExecModal;
+    // Keeps the editor's place between openings; none without it.
+    FormStorage* Placement = nullptr;
     // The colour a button of the window colour shows.
     QColor WindowColour() const;
 

@@ -8,6 +8,7 @@
 #include "digimode/transmit/TxWindowMenu.h"
 #include "digimode/window/DigitalWindowHost.h"
 #include "digimode/window/ReceiveSide.h"
+#include "digimode/window/StoredViewCheck.h"
 #include "digimode/window/TfmMMvari.h"
 #include "station/lines/PttSwitch.h"
 #include "station/lines/TLptPortConnection.h"
@@ -115,6 +116,7 @@ void DigitalTransmitter::BuildControls() {
     Levels->SetIcomPower = [this](int power) { window_.Host().SetIcomPower(power); };
     auto* levelsColumn = new QVBoxLayout;
     levelsColumn->addWidget(Levels);
+    volume_ = std::make_unique<VolumeCommands>(window_, *levels_, *Levels);
     levelsColumn->addWidget(BuildStepButtons());
     levelsColumn->addStretch();
     row->addLayout(levelsColumn);
@@ -155,9 +157,8 @@ void DigitalTransmitter::BuildControls() {
     window_.ToolBar1.addAction(&ClearTXwindow);
     window_.Configure1.addAction(&PTTSetup1);
     Setuppanel1.setObjectName(QStringLiteral("Setuppanel1"));
-    Setuppanel1.setCheckable(true);
-    Setuppanel1.setChecked(!window_.Panel5.isHidden());
-    connect(&Setuppanel1, &QAction::toggled, &window_.Panel5, &QWidget::setVisible);
+    KeepViewCheck(Setuppanel1, window_.Host().Storage(), true, [this](bool on) { window_.Panel5.setVisible(on); },
+                  this);
     window_.View1.addAction(&Setuppanel1);
     ToolButton1.setObjectName(QStringLiteral("ToolButton1"));
     connect(&ToolButton1, &QAction::triggered, this, [this] {
@@ -406,6 +407,8 @@ void DigitalTransmitter::RunMacro(const QString& text) {
 
 void DigitalTransmitter::TxStateChanged(int) {
     window_.Host().RefreshRig();
+    // Received text is not read out over a transmission, nor at its end.
+    window_.StopSpeech();
 }
 
 // --- PttSetupHost ----------------------------------------------------------------------------

@@ -7,6 +7,7 @@
 #include "digimode/transmit/TfmMMvariPTTSetup.h"
 #include "digimode/transmit/TransmitFlow.h"
 #include "digimode/transmit/TransmitHost.h"
+#include "digimode/transmit/VolumeCommands.h"
 #include "digimode/window/TransmitSide.h"
 
 #include <QAction>
@@ -75,6 +76,7 @@ public:
     TxWindowMenu* TxMenu() const { return txMenu_; }
 
     TransmitFlow& Flow() { return *flow_; }
+    VolumeCommands& Volume() { return *volume_; }
     void PTTSetup1Click();
     // The rig's mode follows the band plan while "Management modulation" is on.
     void SetRigModulation();
@@ -146,4 +148,5 @@ private:
     AlsaLevelMixer mixerTx_;
     std::unique_ptr<MixerLevels> levels_;
     TxWindowMenu* txMenu_ = nullptr;
+    std::unique_ptr<VolumeCommands> volume_;
 };

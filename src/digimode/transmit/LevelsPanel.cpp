@@ -19,6 +19,7 @@ LevelsPanel::LevelsPanel(FormStorage& storage, MixerLevels& levels, QWidget* par
     : QWidget(parent), storage_(storage), levels_(levels) {
     setObjectName(QStringLiteral("Panel24"));
     InputValue.setObjectName(QStringLiteral("InputValue"));
+    InputValumeBitBtn.setObjectName(QStringLiteral("InputValumeBitBtn"));
     InputValue.setRange(0, 65535);
     OutputValue.setObjectName(QStringLiteral("OutputValue"));
     OutputValue.setRange(0, 65535);
@@ -47,6 +48,7 @@ LevelsPanel::LevelsPanel(FormStorage& storage, MixerLevels& levels, QWidget* par
     grid->setContentsMargins(2, 0, 2, 0);
     grid->addWidget(new QLabel(QStringLiteral("RX volume:")), 0, 0);
     grid->addWidget(&InputValue, 0, 1, 1, 2);
+    grid->addWidget(&InputValumeBitBtn, 0, 3);
     grid->addWidget(new QLabel(QStringLiteral("TX channel volume:")), 1, 0);
     grid->addWidget(&OutputValue, 1, 1);
     grid->addWidget(&OutputWaveValueLabel, 1, 2);

@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QSlider>
 #include <QTimer>
+#include <QToolButton>
 #include <QWidget>
 
 #include <functional>
@@ -26,6 +27,8 @@ public:
     std::function<void(int)> SetIcomPower;
 
     QSlider InputValue{Qt::Horizontal};
+    // "Input volume...": the desktop's recording levels, where the window sets none.
+    QToolButton InputValumeBitBtn;
     QSlider OutputValue{Qt::Horizontal};
     QCheckBox OutputValueCB;
     QLabel OutputWaveValueLabel{QStringLiteral("00%")};

@@ -111,3 +111,26 @@ TEST_F(WindowMacros, SplitTakesTheTypedOffset) {
     EXPECT_EQ(host.splits, (QList<double>{1.5, 1, 0, 2.25}));
     EXPECT_EQ(host.splitsOff, 4);
 }
+
+// The macro editor opens where the operator left it, also from the next window.
+TEST_F(WindowMacros, TheEditorKeepsItsPlace) {
+    QList<QPoint> openedAt;
+    const auto editOnce = [this, &openedAt](const QPoint& moveTo) {
+        macros->Buttons().ExecModal = [&openedAt, moveTo](QDialog& editor) {
+            editor.show();
+            openedAt << editor.pos();
+            editor.move(moveTo);
+            return int(QDialog::Rejected);
+        };
+        QTest::mouseClick(macros->Buttons().Buttons[0], Qt::RightButton);
+    };
+    Open();
+    editOnce(QPoint(137, 91));
+    Close();
+    Open();
+    editOnce(QPoint(201, 155));
+    editOnce(QPoint(0, 0));
+    ASSERT_EQ(openedAt.size(), 3);
+    EXPECT_EQ(openedAt[1], QPoint(137, 91));
+    EXPECT_EQ(openedAt[2], QPoint(201, 155));
+}
