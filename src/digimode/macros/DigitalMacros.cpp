@@ -1,6 +1,7 @@
 #include "digimode/macros/DigitalMacros.h"
 
 #include "digimode/ModeCatalog.h"
+#include "digimode/macros/MacroContestSide.h"
 #include "digimode/macros/MacroTransmit.h"
 #include "digimode/window/DigitalWindowHost.h"
 #include "digimode/window/TfmMMvari.h"
@@ -87,6 +88,9 @@ QString DigitalMacros::Text(MacroField field) const {
     case MacroField::TxPrefix: return storage.ReadValue(kDigitalSection, QStringLiteral("TxPrefix"), QStringLiteral(".")).toString();
     default: break;
     }
+    if (contest_)
+        if (std::optional<QString> value = contest_->Text(field))
+            return *value;
     const MacroFieldProvider* entry = window_.Host().EntryFields();
     return entry ? entry->Text(field) : QString();
 }
@@ -106,6 +110,8 @@ bool DigitalMacros::ContestMode() const {
 }
 
 bool DigitalMacros::UseRst() const {
+    if (contest_)
+        return contest_->UseRst();
     const MacroFieldProvider* entry = window_.Host().EntryFields();
     return entry && entry->UseRst();
 }
@@ -156,6 +162,16 @@ void DigitalMacros::SetClearRxPending() {
 void DigitalMacros::SetSaveQsoPending() {
     if (transmit_)
         transmit_->SetSaveQsoPending();
+}
+
+void DigitalMacros::FocusContestCall() {
+    if (contest_)
+        contest_->FocusContestCall();
+}
+
+void DigitalMacros::UseContestTime(const QString& time) {
+    if (contest_)
+        contest_->UseContestTime(time);
 }
 
 void DigitalMacros::SetCwId(const QString& text) {
