@@ -75,6 +75,8 @@ protected:
 // the hidden macro rows.
 TEST_F(DigitalContestMacrosProgramTest, AContestButtonSendsTheExchangeWithTheSerial) {
     EXPECT_FALSE(digital_->MacroPanel.isVisibleTo(digital_));
+    QTRY_VERIFY(panel_->RzBitBtn[13].isVisible());
+    EXPECT_GE(panel_->RzBitBtn[13].height(), panel_->RzBitBtn[13].sizeHint().height()) << "the rows are not squeezed";
     EXPECT_EQ(panel_->RzBitBtn[2].text(), QStringLiteral("Exch")) << "the shipped contest buttons";
     ASSERT_TRUE(WriteButton(3, QStringLiteral("<CALL> <NR> <CALL> <NUMBER><TEXTLAST>")));
     ASSERT_TRUE(WriteButton(4, QStringLiteral("<TX>TU ")));
