@@ -11,6 +11,7 @@
 #include "app/SpotSendCommands.h"
 #include "app/TfmEditNewQso.h"
 #include "cluster/bandmap/TfmBandMaster.h"
+#include "contest/DigitalContestMacros.h"
 #include "contest/DigitalContestPanel.h"
 #include "contest/TfmContestRules.h"
 #include "data/TAdm.h"
@@ -92,8 +93,12 @@ void DigitalEntryCommands::Attach(TfmMMvari& window) {
     panel->StopAutoCQ = [handOver] { handOver->StopAutoCQ(); };
     panel->ShowPanel = [digital, handOver](bool shown) {
         digital->ContestPanel.setVisible(shown);
+        digital->MacroPanel.setVisible(!shown);
         handOver->QsoPanel().setVisible(!shown);
     };
+    // The panel's buttons and templates go through the window's macros; the panel owns them.
+    if (auto* commands = main_.findChild<DigitalModeCommands*>(); commands && commands->Macros())
+        new DigitalContestMacros(*panel, *commands->Macros(), window);
     RxHandOver::ContestHooks hooks;
     hooks.Call = [panel] { return panel->Callsing.text(); };
     hooks.PutCallsign = [panel](const QString& call) { panel->PutCallsign(call); };

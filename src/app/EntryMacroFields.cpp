@@ -32,6 +32,8 @@ QString EntryMacroFields::Text(MacroField field) const {
     case MacroField::LocalTime: return window_.LocalTime ? window_.LocalTime->text() : QString();
     case MacroField::LastQso: return LastQso();
     case MacroField::CallStatusCaption: return CallStatusCaption();
+    case MacroField::PrevCall: return PreviousContact() ? PreviousContact()->CallSign : QString();
+    case MacroField::PrevNrs: return PreviousContact() ? PreviousContact()->QSOReportSent : QString();
     default: break;
     }
     if (!entry)
@@ -61,11 +63,16 @@ int EntryMacroFields::DxLocalHour() const {
     return local.isValid() ? local.time().hour() : QDateTime::currentDateTimeUtc().time().hour();
 }
 
-QString EntryMacroFields::LastQso() const {
+const PreviousQso* EntryMacroFields::PreviousContact() const {
     if (!window_.PreviousContacts)
-        return {};
+        return nullptr;
     const PreviousQso* row = window_.PreviousContacts->Model().RowAt(0);
-    if (!row || row->CallSign.isEmpty())
+    return row && !row->CallSign.isEmpty() ? row : nullptr;
+}
+
+QString EntryMacroFields::LastQso() const {
+    const PreviousQso* row = PreviousContact();
+    if (!row)
         return {};
     return MacroInterpreter::LastQsoText(row->QSODate, FrequencyToBandName(row->QSOBand), row->QSOMode,
                                          IsTrue(row->QSLRec), IsTrue(row->LoTWRec), IsTrue(row->QSLReceQSLcc));

@@ -3,6 +3,7 @@
 #include "digimode/macros/MacroFieldProvider.h"
 
 class TAdm;
+struct PreviousQso;
 class TfmEditNewQso;
 
 // The macro fields the main window answers: the entry panel, the station of
@@ -19,6 +20,8 @@ public:
     bool UseRst() const override { return false; }
 
 private:
+    // The newest previous contact of the entered call, null without one.
+    const PreviousQso* PreviousContact() const;
     QString LastQso() const;
     QString CallStatusCaption() const;
 

@@ -370,6 +370,12 @@ void DigitalContestPanel::CallChecked(const QString& call, const CallCheckResult
     }
 }
 
+void DigitalContestPanel::UseContestTime(const QString& time) {
+    for (QLineEdit* text : {&ContestNumberText, &SaveLogNumberText})
+        text->setText(text->text().replace(QLatin1StringView("<CTIME>"), time, Qt::CaseInsensitive));
+    entry_.SetText(EntryPanelLink::Field::Reportsent, SaveLogNumberText.text());
+}
+
 void DigitalContestPanel::QsoSaved() {
     if (ContestMode())
         UpdateContestNumber(true);
@@ -422,7 +428,8 @@ bool DigitalContestPanel::eventFilter(QObject* watched, QEvent* event) {
     }
     if (event->type() == QEvent::MouseButtonPress) {
         const auto* mouse = static_cast<QMouseEvent*>(event);
-        if (mouse->buttons() == Qt::RightButton && EditMacro) {
+        // Only the right button alone: with a shift key held the click does nothing.
+        if (mouse->buttons() == Qt::RightButton && mouse->modifiers() == Qt::NoModifier && EditMacro) {
             for (QPushButton& button : RzBitBtn)
                 if (watched == &button) {
                     EditMacro(button.property("Tag").toInt());

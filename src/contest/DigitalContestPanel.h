@@ -88,6 +88,9 @@ public:
     void Contestsetup1Click();
     // Contest mode's call from received text, put into the call field.
     void PutCallsign(const QString& call);
+    // A macro sends the exchange at this time ("hhmm"): both exchange texts
+    // take it, and the logged one becomes the entry's report sent.
+    void UseContestTime(const QString& time);
     // A contact was saved in the main window.
     void QsoSaved();
     // The call check of contest mode reports its result.

@@ -1,6 +1,7 @@
 #include "digimode/macros/DigitalMacros.h"
 
 #include "digimode/ModeCatalog.h"
+#include "digimode/macros/MacroContestSide.h"
 #include "digimode/macros/MacroTransmit.h"
 #include "digimode/window/DigitalWindowHost.h"
 #include "digimode/window/TfmMMvari.h"
@@ -88,6 +89,9 @@ QString DigitalMacros::Text(MacroField field) const {
     case MacroField::TxPrefix: return storage.ReadValue(kDigitalSection, QStringLiteral("TxPrefix"), QStringLiteral(".")).toString();
     default: break;
     }
+    if (contest_)
+        if (std::optional<QString> value = contest_->Text(field))
+            return *value;
     const MacroFieldProvider* entry = window_.Host().EntryFields();
     return entry ? entry->Text(field) : QString();
 }
@@ -107,6 +111,8 @@ bool DigitalMacros::ContestMode() const {
 }
 
 bool DigitalMacros::UseRst() const {
+    if (contest_)
+        return contest_->UseRst();
     const MacroFieldProvider* entry = window_.Host().EntryFields();
     return entry && entry->UseRst();
 }
@@ -157,6 +163,16 @@ void DigitalMacros::SetClearRxPending() {
 void DigitalMacros::SetSaveQsoPending() {
     if (transmit_)
         transmit_->SetSaveQsoPending();
+}
+
+void DigitalMacros::FocusContestCall() {
+    if (contest_)
+        contest_->FocusContestCall();
+}
+
+void DigitalMacros::UseContestTime(const QString& time) {
+    if (contest_)
+        contest_->UseContestTime(time);
 }
 
 void DigitalMacros::SetCwId(const QString& text) {

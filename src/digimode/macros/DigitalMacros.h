@@ -11,6 +11,7 @@
 
 #include <functional>
 
+class MacroContestSide;
 class MacroTransmit;
 class TfmMMvari;
 
@@ -31,6 +32,9 @@ public:
     MacroRunner& Runner() { return runner_; }
     // Null leaves macros without a transmit side: their text goes nowhere.
     void SetTransmit(MacroTransmit* transmit) { transmit_ = transmit; }
+    // The contest panel's exchange values and actions; null leaves them to the entry panel.
+    void SetContest(MacroContestSide* contest) { contest_ = contest; }
+    MacroContestSide* Contest() const { return contest_; }
     // "SSB", "CW", "FM" or empty for an engine mode.
     std::function<QString()> RigModeText;
     // The split offset the operator types; the text as typed, the default when cancelled.
@@ -59,8 +63,8 @@ public:
     void ClearTxWindow() override;
     void SetClearRxPending() override;
     void SetSaveQsoPending() override;
-    void FocusContestCall() override {}
-    void UseContestTime(const QString&) override {}
+    void FocusContestCall() override;
+    void UseContestTime(const QString& time) override;
     void SetCwId(const QString& text) override;
     void ShiftRx(int hz) override;
     bool CatActive() const override;
@@ -80,4 +84,5 @@ private:
     QPointer<MacroButtonBar> bar_;
     MacroRunner runner_;
     MacroTransmit* transmit_ = nullptr;
+    MacroContestSide* contest_ = nullptr;
 };

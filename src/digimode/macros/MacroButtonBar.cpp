@@ -1,7 +1,7 @@
 #include "digimode/macros/MacroButtonBar.h"
 
+#include "digimode/macros/MacroButtonEditing.h"
 #include "digimode/macros/TfmEditMacros.h"
-#include "widgets/ColorRef.h"
 #include "widgets/FormStorage.h"
 
 #include <QAction>
@@ -103,12 +103,7 @@ void MacroButtonBar::SetAdditionalRowsVisible(bool visible) {
 }
 
 void MacroButtonBar::ShowButton(int number, const MacroButton& button) {
-    QPushButton* target = Buttons[std::size_t(number - 1)];
-    target->setText(button.Label);
-    QString style = QStringLiteral("QPushButton { color: %1;").arg(ColorFromColorRef(button.FontColor).name());
-    if (button.Color != MacroFile::WindowColour)
-        style += QStringLiteral(" background-color: %1;").arg(ColorFromColorRef(button.Color).name());
-    target->setStyleSheet(style + QStringLiteral(" }"));
+    MacroButtonEditing::Show(*Buttons[std::size_t(number - 1)], button);
 }
 
 void MacroButtonBar::BitBtn1Click(int number) {
@@ -117,26 +112,17 @@ void MacroButtonBar::BitBtn1Click(int number) {
 
 bool MacroButtonBar::EditMacro(int number) {
     emit EditorOpening();
-    const MacroFile& file = FileOf(number);
-    QPushButton* button = Buttons[std::size_t(number - 1)];
-    TfmEditMacros editor(window());
-    editor.SrcList.addItems(TfmEditMacros::MacroTokenRows());
-    editor.ShowButton(file.Read(number, button->text()), WindowColour());
-    editor.MacroLabel.setFont(button->font());
-    editor.MacroLabel.setMinimumWidth(button->width());
-    editor.FontBtton.setEnabled(true);
-    if (Placement)
-        Placement->RestoreGeometry(editor);
-    const int result = ExecModal(editor);
-    if (Placement)
-        Placement->SaveGeometry(editor);
-    if (result != QDialog::Accepted)
-        return false;
-    const MacroButton edited = editor.Edited();
-    if (!file.Write(number, edited))
-        return false;
-    ShowButton(number, edited);
-    return true;
+    // The editor opens where the operator last left it.
+    const auto keepingPlace = [this](QDialog& editor) {
+        if (Placement)
+            Placement->RestoreGeometry(editor);
+        const int result = ExecModal(editor);
+        if (Placement)
+            Placement->SaveGeometry(editor);
+        return result;
+    };
+    return MacroButtonEditing::Edit(*Buttons[std::size_t(number - 1)], FileOf(number), number,
+                                    TfmEditMacros::MacroTokenRows(), WindowColour(), keepingPlace);
 }
 
 bool MacroButtonBar::eventFilter(QObject* watched, QEvent* event) {

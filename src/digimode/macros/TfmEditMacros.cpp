@@ -133,6 +133,39 @@ QStringList TfmEditMacros::MacroTokenRows() {
             QStringLiteral("<SETFREQ:1500> Shift RX freq. here")};
 }
 
+QStringList TfmEditMacros::ContestTokenRows() {
+    const QString separator = QStringLiteral("----------------");
+    return {QStringLiteral("<TX>       Starts transmission"),
+            QStringLiteral("<RX>       Ends transmission"),
+            QStringLiteral("<SAVEQSO>  Saves the data "),
+            separator,
+            QStringLiteral("<CALL>     callsign of the other station"),
+            QStringLiteral("<NAME>     name of the other station"),
+            QStringLiteral("<QTH>      QTH of the other station"),
+            separator,
+            QStringLiteral("<MYNAME>   your name"),
+            QStringLiteral("<MYQTH>    your QTH"),
+            QStringLiteral("<MYWWLOC>  your WW locator"),
+            QStringLiteral("<MYCALL>   your callsign"),
+            separator,
+            QStringLiteral("<PREVCALL> previous callsign"),
+            QStringLiteral("<PREVNRS>  previous NR"),
+            separator,
+            QStringLiteral("<NR>       NR to send"),
+            QStringLiteral("<NRr>      NR received"),
+            QStringLiteral("<RST>      RST to send"),
+            QStringLiteral("<TEXTFIRST>TEXT to send"),
+            QStringLiteral("<NUMBER>   Auto inc Number to send"),
+            QStringLiteral("<TEXTLAST> TEXT to send"),
+            QStringLiteral("<CTIME>    Time for the contest (HHMM format)"),
+            separator,
+            QStringLiteral("<QSO_B4>   CALL SRI QSO B4 ......"),
+            QStringLiteral("<AUTOCQ>   Initiates the auto CQ"),
+            QStringLiteral("<CLEARRWINDOW> Clear RX window"),
+            QStringLiteral("<CLEARTWINDOW> Clear TX window"),
+            QStringLiteral("<SETFREQ:1500> Shift RX freq. here")};
+}
+
 void TfmEditMacros::ShowButton(const MacroButton& button, const QColor& windowColour) {
     windowColour_ = windowColour;
     MacroLabel.setText(button.Label);

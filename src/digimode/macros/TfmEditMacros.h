@@ -26,6 +26,8 @@ public:
 
     // The token rows of the digital window's macro buttons.
     static QStringList MacroTokenRows();
+    // The token rows of the contest panel's macro buttons.
+    static QStringList ContestTokenRows();
 
     QLineEdit MacroLabel;
     QToolButton FontBtton; // opens PopupMenu1; disabled until the caller enables it
