@@ -232,6 +232,7 @@ void TfmMMvari::BuildLayout() {
     LogGrid.verticalHeader()->hide();
     LogGrid.setShowGrid(false);
     LogGrid.setEditTriggers(QAbstractItemView::NoEditTriggers);
+    LogGrid.setSelectionMode(QAbstractItemView::NoSelection);
     LogGrid.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     LogGrid.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     LogGrid.setFixedHeight(LogGrid.verticalHeader()->defaultSectionSize() + 2);
