@@ -309,8 +309,12 @@ void RxHandOver::ClearAll() {
 }
 
 bool RxHandOver::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == &window_ && event->type() == QEvent::Show)
+    if (watched == &window_ && event->type() == QEvent::Show) {
         BindRxWindows();
+        // The previous contacts take the last-contact line's colours once the window has set them.
+        QMetaObject::invokeMethod(
+            this, [this] { PreviousGrid.setPalette(window_.LogGrid.palette()); }, Qt::QueuedConnection);
+    }
     for (QPlainTextEdit* rx : window_.RxWindow) {
         if (watched != rx->viewport())
             continue;
