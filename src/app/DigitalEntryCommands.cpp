@@ -2,6 +2,7 @@
 
 #include "app/BandMapCommands.h"
 #include "app/ContestCommands.h"
+#include "app/DigitalHeardList.h"
 #include "app/DigitalModeCommands.h"
 #include "app/EntryHelpers.h"
 #include "app/NewQsoPanel.h"
@@ -21,6 +22,7 @@
 #include "logbook/LogbookModule.h"
 #include "logbook/entry/NewQsoEntryState.h"
 #include "lookup/CallAnalysis.h"
+#include "lookup/PreviousContactsPanel.h"
 #include "widgets/ColorRef.h"
 
 namespace {
@@ -75,6 +77,10 @@ void DigitalEntryCommands::Attach(TfmMMvari& window) {
     window.ContestPlace().addWidget(contestPanel_);
     window.SetContestSide(&contestPanel_->Side());
     RxHandOver* handOver = handOver_;
+    if (main_.PreviousContacts && main_.PreviousContacts->PreviousGrid)
+        handOver->PreviousGrid.Follow(*main_.PreviousContacts->PreviousGrid);
+    if (main_.Helpers())
+        DigitalHeardList::Attach(*main_.Helpers(), window, adm_);
     DigitalContestPanel* panel = contestPanel_;
     TfmMMvari* digital = &window;
     if (contest_) {

@@ -50,6 +50,11 @@ DigitalModeCommands::DigitalModeCommands(TAdm& adm, TfmEditNewQso& window, Stati
         if (window_)
             window_->close();
     });
+    // The window's last-contact line follows every save and the log grid's last row.
+    connect(&main_, &TfmEditNewQso::LastQsoLinesChanged, this, [this] {
+        if (window_)
+            window_->FormResize();
+    });
 }
 
 DigitalModeCommands::~DigitalModeCommands() {

@@ -176,6 +176,7 @@ void EntryHelpers::OpenCallsignList() {
             SetRigMode(mode);
     };
     list.TakeCall = [this](const QString& call) { window_.Panel.Calling.setText(call); };
+    list.TuneDigital = [this, &list](int row) { return DigitalRecall && DigitalRecall(list.Rows, row); };
     list.PasteRow = [this, &list](int row) { PasteCallsignRow(list.Rows, row); };
     const auto showError = [this](const QString& message) { window_.Dialogs.ShowError(message); };
     connect(&list, &TfmCallsignList::SaveFailed, this, showError);
@@ -219,7 +220,11 @@ void EntryHelpers::AddToCallsignList(const QString& call, bool force) {
         rig.Hz = adm->RigFrequency;
         rig.Mode = QString::number(adm->RigMode);
     }
-    callsignList_->Rows.AddToCallsignList(station, rig, force);
+    CallsignList::Tuning tuning = CallsignList::RigTuning(rig);
+    // The digital-mode window notes the entry's details only for the call being worked.
+    if (DigitalHeard && DigitalHeard(station, tuning))
+        station.WithDetails = panel.Calling.text() == call;
+    callsignList_->Rows.AddHeard(station, tuning, force);
 }
 
 void EntryHelpers::SWListeningClick() {

@@ -2,6 +2,7 @@
 
 #include "app/EntrySuggestionGrids.h"
 #include "data/settings/TIni.h"
+#include "logbook/entry/CallsignList.h"
 
 #include <QAction>
 #include <QDateTime>
@@ -12,7 +13,6 @@
 #include <memory>
 #include <optional>
 
-class CallsignList;
 class CurrentLogSession;
 class FormStorage;
 class NewQsoPanel;
@@ -66,6 +66,10 @@ public:
     std::function<void(qint64)> TuneRig;
     // Sets the rig's mode value; does nothing without a rig.
     std::function<void(int)> SetRigMode;
+    // While the digital-mode window is open: it says where a station is heard
+    // (the station's mode too) and takes a clicked row back. False while closed.
+    std::function<bool(CallsignList::Station&, CallsignList::Tuning&)> DigitalHeard;
+    std::function<bool(const CallsignList& rows, int row)> DigitalRecall;
 
     // The layouts the Name and QTH fields can type in, by the index the
     // settings "KeyboardLayoutRus" and "KeyboardLayoutIngl" store.

@@ -59,6 +59,8 @@ TfmCallsignList::TfmCallsignList(QString path, QWidget* parent)
 void TfmCallsignList::TuneToRow(int row) {
     if (row < 0 || row >= Rows.rowCount())
         return;
+    if (TuneDigital && TuneDigital(row))
+        return;
     bool ok = false;
     const qint64 freq = Rows.Value(row, ::CallsignList::Freq).toLongLong(&ok);
     if (ok && freq > 0 && TuneRig)

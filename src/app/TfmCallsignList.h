@@ -27,6 +27,8 @@ public:
     // Plugged in by the main window; each does nothing without a rig.
     std::function<void(qint64)> TuneRig; // Hz
     std::function<void(int)> SetRigMode; // the rig's mode value
+    // The digital-mode window tunes to the row itself while it is open: true then.
+    std::function<bool(int)> TuneDigital;
     // A double-click: the call goes into the entry panel.
     std::function<void(const QString&)> TakeCall;
     // "Paste Name,QTH.......": the row's details go into the entry panel.

@@ -489,7 +489,10 @@ void TfmEditNewQso::ConnectHandlers() {
     // The window's part in a save and a clearing of the entry.
     connect(&NewQSOPanel->Saver(), &QsoSaveController::QsoSaveStarted, &FinMapTimer, &QTimer::stop);
     connect(&NewQSOPanel->Saver(), &QsoSaveController::QsoSaved, this,
-            [this] { FLastQsoLines = NewQSOPanel->EntryState().FLastQsoLines; });
+            [this] {
+                FLastQsoLines = NewQSOPanel->EntryState().FLastQsoLines;
+                emit LastQsoLinesChanged();
+            });
     connect(&NewQSOPanel->Events(), &EntryPanelEvents::EmptyQsoStarted, this, [this] {
         if (!Timer1.isActive())
             Timer1.start();
@@ -910,8 +913,10 @@ void TfmEditNewQso::ds_LogTableDataChange(qint64 key, int row) {
     FLookupSource = NewQsoEntryState::LookupSourceGridRow;
     if (PageControl1->currentIndex() == 0)
         LRecordCountLabel->setText(LogGridModel::RecordCounterText(row + 1, count));
-    if (row + 1 == count)
+    if (row + 1 == count) {
         FLastQsoLines = QStringList{logModel_->LastQsoLine(row)};
+        emit LastQsoLinesChanged();
+    }
     FinMapTimer.start();
 }
 

@@ -290,6 +290,8 @@ signals:
     void PickedCallDue(int source);
     // A log is about to be opened: windows that read the open log close.
     void LogOpening();
+    // FLastQsoLines holds a new last contact (a save, or the log grid on its last row).
+    void LastQsoLinesChanged();
 
 protected:
     void showEvent(QShowEvent* event) override;

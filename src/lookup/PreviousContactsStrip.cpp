@@ -36,6 +36,18 @@ void PreviousContactsStrip::Show(bool open, int count, const std::optional<Previ
     texts_ = open ? CellTexts(count, current) : QStringList();
     background_ = background;
     update();
+    emit Shown();
+}
+
+void PreviousContactsStrip::Follow(const PreviousContactsStrip& other) {
+    const auto copy = [this, &other] {
+        open_ = other.open_;
+        texts_ = other.texts_;
+        background_ = other.background_;
+        update();
+    };
+    copy();
+    connect(&other, &PreviousContactsStrip::Shown, this, copy);
 }
 
 QSize PreviousContactsStrip::sizeHint() const {

@@ -23,8 +23,14 @@ public:
     void Show(bool open, int count, const std::optional<PreviousQso>& current, const QColor& background);
     const QStringList& Texts() const { return texts_; }
     bool IsOpen() const { return open_; }
+    // Shows what the other strip shows, now and after each of its changes.
+    void Follow(const PreviousContactsStrip& other);
 
     QSize sizeHint() const override;
+
+signals:
+    // New texts, openness or background.
+    void Shown();
 
 protected:
     void paintEvent(QPaintEvent* event) override;

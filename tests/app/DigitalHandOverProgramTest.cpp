@@ -2,7 +2,9 @@
 #include "ProgramFixture.h"
 #include "app/DigitalEntryCommands.h"
 #include "app/DigitalModeCommands.h"
+#include "app/EntryHelpers.h"
 #include "app/NewQsoPanel.h"
+#include "app/TfmCallsignList.h"
 #include "contest/DigitalContestPanel.h"
 #include "data/contest/ContestTableStore.h"
 #include "digimode/ScriptedEngine.h"
@@ -10,12 +12,14 @@
 #include "digimode/handover/RxHandOver.h"
 #include "digimode/window/ReceiveSide.h"
 #include "digimode/window/TfmMMvari.h"
+#include "lookup/PreviousContactsStrip.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QDialog>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QTest>
 #include <QTextBlock>
 #include <QTextCursor>
 
@@ -233,6 +237,77 @@ TEST_F(DigitalHandOverProgramTest, ClearAllKeepsTheActiveChannel) {
 
 // Contest mode: the panel in place of the QSO panel, the entry's call and
 // reports locked, and each save advancing the serial number.
+// The last-contact line follows each save and a double-click takes that contact back into
+// the entry; the previous-contacts strip shows the entered call's earlier contacts, and
+// nothing for a call never worked.
+TEST_F(DigitalHandOverProgramTest, LastContactLineAndPreviousContactsFollowTheLog) {
+    Open();
+    NewQsoPanel& panel = *window_->NewQSOPanel;
+    panel.Calling.setText(QStringLiteral("Q1ABC"));
+    QTRY_VERIFY(!panel.FindPrefixTimer.isActive());
+    panel.Name.setText(QStringLiteral("Ivan"));
+    panel.QTH.setText(QStringLiteral("Tula"));
+    panel.Reportsent.setCurrentText(QStringLiteral("589"));
+    panel.Reportrcvd.setCurrentText(QStringLiteral("579"));
+    panel.SaveQso.trigger();
+    QTRY_COMPARE(LastRow().value(QStringLiteral("CallSign")).toString(), QStringLiteral("Q1ABC"));
+    QTableWidget& grid = digital_->LogGrid;
+    const auto cell = [&grid](int column) { return grid.item(0, column) ? grid.item(0, column)->text() : QString(); };
+    QTRY_COMPARE(cell(0), QStringLiteral("Q1ABC"));
+    EXPECT_EQ(cell(5), QStringLiteral("589"));
+    EXPECT_EQ(cell(7), QStringLiteral("Ivan"));
+    EXPECT_EQ(cell(8), QStringLiteral("Tula"));
+    EXPECT_GT(grid.columnWidth(0), 10);
+    EXPECT_EQ(grid.columnWidth(9), 0);
+    QTRY_VERIFY(panel.Calling.text().isEmpty());
+
+    const QRect first = grid.visualRect(grid.model()->index(0, 0));
+    // A double-click is a click and then the double-click.
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, first.center());
+    QTest::mouseDClick(grid.viewport(), Qt::LeftButton, {}, first.center());
+    EXPECT_EQ(panel.Calling.text(), QStringLiteral("Q1ABC"));
+    EXPECT_EQ(panel.Reportsent.currentText(), QStringLiteral("589"));
+    EXPECT_EQ(panel.Reportrcvd.currentText(), QStringLiteral("579"));
+    EXPECT_EQ(panel.Name.text(), QStringLiteral("Ivan"));
+    EXPECT_EQ(panel.QTH.text(), QStringLiteral("Tula"));
+    EXPECT_EQ(handOver_->QsoPanel().edName.text(), QStringLiteral("Ivan"));
+
+    // The call's analysis finds the contact just saved.
+    QTRY_VERIFY(!panel.FindPrefixTimer.isActive());
+    const PreviousContactsStrip& previous = handOver_->PreviousGrid;
+    QTRY_COMPARE(previous.Texts().value(0), QStringLiteral("1"));
+    EXPECT_EQ(previous.Texts().value(5), QStringLiteral("Ivan"));
+    EXPECT_EQ(previous.Texts().value(6), QStringLiteral("Tula"));
+    panel.Calling.setText(QStringLiteral("Q9NEW"));
+    QTRY_VERIFY(!panel.FindPrefixTimer.isActive());
+    QTRY_VERIFY(previous.Texts().isEmpty());
+}
+
+// A station noted from the digital-mode window keeps the engine's carrier and speed; a
+// click on its row brings them back.
+TEST_F(DigitalHandOverProgramTest, AHeardRowKeepsTheCarrierAndSpeedOfTheEngine) {
+    Open();
+    window_->Helpers()->ToggleCallsignList();
+    TfmCallsignList* list = window_->Helpers()->CallsignListWindow();
+    ASSERT_NE(list, nullptr);
+    engine_->SetChannelSpeed(0, 62.5);
+    engine_->SetChannelRxCarrier(0, 1234);
+    entry_->AddToCallsignList(QStringLiteral("Q1ABC"), false);
+    ASSERT_EQ(list->Rows.rowCount(), 1);
+    EXPECT_EQ(list->Rows.Value(0, CallsignList::Call), QStringLiteral("Q1ABC"));
+    EXPECT_EQ(list->Rows.Value(0, CallsignList::Carrier), QStringLiteral("1234"));
+    EXPECT_EQ(list->Rows.Value(0, CallsignList::Speed), QStringLiteral("62.5"));
+    EXPECT_EQ(list->Rows.Value(0, CallsignList::Mode), engine_->ChannelMode(0));
+
+    engine_->SetChannelSpeed(0, 31.25);
+    engine_->SetChannelRxCarrier(0, 1800);
+    const QRect row = list->CallsignList.visualRect(list->Rows.index(0, 0));
+    QTest::mouseClick(list->CallsignList.viewport(), Qt::LeftButton, {}, row.center());
+    EXPECT_EQ(engine_->ChannelRxCarrier(0), 1234);
+    EXPECT_EQ(engine_->ChannelSpeed(0), 62.5);
+    list->close();
+}
+
 class DigitalContestProgramTest : public DigitalHandOverProgramTest {
 protected:
     void SetUp() override {

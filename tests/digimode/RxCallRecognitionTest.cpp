@@ -1,12 +1,16 @@
 #include "AdmLogFixture.h"
+#include "data/log/UserLists.h"
 #include "digimode/handover/EntryPanelLink.h"
 #include "digimode/recognition/AdmCallCheckSources.h"
 #include "digimode/recognition/RxCallRecognition.h"
 #include "digimode/speech/SpeechOutput.h"
 #include "widgets/FormStorage.h"
 
+#include <QFile>
 #include <QPlainTextEdit>
+#include <QScopeGuard>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTextCursor>
 
 #include <gtest/gtest.h>
@@ -16,7 +20,7 @@ namespace {
 class RecordingEntry : public EntryPanelLink {
 public:
     void HandOverCall(const QString& call) override { handed << call; }
-    QString BandText() const override { return QStringLiteral("14.0705"); }
+    QString BandText() const override { return band; }
     QString ModeText() const override { return QStringLiteral("BPSK31"); }
     QString OwnCall() const override { return QStringLiteral("UA3AAA"); }
     bool PskReporterOn() const override { return true; }
@@ -24,6 +28,7 @@ public:
         reported << call + ' ' + mode + ' ' + hz;
     }
     QStringList handed, reported;
+    QString band = QStringLiteral("14.0705");
 };
 
 class RecordingSpeech : public SpeechOutput {
@@ -94,6 +99,41 @@ TEST_F(RxCallRecognitionTest, TheOwnCallIsColouredAndNeverChecked) {
     EXPECT_EQ(at.charFormat().foreground().color(), QColor(0, 0, 255));
     at.setPosition(8);
     EXPECT_NE(at.charFormat().fontWeight(), QFont::Bold) << "the text after a call is plain";
+}
+
+// The spectrum's text line under a checked call: the friend note, nothing for a
+// stranger or in contest mode; a check without a band leaves the line as it was.
+TEST_F(RxCallRecognitionTest, TheSpectrumLineShowsTheFriendNoteOrNothing) {
+    QTemporaryDir dir;
+    QFile friends(dir.filePath(QStringLiteral("friends.ini")));
+    ASSERT_TRUE(friends.open(QIODevice::WriteOnly));
+    friends.write("Q1AB=Ivan from Tula\r\n");
+    friends.close();
+    ASSERT_TRUE(LoadFriendsFile(friends.fileName()));
+    const auto forget = qScopeGuard([] { TheUserLists() = UserLists(); });
+    QString line = QStringLiteral("left over");
+    recognition_.SpectrumText = [&line](const QString& text) { line = text; };
+    struct Step {
+        const char* what;
+        const char* call;
+        const char* band;
+        bool contest;
+        const char* line;
+    };
+    const Step steps[] = {
+        {"a friend", "Q1AB", "14.0705", false, "Ivan from Tula"},
+        {"a stranger", "Q2CD", "14.0705", false, ""},
+        {"the friend again, from the status cache", "Q1AB", "14.0705", false, "Ivan from Tula"},
+        {"no band: the line stays", "Q2CD", "", false, "Ivan from Tula"},
+        {"contest mode shows no notes", "Q1AB", "14.0705", true, ""},
+    };
+    for (const Step& step : steps) {
+        entry_.band = QLatin1String(step.band);
+        storage_.SaveValue(QStringLiteral("MMvari1"), QStringLiteral("ContestMode"), step.contest);
+        recognition_.CheckCall(QLatin1String(step.call), false);
+        EXPECT_EQ(line, QLatin1String(step.line)) << step.what;
+    }
+    storage_.SaveValue(QStringLiteral("MMvari1"), QStringLiteral("ContestMode"), false);
 }
 
 } // namespace

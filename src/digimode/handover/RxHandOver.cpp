@@ -5,6 +5,7 @@
 #include "digimode/handover/RxSelectionRules.h"
 #include "digimode/window/SpeechEngine.h"
 #include "digimode/window/DigitalWindowHost.h"
+#include "digimode/window/LastQsoGrid.h"
 #include "digimode/window/TfmMMvari.h"
 #include "widgets/FormStorage.h"
 
@@ -22,6 +23,7 @@ const QString kHandOverSection = QStringLiteral("MMvari1");
 
 RxHandOver::RxHandOver(TfmMMvari& window, EntryPanelLink& entry, TAdm& adm)
     : QObject(&window), InfoLabel(*new QLabel(&window.Panel1)), PreviousGridImage(*new QLabel(&window.Panel1)),
+      PreviousGrid(*new PreviousContactsStrip(&window.Panel1)),
       window_(window), entry_(entry), sources_(adm),
       recognition_(window.Host().Storage(), entry, sources_, adm.CallStatusCache),
       qsoPanel_(new DigitalQsoPanel(entry, &window.MacroPanel)) {
@@ -33,7 +35,9 @@ RxHandOver::RxHandOver(TfmMMvari& window, EntryPanelLink& entry, TAdm& adm)
         info->addWidget(&PreviousGridImage);
         info->addWidget(&InfoLabel, 1);
         receive->insertLayout(0, info);
+        receive->insertWidget(receive->indexOf(&window.LogGrid) + 1, &PreviousGrid);
     }
+    connect(&window.LogGrid, &QTableWidget::cellDoubleClicked, this, &RxHandOver::LogGridDblClick);
     window.MacroPlace().insertWidget(0, qsoPanel_);
     qsoPanel_->FillFromEntry();
     qsoPanel_->setVisible(!ContestMode());
@@ -52,6 +56,10 @@ RxHandOver::RxHandOver(TfmMMvari& window, EntryPanelLink& entry, TAdm& adm)
     recognition_.StopAutoCQ = [this] { StopAutoCQ(); };
     recognition_.PanelCall = [this] { return qsoPanel_->Callsing1.text(); };
     recognition_.AddToCallsignList = [this] { return qsoPanel_->cbAddCallsignList.isChecked(); };
+    recognition_.SpectrumText = [&window](const QString& text) {
+        window.XMMVView1.Picture().ViewText[1] = text;
+        window.XMMVView1.update();
+    };
     window.Voice1.addAction(&recognition_.Speakreceivedtext1);
     window.Voice1.addAction(&recognition_.Speakreceivedcallsign1);
     window.Voice1.addSeparator();
@@ -247,17 +255,34 @@ void RxHandOver::PutIn(int field, const QString& text) {
         if (contest_.SetNumber)
             contest_.SetNumber(entry_.Text(F::Reportrcvd));
     } else {
-        entry_.SetText(F(field), text);
-        if (F(field) == F::Reportrcvd)
-            qsoPanel_->Reportrcvd.setCurrentText(entry_.Text(F::Reportrcvd).left(3));
-        if (F(field) == F::Reportsent)
-            qsoPanel_->Reportsent.setCurrentText(entry_.Text(F::Reportsent).left(3));
-        if (F(field) == F::Name)
-            qsoPanel_->edName.setText(text);
-        if (F(field) == F::QTH)
-            qsoPanel_->edQTH.setText(text);
+        WriteField(F(field), text);
     }
     CommonEnd();
+}
+
+void RxHandOver::WriteField(EntryPanelLink::Field field, const QString& text) {
+    using F = EntryPanelLink::Field;
+    entry_.SetText(field, text);
+    if (field == F::Reportrcvd)
+        qsoPanel_->Reportrcvd.setCurrentText(entry_.Text(F::Reportrcvd).left(3));
+    if (field == F::Reportsent)
+        qsoPanel_->Reportsent.setCurrentText(entry_.Text(F::Reportsent).left(3));
+    if (field == F::Name)
+        qsoPanel_->edName.setText(text);
+    if (field == F::QTH)
+        qsoPanel_->edQTH.setText(text);
+}
+
+void RxHandOver::LogGridDblClick() {
+    const std::optional<LastQsoGrid::EntryFields> last = LastQsoGrid::ForEntry(window_.Host().LastQsoLines());
+    if (!last)
+        return;
+    using F = EntryPanelLink::Field;
+    entry_.SetText(F::Calling, last->Calling);
+    WriteField(F::Reportsent, last->Reportsent);
+    WriteField(F::Reportrcvd, last->Reportrcvd);
+    WriteField(F::Name, last->Name);
+    WriteField(F::QTH, last->QTH);
 }
 
 void RxHandOver::CommonEnd() {
@@ -284,8 +309,12 @@ void RxHandOver::ClearAll() {
 }
 
 bool RxHandOver::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == &window_ && event->type() == QEvent::Show)
+    if (watched == &window_ && event->type() == QEvent::Show) {
         BindRxWindows();
+        // The previous contacts take the last-contact line's colours once the window has set them.
+        QMetaObject::invokeMethod(
+            this, [this] { PreviousGrid.setPalette(window_.LogGrid.palette()); }, Qt::QueuedConnection);
+    }
     for (QPlainTextEdit* rx : window_.RxWindow) {
         if (watched != rx->viewport())
             continue;

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "digimode/handover/DigitalQsoPanel.h"
+#include "digimode/handover/EntryPanelLink.h"
 #include "digimode/recognition/AdmCallCheckSources.h"
 #include "digimode/recognition/RxCallRecognition.h"
 #include "digimode/window/CallRecogniser.h"
+#include "lookup/PreviousContactsStrip.h"
 
 #include <QAction>
 #include <QLabel>
@@ -14,7 +16,6 @@
 #include <functional>
 #include <memory>
 
-class EntryPanelLink;
 class QPlainTextEdit;
 class SpeechOutput;
 class TAdm;
@@ -46,6 +47,8 @@ public:
     DigitalQsoPanel& QsoPanel() { return *qsoPanel_; }
     QLabel& InfoLabel;
     QLabel& PreviousGridImage;
+    // The previous contacts of the entered call, as the main window's strip shows them.
+    PreviousContactsStrip& PreviousGrid;
     QMenu RxWindowMenu;
     QAction RxWindowCallsign2{QStringLiteral("Put in the Callsign")};
     QAction RxWindowNumber1{QStringLiteral("Put in the Number")};
@@ -78,6 +81,8 @@ public:
     void RxWindowMenuPopup();
     void RxWindowMouseUp(const QPoint& globalPos);
     void PutInCallsign(const QString& text);
+    // The last saved contact's call, reports, name and QTH back into the entry panel.
+    void LogGridDblClick();
     void ClearAll();
 
     // The transmit side's AutoCQ and focus, when one is attached.
@@ -92,6 +97,8 @@ private:
     void BuildMenu();
     void BindRxWindows();
     void PutIn(int field, const QString& text);
+    // Writes an entry field; the QSO panel shows the reports, name and QTH as written.
+    void WriteField(EntryPanelLink::Field field, const QString& text);
     void CommonEnd();
     bool ContestMode() const;
     QPlainTextEdit* ActiveWindow() const;

@@ -2,6 +2,7 @@
 
 #include "data/TAdm.h"
 #include "data/log/DxccWorkedStatusSource.h"
+#include "data/log/UserLists.h"
 
 #include <algorithm>
 
@@ -35,4 +36,8 @@ std::vector<ContestCallRow> AdmCallCheckSources::LoggedContacts(const QString& c
         return a.QSODate != b.QSODate ? a.QSODate > b.QSODate : a.QSOTime > b.QSOTime;
     });
     return rows;
+}
+
+QString AdmCallCheckSources::FriendNote(const QString& call) const {
+    return GetFriendNote(call);
 }

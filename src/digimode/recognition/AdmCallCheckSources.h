@@ -14,6 +14,7 @@ public:
     int GetDxccWorkedStatus(const QString& band, const QString& mode, int& worked, const QString& call) override;
     // Throws DatabaseError when the log cannot be read.
     std::vector<ContestCallRow> LoggedContacts(const QString& call) override;
+    QString FriendNote(const QString& call) const override;
 
 private:
     TAdm& adm_;

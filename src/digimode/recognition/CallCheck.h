@@ -20,6 +20,8 @@ public:
     virtual int GetDxccWorkedStatus(const QString& band, const QString& mode, int& worked, const QString& call) = 0;
     // The current log's contacts of exactly this call, newest first.
     virtual std::vector<ContestCallRow> LoggedContacts(const QString& call) = 0;
+    // The operator's note on the call from the friend list; empty for a stranger.
+    virtual QString FriendNote(const QString& /*call*/) const { return {}; }
 };
 
 // The contest's say on a call in contest mode: its plug-in, and the repeat

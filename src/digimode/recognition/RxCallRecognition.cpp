@@ -11,7 +11,6 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QPlainTextEdit>
-#include <QScopeGuard>
 #include <QTabWidget>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -59,7 +58,7 @@ QPixmap StatusPicture(int status) {
 
 RxCallRecognition::RxCallRecognition(FormStorage& storage, EntryPanelLink& entry, CallCheckSources& sources,
                                      QStringList& cache, QObject* parent)
-    : QObject(parent), storage_(storage), entry_(entry), cache_(cache), check_(sources, cache) {
+    : QObject(parent), storage_(storage), entry_(entry), cache_(cache), sources_(sources), check_(sources, cache) {
     for (QAction* action : {&Speakreceivedtext1, &Speakreceivedcallsign1, &Worldmapmonitoring1}) {
         action->setCheckable(true);
         action->setChecked(true);
@@ -158,8 +157,6 @@ CallCheckResult RxCallRecognition::CheckCall(const QString& call, bool addToList
     request.OwnCall = entry_.OwnCall();
     if (request.Call == request.OwnCall.trimmed().toUpper())
         return {};
-    HoldAll(true);
-    const auto release = qScopeGuard([this] { HoldAll(false); });
     request.BandText = entry_.BandText();
     request.Mode = entry_.ModeText();
     request.ContestMode = ContestMode();
@@ -184,6 +181,10 @@ CallCheckResult RxCallRecognition::CheckCall(const QString& call, bool addToList
     }
     if (icon_)
         icon_->setPixmap(StatusPicture(result.Status));
+    // Without a band or mode the check said nothing new: the line stays. A contest
+    // shows no notes.
+    if (!result.BandModeMissing)
+        SpectrumText(request.ContestMode ? QString() : sources_.FriendNote(call));
     if (request.ContestMode && ContestChecked)
         ContestChecked(call, result);
     return result;

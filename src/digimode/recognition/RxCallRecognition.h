@@ -47,8 +47,8 @@ public:
     bool FCQCalled = false;
     std::function<bool()> AutoCQ = [] { return false; };
     std::function<void()> StopAutoCQ = [] {};
-    // Received characters are held while a check runs.
-    std::function<void(bool)> HoldAll = [](bool) {};
+    // The spectrum's text line under the call: the friend note, or nothing.
+    std::function<void(const QString&)> SpectrumText = [](const QString&) {};
     // The QSO panel's call field, "cbAddCallsignList" and the contest panel's call field.
     std::function<QString()> PanelCall = [] { return QString(); };
     std::function<bool()> AddToCallsignList = [] { return false; };
@@ -79,6 +79,7 @@ private:
     FormStorage& storage_;
     EntryPanelLink& entry_;
     QStringList& cache_;
+    CallCheckSources& sources_;
     CallCheck check_;
     CqMarkTimers cqMarks_;
     PskReportCandidates psk_;

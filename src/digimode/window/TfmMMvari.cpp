@@ -5,6 +5,7 @@
 #include "digimode/window/DigitalWindowHost.h"
 #include "digimode/window/EngineSettings.h"
 #include "digimode/window/FrequencyController.h"
+#include "digimode/window/LastQsoGrid.h"
 #include "digimode/window/MacroRowLayout.h"
 #include "digimode/window/ModeController.h"
 #include "digimode/window/SpeechEngine.h"
@@ -239,6 +240,7 @@ void TfmMMvari::BuildLayout() {
     LogGrid.verticalHeader()->hide();
     LogGrid.setShowGrid(false);
     LogGrid.setEditTriggers(QAbstractItemView::NoEditTriggers);
+    LogGrid.setSelectionMode(QAbstractItemView::NoSelection);
     LogGrid.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     LogGrid.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     LogGrid.setFixedHeight(LogGrid.verticalHeader()->defaultSectionSize() + 2);
@@ -855,22 +857,13 @@ void TfmMMvari::ApplyColors() {
 
 void TfmMMvari::FormResize() {
     const QStringList lines = host_.LastQsoLines();
-    const QString first = lines.value(0);
-    const QStringList fields = first.split(QLatin1Char('|'));
-    const QStringList all = lines.join(QLatin1Char('\n')).split(QLatin1Char('|'));
+    const QStringList cells = LastQsoGrid::Cells(lines);
     const QFontMetrics metrics(font());
-    int used = 0;
-    for (int c = 0; c < 10; ++c) {
-        LogGrid.setItem(0, c, new QTableWidgetItem(fields.value(c)));
-        if (c == 9) {
-            LogGrid.setColumnWidth(9, 0);
-            continue;
-        }
-        int width = metrics.horizontalAdvance(all.value(c).trimmed()) + 10;
-        if (c == 8)
-            width = std::max(0, this->width() - used);
-        LogGrid.setColumnWidth(c, width);
-        used += width;
+    const QList<int> widths = LastQsoGrid::ColumnWidths(
+        lines, [&metrics](const QString& text) { return metrics.horizontalAdvance(text); }, width());
+    for (int c = 0; c < LastQsoGrid::kColumns; ++c) {
+        LogGrid.setItem(0, c, new QTableWidgetItem(cells.value(c)));
+        LogGrid.setColumnWidth(c, widths.value(c));
     }
 }
 

@@ -114,7 +114,11 @@ int CallsignList::FindByPrefix(Column column, const QString& text) const {
 }
 
 int CallsignList::FindRow(const QString& call, qint64 rigHz) const {
-    const int row = rigHz / 10 > 0 ? FindByPrefix(Freq, QString::number(rigHz / 10)) : -1;
+    return FindRowAt(call, rigHz / 10);
+}
+
+int CallsignList::FindRowAt(const QString& call, qint64 tenHz) const {
+    const int row = tenHz > 0 ? FindByPrefix(Freq, QString::number(tenHz)) : -1;
     return row >= 0 ? row : FindByPrefix(Call, call);
 }
 
@@ -136,8 +140,20 @@ int CallsignList::MoveToItsPlace(int row) {
     return place;
 }
 
+CallsignList::Tuning CallsignList::RigTuning(const Rig& rig) {
+    Tuning tuning;
+    tuning.TenHz = rig.Hz / 10;
+    tuning.DialHz = rig.Hz;
+    tuning.RigMode = rig.Mode;
+    return tuning;
+}
+
 int CallsignList::AddToCallsignList(const Station& station, const Rig& rig, bool force) {
-    int row = FindRow(station.Call, rig.Hz);
+    return AddHeard(station, RigTuning(rig), force);
+}
+
+int CallsignList::AddHeard(const Station& station, const Tuning& tuning, bool force) {
+    int row = FindRowAt(station.Call, tuning.TenHz);
     if (row >= 0 && Value(row, noEdit) == QLatin1String("1") && !force)
         return -1;
     if (row < 0) {
@@ -146,27 +162,58 @@ int CallsignList::AddToCallsignList(const Station& station, const Rig& rig, bool
         rows_.emplace_back().Texts.resize(ColumnCount);
         endInsertRows();
     }
-    const std::array<std::pair<Column, QString>, 14> values = {{
-        {Freq, QString::number(rig.Hz / 10)},
+    const std::array<std::pair<Column, QString>, 9> values = {{
+        {Freq, QString::number(tuning.TenHz)},
         {Utc, station.Utc},
         {Call, station.Call},
         {Mode, station.Mode},
-        {Carrier, QStringLiteral("0")},
-        {dwFreqHz, QString::number(rig.Hz)},
-        {Speed, QStringLiteral("0")},
-        {RxModeOmni, rig.Mode},
+        {Carrier, tuning.Carrier},
+        {dwFreqHz, QString::number(tuning.DialHz)},
+        {Speed, tuning.Speed},
+        {RxModeOmni, tuning.RigMode},
         {noEdit, force ? QStringLiteral("1") : QStringLiteral("0")},
-        {OMName, station.Name},
-        {OMQTH, station.QTH},
-        {mGrid, station.Grid},
-        {IOTA, station.IOTA},
-        {SQLVia, station.SQLVia},
     }};
     CallsignListFile::Record& record = rows_[size_t(row)];
     for (const auto& [column, text] : values)
         SetValue(record, column, text);
-    for (size_t i = 0; i < station.States.size(); ++i)
-        SetValue(record, Column(State + int(i)), station.States[i]);
+    if (station.WithDetails) {
+        const std::array<std::pair<Column, QString>, 5> details = {{
+            {OMName, station.Name},
+            {OMQTH, station.QTH},
+            {mGrid, station.Grid},
+            {IOTA, station.IOTA},
+            {SQLVia, station.SQLVia},
+        }};
+        for (const auto& [column, text] : details)
+            SetValue(record, column, text);
+        for (size_t i = 0; i < station.States.size(); ++i)
+            SetValue(record, Column(State + int(i)), station.States[i]);
+    }
     emit dataChanged(index(row, 0), index(row, ColumnCount - 1));
     return MoveToItsPlace(row);
+}
+
+CallsignList::DigitalRecall CallsignList::RecallDigital(int row, bool fskOnDigitalRig, qint64 windowDialHz) const {
+    DigitalRecall recall;
+    if (row < 0 || row >= rowCount())
+        return recall;
+    recall.Mode = Value(row, Mode);
+    bool ok = false;
+    if (fskOnDigitalRig) {
+        const qint64 freq = Value(row, Freq).toLongLong(&ok);
+        recall.RigHz = ok && freq > 0 ? freq * 10 : 0;
+    } else {
+        qint64 dial = Value(row, dwFreqHz).toLongLong(&ok);
+        if (!ok)
+            dial = windowDialHz;
+        recall.RigHz = std::max<qint64>(dial, 0);
+    }
+    // A rig mode's row notes "0": no speed and no carrier to bring back.
+    if (const double speed = Value(row, Speed).toDouble(&ok); ok && speed > 0)
+        recall.Speed = speed;
+    if (const int mode = Value(row, RxModeOmni).toInt(&ok); ok)
+        recall.RigMode = mode;
+    if (const int carrier = Value(row, Carrier).toInt(&ok); ok && carrier > 0)
+        recall.Carrier = carrier;
+    return recall;
 }

@@ -67,4 +67,66 @@ TEST(CallsignListTest, ARowHoldsWhatThePanelKnewOfTheStation) {
             << CallsignList::ColumnName(CallsignList::Column(column)).toStdString();
 }
 
+// The digital-mode window notes the engine's carrier and speed at the log frequency, and
+// the name only for the call being worked; a click brings them back with the rig.
+TEST(CallsignListTest, ADigitalRowKeepsCarrierAndSpeedAndGivesThemBack) {
+    CallsignList list;
+    CallsignList::Tuning tuning;
+    tuning.TenHz = 1407150; // dial 14.070 MHz + 1500 Hz carrier
+    tuning.DialHz = 14070000;
+    tuning.Carrier = "1500";
+    tuning.Speed = "31.25";
+    tuning.RigMode = "134217728";
+    CallsignList::Station station = Heard("QQ1QQ", "Ivan");
+    station.Mode = "bpsk";
+    ASSERT_EQ(list.AddHeard(station, tuning, false), 0);
+    EXPECT_EQ(list.Value(0, CallsignList::Freq), "1407150");
+    EXPECT_EQ(list.Value(0, CallsignList::Carrier), "1500");
+    EXPECT_EQ(list.Value(0, CallsignList::Speed), "31.25");
+    EXPECT_EQ(list.Value(0, CallsignList::dwFreqHz), "14070000");
+    EXPECT_EQ(list.Value(0, CallsignList::OMName), "Ivan");
+    // Another call heard on the same frequency, not the one being worked: the name stays.
+    CallsignList::Station other = Heard("QQ2QQ", "Petr");
+    other.Mode = "bpsk";
+    other.WithDetails = false;
+    tuning.Speed = "62.5";
+    ASSERT_EQ(list.AddHeard(other, tuning, false), 0) << "found by its frequency";
+    EXPECT_EQ(list.Value(0, CallsignList::Call), "QQ2QQ");
+    EXPECT_EQ(list.Value(0, CallsignList::OMName), "Ivan");
+    EXPECT_EQ(list.Value(0, CallsignList::State), "MO");
+
+    struct Case {
+        const char* what;
+        bool fskOnDigitalRig;
+        const char* dwFreqHz; // written over the row's
+        qint64 windowDial;
+        qint64 rigHz;
+    };
+    const Case cases[] = {
+        {"the dial the row noted", false, "14070000", 7000000, 14070000},
+        {"FSK on a DIG rig: the log frequency", true, "14070000", 7000000, 14071500},
+        {"a dial that is no number: the window's", false, "x", 7035000, 7035000},
+        {"no dial at all: the rig stays", false, "x", 0, 0},
+    };
+    for (const Case& c : cases) {
+        CallsignListFile::Record record = list.Records().front();
+        record.Texts[CallsignList::dwFreqHz] = c.dwFreqHz;
+        list.SetRecords({record});
+        const CallsignList::DigitalRecall recall = list.RecallDigital(0, c.fskOnDigitalRig, c.windowDial);
+        EXPECT_EQ(recall.RigHz, c.rigHz) << c.what;
+        EXPECT_EQ(recall.Mode, "bpsk") << c.what;
+        EXPECT_EQ(recall.Speed, 62.5) << c.what;
+        EXPECT_EQ(recall.Carrier, 1500) << c.what;
+        EXPECT_EQ(recall.RigMode, 134217728) << c.what;
+    }
+    // A rig mode's row has no carrier or speed to give back.
+    list.AddToCallsignList(Heard("QQ3QQ"), {3512340, "x"}, false);
+    const int rigRow = list.FindRow("QQ3QQ", 0);
+    const CallsignList::DigitalRecall recall = list.RecallDigital(rigRow, false, 0);
+    EXPECT_EQ(recall.RigHz, 3512340);
+    EXPECT_FALSE(recall.Speed);
+    EXPECT_FALSE(recall.Carrier);
+    EXPECT_FALSE(recall.RigMode);
+}
+
 } // namespace
