@@ -266,11 +266,10 @@ void TfmMMvari::BuildLayout() {
     waterfall->addWidget(&XMMVView0);
 
     Panel11.setObjectName(QStringLiteral("Panel11"));
-    // The TX window keeps 50 pixels; the contest panel beside it keeps the height its rows need.
-    TxWindowPanel.setMinimumHeight(50);
     auto* lower = new QHBoxLayout(&Panel11);
     lower->setContentsMargins(0, 0, 0, 0);
-    // At least 50 high, and never less than the TX panel and its level strip need.
+    // At least 50 high, and never less than the TX panel with its level strip or
+    // the contest panel's rows need.
     lower->addStrut(50);
     ContestPanel.setObjectName(QStringLiteral("ContestPanel"));
     contestPlace_ = new QVBoxLayout(&ContestPanel);
