@@ -15,7 +15,8 @@ namespace {
 // Sound through a real server: paplay plays a generated PSK31 file into the
 // null sink, the engine records the sink's monitor through Qt Multimedia and
 // prints the text; then, full duplex, it hears its own transmission.
-// One server for the whole run: Qt's sound back end keeps its first connection.
+// One server for the whole run: Qt's sound back end keeps its first connection,
+// so ctest runs this suite in a process of its own.
 TEST(PulseAudioEndToEnd, HearsAPlayedFileAndItsOwnTransmission)
 {
     if (!PulseAudioServer::Available())
