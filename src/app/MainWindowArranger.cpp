@@ -571,9 +571,6 @@ void MainWindowArranger::ArrangeMapPanel() {
     }
     try {
         GlobeProjectionTypeClick();
-        // The digital window's square panel shows the whole map.
-        if (plan.Where == GlobePlace::DigiWindow && plan.ScaleZero)
-            map_->Globe->SetScaleFactor(0.0);
     } catch (const std::exception&) {
         // The map keeps its last view.
     }
@@ -613,7 +610,9 @@ void MainWindowArranger::GlobeProjectionTypeClick() {
     Label5->setEnabled(zoomable);
     const bool spherical = GlobeProjectionType->isEnabled() ? GlobeProjectionType->isChecked() : true;
     map_->SetGlobeView(spherical);
-    if (map_->isVisible()) {
+    // The map window and the digital window's square panel show the whole map.
+    const bool inDigitalWindow = DigitalMapPanel && map_->Panel1->parentWidget() == DigitalMapPanel;
+    if (map_->isVisible() || inDigitalWindow) {
         map_->Globe->SetScaleFactor(0.0);
     } else if (GlobeProjectionType->isChecked()) {
         if (MapPanelHeight->isChecked() && MapPanelHeight->isEnabled())

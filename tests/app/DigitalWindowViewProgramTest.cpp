@@ -5,6 +5,7 @@
 #include "app/DigitalModeCommands.h"
 #include "app/MainWindowArranger.h"
 #include "cluster/TfmMap.h"
+#include "cluster/WorldMapWidget.h"
 #include "cluster/telnet/TelnetPanel2.h"
 #include "digimode/ScriptedEngine.h"
 #include "digimode/transmit/DigitalTransmitter.h"
@@ -51,6 +52,7 @@ TEST_F(DigitalWindowViewProgramTest, TheWorldMapMovesIntoTheWindowAndBack) {
     EXPECT_TRUE(window_->Arranger().MMvariVisible);
     EXPECT_TRUE(map->MapPnel->isVisible());
     QTRY_COMPARE(map->MapPnel->width(), map->MapPnel->height());
+    EXPECT_EQ(window_->Arranger().Map().Globe->ScaleFactor(), 0.0) << "the square panel shows the whole map";
 
     map->Showmap1.trigger();
     QTRY_VERIFY(globe->parentWidget() != map->MapPnel);
