@@ -11,6 +11,7 @@
 #include "digimode/macros/TfmEditMacros.h"
 #include "digimode/transmit/DigitalTransmitter.h"
 #include "digimode/window/TfmMMvari.h"
+#include "lookup/PreviousContactsPanel.h"
 
 #include <QApplication>
 #include <QTest>
@@ -128,6 +129,23 @@ TEST_F(DigitalContestMacrosProgramTest, AReceivedNameHoldingTokensIsSentAsText) 
     QTRY_VERIFY(TxText().contains(name + QStringLiteral(" 599 007 007")));
     EXPECT_FALSE(TxText().contains(QStringLiteral("UA3AAA")));
     EXPECT_FALSE(digital_->Engine().bTX());
+}
+
+// "<PREVCALL>" and "<PREVNRS>" give the logged call and the exchange sent
+// in its latest contact.
+TEST_F(DigitalContestMacrosProgramTest, PreviousCallAndExchangeComeFromTheLog) {
+    ASSERT_TRUE(WriteButton(12, QStringLiteral("<PREVCALL> QSO B4 NR <PREVNRS> ")));
+    panel_->PutCallsign(QStringLiteral("DL1ABC"));
+    window_->NewQSOPanel->Reportsent.setCurrentText(QStringLiteral("599 003"));
+    panel_->SpeedButton3.click();
+    QTRY_COMPARE(panel_->AutoincEdit.text(), QStringLiteral("008"));
+
+    QTest::keyClicks(&panel_->Callsing, QStringLiteral("dl1abc"));
+    ASSERT_EQ(window_->NewQSOPanel->Calling.text(), QStringLiteral("DL1ABC"));
+    ASSERT_NE(window_->PreviousContacts, nullptr);
+    QTRY_VERIFY(window_->PreviousContacts->Model().RowAt(0) != nullptr);
+    panel_->RzBitBtn[11].click();
+    QTRY_VERIFY(TxText().contains(QStringLiteral("DL1ABC QSO B4 NR 599 003")));
 }
 
 // A right click opens "Edit Macros" with the contest tokens; what is saved
