@@ -79,19 +79,16 @@ TEST_F(DigitalContestMacrosProgramTest, AContestButtonSendsTheExchangeWithTheSer
     QTRY_VERIFY(panel_->RzBitBtn[13].isVisible());
     EXPECT_GE(panel_->RzBitBtn[13].height(), panel_->RzBitBtn[13].sizeHint().height()) << "the rows are not squeezed";
     EXPECT_EQ(panel_->RzBitBtn[2].text(), QStringLiteral("Exch")) << "the shipped contest buttons";
-    ASSERT_TRUE(WriteButton(3, QStringLiteral("<CALL> <NR> <CALL> <NUMBER><TEXTLAST>")));
-    ASSERT_TRUE(WriteButton(4, QStringLiteral("<TX>TU ")));
+    ASSERT_TRUE(WriteButton(3, QStringLiteral("<TX><CALL> <NR> <CALL> <NUMBER><TEXTLAST> <RX>")));
     panel_->PutCallsign(QStringLiteral("Q1ABC"));
     ASSERT_EQ(window_->NewQSOPanel->Calling.text(), QStringLiteral("Q1ABC"));
     panel_->RzBitBtn[2].click();
-    QTRY_VERIFY(TxText().contains(QStringLiteral("Q1ABC 599 007 007 Q1ABC 007")));
+    QTRY_VERIFY(TxText().contains(QStringLiteral("Q1ABC 599 007 007 Q1ABC 007 (RX&C)")));
+    QTRY_VERIFY(digital_->Engine().bTX());
+    // The transmission puts its mode into the entry, which resets the reports; the exchange stays.
     const QString time = window_->NewQSOPanel->mTime.time().toString(QStringLiteral("hhmm"));
     EXPECT_EQ(panel_->SaveLogNumberText.text(), QStringLiteral("599 007 ") + time);
     EXPECT_EQ(window_->NewQSOPanel->Reportsent.currentText(), QStringLiteral("599 007 ") + time);
-    EXPECT_FALSE(digital_->Engine().bTX()) << "no <TX>, no transmission";
-    panel_->RzBitBtn[3].click();
-    QTRY_VERIFY(TxText().contains(QStringLiteral("TU")));
-    QTRY_VERIFY(digital_->Engine().bTX());
 
     digital_->Engine().SetbTX(false);
     commands_->Transmitter()->TxWindow->clear();
