@@ -85,11 +85,14 @@ void DigitalContestPanel::Build() {
     entryRow->addWidget(&Callsing, 2);
     entryRow->addWidget(new QLabel(QStringLiteral("Received number")));
     entryRow->addWidget(&Number, 2);
-    entryRow->addWidget(&SpeedButton2);
-    entryRow->addWidget(&SpeedButton3);
-    entryRow->addWidget(&ContestCond, 2);
-    entryRow->addWidget(&ContestRulesBt);
     layout->addLayout(entryRow);
+    // The call and number keep a row of their own, wide enough for a whole call.
+    auto* contestRow = new QHBoxLayout;
+    contestRow->addWidget(&SpeedButton2);
+    contestRow->addWidget(&SpeedButton3);
+    contestRow->addWidget(&ContestCond, 2);
+    contestRow->addWidget(&ContestRulesBt);
+    layout->addLayout(contestRow);
 
     auto* buttons = new QGridLayout;
     for (int i = 0; i < 14; ++i) {

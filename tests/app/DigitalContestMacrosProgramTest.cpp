@@ -11,6 +11,7 @@
 #include "digimode/macros/TfmEditMacros.h"
 #include "digimode/transmit/DigitalTransmitter.h"
 #include "digimode/window/TfmMMvari.h"
+#include "lookup/PreviousContactsPanel.h"
 
 #include <QApplication>
 #include <QTest>
@@ -78,19 +79,16 @@ TEST_F(DigitalContestMacrosProgramTest, AContestButtonSendsTheExchangeWithTheSer
     QTRY_VERIFY(panel_->RzBitBtn[13].isVisible());
     EXPECT_GE(panel_->RzBitBtn[13].height(), panel_->RzBitBtn[13].sizeHint().height()) << "the rows are not squeezed";
     EXPECT_EQ(panel_->RzBitBtn[2].text(), QStringLiteral("Exch")) << "the shipped contest buttons";
-    ASSERT_TRUE(WriteButton(3, QStringLiteral("<CALL> <NR> <CALL> <NUMBER><TEXTLAST>")));
-    ASSERT_TRUE(WriteButton(4, QStringLiteral("<TX>TU ")));
+    ASSERT_TRUE(WriteButton(3, QStringLiteral("<TX><CALL> <NR> <CALL> <NUMBER><TEXTLAST> <RX>")));
     panel_->PutCallsign(QStringLiteral("Q1ABC"));
     ASSERT_EQ(window_->NewQSOPanel->Calling.text(), QStringLiteral("Q1ABC"));
     panel_->RzBitBtn[2].click();
-    QTRY_VERIFY(TxText().contains(QStringLiteral("Q1ABC 599 007 007 Q1ABC 007")));
+    QTRY_VERIFY(TxText().contains(QStringLiteral("Q1ABC 599 007 007 Q1ABC 007 (RX&C)")));
+    QTRY_VERIFY(digital_->Engine().bTX());
+    // The transmission puts its mode into the entry, which resets the reports; the exchange stays.
     const QString time = window_->NewQSOPanel->mTime.time().toString(QStringLiteral("hhmm"));
     EXPECT_EQ(panel_->SaveLogNumberText.text(), QStringLiteral("599 007 ") + time);
     EXPECT_EQ(window_->NewQSOPanel->Reportsent.currentText(), QStringLiteral("599 007 ") + time);
-    EXPECT_FALSE(digital_->Engine().bTX()) << "no <TX>, no transmission";
-    panel_->RzBitBtn[3].click();
-    QTRY_VERIFY(TxText().contains(QStringLiteral("TU")));
-    QTRY_VERIFY(digital_->Engine().bTX());
 
     digital_->Engine().SetbTX(false);
     commands_->Transmitter()->TxWindow->clear();
@@ -128,6 +126,23 @@ TEST_F(DigitalContestMacrosProgramTest, AReceivedNameHoldingTokensIsSentAsText) 
     QTRY_VERIFY(TxText().contains(name + QStringLiteral(" 599 007 007")));
     EXPECT_FALSE(TxText().contains(QStringLiteral("UA3AAA")));
     EXPECT_FALSE(digital_->Engine().bTX());
+}
+
+// "<PREVCALL>" and "<PREVNRS>" give the logged call and the exchange sent
+// in its latest contact.
+TEST_F(DigitalContestMacrosProgramTest, PreviousCallAndExchangeComeFromTheLog) {
+    ASSERT_TRUE(WriteButton(12, QStringLiteral("<PREVCALL> QSO B4 NR <PREVNRS> ")));
+    panel_->PutCallsign(QStringLiteral("DL1ABC"));
+    window_->NewQSOPanel->Reportsent.setCurrentText(QStringLiteral("599 003"));
+    panel_->SpeedButton3.click();
+    QTRY_COMPARE(panel_->AutoincEdit.text(), QStringLiteral("008"));
+
+    QTest::keyClicks(&panel_->Callsing, QStringLiteral("dl1abc"));
+    ASSERT_EQ(window_->NewQSOPanel->Calling.text(), QStringLiteral("DL1ABC"));
+    ASSERT_NE(window_->PreviousContacts, nullptr);
+    QTRY_VERIFY(window_->PreviousContacts->Model().RowAt(0) != nullptr);
+    panel_->RzBitBtn[11].click();
+    QTRY_VERIFY(TxText().contains(QStringLiteral("DL1ABC QSO B4 NR 599 003")));
 }
 
 // A right click opens "Edit Macros" with the contest tokens; what is saved

@@ -33,8 +33,6 @@ void MacroRunner::RunMacro(const QString& text, const MacroInterpreter::Options&
         target_.SetSaveQsoPending();
     if (run.FocusContestCall)
         target_.FocusContestCall();
-    if (run.ContestTime)
-        target_.UseContestTime(*run.ContestTime);
     if (run.CwIdText)
         target_.SetCwId(*run.CwIdText);
     for (const int hz : run.RxFrequencies)
@@ -43,10 +41,14 @@ void MacroRunner::RunMacro(const QString& text, const MacroInterpreter::Options&
     if (target_.CatActive())
         for (const QByteArray& command : run.CatCommands)
             queue_.emplace_back(command);
-    queue_.emplace_back([this, text = run.Text, transmit = run.Transmit] {
+    queue_.emplace_back([this, text = run.Text, transmit = run.Transmit, contestTime = run.ContestTime] {
         target_.InsertText(text);
         if (transmit && !text.isEmpty())
             target_.StartTransmission();
+        // After the start: the entry's mode set by the transmission resets its
+        // reports, and the exchange logged as the report sent must outlast it.
+        if (contestTime)
+            target_.UseContestTime(*contestTime);
         emit MacroDone();
     });
     if (!pause_.isActive() && !running_)
