@@ -432,7 +432,7 @@ bool DigitalContestPanel::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::MouseButtonPress) {
         const auto* mouse = static_cast<QMouseEvent*>(event);
         // Only the right button alone: with a shift key held the click does nothing.
-        if (mouse->buttons() == Qt::RightButton && mouse->modifiers() == Qt::NoModifier && EditMacro) {
+        if (mouse->button() == Qt::RightButton && mouse->modifiers() == Qt::NoModifier && EditMacro) {
             for (QPushButton& button : RzBitBtn)
                 if (watched == &button) {
                     EditMacro(button.property("Tag").toInt());
