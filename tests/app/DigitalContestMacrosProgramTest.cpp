@@ -10,6 +10,8 @@
 #include "digimode/macros/MacroFile.h"
 #include "digimode/macros/TfmEditMacros.h"
 #include "digimode/transmit/DigitalTransmitter.h"
+#include "digimode/transmit/LevelsPanel.h"
+#include "digimode/window/DigitalMapPanel.h"
 #include "digimode/window/TfmMMvari.h"
 #include "lookup/PreviousContactsPanel.h"
 
@@ -196,3 +198,25 @@ TEST_F(DigitalContestMacrosProgramTest, EditedButtonsAndTemplatesAreKept) {
 }
 
 } // namespace
+
+// With the contest panel and the world map beside it, the TX window keeps
+// room to type and nothing in the lower row lies over its neighbour: the
+// window grows instead of squeezing them.
+TEST_F(DigitalContestMacrosProgramTest, TheTxWindowKeepsItsRoomBesideTheContestPanelAndTheMap) {
+    auto* map = digital_->findChild<DigitalMapPanel*>();
+    ASSERT_NE(map, nullptr);
+    map->Showmap1.trigger();
+    QTRY_VERIFY(map->MapPnel->isVisible());
+    QTRY_COMPARE(map->MapPnel->width(), map->MapPnel->height());
+    QWidget& tx = *commands_->Transmitter()->TxWindow;
+    QWidget& levels = *commands_->Transmitter()->Levels;
+    const auto in = [&](const QWidget& w) { return QRect(w.mapTo(&digital_->Panel11, QPoint(0, 0)), w.size()); };
+    QTRY_VERIFY_WITH_TIMEOUT(digital_->width() >= digital_->minimumSizeHint().width(), 3000);
+    EXPECT_GE(tx.minimumWidth(), 200);
+    EXPECT_GE(levels.width(), levels.minimumSizeHint().width());
+    EXPECT_GE(panel_->width(), panel_->minimumSizeHint().width());
+    const QList<QRect> row = {in(*panel_), in(tx), in(levels), in(*map->MapPnel)};
+    for (qsizetype a = 0; a < row.size(); ++a)
+        for (qsizetype b = a + 1; b < row.size(); ++b)
+            EXPECT_FALSE(row[a].intersects(row[b])) << a << " overlaps " << b;
+}

@@ -84,6 +84,8 @@ DigitalTransmitter::~DigitalTransmitter() {
 void DigitalTransmitter::BuildControls() {
     TxWindow->setObjectName(QStringLiteral("TxWindow"));
     TxWindow->setTabChangesFocus(false);
+    // Room for an exchange line while the contest panel and the map stand beside it.
+    TxWindow->setMinimumWidth(240);
     TxWindow->installEventFilter(this);
     const FormStorage& storage = window_.Host().Storage();
     TxWindow->setFont(QFont(storage.ReadValue(TransmitStores::Digital, QStringLiteral("MMFontName"),

@@ -80,7 +80,6 @@ TfmMMvari::TfmMMvari(std::unique_ptr<MmvariEngine> engine, DigitalWindowHost& ho
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
     setAttribute(Qt::WA_DeleteOnClose);
-    setMinimumWidth(590);
     BuildMenus();
     BuildLayout();
     for (int ch = 0; ch < MmvariEngine::kChannels; ++ch) {
@@ -200,6 +199,8 @@ void TfmMMvari::BuildLayout() {
 
     auto* central = new QWidget(this);
     auto* column = new QVBoxLayout(central);
+    // At least 590 wide, and wider when the panels shown beside the TX window need it.
+    column->addStrut(590);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(2);
     column->addWidget(&Panel5);
