@@ -1,3 +1,4 @@
+#include "DigitalContestRows.h"
 #include "GtestQtWait.h"
 #include "ProgramFixture.h"
 #include "app/DigitalEntryCommands.h"
@@ -28,17 +29,9 @@ class DigitalContestMacrosProgramTest : public ProgramFixture {
 protected:
     void SetUp() override {
         ProgramFixture::SetUp();
-        FormStorage storage;
-        storage.SaveValue(QStringLiteral("MMvari1"), QStringLiteral("ContestMode"), true);
-        storage.SaveValue(QStringLiteral("MMvari1"), QStringLiteral("AllModeContestNumber"), 7);
+        DigitalContestRows::TurnContestModeOn();
         StartProgram();
-        ContestDefinition contest = ContestTableStore(adm_->WorkConnection()).Insert();
-        contest.SetText(QStringLiteral("CONTEST"), QStringLiteral("Digi Cup"));
-        contest.SetNumber(QStringLiteral("CHKNUM_TX1"), 1);
-        contest.SetText(QStringLiteral("ContestNumberText"), QStringLiteral("<AUTONUMBER>"));
-        contest.SetText(QStringLiteral("SaveContestNumberText"), QStringLiteral("<RST> <NUMBER> <CTIME>"));
-        contest.SetFlag(QStringLiteral("UseRST"), true);
-        ContestTableStore(adm_->WorkConnection()).Save(contest);
+        DigitalContestRows::AddDigiCup(*adm_, QStringLiteral("<RST> <NUMBER> <CTIME>"));
 
         commands_ = window_->findChild<DigitalModeCommands*>();
         ASSERT_NE(commands_, nullptr);

@@ -1,3 +1,4 @@
+#include "DigitalContestRows.h"
 #include "GtestQtWait.h"
 #include "ProgramFixture.h"
 #include "app/DigitalEntryCommands.h"
@@ -312,19 +313,9 @@ class DigitalContestProgramTest : public DigitalHandOverProgramTest {
 protected:
     void SetUp() override {
         DigitalHandOverProgramTest::SetUp();
-        FormStorage storage;
-        storage.SaveValue(QStringLiteral("MMvari1"), QStringLiteral("ContestMode"), true);
-        storage.SaveValue(QStringLiteral("MMvari1"), QStringLiteral("AllModeContestNumber"), 7);
+        DigitalContestRows::TurnContestModeOn();
     }
-    void AddContest() {
-        ContestDefinition contest = ContestTableStore(adm_->WorkConnection()).Insert();
-        contest.SetText(QStringLiteral("CONTEST"), QStringLiteral("Digi Cup"));
-        contest.SetNumber(QStringLiteral("CHKNUM_TX1"), 1);
-        contest.SetText(QStringLiteral("ContestNumberText"), QStringLiteral("<AUTONUMBER>"));
-        contest.SetText(QStringLiteral("SaveContestNumberText"), QStringLiteral("<RST> <NUMBER>"));
-        contest.SetFlag(QStringLiteral("UseRST"), true);
-        ContestTableStore(adm_->WorkConnection()).Save(contest);
-    }
+    void AddContest() { DigitalContestRows::AddDigiCup(*adm_, QStringLiteral("<RST> <NUMBER>")); }
 };
 
 TEST_F(DigitalContestProgramTest, SaveAdvancesTheSerialAndClearsCacheAndFields) {

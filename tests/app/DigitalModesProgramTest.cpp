@@ -38,6 +38,12 @@ protected:
             return scripted;
         };
     }
+    // "Digital modes" from the menu, over a scripted engine.
+    TfmMMvari* OpenOverScriptedEngine(ScriptedEngine*& engine) {
+        UseScriptedEngine(engine);
+        MenuItem("MMVari1")->trigger();
+        return Commands().Window();
+    }
 };
 
 TEST_F(DigitalModesProgramTest, TheMenuItemOpensOneWindowAndItsCloseGivesTheEntryItsModeBack) {
@@ -174,9 +180,7 @@ TEST_F(DigitalModesProgramTest, TheStartOpensTheWindowWhenChosen) {
 TEST_F(DigitalModesProgramTest, TheMacroButtonsFollowTheRigModeCw) {
     StartProgram();
     ScriptedEngine* engine = nullptr;
-    UseScriptedEngine(engine);
-    MenuItem("MMVari1")->trigger();
-    TfmMMvari* digital = Commands().Window();
+    TfmMMvari* digital = OpenOverScriptedEngine(engine);
     ASSERT_NE(digital, nullptr);
     ASSERT_NE(Commands().Macros(), nullptr);
     const auto buttonsFile = [this] { return Commands().Macros()->Buttons().Macros().FileName(); };
@@ -199,9 +203,7 @@ TEST_F(DigitalModesProgramTest, TheMacroButtonsFollowTheRigModeCw) {
 TEST_F(DigitalModesProgramTest, TheLevelStripShowsWholeAtTheFirstSize) {
     StartProgram();
     ScriptedEngine* engine = nullptr;
-    UseScriptedEngine(engine);
-    MenuItem("MMVari1")->trigger();
-    TfmMMvari* digital = Commands().Window();
+    TfmMMvari* digital = OpenOverScriptedEngine(engine);
     ASSERT_NE(digital, nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(digital));
     ASSERT_NE(Commands().Transmitter(), nullptr);
@@ -237,9 +239,7 @@ TEST_F(DigitalModesProgramTest, GetForecastsHintShowsTheNewWeather) {
     FormStorage().SaveValue(QStringLiteral("TfmEditNewQso"), QStringLiteral("WeatherWX"), QStringLiteral("old"));
     StartProgram();
     ScriptedEngine* engine = nullptr;
-    UseScriptedEngine(engine);
-    MenuItem("MMVari1")->trigger();
-    TfmMMvari* digital = Commands().Window();
+    TfmMMvari* digital = OpenOverScriptedEngine(engine);
     ASSERT_NE(digital, nullptr);
     EXPECT_EQ(digital->tbGet_forecast.toolTip(), "old");
 
