@@ -92,7 +92,7 @@ TEST(PopupMenuItem, ACopyActsAsItsOriginal) {
     EXPECT_EQ(plain.size(), 1);
     EXPECT_EQ(inner.size(), 1);
     EXPECT_EQ(rig.size(), 0);
-    // As a click on the menu's item does, the original's check mark toggles.
+    // A chosen copy toggles the check mark of the Mode menu's own item, as a click on it does.
     EXPECT_FALSE(source.plain->isChecked());
     popup.actions()[1]->trigger(); // disabled: nothing
     EXPECT_FALSE(source.off->isChecked());
