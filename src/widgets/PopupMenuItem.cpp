@@ -17,10 +17,10 @@ void TPopupMenuItem::CopyItems() {
 void TPopupMenuItem::CopyInto(QMenu& target, const QMenu& source) {
     // Every copy is owned by the menu it sits in: clear() frees the items, and
     // deleting a sub-menu frees its own.
-    for (QAction* original : source.actions()) {
+    for (QAction* item : source.actions()) {
         QAction* copy = nullptr;
-        if (QMenu* sub = original->menu()) {
-            auto* subCopy = new QMenu(original->text(), &target);
+        if (QMenu* sub = item->menu()) {
+            auto* subCopy = new QMenu(item->text(), &target);
             CopyInto(*subCopy, *sub);
             copy = subCopy->menuAction();
             target.addAction(copy);
@@ -28,17 +28,17 @@ void TPopupMenuItem::CopyInto(QMenu& target, const QMenu& source) {
             copy = new QAction(&target);
             target.addAction(copy);
         }
-        copy->setSeparator(original->isSeparator());
-        copy->setText(original->text());
-        copy->setIcon(original->icon());
-        copy->setToolTip(original->toolTip());
-        copy->setStatusTip(original->statusTip());
-        copy->setCheckable(original->isCheckable());
-        copy->setChecked(original->isChecked());
-        copy->setEnabled(original->isEnabled());
-        copy->setVisible(original->isVisible());
-        copy->setData(original->data());
-        if (!original->menu() && !original->isSeparator())
-            connect(copy, &QAction::triggered, original, [original] { original->trigger(); });
+        copy->setSeparator(item->isSeparator());
+        copy->setText(item->text());
+        copy->setIcon(item->icon());
+        copy->setToolTip(item->toolTip());
+        copy->setStatusTip(item->statusTip());
+        copy->setCheckable(item->isCheckable());
+        copy->setChecked(item->isChecked());
+        copy->setEnabled(item->isEnabled());
+        copy->setVisible(item->isVisible());
+        copy->setData(item->data());
+        if (!item->menu() && !item->isSeparator())
+            connect(copy, &QAction::triggered, item, [item] { item->trigger(); });
     }
 }

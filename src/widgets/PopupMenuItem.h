@@ -5,7 +5,7 @@
 
 // A popup that shows another menu's items: each time it pops up it drops its
 // own items and copies those of DropMenuItem afresh, sub-menus included, so it
-// always shows the menu as it is now. A chosen copy triggers its original, so
+// always shows the menu as it is now. A chosen copy triggers the menu's own item, so
 // the copies act exactly like the menu's items. Without DropMenuItem (never
 // set, or its menu is gone) it pops up whatever it holds.
 class TPopupMenuItem : public QMenu {

@@ -79,7 +79,7 @@ TEST(PopupMenuItem, EachPopUpCopiesTheMenuAsItIsNow) {
     EXPECT_EQ(popup.findChildren<QMenu*>().size(), 1);
 }
 
-TEST(PopupMenuItem, ACopyActsAsItsOriginal) {
+TEST(PopupMenuItem, ACopyActsAsTheMenusOwnItem) {
     Source source;
     TPopupMenuItem popup;
     popup.SetDropMenuItem(&source.menu);
@@ -106,7 +106,7 @@ TEST(PopupMenuItem, AMenuThatIsGoneLeavesThePopupEmptyHanded) {
     QAction* copy = popup.actions()[0];
     source.reset();
     EXPECT_EQ(popup.DropMenuItem(), nullptr);
-    copy->trigger(); // its original is gone: nothing happens
+    copy->trigger(); // the menu's own item is gone: nothing happens
     PopUpAndClose(popup);
     EXPECT_EQ(popup.actions().size(), 6) << "the last copies stay when there is nothing to copy";
 }
