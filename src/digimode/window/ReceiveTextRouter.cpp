@@ -1,5 +1,7 @@
 #include "digimode/window/ReceiveTextRouter.h"
 
+#include <utility>
+
 namespace {
 
 const QString kRxBackspace = QStringLiteral("\b");
@@ -43,11 +45,8 @@ void ReceiveTextRouter::MMVARIRxChar(int nIndex, const QString& strChar) {
         FPendingRxText[ch] += strChar;
         return;
     }
-    if (!FPendingRxText[ch].isEmpty()) {
-        const QString held = FPendingRxText[ch];
-        FPendingRxText[ch].clear();
-        Replay(nIndex, held);
-    }
+    if (!FPendingRxText[ch].isEmpty())
+        Replay(nIndex, std::exchange(FPendingRxText[ch], QString()));
     if (strChar == kRxBackspace)
         RxBackspace(nIndex, RxTextTarget::Pane::Tabs);
     else
@@ -84,9 +83,7 @@ void ReceiveTextRouter::AppendOne(int channel, QChar c, RxTextTarget::Pane pane)
         if (IsWordChar(c)) {
             FRxWord[ch] += c;
         } else {
-            const QString word = FRxWord[ch];
-            FRxWord[ch].clear();
-            RecognizeRxWord(channel, word);
+            RecognizeRxWord(channel, std::exchange(FRxWord[ch], QString()));
         }
     } else {
         FRxWord[ch].clear();
@@ -96,9 +93,7 @@ void ReceiveTextRouter::AppendOne(int channel, QChar c, RxTextTarget::Pane pane)
     if (channel == 0 && pane == RxTextTarget::Pane::Tabs) {
         emit RxActive();
         if (c == '\r') {
-            const QString line = logLine_;
-            logLine_.clear();
-            emit LineCompleted(line);
+            emit LineCompleted(std::exchange(logLine_, QString()));
         } else {
             logLine_ += c;
         }
@@ -144,7 +139,5 @@ void ReceiveTextRouter::SetPendingText(int channel, const QString& text) {
 }
 
 QString ReceiveTextRouter::TakeUnfinishedLine() {
-    QString line = logLine_;
-    logLine_.clear();
-    return line;
+    return std::exchange(logLine_, QString());
 }
