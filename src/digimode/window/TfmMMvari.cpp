@@ -448,8 +448,6 @@ void TfmMMvari::StartEngine() {
     ToolBar1.setToolTip(QStringLiteral("Modem (Ver:%1)").arg(engine.strVersion()));
     engine.SetbNET(true);
     XMMVView0.Picture().wType = ViewPicture::Waterfall;
-    XMMVView1.Picture().wType = ViewPicture::Spectrum;
-    AFCLvl.Picture().wType = ViewPicture::Afc;
     host_.SetIcomPower(settings_->ReadInt(QStringLiteral("RFPower"), 0));
     settings_->RestoreEngine(engine, XMMVView0.Picture());
 
