@@ -101,6 +101,18 @@ TEST_F(RxCallRecognitionTest, TheOwnCallIsColouredAndNeverChecked) {
     EXPECT_NE(at.charFormat().fontWeight(), QFont::Bold) << "the text after a call is plain";
 }
 
+// A word end reads only the last line; the mark lands on that line's call.
+TEST_F(RxCallRecognitionTest, MarksTheCallOnTheLastLineAtItsPlace) {
+    Receive(0, QStringLiteral("cq cq\r\nde Q1AB k\n"));
+    const int call = int(windows_[0].toPlainText().indexOf(QLatin1String("Q1AB")));
+    QTextCursor at(windows_[0].document());
+    at.setPosition(call + 2);
+    EXPECT_EQ(at.charFormat().fontWeight(), QFont::Bold);
+    at.setPosition(call - 1);
+    EXPECT_NE(at.charFormat().fontWeight(), QFont::Bold);
+    EXPECT_EQ(tabs_.tabText(0), QStringLiteral("0:  Q1AB"));
+}
+
 // The spectrum's text line under a checked call: the friend note, nothing for a
 // stranger or in contest mode; a check without a band leaves the line as it was.
 TEST_F(RxCallRecognitionTest, TheSpectrumLineShowsTheFriendNoteOrNothing) {
