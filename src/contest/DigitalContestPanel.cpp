@@ -140,14 +140,18 @@ void DigitalContestPanel::Build() {
 
 void DigitalContestPanel::Wire() {
     connect(&Callsing, &QLineEdit::textEdited, this, [this] {
+        // Upper-cases in place: the caret stays where the user typed.
         FixRussianLayoutDxEdit(Callsing);
-        Callsing.setText(Callsing.text().toUpper());
         entry_.HandOverCall(Callsing.text());
     });
     connect(&Callsing, &QLineEdit::textChanged, this, [this] { UpdateContestNumber(false); });
     connect(&Callsing, &QLineEdit::editingFinished, this, &DigitalContestPanel::CallsingExit);
     connect(&Number, &QLineEdit::textEdited, this, [this] {
-        Number.setText(Number.text().toUpper());
+        if (const QString upper = Number.text().toUpper(); upper != Number.text()) {
+            const int caret = Number.cursorPosition();
+            Number.setText(upper);
+            Number.setCursorPosition(caret);
+        }
         entry_.SetText(EntryPanelLink::Field::Reportrcvd, Number.text());
     });
     connect(&SpeedButton2, &QPushButton::clicked, this, [this] {
