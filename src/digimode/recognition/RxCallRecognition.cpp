@@ -132,8 +132,10 @@ void RxCallRecognition::RecognizeRxWord(int channel, QPlainTextEdit* window) {
     if (a.Recognised) {
         if (hasTab)
             tabs_->setTabText(channel, QString::number(channel) + QLatin1String(":  ") + end.Word);
-        int color = Colors().NewCountry;
-        if (!a.OwnCall) {
+        int color = 0;
+        if (a.OwnCall) {
+            color = Colors().NewCountry;
+        } else {
             if (a.ClearCQCalled)
                 FCQCalled = false;
             if (a.StopAutoCq)
