@@ -5,19 +5,13 @@
 #include "app/TfmEditNewQso.h"
 #include "cluster/weather/TfmAccuWeather.h"
 #include "core/FrequencyConversion.h"
+#include "core/YesNo.h"
 #include "data/CallStatusLines.h"
 #include "data/TAdm.h"
 #include "digimode/macros/MacroInterpreter.h"
 #include "lookup/PreviousContactsPanel.h"
 
 #include <QCoreApplication>
-
-namespace {
-// Yes/No values of a previous contact are their stored text: -1 for true.
-bool IsTrue(const QString& flag) {
-    return flag.toLongLong() != 0;
-}
-} // namespace
 
 QString EntryMacroFields::Text(MacroField field) const {
     const NewQsoPanel* entry = window_.NewQSOPanel;
@@ -75,7 +69,8 @@ QString EntryMacroFields::LastQso() const {
     if (!row)
         return {};
     return MacroInterpreter::LastQsoText(row->QSODate, FrequencyToBandName(row->QSOBand), row->QSOMode,
-                                         IsTrue(row->QSLRec), IsTrue(row->LoTWRec), IsTrue(row->QSLReceQSLcc));
+                                         YesNo::FromSql(row->QSLRec), YesNo::FromSql(row->LoTWRec),
+                                         YesNo::FromSql(row->QSLReceQSLcc));
 }
 
 QString EntryMacroFields::CallStatusCaption() const {

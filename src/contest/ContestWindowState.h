@@ -5,6 +5,8 @@
 #include "contest/ContestTimeRules.h"
 #include "data/contest/ContestDefinition.h"
 
+#include <QList>
+
 // The rules of a contest row as the contest window's parts read them.
 namespace ContestWindowState {
 
@@ -26,6 +28,15 @@ inline ContestRepeatRules RepeatRules(const ContestDefinition& row) {
 inline BandModeLockRules LockRules(const ContestDefinition& row) {
     return {row.Flag(QStringLiteral("TIME_B")), row.Flag(QStringLiteral("TIME_M")),
             row.Number(QStringLiteral("TIME_1"))};
+}
+
+// The contest of this name; the first one when no row has it; a row with Id 0
+// when there are none.
+inline ContestDefinition NamedOrFirst(const QList<ContestDefinition>& rows, const QString& name) {
+    for (const ContestDefinition& row : rows)
+        if (row.Name() == name)
+            return row;
+    return rows.isEmpty() ? ContestDefinition{} : rows.first();
 }
 
 } // namespace ContestWindowState

@@ -140,14 +140,18 @@ void DigitalContestPanel::Build() {
 
 void DigitalContestPanel::Wire() {
     connect(&Callsing, &QLineEdit::textEdited, this, [this] {
+        // Upper-cases in place: the caret stays where the user typed.
         FixRussianLayoutDxEdit(Callsing);
-        Callsing.setText(Callsing.text().toUpper());
         entry_.HandOverCall(Callsing.text());
     });
     connect(&Callsing, &QLineEdit::textChanged, this, [this] { UpdateContestNumber(false); });
     connect(&Callsing, &QLineEdit::editingFinished, this, &DigitalContestPanel::CallsingExit);
     connect(&Number, &QLineEdit::textEdited, this, [this] {
-        Number.setText(Number.text().toUpper());
+        if (const QString upper = Number.text().toUpper(); upper != Number.text()) {
+            const int caret = Number.cursorPosition();
+            Number.setText(upper);
+            Number.setCursorPosition(caret);
+        }
         entry_.SetText(EntryPanelLink::Field::Reportrcvd, Number.text());
     });
     connect(&SpeedButton2, &QPushButton::clicked, this, [this] {
@@ -222,14 +226,7 @@ void DigitalContestPanel::ReloadContests(const QString& choose) {
 }
 
 void DigitalContestPanel::ChooseContest(const QString& name) {
-    contest_ = {};
-    for (const ContestDefinition& row : contests_)
-        if (row.Name() == name) {
-            contest_ = row;
-            break;
-        }
-    if (contest_.Id == 0 && !contests_.isEmpty())
-        contest_ = contests_.first();
+    contest_ = ContestWindowState::NamedOrFirst(contests_, name);
     ContestCond.setCurrentText(contest_.Name());
     TextFirst.setText(contest_.Text(QStringLiteral("CHKNUM_TX3")));
     TextLast.setText(contest_.Text(QStringLiteral("CHKNUM_TX2")));

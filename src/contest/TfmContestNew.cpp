@@ -479,15 +479,7 @@ void TfmContestNew::ReloadContests() {
 }
 
 void TfmContestNew::ChooseContest(const QString& name) {
-    contest_ = {};
-    for (const ContestDefinition& row : contests_) {
-        if (row.Name() == name) {
-            contest_ = row;
-            break;
-        }
-    }
-    if (contest_.Id == 0 && !contests_.isEmpty())
-        contest_ = contests_.first();
+    contest_ = ContestWindowState::NamedOrFirst(contests_, name);
     ContestCond.setCurrentText(contest_.Name());
     TextFirst.setText(contest_.Text(QStringLiteral("CHKNUM_TX3")));
     TextLast.setText(contest_.Text(QStringLiteral("CHKNUM_TX2")));

@@ -82,6 +82,31 @@ TEST_F(DigitalContestPanelTest, EnterInTheNumberNormalisesItIntoTheEntry) {
     QTRY_VERIFY(panel_->Callsing.hasFocus());
 }
 
+// A letter typed inside the call or the number is upper-cased where it went:
+// the caret stays after it and the whole text reaches the entry.
+TEST_F(DigitalContestPanelTest, TypingInsideTheCallOrNumberKeepsTheCaret) {
+    struct Case {
+        QLineEdit* field;
+        EntryPanelLink::Field entryField;
+        const char* typed;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {&panel_->Callsing, EntryPanelLink::Field::Calling, "ua3aa", "UAB3AA"},
+        {&panel_->Number, EntryPanelLink::Field::Reportrcvd, "59ab", "59BAB"},
+    };
+    panel_->show();
+    for (const Case& c : cases) {
+        c.field->setFocus();
+        QTest::keyClicks(c.field, QLatin1String(c.typed));
+        c.field->setCursorPosition(2);
+        QTest::keyClicks(c.field, QStringLiteral("b"));
+        EXPECT_EQ(c.field->text(), QLatin1String(c.shown));
+        EXPECT_EQ(c.field->cursorPosition(), 3) << c.shown;
+        EXPECT_EQ(entry_.Text(c.entryField), QLatin1String(c.shown));
+    }
+}
+
 TEST_F(DigitalContestPanelTest, SaveAdvancesResetsCountdownsAndUnlockUnloadsThePlugin) {
     storage_.SaveValue(QStringLiteral("MMvari1"), QStringLiteral("BandTimerinterval"), 1);
     panel_->Callsing.setText(QStringLiteral("Q1AB"));

@@ -1,5 +1,6 @@
 #include "AdmLogFixture.h"
 #include "data/log/UserLists.h"
+#include "digimode/handover/DigitalQsoPanel.h"
 #include "digimode/handover/EntryPanelLink.h"
 #include "digimode/recognition/AdmCallCheckSources.h"
 #include "digimode/recognition/RxCallRecognition.h"
@@ -11,6 +12,7 @@
 #include <QScopeGuard>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTextCursor>
 
 #include <gtest/gtest.h>
@@ -99,6 +101,32 @@ TEST_F(RxCallRecognitionTest, TheOwnCallIsColouredAndNeverChecked) {
     EXPECT_EQ(at.charFormat().foreground().color(), QColor(0, 0, 255));
     at.setPosition(8);
     EXPECT_NE(at.charFormat().fontWeight(), QFont::Bold) << "the text after a call is plain";
+}
+
+// A letter typed inside the QSO panel's call is upper-cased where it went: the
+// caret stays after it.
+TEST(DigitalQsoPanel, TypingInsideTheCallKeepsTheCaret) {
+    RecordingEntry entry;
+    DigitalQsoPanel panel(entry);
+    panel.show();
+    panel.Callsing1.setFocus();
+    QTest::keyClicks(&panel.Callsing1, QStringLiteral("ua3aa"));
+    panel.Callsing1.setCursorPosition(2);
+    QTest::keyClicks(&panel.Callsing1, QStringLiteral("b"));
+    EXPECT_EQ(panel.Callsing1.text(), QStringLiteral("UAB3AA"));
+    EXPECT_EQ(panel.Callsing1.cursorPosition(), 3);
+}
+
+// A word end reads only the last line; the mark lands on that line's call.
+TEST_F(RxCallRecognitionTest, MarksTheCallOnTheLastLineAtItsPlace) {
+    Receive(0, QStringLiteral("cq cq\r\nde Q1AB k\n"));
+    const int call = int(windows_[0].toPlainText().indexOf(QLatin1String("Q1AB")));
+    QTextCursor at(windows_[0].document());
+    at.setPosition(call + 2);
+    EXPECT_EQ(at.charFormat().fontWeight(), QFont::Bold);
+    at.setPosition(call - 1);
+    EXPECT_NE(at.charFormat().fontWeight(), QFont::Bold);
+    EXPECT_EQ(tabs_.tabText(0), QStringLiteral("0:  Q1AB"));
 }
 
 // The spectrum's text line under a checked call: the friend note, nothing for a

@@ -64,10 +64,8 @@ DigitalQsoPanel::DigitalQsoPanel(EntryPanelLink& entry, QWidget* parent) : QWidg
     row->addWidget(&CallsignListBT);
 
     using F = EntryPanelLink::Field;
-    connect(&Callsing1, &QLineEdit::textEdited, this, [this] {
-        FixRussianLayoutDxEdit(Callsing1);
-        Callsing1.setText(Callsing1.text().toUpper());
-    });
+    // Upper-cases in place: the caret stays where the user typed.
+    connect(&Callsing1, &QLineEdit::textEdited, this, [this] { FixRussianLayoutDxEdit(Callsing1); });
     connect(&Callsing1, &QLineEdit::editingFinished, this, [this] { entry_.SetText(F::Calling, Callsing1.text()); });
     connect(&edName, &QLineEdit::editingFinished, this, [this] { entry_.SetText(F::Name, edName.text()); });
     connect(&edQTH, &QLineEdit::editingFinished, this, [this] { entry_.SetText(F::QTH, edQTH.text()); });

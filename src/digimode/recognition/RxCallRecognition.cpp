@@ -13,6 +13,7 @@
 #include <QPlainTextEdit>
 #include <QTabWidget>
 #include <QTextBlock>
+#include <QTextDocument>
 #include <QTextCursor>
 
 namespace {
@@ -105,9 +106,15 @@ void RxCallRecognition::MarkCall(QPlainTextEdit* window, qsizetype start, qsizet
 void RxCallRecognition::RecognizeRxWord(int channel, QPlainTextEdit* window) {
     if (!window)
         return;
-    const RxWordRecognizer::WordEnd end = RxWordRecognizer::TakeWord(window->toPlainText());
+    // Only the last line can hold the word: copying the whole window on every
+    // word end would grow with the session.
+    const QTextBlock last = window->document()->lastBlock();
+    QString line = last.text();
+    line.replace(QChar::LineSeparator, QLatin1Char('\n'));
+    RxWordRecognizer::WordEnd end = RxWordRecognizer::TakeWord(line);
     if (end.Skipped)
         return;
+    end.Start += last.position();
     const bool hasTab = tabs_ && channel < tabs_->count() && channel < CqMarkTimers::kChannels;
     RxWordRecognizer::Situation s;
     s.Channel = channel;
@@ -125,8 +132,10 @@ void RxCallRecognition::RecognizeRxWord(int channel, QPlainTextEdit* window) {
     if (a.Recognised) {
         if (hasTab)
             tabs_->setTabText(channel, QString::number(channel) + QLatin1String(":  ") + end.Word);
-        int color = Colors().NewCountry;
-        if (!a.OwnCall) {
+        int color = 0;
+        if (a.OwnCall) {
+            color = Colors().NewCountry;
+        } else {
             if (a.ClearCQCalled)
                 FCQCalled = false;
             if (a.StopAutoCq)
