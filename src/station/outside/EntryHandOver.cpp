@@ -17,6 +17,11 @@ bool EntryHandOver::Offer(OutsideEntry::Field field, const QString& text) {
     return true;
 }
 
+void EntryHandOver::OfferGrid(const QString& grid) {
+    if (entry_.Text(OutsideEntry::Field::mGrid).trimmed().isEmpty())
+        entry_.SetText(OutsideEntry::Field::mGrid, grid);
+}
+
 void EntryHandOver::SwitchMode(const QString& mode) {
     const QString current = entry_.Text(OutsideEntry::Field::Mode).trimmed().toUpper();
     if (mode.trimmed().isEmpty() || current == mode.trimmed().toUpper())

@@ -18,6 +18,8 @@ public:
 
     // Rule 1; true when the field was written.
     bool Offer(OutsideEntry::Field field, const QString& text);
+    // A locator heard goes only into an empty one: the operator's stays.
+    void OfferGrid(const QString& grid);
     // Rule 3.
     void SwitchMode(const QString& mode);
     void GiveModeBack(const QString& programMode);

@@ -34,17 +34,12 @@ void Wsjt6FileBridge::PollWsjt6(const QString& programPath) {
     ReadWsjt6Log(folder.filePath(QStringLiteral("WSJT.LOG")));
 }
 
-void Wsjt6FileBridge::OfferGrid(const QString& grid) {
-    if (entry_.Text(Field::mGrid).trimmed().isEmpty())
-        entry_.SetText(Field::mGrid, grid);
-}
-
 void Wsjt6FileBridge::ReadAllTxt(const QString& allTxt) {
     QStringList lines;
     ReadLastLines(10, lines, allTxt);
     const WsjtHeard heard = ScanWsjt6Received(lines, myCall_, dxCall_);
     if (heard.What == WsjtHeard::Kind::Grid)
-        OfferGrid(heard.Value);
+        handOver_.OfferGrid(heard.Value);
     else if (heard.What == WsjtHeard::Kind::Report)
         handOver_.Offer(Field::Reportrcvd, heard.Value);
 

@@ -22,7 +22,6 @@ public:
 private:
     void ReadAllTxt(const QString& allTxt);
     void ReadWsjt6Log(const QString& logFile);
-    void OfferGrid(const QString& grid);
 
     OutsideEntry& entry_;
     EntryHandOver handOver_;

@@ -67,15 +67,7 @@ void WsjtxFileBridge::PollWsjtx(const Files& files) {
 void WsjtxFileBridge::ReadAllTxt(const QString& allTxt) {
     QStringList lines;
     ReadLastLines(10, lines, allTxt);
-    const WsjtHeard heard = ScanWsjtxReceived(lines, myCall_, dxCall_);
-    if (heard.What == WsjtHeard::Kind::Report) {
-        handOver_.Offer(Field::Reportrcvd, heard.Value);
-        pending_.ReportReceived = heard.Value;
-    } else if (heard.What == WsjtHeard::Kind::Grid) {
-        if (entry_.Text(Field::mGrid).trimmed().isEmpty())
-            entry_.SetText(Field::mGrid, heard.Value);
-        pending_.Grid = heard.Value;
-    }
+    WsjtxUdpLink::TakeHeard(ScanWsjtxReceived(lines, myCall_, dxCall_), handOver_, pending_);
     const WsjtHeard sent = ScanWsjtxSent(lines, myCall_, dxCall_);
     if (sent.What == WsjtHeard::Kind::Report) {
         handOver_.Offer(Field::Reportsent, sent.Value);

@@ -99,14 +99,16 @@ void WsjtxUdpLink::OnDecode(const WsjtxMessage& message) {
     if (!entry_.LogOpen() || dxCall_.isEmpty())
         return;
     const QStringList words = message.Message.simplified().toUpper().split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    const WsjtHeard heard = WsjtxHeardFromDx(words, myCall_, dxCall_);
+    TakeHeard(WsjtxHeardFromDx(words, myCall_, dxCall_), handOver_, pending_);
+}
+
+void WsjtxUdpLink::TakeHeard(const WsjtHeard& heard, EntryHandOver& handOver, Pending& pending) {
     if (heard.What == WsjtHeard::Kind::Report) {
-        handOver_.Offer(Field::Reportrcvd, heard.Value);
-        pending_.ReportReceived = heard.Value;
+        handOver.Offer(Field::Reportrcvd, heard.Value);
+        pending.ReportReceived = heard.Value;
     } else if (heard.What == WsjtHeard::Kind::Grid) {
-        if (entry_.Text(Field::mGrid).trimmed().isEmpty())
-            entry_.SetText(Field::mGrid, heard.Value);
-        pending_.Grid = heard.Value;
+        handOver.OfferGrid(heard.Value);
+        pending.Grid = heard.Value;
     }
 }
 

@@ -9,6 +9,8 @@
 #include <QStringList>
 #include <QUdpSocket>
 
+struct WsjtHeard;
+
 // WSJT-X on the entry: its Status datagrams bring the DX call, mode and the
 // report it sends; Decodes of the DX answering the operator bring the
 // report received and the locator; "QSO Logged" and "Logged ADIF" (both come
@@ -39,6 +41,9 @@ public:
     // A logged contact's locator and reports, reduced to their report values;
     // what it lacks is taken from the exchange when the contact is its call's.
     static void CompleteFromExchange(QHash<QString, QString>& fields, const Pending& pending);
+    // A report or locator heard from the DX: offered to the entry and kept
+    // for the contact (by the datagrams and by the file bridge alike).
+    static void TakeHeard(const WsjtHeard& heard, EntryHandOver& handOver, Pending& pending);
     // The contacts saved, so the second datagram of one contact saves nothing.
     LoggedContactKeys& SavedContacts() { return saved_; }
 

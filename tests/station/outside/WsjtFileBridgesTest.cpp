@@ -10,6 +10,9 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <initializer_list>
+
 namespace {
 
 using EntryField = OutsideEntry::Field;
@@ -36,6 +39,14 @@ public:
     }
     void SaveQso() override {}
 
+    // The first contact saved: its call, and these values among those handed to the analysis.
+    void ExpectFirstSaved(const QString& call, std::initializer_list<const char*> values) const {
+        const QStringList& asked = saved.first();
+        EXPECT_EQ(asked.value(0), call);
+        for (const char* value : values)
+            EXPECT_TRUE(asked.contains(value)) << value << " in " << asked.join(' ').toStdString();
+    }
+
     QHash<int, QString> fields;
     QList<QStringList> saved;
 };
@@ -54,6 +65,13 @@ public:
         QFile file(Path(name));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         file.write((lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8());
+    }
+    // The program ends: the button goes up and the rig fills the entry again.
+    void ExpectProgramEnd(const std::function<void()>& poll) {
+        running = false;
+        poll();
+        EXPECT_FALSE(buttonDown);
+        EXPECT_EQ(rigRefreshes, 1);
     }
 
     QTemporaryDir dir;
@@ -236,10 +254,7 @@ TEST(WsjtxFileBridge, FollowsTheFilesAndSavesEachLoggedContactOnce) {
                                    "<call:6>DL1ABC <qso_date:8>20240504 <time_on:6>183015 <mode:3>FT8 <eor>"});
     bridge.PollWsjtx(files);
     ASSERT_EQ(entry.saved.size(), 1);
-    const QStringList asked = entry.saved.first();
-    EXPECT_EQ(asked.value(0), "DL1ABC");
-    for (const char* value : {"GRIDSQUARE=JO62", "RST_RCVD=-07", "RST_SENT=-12", "SAVE=Y"})
-        EXPECT_TRUE(asked.contains(value)) << value << " in " << asked.join(' ').toStdString();
+    entry.ExpectFirstSaved("DL1ABC", {"GRIDSQUARE=JO62", "RST_RCVD=-07", "RST_SENT=-12", "SAVE=Y"});
     EXPECT_EQ(bridge.Exchange().Call, "");
     bridge.PollWsjtx(files);
     EXPECT_EQ(entry.saved.size(), 1);
@@ -252,11 +267,7 @@ TEST(WsjtxFileBridge, FollowsTheFilesAndSavesEachLoggedContactOnce) {
     bridge.PollWsjtx(files);
     EXPECT_EQ(entry.saved.size(), 1);
 
-    // WSJT-X ends: the button goes up and the rig fills the entry again.
-    folder.running = false;
-    bridge.PollWsjtx(files);
-    EXPECT_FALSE(folder.buttonDown);
-    EXPECT_EQ(folder.rigRefreshes, 1);
+    folder.ExpectProgramEnd([&] { bridge.PollWsjtx(files); });
 }
 
 TEST(WsjtxFileBridge, ALogLineOfAnotherCallWaitsAndWithoutStatusTheModeIsJt9) {
@@ -320,16 +331,10 @@ TEST(Wsjt6FileBridge, TheSentMessagesNameTheContactAndTheLogSavesItOnce) {
     EXPECT_EQ(bridge.PendingCall(), "");
     bridge.PollWsjt6(program);
     ASSERT_EQ(entry.saved.size(), 1);
-    const QStringList& asked = entry.saved.first();
-    EXPECT_EQ(asked.value(0), "DL1ABC");
-    for (const char* value : {"RST_RCVD=-15", "RST_SENT=05", "SAVE=Y"})
-        EXPECT_TRUE(asked.contains(value)) << value << " in " << asked.join(' ').toStdString();
+    entry.ExpectFirstSaved("DL1ABC", {"RST_RCVD=-15", "RST_SENT=05", "SAVE=Y"});
     EXPECT_EQ(entry.Text(EntryField::Mode), "JT65B");
 
-    folder.running = false;
-    bridge.PollWsjt6(program);
-    EXPECT_FALSE(folder.buttonDown);
-    EXPECT_EQ(folder.rigRefreshes, 1);
+    folder.ExpectProgramEnd([&] { bridge.PollWsjt6(program); });
 }
 
 TEST(WsjtxUdpLink, AnRr73SignOffIsNoLocator) {
