@@ -367,18 +367,7 @@ void DigitalTransmitter::ResetTypingFormat() {
 }
 
 QString DigitalTransmitter::ModeFamily() const {
-    const std::optional<ModeCatalog::Mode> mode = ModeCatalog::Find(window_.Engine().ChannelMode(0));
-    if (!mode)
-        return {};
-    switch (mode->kind) {
-    case ModeCatalog::Kind::Rtty:
-        return QStringLiteral("RTTY");
-    case ModeCatalog::Kind::Qpsk:
-        return QStringLiteral("QPSK");
-    case ModeCatalog::Kind::Bpsk:
-        break;
-    }
-    return QStringLiteral("BPSK");
+    return ModeCatalog::FamilyOf(window_.Engine().ChannelMode(0));
 }
 
 void DigitalTransmitter::ShowModeInEntry() {
