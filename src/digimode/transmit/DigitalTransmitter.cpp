@@ -302,13 +302,13 @@ void DigitalTransmitter::ShowTxState(const QString& caption, bool transmitting, 
 
 void DigitalTransmitter::PTTSetup1Click() {
     window_.Host().ClearCallStatusCache();
-    QStringList devices = TfmPTTsetup::SerialDevices();
-    TLptPortConnection* lpt = links_.Lpt;
-    const QStringList ports = PttPortList::Items(devices, PttPortList::LockDir(), [lpt](int n) {
-        return lpt && lpt->PortPresent(TLptPortConnection::PortCode(QStringLiteral("LPT%1").arg(n)));
-    });
+    // Without the lines there is nothing to set up: the ports are not looked for.
     if (!links_.Lines)
         return;
+    TLptPortConnection* lpt = links_.Lpt;
+    const QStringList ports = PttPortList::Items(TfmPTTsetup::SerialDevices(), PttPortList::LockDir(), [lpt](int n) {
+        return lpt && lpt->PortPresent(TLptPortConnection::PortCode(QStringLiteral("LPT%1").arg(n)));
+    });
     const bool stored = TfmMMvariPTTSetup::Run(window_.Engine(), window_.Host().Storage(), *links_.Lines, ports,
                                                *this, nullptr, &window_);
     // The dialog also holds how received and echoed text is shown and logged.
