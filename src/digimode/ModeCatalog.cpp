@@ -42,6 +42,22 @@ std::optional<Mode> Find(const QString& name)
     return Modes()[i];
 }
 
+QString FamilyOf(const QString& name)
+{
+    const std::optional<Mode> mode = Find(name);
+    if (!mode)
+        return {};
+    switch (mode->kind) {
+    case Kind::Bpsk:
+        return QStringLiteral("BPSK");
+    case Kind::Qpsk:
+        return QStringLiteral("QPSK");
+    case Kind::Rtty:
+        return QStringLiteral("RTTY");
+    }
+    return {};
+}
+
 double SnapSpeed(Kind kind, double baud)
 {
     static const double psk[] = {31.25, 62.5, 125.0};

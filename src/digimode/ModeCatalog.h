@@ -23,6 +23,9 @@ const QList<Mode>& Modes();
 QStringList Names();
 std::optional<Mode> Find(const QString& name);
 int IndexOf(const QString& name);
+// The family a mode belongs to ("BPSK", "QPSK", "RTTY"); empty for a name
+// the modem does not offer.
+QString FamilyOf(const QString& name);
 // The speed the mode runs at when asked for baud: PSK 31.25/62.5/125 (QPSK
 // the same), RTTY 45.45/50/75; anything else snaps to the nearest.
 double SnapSpeed(Kind kind, double baud);

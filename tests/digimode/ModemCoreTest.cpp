@@ -1,5 +1,6 @@
 #include "SignalFiles.h"
 
+#include "digimode/ModeCatalog.h"
 #include "digimode/ModemCore.h"
 #include "digimode/dsp/Varicode.h"
 
@@ -8,6 +9,7 @@
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <utility>
 
 namespace {
 
@@ -318,3 +320,14 @@ TEST(ModemReceive, RecoversFromBrokenSound)
 }
 
 } // namespace
+
+// The family names the macros and the log entry show for each mode of the list.
+TEST(ModeCatalogFamily, EachModeNamesItsFamily)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"BPSK", "BPSK"},   {"bpsk", "BPSK"},   {"qpsk-L", "QPSK"}, {"qpsk-U", "QPSK"},
+        {"rtty-L", "RTTY"}, {"rtty-U", "RTTY"}, {"MFSK16", ""},     {"", ""},
+    };
+    for (const auto& [name, family] : cases)
+        EXPECT_EQ(ModeCatalog::FamilyOf(QString::fromLatin1(name)), QString::fromLatin1(family)) << name;
+}

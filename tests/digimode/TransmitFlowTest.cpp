@@ -136,6 +136,18 @@ TEST_F(TransmitFlowTest, EndSignEndsTheTransmissionAndDropsTheRest) {
     EXPECT_FALSE(flow_.FCwIdPending);
 }
 
+// Breaks go as CR LF and a no-break space as a space; a part of the end sign
+// at the end of the text is text like any other.
+TEST_F(TransmitFlowTest, BreaksSpacesAndAPartialEndSignGoAsText) {
+    StartAndWait();
+    Type(QStringLiteral("A") + QChar(QChar::Nbsp) + QStringLiteral("B\nC") + QChar(QChar::LineSeparator) +
+         QStringLiteral("(RX&"));
+    Feed(20);
+    EXPECT_EQ(engine_.TxText, "A B\r\nC\r\n(RX&");
+    EXPECT_FALSE(engine_.bReqRX());
+    EXPECT_EQ(flow_.FTxSentPos(), 10);
+}
+
 TEST_F(TransmitFlowTest, RttyTransliteratesOneCharacterAtATime) {
     host_.Family = "RTTY";
     StartAndWait();

@@ -69,15 +69,7 @@ bool DigitalMacros::RigModeCw() const {
 }
 
 QString DigitalMacros::ModeFamily() const {
-    const std::optional<ModeCatalog::Mode> mode = ModeCatalog::Find(window_.Engine().ChannelMode(0));
-    if (!mode)
-        return {};
-    switch (mode->kind) {
-    case ModeCatalog::Kind::Bpsk: return QStringLiteral("BPSK");
-    case ModeCatalog::Kind::Qpsk: return QStringLiteral("QPSK");
-    case ModeCatalog::Kind::Rtty: return QStringLiteral("RTTY");
-    }
-    return {};
+    return ModeCatalog::FamilyOf(window_.Engine().ChannelMode(0));
 }
 
 // --- Fields ----------------------------------------------------------------------------

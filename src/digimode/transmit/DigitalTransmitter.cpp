@@ -302,13 +302,13 @@ void DigitalTransmitter::ShowTxState(const QString& caption, bool transmitting, 
 
 void DigitalTransmitter::PTTSetup1Click() {
     window_.Host().ClearCallStatusCache();
-    QStringList devices = TfmPTTsetup::SerialDevices();
-    TLptPortConnection* lpt = links_.Lpt;
-    const QStringList ports = PttPortList::Items(devices, PttPortList::LockDir(), [lpt](int n) {
-        return lpt && lpt->PortPresent(TLptPortConnection::PortCode(QStringLiteral("LPT%1").arg(n)));
-    });
+    // Without the lines there is nothing to set up: the ports are not looked for.
     if (!links_.Lines)
         return;
+    TLptPortConnection* lpt = links_.Lpt;
+    const QStringList ports = PttPortList::Items(TfmPTTsetup::SerialDevices(), PttPortList::LockDir(), [lpt](int n) {
+        return lpt && lpt->PortPresent(TLptPortConnection::PortCode(QStringLiteral("LPT%1").arg(n)));
+    });
     const bool stored = TfmMMvariPTTSetup::Run(window_.Engine(), window_.Host().Storage(), *links_.Lines, ports,
                                                *this, nullptr, &window_);
     // The dialog also holds how received and echoed text is shown and logged.
@@ -367,18 +367,7 @@ void DigitalTransmitter::ResetTypingFormat() {
 }
 
 QString DigitalTransmitter::ModeFamily() const {
-    const std::optional<ModeCatalog::Mode> mode = ModeCatalog::Find(window_.Engine().ChannelMode(0));
-    if (!mode)
-        return {};
-    switch (mode->kind) {
-    case ModeCatalog::Kind::Rtty:
-        return QStringLiteral("RTTY");
-    case ModeCatalog::Kind::Qpsk:
-        return QStringLiteral("QPSK");
-    case ModeCatalog::Kind::Bpsk:
-        break;
-    }
-    return QStringLiteral("BPSK");
+    return ModeCatalog::FamilyOf(window_.Engine().ChannelMode(0));
 }
 
 void DigitalTransmitter::ShowModeInEntry() {

@@ -151,8 +151,7 @@ void LevelsPanel::RFPowerChange(int position) {
 void LevelsPanel::ModeApplied(bool rigMode) {
     // The calibration may have changed in the sound settings since the slider was unlocked.
     LoadRFPowerCalibration();
-    const int power = rigMode ? storage_.ReadValue(TransmitStores::Main, QStringLiteral("RFPowerCW_SSB"), 0).toInt()
-                              : storage_.ReadValue(TransmitStores::Digital, QStringLiteral("RFPower"), 0).toInt();
+    const int power = TransmitStores::RfPower(storage_, rigMode);
     {
         const QSignalBlocker quiet(RFPower);
         RFPower.setValue(power);

@@ -35,9 +35,7 @@ void PttHandler::MMVARIPTT(int wTX) {
     if (!CatActive || !CatActive())
         return;
     Shielded("power", [&] {
-        const int power = RigModeActive && RigModeActive()
-                              ? storage_.ReadValue(TransmitStores::Main, QStringLiteral("RFPowerCW_SSB"), 0).toInt()
-                              : storage_.ReadValue(TransmitStores::Digital, QStringLiteral("RFPower"), 0).toInt();
+        const int power = TransmitStores::RfPower(storage_, RigModeActive && RigModeActive());
         if (SetIcomPower)
             SetIcomPower(power);
     });
