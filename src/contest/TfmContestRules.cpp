@@ -1,5 +1,6 @@
 #include "contest/TfmContestRules.h"
 
+#include "contest/ContestTour.h"
 #include "contest/TfmAddPlugin.h"
 #include "data/contest/ContestTableStore.h"
 #include "data/sql/DatabaseError.h"

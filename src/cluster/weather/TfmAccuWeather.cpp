@@ -6,6 +6,7 @@
 #include <QHBoxLayout>
 #include <QNetworkReply>
 #include <QPixmap>
+#include <QShowEvent>
 #include <QUrl>
 #include <QVBoxLayout>
 

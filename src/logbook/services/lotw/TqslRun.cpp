@@ -1,5 +1,6 @@
 #include "logbook/services/lotw/TqslRun.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QStandardPaths>
