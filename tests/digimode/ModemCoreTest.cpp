@@ -1,3 +1,4 @@
+#include "ModemAudio.h"
 #include "SignalFiles.h"
 
 #include "digimode/ModeCatalog.h"
@@ -13,41 +14,9 @@
 
 namespace {
 
-// Everything the modem printed on a channel.
-QString Printed(const std::vector<ModemEvent>& events, int channel = 0)
-{
-    QString text;
-    for (const ModemEvent& e : events)
-        if (e.type == ModemEvent::Type::RxChar && e.channel == channel)
-            text += e.text;
-    return text;
-}
-
-// Feeds the samples in blocks of the size a sound device delivers.
-std::vector<ModemEvent> Hear(ModemCore& rx, const std::vector<float>& samples)
-{
-    std::vector<ModemEvent> all;
-    for (size_t at = 0; at < samples.size(); at += 512) {
-        rx.Receive(samples.data() + at, std::min<size_t>(512, samples.size() - at));
-        for (ModemEvent& e : rx.TakeEvents())
-            all.push_back(std::move(e));
-    }
-    return all;
-}
-
-// The whole transmission of text, from switching on to the return to receive.
-std::vector<float> Send(ModemCore& tx, const QString& text)
-{
-    std::vector<float> audio;
-    tx.SetTx(true);
-    tx.QueueText(text);
-    tx.SetReqRx(true);
-    for (int guard = 0; tx.Tx() && guard < 100000; ++guard)
-        tx.Transmit(1024, audio);
-    std::vector<float> silence(11025, 0.0f);
-    audio.insert(audio.end(), silence.begin(), silence.end());
-    return audio;
-}
+using ModemAudio::Hear;
+using ModemAudio::Printed;
+using ModemAudio::Send;
 
 struct LoopCase {
     const char* mode;
