@@ -33,8 +33,8 @@ inline std::vector<ModemEvent> Hear(ModemCore& rx, const std::vector<float>& sam
 }
 
 // The whole transmission of text, from switching on to the return to
-// receive, and a second of silence after it.
-inline std::vector<float> Send(ModemCore& tx, const QString& text)
+// receive, and silence after it.
+inline std::vector<float> Send(ModemCore& tx, const QString& text, double silenceSeconds = 1)
 {
     std::vector<float> audio;
     tx.SetTx(true);
@@ -42,7 +42,7 @@ inline std::vector<float> Send(ModemCore& tx, const QString& text)
     tx.SetReqRx(true);
     for (int guard = 0; tx.Tx() && guard < 100000; ++guard)
         tx.Transmit(1024, audio);
-    audio.insert(audio.end(), size_t(tx.SampleRate()), 0.0f);
+    audio.insert(audio.end(), size_t(silenceSeconds * tx.SampleRate()), 0.0f);
     return audio;
 }
 

@@ -79,12 +79,7 @@ TEST(ModemTransmit, QpskIdleReversesAndEndsOnSteadyCarrier)
         ModemCore tx;
         tx.SetMode(0, QString::fromLatin1(mode));
         tx.SetTxCarrier(1500);
-        tx.SetTx(true);
-        tx.QueueText(QStringLiteral("e"));
-        tx.SetReqRx(true);
-        std::vector<float> audio;
-        for (int guard = 0; tx.Tx() && guard < 10000; ++guard)
-            tx.Transmit(1024, audio);
+        const std::vector<float> audio = Send(tx, QStringLiteral("e"), 0);
         const std::vector<double> turns = SymbolTurns(audio, 1500, 31.25, tx.SampleRate());
         ASSERT_GT(turns.size(), 60u) << mode;
         for (size_t k = 0; k < 30; ++k)
