@@ -10,7 +10,7 @@ PACKAGES=(
   qtkeychain-qt6-dev libquazip1-qt6-dev
   libhamlib-dev libhamlib-utils libshp-dev libespeak-ng-dev libasound2-dev
   libcurl4-openssl-dev
-  libliquid-dev libfftw3-dev libasound2-plugins minimodem pulseaudio pulseaudio-utils
+  libliquid-dev libfftw3-dev libasound2-plugins minimodem fldigi pulseaudio pulseaudio-utils
   libgtest-dev libgmock-dev libbenchmark-dev
   dbus dbus-x11 libglib2.0-bin xvfb xauth
   hamradio-files cqrlog-data python3-pyftpdlib

@@ -475,8 +475,7 @@ void ModemCore::NextPskSymbol(std::vector<float>& out)
         shaper_->Push(bit ? now : -now, out);
         return;
     }
-    static constexpr double kSymbolPhase[4] = {std::numbers::pi, std::numbers::pi / 2, -std::numbers::pi / 2, 0};
-    const double turn = kSymbolPhase[encoder_.Encode(bit)] * (channels_[0].mode.lowerSideBand ? -1 : 1);
+    const double turn = QpskPhaseShift(encoder_.Encode(bit)) * (channels_[0].mode.lowerSideBand ? -1 : 1);
     shaper_->Push(now * std::polar(1.0, turn), out);
 }
 

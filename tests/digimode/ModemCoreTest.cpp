@@ -1,3 +1,4 @@
+#include "ModemAudio.h"
 #include "SignalFiles.h"
 
 #include "digimode/ModeCatalog.h"
@@ -7,47 +8,16 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <complex>
 #include <limits>
 #include <numbers>
 #include <utility>
 
 namespace {
 
-// Everything the modem printed on a channel.
-QString Printed(const std::vector<ModemEvent>& events, int channel = 0)
-{
-    QString text;
-    for (const ModemEvent& e : events)
-        if (e.type == ModemEvent::Type::RxChar && e.channel == channel)
-            text += e.text;
-    return text;
-}
-
-// Feeds the samples in blocks of the size a sound device delivers.
-std::vector<ModemEvent> Hear(ModemCore& rx, const std::vector<float>& samples)
-{
-    std::vector<ModemEvent> all;
-    for (size_t at = 0; at < samples.size(); at += 512) {
-        rx.Receive(samples.data() + at, std::min<size_t>(512, samples.size() - at));
-        for (ModemEvent& e : rx.TakeEvents())
-            all.push_back(std::move(e));
-    }
-    return all;
-}
-
-// The whole transmission of text, from switching on to the return to receive.
-std::vector<float> Send(ModemCore& tx, const QString& text)
-{
-    std::vector<float> audio;
-    tx.SetTx(true);
-    tx.QueueText(text);
-    tx.SetReqRx(true);
-    for (int guard = 0; tx.Tx() && guard < 100000; ++guard)
-        tx.Transmit(1024, audio);
-    std::vector<float> silence(11025, 0.0f);
-    audio.insert(audio.end(), silence.begin(), silence.end());
-    return audio;
-}
+using ModemAudio::Hear;
+using ModemAudio::Printed;
+using ModemAudio::Send;
 
 struct LoopCase {
     const char* mode;
@@ -81,6 +51,44 @@ INSTANTIATE_TEST_SUITE_P(EveryModeAndSpeed, ModemLoopback,
                                            LoopCase{"qpsk-L", 62.5}, LoopCase{"qpsk-U", 125},
                                            LoopCase{"rtty-L", 45.45}, LoopCase{"rtty-U", 50},
                                            LoopCase{"rtty-U", 75}));
+
+// The phase change into each symbol, in degrees, read from the carrier over
+// the last six of its periods in the symbol, where the shaping has settled.
+std::vector<double> SymbolTurns(const std::vector<float>& audio, double carrier, double baud, double rate)
+{
+    const double length = rate / baud;
+    std::vector<double> turns;
+    std::complex<double> previous;
+    for (int k = 0; (k + 1) * length <= double(audio.size()); ++k) {
+        const long end = std::lround((k + 1) * length);
+        std::complex<double> z;
+        for (long n = end - std::lround(6 * rate / carrier); n < end; ++n)
+            z += double(audio[size_t(n)]) * std::polar(1.0, -2 * std::numbers::pi * carrier * double(n) / rate);
+        if (k > 0)
+            turns.push_back(std::arg(z * std::conj(previous)) * 180 / std::numbers::pi);
+        previous = z;
+    }
+    return turns;
+}
+
+// QPSK keeps PSK31's framing: zeros before the text make the same reversals
+// as BPSK's idle, and ones after it a steady carrier, whatever the side band.
+TEST(ModemTransmit, QpskIdleReversesAndEndsOnSteadyCarrier)
+{
+    for (const char* mode : {"qpsk-U", "qpsk-L"}) {
+        ModemCore tx;
+        tx.SetMode(0, QString::fromLatin1(mode));
+        tx.SetTxCarrier(1500);
+        const std::vector<float> audio = Send(tx, QStringLiteral("e"), 0);
+        const std::vector<double> turns = SymbolTurns(audio, 1500, 31.25, tx.SampleRate());
+        ASSERT_GT(turns.size(), 60u) << mode;
+        for (size_t k = 0; k < 30; ++k)
+            EXPECT_GT(std::abs(turns[k]), 170) << mode << " preamble symbol " << k + 1;
+        // The last symbol fades the carrier; before it, the encoder has held only ones for 24 symbols.
+        for (size_t k = turns.size() - 26; k < turns.size() - 2; ++k)
+            EXPECT_LT(std::abs(turns[k]), 10) << mode << " postamble symbol " << k + 1;
+    }
+}
 
 struct GeneratedCase {
     double offsetHz;

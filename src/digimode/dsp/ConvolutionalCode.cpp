@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <limits>
+#include <numbers>
 
 namespace {
 
@@ -17,6 +18,12 @@ int ConvolutionalSymbol(uint32_t state, int bit)
     const int a = std::popcount(reg & kPolyA) & 1;
     const int b = std::popcount(reg & kPolyB) & 1;
     return a << 1 | b;
+}
+
+double QpskPhaseShift(int symbol)
+{
+    static constexpr double kShift[4] = {std::numbers::pi, -std::numbers::pi / 2, 0, std::numbers::pi / 2};
+    return kShift[symbol & 3];
 }
 
 int ConvolutionalEncoder::Encode(int bit)

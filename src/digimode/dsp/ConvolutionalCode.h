@@ -34,3 +34,10 @@ private:
 
 // The symbol the encoder gives for data bit from a 4-bit state (older bits high).
 int ConvolutionalSymbol(uint32_t state, int bit);
+
+// The phase change, in radians on upper side band (lower side band mirrors it),
+// that sends a symbol, shared by transmitter and receiver: symbol 0 (a run of
+// zeros, the idle) reverses the carrier as BPSK's idle does, symbol 2 (a run
+// of ones, the postamble) keeps it steady, 1 and 3 turn it a quarter back and
+// forward.
+double QpskPhaseShift(int symbol);

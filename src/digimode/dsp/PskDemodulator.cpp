@@ -94,10 +94,9 @@ void PskDemodulator::Symbol(std::complex<float> z, const std::function<void(char
         return;
     }
     // Cost of each symbol: distance of the phase change from its phase.
-    static constexpr double kSymbolPhase[4] = {std::numbers::pi, std::numbers::pi / 2, -std::numbers::pi / 2, 0};
     std::array<double, 4> cost;
     for (int s = 0; s < 4; ++s)
-        cost[s] = 1.0 - std::cos(angle - kSymbolPhase[s]);
+        cost[s] = 1.0 - std::cos(angle - QpskPhaseShift(s));
     if (const auto bit = viterbi_.Push(cost))
         Bit(*bit, out);
 }

@@ -1,0 +1,157 @@
+#include "FldigiPeer.h"
+#include "ModemAudio.h"
+#include "PulseAudioServer.h"
+#include "SignalFiles.h"
+
+#include "digimode/ModemCore.h"
+
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <iostream>
+#include <memory>
+
+namespace {
+
+constexpr int kRate = 11025;
+constexpr double kCarrier = 1500;
+
+// One mode as both programs name it. fldigi's waterfall side band stands for
+// the radio's in PSK; its RTTY keeps mark on the higher audio tone either way,
+// as our rtty-U does.
+struct PeerMode {
+    const char* ours;
+    double baud;
+    const char* theirs;
+    const char* sideBand;
+    const char* text;
+};
+
+void PrintTo(const PeerMode& m, std::ostream* os) { *os << m.ours << " / " << m.theirs << " " << m.sideBand; }
+
+// Character errors of what a receiver printed against what was sent, in
+// percent; letter case does not count (RTTY has one case).
+double ErrorPercent(const QString& heard, const QString& sent)
+{
+    return 100.0 * SignalFiles::EditsFrom(heard.toUpper(), sent.toUpper()) / double(sent.size());
+}
+
+// Sound between the two programs goes through a private PulseAudio server's
+// null sink: what one plays there, the other records from its monitor.
+// fldigi and the server are started once for the suite: fldigi takes a few
+// seconds to come up. fldigi does not listen while it transmits, nor we.
+class FldigiPeerTest : public ::testing::TestWithParam<PeerMode> {
+protected:
+    static void SetUpTestSuite()
+    {
+        if (!PulseAudioServer::Available() || !FldigiPeer::Available())
+            return;
+        server_ = std::make_unique<PulseAudioServer>();
+        if (!server_->Start())
+            return;
+        peer_ = std::make_unique<FldigiPeer>();
+        if (!peer_->Start())
+            peer_.reset();
+    }
+
+    static void TearDownTestSuite()
+    {
+        peer_.reset();
+        server_.reset();
+    }
+
+    void SetUp() override
+    {
+        if (!FldigiPeer::Available())
+            GTEST_SKIP() << "fldigi or Xvfb is not installed (scripts/setup.sh installs them)";
+        if (!PulseAudioServer::Available())
+            GTEST_SKIP() << "pulseaudio is not installed";
+        ASSERT_TRUE(peer_) << "fldigi did not start or does not answer on XML-RPC";
+        const PeerMode m = GetParam();
+        ASSERT_TRUE(peer_->Call(QStringLiteral("modem.set_by_name"), {QString::fromLatin1(m.theirs)}));
+        ASSERT_TRUE(peer_->Call(QStringLiteral("main.set_wf_sideband"), {QString::fromLatin1(m.sideBand)}));
+        ASSERT_TRUE(peer_->Call(QStringLiteral("modem.set_carrier"), {int(kCarrier)}));
+        ASSERT_EQ(peer_->Call(QStringLiteral("modem.get_name")), QString::fromLatin1(m.theirs));
+    }
+
+    static std::unique_ptr<PulseAudioServer> server_;
+    static std::unique_ptr<FldigiPeer> peer_;
+};
+
+std::unique_ptr<PulseAudioServer> FldigiPeerTest::server_;
+std::unique_ptr<FldigiPeer> FldigiPeerTest::peer_;
+
+TEST_P(FldigiPeerTest, FldigiReadsOurTransmission)
+{
+    const PeerMode m = GetParam();
+    const QString text = QString::fromLatin1(m.text);
+    ModemCore tx(kRate);
+    tx.SetMode(0, QString::fromLatin1(m.ours));
+    tx.SetSpeed(0, m.baud);
+    tx.SetTxCarrier(kCarrier);
+    const std::vector<float> audio = ModemAudio::Send(tx, text);
+    QTemporaryDir dir;
+    const QString wav = dir.filePath(QStringLiteral("ours.wav"));
+    ASSERT_TRUE(SignalFiles::WriteWav(wav, audio, kRate));
+
+    ASSERT_TRUE(peer_->Call(QStringLiteral("text.clear_rx")));
+    ASSERT_TRUE(server_->Pactl({QStringLiteral("-d"), QStringLiteral("vornik_test"), wav}, nullptr,
+                               QStringLiteral("paplay")));
+    // fldigi prints a character a little after its last symbol.
+    QString heard;
+    for (int wait = 0; wait < 20 && ErrorPercent(heard, text) > 0; ++wait) {
+        QThread::msleep(100);
+        heard = peer_->ReceivedText();
+    }
+    const double errors = ErrorPercent(heard, text);
+    std::cout << "fldigi reads " << m.ours << ": " << errors << " % character errors\n";
+    EXPECT_LT(errors, 1.0) << heard.toStdString();
+}
+
+TEST_P(FldigiPeerTest, WeReadFldigisTransmission)
+{
+    const PeerMode m = GetParam();
+    const QString text = QString::fromLatin1(m.text);
+    QTemporaryDir dir;
+    const QString wav = dir.filePath(QStringLiteral("theirs.wav"));
+    QProcess recorder;
+    recorder.start(QStringLiteral("parec"), {QStringLiteral("--server=") + server_->Server(), QStringLiteral("-d"),
+                                             QStringLiteral("vornik_in"), QStringLiteral("--rate=%1").arg(kRate),
+                                             QStringLiteral("--channels=1"), QStringLiteral("--format=s16le"),
+                                             QStringLiteral("--file-format=wav"), wav});
+    ASSERT_TRUE(recorder.waitForStarted(5000));
+    QThread::msleep(300);
+    const bool sent = peer_->Transmit(text, 60000);
+    QThread::msleep(300);
+    recorder.terminate();
+    ASSERT_TRUE(recorder.waitForFinished(5000));
+    ASSERT_TRUE(sent) << "fldigi did not finish its transmission";
+    int rate = 0;
+    const std::vector<float> audio = SignalFiles::ReadWav(wav, &rate);
+    ASSERT_EQ(rate, kRate);
+
+    ModemCore rx(kRate);
+    rx.SetMode(0, QString::fromLatin1(m.ours));
+    rx.SetSpeed(0, m.baud);
+    rx.SetCarrier(0, kCarrier);
+    const QString heard = ModemAudio::Printed(ModemAudio::Hear(rx, audio));
+    const double errors = ErrorPercent(heard, text);
+    std::cout << "we read fldigi's " << m.theirs << " " << m.sideBand << ": " << errors << " % character errors\n";
+    EXPECT_LT(errors, 1.0) << heard.toStdString();
+}
+
+// Short texts keep each transmission to a few seconds.
+INSTANTIATE_TEST_SUITE_P(
+    EachMode, FldigiPeerTest,
+    ::testing::Values(PeerMode{"bpsk", 31.25, "BPSK31", "USB", "cq cq de dl1xyz dl1xyz pse k"},
+                      PeerMode{"qpsk-U", 31.25, "QPSK31", "USB", "cq cq de dl1xyz dl1xyz pse k"},
+                      PeerMode{"qpsk-L", 31.25, "QPSK31", "LSB", "ur rst 599 name jan qth riga"},
+                      PeerMode{"rtty-U", 45.45, "RTTY", "USB", "CQ CQ DE DL1XYZ DL1XYZ PSE K"}),
+    [](const ::testing::TestParamInfo<PeerMode>& info) {
+        return QString::fromLatin1(info.param.ours).remove(QLatin1Char('-')).toStdString();
+    });
+
+} // namespace
