@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColorDialog>
 #include <QDialog>
 #include <QGroupBox>
 #include <QLabel>
@@ -10,7 +11,6 @@
 #include <array>
 #include <functional>
 
-class QColorDialog;
 class TXMMVView;
 class WaterfallPalette;
 
