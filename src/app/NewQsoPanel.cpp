@@ -10,6 +10,7 @@
 #include "platform/CurrentExceptionText.h"
 #include "widgets/ColorRef.h"
 #include "widgets/EntryFieldHelpers.h"
+#include "widgets/EventFilterRemoval.h"
 #include "widgets/MessageDisplay.h"
 
 #include <QAbstractButton>
@@ -104,7 +105,9 @@ NewQsoPanel::NewQsoPanel(QsoAppender& appender, QsoSaveHooks& saveHooks, EntryPa
     : NewQsoPanel(std::make_unique<OwnSave>(appender, saveHooks, messages), nullptr, panelHooks, messages,
                   parent) {}
 
-NewQsoPanel::~NewQsoPanel() = default;
+NewQsoPanel::~NewQsoPanel() {
+    RemoveEventFilters(*this);
+}
 
 NewQsoPanel::NewQsoPanel(std::unique_ptr<OwnSave> ownSave, QsoSaveController* saver,
                          EntryPanelHooks& panelHooks, MessageDisplay& messages, QWidget* parent)

@@ -960,7 +960,6 @@ void TfmEditNewQso::actSetGridColorExecute() {
     if (!colorWindow_) {
         colorWindow_ = new TfmGrigColor(this);
         colorWindow_->setAttribute(Qt::WA_DeleteOnClose);
-        connect(colorWindow_, &QObject::destroyed, this, [this] { colorWindow_ = nullptr; });
         connect(colorWindow_, &TfmGrigColor::Saved, this, [this](const QslColorSettings& colors) {
             QslColorStore::Save(formStorage_, kWindow, colors);
             ReadQslColors();

@@ -349,7 +349,7 @@ private:
     std::unique_ptr<MainWindowEntryHooks> entryHooks_;
     // Declared after the hooks it calls, so it goes first at destruction.
     std::unique_ptr<NewQsoPanel> panel_;
-    TfmGrigColor* colorWindow_ = nullptr;
+    QPointer<TfmGrigColor> colorWindow_;
     std::unique_ptr<GridLayoutStore> gridLayouts_;
     std::unique_ptr<PreviousContactsEditing> gridEditHooks_;
     std::unique_ptr<MessageDisplay> gridEditMessages_;

@@ -2,6 +2,7 @@
 
 #include "app/AppLogging.h"
 #include "platform/CurrentExceptionText.h"
+#include "widgets/EventFilterRemoval.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -26,6 +27,10 @@ TfmRoundMembers::TfmRoundMembers(QLineEdit& calling, QWidget* parent)
     connect(&Members, &WaitingList::SelectionChanged, this, &TfmRoundMembers::ShowSelection);
     connect(&RMMemo, &QListView::clicked, this, &TfmRoundMembers::RMMemoClick);
     connect(&BitBtn1, &QPushButton::clicked, this, &TfmRoundMembers::NextMember);
+}
+
+TfmRoundMembers::~TfmRoundMembers() {
+    RemoveEventFilters(*this);
 }
 
 void TfmRoundMembers::showEvent(QShowEvent* event) {

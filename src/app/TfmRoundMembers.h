@@ -18,6 +18,7 @@ class TfmRoundMembers : public QWidget {
 public:
     // calling: the call field of the entry panel.
     explicit TfmRoundMembers(QLineEdit& calling, QWidget* parent = nullptr);
+    ~TfmRoundMembers() override;
 
     WaitingList Members;
     QListView RMMemo;

@@ -1,6 +1,7 @@
 #include "awards/TfmShowDiplomRules.h"
 
 #include "widgets/ColorRef.h"
+#include "widgets/EventFilterRemoval.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -49,6 +50,10 @@ TfmShowDiplomRules::TfmShowDiplomRules(QWidget* parent) : QDialog(parent) {
             return text.split(QLatin1Char(' '), Qt::SkipEmptyParts).value(1).toUpper().startsWith(typed.toUpper());
         });
     });
+}
+
+TfmShowDiplomRules::~TfmShowDiplomRules() {
+    RemoveEventFilters(*this);
 }
 
 void TfmShowDiplomRules::SetColours(int workedColorRef, int confirmedColorRef) {

@@ -13,6 +13,7 @@ class TfmShowDiplomRules : public QDialog {
     Q_OBJECT
 public:
     explicit TfmShowDiplomRules(QWidget* parent = nullptr);
+    ~TfmShowDiplomRules() override;
 
     // Fills the tree, expands it when one award gave items and selects the
     // first item whose text starts with the current value.

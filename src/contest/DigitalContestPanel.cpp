@@ -8,6 +8,7 @@
 #include "data/sql/DatabaseError.h"
 #include "digimode/handover/EntryPanelLink.h"
 #include "widgets/EntryFieldHelpers.h"
+#include "widgets/EventFilterRemoval.h"
 #include "widgets/FormStorage.h"
 
 #include <QGridLayout>
@@ -52,6 +53,10 @@ DigitalContestPanel::DigitalContestPanel(EntryPanelLink& entry, FormStorage& sto
     ContestTimer.start();
     tourClock_.setInterval(1000);
     tourClock_.start();
+}
+
+DigitalContestPanel::~DigitalContestPanel() {
+    RemoveEventFilters(*this);
 }
 
 void DigitalContestPanel::Build() {

@@ -33,6 +33,7 @@ class DigitalContestPanel : public QWidget {
 public:
     DigitalContestPanel(EntryPanelLink& entry, FormStorage& storage, const SqlExecutor& db, QStringList& statusCache,
                         QWidget* parent = nullptr);
+    ~DigitalContestPanel() override;
 
     // What the panel asks of the window and the program; each may stay empty.
     std::function<QString()> ChannelMode;

@@ -13,6 +13,7 @@
 #include "data/sql/DatabaseError.h"
 #include "station/keyer/TCWtype.h"
 #include "station/lines/PttSettings.h"
+#include "widgets/EventFilterRemoval.h"
 #include "widgets/FormStorage.h"
 
 #include <QCloseEvent>
@@ -117,6 +118,7 @@ TfmContestNew::TfmContestNew(TAdm& adm, ContestWindowHost& host, TCWtype& keyer,
 }
 
 TfmContestNew::~TfmContestNew() {
+    RemoveEventFilters(*this);
     if (adm_.ContestWindow == this)
         adm_.ContestWindow = nullptr;
     keyer_.disconnect(this);

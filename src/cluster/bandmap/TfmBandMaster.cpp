@@ -5,6 +5,7 @@
 #include "cluster/bandmap/BandMapDock.h"
 #include "cluster/bandmap/BandMapHint.h"
 #include "cluster/bandmap/BandMapHost.h"
+#include "widgets/EventFilterRemoval.h"
 #include "widgets/FormStorage.h"
 
 #include <QCloseEvent>
@@ -48,7 +49,9 @@ TfmBandMaster::TfmBandMaster(SpotSlotStore& store, BandMapHost& host, FormStorag
     storage_.RestoreGeometry(*this);
 }
 
-TfmBandMaster::~TfmBandMaster() = default;
+TfmBandMaster::~TfmBandMaster() {
+    RemoveEventFilters(*this);
+}
 
 void TfmBandMaster::BuildPanel() {
     Panel4.setObjectName(QStringLiteral("Panel4"));

@@ -3,6 +3,7 @@
 #include "cluster/ClusterSettingsKeys.h"
 #include "cluster/spots/TelnetSpotStore.h"
 #include "core/BandTable.h"
+#include "widgets/EventFilterRemoval.h"
 #include "widgets/FormStorage.h"
 #include "widgets/GridColumnsDialog.h"
 #include "widgets/GridLayoutStore.h"
@@ -207,6 +208,7 @@ void TelnetSpotGrid::CustomizeColumns() {
 }
 
 TelnetSpotGrid::~TelnetSpotGrid() {
+    RemoveEventFilters(*this);
     GridRegistryLayout::Attach(TelnetdxGrid).SaveTo(LayoutKey());
 }
 

@@ -10,6 +10,7 @@
 #include "platform/DataFolder.h"
 #include "platform/TextCodec.h"
 #include "widgets/ColorRef.h"
+#include "widgets/EventFilterRemoval.h"
 #include "widgets/FormStorage.h"
 
 #include <QDesktopServices>
@@ -143,7 +144,9 @@ void TelnetPanel2::Watch(const QString& path) {
         listWatcher_.addPath(path);
 }
 
-TelnetPanel2::~TelnetPanel2() = default;
+TelnetPanel2::~TelnetPanel2() {
+    RemoveEventFilters(*this);
+}
 
 void TelnetPanel2::StoreCommandTexts() {
     storage_.SaveValue(Keys::MainWindow, QStringLiteral("cbTelnetCommand_Text"), cbTelnetCommand.currentText());

@@ -1,5 +1,7 @@
 #include "cluster/telnet/TfmTelnetHosts.h"
 
+#include "widgets/EventFilterRemoval.h"
+
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QVBoxLayout>
@@ -30,6 +32,10 @@ TfmTelnetHosts::TfmTelnetHosts(QWidget* parent) : QFrame(parent, Qt::Popup) {
     connect(&PopupGrid, &QTableWidget::cellClicked, this, &TfmTelnetHosts::Accept);
     connect(&PopupGrid, &QTableWidget::cellDoubleClicked, this, &TfmTelnetHosts::Accept);
     resize(300, 140);
+}
+
+TfmTelnetHosts::~TfmTelnetHosts() {
+    RemoveEventFilters(*this);
 }
 
 void TfmTelnetHosts::SetNodes(const std::vector<TelnetNode>& nodes) {

@@ -12,6 +12,7 @@ class TfmTelnetHosts : public QFrame {
     Q_OBJECT
 public:
     explicit TfmTelnetHosts(QWidget* parent = nullptr);
+    ~TfmTelnetHosts() override;
 
     void SetNodes(const std::vector<TelnetNode>& nodes);
     // Drops down centred under the field, on the row of the current node.

@@ -3,6 +3,7 @@
 #include "core/EntryTextHelpers.h"
 #include "digimode/handover/EntryPanelLink.h"
 #include "widgets/EntryFieldHelpers.h"
+#include "widgets/EventFilterRemoval.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -77,6 +78,10 @@ DigitalQsoPanel::DigitalQsoPanel(EntryPanelLink& entry, QWidget* parent) : QWidg
     connect(&eSentDown, &QToolButton::clicked, this, [this] { Step(Reportsent, false, true); });
     connect(&UpDown1Up, &QToolButton::clicked, this, [this] { Step(Reportrcvd, true, false); });
     connect(&UpDown1Down, &QToolButton::clicked, this, [this] { Step(Reportrcvd, false, false); });
+}
+
+DigitalQsoPanel::~DigitalQsoPanel() {
+    RemoveEventFilters(*this);
 }
 
 void DigitalQsoPanel::CopyReport(QComboBox& report, bool sent) {

@@ -16,6 +16,7 @@ class DigitalQsoPanel : public QWidget {
     Q_OBJECT
 public:
     explicit DigitalQsoPanel(EntryPanelLink& entry, QWidget* parent = nullptr);
+    ~DigitalQsoPanel() override;
 
     QLineEdit Callsing1;
     QComboBox Reportsent;

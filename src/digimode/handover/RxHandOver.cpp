@@ -315,8 +315,11 @@ bool RxHandOver::eventFilter(QObject* watched, QEvent* event) {
         QMetaObject::invokeMethod(
             this, [this] { PreviousGrid.setPalette(window_.LogGrid.palette()); }, Qt::QueuedConnection);
     }
+    // A receive window going sends its viewport's last events while it is no text edit any more.
+    if (event->type() != QEvent::MouseMove && event->type() != QEvent::MouseButtonRelease)
+        return QObject::eventFilter(watched, event);
     for (QPlainTextEdit* rx : window_.RxWindow) {
-        if (watched != rx->viewport())
+        if (!rx || watched != rx->viewport())
             continue;
         if (event->type() == QEvent::MouseMove) {
             const auto* mouse = static_cast<QMouseEvent*>(event);

@@ -13,6 +13,7 @@
 #include "station/lines/PttSwitch.h"
 #include "station/lines/TLptPortConnection.h"
 #include "station/ptt/TfmPTTsetup.h"
+#include "widgets/EventFilterRemoval.h"
 #include "widgets/FormStorage.h"
 
 #include <QApplication>
@@ -78,6 +79,7 @@ DigitalTransmitter::DigitalTransmitter(TfmMMvari& window, TransmitLinks links)
 }
 
 DigitalTransmitter::~DigitalTransmitter() {
+    RemoveEventFilters(*this);
     window_.SetTransmitSide(nullptr);
 }
 

@@ -9,6 +9,7 @@
 #include "station/lines/PttSettings.h"
 #include "station/lines/PttSwitch.h"
 #include "widgets/ColorRef.h"
+#include "widgets/EventFilterRemoval.h"
 #include "widgets/FormStorage.h"
 
 #include <QColorDialog>
@@ -126,6 +127,7 @@ TfmMMvariPTTSetup::TfmMMvariPTTSetup(const QStringList& ports, ExtFskLibrary* ex
 }
 
 TfmMMvariPTTSetup::~TfmMMvariPTTSetup() {
+    RemoveEventFilters(*this);
     // The library's own setup ends with the dialog.
     if (extfsk_)
         extfsk_->Close();

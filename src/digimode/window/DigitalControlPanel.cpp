@@ -1,6 +1,7 @@
 #include "digimode/window/DigitalControlPanel.h"
 
 #include "digimode/window/ModeController.h"
+#include "widgets/EventFilterRemoval.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -98,6 +99,10 @@ DigitalControlPanel::DigitalControlPanel(QWidget* parent) : QWidget(parent) {
                              &FilterOrderGroup, &GroupBox8})
         row->addWidget(group);
     row->addStretch(1);
+}
+
+DigitalControlPanel::~DigitalControlPanel() {
+    RemoveEventFilters(*this);
 }
 
 bool DigitalControlPanel::eventFilter(QObject* watched, QEvent* event) {

@@ -20,6 +20,7 @@ class DigitalControlPanel : public QWidget {
     Q_OBJECT
 public:
     explicit DigitalControlPanel(QWidget* parent = nullptr);
+    ~DigitalControlPanel() override;
 
     QGroupBox AFCGoupBox{QStringLiteral("AFC")};
     QSpinBox AFCWidth;

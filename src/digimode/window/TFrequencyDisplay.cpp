@@ -1,6 +1,7 @@
 #include "digimode/window/TFrequencyDisplay.h"
 
 #include "core/FrequencyConversion.h"
+#include "widgets/EventFilterRemoval.h"
 
 #include <QCloseEvent>
 #include <QHBoxLayout>
@@ -82,6 +83,10 @@ TFrequencyDisplay::TFrequencyDisplay(QWidget* parent)
     layout->addWidget(&Panel1);
     setFixedSize(178, 51);
     SetFrequency(0);
+}
+
+TFrequencyDisplay::~TFrequencyDisplay() {
+    RemoveEventFilters(*this);
 }
 
 void TFrequencyDisplay::SetFrequency(int value) {

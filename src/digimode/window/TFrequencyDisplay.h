@@ -17,6 +17,7 @@ class TFrequencyDisplay : public QWidget {
     Q_OBJECT
 public:
     explicit TFrequencyDisplay(QWidget* parent = nullptr);
+    ~TFrequencyDisplay() override;
 
     const FrequencyDial& Dial() const { return dial_; }
     void SetFrequency(int value);

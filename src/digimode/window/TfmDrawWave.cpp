@@ -1,5 +1,7 @@
 #include "digimode/window/TfmDrawWave.h"
 
+#include "widgets/EventFilterRemoval.h"
+
 #include <QCloseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -28,6 +30,10 @@ TfmDrawWave::TfmDrawWave(KeyingEnvelope& envelope, QWidget* parent)
     Timer1.setInterval(2000);
     connect(&Timer1, &QTimer::timeout, this, [this] { FBusy = false; });
     Timer1.start();
+}
+
+TfmDrawWave::~TfmDrawWave() {
+    RemoveEventFilters(*this);
 }
 
 void TfmDrawWave::ShowWave(const std::vector<int>& samples) {

@@ -18,6 +18,7 @@ class TfmDrawWave : public QWidget {
 public:
     // The envelope's marks run on between windows, so the caller keeps them.
     explicit TfmDrawWave(KeyingEnvelope& envelope, QWidget* parent = nullptr);
+    ~TfmDrawWave() override;
 
     bool FBusy = true;
     // The engine's samples of one wave event; ignored while the window is busy.

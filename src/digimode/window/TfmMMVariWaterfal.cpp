@@ -3,6 +3,7 @@
 #include "digimode/TXMMVView.h"
 #include "digimode/WaterfallPalette.h"
 #include "widgets/ColorRef.h"
+#include "widgets/EventFilterRemoval.h"
 
 #include <QColorDialog>
 #include <QHBoxLayout>
@@ -69,6 +70,10 @@ TfmMMVariWaterfal::TfmMMVariWaterfal(TXMMVView& view, QWidget* parent) : QDialog
     ShowNoiseLabel();
 }
 
+TfmMMVariWaterfal::~TfmMMVariWaterfal() {
+    RemoveEventFilters(*this);
+}
+
 TfmMMVariWaterfal*
 TfmMMVariWaterfal::ShowWaterfallSetup(TXMMVView& view, std::function<void(WaterfallPalette&)> loadLastPalette,
                                       QWidget* parent) {
@@ -118,7 +123,6 @@ void TfmMMVariWaterfal::PickColour(int k) {
         SetSliderColour(k, ColorRefFromColor(colour));
         ApplyToWaterfall();
     });
-    connect(colourDialog_, &QObject::destroyed, this, [this] { colourDialog_ = nullptr; });
     colourDialog_->open();
 }
 

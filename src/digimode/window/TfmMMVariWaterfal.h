@@ -1,15 +1,16 @@
 #pragma once
 
+#include <QColorDialog>
 #include <QDialog>
 #include <QGroupBox>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QSlider>
 
 #include <array>
 #include <functional>
 
-class QColorDialog;
 class TXMMVView;
 class WaterfallPalette;
 
@@ -20,6 +21,7 @@ class TfmMMVariWaterfal : public QDialog {
     Q_OBJECT
 public:
     explicit TfmMMVariWaterfal(TXMMVView& view, QWidget* parent = nullptr);
+    ~TfmMMVariWaterfal() override;
 
     // Opens the dialog over the waterfall, window-modal, and returns at once.
     // Anything but OK puts back the palette stored in the settings file (the
@@ -53,5 +55,6 @@ private:
     TXMMVView& view_;
     std::array<int, kSliders> colours_{};
     bool FReady = false;
-    QColorDialog* colourDialog_ = nullptr;
+    // Cleared by the dialog's own going, with no call into a window that may be going too.
+    QPointer<QColorDialog> colourDialog_;
 };

@@ -10,6 +10,7 @@
 #include "digimode/window/ModeController.h"
 #include "digimode/window/SpeechEngine.h"
 #include "digimode/window/StatusPanels.h"
+#include "widgets/EventFilterRemoval.h"
 #include "widgets/FormStorage.h"
 #include "widgets/WindowShortcutsFirst.h"
 #include "digimode/window/ReceiveSide.h"
@@ -115,7 +116,9 @@ TfmMMvari::TfmMMvari(std::unique_ptr<MmvariEngine> engine, DigitalWindowHost& ho
     new WindowShortcutsFirst(*this);
 }
 
-TfmMMvari::~TfmMMvari() = default;
+TfmMMvari::~TfmMMvari() {
+    RemoveEventFilters(*this);
+}
 
 void TfmMMvari::BuildMenus() {
     Mode1.setObjectName(QStringLiteral("Mode1"));

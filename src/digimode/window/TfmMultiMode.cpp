@@ -1,6 +1,7 @@
 #include "digimode/window/TfmMultiMode.h"
 
 #include "digimode/window/MultiModePlan.h"
+#include "widgets/EventFilterRemoval.h"
 
 #include <QEvent>
 #include <QGridLayout>
@@ -29,6 +30,10 @@ TfmMultiMode::TfmMultiMode(QWidget* parent) : QWidget(parent, Qt::Window | Qt::W
     }
     grid->setColumnStretch(1, 1);
     resize(700, 12 * 24);
+}
+
+TfmMultiMode::~TfmMultiMode() {
+    RemoveEventFilters(*this);
 }
 
 void TfmMultiMode::ApplyColors(const QColor& background, const QColor& text, const QFont& font) {

@@ -17,6 +17,7 @@ public:
     static constexpr int kRows = 12;
 
     explicit TfmMultiMode(QWidget* parent = nullptr);
+    ~TfmMultiMode() override;
 
     // Row of channel 1..12.
     RxTextView& RxWindow(int channel) { return *rows_.at(size_t(channel - 1)); }

@@ -1,6 +1,7 @@
 #include "logbook/grid/TfmQuickSearch.h"
 
 #include "core/EntryTextHelpers.h"
+#include "widgets/EventFilterRemoval.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -22,6 +23,10 @@ TfmQuickSearch::TfmQuickSearch(QWidget* parent)
     QuickSearchTimer.setInterval(50);
     connect(&QuickSearchTimer, &QTimer::timeout, this, &TfmQuickSearch::QuickSearchTimerTimer);
     connect(&eQuickSearch, &QLineEdit::textChanged, this, &TfmQuickSearch::eQuickSearchChange);
+}
+
+TfmQuickSearch::~TfmQuickSearch() {
+    RemoveEventFilters(*this);
 }
 
 void TfmQuickSearch::AppendCharacter(QChar character) {

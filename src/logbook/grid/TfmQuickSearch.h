@@ -13,6 +13,7 @@ class TfmQuickSearch : public QWidget {
     Q_OBJECT
 public:
     explicit TfmQuickSearch(QWidget* parent = nullptr);
+    ~TfmQuickSearch() override;
 
     QLineEdit eQuickSearch;
     QTimer QuickSearchTimer;

@@ -3,6 +3,7 @@
 #include "data/settings/SecretStore.h"
 #include "logbook/lan/LanGroupSecret.h"
 #include "logbook/lan/LanRelay.h"
+#include "widgets/EventFilterRemoval.h"
 #include "widgets/FormStorage.h"
 
 #include <QCloseEvent>
@@ -125,7 +126,9 @@ TfmSocketClient::TfmSocketClient(FormStorage& storage, SecretStore& secrets, QWi
 }
 
 // Settings are stored by SaveSettings: the store may be gone when the window is.
-TfmSocketClient::~TfmSocketClient() = default;
+TfmSocketClient::~TfmSocketClient() {
+    RemoveEventFilters(*this);
+}
 
 void TfmSocketClient::SaveSettings() {
     storage_.SaveValue(kClientWindow, QStringLiteral("edHost_Text"), edHost.text());

@@ -1,6 +1,7 @@
 #include "station/automation/TfmDigiBarForm.h"
 
 #include "data/settings/TIni.h"
+#include "widgets/EventFilterRemoval.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -60,7 +61,9 @@ TfmDigiBarForm::TfmDigiBarForm(QWidget* parent) : QWidget(parent, Qt::Tool) {
     qApp->installEventFilter(this);
 }
 
-TfmDigiBarForm::~TfmDigiBarForm() = default;
+TfmDigiBarForm::~TfmDigiBarForm() {
+    RemoveEventFilters(*this);
+}
 
 void TfmDigiBarForm::LoadButtons(const QString& iniPath) {
     TIni ini;

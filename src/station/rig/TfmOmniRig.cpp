@@ -4,6 +4,7 @@
 #include "station/rig/OmniRigParams.h"
 #include "station/rig/RigLogging.h"
 #include "station/rig/TOmniRigX.h"
+#include "widgets/EventFilterRemoval.h"
 #include "widgets/FormStorage.h"
 
 #include <QApplication>
@@ -116,6 +117,7 @@ TfmOmniRig::TfmOmniRig(TOmniRigX& omniRig, FormStorage& storage, TAdm& adm, QWid
 }
 
 TfmOmniRig::~TfmOmniRig() {
+    RemoveEventFilters(*this);
     if (g_panel == this)
         g_panel = nullptr;
 }

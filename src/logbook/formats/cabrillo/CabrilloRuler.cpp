@@ -1,5 +1,7 @@
 #include "logbook/formats/cabrillo/CabrilloRuler.h"
 
+#include "widgets/EventFilterRemoval.h"
+
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -33,6 +35,10 @@ CabrilloRuler::CabrilloRuler(QWidget* parent) : QWidget(parent) {
         handle->installEventFilter(this);
         handles_[i] = std::move(handle);
     }
+}
+
+CabrilloRuler::~CabrilloRuler() {
+    RemoveEventFilters(*this);
 }
 
 std::array<CabrilloColumn, CabrilloTemplate::kFields> CabrilloRuler::Columns() const {

@@ -15,6 +15,7 @@ class CabrilloRuler : public QWidget {
     Q_OBJECT
 public:
     explicit CabrilloRuler(QWidget* parent = nullptr);
+    ~CabrilloRuler() override;
 
     QLabel& Handle(int field) { return *handles_[field]; }
     // Positions and visibility of the handles.

@@ -3,6 +3,7 @@
 #include "data/TAdm.h"
 #include "logbook/formats/text/TextLogConverter.h"
 #include "platform/TextCodec.h"
+#include "widgets/EventFilterRemoval.h"
 #include "widgets/FormStorage.h"
 #include "widgets/FormTranslator.h"
 
@@ -110,7 +111,7 @@ TfmImportFromTextFile::TfmImportFromTextFile(FormStorage& storage, Hooks hooks, 
 TfmImportFromTextFile::~TfmImportFromTextFile() {
     // The members go before the window: the text view's viewport must not
     // call back into a window whose menu and text view are being destroyed.
-    Memo.viewport()->removeEventFilter(this);
+    RemoveEventFilters(*this);
     storage_.SaveValue(kWindow, kFile, fneFilename.text());
     storage_.SaveValue(kWindow, kTemplate, fneFilenameTemplate.text());
     storage_.SaveGeometry(*this);
