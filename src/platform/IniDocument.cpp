@@ -285,20 +285,8 @@ QList<IniDocument::SectionKeys> IniDocument::ValuesOfKeys(const QStringList& key
 
 QStringList IniDocument::Keys(const QString& section) const {
     QStringList names;
-    const int header = FindSection(section);
-    if (header < 0)
-        return names;
-    const int end = SectionEnd(header);
-    QSet<QString> seen;
-    for (int i = header + 1; i < end; ++i) {
-        if (lines_[i].kind != Kind::Key)
-            continue;
-        const QString lower = lines_[i].name.toCaseFolded();
-        if (seen.contains(lower))
-            continue;
-        seen.insert(lower);
-        names << lines_[i].name;
-    }
+    for (const auto& [key, value] : SectionValues(section))
+        names << key;
     return names;
 }
 
