@@ -9,6 +9,7 @@
 #include "awards/TfmAwardsExNewQSO.h"
 #include "awards/TfmAdwardsReport.h"
 #include "awards/TfmAwardsList.h"
+#include "core/ProgressJob.h"
 #include "core/ProgressSink.h"
 #include "data/log/LogList.h"
 #include "data/sql/SqlExecutor.h"
@@ -22,6 +23,7 @@
 #include "lookup/PreviousContactsPanel.h"
 #include "widgets/ColorRef.h"
 #include "widgets/OperatorDialogs.h"
+#include "widgets/TextGlyph.h"
 
 #include <QBoxLayout>
 #include <QColorDialog>
@@ -52,19 +54,14 @@ QIcon AwardsGlyph() {
 }
 
 QIcon NoGlyph() {
-    QPixmap picture(16, 16);
-    picture.fill(Qt::transparent);
-    QPainter painter(&picture);
-    painter.setPen(Qt::gray);
-    painter.drawText(QRect(0, 0, 16, 16), Qt::AlignCenter, QStringLiteral("..."));
-    return QIcon(picture);
+    return TextGlyph(QStringLiteral("..."));
 }
 
 } // namespace
 
 AwardCommands::AwardCommands(TAdm& adm, TfmEditNewQso& window, const TerritoryFinder& finder)
     : QObject(&window), ShowAwardsExPanel(QStringLiteral("Show awards list"), this),
-      Awardslist1(QStringLiteral("Awards list"), this), Awardslist3(QStringLiteral("Awards list"), this),
+      Awardslist1(QStringLiteral("Awards list"), this),
       AwardsSubmission(QStringLiteral("Awards submission"), this),
       adm_(adm), window_(window), finder_(finder), awards_(new NewQsoAwards(adm.ProgramDir, this)) {
     ShowAwardsExPanel.setObjectName(QStringLiteral("ShowAwardsExPanel"));
@@ -77,21 +74,18 @@ AwardCommands::AwardCommands(TAdm& adm, TfmEditNewQso& window, const TerritoryFi
     Autoshowawardslist->setChecked(window.FormStorage1().ReadValue(kWindow, kAutoShow, false).toBool());
     Awardslist1.setObjectName(QStringLiteral("Awardslist1"));
     Awardslist1.setShortcut(QKeySequence(Qt::ALT | Qt::Key_L));
-    Awardslist3.setObjectName(QStringLiteral("Awardslist3"));
 
     connect(&ShowAwardsExPanel, &QAction::triggered, this, &AwardCommands::ShowAwardsExPanelClick);
     connect(Autoshowawardslist, &QCheckBox::toggled, this,
             [this](bool on) { window_.FormStorage1().SaveValue(kWindow, kAutoShow, on); });
     connect(Autoshowawardslist, &QCheckBox::clicked, this, [this] { ShowNewQsoAwards(); });
     connect(&Awardslist1, &QAction::triggered, this, &AwardCommands::Awardslist1Click);
-    connect(&Awardslist3, &QAction::triggered, this, &AwardCommands::Awardslist1Click);
     AwardsSubmission.setObjectName(QStringLiteral("AwardsSubmission"));
     connect(&AwardsSubmission, &QAction::triggered, this, &AwardCommands::AwardsSubmissionClick);
 
     AwardsManagerMenu(window).addAction(&Awardslist1);
-    QMenu& menu = AwardsMenu(window);
-    menu.addAction(&Awardslist3);
-    menu.addAction(&AwardsSubmission);
+    // "Awards list" stands once, under "Awards manager".
+    AwardsMenu(window).addAction(&AwardsSubmission);
     PlaceAutoShowBox();
     ChooseLabelColor = [this](const QColor& current) -> std::optional<QColor> {
         const QColor chosen = QColorDialog::getColor(current, &window_);
@@ -223,6 +217,7 @@ void AwardCommands::ShowAwardsExPanelClick() {
             window_.NewQSOPanel->EntryState().FAwardsExText = pending;
     });
     ShowGlyph(false);
+    valueWindow_->PlaceUnder(panel->Calling);
     valueWindow_->show();
 }
 
@@ -244,20 +239,24 @@ void AwardCommands::Awardslist1Click() {
     window_.Dialogs().ExecModal(list);
 }
 
+void AwardCommands::RunAsJob(int job, const std::function<void()>& routine) {
+    // An Esc pressed before the job began is no request to stop it.
+    adm_.AbortRequested = false;
+    if (!adm_.Progress().RunRoutineAsJob(job, routine))
+        routine();
+}
+
+bool AwardCommands::StopRequested(int done, int total) {
+    adm_.Progress().Progress(total, done + 1);
+    if (!adm_.AbortRequested)
+        return false;
+    adm_.AbortRequested = false;
+    return true;
+}
+
 void AwardCommands::RunListJobs(TfmAwardsList& list) {
-    list.RunJob = [this](int job, const std::function<void()>& routine) {
-        // An Esc pressed before the job began is no request to stop it.
-        adm_.AbortRequested = false;
-        if (!adm_.Progress().RunRoutineAsJob(job, routine))
-            routine();
-    };
-    list.StopRequested = [this](int done, int total) {
-        adm_.Progress().Progress(total, done + 1);
-        if (!adm_.AbortRequested)
-            return false;
-        adm_.AbortRequested = false;
-        return true;
-    };
+    list.RunJob = [this](int job, const std::function<void()>& routine) { RunAsJob(job, routine); };
+    list.StopRequested = [this](int done, int total) { return StopRequested(done, total); };
 }
 
 void AwardCommands::BuildPanel() {
@@ -362,6 +361,8 @@ void AwardCommands::AwardsSubmissionClick() {
         window_.PageControl1->setCurrentIndex(0);
         window_.DBGrid1->GoToKey(qso.UnUsedIndex);
     };
+    setup.RunJob = [this](const std::function<void()>& routine) { RunAsJob(ProgressJob::BuildAwardSubmission, routine); };
+    setup.StopRequested = [this](int done, int total) { return StopRequested(done, total); };
     auto* report = new TfmAdwardsReport(adm_.LogWorkQuery(), window_.FormStorage1(), setup, &window_);
     report_ = report;
     report->show();

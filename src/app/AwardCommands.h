@@ -36,7 +36,6 @@ public:
     // Beside the entry's check boxes, owned by the window.
     QPointer<QCheckBox> Autoshowawardslist;
     QAction Awardslist1; // in "Awards manager"
-    QAction Awardslist3;
     QAction AwardsSubmission;
 
     // Asks for the award label's colour; nullopt on Cancel. Tests answer it.
@@ -78,7 +77,9 @@ private:
     void AwardsSubmissionClick();
     void BuildPanel();
     void StoreLogQsoMemo(qint64 key, const QString& memo);
-    // The list's long work runs in the progress window, which Esc stops.
+    // Long award work runs in the progress window, which Esc stops.
+    void RunAsJob(int job, const std::function<void()>& routine);
+    bool StopRequested(int done, int total);
     void RunListJobs(TfmAwardsList& list);
 
     TAdm& adm_;

@@ -5,8 +5,10 @@
 #include "app/ReferenceCommands.h"
 #include "app/MainWindowEntryHooks.h"
 #include "app/TfmEditNewQso.h"
+#include "awards/AwardOutputFiles.h"
 #include "awards/TfmShowDiplomRules.h"
 #include "data/awards/AwardDistrictTree.h"
+#include "widgets/TextGlyph.h"
 #include "core/BandTable.h"
 #include "core/CallsignRules.h"
 #include "core/FrequencyConversion.h"
@@ -133,7 +135,8 @@ void AwardStatisticCommands::AddDistrictButtons() {
         {&panel->State4, "SpeedButton4"},      {&panel->State, "SpeedButton5"},  {&panel->IOTA, "SpeedButton6"}};
     int tag = 1;
     for (const auto& [field, name] : buttons) {
-        auto* action = new QAction(tag <= 4 ? QStringLiteral(".%1.").arg(tag) : QStringLiteral("..."), field);
+        const QString caption = tag <= 4 ? QStringLiteral(".%1.").arg(tag) : QStringLiteral("...");
+        auto* action = new QAction(TextGlyph(caption), caption, field);
         action->setObjectName(QString::fromLatin1(name));
         action->setToolTip(QStringLiteral("Choose from the award's items"));
         field->addAction(action, QLineEdit::TrailingPosition);
@@ -229,7 +232,10 @@ void AwardStatisticCommands::AwardsManagerExecute() {
         });
         connect(manager_, &TfmAwardsUnitNew::FilterLog, this, &AwardStatisticCommands::ShowFiltered);
         connect(manager_, &TfmAwardsUnitNew::SheetWritten, this,
-                [](const QString& path) { QDesktopServices::openUrl(QUrl::fromLocalFile(path)); });
+                [this](const QString& path) {
+                    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(path)))
+                        window_.Dialogs().ShowWarning(AwardOutputFiles::NoProgramOpens(path));
+                });
         connect(manager_, &TfmAwardsUnitNew::Refused, this,
                 [this](const QString& message) { window_.Dialogs().ShowWarning(message); });
     }

@@ -6,6 +6,8 @@
 #include <QDateTime>
 #include <QRegularExpression>
 
+#include <algorithm>
+
 namespace {
 
 using namespace AwardExchangeFile;
@@ -108,6 +110,64 @@ const AwardColumn* FindColumn(const QList<AwardColumn>& columns, const QString& 
     return nullptr;
 }
 
+// A key holding "=" is quoted, so the line is never taken for a column's.
+QString ItemLine(const AwardItem& item) {
+    QString line = CommaText({item.AKey, item.bKey, item.Description});
+    if (item.AKey.contains(QLatin1Char('=')) && !line.startsWith(QLatin1Char('"'))) {
+        QString key = item.AKey;
+        key.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+        line = QLatin1Char('"') + key + QLatin1Char('"') + line.mid(item.AKey.size());
+    }
+    return line;
+}
+
+// The fields of an item line: separated by commas only, so blanks stay inside
+// a field; a field in double quotes is taken whole, its doubled quotes made
+// single; blanks around a field are not part of it.
+QStringList ItemFields(const QString& line) {
+    QStringList fields;
+    qsizetype i = 0;
+    while (true) {
+        while (i < line.size() && line[i].isSpace())
+            ++i;
+        QString field;
+        if (i < line.size() && line[i] == QLatin1Char('"')) {
+            for (++i; i < line.size(); ++i) {
+                if (line[i] == QLatin1Char('"')) {
+                    if (i + 1 < line.size() && line[i + 1] == QLatin1Char('"')) {
+                        field += QLatin1Char('"');
+                        ++i;
+                        continue;
+                    }
+                    ++i;
+                    break;
+                }
+                field += line[i];
+            }
+            const qsizetype comma = line.indexOf(QLatin1Char(','), i);
+            field += line.mid(i, (comma < 0 ? line.size() : comma) - i).trimmed();
+            i = comma < 0 ? line.size() : comma;
+        } else {
+            const qsizetype comma = line.indexOf(QLatin1Char(','), i);
+            field = line.mid(i, (comma < 0 ? line.size() : comma) - i).trimmed();
+            i = comma < 0 ? line.size() : comma;
+        }
+        fields << field;
+        if (i >= line.size())
+            break;
+        ++i; // the comma
+    }
+    return fields;
+}
+
+// Text files hold no control characters but tabs and line ends.
+bool HoldsBinary(const QString& text) {
+    return std::any_of(text.cbegin(), text.cend(), [](QChar c) {
+        return (c.unicode() < 0x20 && c != QLatin1Char('\t') && c != QLatin1Char('\r') && c != QLatin1Char('\n')) ||
+               c.unicode() == 0x7F || c == QChar::ReplacementCharacter;
+    });
+}
+
 } // namespace
 
 AwardExchangeFile::FormatError::FormatError(const QString& message)
@@ -142,18 +202,25 @@ QByteArray AwardExchangeFile::Write(const QVariantMap& award, const QList<AwardI
         if (moment.isValid() && moment.date() > kZeroDate)
             lines << QLatin1String(name) + QLatin1Char('=') + DateTimeText(moment);
     }
+    // What no operation reads is written too, so a file brings the award back whole.
+    for (const char* name : {"UseLog", "QSLType"})
+        lines << QLatin1String(name) + QLatin1Char('=') + ColumnText(award, name);
+    for (const char* name : {"UseeQSL", "UseeQSLcc", "UseeLotW", "All"}) {
+        lines << QLatin1String(name) + QLatin1Char('=') +
+                     (award.value(QLatin1String(name)).toInt() != 0 ? QStringLiteral("True") : QStringLiteral("False"));
+    }
     for (const AwardItem& item : items)
-        lines << CommaText({item.AKey, item.bKey, item.Description});
+        lines << ItemLine(item);
     const QString text = lines.join(QLatin1String("\r\n")) + QLatin1String("\r\n");
-    const QByteArray codePage = TextCodec::Encode(text, TextCodec::Form::CodePage);
-    if (TextCodec::DecodeCodePage(codePage) == text)
-        return codePage;
-    return TextCodec::Encode(text, TextCodec::Form::Utf8WithBom);
+    return TextCodec::EncodeWindowsText(text);
 }
 
 AwardExchangeFile::Parsed AwardExchangeFile::Read(const QByteArray& bytes, const QList<AwardColumn>& columns) {
     static const QRegularExpression lineEnd(QStringLiteral("\r\n|\n|\r"));
-    const QStringList lines = TextCodec::Decode(bytes).text.split(lineEnd);
+    const QString text = TextCodec::Decode(bytes).text;
+    if (HoldsBinary(text))
+        throw FormatError(QStringLiteral("This file is no award list: it holds characters no text file holds"));
+    const QStringList lines = text.split(lineEnd);
     Parsed parsed;
     QStringList seen;
     for (int number = 0; number < lines.size(); ++number) {
@@ -181,10 +248,12 @@ AwardExchangeFile::Parsed AwardExchangeFile::Read(const QByteArray& bytes, const
         const QString trimmed = line.trimmed();
         if (trimmed.isEmpty())
             continue;
-        const QStringList fields = SplitCommaText(trimmed);
+        const QStringList fields = ItemFields(trimmed);
         if (fields.size() >= 3)
             parsed.Items.append({fields[0], fields[1], fields[2]});
     }
+    if (seen.isEmpty() && parsed.Items.isEmpty())
+        throw FormatError(QStringLiteral("This file is no award list: it holds no award line and no item"));
     return parsed;
 }
 

@@ -125,6 +125,22 @@ QStringList MemoValues(const QString& memo, const QString& award) {
     return values;
 }
 
+// The row and log index of a mark "key,log index".
+std::optional<QPair<qint64, qint64>> ParseMark(const QString& tag) {
+    if (tag.trimmed().isEmpty())
+        return std::nullopt;
+    const QStringList words = tag.split(QLatin1Char(','));
+    if (words.size() < 2)
+        return std::nullopt;
+    bool keyOk = false;
+    bool indexOk = false;
+    const qint64 key = words[0].trimmed().toLongLong(&keyOk);
+    const qint64 index = words[1].trimmed().toLongLong(&indexOk);
+    if (!keyOk || !indexOk)
+        return std::nullopt;
+    return QPair<qint64, qint64>(key, index);
+}
+
 } // namespace
 
 AwardDefinition AwardDefinition::Read(const IniDocument& ini, const QString& section) {
@@ -139,8 +155,7 @@ AwardDefinition AwardDefinition::Read(const IniDocument& ini, const QString& sec
     award.DxccPrefix = value("dxccPrefix", QStringLiteral("0")).toUpper();
     award.Bands = value("bands", QString());
     award.Modes = value("modes", QString());
-    for (const QString& key : AwardRules::ItemKeys(ini.Keys(section)))
-        award.Values.append({key, ini.Value(section, key).value_or(QString())});
+    award.Values = AwardRules::ItemValues(ini.SectionValues(section));
     return award;
 }
 
@@ -198,12 +213,22 @@ struct AwardSubmission::Query {
 
 AwardSubmission::AwardSubmission(const SqlExecutor& logs) : logs_(logs) {}
 
-QList<SubmissionRow> AwardSubmission::Build(const AwardDefinition& award, const QList<SubmissionLog>& logs,
-                                            const QStringList& bands, const QStringList& modes) const {
+std::optional<QList<SubmissionRow>> AwardSubmission::Build(const AwardDefinition& award,
+                                                           const QList<SubmissionLog>& logs,
+                                                           const QStringList& bands, const QStringList& modes,
+                                                           const StopCheck& stop) const {
     QList<SubmissionRow> rows;
     const Kind* kind = FindKind(award.AType);
     if (!kind || award.DxccPrefix.isEmpty())
         return rows;
+    // One step per ticked log, one for the marks, one per value.
+    const int ticked = int(std::count_if(logs.cbegin(), logs.cend(), [](const SubmissionLog& log) { return log.Ticked; }));
+    const int total = ticked + 1 + int(award.Values.size());
+    int done = 0;
+    const auto stopped = [&] { return stop && stop(done, total); };
+    // Reading rows checks only now and then: the check repaints the progress.
+    constexpr int kRowsPerCheck = 4096;
+
     const Query common(award, bands, modes);
     // Keys compared whole are asked for by the award's values alone, so a log
     // of many calls yields only the rows the award can use.
@@ -226,6 +251,8 @@ QList<SubmissionRow> AwardSubmission::Build(const AwardDefinition& award, const 
     for (const SubmissionLog& log : logs) {
         if (!log.Ticked)
             continue;
+        if (stopped())
+            return std::nullopt;
         const QString table = LogTableName::Checked(logs_, log.Table);
         QVariantList values = common.Values;
         QString sql;
@@ -246,7 +273,7 @@ QList<SubmissionRow> AwardSubmission::Build(const AwardDefinition& award, const 
                       .arg(QLatin1String(kQsoColumns), QLatin1String(kQslSort), column, table, where);
         }
         QSqlQuery query = logs_.Query(sql, PositionalParams(values));
-        while (query.next()) {
+        for (int read = 1; query.next(); ++read) {
             SubmissionQso qso = ReadQso(query, log, kind->How != Match::Memo);
             if (kind->How == Match::Memo) {
                 for (const QString& value : MemoValues(qso.AwardsEx, award.Name))
@@ -255,7 +282,10 @@ QList<SubmissionRow> AwardSubmission::Build(const AwardDefinition& award, const 
                 const QString key = kind->How == Match::Zone ? ZoneKey(qso.Key) : qso.Key.toUpper();
                 offer(key, std::move(qso));
             }
+            if (read % kRowsPerCheck == 0 && stopped())
+                return std::nullopt;
         }
+        ++done;
     }
     // Prefix matches search the keys in order: a value's matches lie together.
     QList<QPair<QString, const SubmissionQso*>> ordered;
@@ -280,50 +310,70 @@ QList<SubmissionRow> AwardSubmission::Build(const AwardDefinition& award, const 
         return found ? std::optional<SubmissionQso>(*found) : std::nullopt;
     };
 
-    int nr = 0;
-    for (const auto& [value, text] : award.Values) {
+    // The marked contacts, read together.
+    QList<AwardRules::TaggedText> texts;
+    QList<std::optional<QPair<qint64, qint64>>> marks;
+    QList<QPair<qint64, qint64>> wanted;
+    texts.reserve(award.Values.size());
+    marks.reserve(award.Values.size());
+    for (const auto& entry : award.Values) {
+        texts.append(AwardRules::SplitTag(entry.second));
+        marks.append(ParseMark(texts.last().Tag));
+        if (marks.last())
+            wanted.append(*marks.last());
+    }
+    QHash<QPair<qint64, qint64>, SubmissionQso> marked;
+    if (!ReadTaggedQsos(wanted, logs, marked, stopped))
+        return std::nullopt;
+    ++done;
+
+    rows.reserve(award.Values.size());
+    for (qsizetype i = 0; i < award.Values.size(); ++i) {
+        if (i % kRowsPerCheck == 0 && stopped())
+            return std::nullopt;
         SubmissionRow row;
-        row.Nr = ++nr;
-        row.AwdVal = value;
-        const AwardRules::TaggedText tagged = AwardRules::SplitTag(text);
-        row.AwdStr = tagged.Text;
-        if (!tagged.Tag.trimmed().isEmpty()) {
-            if (std::optional<SubmissionQso> saved = TaggedQso(tagged.Tag, logs)) {
-                row.Qso = std::move(saved);
+        row.Nr = int(i) + 1;
+        row.AwdVal = award.Values[i].first;
+        row.AwdStr = texts[i].Text;
+        if (marks[i]) {
+            if (const auto it = marked.constFind(*marks[i]); it != marked.cend()) {
+                row.Qso = *it;
                 row.Saved = true;
             }
         }
         if (!row.Qso)
-            row.Qso = search(value);
+            row.Qso = search(row.AwdVal);
         rows.append(row);
+        ++done;
     }
     return rows;
 }
 
-std::optional<SubmissionQso> AwardSubmission::TaggedQso(const QString& tag, const QList<SubmissionLog>& logs) const {
-    const QStringList words = tag.split(QLatin1Char(','));
-    if (words.size() < 2)
-        return std::nullopt;
-    bool keyOk = false;
-    bool indexOk = false;
-    const qint64 key = words[0].trimmed().toLongLong(&keyOk);
-    const qint64 index = words[1].trimmed().toLongLong(&indexOk);
-    if (!keyOk || !indexOk)
-        return std::nullopt;
+bool AwardSubmission::ReadTaggedQsos(const QList<QPair<qint64, qint64>>& tags, const QList<SubmissionLog>& logs,
+                                     QHash<QPair<qint64, qint64>, SubmissionQso>& found,
+                                     const std::function<bool()>& stop) const {
+    QHash<qint64, QJsonArray> keysOfLog;
+    for (const auto& [key, index] : tags)
+        keysOfLog[index].append(key);
     for (const SubmissionLog& log : logs) {
-        if (log.Index != index)
+        const auto keys = keysOfLog.constFind(log.Index);
+        // A mark of a log that is gone leaves its value unmarked.
+        if (keys == keysOfLog.cend() || !LogTableName::IsListed(logs_, log.Table))
             continue;
-        if (!LogTableName::IsListed(logs_, log.Table))
-            return std::nullopt;
-        QSqlQuery query = logs_.Query(QStringLiteral("SELECT %1, %2 AS QSLSort FROM %3 WHERE UnUsedIndex = ?")
-                                          .arg(QLatin1String(kQsoColumns), QLatin1String(kQslSort),
-                                               LogTableName::Checked(logs_, log.Table)),
-                                      PositionalParams({key}));
-        if (query.next())
-            return ReadQso(query, log, false);
-        return std::nullopt;
+        QSqlQuery query = logs_.Query(
+            QStringLiteral("SELECT %1, %2 AS QSLSort FROM %3 WHERE UnUsedIndex IN (SELECT value FROM json_each(?))")
+                .arg(QLatin1String(kQsoColumns), QLatin1String(kQslSort), LogTableName::Checked(logs_, log.Table)),
+            PositionalParams({QString::fromUtf8(QJsonDocument(*keys).toJson(QJsonDocument::Compact))}));
+        for (int read = 1; query.next(); ++read) {
+            SubmissionQso qso = ReadQso(query, log, false);
+            found.insert({qso.UnUsedIndex, log.Index}, std::move(qso));
+            if (read % 4096 == 0 && stop())
+                return false;
+        }
+        // Two logs of one index: the first listed holds the marks.
+        keysOfLog.remove(log.Index);
     }
-    return std::nullopt;
+    return true;
 }
 
 QList<SubmissionQso> AwardSubmission::Candidates(const AwardDefinition& award, const QString& value,
@@ -403,13 +453,31 @@ SubmissionSummary AwardSubmission::Summarize(const QList<SubmissionRow>& rows) {
 }
 
 void AwardSubmission::SaveTag(IniDocument& ini, const QString& section, SubmissionRow& row) {
-    if (!row.Qso)
-        return;
-    ini.SetValue(section, row.AwdVal, row.AwdStr + AwardRules::SubmissionTag(row.Qso->UnUsedIndex, row.Qso->LogIndex));
-    row.Saved = true;
+    QList<SubmissionRow*> one{&row};
+    SaveTags(ini, section, one);
 }
 
 void AwardSubmission::UndoTag(IniDocument& ini, const QString& section, SubmissionRow& row) {
-    ini.SetValue(section, row.AwdVal, row.AwdStr);
-    row.Saved = false;
+    QList<SubmissionRow*> one{&row};
+    UndoTags(ini, section, one);
+}
+
+void AwardSubmission::SaveTags(IniDocument& ini, const QString& section, const QList<SubmissionRow*>& rows) {
+    QList<QPair<QString, QString>> values;
+    for (SubmissionRow* row : rows) {
+        if (!row->Qso)
+            continue;
+        values.append({row->AwdVal, row->AwdStr + AwardRules::SubmissionTag(row->Qso->UnUsedIndex, row->Qso->LogIndex)});
+        row->Saved = true;
+    }
+    ini.SetValues(section, values);
+}
+
+void AwardSubmission::UndoTags(IniDocument& ini, const QString& section, const QList<SubmissionRow*>& rows) {
+    QList<QPair<QString, QString>> values;
+    for (SubmissionRow* row : rows) {
+        values.append({row->AwdVal, row->AwdStr});
+        row->Saved = false;
+    }
+    ini.SetValues(section, values);
 }

@@ -1,11 +1,13 @@
 #pragma once
 
 #include <QDate>
+#include <QHash>
 #include <QList>
 #include <QPair>
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 class IniDocument;
@@ -84,25 +86,33 @@ struct SubmissionSummary {
 // bound, and reduced to its best contact per value by the database.
 class AwardSubmission {
 public:
+    // Told `done` of `total` steps now and then; true asks the work to stop.
+    using StopCheck = std::function<bool(int done, int total)>;
+
     explicit AwardSubmission(const SqlExecutor& logs);
 
     // bands and modes: the band list (MHz texts) and the mode list the
-    // award's "bands" and "modes" flags follow.
-    QList<SubmissionRow> Build(const AwardDefinition& award, const QList<SubmissionLog>& logs,
-                               const QStringList& bands, const QStringList& modes) const;
+    // award's "bands" and "modes" flags follow. A stopped build gives nullopt.
+    std::optional<QList<SubmissionRow>> Build(const AwardDefinition& award, const QList<SubmissionLog>& logs,
+                                              const QStringList& bands, const QStringList& modes,
+                                              const StopCheck& stop = {}) const;
     // Every contact of the ticked logs that could serve the value, best first.
     QList<SubmissionQso> Candidates(const AwardDefinition& award, const QString& value,
                                     const QList<SubmissionLog>& logs, const QStringList& bands,
                                     const QStringList& modes) const;
-    // The contact of a submission mark "key,log index"; nullopt when it is gone.
-    std::optional<SubmissionQso> TaggedQso(const QString& tag, const QList<SubmissionLog>& logs) const;
 
     static SubmissionSummary Summarize(const QList<SubmissionRow>& rows);
     // The mark of the row's contact written behind its text, or taken away.
     static void SaveTag(IniDocument& ini, const QString& section, SubmissionRow& row);
     static void UndoTag(IniDocument& ini, const QString& section, SubmissionRow& row);
+    // The same for many rows in one pass over the file.
+    static void SaveTags(IniDocument& ini, const QString& section, const QList<SubmissionRow*>& rows);
+    static void UndoTags(IniDocument& ini, const QString& section, const QList<SubmissionRow*>& rows);
 
 private:
     struct Query;
+    // The contacts the submission marks name, each log read once; keyed by log index and row.
+    bool ReadTaggedQsos(const QList<QPair<qint64, qint64>>& tags, const QList<SubmissionLog>& logs,
+                        QHash<QPair<qint64, qint64>, SubmissionQso>& found, const std::function<bool()>& stop) const;
     const SqlExecutor& logs_;
 };

@@ -44,10 +44,12 @@ QString AwardValuePicker::Value() const {
 
 void AwardValuePicker::ShowDescription() {
     const QString text = Value();
+    if (text.isEmpty())
+        return; // the caption keeps the award's name
     QString description;
     for (const auto& [key, value] : items_) {
         if (key == text)
             description = value;
     }
-    setWindowTitle(text + QLatin1Char('=') + description);
+    setWindowTitle(description.isEmpty() ? text : text + QLatin1Char('=') + description);
 }

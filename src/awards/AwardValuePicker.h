@@ -7,8 +7,8 @@
 
 // The small modal editor that picks one item of a file award for a contact:
 // the list shows key + separator + description and holds the key; "Clear"
-// empties the value. Every change of the text shows that item's description
-// in the caption.
+// empties the value. Every change of the text shows it and that item's
+// description, when it has one, in the caption.
 class AwardValuePicker : public QDialog {
     Q_OBJECT
 public:

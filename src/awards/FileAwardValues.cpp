@@ -54,8 +54,8 @@ QString FileAwardValues::Memo(const QList<AwardValueRow>& rows) {
 
 QList<QPair<QString, QString>> FileAwardValues::Items(const IniDocument& ini, const QString& award) {
     QList<QPair<QString, QString>> items;
-    for (const QString& key : AwardRules::ItemKeys(ini.Keys(award)))
-        items.append({key, AwardRules::SplitTag(ini.Value(award, key).value_or(QString())).Text});
+    for (const auto& [key, value] : AwardRules::ItemValues(ini.SectionValues(award)))
+        items.append({key, AwardRules::SplitTag(value).Text});
     return items;
 }
 

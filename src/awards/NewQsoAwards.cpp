@@ -44,6 +44,7 @@ void NewQsoAwards::RecordCallsignAwards(QString& pendingText, qint64 unUsedIndex
         return;
     const QString text = std::exchange(pendingText, QString());
     IniDocument ini = IniDocument::Load(AwardsExIniPath());
+    ini.WriteAsWindowsText();
     if (!FileAwardValues::Record(ini, text, unUsedIndex, logIndex))
         return;
     QString error;

@@ -16,9 +16,10 @@ QString Flag(bool on) {
     return on ? QStringLiteral("Yes") : QString();
 }
 
+// A text that names no band ("0") shows as it was stored.
 QString BandText(const QString& band) {
     const QString mhz = FrequencyToDigiBand(band);
-    return mhz.isEmpty() ? band : mhz;
+    return mhz.isEmpty() || mhz == QLatin1String("0") ? band : mhz;
 }
 
 } // namespace

@@ -156,14 +156,16 @@ TfmAdwardsReport::TfmAdwardsReport(const SqlExecutor& logs, FormStorage& storage
     AskOtherFile = [this](const QString& current) {
         return QFileDialog::getOpenFileName(this, QString(), current, QStringLiteral("*.awd"));
     };
-    AskSpreadsheetFile = [this] {
-        return QFileDialog::getSaveFileName(this, QString(), QStringLiteral("Awards.xlsx"), QStringLiteral("*.xlsx"));
+    AskSpreadsheetFile = [this](const QString& proposed) {
+        return QFileDialog::getSaveFileName(this, QString(), proposed, QStringLiteral("*.xlsx"));
     };
     Confirm = [this](const QString& question) {
         return QMessageBox::question(this, windowTitle(), question, QMessageBox::Yes | QMessageBox::No) ==
                QMessageBox::Yes;
     };
     ShowMessage = [this](const QString& message) { QMessageBox::warning(this, windowTitle(), message); };
+    if (!setup_.RunJob)
+        setup_.RunJob = [](const std::function<void()>& routine) { routine(); };
     PickContact = [this](const QString& caption, const QList<SubmissionQso>& candidates) {
         return RunContactDialog(this, caption, candidates);
     };
@@ -287,14 +289,22 @@ void TfmAdwardsReport::BuildReport() {
     const QSignalBlocker quietModes(&clbModes);
     FillChecks(clbBands, setup_.Bands, award.Bands);
     FillChecks(clbModes, setup_.Modes, award.Modes);
-    try {
-        model_.SetRows(AwardSubmission(logs_).Build(award, Logs(), setup_.Bands, setup_.Modes));
-    } catch (const DatabaseError& error) {
-        qCWarning(lcAwards, "The award submission stopped: %s", qUtf8Printable(error.Message()));
-        model_.SetRows({});
-        ShowMessage(error.Message());
-    }
+    std::optional<QList<SubmissionRow>> rows;
+    QString error;
+    setup_.RunJob([&] {
+        try {
+            rows = AwardSubmission(logs_).Build(award, Logs(), setup_.Bands, setup_.Modes, setup_.StopRequested);
+        } catch (const DatabaseError& failure) {
+            qCWarning(lcAwards, "The award submission stopped: %s", qUtf8Printable(failure.Message()));
+            error = failure.Message();
+        }
+    });
+    model_.SetRows(rows.value_or(QList<SubmissionRow>()));
     ShowSummary();
+    if (!error.isEmpty())
+        ShowMessage(error);
+    else if (!rows)
+        StaticText.setText(QStringLiteral("Stopped: ") + award.Name);
 }
 
 void TfmAdwardsReport::ShowSummary() {
@@ -318,8 +328,17 @@ void TfmAdwardsReport::StoreFlags(const QString& key, const QListWidget& list) {
     WriteFile([&](IniDocument& ini) { ini.SetValue(section, key, flags); });
 }
 
+QList<SubmissionRow*> TfmAdwardsReport::AllRows() {
+    QList<SubmissionRow*> rows;
+    rows.reserve(model_.Rows().size());
+    for (SubmissionRow& row : model_.Rows())
+        rows << &row;
+    return rows;
+}
+
 bool TfmAdwardsReport::WriteFile(const std::function<void(IniDocument&)>& change) {
     IniDocument ini = IniDocument::Load(fileName_);
+    ini.WriteAsWindowsText();
     change(ini);
     QString error;
     if (!ini.Save(fileName_, std::nullopt, &error)) {
@@ -361,19 +380,13 @@ void TfmAdwardsReport::UndoSaveOneRecordExecute() {
 
 void TfmAdwardsReport::SaveAllExecute() {
     const QString section = AwdCombo.currentText();
-    WriteFile([&](IniDocument& ini) {
-        for (SubmissionRow& row : model_.Rows())
-            AwardSubmission::SaveTag(ini, section, row);
-    });
+    WriteFile([&](IniDocument& ini) { AwardSubmission::SaveTags(ini, section, AllRows()); });
     model_.SetRows(model_.Rows());
 }
 
 void TfmAdwardsReport::UndoSaveAllExecute() {
     const QString section = AwdCombo.currentText();
-    WriteFile([&](IniDocument& ini) {
-        for (SubmissionRow& row : model_.Rows())
-            AwardSubmission::UndoTag(ini, section, row);
-    });
+    WriteFile([&](IniDocument& ini) { AwardSubmission::UndoTags(ini, section, AllRows()); });
     model_.SetRows(model_.Rows());
 }
 
@@ -412,7 +425,8 @@ void TfmAdwardsReport::ChangeExecute() {
 }
 
 void TfmAdwardsReport::ExportExecute() {
-    const QString file = AskSpreadsheetFile();
+    // Proposed in the data folder, where the program keeps the award files.
+    const QString file = AskSpreadsheetFile(setup_.ProgramDir + QStringLiteral("Awards.xlsx"));
     if (file.isEmpty())
         return;
     QList<int> rows;

@@ -29,6 +29,10 @@ public:
         QStringList Modes;
         QList<SubmissionLog> Logs; // those of the current log set ticked
         std::function<void(const SubmissionQso&)> LocateLog;
+        // Runs the report's build as a long job with progress (at once when
+        // unset); StopRequested is asked now and then whether to stop it.
+        std::function<void(const std::function<void()>& routine)> RunJob;
+        AwardSubmission::StopCheck StopRequested;
     };
 
     TfmAdwardsReport(const SqlExecutor& logs, FormStorage& storage, Setup setup, QWidget* parent = nullptr);
@@ -62,12 +66,13 @@ public:
     void UndoSaveAllExecute();
     void DeleteExecute();
     void ChangeExecute();
+    void ExportExecute();
 
     // Picks one of the contacts for a value; tests answer it.
     std::function<std::optional<int>(const QString& caption, const QList<SubmissionQso>& candidates)> PickContact;
     std::function<bool(const QString& question)> Confirm;
     std::function<QString(const QString& current)> AskOtherFile;
-    std::function<QString()> AskSpreadsheetFile;
+    std::function<QString(const QString& proposed)> AskSpreadsheetFile;
     std::function<void(const QString& message)> ShowMessage;
 
 protected:
@@ -81,8 +86,8 @@ private:
     QList<SubmissionLog> Logs() const;
     AwardDefinition CurrentAward() const;
     int FocusedRow() const;
+    QList<SubmissionRow*> AllRows();
     bool WriteFile(const std::function<void(IniDocument&)>& change);
-    void ExportExecute();
 
     const SqlExecutor& logs_;
     FormStorage& storage_;

@@ -6,10 +6,15 @@
 #include "platform/IniDocument.h"
 #include "widgets/GridRegistryLayout.h"
 
+#include <algorithm>
+
 #include <QCloseEvent>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QInputDialog>
 #include <QLabel>
+#include <QScreen>
+#include <QKeyEvent>
 #include <QVBoxLayout>
 
 namespace {
@@ -21,7 +26,7 @@ const QString kNewQsoGridLayoutKey = QStringLiteral("\\Software\\vornik_log\\Awa
 
 TfmAwardsExNewQSO::TfmAwardsExNewQSO(NewQsoAwards& awards, const QString& call, const QString& dxccPrefix,
                                      const QString& mainPrefix, QWidget* parent)
-    : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint), awards_(awards), call_(call.trimmed()) {
+    : QWidget(parent, Qt::Tool), awards_(awards), call_(call.trimmed()) {
     setObjectName(QStringLiteral("fmAwardsExNewQSO"));
     setAttribute(Qt::WA_DeleteOnClose);
     AwardsGridNewQSO.setObjectName(QStringLiteral("AwardsGridNewQSO"));
@@ -42,6 +47,13 @@ TfmAwardsExNewQSO::TfmAwardsExNewQSO(NewQsoAwards& awards, const QString& call, 
     layout->addWidget(&AwardsGridNewQSO);
     layout->addWidget(new QLabel(QStringLiteral("Awadrs info from file 'AwardsEx.ini' for atype=callsignEx"), this));
     layout->addWidget(&CallsignExList);
+    CloseButton.setObjectName(QStringLiteral("CloseButton"));
+    CloseButton.setText(QStringLiteral("Close"));
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(&CloseButton);
+    layout->addLayout(buttons);
+    connect(&CloseButton, &QPushButton::clicked, this, &QWidget::close);
 
     PickValue = [this](const QString& award, const QList<QPair<QString, QString>>& items,
                        const QString& value) -> std::optional<QString> {
@@ -65,6 +77,20 @@ TfmAwardsExNewQSO::TfmAwardsExNewQSO(NewQsoAwards& awards, const QString& call, 
     ShowRows();
     FillCallsignExList(dxccPrefix, mainPrefix);
     resize(480, 420);
+}
+
+void TfmAwardsExNewQSO::PlaceUnder(const QWidget& field) {
+    QPoint at = field.mapToGlobal(QPoint(0, field.height()));
+    if (const QScreen* screen = field.screen()) {
+        const QRect free = screen->availableGeometry();
+        const QSize size = frameGeometry().size().expandedTo(this->size());
+        at.setX(std::clamp(at.x(), free.left(), std::max(free.left(), free.right() + 1 - size.width())));
+        // Too low for the screen: above the field rather than over it.
+        if (at.y() + size.height() > free.bottom() + 1)
+            at.setY(field.mapToGlobal(QPoint(0, 0)).y() - size.height());
+        at.setY(std::max(at.y(), free.top()));
+    }
+    move(at);
 }
 
 void TfmAwardsExNewQSO::ShowRows() {
@@ -112,6 +138,14 @@ QString TfmAwardsExNewQSO::PendingText() const {
                        item->checkState(kAwardColumn) == Qt::Checked});
     }
     return FileAwardValues::PendingText(offers, call_);
+}
+
+void TfmAwardsExNewQSO::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void TfmAwardsExNewQSO::closeEvent(QCloseEvent* event) {

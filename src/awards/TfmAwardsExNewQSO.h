@@ -2,6 +2,7 @@
 
 #include "awards/FileAwardValues.h"
 
+#include <QPushButton>
 #include <QTableWidget>
 #include <QTreeWidget>
 #include <QWidget>
@@ -11,7 +12,7 @@ class NewQsoAwards;
 // The award values of the contact being entered, beside the main window: the
 // STATEEX values (double-click picks one) and the call-sign awards the call
 // is still new for, ticked with an optional comment (double-click). Closing
-// the window, by hand or by the save, hands over the ticked awards.
+// the window (its Close button, Esc, or the save) hands over the ticked awards.
 class TfmAwardsExNewQSO : public QWidget {
     Q_OBJECT
 public:
@@ -20,6 +21,10 @@ public:
 
     QTableWidget AwardsGridNewQSO;
     QTreeWidget CallsignExList;
+    QPushButton CloseButton;
+
+    // Just below the field (above it when the screen ends there), inside the screen.
+    void PlaceUnder(const QWidget& field);
 
     // Picks the value of a row as a double-click does; the picker is asked
     // through PickValue so tests can answer it.
@@ -39,6 +44,7 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void ShowRows();

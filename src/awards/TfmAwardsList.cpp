@@ -1,6 +1,7 @@
 #include "awards/TfmAwardsList.h"
 
 #include "awards/AwardExchangeFile.h"
+#include "awards/AwardOutputFiles.h"
 #include "awards/AwardFilterBuild.h"
 #include "data/awards/AutoCredits.h"
 #include "data/sql/DatabaseError.h"
@@ -17,6 +18,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QShortcut>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -120,7 +122,7 @@ TfmAwardsList::TfmAwardsList(const SqlExecutor& awards, const QString& programDi
     AskImportPath = [this](const QString& folder) {
         return QFileDialog::getOpenFileName(this, QString(), folder, QStringLiteral("*.stc1"));
     };
-    OpenInEditor = [](const QString& path) { QDesktopServices::openUrl(QUrl::fromLocalFile(path)); };
+    OpenInEditor = [](const QString& path) { return QDesktopServices::openUrl(QUrl::fromLocalFile(path)); };
     RunJob = [](int, const std::function<void()>& routine) { routine(); };
     StopRequested = [](int, int) { return false; };
     RunPicker = [](QDialog& picker) { return picker.exec(); };
@@ -296,11 +298,10 @@ QWidget* TfmAwardsList::BuildItemsPage() {
     auto* remove = new QPushButton(QStringLiteral("Delete"), page);
     auto* post = new QPushButton(QStringLiteral("Post"), page);
     auto* cancel = new QPushButton(QStringLiteral("Cancel"), page);
-    connect(insert, &QPushButton::clicked, this, [this] {
-        DBGrid1.insertRow(DBGrid1.rowCount());
-        DBGrid1.setCurrentCell(DBGrid1.rowCount() - 1, 0);
-        DBGrid1.editItem(DBGrid1.currentItem());
-    });
+    connect(insert, &QPushButton::clicked, this, &TfmAwardsList::InsertItem);
+    auto* insertKey = new QShortcut(QKeySequence(Qt::Key_Insert), &DBGrid1);
+    insertKey->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(insertKey, &QShortcut::activated, this, &TfmAwardsList::InsertItem);
     connect(remove, &QPushButton::clicked, this, [this] {
         if (DBGrid1.currentRow() >= 0) {
             DBGrid1.removeRow(DBGrid1.currentRow());
@@ -325,6 +326,17 @@ QWidget* TfmAwardsList::BuildItemsPage() {
     layout->addLayout(tools);
     layout->addWidget(&DBGrid1, 1);
     return page;
+}
+
+void TfmAwardsList::InsertItem() {
+    const int row = DBGrid1.rowCount();
+    DBGrid1.insertRow(row);
+    // The new row's cells exist, so its key is at once being typed.
+    for (int column = 0; column < DBGrid1.columnCount(); ++column)
+        DBGrid1.setItem(row, column, new QTableWidgetItem);
+    DBGrid1.setCurrentCell(row, 0);
+    DBGrid1.setFocus();
+    DBGrid1.editItem(DBGrid1.item(row, 0));
 }
 
 QWidget* TfmAwardsList::BuildCreditsPage() {
@@ -559,17 +571,24 @@ bool TfmAwardsList::ExportAward(const QString& path) {
     return true;
 }
 
+QString TfmAwardsList::AwardsFolder() const {
+    // Until a file was chosen, the dialogs start in the data folder.
+    const QString folder = storage_.ReadValue(kMainWindow, QStringLiteral("AwardsPath"), QString()).toString();
+    return folder.isEmpty() ? programDir_ : folder;
+}
+
 void TfmAwardsList::ExportClick() {
     const std::optional<qint64> id = CurrentAward();
     if (!id)
         return;
-    const QString folder = storage_.ReadValue(kMainWindow, QStringLiteral("AwardsPath"), QString()).toString();
+    const QString folder = AwardsFolder();
     const QString path =
         AskExportPath(folder, AwardExchangeFile::ProposedFileName(table_.Read(*id).value("Description").toString()));
     if (path.isEmpty() || !ExportAward(path))
         return;
     storage_.SaveValue(kMainWindow, QStringLiteral("AwardsPath"), QFileInfo(path).absolutePath());
-    OpenInEditor(path);
+    if (!OpenInEditor(path))
+        ShowMessage(AwardOutputFiles::NoProgramOpens(path));
 }
 
 QString TfmAwardsList::ImportAwardFile(const QString& path) {
@@ -597,13 +616,40 @@ QString TfmAwardsList::ImportAsJob(const QString& path) {
     return error;
 }
 
+bool TfmAwardsList::AgreedToReplace(const QString& path, QString* error) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        *error = file.errorString();
+        return false;
+    }
+    try {
+        const AwardExchangeFile::Parsed parsed = AwardExchangeFile::Read(file.readAll(), table_.Columns());
+        const std::optional<qint64> target =
+            parsed.Description ? table_.FindByDescription(*parsed.Description) : CurrentAward();
+        const qsizetype stored = target ? table_.Items(*target).size() : 0;
+        return stored == 0 ||
+               Confirm(QStringLiteral("Replace the %1 items of \"%2\" with the %3 items of %4?")
+                           .arg(stored)
+                           .arg(table_.Read(*target).value(QStringLiteral("Description")).toString())
+                           .arg(parsed.Items.size())
+                           .arg(QFileInfo(path).fileName()));
+    } catch (const AwardExchangeFile::FormatError& failure) {
+        *error = failure.Message();
+    } catch (const DatabaseError& failure) {
+        *error = failure.Message();
+    }
+    return false;
+}
+
 void TfmAwardsList::ImportClick() {
-    const QString folder = storage_.ReadValue(kMainWindow, QStringLiteral("AwardsPath"), QString()).toString();
+    const QString folder = AwardsFolder();
     const QString path = AskImportPath(folder);
     if (path.isEmpty())
         return;
     storage_.SaveValue(kMainWindow, QStringLiteral("AwardsPath"), QFileInfo(path).absolutePath());
-    const QString error = ImportAsJob(path);
+    QString error;
+    if (AgreedToReplace(path, &error))
+        error = ImportAsJob(path);
     if (!error.isEmpty())
         ShowMessage(error);
 }

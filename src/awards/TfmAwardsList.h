@@ -74,6 +74,11 @@ public:
     QString ImportAwardFile(const QString& path);
     // The import run as the progress job that Esc stops; a stopped import changes nothing.
     QString ImportAsJob(const QString& path);
+    // Before the operator's import: checks the file and asks before it replaces
+    // an award's items; false when declined or refused (then *error says why).
+    bool AgreedToReplace(const QString& path, QString* error);
+    // Adds an item row and starts editing its key.
+    void InsertItem();
     // Rebuilds the DXCC list from the items; the error list goes to the data folder.
     void UpdateAwardFilter();
     void ClearFilter();
@@ -83,7 +88,8 @@ public:
     std::function<void(const QString& message)> ShowMessage;
     std::function<QString(const QString& folder, const QString& proposed)> AskExportPath;
     std::function<QString(const QString& folder)> AskImportPath;
-    std::function<void(const QString& path)> OpenInEditor;
+    // False when no program took the file.
+    std::function<bool(const QString& path)> OpenInEditor;
     // Runs a long routine as the numbered progress job; by default it runs at once.
     std::function<void(int job, const std::function<void()>& routine)> RunJob;
     // Reports a running job's progress; true when the operator asked it to stop.
@@ -106,6 +112,8 @@ private:
     // The prefix of the country (its DXCC prefix) or province the operator picks.
     std::optional<QString> PickPrefix(ReferenceTableKind kind);
     void FindItem(int column, const QString& text);
+    // The folder of the award file dialogs.
+    QString AwardsFolder() const;
 
     const SqlExecutor& db_;
     AwardTable table_;

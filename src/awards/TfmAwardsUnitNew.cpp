@@ -3,6 +3,7 @@
 #include "awards/AwardApplicationSheet.h"
 #include "awards/AwardCrossTabPrint.h"
 #include "awards/AwardManagerStatistics.h"
+#include "awards/AwardOutputFiles.h"
 #include "core/ProgressJob.h"
 #include "core/ProgressSink.h"
 #include "core/BandTable.h"
@@ -472,8 +473,8 @@ void TfmAwardsUnitNew::DrillDown(const QModelIndex& index) {
 QString TfmAwardsUnitNew::ExportCrossTab(const QDateTime& now) {
     if (!model_.IsOpen())
         return {};
-    const QString path = DataFolder::Path() + QStringLiteral("ShFile_") + now.toString(QStringLiteral("yyMMddHHmm")) +
-                         QStringLiteral(".xlsx");
+    const QString path =
+        AwardOutputFiles::UniquePath(DataFolder::Path(), QStringLiteral("ShFile_"), now, QStringLiteral(".xlsx"));
     QList<int> rows;
     for (int r = 0; r < model_.rowCount(); ++r)
         rows << r;
@@ -501,8 +502,8 @@ QString TfmAwardsUnitNew::ExportAwardApplication(const QDateTime& now, ProgressS
         return {};
     }
     progress.Progress(3, 2);
-    const QString path = DataFolder::Path() + QStringLiteral("Zayavka_") +
-                         now.toString(QStringLiteral("yyMMddHHmm")) + QStringLiteral(".xlsx");
+    const QString path =
+        AwardOutputFiles::UniquePath(DataFolder::Path(), QStringLiteral("Zayavka_"), now, QStringLiteral(".xlsx"));
     QString error;
     const QString awardName = AwardTable(awards_).Read(*refreshed_->AwardId).value(QStringLiteral("Description")).toString();
     if (!WriteAwardApplicationSheet(path, awardName, *application.Rows, refreshed_->Kinds, &error)) {

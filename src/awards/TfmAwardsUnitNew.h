@@ -1,6 +1,6 @@
 #pragma once
 
-#include "awards/AwardCodePictures.h"
+#include "widgets/AwardCodePictures.h"
 #include "awards/AwardCrossTabModel.h"
 #include "awards/AwardManagerStatistics.h"
 #include "data/log/LogCondition.h"

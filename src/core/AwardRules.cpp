@@ -1,5 +1,7 @@
 #include "core/AwardRules.h"
 
+#include <algorithm>
+
 #include <QRegularExpression>
 
 namespace {
@@ -42,10 +44,10 @@ bool AwardRules::IsReservedKey(const QString& key) {
     return reserved.contains(key.trimmed(), Qt::CaseInsensitive);
 }
 
-QStringList AwardRules::ItemKeys(QStringList keys) {
-    keys.removeIf([](const QString& key) { return IsReservedKey(key); });
-    keys.sort();
-    return keys;
+QList<QPair<QString, QString>> AwardRules::ItemValues(QList<QPair<QString, QString>> values) {
+    values.removeIf([](const QPair<QString, QString>& entry) { return IsReservedKey(entry.first); });
+    std::sort(values.begin(), values.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    return values;
 }
 
 QString AwardRules::SubmissionTag(qint64 unUsedIndex, qint64 logIndex) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 
@@ -26,8 +27,8 @@ bool FileAwardApplies(const QString& dxccList, const QString& prefixList, const 
 
 // Keys of an award section that describe the award rather than name an item.
 bool IsReservedKey(const QString& key);
-// The item keys of a section: sorted, reserved keys left out.
-QStringList ItemKeys(QStringList keys);
+// The items of a section, keys with their values: sorted by key, reserved keys left out.
+QList<QPair<QString, QString>> ItemValues(QList<QPair<QString, QString>> values);
 
 // The submission mark behind an item's text: "<<" + row key + "," + log index + ">>".
 QString SubmissionTag(qint64 unUsedIndex, qint64 logIndex);

@@ -34,5 +34,6 @@ inline constexpr int AutoUpdateFiles = 38;
 inline constexpr int LoadPzkUsers = 39;
 inline constexpr int ExportAwardApplication = 40;
 inline constexpr int UpdateLogStates = 41;
+inline constexpr int BuildAwardSubmission = 42;
 inline constexpr int OpenDatabases = 100;
 } // namespace ProgressJob

@@ -39,6 +39,7 @@ ProgressJobTable::ProgressJobTable() {
         {ProgressJob::LoadPzkUsers, QStringLiteral("Update PZK User list")},
         {ProgressJob::ExportAwardApplication, QStringLiteral("Application for Diploma")},
         {ProgressJob::UpdateLogStates, QStringLiteral("Updating DOK from  \"Esc-Abort\"")},
+        {ProgressJob::BuildAwardSubmission, QStringLiteral("Awards submission \"Esc-Abort\"")},
         {ProgressJob::OpenDatabases, QStringLiteral("Open data bases")},
     };
     for (const auto& [job, caption] : captions)

@@ -3,6 +3,7 @@
 #include "data/awards/AwardStatistics.h"
 #include "data/sql/SqlExecutor.h"
 #include "lookup/LookupLogging.h"
+#include "widgets/AwardCodePictures.h"
 #include "widgets/ColorRef.h"
 #include "widgets/FormStorage.h"
 
@@ -208,6 +209,10 @@ void TfmNewQSOawardsstatisticN::AddBlock(const AwardStatisticBlock& block) {
     grid->setFrameShape(QFrame::NoFrame);
     grid->verticalHeader()->setDefaultSectionSize(kStatisticRowHeight);
     grid->setContextMenuPolicy(Qt::CustomContextMenu);
+    // The default design draws the status codes as pictures, other designs as coloured text.
+    auto* pictures = new AwardCodeDelegate(grid);
+    pictures->SetPictures(Setting(QStringLiteral("DizainStatistic"), 1) == 1);
+    grid->setItemDelegate(pictures);
     layout->addWidget(grid);
 
     const QString title = QStringLiteral("[") + award->Field + QStringLiteral("] ") + award->Description +

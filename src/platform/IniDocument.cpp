@@ -7,6 +7,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QSet>
 #include <QSaveFile>
 
 namespace {
@@ -35,6 +37,7 @@ IniDocument IniDocument::FromBytes(const QByteArray& bytes) {
     const TextCodec::Decoded decoded = TextCodec::Decode(bytes);
     doc.form_ = decoded.form;
     const QString& text = decoded.text;
+    doc.ascii_ = std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x80; });
     // Every line ends in one of three texts, shared rather than copied per line.
     static const QString crlf = QStringLiteral("\r\n");
     static const QString lf = QStringLiteral("\n");
@@ -85,6 +88,9 @@ QByteArray IniDocument::ToBytes() const {
     QString text;
     for (const Line& line : lines_)
         text += line.text + line.end;
+    const bool plain = form_ == TextCodec::Form::CodePage || (form_ == TextCodec::Form::Utf8 && ascii_);
+    if (windowsText_ && plain)
+        return TextCodec::EncodeWindowsText(text);
     return TextCodec::Encode(text, form_);
 }
 
@@ -178,6 +184,49 @@ void IniDocument::SetValue(const QString& section, const QString& key, const QSt
     InsertLine(insertAt, key + '=' + value);
 }
 
+void IniDocument::SetValues(const QString& section, const QList<QPair<QString, QString>>& values) {
+    if (values.isEmpty())
+        return;
+    int header = FindSection(section);
+    if (header < 0) {
+        InsertLine(int(lines_.size()), '[' + section + ']');
+        header = int(lines_.size()) - 1;
+    }
+    const int end = SectionEnd(header);
+    QHash<QString, int> keyLines;
+    int insertAt = header + 1;
+    // Walked backwards so the first line of a repeated key wins.
+    for (int i = end - 1; i > header; --i) {
+        if (lines_[i].kind != Kind::Key)
+            continue;
+        keyLines.insert(lines_[i].name.toCaseFolded(), i);
+        insertAt = std::max(insertAt, i + 1);
+    }
+    QStringList added;
+    QHash<QString, qsizetype> addedAt;
+    for (const auto& [key, value] : values) {
+        const QString lower = key.toCaseFolded();
+        if (const auto it = keyLines.constFind(lower); it != keyLines.cend()) {
+            lines_[*it].text = lines_[*it].name + '=' + value;
+        } else if (const auto at = addedAt.constFind(lower); at != addedAt.cend()) {
+            added[*at] = key + '=' + value;
+        } else {
+            addedAt.insert(lower, added.size());
+            added << key + '=' + value;
+        }
+    }
+    if (added.isEmpty())
+        return;
+    if (insertAt > 0 && lines_[insertAt - 1].end.isEmpty())
+        lines_[insertAt - 1].end = NewLineEnd();
+    const QString end0 = NewLineEnd();
+    std::vector<Line> fresh;
+    fresh.reserve(size_t(added.size()));
+    for (const QString& text : std::as_const(added))
+        fresh.push_back(Parse(text, end0));
+    lines_.insert(lines_.begin() + insertAt, fresh.begin(), fresh.end());
+}
+
 bool IniDocument::RemoveValue(const QString& section, const QString& key) {
     const int header = FindSection(section);
     if (header < 0)
@@ -236,12 +285,27 @@ QList<IniDocument::SectionKeys> IniDocument::ValuesOfKeys(const QStringList& key
 
 QStringList IniDocument::Keys(const QString& section) const {
     QStringList names;
+    for (const auto& [key, value] : SectionValues(section))
+        names << key;
+    return names;
+}
+
+QList<QPair<QString, QString>> IniDocument::SectionValues(const QString& section) const {
+    QList<QPair<QString, QString>> values;
     const int header = FindSection(section);
     if (header < 0)
-        return names;
+        return values;
     const int end = SectionEnd(header);
-    for (int i = header + 1; i < end; ++i)
-        if (lines_[i].kind == Kind::Key && !names.contains(lines_[i].name, Qt::CaseInsensitive))
-            names << lines_[i].name;
-    return names;
+    QSet<QString> seen;
+    for (int i = header + 1; i < end; ++i) {
+        if (lines_[i].kind != Kind::Key)
+            continue;
+        const QString lower = lines_[i].name.toCaseFolded();
+        if (seen.contains(lower))
+            continue;
+        seen.insert(lower);
+        const QString& text = lines_[i].text;
+        values.append({lines_[i].name, StripQuotes(text.mid(text.indexOf('=') + 1).trimmed())});
+    }
+    return values;
 }

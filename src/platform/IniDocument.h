@@ -4,6 +4,8 @@
 
 #include <QFileDevice>
 #include <QString>
+#include <QList>
+#include <QPair>
 #include <QStringList>
 #include <optional>
 #include <vector>
@@ -30,6 +32,10 @@ public:
     bool Save(const QString& path, std::optional<QFileDevice::Permissions> permissions = {},
               QString* error = nullptr) const;
     QByteArray ToBytes() const;
+    // For files other programs read as Windows text: a file read in the code page
+    // or holding only ASCII is written in the code page where its text fits, and
+    // as UTF-8 with a byte-order mark where it does not.
+    void WriteAsWindowsText() { windowsText_ = true; }
 
     // The value with surrounding blanks (and one pair of matching quotes) removed;
     // nullopt when the section or key is missing.
@@ -37,6 +43,8 @@ public:
     // Replaces the first matching key's line, else adds the key at the end of the
     // section, else adds the section at the end of the file.
     void SetValue(const QString& section, const QString& key, const QString& value);
+    // SetValue for many keys of one section in one pass over the file.
+    void SetValues(const QString& section, const QList<QPair<QString, QString>>& values);
     bool RemoveValue(const QString& section, const QString& key);
     // Removes every section of that name with all its lines.
     bool RemoveSection(const QString& section);
@@ -44,6 +52,9 @@ public:
     bool HasSection(const QString& section) const;
     QStringList Sections() const;
     QStringList Keys(const QString& section) const;
+    // Every key of the section with its value (as Value gives it), in file order,
+    // read in one pass; a repeated key counts once, as its first line.
+    QList<QPair<QString, QString>> SectionValues(const QString& section) const;
     // The values of these keys in every section, in file order, read in one
     // pass; as for Value, only the first section of a name counts.
     struct SectionKeys {
@@ -71,4 +82,6 @@ private:
 
     std::vector<Line> lines_;
     TextCodec::Form form_ = TextCodec::Form::Utf8;
+    bool ascii_ = true;        // the text read held nothing outside ASCII
+    bool windowsText_ = false; // see WriteAsWindowsText
 };

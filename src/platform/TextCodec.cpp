@@ -73,4 +73,11 @@ QByteArray Encode(const QString& text, Form form) {
     return text.toUtf8();
 }
 
+QByteArray EncodeWindowsText(const QString& text) {
+    const QByteArray codePage = Encode(text, Form::CodePage);
+    if (DecodeCodePage(codePage) == text)
+        return codePage;
+    return Encode(text, Form::Utf8WithBom);
+}
+
 } // namespace TextCodec

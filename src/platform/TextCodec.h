@@ -31,4 +31,8 @@ QString DecodeCodePage(QByteArrayView bytes);
 // so nothing is ever replaced by '?'.
 QByteArray Encode(const QString& text, Form form);
 
+// The code page where the text fits it, else UTF-8 behind a byte-order mark, so
+// a reader that takes BOM-less files as the code page still reads it right.
+QByteArray EncodeWindowsText(const QString& text);
+
 } // namespace TextCodec

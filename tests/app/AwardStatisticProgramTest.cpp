@@ -13,6 +13,7 @@
 #include "logbook/grid/LogGridView.h"
 #include "logbook/grid/LogGridModel.h"
 #include "lookup/TfmNewQSOawardsstatisticN.h"
+#include "widgets/AwardCodePictures.h"
 
 #include "XlsxSheetReader.h"
 
@@ -23,6 +24,7 @@
 #include <QGroupBox>
 #include <QTableWidget>
 #include <QTest>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -114,6 +116,10 @@ TEST_F(AwardStatisticProgramTest, TheEnteredCallsDistrictShowsWhereItStandsPerBa
     EXPECT_EQ(grid->item(2, 0)->text(), "SSB");
     EXPECT_EQ(grid->item(2, 3)->text(), "Cfm");
     EXPECT_EQ(grid->item(1, 3)->text(), "");
+    // The default design draws the status codes as pictures.
+    auto* pictures = qobject_cast<AwardCodeDelegate*>(grid->itemDelegate());
+    ASSERT_NE(pictures, nullptr);
+    EXPECT_TRUE(pictures->Pictures());
 
     // The summary row keeps the strongest standing of every mode.
     Statistic().Showforalltypesofmodulations1.trigger();
@@ -256,6 +262,11 @@ TEST_F(AwardStatisticProgramTest, TheDistrictChooserOffersTheItemsAndFillsTheFie
         chooser.TreeView1.setCurrentItem(root->child(0));
         return int(QDialog::Accepted);
     };
+    // The chooser buttons inside the fields can be seen.
+    for (QLineEdit* field : {&panel.State, &panel.State1, &panel.State2, &panel.State3, &panel.State4, &panel.IOTA}) {
+        ASSERT_EQ(field->actions().size(), 1) << field->objectName().toStdString();
+        EXPECT_FALSE(field->actions().first()->icon().isNull()) << field->objectName().toStdString();
+    }
     panel.State.setFocus();
     QTest::keyClick(&panel.State, Qt::Key_Up);
     ASSERT_EQ(shown.size(), 2);

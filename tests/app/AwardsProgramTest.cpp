@@ -36,6 +36,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 class AwardsProgramTest : public ProgramFixture {
@@ -83,6 +85,10 @@ TEST_F(AwardsProgramTest, PickedValuesAndTickedAwardsAreStoredWithTheSavedContac
     EnterCall("UA3BBB");
     TfmAwardsExNewQSO* values = OpenValueWindow();
     ASSERT_NE(values, nullptr);
+    // Beside the entry, under the call field rather than over it or the menu bar.
+    const QLineEdit& calling = window_->NewQSOPanel->Calling;
+    EXPECT_GE(values->geometry().top(), calling.mapToGlobal(QPoint(0, calling.height())).y());
+    EXPECT_FALSE(values->windowFlags() & Qt::WindowStaysOnTopHint);
     ASSERT_EQ(values->AwardsGridNewQSO.rowCount(), 1) << "the award limited to VK is not offered";
     values->EditValue(0);
     ASSERT_EQ(values->CallsignExList.topLevelItemCount(), 1);
@@ -176,6 +182,14 @@ TEST_F(AwardsProgramTest, TheSubmissionWindowFixesTheBestContactInTheFile) {
     report->UndoSaveAll.trigger();
     EXPECT_EQ(IniDocument::Load(env_.Home() + "awards.ini").Value("Moscow", "MO"), "Moscow city");
     EXPECT_EQ(IniDocument::Load(env_.Home() + "awards.ini").Value("Moscow", "MR"), "Moscow region");
+
+    // The report is built in the progress window, where Esc stops it.
+    QCoreApplication::postEvent(window_, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+    report->Refresh.trigger();
+    EXPECT_EQ(report->Model().rowCount(), 0);
+    EXPECT_EQ(report->StaticText.text(), "Stopped: Moscow");
+    report->Refresh.trigger();
+    EXPECT_EQ(report->Model().rowCount(), 2);
     report->close();
 }
 
@@ -322,7 +336,7 @@ TEST_F(AwardsProgramTest, TheAutoShowBoxFillsTheValuesAtEachCallAndIsKeptForTheN
     EXPECT_TRUE(box->isChecked());
 }
 
-TEST_F(AwardsProgramTest, TheAwardsListIsReachedFromTheAwardsManagerMenuAndTheAwardsMenu) {
+TEST_F(AwardsProgramTest, TheAwardsListStandsOnceInTheAwardsMenuUnderAwardsManager) {
     StartProgram();
     QAction* inManager = MenuItem("Awardslist1");
     ASSERT_NE(inManager, nullptr);
@@ -333,13 +347,22 @@ TEST_F(AwardsProgramTest, TheAwardsListIsReachedFromTheAwardsManagerMenuAndTheAw
             manager = menu;
     ASSERT_NE(manager, nullptr);
     EXPECT_EQ(manager->title(), "Awards manager");
-    QAction* direct = MenuItem("Awardslist3");
-    ASSERT_NE(direct, nullptr);
     auto* awards = qobject_cast<QMenu*>(manager->parentWidget());
     ASSERT_NE(awards, nullptr);
     EXPECT_EQ(awards->title(), "Awards");
-    EXPECT_TRUE(awards->actions().contains(direct));
     EXPECT_TRUE(awards->actions().contains(manager->menuAction()));
+    // Counted over the menu and its sub-menus, as the operator sees them.
+    int lists = 0;
+    const std::function<void(const QMenu&)> count = [&](const QMenu& menu) {
+        for (QAction* action : menu.actions()) {
+            if (action->text() == "Awards list")
+                ++lists;
+            if (action->menu())
+                count(*action->menu());
+        }
+    };
+    count(*awards);
+    EXPECT_EQ(lists, 1);
 }
 
 TEST_F(AwardsProgramTest, TheAwardsListTakesItsPrefixesFromTheCountryAndProvincePickersAndFindsItems) {
@@ -429,7 +452,7 @@ TEST_F(AwardsProgramTest, EscStopsCreateFilterAndTheAwardKeepsItsDxccList) {
     dialogs_.modal = [&](QDialog& dialog) {
         auto& list = dynamic_cast<TfmAwardsList&>(dialog);
         list.Confirm = [](const QString&) { return true; };
-        list.OpenInEditor = [](const QString&) {};
+        list.OpenInEditor = [](const QString&) { return true; };
         list.SelectAward(id);
         QCoreApplication::postEvent(progress_.get(),
                                     new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));

@@ -1,4 +1,4 @@
-#include "awards/AwardCodePictures.h"
+#include "widgets/AwardCodePictures.h"
 #include "awards/AwardCrossTabPrint.h"
 
 #include <QImage>

@@ -136,3 +136,56 @@ TEST(AwardExchangeFile, DatesReadInBothFormsAndNamesProposed) {
     EXPECT_EQ(AwardExchangeFile::ProposedFileName("W.A.S"), "W.A.stc1");
     EXPECT_EQ(AwardExchangeFile::ProposedFileName("RDA/UA: \"all\""), "RDAUA all.stc1");
 }
+
+TEST(AwardExchangeFile, EveryFieldAndAKeyThatLooksLikeAColumnSurviveARoundTrip) {
+    AwardsDb db;
+    const qint64 id = AwardWithEveryColumn(db.table);
+    db.table.Store(id, QString(), {{"UseLog", 1}, {"UseeQSL", 0}, {"UseeQSLcc", 0}, {"UseeLotW", 0}, {"All", 0},
+                                   {"QSLType", 3}},
+                   QList<AwardItem>{{"Email=x", QString(), "looks like a column"},
+                                    {"UseLog=2", "UA1", "so does this"},
+                                    {"MO-01", QString(), "plain"}});
+    const QVariantMap before = db.table.Read(id);
+    const QList<AwardItem> items = db.table.Items(id);
+    const QByteArray file = AwardExchangeFile::Write(before, items);
+
+    db.table.Store(id, QString(),
+                   {{"UseLog", 0}, {"UseeQSL", -1}, {"UseeQSLcc", -1}, {"UseeLotW", -1}, {"All", -1}, {"QSLType", 7},
+                    {"Email", "changed@example.org"}},
+                   QList<AwardItem>{});
+    EXPECT_EQ(AwardExchangeFile::Import(db.table, file, std::nullopt), id);
+    EXPECT_EQ(db.table.Read(id), before);
+    EXPECT_EQ(db.table.Items(id), items);
+}
+
+TEST(AwardExchangeFile, HandWrittenItemLinesSplitOnlyAtCommas) {
+    AwardsDb db;
+    const qint64 id = db.table.InsertAward("Hand made");
+    const struct {
+        const char* line;
+        AwardItem item;
+    } cases[] = {
+        {"A B,,two  words", {"A B", "", "two  words"}},
+        {"  KL 7 , UA1 ,  Kaliningrad region ", {"KL 7", "UA1", "Kaliningrad region"}},
+        {"\"Q, 1\",,\"say \"\"hi\"\"\"", {"Q, 1", "", "say \"hi\""}},
+        {"\"Email=x\",,quoted key", {"Email=x", "", "quoted key"}},
+    };
+    for (const auto& c : cases) {
+        const QByteArray file = QByteArray(c.line) + "\r\n";
+        AwardExchangeFile::Import(db.table, file, id);
+        EXPECT_EQ(db.table.Items(id), QList<AwardItem>{c.item}) << c.line;
+    }
+}
+
+TEST(AwardExchangeFile, AFileThatIsNoAwardListIsRefused) {
+    AwardsDb db;
+    const qint64 id = db.table.InsertAward("Kept");
+    db.table.Store(id, QString(), {}, kAwkwardItems);
+    const QList<AwardItem> before = db.table.Items(id);
+    const QByteArray refused[] = {QByteArray("K1,,one\r\n\x01\x02\x03,,x\r\n"), QByteArray("\r\n  \r\n"),
+                                  QByteArray("MZ\x90\x00\x03\x00,,\x04", 9)};
+    for (const QByteArray& file : refused) {
+        EXPECT_THROW(AwardExchangeFile::Import(db.table, file, id), AwardExchangeFile::FormatError);
+        EXPECT_EQ(db.table.Items(id), before);
+    }
+}

@@ -1,5 +1,7 @@
 #include "AdmLogFixture.h"
 #include "awards/AwardSubmission.h"
+#include "awards/FileAwardValues.h"
+#include "awards/SubmissionReportModel.h"
 #include "platform/IniDocument.h"
 
 #include <gtest/gtest.h>
@@ -30,7 +32,9 @@ protected:
 
     QList<SubmissionRow> Build(const QString& ini, const QString& section) {
         ini_ = IniDocument::FromBytes(ini.toUtf8());
-        return AwardSubmission(fixture_.Logs()).Build(AwardDefinition::Read(ini_, section), logs_, bands_, modes_);
+        return AwardSubmission(fixture_.Logs())
+            .Build(AwardDefinition::Read(ini_, section), logs_, bands_, modes_)
+            .value_or(QList<SubmissionRow>());
     }
 
     static const SubmissionRow& Row(const QList<SubmissionRow>& rows, const QString& value) {
@@ -131,7 +135,7 @@ TEST_F(AwardSubmissionTest, MarksAreSavedUndoneAndAVanishedRowIsUnmarked) {
     EXPECT_EQ(ini_.Value("P", "UA1"), QStringLiteral("one<<%1,%2>>").arg(other).arg(logs_[1].Index));
     logs_[1].Ticked = false;
     QList<SubmissionRow> again =
-        AwardSubmission(fixture_.Logs()).Build(AwardDefinition::Read(ini_, "P"), logs_, bands_, modes_);
+        AwardSubmission(fixture_.Logs()).Build(AwardDefinition::Read(ini_, "P"), logs_, bands_, modes_).value();
     EXPECT_TRUE(again[0].Saved);
     EXPECT_EQ(again[0].Qso->CallSign, "UA1Z") << "the mark's log index keeps equal row numbers apart";
 
@@ -142,7 +146,90 @@ TEST_F(AwardSubmissionTest, MarksAreSavedUndoneAndAVanishedRowIsUnmarked) {
     // A mark naming a row that is gone counts as no mark.
     AwardSubmission::SaveTag(ini_, "P", rows[0]);
     fixture_.Logs().Exec(QStringLiteral("DELETE FROM \"%1\"").arg(kSecond));
-    again = AwardSubmission(fixture_.Logs()).Build(AwardDefinition::Read(ini_, "P"), logs_, bands_, modes_);
+    again = AwardSubmission(fixture_.Logs()).Build(AwardDefinition::Read(ini_, "P"), logs_, bands_, modes_).value();
     EXPECT_FALSE(again[0].Saved);
     EXPECT_EQ(again[0].Qso->CallSign, "UA1A");
+}
+
+TEST_F(AwardSubmissionTest, TheBuildReportsItsStepsAndStopsWhenAsked) {
+    const QString main = fixture_.Table();
+    const qint64 marked = Add(kSecond, {{"CallSign", "UA1Z"}, {"MainPrefix", "UA1"}, {"QSODate", "2010-05-01"}});
+    Add(main, {{"CallSign", "UA3A"}, {"MainPrefix", "UA3"}, {"QSODate", "2024-05-01"}});
+    ini_ = IniDocument::FromBytes(
+        QStringLiteral("[P]\nAType=PREFIX\nUA1=one<<%1,%2>>\nUA3=three\nUA9=nine\n").arg(marked).arg(logs_[1].Index).toUtf8());
+    const AwardDefinition award = AwardDefinition::Read(ini_, "P");
+    AwardSubmission submission(fixture_.Logs());
+
+    QList<QPair<int, int>> steps;
+    const std::optional<QList<SubmissionRow>> rows =
+        submission.Build(award, logs_, bands_, modes_, [&](int done, int total) {
+            steps.append({done, total});
+            return false;
+        });
+    ASSERT_TRUE(rows);
+    ASSERT_EQ(rows->size(), 3);
+    EXPECT_TRUE((*rows)[0].Saved);
+    EXPECT_EQ((*rows)[0].Qso->CallSign, "UA1Z");
+    EXPECT_EQ((*rows)[1].Qso->CallSign, "UA3A");
+    ASSERT_FALSE(steps.isEmpty());
+    // Two logs, the marks, three values.
+    for (const auto& [done, total] : steps) {
+        EXPECT_EQ(total, 6);
+        EXPECT_LE(done, total);
+    }
+    EXPECT_EQ(steps.first().first, 0);
+
+    // Asked to stop, at the first or at a later step, it gives no report.
+    for (int stopAt : {0, 1, 2}) {
+        int asked = 0;
+        EXPECT_FALSE(submission.Build(award, logs_, bands_, modes_, [&](int, int) { return asked++ == stopAt; }))
+            << stopAt;
+    }
+}
+
+TEST_F(AwardSubmissionTest, ASectionOfAHundredThousandValuesIsReadAndMarkedInOnePass) {
+    constexpr int kValues = 100000;
+    QByteArray text = "[Calls]\r\nAType=CALLSIGNEX\r\n";
+    for (int i = 0; i < kValues; ++i)
+        text += "K" + QByteArray::number(i) + "AA=comment " + QByteArray::number(i) + "\r\n";
+    const qint64 worked = Add(fixture_.Table(), {{"CallSign", "K77777AA"}, {"QSODate", "2024-05-01"}});
+    ini_ = IniDocument::FromBytes(text);
+
+    const AwardDefinition award = AwardDefinition::Read(ini_, "Calls");
+    ASSERT_EQ(award.Values.size(), kValues);
+    EXPECT_EQ(award.Values.first(), (QPair<QString, QString>("K0AA", "comment 0")));
+    EXPECT_EQ(FileAwardValues::Items(ini_, "Calls").size(), kValues);
+
+    std::optional<QList<SubmissionRow>> rows = AwardSubmission(fixture_.Logs()).Build(award, logs_, bands_, modes_);
+    ASSERT_TRUE(rows);
+    ASSERT_EQ(rows->size(), kValues);
+    const SubmissionSummary summary = AwardSubmission::Summarize(*rows);
+    EXPECT_EQ(summary.Listed, kValues);
+    EXPECT_EQ(summary.Worked, 1);
+
+    QList<SubmissionRow*> all;
+    for (SubmissionRow& row : *rows)
+        all << &row;
+    AwardSubmission::SaveTags(ini_, "Calls", all);
+    EXPECT_EQ(ini_.Value("Calls", "K77777AA"),
+              QStringLiteral("comment 77777<<%1,%2>>").arg(worked).arg(logs_[0].Index));
+    EXPECT_EQ(ini_.Value("Calls", "K1AA"), "comment 1") << "a value without a contact gets no mark";
+    AwardSubmission::UndoTags(ini_, "Calls", all);
+    EXPECT_EQ(ini_.Value("Calls", "K77777AA"), "comment 77777");
+    EXPECT_EQ(ini_.Keys("Calls").size(), kValues + 1);
+}
+
+TEST(SubmissionReportModel, ABandTextThatNamesNoBandShowsAsStored) {
+    const struct {
+        const char* stored;
+        const char* shown;
+    } cases[] = {{"14.025", "14"}, {"7MHz", "7MHz"}, {"", ""}};
+    for (const auto& c : cases) {
+        SubmissionRow row;
+        row.Qso = SubmissionQso();
+        row.Qso->QSOBand = QString::fromLatin1(c.stored);
+        SubmissionReportModel model;
+        model.SetRows({row});
+        EXPECT_EQ(model.index(0, 7).data().toString(), QString::fromLatin1(c.shown)) << c.stored;
+    }
 }

@@ -1,6 +1,10 @@
 #include "awards/FileAwardValues.h"
+#include "awards/NewQsoAwards.h"
 #include "platform/IniDocument.h"
 #include "platform/TextCodec.h"
+
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -81,4 +85,45 @@ TEST(FileAwardValues, OnlyTheFirstSectionAndKeyOfANameCountAsWhenOneValueIsRead)
                                                                      "[ASIA]\nAType=STATEEX\ndxccPrefix=0\n"));
     EXPECT_EQ(FileAwardValues::ApplyingSections(ini, "STATEEX", "UA9", "UA9"), (QStringList{"Asia", "Europe"}));
     EXPECT_EQ(FileAwardValues::ApplyingSections(ini, "STATEEX", "UA", "UA3"), (QStringList{"Europe"}));
+}
+
+TEST(FileAwardValues, ACallsignAwardFileStaysWindowsTextWhenACommentNeedsMore) {
+    const QString cyrillic = QStringLiteral("на даче");
+    const QString beyond = QStringLiteral("日本");
+    const QByteArray ascii = "[W-100]\r\nAType=CALLSIGNEX\r\n";
+    const QByteArray bom = "\xEF\xBB\xBF";
+    const struct {
+        QByteArray file;
+        QString comment;
+        TextCodec::Form written;
+    } cases[] = {
+        {ascii, "friend", TextCodec::Form::Utf8},
+        {ascii, cyrillic, TextCodec::Form::CodePage},
+        {ascii, beyond, TextCodec::Form::Utf8WithBom},
+        {TextCodec::Encode(QStringLiteral("[W-100]\r\n;Клуб\r\n"), TextCodec::Form::CodePage), beyond,
+         TextCodec::Form::Utf8WithBom},
+        {bom + ascii, cyrillic, TextCodec::Form::Utf8WithBom},
+        // Text already in UTF-8 without a mark keeps its own form.
+        {QStringLiteral("[W-100]\r\n;Клуб\r\n").toUtf8(), cyrillic, TextCodec::Form::Utf8},
+    };
+    for (const auto& c : cases) {
+        QTemporaryDir folder;
+        const QString path = folder.filePath("awardsEx.ini");
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(c.file);
+        file.close();
+        NewQsoAwards awards(folder.path() + QLatin1Char('/'));
+        ASSERT_EQ(awards.AwardsExIniPath(), path);
+        QString pending = QStringLiteral("W-100,UA3CCC,") + c.comment + QLatin1Char('|');
+        awards.RecordCallsignAwards(pending, 42, 3);
+
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        const TextCodec::Decoded decoded = TextCodec::Decode(bytes);
+        const QString expected = TextCodec::Decode(c.file).text + QStringLiteral("UA3CCC=") + c.comment +
+                                 QStringLiteral("<<42,3>>\r\n");
+        EXPECT_EQ(bytes, TextCodec::Encode(expected, c.written)) << c.comment.toStdString();
+        EXPECT_EQ(decoded.text, expected);
+    }
 }

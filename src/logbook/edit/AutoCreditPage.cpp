@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QHeaderView>
+#include <QHBoxLayout>
 #include <QMessageBox>
 #include <QVBoxLayout>
 
@@ -28,8 +29,22 @@ AutoCreditPage::AutoCreditPage(QWidget* parent) : QWidget(parent) {
     dxDBGrid1.addActions({add, separator, remove});
     connect(add, &QAction::triggered, this, &AutoCreditPage::NewClick);
     connect(remove, &QAction::triggered, this, &AutoCreditPage::DeleteClick);
+    // The commands stand as buttons too: an empty list does not say it has a menu.
+    NewButton.setObjectName(QStringLiteral("NewButton"));
+    NewButton.setText(QStringLiteral("New"));
+    DeleteButton.setObjectName(QStringLiteral("DeleteButton"));
+    DeleteButton.setText(QStringLiteral("Delete"));
+    connect(&NewButton, &QPushButton::clicked, this, &AutoCreditPage::NewClick);
+    connect(&DeleteButton, &QPushButton::clicked, this, &AutoCreditPage::DeleteClick);
+    connect(&dxDBGrid1, &QTableWidget::currentCellChanged, this, &AutoCreditPage::UpdateButtons);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(&NewButton);
+    buttons->addWidget(&DeleteButton);
+    buttons->addStretch(1);
     auto* layout = new QVBoxLayout(this);
+    layout->addLayout(buttons);
     layout->addWidget(&dxDBGrid1);
+    UpdateButtons();
     Confirm = [this](const QString& question) {
         return QMessageBox::question(this, QStringLiteral("Confirmation"), question,
                                      QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
@@ -58,6 +73,12 @@ void AutoCreditPage::Refresh() {
         for (int column = 0; column < cells.size(); ++column)
             dxDBGrid1.setItem(i, column, new QTableWidgetItem(cells[column]));
     }
+    UpdateButtons();
+}
+
+void AutoCreditPage::UpdateButtons() {
+    NewButton.setEnabled(awards_ && key_);
+    DeleteButton.setEnabled(awards_ && dxDBGrid1.currentRow() >= 0 && dxDBGrid1.currentRow() < rows_.size());
 }
 
 void AutoCreditPage::NewClick() {

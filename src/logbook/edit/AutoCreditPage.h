@@ -2,6 +2,7 @@
 
 #include "data/awards/AutoCredits.h"
 
+#include <QPushButton>
 #include <QTableWidget>
 #include <QWidget>
 
@@ -12,16 +13,21 @@ struct QsoRecord;
 
 // The page "Auto credit for the award" of the QSO edit dialog: the awards the
 // shown contact is credited to by hand, with "New" (credit it to an award
-// asked for) and "Delete" (after a confirmation) in its context menu.
+// asked for) and "Delete" (after a confirmation) as buttons and in its context menu.
 class AutoCreditPage : public QWidget {
     Q_OBJECT
 public:
     explicit AutoCreditPage(QWidget* parent = nullptr);
 
     QTableWidget dxDBGrid1;
+    QPushButton NewButton;
+    QPushButton DeleteButton;
 
     // The credits live in this awards database; none without.
-    void SetDatabase(const SqlExecutor* awards) { awards_ = awards; }
+    void SetDatabase(const SqlExecutor* awards) {
+        awards_ = awards;
+        UpdateButtons();
+    }
     void ShowQso(const QsoRecord& qso, bool loaded);
     void Refresh();
     void NewClick();
@@ -33,6 +39,8 @@ public:
     std::function<void(const QString& error)> ShowError;
 
 private:
+    void UpdateButtons();
+
     const SqlExecutor* awards_ = nullptr;
     std::optional<AutoCreditKey> key_;
     QList<AutoCreditRow> rows_;

@@ -181,7 +181,7 @@ TfmEditQso::TfmEditQso(LogTableWriter writer, qint64 key, QWidget* parent, Terri
     PageControl1->addTab(BuildQslPage(), QStringLiteral("QSL"));
     PageControl1->addTab(BuildLogPage(), QStringLiteral("Log"));
     PageControl1->addTab(BuildAwardsPage(), QStringLiteral("Awards"));
-    PageControl1->addTab(BuildAwardsExPage(), QStringLiteral("Awards"));
+    PageControl1->addTab(BuildAwardsExPage(), QStringLiteral("Call-sign awards"));
     AutoCredits = new AutoCreditPage(PageControl1);
     PageControl1->addTab(AutoCredits, QStringLiteral("Auto credit for the award"));
     PageControl1->setCurrentIndex(0);
@@ -959,6 +959,7 @@ QString TfmEditQso::Store() {
     if (marksChanged) {
         // The marks name the stored contact, so they are written once the row is.
         IniDocument ini = IniDocument::Load(awardsExPath_);
+        ini.WriteAsWindowsText();
         CallsignExMarks::Store(ini, marks, record_, logIndex_);
         QString error;
         if (!ini.Save(awardsExPath_, std::nullopt, &error))

@@ -3,10 +3,12 @@
 #include "AdmLogFixture.h"
 #include "ReferenceListsLoaded.h"
 #include "core/QsoRecord.h"
+#include "data/awards/AwardTable.h"
 #include "data/log/LogList.h"
 #include "data/log/LogTableWriter.h"
 #include "data/log/QslManagerList.h"
 #include "data/log/QslManagerLookup.h"
+#include "logbook/edit/AutoCreditPage.h"
 #include "logbook/grid/LogGridModel.h"
 #include "logbook/qsl/TfmManager.h"
 #include "platform/IniDocument.h"
@@ -478,4 +480,35 @@ TEST_F(QsoEditDialogTest, TheSatelliteListButtonsEditTheirFilesAndReadThemAgain)
     QTest::mouseClick(dialog->SpeedButton6, Qt::LeftButton);
     EXPECT_EQ(dialog->cboxSatelitemode->count(), 2);
     EXPECT_TRUE(QFile::exists(lists.path() + "/SateliteMode.dat"));
+}
+
+TEST_F(QsoEditDialogTest, TheAwardPagesHaveTitlesOfTheirOwnAndAutoCreditsHaveButtons) {
+    auto dialog = Open(key);
+    QStringList titles;
+    for (int page = 0; page < dialog->PageControl1->count(); ++page)
+        titles << dialog->PageControl1->tabText(page);
+    EXPECT_EQ(titles.count("Awards"), 1) << titles.join('|').toStdString();
+    EXPECT_EQ(titles.removeDuplicates(), 0) << titles.join('|').toStdString();
+
+    AutoCreditPage& credits = *dialog->AutoCredits;
+    dialog->PageControl1->setCurrentWidget(&credits);
+    dialog->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
+    EXPECT_TRUE(credits.NewButton.isVisible());
+    EXPECT_TRUE(credits.DeleteButton.isVisible());
+    EXPECT_FALSE(credits.NewButton.isEnabled()) << "no awards database";
+    credits.SetDatabase(&fx.Module().AwardsWorkQuery());
+    EXPECT_TRUE(credits.NewButton.isEnabled());
+    EXPECT_FALSE(credits.DeleteButton.isEnabled()) << "no credit chosen";
+
+    const qint64 award = AwardTable(fx.Module().AwardsWorkQuery()).InsertAward("Cities");
+    credits.ChooseAward = [award] { return std::optional<qint64>(award); };
+    credits.Confirm = [](const QString&) { return true; };
+    QTest::mouseClick(&credits.NewButton, Qt::LeftButton);
+    ASSERT_EQ(credits.dxDBGrid1.rowCount(), 1);
+    credits.dxDBGrid1.setCurrentCell(0, 1);
+    EXPECT_TRUE(credits.DeleteButton.isEnabled());
+    QTest::mouseClick(&credits.DeleteButton, Qt::LeftButton);
+    EXPECT_EQ(credits.dxDBGrid1.rowCount(), 0);
+    EXPECT_FALSE(credits.DeleteButton.isEnabled());
 }

@@ -1,0 +1,218 @@
+// The award windows as the operator meets them: captions, placement, keys and
+// the questions asked before an award list is replaced.
+#include "AdmLogFixture.h"
+#include "awards/AwardExchangeFile.h"
+#include "awards/AwardOutputFiles.h"
+#include "awards/AwardValuePicker.h"
+#include "awards/NewQsoAwards.h"
+#include "awards/TfmAdwardsReport.h"
+#include "awards/TfmAwardsExNewQSO.h"
+#include "awards/TfmAwardsList.h"
+#include "data/awards/AwardTable.h"
+#include "reference/TerritoryFinder.h"
+#include "widgets/FormStorage.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPointer>
+#include <QRandomGenerator>
+#include <QScreen>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct AwardListWindow {
+    AdmLogFixture fixture;
+    QTemporaryDir folder;
+    FormStorage storage{folder.filePath("registry.ini")};
+    TerritoryFinder finder{{}, {}, {}, {}};
+    AwardTable table{fixture.Module().AwardsWorkQuery()};
+    QString dataFolder = folder.path() + QLatin1Char('/');
+    TfmAwardsList list{fixture.Module().AwardsWorkQuery(), dataFolder, finder, storage};
+    QStringList questions;
+    QStringList messages;
+    bool answer = true;
+
+    AwardListWindow() {
+        list.Confirm = [this](const QString& question) {
+            questions << question;
+            return answer;
+        };
+        list.ShowMessage = [this](const QString& message) { messages << message; };
+    }
+
+    QString WriteFile(const QString& name, const QByteArray& bytes) const {
+        const QString path = folder.filePath(name);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        return path;
+    }
+};
+
+} // namespace
+
+TEST(AwardValuePicker, TheCaptionShowsADescriptionOnlyWhenThereIsOne) {
+    AwardValuePicker picker("AwardsEditEx", {{"MO-01", QStringLiteral("Арбат")}, {"MO-02", QString()}}, "=",
+                            QString());
+    picker.setWindowTitle("Moscow");
+    picker.AwardsValue.setEditText("MO-01");
+    EXPECT_EQ(picker.windowTitle(), QStringLiteral("MO-01=Арбат"));
+    picker.AwardsValue.setEditText("MO-02");
+    EXPECT_EQ(picker.windowTitle(), "MO-02");
+    picker.AwardsValue.setEditText("XX");
+    EXPECT_EQ(picker.windowTitle(), "XX");
+    picker.AwardsValue.setEditText(QString());
+    EXPECT_FALSE(picker.windowTitle().endsWith('=')) << picker.windowTitle().toStdString();
+}
+
+TEST(TfmAwardsExNewQSO, OpensUnderTheCallFieldNotOnTopAndClosesByButtonOrEsc) {
+    QTemporaryDir folder;
+    NewQsoAwards awards(folder.path() + QLatin1Char('/'));
+    QWidget main;
+    main.setGeometry(200, 150, 800, 500);
+    QLineEdit call(&main);
+    call.setGeometry(40, 60, 120, 22);
+    main.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+
+    for (const bool byEsc : {false, true}) {
+        auto* values = new TfmAwardsExNewQSO(awards, "UA3AAA", "UA", "UA3", &main);
+        EXPECT_FALSE(values->windowFlags() & Qt::WindowStaysOnTopHint);
+        values->PlaceUnder(call);
+        values->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(values));
+        const QRect field(call.mapToGlobal(QPoint(0, 0)), call.size());
+        EXPECT_GE(values->geometry().top(), field.bottom()) << "over the call field";
+        EXPECT_NE(values->pos(), QPoint(0, 0));
+        EXPECT_TRUE(values->screen()->availableGeometry().contains(values->frameGeometry().topLeft()));
+
+        QSignalSpy closing(values, &TfmAwardsExNewQSO::Closing);
+        QPointer<TfmAwardsExNewQSO> alive(values);
+        if (byEsc) {
+            QTest::keyClick(&values->CallsignExList, Qt::Key_Escape);
+        } else {
+            EXPECT_TRUE(values->CloseButton.isVisible());
+            values->CloseButton.click();
+        }
+        EXPECT_EQ(closing.count(), 1) << (byEsc ? "Esc" : "Close");
+        QTRY_VERIFY(alive.isNull());
+    }
+}
+
+TEST(TfmAwardsList, InsertOnTheItemsPageStartsEditingTheNewKey) {
+    AwardListWindow window;
+    const qint64 id = window.table.InsertAward("Moscow");
+    window.list.SelectAward(id);
+    window.list.show();
+    window.list.RzPageControl1.setCurrentIndex(1);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window.list));
+    window.list.InsertItem();
+    EXPECT_EQ(window.list.DBGrid1.rowCount(), 1);
+    EXPECT_EQ(window.list.DBGrid1.state(), QAbstractItemView::EditingState);
+    auto* editor = window.list.DBGrid1.findChild<QLineEdit*>();
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClicks(editor, "MO-01");
+    QTest::keyClick(editor, Qt::Key_Return);
+    ASSERT_NE(window.list.DBGrid1.item(0, 0), nullptr);
+    EXPECT_EQ(window.list.DBGrid1.item(0, 0)->text(), "MO-01");
+}
+
+TEST(TfmAwardsList, AFileThatIsNoAwardListIsRefusedAndReplacingItemsAsksFirst) {
+    AwardListWindow window;
+    const qint64 id = window.table.InsertAward("Moscow");
+    const QList<AwardItem> items{{"MO-01", QString(), "one"}, {"MO-02", QString(), "two"}};
+    window.table.Store(id, QString(), {}, items);
+    window.list.SelectAward(id);
+
+    QByteArray noise(20000, '\0');
+    QRandomGenerator random(60);
+    for (char& byte : noise)
+        byte = char(random.bounded(256));
+    const QString garbage = window.WriteFile("noise.stc1", noise);
+    EXPECT_FALSE(window.list.ImportAsJob(garbage).isEmpty());
+    EXPECT_EQ(window.table.Items(id), items);
+    EXPECT_FALSE(window.WriteFile("empty.stc1", "\r\n\r\n").isEmpty());
+    EXPECT_FALSE(window.list.ImportAsJob(window.folder.filePath("empty.stc1")).isEmpty());
+    EXPECT_EQ(window.table.Items(id), items);
+    EXPECT_TRUE(window.questions.isEmpty());
+
+    // The operator's import of a list for the selected award replaces its items only when he agrees.
+    QString chosen;
+    window.list.AskImportPath = [&](const QString&) { return chosen; };
+    chosen = window.WriteFile("other.stc1", "K1,,One\r\n");
+    window.answer = false;
+    window.list.btImport->click();
+    ASSERT_EQ(window.questions.size(), 1);
+    EXPECT_TRUE(window.questions[0].contains("Moscow")) << window.questions[0].toStdString();
+    EXPECT_EQ(window.table.Items(id), items);
+    window.answer = true;
+    window.list.btImport->click();
+    EXPECT_EQ(window.table.Items(id), (QList<AwardItem>{{"K1", QString(), "One"}}));
+
+    // A new award has nothing to replace; noise is refused with a word.
+    window.questions.clear();
+    window.messages.clear();
+    chosen = window.WriteFile("new.stc1", "Description=Fresh\r\nK2,,Two\r\n");
+    window.list.btImport->click();
+    EXPECT_TRUE(window.questions.isEmpty());
+    EXPECT_TRUE(window.table.FindByDescription("Fresh").has_value());
+    chosen = garbage;
+    window.list.btImport->click();
+    EXPECT_TRUE(window.questions.isEmpty());
+    EXPECT_EQ(window.messages.size(), 1);
+}
+
+TEST(TfmAwardsList, ExportStartsInTheDataFolderAndSaysWhenNoProgramOpensTheFile) {
+    AwardListWindow window;
+    const qint64 id = window.table.InsertAward("Moscow");
+    window.list.SelectAward(id);
+    QString startFolder;
+    window.list.AskExportPath = [&](const QString& folder, const QString& proposed) {
+        startFolder = folder;
+        return QDir(folder).filePath(proposed);
+    };
+    window.list.OpenInEditor = [](const QString&) { return false; };
+    window.list.btExport->click();
+    EXPECT_EQ(startFolder, window.dataFolder);
+    EXPECT_TRUE(QFile::exists(window.dataFolder + "Moscow.stc1"));
+    ASSERT_EQ(window.messages.size(), 1);
+    EXPECT_TRUE(window.messages[0].contains("Moscow.stc1")) << window.messages[0].toStdString();
+}
+
+TEST(TfmAdwardsReport, TheSpreadsheetIsProposedInTheDataFolder) {
+    AdmLogFixture fixture;
+    QTemporaryDir folder;
+    FormStorage storage{folder.filePath("registry.ini")};
+    TfmAdwardsReport::Setup setup;
+    setup.ProgramDir = folder.path() + QLatin1Char('/');
+    TfmAdwardsReport report(fixture.Logs(), storage, setup);
+    QString proposed;
+    report.AskSpreadsheetFile = [&](const QString& path) {
+        proposed = path;
+        return QString();
+    };
+    report.ExportExecute();
+    EXPECT_EQ(proposed, setup.ProgramDir + "Awards.xlsx");
+}
+
+TEST(AwardOutputFiles, ExportsInOneMinuteGetNamesOfTheirOwn) {
+    QTemporaryDir folder;
+    const QString dir = folder.path() + QLatin1Char('/');
+    const QDateTime now(QDate(2024, 12, 15), QTime(18, 30, 12));
+    QStringList paths;
+    for (int i = 0; i < 6; ++i) {
+        const QString path = AwardOutputFiles::UniquePath(dir, "Zayavka_", now, ".xlsx");
+        EXPECT_FALSE(paths.contains(path));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        paths << path;
+    }
+    EXPECT_EQ(paths[0], dir + "Zayavka_2412151830.xlsx");
+    EXPECT_EQ(paths[1], dir + "Zayavka_2412151830_2.xlsx");
+    EXPECT_EQ(QDir(dir).entryList({"Zayavka_*"}, QDir::Files).size(), 6);
+}
