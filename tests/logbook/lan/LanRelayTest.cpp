@@ -5,6 +5,7 @@
 #include "logbook/lan/LanRelay.h"
 
 #include <QSignalSpy>
+#include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
 #include <QtEndian>
@@ -32,6 +33,7 @@ protected:
         EXPECT_TRUE(QTest::qWaitFor([&] { return client->IsConnected(); }, 10000));
         if (secret == kSecret) {
             EXPECT_TRUE(QTest::qWaitFor([&] { return Connected() > connectedBefore; }, 10000));
+            EXPECT_TRUE(QTest::qWaitFor([&] { return client->IsProven(); }, 10000));
         }
         return client;
     }
@@ -83,11 +85,19 @@ TEST_F(LanRelayTest, AStationWithAnotherSecretIsClosedAndNeitherSendsNorHears) {
     auto good = Station();
     auto other = Station();
     QSignalSpy atGood(good.get(), &LanClient::LinesReceived);
-    auto wrong = Station(QStringLiteral("guess"));
+    auto wrong = std::make_unique<LanClient>([] { return QStringLiteral("guess"); });
+    QStringList wrongLines;
+    QObject::connect(wrong.get(), &LanClient::LogLine, [&](const QString& line) { wrongLines << line; });
     QSignalSpy atWrong(wrong.get(), &LanClient::LinesReceived);
+    wrong->Toggle(QStringLiteral("127.0.0.1"), QString::number(relay_.Port()));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return wrong->IsConnected(); }, 10000));
     wrong->SendLines({QStringLiteral("record,LogName=HOME,CallSign=EVIL")});
     ASSERT_TRUE(QTest::qWaitFor([&] { return !wrong->IsConnected(); }, 10000));
     EXPECT_EQ(events_.filter(QStringLiteral("wrong answer")).size(), 1) << events_.join('\n').toStdString();
+    // Its operator is told why, not just that the relay went away.
+    EXPECT_EQ(wrongLines.filter(QStringLiteral("the group secret does not match")).size(), 1)
+        << wrongLines.join('\n').toStdString();
+    EXPECT_TRUE(wrongLines.filter(QStringLiteral("disconected")).isEmpty()) << wrongLines.join('\n').toStdString();
     // Whatever the closed station sent would have come before this.
     other->SendLines({QStringLiteral("record,LogName=HOME,CallSign=DL1ABC")});
     ASSERT_TRUE(QTest::qWaitFor([&] { return atGood.size() == 1; }, 10000));
@@ -106,12 +116,16 @@ TEST_F(LanRelayTest, AStationNotAdmittedSendsButReceivesNothing) {
     QObject::connect(&outsider, &QTcpSocket::readyRead, [&] {
         reader.Read(outsider.readAll(), [&](const QByteArray& text) {
             const QString line = LanMessageText::ToLines(text).value(0);
-            if (LanMessageText::KindOf(line) == LanMessageText::Challenge)
+            const QString kind = LanMessageText::KindOf(line);
+            if (kind == LanMessageText::Challenge) {
+                const QByteArray nonce = LanGroupSecret::NewChallenge();
+                const QByteArray proof = LanGroupSecret::Proof(LanGroupSecret::Role::Station, kSecret,
+                                                               LanMessageText::ValueOf(line).toLatin1(), nonce);
                 outsider.write(LanFrame(LanMessageText::FromLines({LanMessageText::Line(
-                    LanMessageText::Answer,
-                    QString::fromLatin1(LanGroupSecret::Answer(kSecret, LanMessageText::ValueOf(line).toLatin1())))})));
-            else
+                    LanMessageText::Answer, {QString::fromLatin1(proof), QString::fromLatin1(nonce)})})));
+            } else if (kind != LanMessageText::Proof) {
                 heard << line;
+            }
         });
     });
     ASSERT_TRUE(QTest::qWaitFor([&] { return Connected() == 1; }, 10000));
@@ -153,4 +167,111 @@ TEST(LanRelay, DoesNotStartWithoutASecret) {
     LanRelay relay([] { return QString(); });
     EXPECT_FALSE(relay.Start(QHostAddress::LocalHost, 0));
     EXPECT_FALSE(relay.IsListening());
+}
+
+namespace {
+
+// A listener that is no relay of the group: it speaks the handshake's words
+// as its script says, without the secret (or with another one).
+class FakeRelay {
+public:
+    // What the fake sends after the station's answer, given the nonce it sent
+    // and the station's answer line.
+    using Script = std::function<QStringList(const QByteArray& relayNonce, const QString& answer)>;
+
+    explicit FakeRelay(Script afterAnswer) : afterAnswer_(std::move(afterAnswer)) {
+        EXPECT_TRUE(server_.listen(QHostAddress::LocalHost, 0));
+        QObject::connect(&server_, &QTcpServer::newConnection, [this] {
+            socket_.reset(server_.nextPendingConnection());
+            QObject::connect(socket_.get(), &QTcpSocket::readyRead, [this] {
+                reader_.Read(socket_->readAll(), [this](const QByteArray& text) {
+                    for (const QString& line : afterAnswer_(Nonce, LanMessageText::ToLines(text).value(0)))
+                        Send(line);
+                });
+            });
+        });
+    }
+    quint16 Port() const { return server_.serverPort(); }
+    void Send(const QString& line) { socket_->write(LanFrame(LanMessageText::FromLines({line}))); }
+
+    const QByteArray Nonce = LanGroupSecret::NewChallenge();
+
+private:
+    Script afterAnswer_;
+    QTcpServer server_;
+    std::unique_ptr<QTcpSocket> socket_;
+    LanFrameReader reader_;
+};
+
+QString ProofLine(const QString& secret, const QByteArray& relayNonce, const QByteArray& stationNonce) {
+    return LanMessageText::Line(LanMessageText::Proof, QString::fromLatin1(LanGroupSecret::Proof(
+                                                           LanGroupSecret::Role::Relay, secret, relayNonce, stationNonce)));
+}
+
+const QString kInjected = QStringLiteral("record,LogName=HOME,CallSign=EV1L,QSOTime=11:11,QSOMode=CW,ShortNote=injected");
+
+} // namespace
+
+// A station takes nothing from a listener that has not proved the group's
+// secret with both nonces, and says why it left.
+TEST(LanClient, TakesNothingFromARelayThatDoesNotProveTheSecret) {
+    struct Case {
+        const char* What;
+        bool Challenges;
+        FakeRelay::Script AfterAnswer;
+    };
+    const Case cases[] = {
+        {"ignores the answer and sends a record", true, [](const QByteArray&, const QString&) { return QStringList{kInjected}; }},
+        {"a record before any challenge", false, [](const QByteArray&, const QString&) { return QStringList{}; }},
+        {"proves another secret", true,
+         [](const QByteArray& nonce, const QString& answer) {
+             return QStringList{ProofLine(QStringLiteral("guess"), nonce, LanMessageText::ValueOf(answer, 2).toLatin1()),
+                                kInjected};
+         }},
+        {"replays a proof made for another station nonce", true,
+         [](const QByteArray& nonce, const QString&) {
+             return QStringList{ProofLine(kSecret, nonce, LanGroupSecret::NewChallenge()), kInjected};
+         }},
+        {"sends the station's own proof back", true,
+         [](const QByteArray&, const QString& answer) {
+             return QStringList{LanMessageText::Line(LanMessageText::Proof, LanMessageText::ValueOf(answer, 1)), kInjected};
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        auto fake = std::make_unique<FakeRelay>(c.AfterAnswer);
+        LanClient station([] { return kSecret; });
+        QStringList log;
+        QObject::connect(&station, &LanClient::LogLine, [&](const QString& line) { log << line; });
+        QSignalSpy received(&station, &LanClient::LinesReceived);
+        station.Toggle(QStringLiteral("127.0.0.1"), QString::number(fake->Port()));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return station.IsConnected(); }, 10000));
+        if (c.Challenges)
+            fake->Send(LanMessageText::Line(LanMessageText::Challenge, QString::fromLatin1(fake->Nonce)));
+        else
+            fake->Send(kInjected);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !station.IsActive(); }, 10000)) << log.join('\n').toStdString();
+        QTest::qWait(50);
+        EXPECT_TRUE(received.isEmpty());
+        EXPECT_FALSE(station.IsProven());
+        EXPECT_EQ(log.filter(QStringLiteral("the group secret does not match")).size(), 1) << log.join('\n').toStdString();
+    }
+}
+
+// Both proofs right: what the relay passes on is taken.
+TEST(LanClient, TakesWhatARelayThatProvedTheSecretSends) {
+    FakeRelay fake([](const QByteArray& nonce, const QString& answer) {
+        const QByteArray stationNonce = LanMessageText::ValueOf(answer, 2).toLatin1();
+        EXPECT_TRUE(LanGroupSecret::Verify(LanGroupSecret::Role::Station, kSecret, nonce, stationNonce,
+                                           LanMessageText::ValueOf(answer, 1).toLatin1()));
+        return QStringList{ProofLine(kSecret, nonce, stationNonce), kInjected};
+    });
+    LanClient station([] { return kSecret; });
+    QSignalSpy received(&station, &LanClient::LinesReceived);
+    station.Toggle(QStringLiteral("127.0.0.1"), QString::number(fake.Port()));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return station.IsConnected(); }, 10000));
+    fake.Send(LanMessageText::Line(LanMessageText::Challenge, QString::fromLatin1(fake.Nonce)));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return received.size() == 1; }, 10000));
+    EXPECT_EQ(received[0][0].toStringList(), QStringList{kInjected});
+    EXPECT_TRUE(station.IsProven());
 }
