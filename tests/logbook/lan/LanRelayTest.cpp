@@ -3,14 +3,19 @@
 #include "logbook/lan/LanGroupSecret.h"
 #include "logbook/lan/LanMessageText.h"
 #include "logbook/lan/LanRelay.h"
+#include "logbook/lan/LanRelayHost.h"
 
+#include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
+#include <QThread>
 #include <QtEndian>
 #include <gtest/gtest.h>
 
+#include <array>
+#include <atomic>
 #include <memory>
 
 namespace {
@@ -274,4 +279,80 @@ TEST(LanClient, TakesWhatARelayThatProvedTheSecretSends) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return received.size() == 1; }, 10000));
     EXPECT_EQ(received[0][0].toStringList(), QStringList{kInjected});
     EXPECT_TRUE(station.IsProven());
+}
+
+namespace {
+
+// Stations of the test on a thread of their own, as on other computers: they
+// talk to the relay while the test's thread is busy.
+class RemoteStations {
+public:
+    RemoteStations() {
+        anchor_.moveToThread(&thread_);
+        thread_.start();
+    }
+    ~RemoteStations() {
+        On([this] { stations_.clear(); });
+        thread_.quit();
+        thread_.wait();
+    }
+    int Add(quint16 port) {
+        const int index = static_cast<int>(stations_.size());
+        On([this, port, index] {
+            auto station = std::make_unique<LanClient>([] { return kSecret; });
+            QObject::connect(station.get(), &LanClient::LinesReceived, [this, index] { ++received_[index]; });
+            station->Toggle(QStringLiteral("127.0.0.1"), QString::number(port));
+            stations_.push_back(std::move(station));
+        });
+        return index;
+    }
+    bool Proven(int index) {
+        bool proven = false;
+        On([&] { proven = stations_[index]->IsProven(); });
+        return proven;
+    }
+    void Send(int index, const QStringList& lines) {
+        On([&] { stations_[index]->SendLines(lines); });
+    }
+    int Received(int index) const { return received_[index].load(); }
+
+private:
+    void On(const std::function<void()>& work) {
+        QMetaObject::invokeMethod(&anchor_, work, Qt::BlockingQueuedConnection);
+    }
+
+    QThread thread_;
+    QObject anchor_;
+    std::vector<std::unique_ptr<LanClient>> stations_;
+    std::array<std::atomic<int>, 4> received_{};
+};
+
+} // namespace
+
+// The relay's own thread passes frames on while the thread of the station
+// that hosts it is busy (applying a long batch of received contacts).
+TEST(LanRelayHost, RelaysWhileTheHostingThreadIsBusy) {
+    LanRelayHost relay([] { return kSecret; });
+    ASSERT_TRUE(relay.Start(QHostAddress::LocalHost, 0));
+    relay.SetAdmitted({QStringLiteral("127.0.0.1")});
+    EXPECT_TRUE(relay.IsListening());
+    RemoteStations stations;
+    const int a = stations.Add(relay.Port());
+    const int b = stations.Add(relay.Port());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return stations.Proven(a) && stations.Proven(b); }, 10000));
+    EXPECT_EQ(relay.ActiveAddresses(), QStringList({"127.0.0.1", "127.0.0.1"}));
+
+    stations.Send(a, {QStringLiteral("record,LogName=HOME,CallSign=DL1ABC")});
+    QElapsedTimer busy;
+    busy.start();
+    while (stations.Received(b) == 0 && busy.elapsed() < 5000)
+        QThread::msleep(1);
+    EXPECT_EQ(stations.Received(b), 1);
+    EXPECT_EQ(stations.Received(a), 0);
+
+    QStringList events;
+    QObject::connect(&relay, &LanRelayHost::EventLine, [&](const QString& line) { events << line; });
+    relay.Stop();
+    EXPECT_FALSE(relay.IsListening());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return events.contains("Server stopped"); }, 10000)) << events.join('\n').toStdString();
 }
