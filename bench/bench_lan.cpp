@@ -1,7 +1,8 @@
 // Multi-user logging: frames reassembled from a stream cut at random places
 // (bytes per second), one frame of 10,000 received contacts applied to a log
 // of a million rows, and the time a contact takes from one station through
-// the relay to another at 50 contacts a second.
+// the relay to another at 50 contacts a second, also with the relay inside a
+// station that applies every contact to its log of a million rows.
 #include "GridBenchLog.h"
 #include "core/CommaText.h"
 #include "core/QsoRecord.h"
@@ -11,6 +12,7 @@
 #include "logbook/lan/LanFrame.h"
 #include "logbook/lan/LanRecordApplier.h"
 #include "logbook/lan/LanRelay.h"
+#include "logbook/lan/LanRelayHost.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -20,6 +22,9 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <memory>
 
 namespace {
 
@@ -132,5 +137,120 @@ void BM_LanRelayLatencyAtFiftyQsosASecond(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_LanRelayLatencyAtFiftyQsosASecond)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(250);
+
+// The other stations, on a thread of their own as on other computers: the
+// receiver notes the moment each contact reaches it.
+class OtherStations {
+public:
+    OtherStations(quint16 port, const std::function<QString()>& secret) {
+        anchor_.moveToThread(&thread_);
+        thread_.start();
+        On([&] {
+            sender_ = std::make_unique<LanClient>(secret);
+            receiver_ = std::make_unique<LanClient>(secret);
+            QObject::connect(receiver_.get(), &LanClient::LinesReceived, [this] {
+                lastArrival_ = std::chrono::steady_clock::now().time_since_epoch().count();
+                ++received_;
+            });
+            sender_->Toggle(QStringLiteral("127.0.0.1"), QString::number(port));
+            receiver_->Toggle(QStringLiteral("127.0.0.1"), QString::number(port));
+        });
+    }
+    ~OtherStations() {
+        On([this] {
+            sender_.reset();
+            receiver_.reset();
+        });
+        thread_.quit();
+        thread_.wait();
+    }
+    bool Proven() {
+        bool proven = false;
+        On([&] { proven = sender_->IsProven() && receiver_->IsProven(); });
+        return proven;
+    }
+    void Send(const QString& line) {
+        On([&] { sender_->SendLines({line}); });
+    }
+    int Received() const { return received_.load(); }
+    std::chrono::steady_clock::rep LastArrival() const { return lastArrival_.load(); }
+
+private:
+    void On(const std::function<void()>& work) {
+        QMetaObject::invokeMethod(&anchor_, work, Qt::BlockingQueuedConnection);
+    }
+
+    QThread thread_;
+    QObject anchor_;
+    std::unique_ptr<LanClient> sender_;
+    std::unique_ptr<LanClient> receiver_;
+    std::atomic<int> received_{0};
+    std::atomic<std::chrono::steady_clock::rep> lastArrival_{0};
+};
+
+// The relay runs in a station that is at work: its own client takes every
+// contact and applies it to a log of a million rows on the window thread,
+// while two other stations send and receive at 50 contacts a second.
+void BM_LanRelayLatencyInAWorkingStation(benchmark::State& state) {
+    static GridBenchLog log(1'000'000);
+    TAdm& adm = *Adm();
+    adm.CurrentLog.LogName = QStringLiteral("Bench");
+    adm.CurrentLog.LogFileName = log.Table();
+    const auto secret = [] { return QStringLiteral("bench"); };
+    LanRelayHost relay(secret);
+    relay.Start(QHostAddress::LocalHost, 0);
+    relay.SetAdmitted({QStringLiteral("127.0.0.1")});
+    LanClient host(secret);
+    int applied = 0;
+    QObject::connect(&host, &LanClient::LinesReceived, [&](const QStringList& lines) {
+        applied += LanRecordApplier(adm).Apply(lines).Added;
+    });
+    host.Toggle(QStringLiteral("127.0.0.1"), QString::number(relay.Port()));
+    OtherStations others(relay.Port(), secret);
+    if (!Pump([&] { return host.IsProven() && others.Proven(); })) {
+        state.SkipWithError("no connection to the relay");
+        return;
+    }
+    std::vector<double> latencies;
+    int sent = 0;
+    for (auto _ : state) {
+        QsoRecord qso;
+        qso.CallSign = QStringLiteral("LAN%1").arg(sent);
+        qso.QSODate = QDate(2037, 1, 1).addDays(sent / 1440);
+        qso.QSOTime = QStringLiteral("%1:%2").arg(sent / 60 % 24, 2, 10, QChar('0')).arg(sent % 60, 2, 10, QChar('0'));
+        qso.QSOBand = QStringLiteral("14.025");
+        qso.DigiBand = 14;
+        qso.QSOMode = QStringLiteral("CW");
+        QStringList items;
+        BuildLanRecordMessage(LanRowOf(qso), items, adm.CurrentLog.LogName);
+        ++sent;
+        QElapsedTimer clock;
+        clock.start();
+        const int before = others.Received();
+        const auto start = std::chrono::steady_clock::now().time_since_epoch().count();
+        others.Send(CommaText(items));
+        // The window thread keeps applying while the contact travels.
+        if (!Pump([&] { return others.Received() > before; })) {
+            state.SkipWithError("a contact was lost");
+            return;
+        }
+        const double seconds = double(others.LastArrival() - start) *
+                               std::chrono::steady_clock::period::num / std::chrono::steady_clock::period::den;
+        latencies.push_back(seconds);
+        state.SetIterationTime(seconds);
+        Pump([&] { return clock.elapsed() >= 20; });
+    }
+    Pump([&] { return applied == sent; });
+    QSqlQuery remove(adm.LogConnection());
+    remove.exec(QStringLiteral("DELETE FROM \"%1\" WHERE QSODate >= '2037-01-01'").arg(log.Table()));
+    std::sort(latencies.begin(), latencies.end());
+    if (!latencies.empty()) {
+        state.counters["median ms"] = latencies[latencies.size() / 2] * 1000;
+        state.counters["p95 ms"] = latencies[latencies.size() * 95 / 100] * 1000;
+        state.counters["worst ms"] = latencies.back() * 1000;
+    }
+    state.counters["applied"] = applied;
+}
+BENCHMARK(BM_LanRelayLatencyInAWorkingStation)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(250);
 
 } // namespace

@@ -14,7 +14,7 @@
 #include <QMenuBar>
 
 ToolsMenuCommands::ToolsMenuCommands(TAdm& adm, TfmEditNewQso& window)
-    : QObject(&window), IsRunning([](const QString& exeName) { return IsProgramRunning(exeName); }), adm_(adm),
+    : QObject(&window), IsRunning([](const QString& path) { return IsProgramFileRunning(path); }), adm_(adm),
       window_(window) {
     Configure2.setObjectName(QStringLiteral("Configure2"));
     Configure2.setText(QStringLiteral("Configure"));

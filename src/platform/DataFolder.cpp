@@ -120,22 +120,17 @@ bool CreatePrivateFile(const QString& path) {
     return true;
 }
 
-bool EnsureSeeded(QString* error, QStringList* missing) {
-    const QString target = Path();
-    const bool existed = QFileInfo(target).isDir();
-    if (!MakePrivatePath(target)) {
-        if (error)
-            *error = QStringLiteral("Cannot create the data folder %1").arg(target);
-        return false;
-    }
-    if (existed)
-        WarnWhenShared(target);
-    const QString source = SharePath();
+namespace {
+
+// Copies every file of source the data folder does not have yet.
+void SeedFrom(const QString& source, QStringList* missing) {
     QDirIterator it(source, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString from = it.next();
         const QString relative = from.mid(source.size());
-        const QString to = target + relative;
+        // Names are matched in any case, as the program reads them: a user's
+        // "Sounds/a.WAV" is the shipped "sounds/A.wav", and the folder is theirs.
+        const QString to = Resolve(relative);
         if (QFileInfo::exists(to))
             continue;
         const QString folder = QFileInfo(to).absolutePath();
@@ -152,6 +147,25 @@ bool EnsureSeeded(QString* error, QStringList* missing) {
         if (missing)
             missing->append(relative);
     }
+}
+
+} // namespace
+
+bool EnsureSeeded(QString* error, QStringList* missing) {
+    const QString target = Path();
+    const bool existed = QFileInfo(target).isDir();
+    if (!MakePrivatePath(target)) {
+        if (error)
+            *error = QStringLiteral("Cannot create the data folder %1").arg(target);
+        return false;
+    }
+    if (existed)
+        WarnWhenShared(target);
+    SeedFrom(SharePath(), missing);
+#ifdef VORNIK_GENERATED_SHARE_DIR
+    // What the build made: the voice alerts' sounds.
+    SeedFrom(WithSlash(QStringLiteral(VORNIK_GENERATED_SHARE_DIR)), missing);
+#endif
     return true;
 }
 

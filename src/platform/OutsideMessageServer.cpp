@@ -5,6 +5,7 @@
 #include "platform/PlatformLogging.h"
 #include "platform/PrivateSocketFolder.h"
 
+#include <QVariant>
 #include <QCryptographicHash>
 #include <QLocalSocket>
 #include <QPointer>

@@ -105,6 +105,36 @@ bool IsProgramRunning(const QString& exeName, const QString& procRoot) {
     return false;
 }
 
+bool IsProgramFileRunning(const QString& path, const QString& procRoot) {
+    const QFileInfo program(path);
+    if (IsProgramRunning(program.fileName(), procRoot))
+        return true;
+    const QString wanted = program.canonicalFilePath();
+    if (wanted.isEmpty())
+        return false;
+    const QStringList entries = QDir(procRoot).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString& entry : entries) {
+        bool numeric = false;
+        entry.toLongLong(&numeric);
+        if (!numeric)
+            continue;
+        const QString folder = procRoot + '/' + entry;
+        QFile commandLine(folder + "/cmdline");
+        if (!commandLine.open(QIODevice::ReadOnly))
+            continue;
+        for (const QByteArray& word : commandLine.readAll().split('\0')) {
+            const QString text = QString::fromLocal8Bit(word);
+            // Only a word that ends in the file's name can be the file.
+            if (!text.endsWith(program.fileName()))
+                continue;
+            const QFileInfo candidate(QDir(QFile::symLinkTarget(folder + "/cwd")), text);
+            if (candidate.canonicalFilePath() == wanted)
+                return true;
+        }
+    }
+    return false;
+}
+
 bool OpenUrlInBrowser(const QString& url) {
     return QDesktopServices::openUrl(QUrl::fromUserInput(url));
 }

@@ -44,6 +44,12 @@ QList<RunningProcess> ListRunningProcesses(const QString& procRoot = QStringLite
 // Windows program under Wine), runs, ignoring case.
 bool IsProgramRunning(const QString& exeName, const QString& procRoot = QStringLiteral("/proc"));
 
+// Whether a process of the program file at path runs: one whose executable
+// has its name (IsProgramRunning), or whose command line has path among its
+// words, as a script run by its interpreter ("/bin/sh /home/op/tool.sh") has.
+// Words are compared as files, after links and relative names are resolved.
+bool IsProgramFileRunning(const QString& path, const QString& procRoot = QStringLiteral("/proc"));
+
 // Opens url in the desktop's default browser.
 bool OpenUrlInBrowser(const QString& url);
 

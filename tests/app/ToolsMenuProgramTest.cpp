@@ -10,12 +10,12 @@ namespace {
 
 class ToolsMenuProgramTest : public ProgramFixture {
 protected:
-    // A tool that adds its name to the marker file of its folder.
-    QString Tool(const QString& name) {
+    // A tool that adds its name to the marker file of its folder, then runs for the seconds given.
+    QString Tool(const QString& name, int seconds = 0) {
         const QString path = tools_.filePath(name);
         QFile file(path);
         EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(QStringLiteral("#!/bin/sh\necho %1 >> \"$PWD/started.txt\"\n").arg(name).toUtf8());
+        file.write(QStringLiteral("#!/bin/sh\necho %1 >> \"$PWD/started.txt\"\nsleep %2\n").arg(name).arg(seconds).toUtf8());
         file.close();
         QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::ExeOwner);
         return path;
@@ -86,4 +86,17 @@ TEST_F(ToolsMenuProgramTest, ConfigureDoesNothingWithoutALog) {
     ASSERT_NE(configure, nullptr);
     configure->trigger();
     EXPECT_TRUE(opened.isEmpty());
+}
+
+// A click on a script that still runs does not start it again.
+TEST_F(ToolsMenuProgramTest, ARunningScriptIsNotStartedAgain) {
+    WriteDataFile("extutil.vaz", ExtUtilFile::Encode(ExtUtilRecord{"Slow tool", Tool("slowtool", 20), tools_.path() + '/', false}));
+    StartProgram();
+    const QList<QAction*> items = program_->Tools()->ToolItems();
+    ASSERT_EQ(items.size(), 1);
+    items[0]->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return Started().size() == 1; }, 15000));
+    items[0]->trigger();
+    QTest::qWait(1000);
+    EXPECT_EQ(Started(), QStringList({"slowtool"}));
 }

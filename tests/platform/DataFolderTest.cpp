@@ -118,3 +118,28 @@ TEST(DataFolder, SeedingNamesTheFilesItCouldNotCopy) {
     EXPECT_TRUE(QFile::exists(env.Home() + "db/b.xml"));
     qunsetenv("VORNIK_SHARE");
 }
+
+// The voice alerts' sounds the build spoke are seeded; a sound the user put
+// there, named in any case, is kept, and the others join it in its folder.
+TEST(DataFolder, SeedingGivesTheVoiceSoundsAndKeepsTheUsersOwn) {
+    TestEnvironment env;
+    QDir().mkpath(env.Home() + "Sounds");
+    QFile mine(env.Home() + "Sounds/a.WAV");
+    ASSERT_TRUE(mine.open(QIODevice::WriteOnly));
+    mine.write("mine");
+    mine.close();
+    ASSERT_TRUE(DataFolder::EnsureSeeded());
+    EXPECT_FALSE(QDir(env.Home()).entryList().contains("sounds"));
+    const QStringList sounds = QDir(env.Home() + "Sounds").entryList(QDir::Files);
+    for (const char* name : {"new_country.wav", "New_bandORmode.wav", "new_mode.wav", "new_band.wav", "stroke.wav",
+                             "B.wav", "0.wav", "9.wav"})
+        EXPECT_TRUE(sounds.contains(name)) << name;
+    EXPECT_FALSE(sounds.contains("A.wav"));
+    ASSERT_TRUE(mine.open(QIODevice::ReadOnly));
+    EXPECT_EQ(mine.readAll(), "mine");
+    QFile spoken(env.Home() + "Sounds/new_country.wav");
+    ASSERT_TRUE(spoken.open(QIODevice::ReadOnly));
+    const QByteArray wave = spoken.readAll();
+    EXPECT_TRUE(wave.startsWith("RIFF") && wave.mid(8, 4) == "WAVE");
+    EXPECT_GT(wave.size(), 8000) << "a few tenths of a second of speech";
+}

@@ -3,10 +3,12 @@
 #include "platform/ClockSync.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QNetworkDatagram>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
 #include <QUdpSocket>
@@ -107,4 +109,32 @@ TEST(ProcessHelpers, ProgramUnderWineIsFoundByItsCommandName) {
     loader.kill();
     loader.waitForFinished();
     EXPECT_FALSE(IsProgramRunning("ros.exe"));
+}
+
+// A script runs as its interpreter ("/bin/sh <path>"): only its own path in
+// the command line tells that it runs; another file of the same name does not.
+TEST(ProcessHelpers, AScriptIsFoundByItsOwnPathInItsInterpretersCommandLine) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    ASSERT_TRUE(QDir(folder.path()).mkdir("other"));
+    const QString script = folder.filePath("tool.sh");
+    const QString namesake = folder.filePath("other/tool.sh");
+    for (const QString& path : {script, namesake}) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("#!/bin/sh\nsleep 60\n");
+        file.close();
+        QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::ExeOwner);
+    }
+    EXPECT_FALSE(IsProgramFileRunning(script));
+    QProcess running;
+    running.setWorkingDirectory(folder.path());
+    running.start(script, {});
+    ASSERT_TRUE(running.waitForStarted());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return IsProgramFileRunning(script); }, 10000));
+    EXPECT_FALSE(IsProgramRunning("tool.sh")) << "its executable is the interpreter";
+    EXPECT_FALSE(IsProgramFileRunning(namesake));
+    running.kill();
+    running.waitForFinished();
+    EXPECT_FALSE(IsProgramFileRunning(script));
 }

@@ -10,13 +10,16 @@ LanClient::LanClient(std::function<QString()> groupSecret, QObject* parent)
         emit StateChanged();
     });
     connect(&socket_, &QTcpSocket::disconnected, this, [this] {
-        emit LogLine(QStringLiteral("Server disconected"), LineKind::Event);
+        if (!refused_)
+            emit LogLine(QStringLiteral("Server disconected"), LineKind::Event);
         reader_.Reset();
-        answered_ = false;
+        stage_ = Stage::AwaitingChallenge;
         waiting_.clear();
         emit StateChanged();
     });
     connect(&socket_, &QTcpSocket::errorOccurred, this, [this] {
+        if (refused_)
+            return;
         emit LogLine(QStringLiteral("Connection error"), LineKind::Error);
         emit StateChanged();
     });
@@ -40,7 +43,8 @@ void LanClient::Toggle(const QString& host, const QString& port) {
     host_ = host.trimmed();
     port_ = static_cast<quint16>(number);
     reader_.Reset();
-    answered_ = false;
+    stage_ = Stage::AwaitingChallenge;
+    refused_ = false;
     emit LogLine(QStringLiteral("Connecting to %1:%2 ").arg(host_).arg(port_), LineKind::Event);
     socket_.connectToHost(host_, port_);
     emit StateChanged();
@@ -66,7 +70,7 @@ QString LanClient::PeerText() const {
 void LanClient::SendLines(const QStringList& lines) {
     if (!IsConnected() || lines.isEmpty())
         return;
-    if (answered_)
+    if (stage_ == Stage::Proven)
         WriteFrame(lines);
     else
         waiting_.enqueue(lines);
@@ -89,19 +93,12 @@ void LanClient::ReadSocket() {
 }
 
 void LanClient::HandleFrame(const QByteArray& text) {
+    // Frames read together with one that closed the connection.
+    if (refused_ || !IsConnected())
+        return;
     const QStringList lines = LanMessageText::ToLines(text);
-    if (!answered_) {
-        // The relay speaks first: its challenge, answered before anything else.
-        const QString line = lines.value(0);
-        if (LanMessageText::KindOf(line) != LanMessageText::Challenge)
-            return;
-        const QByteArray challenge = LanMessageText::ValueOf(line).toLatin1();
-        const QString secret = groupSecret_ ? groupSecret_() : QString();
-        WriteFrame({LanMessageText::Line(LanMessageText::Answer,
-                                         QString::fromLatin1(LanGroupSecret::Answer(secret, challenge)))});
-        answered_ = true;
-        while (!waiting_.isEmpty())
-            WriteFrame(waiting_.dequeue());
+    if (stage_ != Stage::Proven) {
+        Handshake(lines.value(0));
         return;
     }
     emit LogLine(QStringLiteral("<- ") + lines.join(QStringLiteral("\r\n")), LineKind::Received);
@@ -114,4 +111,41 @@ void LanClient::HandleFrame(const QByteArray& text) {
     }
     if (!applied.isEmpty())
         emit LinesReceived(applied);
+}
+
+void LanClient::Handshake(const QString& line) {
+    using LanGroupSecret::Role;
+    const QString kind = LanMessageText::KindOf(line);
+    const QString secret = groupSecret_ ? groupSecret_() : QString();
+    if (stage_ == Stage::AwaitingChallenge && kind == LanMessageText::Challenge) {
+        relayNonce_ = LanMessageText::ValueOf(line).toLatin1();
+        stationNonce_ = LanGroupSecret::NewChallenge();
+        const QByteArray proof = LanGroupSecret::Proof(Role::Station, secret, relayNonce_, stationNonce_);
+        WriteFrame({LanMessageText::Line(LanMessageText::Answer,
+                                         {QString::fromLatin1(proof), QString::fromLatin1(stationNonce_)})});
+        stage_ = Stage::AwaitingProof;
+        return;
+    }
+    if (stage_ == Stage::AwaitingProof && kind == LanMessageText::Proof &&
+        LanGroupSecret::Verify(Role::Relay, secret, relayNonce_, stationNonce_,
+                               LanMessageText::ValueOf(line).toLatin1())) {
+        stage_ = Stage::Proven;
+        emit LogLine(QStringLiteral("The relay knows the group secret"), LineKind::Event);
+        while (!waiting_.isEmpty())
+            WriteFrame(waiting_.dequeue());
+        emit StateChanged();
+        return;
+    }
+    // A refusal, a wrong proof, or anything else before the relay's proof:
+    // whoever speaks there does not share this station's secret.
+    Refuse(kind == LanMessageText::Refused ? QStringLiteral("The relay refused this station: ")
+                                           : QStringLiteral("The relay did not prove itself: "));
+}
+
+void LanClient::Refuse(const QString& why) {
+    emit LogLine(why + LanGroupSecret::Mismatch, LineKind::Error);
+    refused_ = true;
+    waiting_.clear();
+    socket_.abort();
+    emit StateChanged();
 }

@@ -9,10 +9,13 @@
 
 #include <functional>
 
-// A station's connection to the relay: sends its messages as frames, answers
-// the relay's challenge with the group's secret, and hands on what the other
-// stations send. There is no automatic reconnection: the operator connects
-// again. What is sent while not connected is dropped, not kept for later.
+// A station's connection to the relay: sends its messages as frames, proves
+// the group's secret to the relay and has the relay prove it back, and hands
+// on what the other stations send once the relay has proved it. A relay that
+// refuses this station's proof or gives a wrong one of its own is left with
+// "the group secret does not match". There is no automatic reconnection: the
+// operator connects again. What is sent while not connected is dropped, not
+// kept for later.
 class LanClient : public QObject {
     Q_OBJECT
 public:
@@ -30,8 +33,11 @@ public:
     bool IsConnected() const { return socket_.state() == QAbstractSocket::ConnectedState; }
     QString PeerText() const;
 
+    // Both sides have proved the group's secret.
+    bool IsProven() const { return stage_ == Stage::Proven; }
+
     // The lines as one frame; nothing while not connected. Frames wait until
-    // the relay's challenge is answered.
+    // the relay has proved the group's secret.
     void SendLines(const QStringList& lines);
     // A free-text message to the other operators.
     void SendMessage(const QString& text);
@@ -45,8 +51,13 @@ signals:
     void MessageReceived(const QString& text);
 
 private:
+    enum class Stage { AwaitingChallenge, AwaitingProof, Proven };
+
     void ReadSocket();
     void HandleFrame(const QByteArray& text);
+    // One frame of the handshake; anything out of turn closes the connection.
+    void Handshake(const QString& line);
+    void Refuse(const QString& why);
     void WriteFrame(const QStringList& lines);
 
     std::function<QString()> groupSecret_;
@@ -54,6 +65,10 @@ private:
     LanFrameReader reader_;
     QString host_;
     quint16 port_ = 0;
-    bool answered_ = false;
+    Stage stage_ = Stage::AwaitingChallenge;
+    QByteArray relayNonce_;
+    QByteArray stationNonce_;
+    // The connection was closed for a known reason, already logged.
+    bool refused_ = false;
     QQueue<QStringList> waiting_;
 };

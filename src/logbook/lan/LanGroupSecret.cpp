@@ -13,19 +13,22 @@ QByteArray NewChallenge() {
     return bytes.toHex();
 }
 
-QByteArray Answer(const QString& secret, const QByteArray& challenge) {
-    return QMessageAuthenticationCode::hash(challenge, secret.toUtf8(), QCryptographicHash::Sha256).toHex();
+QByteArray Proof(Role role, const QString& secret, const QByteArray& relayNonce, const QByteArray& stationNonce) {
+    const QByteArray message = (role == Role::Station ? QByteArrayLiteral("station") : QByteArrayLiteral("relay")) +
+                               '\n' + relayNonce + '\n' + stationNonce;
+    return QMessageAuthenticationCode::hash(message, secret.toUtf8(), QCryptographicHash::Sha256).toHex();
 }
 
-bool Verify(const QString& secret, const QByteArray& challenge, const QByteArray& answer) {
-    if (secret.isEmpty() || challenge.isEmpty())
+bool Verify(Role role, const QString& secret, const QByteArray& relayNonce, const QByteArray& stationNonce,
+            const QByteArray& proof) {
+    if (secret.isEmpty() || relayNonce.isEmpty() || stationNonce.isEmpty())
         return false;
-    const QByteArray expected = Answer(secret, challenge);
-    if (answer.size() != expected.size())
+    const QByteArray expected = Proof(role, secret, relayNonce, stationNonce);
+    if (proof.size() != expected.size())
         return false;
     unsigned char difference = 0;
     for (qsizetype i = 0; i < expected.size(); ++i)
-        difference |= static_cast<unsigned char>(expected[i] ^ answer[i]);
+        difference |= static_cast<unsigned char>(expected[i] ^ proof[i]);
     return difference == 0;
 }
 

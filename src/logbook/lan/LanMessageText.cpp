@@ -28,12 +28,16 @@ QString KindOf(const QString& line) {
     return items.isEmpty() ? QString() : items.first();
 }
 
-QString ValueOf(const QString& line) {
-    return SplitCommaText(line).value(1);
+QString ValueOf(const QString& line, int index) {
+    return SplitCommaText(line).value(index);
 }
 
 QString Line(const QString& kind, const QString& value) {
     return CommaText({kind, value});
+}
+
+QString Line(const QString& kind, const QStringList& values) {
+    return CommaText(QStringList{kind} + values);
 }
 
 } // namespace LanMessageText

@@ -13,19 +13,24 @@ inline const QString Record = QStringLiteral("record");
 inline const QString Delete = QStringLiteral("delete");
 // Free text from one operator to the others: shown, never applied.
 inline const QString Message = QStringLiteral("message");
-// The relay's question to a new connection and the station's proof that it
-// knows the group's secret.
+// The handshake that proves the group's secret both ways: the relay's nonce
+// ("challenge,<nonce>"), the station's proof and nonce ("answer,<proof>,<nonce>"),
+// then the relay's proof ("proof,<proof>") or its refusal ("refused,<why>").
 inline const QString Challenge = QStringLiteral("challenge");
 inline const QString Answer = QStringLiteral("answer");
+inline const QString Proof = QStringLiteral("proof");
+inline const QString Refused = QStringLiteral("refused");
 
 QByteArray FromLines(const QStringList& lines);
 // The lines of a frame's text; line ends CR LF or a lone LF, no empty last line.
 QStringList ToLines(const QByteArray& text);
 
-// The kind of a line and the value of its second item ("" when it has none).
+// The kind of a line and the value of its item at index (the second item by
+// default; "" when it has none).
 QString KindOf(const QString& line);
-QString ValueOf(const QString& line);
-// A line of the kind with one value.
+QString ValueOf(const QString& line, int index = 1);
+// A line of the kind with its values.
 QString Line(const QString& kind, const QString& value);
+QString Line(const QString& kind, const QStringList& values);
 
 } // namespace LanMessageText

@@ -131,15 +131,26 @@ void LanRelay::HandleFrame(Station& station, const QByteArray& text) {
         Relay(station, text);
         return;
     }
+    using LanGroupSecret::Role;
     const QString line = LanMessageText::ToLines(text).value(0);
-    const QByteArray answer = LanMessageText::ValueOf(line).toLatin1();
+    const QString secret = groupSecret_ ? groupSecret_() : QString();
+    const QByteArray proof = LanMessageText::ValueOf(line, 1).toLatin1();
+    const QByteArray stationNonce = LanMessageText::ValueOf(line, 2).toLatin1();
     if (LanMessageText::KindOf(line) != LanMessageText::Answer ||
-        !LanGroupSecret::Verify(groupSecret_ ? groupSecret_() : QString(), station.Challenge, answer)) {
-        Drop(station, QStringLiteral(" - wrong answer to the challenge (another group's secret); closed"));
+        !LanGroupSecret::Verify(Role::Station, secret, station.Challenge, stationNonce, proof)) {
+        // Told before it is closed, so its operator learns why.
+        station.Socket->write(
+            LanFrame(LanMessageText::FromLines({LanMessageText::Line(LanMessageText::Refused, LanGroupSecret::Mismatch)})));
+        station.Socket->flush();
+        Drop(station, QStringLiteral(" - wrong answer to the challenge (") + LanGroupSecret::Mismatch +
+                          QStringLiteral("); closed"));
         return;
     }
     station.Answered = true;
     station.Deadline.stop();
+    station.Socket->write(LanFrame(LanMessageText::FromLines({LanMessageText::Line(
+        LanMessageText::Proof,
+        QString::fromLatin1(LanGroupSecret::Proof(Role::Relay, secret, station.Challenge, stationNonce)))})));
     emit EventLine(station.Address + QStringLiteral(" - connected"));
 }
 

@@ -88,12 +88,12 @@ TfmServer::TfmServer(FormStorage& storage, SecretStore& secrets, const QString& 
     });
     connect(&StartBtn, &QPushButton::clicked, this, &TfmServer::StartBtnClick);
     connect(&StopBtn, &QPushButton::clicked, this, &TfmServer::StopBtnClick);
-    connect(&relay_, &LanRelay::EventLine, this, &TfmServer::AddEvent);
-    connect(&relay_, &LanRelay::EventLine, this, [this](const QString& line) {
+    connect(&relay_, &LanRelayHost::EventLine, this, &TfmServer::AddEvent);
+    connect(&relay_, &LanRelayHost::EventLine, this, [this](const QString& line) {
         if (line.startsWith(QLatin1String("< a message is sent away")))
             TrimMessages();
     });
-    connect(&relay_, &LanRelay::ConnectionsChanged, this, &TfmServer::ShowConnections);
+    connect(&relay_, &LanRelayHost::ConnectionsChanged, this, &TfmServer::ShowConnections);
 
     SetAdmitted(ReadClientNames(clientNamesFile_));
     storage_.RestoreGeometry(*this);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "logbook/lan/LanRelay.h"
+#include "logbook/lan/LanRelayHost.h"
 
 #include <QLineEdit>
 #include <QListWidget>
@@ -11,8 +11,8 @@
 class FormStorage;
 class SecretStore;
 
-// The relay of a multi-user group ("VORNIK_Log_Server V." + version): starts
-// listening when opened, shows the open connections and the admitted
+// The relay of a multi-user group ("VORNIK_Log_Server V." + version), on a
+// thread of its own: starts listening when opened, shows the open connections and the admitted
 // stations (kept in ClientNames.dat of the data folder), and the newest
 // events at the top. Closing it stops the relay.
 class TfmServer : public QWidget {
@@ -42,7 +42,7 @@ public:
     QLineEdit edListenAddress;
     QPlainTextEdit MessageMemo;
 
-    LanRelay& Relay() { return relay_; }
+    LanRelayHost& Relay() { return relay_; }
     void StartBtnClick();
     void StopBtnClick();
     void TrimMessages();
@@ -57,5 +57,5 @@ private:
 
     FormStorage& storage_;
     QString clientNamesFile_;
-    LanRelay relay_;
+    LanRelayHost relay_;
 };

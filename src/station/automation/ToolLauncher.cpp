@@ -2,19 +2,18 @@
 
 #include "platform/ProcessHelpers.h"
 
-#include <QFileInfo>
 #include <QProcess>
 
 namespace ToolLauncher {
 
 bool Run(const ExtUtilRecord& record, const RunningCheck& isRunning) {
-    if (record.Path.isEmpty() || isRunning(QFileInfo(record.Path).fileName()))
+    if (record.Path.isEmpty() || isRunning(record.Path))
         return false;
     return QProcess::startDetached(record.Path, {}, record.Folder);
 }
 
 bool Run(const ExtUtilRecord& record) {
-    return Run(record, [](const QString& exeName) { return IsProgramRunning(exeName); });
+    return Run(record, [](const QString& path) { return IsProgramFileRunning(path); });
 }
 
 void StartAutoStartTools(const QList<ExtUtilRecord>& records, const RunningCheck& isRunning) {

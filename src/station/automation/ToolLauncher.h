@@ -5,10 +5,12 @@
 #include <functional>
 
 // Starts a Tools menu program in its folder, without a shell, unless a
-// process of that executable already runs.
+// process of that program file (or of a script's interpreter running it)
+// already runs.
 namespace ToolLauncher {
 
-using RunningCheck = std::function<bool(const QString& exeName)>;
+// Given the program file's path.
+using RunningCheck = std::function<bool(const QString& path)>;
 
 // True when the program was started.
 bool Run(const ExtUtilRecord& record, const RunningCheck& isRunning);
