@@ -105,11 +105,11 @@ TEST(Keyer, MorseTable) {
 // minute, halves rounded to even.
 TEST(Keyer, ElementPlan) {
     KeyerTiming timing;
-    EXPECT_EQ(KeyingPlan::Character('E', timing), (std::vector<KeyStep>{{true, 100}, {false, 100}, {false, 300}}));
-    EXPECT_EQ(KeyingPlan::Character(':', timing), (std::vector<KeyStep>{{false, 300}}));
-    EXPECT_EQ(KeyingPlan::Character(' ', timing), (std::vector<KeyStep>{{false, 300}}));
+    EXPECT_EQ(KeyingPlan::Character('E', timing), (std::vector<KeyStep>{{true, 100}, {false, 100}, {false, 200}}));
+    EXPECT_EQ(KeyingPlan::Character(':', timing), (std::vector<KeyStep>{{false, 200}}));
+    EXPECT_EQ(KeyingPlan::Character(' ', timing), (std::vector<KeyStep>{{false, 400}}));
     timing.Speed = 240;
-    EXPECT_EQ(KeyingPlan::Character('T', timing), (std::vector<KeyStep>{{true, 75}, {false, 25}, {false, 75}}));
+    EXPECT_EQ(KeyingPlan::Character('T', timing), (std::vector<KeyStep>{{true, 75}, {false, 25}, {false, 50}}));
     timing.Speed = 80; // 75 ms a unit; a dash of 2.5 units is 187.5 ms, rounded to 188
     timing.DashLength = 2.5;
     EXPECT_EQ(KeyingPlan::Character('T', timing).front(), (KeyStep{true, 188}));
@@ -119,7 +119,7 @@ TEST(Keyer, ElementPlan) {
 }
 
 // "E" at 60 characters a minute: 50 ms for the transmitter, then key down
-// 100 ms, a 100 ms gap and the 300 ms letter gap; events in order.
+// 100 ms and the letter space of 300 ms; events in order.
 TEST(Keyer, SendsOnTheScheduleOfTheClock) {
     KeyerFixture f;
     QSignalSpy tx(f.keyer.get(), &TCWtype::OnTX);
@@ -127,7 +127,7 @@ TEST(Keyer, SendsOnTheScheduleOfTheClock) {
     f.keyer->SendText("e");
     ASSERT_TRUE(f.WaitIdle());
     EXPECT_EQ(f.record.Take(), (QStringList{"down@50", "up@150"}));
-    EXPECT_EQ(f.clock->Elapsed(), 550);
+    EXPECT_EQ(f.clock->Elapsed(), 450);
     ASSERT_TRUE(QTest::qWaitFor([&] { return sent.count() == 1; }, kKeyerWaitMs));
     EXPECT_EQ(tx.count(), 1);
     EXPECT_EQ(tx.at(0).at(0).toBool(), true);
@@ -142,11 +142,11 @@ TEST(Keyer, CharacterAtATimeKeepsTheLetterSpacing) {
     ASSERT_TRUE(f.WaitIdle());
     f.keyer->SendText("t");
     ASSERT_TRUE(f.WaitIdle());
-    EXPECT_EQ(f.record.Take(), (QStringList{"down@50", "up@150", "down@550", "up@850"}));
+    EXPECT_EQ(f.record.Take(), (QStringList{"down@50", "up@150", "down@450", "up@750"}));
     f.keyer->StopSending();
     f.keyer->SendText("e");
     ASSERT_TRUE(f.WaitIdle());
-    EXPECT_EQ(f.record.Take().mid(4), (QStringList{"down@1300", "up@1400"}));
+    EXPECT_EQ(f.record.Take().mid(4), (QStringList{"down@1100", "up@1200"}));
 }
 
 // Lower case is sent as capitals and Cyrillic as its own letters, all on one
@@ -159,9 +159,42 @@ TEST(Keyer, CqAndCyrillicOnOneSchedule) {
     // C -.-. Q --.- then a blank and А .-: 4 + 4 + 2 elements.
     ASSERT_EQ(events.size(), 20);
     EXPECT_EQ(events.mid(0, 4), (QStringList{"down@50", "up@350", "down@450", "up@550"}));
-    // C ends at 50 + 300+100+100+100+300+100+100+100 + 300 = 1550; Q starts there.
-    EXPECT_EQ(events.at(8), QString("down@1550"));
+    // C ends at 50 + 300+100+100+100+300+100+100+100 + 200 = 1450; Q starts there.
+    EXPECT_EQ(events.at(8), QString("down@1450"));
     EXPECT_EQ(g.keyer->GetSentText(), u" CQ А"_qs);
+}
+
+// 25 words a minute (125 characters): a unit of 48 ms, dots of 1, dashes of
+// 3, letters 3 units apart (144 ms), words 7 (336 ms); "PARIS " is the 50
+// units of the word that defines the speed.
+TEST(Keyer, ParisAtTwentyFiveWordsAMinute) {
+    KeyerTiming timing;
+    timing.Speed = 125;
+    int total = 0;
+    for (const QChar c : QStringLiteral("PARIS "))
+        for (const KeyStep& step : KeyingPlan::Character(c, timing))
+            total += step.Ms;
+    EXPECT_EQ(total, 50 * 48);
+
+    KeyerFixture f;
+    f.keyer->SetSpeed(125);
+    f.keyer->SendText("EE E");
+    ASSERT_TRUE(f.WaitIdle());
+    // After the transmitter's 50 ms: E, a letter space, E, a word space, E.
+    EXPECT_EQ(f.record.Take(), (QStringList{"down@50", "up@98", "down@242", "up@290", "down@626", "up@674"}));
+}
+
+// A character counts as sent when its letter space begins, so the next one,
+// handed on as soon as the sent text grows, keeps the letter space exact.
+TEST(Keyer, SentWhenTheLetterSpaceBegins) {
+    KeyerFixture f;
+    f.clock->HoldAt(450); // the end of E's letter space
+    f.keyer->SendText("E");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f.clock->Holding(); }, kKeyerWaitMs));
+    EXPECT_EQ(f.keyer->GetSentText(), QString(" E"));
+    EXPECT_TRUE(f.keyer->IsSending());
+    f.keyer->StopSending();
+    ASSERT_TRUE(f.WaitIdle());
 }
 
 // Speeds from 51 to 249 are taken; others leave the speed as it was.
@@ -206,7 +239,7 @@ TEST(Keyer, AnnouncementSoundsWithoutKeying) {
     KeyerFixture f;
     std::atomic<int> tones = 0;
     f.keyer->Tone = [&](int) { ++tones; };
-    f.clock->HoldAt(400); // the key-down of E after the leading blank
+    f.clock->HoldAt(500); // the key-down of E after the leading blank
     f.keyer->Announce(true, 0, {}, "E");
     ASSERT_TRUE(QTest::qWaitFor([&] { return f.clock->Holding(); }, kKeyerWaitMs));
     EXPECT_TRUE(f.keyer->IsAnnouncing());

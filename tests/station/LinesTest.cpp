@@ -169,6 +169,39 @@ TEST(PttSwitch, SerialLinesFollowTheSettings) {
         EXPECT_TRUE(port.Writes.empty());
 }
 
+// The modem's PTT and the switch share one descriptor of a port: the port is
+// opened once while either holds it, never a second time beside the first.
+// Release at the program's end lets go of PTT and the key.
+TEST(PttSwitch, OnePortOneDescriptorAndReleaseDropsBoth) {
+    FakeLptPorts fake;
+    const auto lpt = fake.Connect();
+    FakeSerialLog log;
+    PttSwitch ptt(*lpt, [&log](const QString& device, QString*) -> std::unique_ptr<SerialLines> {
+        return std::make_unique<FakeSerialLines>(device, log);
+    });
+    ptt.Apply(SerialSettings("/dev/ttyUSB0", PttSettings::DtrLine, PttSettings::RtsLine));
+    QString error;
+    std::unique_ptr<SerialLines> modem = ptt.ShareSerial("/dev/ttyUSB0", &error);
+    ASSERT_NE(modem, nullptr) << error.toStdString();
+    modem->SetLine(SerialLines::Dtr, true);
+    // The engine's PTT lets the switch's port go; the key still finds the one open.
+    ptt.CloseSerial();
+    ptt.SetKey(true);
+    ptt.SetKey(false);
+    modem->SetLine(SerialLines::Dtr, false);
+    modem.reset();
+    ptt.CloseSerial();
+    ptt.SetPtt(true);
+    ptt.SetKey(true);
+    EXPECT_TRUE(ptt.Transmitting());
+    EXPECT_TRUE(ptt.KeyDown());
+    ptt.Release();
+    EXPECT_FALSE(ptt.Transmitting());
+    EXPECT_FALSE(ptt.KeyDown());
+    EXPECT_EQ(log.Events, (QStringList{"open /dev/ttyUSB0", "DTR on", "RTS on", "RTS off", "DTR off",
+                                       "open /dev/ttyUSB0", "DTR on", "RTS on", "RTS off", "DTR off"}));
+}
+
 // "Omni-rig Rig1" keys the rig itself: through rigctld the rig's PTT reads back
 // as transmitting; with CAT off nothing is sent.
 TEST(PttSwitch, RigPttThroughRigctld) {

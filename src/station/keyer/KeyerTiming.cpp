@@ -18,7 +18,8 @@ std::vector<KeyStep> Character(QChar c, const KeyerTiming& timing) {
         steps.push_back({true, timing.Ms(units)});
         steps.push_back({false, gap});
     }
-    steps.push_back({false, timing.Ms((timing.LetterSpace + 2) * timing.DotUnits)});
+    const double rest = c == QLatin1Char(' ') ? WordSpaceAdded : timing.LetterSpace + 1;
+    steps.push_back({false, timing.Ms(rest * timing.DotUnits)});
     return steps;
 }
 

@@ -12,7 +12,7 @@ struct KeyerTiming {
 
     double Speed = 60;       // characters a minute
     double DotUnits = 1.0;   // dot length in units
-    double LetterSpace = 1.0; // the gap after a character is (LetterSpace + 2) dot lengths
+    double LetterSpace = 1.0; // the silence after a character is (LetterSpace + 2) dot lengths
     double DashLength = 3.0; // in dot lengths
 
     // u units in whole ms, halves rounded to even.
@@ -29,9 +29,14 @@ struct KeyStep {
 
 namespace KeyingPlan {
 
+// Dot lengths a blank adds to the letter space: words stand 7 apart.
+inline constexpr double WordSpaceAdded = 4.0;
+
 // A dash is key-down of a dash length, a dot of one dot length, each followed
-// by a gap of one dot length; every character, even one without a pattern,
-// ends with the letter gap.
+// by a gap of one dot length. The last step is the rest of the letter space,
+// so the silence after a character is (LetterSpace + 2) dot lengths: 3 by
+// default. A blank is one step of WordSpaceAdded dot lengths; another
+// character without a pattern costs the rest of a letter space.
 std::vector<KeyStep> Character(QChar c, const KeyerTiming& timing);
 
 } // namespace KeyingPlan

@@ -189,6 +189,15 @@ bool TCWtype::SendFront(std::unique_lock<std::mutex>& lock, KeyerClock::TimePoin
     const bool sound = sound_;
     const std::vector<KeyStep> steps = KeyingPlan::Character(character, timing_);
     for (const KeyStep& step : steps) {
+        if (&step == &steps.back()) {
+            // The character counts as sent when its letter space begins: the
+            // next one handed on meanwhile follows on this schedule, not late.
+            sent_ += character;
+            buffer_.remove(0, 1);
+            lock.unlock();
+            emit OnSentChar(false);
+            lock.lock();
+        }
         if (step.Down) {
             lock.unlock();
             if (keyed) {
@@ -212,10 +221,5 @@ bool TCWtype::SendFront(std::unique_lock<std::mutex>& lock, KeyerClock::TimePoin
         if (!reached || generation_ != run)
             return false;
     }
-    sent_ += character;
-    buffer_.remove(0, 1);
-    lock.unlock();
-    emit OnSentChar(false);
-    lock.lock();
     return true;
 }

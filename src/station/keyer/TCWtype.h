@@ -39,7 +39,8 @@ public:
     // The keying thread is working through a text (it may still be releasing
     // the key after a stop).
     bool IsKeying() const;
-    // The characters sent since the last stop, after a leading blank.
+    // The characters sent since the last stop, after a leading blank; each
+    // counts from the start of its letter space.
     QString GetSentText() const;
     // The characters still to send.
     QString BufferedText() const;

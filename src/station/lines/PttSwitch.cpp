@@ -4,6 +4,21 @@
 #include "station/lines/SerialLineDriver.h"
 #include "station/lines/TLptPortConnection.h"
 
+namespace {
+
+// A shared port's lines for one of its users.
+class SharedSerialLines : public SerialLines {
+public:
+    explicit SharedSerialLines(std::shared_ptr<SerialLines> port) : port_(std::move(port)) {}
+    QString Device() const override { return port_->Device(); }
+    bool SetLine(Line line, bool on) override { return port_->SetLine(line, on); }
+
+private:
+    std::shared_ptr<SerialLines> port_;
+};
+
+} // namespace
+
 PttSwitch::SerialOpener PttSwitch::DeviceOpener() {
     return [](const QString& device, QString* error) -> std::unique_ptr<SerialLines> {
         return SerialLineDriver::Open(device, error);
@@ -34,18 +49,34 @@ void PttSwitch::CloseSerial() {
     serial_.reset();
 }
 
-SerialLines* PttSwitch::SerialPort(const QString& device) {
+std::unique_ptr<SerialLines> PttSwitch::ShareSerial(const QString& device, QString* error) {
+    const std::lock_guard lock(mutex_);
+    if (!SerialPort(device, error))
+        return nullptr;
+    return std::make_unique<SharedSerialLines>(serial_);
+}
+
+SerialLines* PttSwitch::SerialPort(const QString& device, QString* error) {
     if (serial_ && serial_->Device() == device)
         return serial_.get();
     serial_.reset();
-    QString error;
-    serial_ = opener_(device, &error);
+    if (const std::shared_ptr<SerialLines> lent = lent_.lock(); lent && lent->Device() == device) {
+        serial_ = lent;
+        return serial_.get();
+    }
+    QString why;
+    serial_ = opener_(device, &why);
+    lent_ = serial_;
     if (!serial_)
-        qCWarning(lcStation) << "PTT port not opened:" << error;
+        qCWarning(lcStation) << "PTT port not opened:" << why;
+    if (error)
+        *error = why;
     return serial_.get();
 }
 
 void PttSwitch::Release() {
+    if (keyDown_)
+        SetKey(false);
     if (transmitting_)
         SetPtt(false);
 }
@@ -101,6 +132,7 @@ void PttSwitch::LptPttOff() {
 }
 
 void PttSwitch::SetKey(bool down) {
+    keyDown_ = down;
     const PttSettings settings = Settings();
     if (settings.IsLpt()) {
         if (LptLineBits::Bit(settings.Lpt.Key))

@@ -5,6 +5,7 @@
 
 #include <QString>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -36,22 +37,31 @@ public:
     void LptPttOff();
     // The CW key line on the printer port or the serial port.
     void SetKey(bool down);
-    // PTT off when it was left on, so the transmitter is not left keyed when
-    // the program ends.
+    // PTT off and the key up when they were left on, so the transmitter is
+    // not left keyed when the program ends.
     void Release();
-    // Closes the open serial port (its lines drop with it).
+    bool Transmitting() const { return transmitting_; }
+    bool KeyDown() const { return keyDown_; }
+    // Lets the open serial port go; its lines drop when no other user (the
+    // modem's PTT) still holds it.
     void CloseSerial();
+    // The port of device for another keyer of the same port (the modem's PTT):
+    // one descriptor per port, so neither clears the lines the other raised.
+    std::unique_ptr<SerialLines> ShareSerial(const QString& device, QString* error);
     // The open serial port's device; empty while none is open.
     QString OpenSerialDevice() const;
 
 private:
-    // The port of device, opened (both lines off) when it is not the open one.
-    SerialLines* SerialPort(const QString& device);
+    // The port of device, opened (both lines off) when neither this switch
+    // nor a user it lent the port to holds it.
+    SerialLines* SerialPort(const QString& device, QString* error = nullptr);
 
     TLptPortConnection& lpt_;
     SerialOpener opener_;
     mutable std::mutex mutex_;
     PttSettings settings_;
-    std::unique_ptr<SerialLines> serial_;
-    bool transmitting_ = false;
+    std::shared_ptr<SerialLines> serial_;
+    std::weak_ptr<SerialLines> lent_;
+    std::atomic<bool> transmitting_ = false;
+    std::atomic<bool> keyDown_ = false;
 };
