@@ -184,7 +184,7 @@ TEST_F(AwardsProgramTest, TheSubmissionWindowFixesTheBestContactInTheFile) {
     EXPECT_EQ(IniDocument::Load(env_.Home() + "awards.ini").Value("Moscow", "MR"), "Moscow region");
 
     // The report is built in the progress window, where Esc stops it.
-    QCoreApplication::postEvent(window_, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+    QCoreApplication::postEvent(progress_.get(), new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
     report->Refresh.trigger();
     EXPECT_EQ(report->Model().rowCount(), 0);
     EXPECT_EQ(report->StaticText.text(), "Stopped: Moscow");

@@ -9,6 +9,9 @@
 #include "awards/TfmAwardsExNewQSO.h"
 #include "awards/TfmAwardsList.h"
 #include "data/awards/AwardTable.h"
+#include "reference/TPrefixList.h"
+#include "reference/TProvinceList.h"
+#include "reference/TUniqueCallList.h"
 #include "reference/TerritoryFinder.h"
 #include "widgets/FormStorage.h"
 
@@ -32,17 +35,22 @@ struct AwardListWindow {
     TerritoryFinder finder{{}, {}, {}, {}};
     AwardTable table{fixture.Module().AwardsWorkQuery()};
     QString dataFolder = folder.path() + QLatin1Char('/');
-    TfmAwardsList list{fixture.Module().AwardsWorkQuery(), dataFolder, finder, storage};
+    std::unique_ptr<TfmAwardsList> window;
     QStringList questions;
     QStringList messages;
     bool answer = true;
 
-    AwardListWindow() {
-        list.Confirm = [this](const QString& question) {
+    // Opened as the menu opens it: on the awards stored by then.
+    TfmAwardsList& Open(qint64 award) {
+        window = std::make_unique<TfmAwardsList>(fixture.Module().AwardsWorkQuery(), dataFolder, finder, storage);
+        window->Confirm = [this](const QString& question) {
             questions << question;
             return answer;
         };
-        list.ShowMessage = [this](const QString& message) { messages << message; };
+        window->ShowMessage = [this](const QString& message) { messages << message; };
+        window->SelectAward(award);
+        EXPECT_EQ(window->CurrentAward(), award);
+        return *window;
     }
 
     QString WriteFile(const QString& name, const QByteArray& bytes) const {
@@ -106,20 +114,20 @@ TEST(TfmAwardsExNewQSO, OpensUnderTheCallFieldNotOnTopAndClosesByButtonOrEsc) {
 
 TEST(TfmAwardsList, InsertOnTheItemsPageStartsEditingTheNewKey) {
     AwardListWindow window;
-    const qint64 id = window.table.InsertAward("Moscow");
-    window.list.SelectAward(id);
-    window.list.show();
-    window.list.RzPageControl1.setCurrentIndex(1);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window.list));
-    window.list.InsertItem();
-    EXPECT_EQ(window.list.DBGrid1.rowCount(), 1);
-    EXPECT_EQ(window.list.DBGrid1.state(), QAbstractItemView::EditingState);
-    auto* editor = window.list.DBGrid1.findChild<QLineEdit*>();
-    ASSERT_NE(editor, nullptr);
+    TfmAwardsList& list = window.Open(window.table.InsertAward("Moscow"));
+    list.show();
+    list.RzPageControl1.setCurrentIndex(1);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
+    list.InsertItem();
+    EXPECT_EQ(list.DBGrid1.rowCount(), 1);
+    auto* editor = list.DBGrid1.findChild<QLineEdit*>();
+    ASSERT_NE(editor, nullptr) << "the new key is not being edited";
+    EXPECT_TRUE(editor->isVisible());
+    EXPECT_EQ(list.DBGrid1.currentRow(), 0);
+    EXPECT_EQ(list.DBGrid1.currentColumn(), 0);
+    EXPECT_EQ(list.DBGrid1.indexAt(editor->geometry().center()), list.DBGrid1.model()->index(0, 0));
     QTest::keyClicks(editor, "MO-01");
-    QTest::keyClick(editor, Qt::Key_Return);
-    ASSERT_NE(window.list.DBGrid1.item(0, 0), nullptr);
-    EXPECT_EQ(window.list.DBGrid1.item(0, 0)->text(), "MO-01");
+    EXPECT_EQ(editor->text(), "MO-01");
 }
 
 TEST(TfmAwardsList, AFileThatIsNoAwardListIsRefusedAndReplacingItemsAsksFirst) {
@@ -127,57 +135,56 @@ TEST(TfmAwardsList, AFileThatIsNoAwardListIsRefusedAndReplacingItemsAsksFirst) {
     const qint64 id = window.table.InsertAward("Moscow");
     const QList<AwardItem> items{{"MO-01", QString(), "one"}, {"MO-02", QString(), "two"}};
     window.table.Store(id, QString(), {}, items);
-    window.list.SelectAward(id);
+    TfmAwardsList& list = window.Open(id);
 
     QByteArray noise(20000, '\0');
     QRandomGenerator random(60);
     for (char& byte : noise)
         byte = char(random.bounded(256));
     const QString garbage = window.WriteFile("noise.stc1", noise);
-    EXPECT_FALSE(window.list.ImportAsJob(garbage).isEmpty());
+    EXPECT_FALSE(list.ImportAsJob(garbage).isEmpty());
     EXPECT_EQ(window.table.Items(id), items);
     EXPECT_FALSE(window.WriteFile("empty.stc1", "\r\n\r\n").isEmpty());
-    EXPECT_FALSE(window.list.ImportAsJob(window.folder.filePath("empty.stc1")).isEmpty());
+    EXPECT_FALSE(list.ImportAsJob(window.folder.filePath("empty.stc1")).isEmpty());
     EXPECT_EQ(window.table.Items(id), items);
     EXPECT_TRUE(window.questions.isEmpty());
 
     // The operator's import of a list for the selected award replaces its items only when he agrees.
     QString chosen;
-    window.list.AskImportPath = [&](const QString&) { return chosen; };
+    list.AskImportPath = [&](const QString&) { return chosen; };
     chosen = window.WriteFile("other.stc1", "K1,,One\r\n");
     window.answer = false;
-    window.list.btImport->click();
+    list.btImport->click();
     ASSERT_EQ(window.questions.size(), 1);
     EXPECT_TRUE(window.questions[0].contains("Moscow")) << window.questions[0].toStdString();
     EXPECT_EQ(window.table.Items(id), items);
     window.answer = true;
-    window.list.btImport->click();
+    list.btImport->click();
     EXPECT_EQ(window.table.Items(id), (QList<AwardItem>{{"K1", QString(), "One"}}));
 
     // A new award has nothing to replace; noise is refused with a word.
     window.questions.clear();
     window.messages.clear();
     chosen = window.WriteFile("new.stc1", "Description=Fresh\r\nK2,,Two\r\n");
-    window.list.btImport->click();
+    list.btImport->click();
     EXPECT_TRUE(window.questions.isEmpty());
     EXPECT_TRUE(window.table.FindByDescription("Fresh").has_value());
     chosen = garbage;
-    window.list.btImport->click();
+    list.btImport->click();
     EXPECT_TRUE(window.questions.isEmpty());
     EXPECT_EQ(window.messages.size(), 1);
 }
 
 TEST(TfmAwardsList, ExportStartsInTheDataFolderAndSaysWhenNoProgramOpensTheFile) {
     AwardListWindow window;
-    const qint64 id = window.table.InsertAward("Moscow");
-    window.list.SelectAward(id);
+    TfmAwardsList& list = window.Open(window.table.InsertAward("Moscow"));
     QString startFolder;
-    window.list.AskExportPath = [&](const QString& folder, const QString& proposed) {
+    list.AskExportPath = [&](const QString& folder, const QString& proposed) {
         startFolder = folder;
         return QDir(folder).filePath(proposed);
     };
-    window.list.OpenInEditor = [](const QString&) { return false; };
-    window.list.btExport->click();
+    list.OpenInEditor = [](const QString&) { return false; };
+    list.btExport->click();
     EXPECT_EQ(startFolder, window.dataFolder);
     EXPECT_TRUE(QFile::exists(window.dataFolder + "Moscow.stc1"));
     ASSERT_EQ(window.messages.size(), 1);

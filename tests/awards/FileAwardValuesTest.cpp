@@ -100,11 +100,11 @@ TEST(FileAwardValues, ACallsignAwardFileStaysWindowsTextWhenACommentNeedsMore) {
         {ascii, "friend", TextCodec::Form::Utf8},
         {ascii, cyrillic, TextCodec::Form::CodePage},
         {ascii, beyond, TextCodec::Form::Utf8WithBom},
-        {TextCodec::Encode(QStringLiteral("[W-100]\r\n;Клуб\r\n"), TextCodec::Form::CodePage), beyond,
+        {TextCodec::Encode(QStringLiteral(";Клуб\r\n[W-100]\r\n"), TextCodec::Form::CodePage), beyond,
          TextCodec::Form::Utf8WithBom},
         {bom + ascii, cyrillic, TextCodec::Form::Utf8WithBom},
         // Text already in UTF-8 without a mark keeps its own form.
-        {QStringLiteral("[W-100]\r\n;Клуб\r\n").toUtf8(), cyrillic, TextCodec::Form::Utf8},
+        {QStringLiteral(";Клуб\r\n[W-100]\r\n").toUtf8(), cyrillic, TextCodec::Form::Utf8},
     };
     for (const auto& c : cases) {
         QTemporaryDir folder;
