@@ -121,11 +121,15 @@ TEST_P(FldigiPeerTest, WeReadFldigisTransmission)
     recorder.start(QStringLiteral("parec"), {QStringLiteral("--server=") + server_->Server(), QStringLiteral("-d"),
                                              QStringLiteral("vornik_in"), QStringLiteral("--rate=%1").arg(kRate),
                                              QStringLiteral("--channels=1"), QStringLiteral("--format=s16le"),
+                                             // Room for a busy machine: a lost block would cut the signal.
+                                             QStringLiteral("--latency-msec=500"),
                                              QStringLiteral("--file-format=wav"), wav});
     ASSERT_TRUE(recorder.waitForStarted(5000));
-    QThread::msleep(300);
+    QThread::msleep(500);
     const bool sent = peer_->Transmit(text, 60000);
-    QThread::msleep(300);
+    // fldigi is back on receive while the end of its sound still waits in the
+    // server's buffers.
+    QThread::msleep(2000);
     recorder.terminate();
     ASSERT_TRUE(recorder.waitForFinished(5000));
     ASSERT_TRUE(sent) << "fldigi did not finish its transmission";
