@@ -15,7 +15,8 @@ std::optional<double> ClusterSpotLine::FrequencyOf(const QString& line) {
         return std::nullopt;
     static const QRegularExpression number(QStringLiteral("\\d{1,10}[.]\\d"));
     const QRegularExpressionMatch match = number.match(words.first());
-    if (!match.hasMatch())
+    // No frequency is below zero: "-14025.0" names none.
+    if (!match.hasMatch() || (match.capturedStart() > 0 && words.first()[match.capturedStart() - 1] == u'-'))
         return std::nullopt;
     // Tenths as a whole number first, so 14025.3 is the same double however it was written.
     const QString text = match.captured();
@@ -34,9 +35,12 @@ std::optional<ClusterSpotLine> ClusterSpotLine::Parse(const QString& line) {
     const qsizetype colon = line.indexOf(QLatin1Char(':'));
     spot.Spotter = line.left(colon).simplified().split(QLatin1Char(' ')).value(2);
     spot.DX = line.mid(colon + 1).simplified().split(QLatin1Char(' ')).value(1);
-    spot.Comments = line.mid(37, 30).trimmed();
     // The last time mark counts: a comment may carry digits too.
     static const QRegularExpression timeMark(QStringLiteral("(\\d{2})(\\d{2})[Zz]"));
+    // A spot of nobody: no word after the frequency, or only the time.
+    if (spot.DX.isEmpty() || timeMark.match(spot.DX).capturedLength() == spot.DX.size())
+        return std::nullopt;
+    spot.Comments = line.mid(37, 30).trimmed();
     QRegularExpressionMatch last;
     for (QRegularExpressionMatchIterator it = timeMark.globalMatch(line); it.hasNext();)
         last = it.next();
