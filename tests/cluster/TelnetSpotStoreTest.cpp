@@ -93,7 +93,8 @@ TEST_F(TelnetSpotStoreTest, StoredSpotsAgeWithoutANewBatch) {
 
 TEST_F(TelnetSpotStoreTest, ALineWithoutACallIsNotStored) {
     Load({QStringLiteral("DX de W3LPL:     14025.0                                                1200Z"),
-          QStringLiteral("DX de W3LPL:     14025.0")});
+          QStringLiteral("DX de W3LPL:     14025.0"),
+          NodeLine(QStringLiteral("G4ABC"), QStringLiteral("7012.5"), QString(), QStringLiteral("no call here"))});
     EXPECT_EQ(store.Model().rowCount(), 0);
     EXPECT_EQ(store.Slots().Count(), 0);
     EXPECT_TRUE(alert.Calls.isEmpty());

@@ -36,7 +36,7 @@ public:
     const QSet<QString>& IgnoredSpotters() const { return FIgnoredSpotters; }
 
     // Spots the table keeps at most; beyond it the oldest stored leave first.
-    static constexpr int DefaultMaxSpots = 5000;
+    static constexpr int DefaultMaxSpots = 2000;
     int MaxSpots = DefaultMaxSpots;
 
     // The UTC clock; the system's by default.
