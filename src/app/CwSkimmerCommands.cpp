@@ -22,11 +22,20 @@ CwSkimmerCommands::CwSkimmerCommands(TAdm& adm, TfmEditNewQso& window, TelnetPan
     connect(&link_, &SkimmerLink::CallClicked, this, &CwSkimmerCommands::TakeClickedCall);
     connect(&link_, &SkimmerLink::CallSpotted, this, &CwSkimmerCommands::TakeSpottedCall);
     connect(&link_, &SkimmerLink::SocketError, &main_, [this](int code) {
-        main_.setWindowTitle(QStringLiteral("Socket error (%1)").arg(code));
+        if (errorTitle_.isEmpty() || main_.windowTitle() != errorTitle_)
+            titleBeforeError_ = main_.windowTitle();
+        errorTitle_ = QStringLiteral("Socket error (%1)").arg(code);
+        main_.setWindowTitle(errorTitle_);
+    });
+    // Once CW Skimmer answers again the window's own title comes back.
+    connect(&link_, &SkimmerLink::Connected, &main_, [this] {
+        if (!errorTitle_.isEmpty() && main_.windowTitle() == errorTitle_)
+            main_.setWindowTitle(titleBeforeError_);
+        errorTitle_.clear();
     });
     connect(&link_, &SkimmerLink::TextReceived, this, [this](const QString& text) {
         if (adm_.DeveloperMode)
-            telnet_.TelnetMemoTalk.appendPlainText(text);
+            telnet_.AddTalkLine(text);
     });
 }
 

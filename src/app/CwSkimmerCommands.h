@@ -36,4 +36,7 @@ private:
     TfmEditNewQso& main_;
     TelnetPanel2& telnet_;
     SkimmerLink link_;
+    // The window's title while it shows a socket error.
+    QString errorTitle_;
+    QString titleBeforeError_;
 };

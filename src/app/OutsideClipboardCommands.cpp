@@ -24,7 +24,7 @@ void OutsideClipboardCommands::WMDrawClipboard() {
         return;
     if (adm_.DeveloperMode)
         if (auto* telnet = window_.findChild<TelnetPanel2*>())
-            telnet->TelnetMemoTalk.appendPlainText(text);
+            telnet->AddTalkLine(text);
     if (!connected_.isChecked() || !rosChosen_.isChecked() || !window_.NewQSOPanel)
         return;
     const std::optional<RosClipboardRecord> record = ReadRosClipboardRecord(text);

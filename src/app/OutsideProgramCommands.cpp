@@ -218,6 +218,8 @@ void OutsideProgramCommands::ConnectExternalProgram(bool startIfNeeded) {
         if (auto* skimmer = window_.findChild<CwSkimmerCommands*>()) {
             connect(&skimmer->Link(), &SkimmerLink::Connected, this, &OutsideProgramCommands::DdeClientConv1Open,
                     Qt::UniqueConnection);
+            connect(&skimmer->Link(), &SkimmerLink::Dropped, this, &OutsideProgramCommands::LinkDropped,
+                    Qt::UniqueConnection);
             if (startIfNeeded)
                 skimmer->PrepareCwSkimmerIni();
             start("CwSkimmerPath");
@@ -236,6 +238,11 @@ void OutsideProgramCommands::DdeClientConv1Open() {
     DetDDEConnectBt.setEnabled(true);
     DetDDEConnectBt.setChecked(true);
     DDETimer.stop();
+}
+
+void OutsideProgramCommands::LinkDropped() {
+    if (CwSkimmer1.isChecked() && !DDETimer.isActive())
+        DDETimer.start();
 }
 
 void OutsideProgramCommands::DDETimerTimer() {

@@ -58,6 +58,8 @@ public:
     void DDETimerTimer();
     // A link that opens a connection is up: no more retries.
     void DdeClientConv1Open();
+    // The linked program ended its connection: it is tried again until it answers.
+    void LinkDropped();
     void Fldigi2Click();
     void FldigiLogQso(const QString& adif);
     void ExtProgramTimerTimer();

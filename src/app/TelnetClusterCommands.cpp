@@ -50,7 +50,7 @@ TelnetClusterCommands::TelnetClusterCommands(TAdm& adm, TfmEditNewQso& window, R
     // The developer reads the trace on the talk page as it is written.
     if (adm.DeveloperMode) {
         connect(&adm, &TAdm::TraceWritten, panel_,
-                [this](const QString& line) { panel_->TelnetMemoTalk.appendPlainText(line); });
+                [this](const QString& line) { panel_->AddTalkLine(line); });
     }
     ConnectEntryPanel();
     connect(&SetupTelnet, &QAction::triggered, panel_, [this] { panel_->RunSetupTelnet(false); });

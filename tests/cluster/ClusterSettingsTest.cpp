@@ -140,6 +140,16 @@ TEST_F(ClusterSettingsTest, TheWindowKeepsWhatIsEnteredAndResetBringsBackWhatIsS
     TfmSetupTelnet again(ini_, storage_, secrets_);
     EXPECT_EQ(again.SpotCount.value(), 50);
     EXPECT_EQ(again.cbTypeOfSpots.currentText(), QStringLiteral("CW only, HF only"));
+
+    // Another web cluster's address stays, with the count and kind chosen.
+    again.DxSpot.setText(QStringLiteral("http://127.0.0.1:8080/DxSpots.aspx?count=50&range=500"));
+    again.SpotCount.setValue(30);
+    again.SaveButton.click();
+    EXPECT_EQ(again.DxSpot.text(), QStringLiteral("http://127.0.0.1:8080/DxSpots.aspx?count=30&range=500"));
+    EXPECT_EQ(ClusterSettings::Read(ini_, storage_, secrets_).HttpDxClasterNew, again.DxSpot.text());
+    again.DxSpot.setText(QStringLiteral("not an address"));
+    again.SaveButton.click();
+    EXPECT_EQ(again.DxSpot.text(), WebClusterAddress::Build(30, 500)) << "no address: the web cluster's own";
 }
 
 TEST_F(ClusterSettingsTest, AnUncheckedBandIsSavedInTheBandTableAtOnce) {

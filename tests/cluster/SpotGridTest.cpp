@@ -85,14 +85,25 @@ TEST(SpotColorDelegateTest, CallAndStatusCellsFollowTheRow) {
     EXPECT_EQ(TelnetSpotModel::StatusMark(5), QString());
 }
 
-TEST(SpotGridTest, UseOnlyCurrentBandKeepsAFilterInForce) {
+namespace {
+
+// A spot grid over a store with the clock at 12:00 UTC.
+struct GridFixture {
+    GridFixture() { store.NowUtc = [] { return QDateTime(QDate(2026, 12, 15), QTime(12, 0), Qt::UTC); }; }
     TestEnvironment env;
     FormStorage storage;
     TBandTable bands;
     FakeSpotLookups lookups;
-    TelnetSpotStore store(bands, lookups);
-    store.NowUtc = [] { return QDateTime(QDate(2026, 12, 15), QTime(12, 0), Qt::UTC); };
-    TelnetSpotGrid grid(store, bands, storage);
+    TelnetSpotStore store{bands, lookups};
+    TelnetSpotGrid grid{store, bands, storage};
+};
+
+} // namespace
+
+TEST(SpotGridTest, UseOnlyCurrentBandKeepsAFilterInForce) {
+    GridFixture fixture;
+    TelnetSpotStore& store = fixture.store;
+    TelnetSpotGrid& grid = fixture.grid;
     store.LoadToTelnetDxClaster(
         {NodeLine(QStringLiteral("DL1AAA"), QStringLiteral("14011.0"), QStringLiteral("AA1A")),
          NodeLine(QStringLiteral("DL1AAA"), QStringLiteral("7011.0"), QStringLiteral("BB1B"))});
@@ -111,6 +122,27 @@ TEST(SpotGridTest, UseOnlyCurrentBandKeepsAFilterInForce) {
     EXPECT_EQ(grid.Proxy().index(0, TelnetSpotModel::ColDX).data().toString(), QStringLiteral("AA1A"));
     grid.Useonlycurrentband.trigger();
     EXPECT_EQ(grid.Proxy().rowCount(), 2);
+}
+
+TEST(SpotGridTest, ADoubleClickHandsOverTheClickedSpotWhateverABatchMadeCurrent) {
+    GridFixture fixture;
+    TelnetSpotStore& store = fixture.store;
+    TelnetSpotGrid& grid = fixture.grid;
+    grid.resize(800, 300);
+    grid.show();
+    store.LoadToTelnetDxClaster({NodeLine(QStringLiteral("DL1AAA"), QStringLiteral("14011.0"), QStringLiteral("JA2YY"))});
+    const QModelIndex clicked = grid.TelnetdxGrid.currentIndex();
+    ASSERT_EQ(clicked.data().toString(), QStringLiteral("JA2YY"));
+    // Between the two clicks a batch makes its newest spot current.
+    store.LoadToTelnetDxClaster({NodeLine(QStringLiteral("DL1AAA"), QStringLiteral("14012.0"), QStringLiteral("PY2ABC"))});
+    ASSERT_EQ(grid.TelnetdxGrid.currentIndex().data().toString(), QStringLiteral("PY2ABC"));
+    QSignalSpy handed(&grid, &TelnetSpotGrid::HandOverRequested);
+    const QModelIndex again = grid.TelnetdxGrid.model()->match(grid.TelnetdxGrid.model()->index(0, clicked.column()),
+                                                               Qt::DisplayRole, QStringLiteral("JA2YY")).value(0);
+    emit grid.TelnetdxGrid.doubleClicked(again);
+    ASSERT_EQ(handed.count(), 1);
+    EXPECT_EQ(handed.at(0).at(0).value<TelnetSpot>().DX, QStringLiteral("JA2YY"));
+    EXPECT_EQ(grid.TelnetdxGrid.currentIndex().data().toString(), QStringLiteral("JA2YY"));
 }
 
 TEST(SpotHandOverTest, CarrierOffsetsOfTheDialFrequency) {

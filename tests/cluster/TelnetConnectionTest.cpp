@@ -2,6 +2,7 @@
 // split, login answers, routing to the pages, commands on the wire, and the
 // cluster panel against a node on 127.0.0.1.
 #include "cluster/ClusterSettingsKeys.h"
+#include "cluster/skimmer/SkimmerLink.h"
 #include "cluster/telnet/TelnetConnection.h"
 #include "cluster/telnet/TelnetPanel2.h"
 #include "cluster/telnet/TelnetSession.h"
@@ -18,6 +19,9 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextBlock>
+#include <QTimer>
+
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
@@ -130,8 +134,20 @@ TEST(TelnetLineAssembler, ReadsUtf8OrTheCodePageAndHoldsAtMost64K) {
 }
 
 TEST(TelnetSession, EverySplitOfTheStreamGivesTheSamePagesAndAnswersOnce) {
-    const QByteArray stream = Stream(FakeClusterNode::LoginTranscript("N0CALL"));
-    const Pages whole = Play(stream, {});
+    const QList<FakeClusterNode::Step> transcript = FakeClusterNode::LoginTranscript("N0CALL");
+    const QByteArray stream = Stream(transcript);
+    // The node waits for each answer, so its steps come in reads of their own.
+    QList<qsizetype> steps;
+    for (qsizetype at = 0; const FakeClusterNode::Step& step : transcript.first(transcript.size() - 1))
+        steps << (at += step.Send.size());
+    const auto withCut = [&steps](qsizetype cut) {
+        QList<qsizetype> cuts = steps;
+        if (!cuts.contains(cut))
+            cuts << cut;
+        std::sort(cuts.begin(), cuts.end());
+        return cuts;
+    };
+    const Pages whole = Play(stream, steps);
     EXPECT_EQ(whole.Answers, "N0CALL\r\nsecret\r\n");
     EXPECT_EQ(whole.Negotiation, Negotiation({255, 251, 24, 255, 254, 1, 255, 250, 24, 0}) + "dumb" +
                                      Negotiation({255, 240}));
@@ -142,8 +158,11 @@ TEST(TelnetSession, EverySplitOfTheStreamGivesTheSamePagesAndAnswersOnce) {
     EXPECT_TRUE(whole.Spots[1].startsWith(QStringLiteral("DX de DL1ABC: "))) << "the skimmer mark goes";
     EXPECT_TRUE(whole.Node.contains(QStringLiteral("Cluster: 12 nodes, 345 users, uptime 10 я 4"))) << "a byte that is no UTF-8 is read in the code page";
 
+    EXPECT_TRUE(whole.Node.contains(QStringLiteral("login: "))) << "an answered prompt is a line of its own";
+    EXPECT_TRUE(whole.Node.contains(QStringLiteral("Password: ")));
+    EXPECT_TRUE(whole.Node.contains(QStringLiteral("Hello N0CALL, this is TEST-1 in Hometown")));
     for (qsizetype cut = 1; cut < stream.size(); ++cut) {
-        const Pages split = Play(stream, {cut});
+        const Pages split = Play(stream, withCut(cut));
         ASSERT_EQ(split.Node, whole.Node) << "cut at " << cut;
         ASSERT_EQ(split.Talk, whole.Talk) << "cut at " << cut;
         ASSERT_EQ(split.Ann, whole.Ann) << "cut at " << cut;
@@ -155,6 +174,7 @@ TEST(TelnetSession, EverySplitOfTheStreamGivesTheSamePagesAndAnswersOnce) {
     QList<qsizetype> everyByte;
     for (qsizetype cut = 1; cut < stream.size(); ++cut)
         everyByte << cut;
+
     EXPECT_EQ(Play(stream, everyByte).Spots, whole.Spots);
 }
 
@@ -179,6 +199,39 @@ TEST(TelnetLineRouter, LoginAnswersOnlyWhileLoggingIn) {
         TelnetSession session;
         session.Start({QStringLiteral("N0CALL"), QStringLiteral("N0CALL"), c.password});
         EXPECT_EQ(session.Feed(c.stream).ToNode, c.answers) << c.what;
+    }
+}
+
+TEST(TelnetSession, TheTextAfterAnAnsweredPromptStartsALineOfItsOwn) {
+    // The prompts and greetings of DXSpider and AR-Cluster, and CW Skimmer's greeting.
+    struct Case {
+        QByteArray prompt;
+        QByteArray answer;
+        QByteArray next;
+        QStringList node;
+        int spots;
+    };
+    const QByteArray spot = FakeClusterNode::Spot("W3LPL", 14025.0, "K1ABC", "599 TNX", "1234Z");
+    const Case cases[] = {
+        {"login: ", "N0CALL\r\n", "Hello N0CALL, this is GB7DJK in Banbury\r\n",
+         {"login: ", "Hello N0CALL, this is GB7DJK in Banbury"}, 0},
+        {"Please enter your call: ", "N0CALL\r\n", "\r\nHello N0CALL\r\n" + spot,
+         {"Please enter your call: ", "Hello N0CALL", QString::fromLatin1(spot.trimmed())}, 1},
+        {"CW Skimmer Telnet cluster port 7300\r\nPlease enter your callsign: ", "N0CALL\r\n", spot,
+         {"CW Skimmer Telnet cluster port 7300", "Please enter your callsign: ", QString::fromLatin1(spot.trimmed())},
+         1},
+    };
+    for (const Case& c : cases) {
+        TelnetSession session;
+        session.Start({QStringLiteral("N0CALL"), QStringLiteral("N0CALL"), QString()});
+        Pages pages;
+        const TelnetSession::Output asked = session.Feed(c.prompt);
+        EXPECT_EQ(asked.ToNode, c.answer) << c.prompt.constData();
+        EXPECT_TRUE(asked.Prompt.isEmpty()) << "an answered prompt waits no more";
+        Add(pages, asked);
+        Add(pages, session.Feed(c.next));
+        EXPECT_EQ(pages.Node, c.node) << c.prompt.constData();
+        EXPECT_EQ(pages.Spots.size(), c.spots) << c.prompt.constData();
     }
 }
 
@@ -334,7 +387,9 @@ TEST_F(TelnetPanelTest, ClicksInTheNodeWindowPickCallsAndTexts) {
     select.movePosition(QTextCursor::EndOfWord, QTextCursor::KeepAnchor);
     panel->TelnetMemo.setTextCursor(select); // as a drag over the word leaves it
     QTest::mouseRelease(view, Qt::LeftButton, {}, panel->TelnetMemo.cursorRect(select).center());
-    EXPECT_TRUE(panel->TelnetMemoMenu.isVisible());
+    EXPECT_FALSE(panel->TelnetMemoMenu.isVisible()) << "a drag only selects";
+    emit panel->TelnetMemo.customContextMenuRequested(panel->TelnetMemo.cursorRect(select).center());
+    EXPECT_TRUE(panel->TelnetMemoMenu.isVisible()) << "the right button offers the selection";
     EXPECT_EQ(panel->TelnetMemoMenuText->text(), QStringLiteral("Ivan"));
     for (QAction* item : panel->TelnetMemoMenu.actions()) {
         if (item->text() == QStringLiteral("Name"))
@@ -413,4 +468,120 @@ TEST_F(TelnetPanelTest, TheNodeFieldDropsDownTheNodeGrid) {
     EXPECT_FALSE(hosts->isVisible());
     EXPECT_EQ(panel->CurrentNode(), 0);
     EXPECT_EQ(panel->TelnetHost.text(), QStringLiteral("AAA-1 -> node.invalid : 23"));
+}
+
+TEST_F(TelnetPanelTest, CwSkimmerLogsInWithTheNodesCallAndItsFirstSpotIsKept) {
+    ini_.WriteString(ClusterSettingsKeys::SetupTelnet, ClusterSettingsKeys::TelnetLogin, QString());
+    secrets_.Write(ClusterSettingsKeys::PasswordSecret, QString());
+    FakeClusterNode skimmer(QList<FakeClusterNode::Step>{
+        {{}, "CW Skimmer Telnet cluster port 7300\r\nPlease enter your callsign: "},
+        {"UA3AAA\n", FakeClusterNode::Spot("DL1ABC-#", 14025.0, "K1ABC", "CW 22 dB 24 WPM CQ", "1234Z")}});
+    auto panel = OpenPanel(skimmer.Port());
+    panel->OwnCall = [] { return QStringLiteral("UA3AAA"); };
+    EXPECT_EQ(panel->StoredLogin().Name, QStringLiteral("UA3AAA")) << "the call the node connection logs in with";
+    SkimmerLink link;
+    link.Port = skimmer.Port();
+    QSignalSpy spots(&link, &SkimmerLink::SpotLinesReceived);
+    QSignalSpy errors(&link, &SkimmerLink::SocketError);
+    QSignalSpy dropped(&link, &SkimmerLink::Dropped);
+    QObject::connect(&link, &SkimmerLink::LinesRouted, panel.get(), &TelnetPanel2::ShowRouted);
+    link.ConnectCwSkimmer(panel->StoredLogin());
+    QTRY_VERIFY_WITH_TIMEOUT(skimmer.Finished(), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(spots.size(), 1, 10000);
+    EXPECT_TRUE(spots[0][0].toStringList().value(0).startsWith(QStringLiteral("DX de DL1ABC: ")));
+    EXPECT_EQ(skimmer.Received(), QByteArray("UA3AAA\n"));
+    EXPECT_EQ(panel->TelnetMemo.toPlainText(),
+              QStringLiteral("CW Skimmer Telnet cluster port 7300\nPlease enter your callsign: \n") +
+                  spots[0][0].toStringList().value(0));
+
+    // CW Skimmer ending the link is a drop to retry, not an error for the window's title.
+    skimmer.Drop();
+    QTRY_COMPARE_WITH_TIMEOUT(dropped.size(), 1, 10000);
+    EXPECT_TRUE(errors.isEmpty());
+    FakeClusterNode again;
+    link.Port = again.Port();
+    link.ConnectCwSkimmer(panel->StoredLogin());
+    QTRY_VERIFY_WITH_TIMEOUT(link.IsConnected(), 10000);
+    link.Close();
+    QTRY_VERIFY_WITH_TIMEOUT(!link.IsConnected(), 10000);
+    QTest::qWait(50);
+    EXPECT_EQ(dropped.size(), 1) << "a link the operator closes is not retried";
+}
+
+TEST_F(TelnetPanelTest, AReplayedHistoryComesInSlicesWithTheEventLoopRunningBetween) {
+    QByteArray history;
+    for (int i = 0; i < 5000; ++i)
+        history += FakeClusterNode::Spot("W3LPL", 14000.0 + i / 10.0, "K" + QByteArray::number(i) + "ABC", "599",
+                                         "1234Z");
+    FakeClusterNode node({{{}, history}});
+    auto panel = OpenPanel(node.Port());
+    int spots = 0;
+    qsizetype largestBatch = 0;
+    int ticksWhileReading = 0;
+    QTimer loop;
+    loop.setInterval(0);
+    QObject::connect(&loop, &QTimer::timeout, &loop, [&] {
+        if (spots > 0 && spots < 5000)
+            ++ticksWhileReading;
+    });
+    loop.start();
+    QObject::connect(&panel->Connection(), &TelnetConnection::SpotLinesReceived, panel.get(),
+                     [&](const QStringList& lines) {
+                         spots += int(lines.size());
+                         largestBatch = std::max(largestBatch, lines.size());
+                         QTest::qSleep(2); // a parser that takes its time
+                     });
+    QTest::mouseClick(&panel->ConnectBt, Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(spots, 5000, 20000);
+    EXPECT_LE(largestBatch, ReadSlicer::SliceBytes / 60) << "one slice of whole lines at a time";
+    EXPECT_GT(ticksWhileReading, 0) << "the window answers while the history is read";
+    EXPECT_LE(panel->TelnetMemo.document()->blockCount(), TelnetPanel2::MaxNodeLines);
+}
+
+TEST_F(TelnetPanelTest, EveryTextPageKeepsAtMostTwoHundredLines) {
+    QByteArray lines;
+    for (int i = 1; i <= 201; ++i) {
+        const QByteArray n = QByteArray::number(i);
+        lines += "To ALL de G4ABC: announcement " + n + "\r\n";
+        lines += "WWV de W0MU <18>:   SFI=" + n + ", A=5, K=1\r\n";
+        lines += "N0CALL de W1AW: talk " + n + "\r\n";
+    }
+    FakeClusterNode node({{{}, lines}});
+    auto panel = OpenPanel(node.Port());
+    QTest::mouseClick(&panel->ConnectBt, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(panel->TelnetMemoTalk.toPlainText().endsWith(QStringLiteral("talk 201")), 10000);
+    for (QPlainTextEdit* page : {&panel->TelnetMemoAnn, &panel->TelnetMemoWWV, &panel->TelnetMemoTalk}) {
+        EXPECT_LE(page->document()->blockCount(), TelnetPanel2::MaxNodeLines) << page->objectName().toStdString();
+        EXPECT_GE(page->document()->blockCount(), TelnetPanel2::KeptNodeLines) << page->objectName().toStdString();
+    }
+    EXPECT_TRUE(panel->TelnetMemoAnn.toPlainText().endsWith(QStringLiteral("announcement 201")));
+    panel->AddTalkLine(QStringLiteral("trace"));
+    EXPECT_LE(panel->TelnetMemoTalk.document()->blockCount(), TelnetPanel2::MaxNodeLines);
+}
+
+TEST_F(TelnetPanelTest, ConnectWithoutANodeConnectsOnceOneIsChosen) {
+    FakeClusterNode node(FakeClusterNode::LoginTranscript("N0CALL"));
+    auto panel = OpenPanel(node.Port());
+    ini_.WriteString(ClusterSettingsKeys::NodeSection, ClusterSettingsKeys::TelnetHost, QString());
+    panel->LoadNodeList();
+    ASSERT_EQ(panel->CurrentNode(), -1);
+    EXPECT_TRUE(panel->WriteBt.isEnabled()) << "a web spot needs no node";
+    auto* hosts = panel->findChild<TfmTelnetHosts*>();
+    ASSERT_NE(hosts, nullptr);
+    QTest::mouseClick(&panel->ConnectBt, Qt::LeftButton);
+    ASSERT_TRUE(hosts->isVisible());
+    QTest::keyClick(&hosts->PopupGrid, Qt::Key_Down);
+    QTest::keyClick(&hosts->PopupGrid, Qt::Key_Return);
+    QTRY_VERIFY_WITH_TIMEOUT(node.Connected(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(node.Finished(), 10000);
+    EXPECT_FALSE(panel->ConnectBt.isEnabled());
+
+    // A chooser opened from the node field only chooses.
+    panel->Connection().Disconnect();
+    QTRY_VERIFY_WITH_TIMEOUT(panel->ConnectBt.isEnabled(), 10000);
+    QTest::mouseClick(&panel->TelnetHost, Qt::LeftButton);
+    QTest::keyClick(&hosts->PopupGrid, Qt::Key_Up);
+    QTest::keyClick(&hosts->PopupGrid, Qt::Key_Return);
+    EXPECT_EQ(panel->CurrentNode(), 0);
+    EXPECT_TRUE(panel->ConnectBt.isEnabled());
 }

@@ -76,6 +76,50 @@ TEST_F(TelnetSpotStoreTest, StandardNodeLineGivesEveryField) {
     EXPECT_EQ(alert.Calls, QStringList{QStringLiteral("4 UA9ABC")});
 }
 
+TEST_F(TelnetSpotStoreTest, StoredSpotsAgeWithoutANewBatch) {
+    Load({NodeLine(QStringLiteral("DL1AAA"), QStringLiteral("14011.0"), QStringLiteral("AA1A"), {},
+                   QStringLiteral("1200Z")),
+          NodeLine(QStringLiteral("DL1AAA"), QStringLiteral("14012.0"), QStringLiteral("BB1B"), {},
+                   QStringLiteral("1159Z"))});
+    ASSERT_EQ(store.Model().rowCount(), 2);
+    EXPECT_TRUE(store.Ageing());
+    now = Utc(12, 5);
+    store.AgeSpots();
+    EXPECT_EQ(Calls(), QStringList{QStringLiteral("AA1A")}) << "six minutes old: gone with the band map's";
+    now = Utc(12, 6);
+    store.AgeSpots();
+    EXPECT_EQ(store.Model().rowCount(), 0);
+}
+
+TEST_F(TelnetSpotStoreTest, ALineWithoutACallIsNotStored) {
+    Load({QStringLiteral("DX de W3LPL:     14025.0                                                1200Z"),
+          QStringLiteral("DX de W3LPL:     14025.0"),
+          NodeLine(QStringLiteral("G4ABC"), QStringLiteral("7012.5"), QString(), QStringLiteral("no call here"))});
+    EXPECT_EQ(store.Model().rowCount(), 0);
+    EXPECT_EQ(store.Slots().Count(), 0);
+    EXPECT_TRUE(alert.Calls.isEmpty());
+}
+
+TEST_F(TelnetSpotStoreTest, TheTableKeepsItsNewestSpotsUpToItsCount) {
+    store.MaxSpots = 3;
+    Load({NodeLine(QStringLiteral("DL1AAA"), QStringLiteral("14011.0"), QStringLiteral("AA1A")),
+          NodeLine(QStringLiteral("DL1AAA"), QStringLiteral("14012.0"), QStringLiteral("BB1B"))});
+    Load({NodeLine(QStringLiteral("DL1AAA"), QStringLiteral("14013.0"), QStringLiteral("CC1C")),
+          NodeLine(QStringLiteral("DL1AAA"), QStringLiteral("14011.0"), QStringLiteral("AA1A")), // spotted again
+          NodeLine(QStringLiteral("DL1AAA"), QStringLiteral("14014.0"), QStringLiteral("DD1D"))});
+    QStringList calls = Calls();
+    calls.sort();
+    EXPECT_EQ(calls, (QStringList{QStringLiteral("AA1A"), QStringLiteral("CC1C"), QStringLiteral("DD1D")}))
+        << "the oldest stored leaves first";
+    store.MaxSpots = TelnetSpotStore::DefaultMaxSpots;
+    QStringList many;
+    for (int i = 0; i < TelnetSpotStore::DefaultMaxSpots + 10; ++i)
+        many << NodeLine(QStringLiteral("DL1AAA"), QString::number(14000.0 + i / 100.0, 'f', 1),
+                         QStringLiteral("K%1A").arg(i));
+    Load(many);
+    EXPECT_EQ(store.Model().rowCount(), TelnetSpotStore::DefaultMaxSpots);
+}
+
 TEST_F(TelnetSpotStoreTest, FrequencyFormsAndBands) {
     struct Case {
         const char* freq;
@@ -95,6 +139,7 @@ TEST_F(TelnetSpotStoreTest, FrequencyFormsAndBands) {
                                                     // map
         {"50110.0", true, 50110.0, "50", false},    // outside the band plan: not on the map
         {"2400100.0", false, 0, "", false},         // 13 cm is not taken from the cluster by default
+        {"-14025.0", false, 0, "", false},          // no frequency is below zero
     };
     for (const Case& c : cases) {
         store.ClearSpots();

@@ -5,7 +5,10 @@
 
 #include <QHostAddress>
 
-SkimmerLink::SkimmerLink(QObject* parent) : QObject(parent) {
+#include <utility>
+
+SkimmerLink::SkimmerLink(QObject* parent)
+    : QObject(parent), slicer_([this](QByteArrayView bytes) { Take(bytes); }) {
     SkimerTelnetSocket.setObjectName(QStringLiteral("SkimerTelnetSocket"));
     connect(&SkimerTelnetSocket, &QTcpSocket::connected, this, [this] {
         FSkimmerConnected = true;
@@ -14,11 +17,19 @@ SkimmerLink::SkimmerLink(QObject* parent) : QObject(parent) {
     connect(&SkimerTelnetSocket, &QTcpSocket::disconnected, this, [this] {
         FSkimmerConnected = false;
         emit Disconnected();
+        if (!std::exchange(closing_, false))
+            emit Dropped();
     });
-    connect(&SkimerTelnetSocket, &QTcpSocket::readyRead, this, &SkimmerLink::ReadyRead);
+    connect(&SkimerTelnetSocket, &QTcpSocket::readyRead, this,
+            [this] { slicer_.Add(SkimerTelnetSocket.readAll()); });
     connect(&SkimerTelnetSocket, &QTcpSocket::errorOccurred, this, [this](QAbstractSocket::SocketError error) {
         qCInfo(lcCluster) << "CW Skimmer:" << SkimerTelnetSocket.errorString();
-        emit SocketError(int(error));
+        // CW Skimmer ending the link is a drop, not a failure, as on a cluster node.
+        if (error != QAbstractSocket::RemoteHostClosedError)
+            emit SocketError(int(error));
+        // A link that never came up is tried again like one that dropped.
+        if (!FSkimmerConnected && SkimerTelnetSocket.state() != QAbstractSocket::ConnectedState && !closing_)
+            emit Dropped();
     });
 }
 
@@ -30,11 +41,14 @@ SkimmerLink::~SkimmerLink() {
 void SkimmerLink::ConnectCwSkimmer(const TelnetLineRouter::Login& login) {
     if (FSkimmerConnected || SkimerTelnetSocket.state() != QAbstractSocket::UnconnectedState)
         return;
+    closing_ = false;
+    slicer_.Clear();
     session_.Start(login);
     SkimerTelnetSocket.connectToHost(QHostAddress(QHostAddress::LocalHost), Port);
 }
 
 void SkimmerLink::Close() {
+    closing_ = SkimerTelnetSocket.state() != QAbstractSocket::UnconnectedState;
     SkimerTelnetSocket.disconnectFromHost();
 }
 
@@ -45,8 +59,7 @@ void SkimmerLink::SendSkimmerCommand(const QString& text) {
     SkimerTelnetSocket.write(TelnetProtocol::CommandLine(text).chopped(2) + '\n');
 }
 
-void SkimmerLink::ReadyRead() {
-    const QByteArray bytes = SkimerTelnetSocket.readAll();
+void SkimmerLink::Take(QByteArrayView bytes) {
     // A read of blanks alone may still end a line that waits.
     if (!bytes.trimmed().isEmpty())
         emit TextReceived(TelnetLineAssembler::DecodeLine(bytes));

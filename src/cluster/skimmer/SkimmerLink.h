@@ -1,13 +1,14 @@
 #pragma once
 
 #include "cluster/skimmer/SkimmerSession.h"
+#include "cluster/telnet/ReadSlicer.h"
 
 #include <QObject>
 #include <QTcpSocket>
 
 // The link to CW Skimmer's telnet server on this computer (127.0.0.1). The
 // socket is never waited on; what it brings arrives as signals, one batch per
-// read. Its login is answered by itself.
+// slice of a read. Its login is answered by itself.
 class SkimmerLink : public QObject {
     Q_OBJECT
 public:
@@ -30,6 +31,9 @@ public:
 signals:
     void Connected();
     void Disconnected();
+    // CW Skimmer ended the link or it failed to open; Close does not count.
+    void Dropped();
+    // A failure other than CW Skimmer ending the link.
     void SocketError(int code);
     // Everything a read brought, for the developer's trace.
     void TextReceived(const QString& text);
@@ -41,9 +45,12 @@ signals:
     void CallSpotted(const QString& call);
 
 private:
-    void ReadyRead();
+    void Take(QByteArrayView bytes);
 
     QTcpSocket SkimerTelnetSocket;
     SkimmerSession session_;
+    // What a read brought, in slices of whole lines.
+    ReadSlicer slicer_;
     bool FSkimmerConnected = false;
+    bool closing_ = false;
 };

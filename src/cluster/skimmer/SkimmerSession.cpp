@@ -7,13 +7,20 @@ void SkimmerSession::Start(const TelnetLineRouter::Login& login) {
 
 SkimmerSession::Output SkimmerSession::Feed(QByteArrayView bytes) {
     Output out;
-    const QStringList lines = assembler_.Feed(bytes);
-    if (!lines.isEmpty()) {
+    QStringList lines = assembler_.Feed(bytes);
+    if (!lines.isEmpty())
         out.Lines = router_.Route(lines);
-        out.Answers = out.Lines.Answers;
+    if (assembler_.PendingIsPrompt()) {
+        const QStringList answers = router_.AnswerPrompt(assembler_.Pending());
+        // The text after an answered question starts a line of its own.
+        if (!answers.isEmpty()) {
+            const QStringList prompt = assembler_.ClosePrompt();
+            out.Lines.Append(router_.Route(prompt));
+            out.Lines.Answers += answers;
+            lines += prompt;
+        }
     }
-    if (assembler_.PendingIsPrompt())
-        out.Answers += router_.AnswerPrompt(assembler_.Pending());
+    out.Answers = out.Lines.Answers;
     for (const QString& line : lines) {
         if (const QString call = ClickedCall(line); !call.isEmpty())
             out.ClickedCalls << call;

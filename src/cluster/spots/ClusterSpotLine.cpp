@@ -4,6 +4,11 @@
 
 #include <algorithm>
 
+namespace {
+// Where a node's comment starts (0-based): column 39 and on.
+constexpr qsizetype kCommentColumn = 38;
+} // namespace
+
 std::optional<double> ClusterSpotLine::FrequencyOf(const QString& line) {
     const qsizetype first = line.indexOf(QLatin1Char(':'));
     if (first < 0)
@@ -15,7 +20,8 @@ std::optional<double> ClusterSpotLine::FrequencyOf(const QString& line) {
         return std::nullopt;
     static const QRegularExpression number(QStringLiteral("\\d{1,10}[.]\\d"));
     const QRegularExpressionMatch match = number.match(words.first());
-    if (!match.hasMatch())
+    // No frequency is below zero: "-14025.0" names none.
+    if (!match.hasMatch() || (match.capturedStart() > 0 && words.first()[match.capturedStart() - 1] == u'-'))
         return std::nullopt;
     // Tenths as a whole number first, so 14025.3 is the same double however it was written.
     const QString text = match.captured();
@@ -34,9 +40,20 @@ std::optional<ClusterSpotLine> ClusterSpotLine::Parse(const QString& line) {
     const qsizetype colon = line.indexOf(QLatin1Char(':'));
     spot.Spotter = line.left(colon).simplified().split(QLatin1Char(' ')).value(2);
     spot.DX = line.mid(colon + 1).simplified().split(QLatin1Char(' ')).value(1);
-    spot.Comments = line.mid(37, 30).trimmed();
+    // A word from the comment column on is a comment: the call column was blank.
+    if (!spot.DX.isEmpty()) {
+        const qsizetype freqAt = line.indexOf(QRegularExpression(QStringLiteral("\\S")), colon + 1);
+        const qsizetype afterFreq = line.indexOf(QLatin1Char(' '), freqAt);
+        const qsizetype callAt = afterFreq < 0 ? -1 : line.indexOf(QRegularExpression(QStringLiteral("\\S")), afterFreq);
+        if (callAt >= kCommentColumn)
+            spot.DX.clear();
+    }
     // The last time mark counts: a comment may carry digits too.
     static const QRegularExpression timeMark(QStringLiteral("(\\d{2})(\\d{2})[Zz]"));
+    // A spot of nobody: no word after the frequency, or only the time.
+    if (spot.DX.isEmpty() || timeMark.match(spot.DX).capturedLength() == spot.DX.size())
+        return std::nullopt;
+    spot.Comments = line.mid(37, 30).trimmed();
     QRegularExpressionMatch last;
     for (QRegularExpressionMatchIterator it = timeMark.globalMatch(line); it.hasNext();)
         last = it.next();

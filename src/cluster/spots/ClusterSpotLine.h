@@ -16,8 +16,9 @@ struct ClusterSpotLine {
     // The last "hhmmZ" of the line; none when the line carries no time.
     std::optional<QTime> Time;
 
-    // Null for a line without a frequency of at least one decimal, or with a
-    // time mark that is no time of day (hour 24 and above, minute 60 and above).
+    // Null for a line without a call, without a frequency of at least one
+    // decimal (or with a negative one), or with a time mark that is no time of
+    // day (hour 24 and above, minute 60 and above).
     static std::optional<ClusterSpotLine> Parse(const QString& line);
     // The frequency in kHz: the first "digits.digit" of the first word after
     // the first colon, cut after one decimal.

@@ -77,7 +77,14 @@ TelnetSpotGrid::TelnetSpotGrid(TelnetSpotStore& store, const TBandTable& bands, 
     SetColors(delegate_.Colors());
     BuildMenu();
 
-    connect(&TelnetdxGrid, &QAbstractItemView::doubleClicked, this, [this] { HandOverCurrent(); });
+    // The spot clicked, even when a batch made another row current between the clicks.
+    connect(&TelnetdxGrid, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& clicked) {
+        const QModelIndex spot = SourceIndexOf(clicked);
+        if (!spot.isValid())
+            return;
+        TelnetdxGrid.setCurrentIndex(clicked);
+        emit HandOverRequested(store_.Model().Row(spot.row()));
+    });
     connect(&TelnetdxGrid, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { TelnetPMenu.popup(TelnetdxGrid.viewport()->mapToGlobal(at)); });
     connect(&store_, &TelnetSpotStore::NewestSpotStored, this, &TelnetSpotGrid::SelectSpot);

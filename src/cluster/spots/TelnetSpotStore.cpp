@@ -8,6 +8,7 @@
 #include "platform/CurrentExceptionText.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -22,7 +23,16 @@ bool IsWantedStatus(int status) {
 } // namespace
 
 TelnetSpotStore::TelnetSpotStore(const TBandTable& bands, SpotLookups& lookups, QObject* parent)
-    : QObject(parent), bands_(bands), lookups_(lookups) {}
+    : QObject(parent), bands_(bands), lookups_(lookups) {
+    ageing_.setInterval(AgeingIntervalMs);
+    connect(&ageing_, &QTimer::timeout, this, &TelnetSpotStore::AgeSpots);
+    ageing_.start();
+}
+
+void TelnetSpotStore::AgeSpots() {
+    if (settings_.ShowTableData)
+        JudgeStoredSpots(false);
+}
 
 void TelnetSpotStore::LoadToTelnetDxClaster(const QStringList& lines) {
     LoadToTelnetDxClaster(lines.isEmpty(), lines);
@@ -42,6 +52,7 @@ void TelnetSpotStore::LoadToTelnetDxClaster(bool refilter, const QStringList& li
         }
     }
     model_.EndAppends();
+    KeepNewest();
     emit BatchLoaded();
     if (BandMap)
         BandMap->DeleteOldSpots();
@@ -169,6 +180,21 @@ void TelnetSpotStore::Fold(const TelnetSpot& spot) {
 void TelnetSpotStore::RemoveRows(const std::function<bool(const TelnetSpot&)>& drop) {
     if (model_.RemoveIf(drop) > 0)
         foldRowsValid_ = false;
+}
+
+void TelnetSpotStore::KeepNewest() {
+    const QList<TelnetSpot>& rows = model_.Rows();
+    const qsizetype excess = rows.size() - std::max(MaxSpots, 1);
+    if (excess <= 0)
+        return;
+    // Ids grow with every spot stored: the smallest are the oldest.
+    std::vector<int> ids;
+    ids.reserve(size_t(rows.size()));
+    for (const TelnetSpot& spot : rows)
+        ids.push_back(spot.ID);
+    std::nth_element(ids.begin(), ids.begin() + (excess - 1), ids.end());
+    const int newestLeaving = ids[size_t(excess - 1)];
+    RemoveRows([newestLeaving](const TelnetSpot& spot) { return spot.ID <= newestLeaving; });
 }
 
 void TelnetSpotStore::SetSpotWorked(const QString& call, const QString& band) {

@@ -11,6 +11,7 @@
 #include <QObject>
 #include <QSet>
 #include <QStringList>
+#include <QTimer>
 
 #include <functional>
 
@@ -34,10 +35,19 @@ public:
     void SetSettings(const SpotFilterSettings& settings) { settings_ = settings; }
     const QSet<QString>& IgnoredSpotters() const { return FIgnoredSpotters; }
 
+    // Spots the table keeps at most; beyond it the oldest stored leave first.
+    static constexpr int DefaultMaxSpots = 2000;
+    int MaxSpots = DefaultMaxSpots;
+
     // The UTC clock; the system's by default.
     std::function<QDateTime()> NowUtc = [] { return QDateTime::currentDateTimeUtc(); };
     SpotBandMap* BandMap = nullptr;
     SpotAlertSink* Alert = nullptr;
+
+    // The stored spots age every minute, as the band map's do, whether or not spots arrive.
+    static constexpr int AgeingIntervalMs = 60000;
+    void AgeSpots();
+    bool Ageing() const { return ageing_.isActive(); }
 
     // The spot lines of one read, in order; an empty batch applies the band
     // and mode filters to the stored spots again.
@@ -69,9 +79,11 @@ private:
     void Fold(const TelnetSpot& spot);
     QString FoldKey(const TelnetSpot& spot) const;
     void RemoveRows(const std::function<bool(const TelnetSpot&)>& drop);
+    void KeepNewest();
 
     const TBandTable& bands_;
     SpotLookups& lookups_;
+    QTimer ageing_;
     TelnetSpotModel model_;
     SpotSlotStore slots_;
     SpotFilterSettings settings_;

@@ -6,6 +6,8 @@
 #include "lookup/web/WebClusterPage.h"
 #include "widgets/FormStorage.h"
 
+#include <QUrl>
+
 #include <algorithm>
 
 namespace Keys = ClusterSettingsKeys;
@@ -25,9 +27,18 @@ const std::array<SpotKind, 7>& SpotKinds() {
     return kinds;
 }
 
-QString Build(int count, int rangeCode) {
-    return WebClusterPage::DefaultSpotHost() + QStringLiteral("/DxSpots.aspx?count=") + QString::number(count) +
-           QStringLiteral("&range=") + QString::number(rangeCode);
+QString Build(int count, int rangeCode, const QString& typed) {
+    QString page = WebClusterPage::DefaultSpotHost() + QStringLiteral("/DxSpots.aspx");
+    const QUrl url(typed.trimmed(), QUrl::StrictMode);
+    if (url.isValid() && (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https")) &&
+        !url.host().isEmpty()) {
+        QUrl typedPage = url.adjusted(QUrl::RemoveQuery | QUrl::RemoveFragment);
+        if (typedPage.path().isEmpty() || typedPage.path() == QLatin1String("/"))
+            typedPage.setPath(QStringLiteral("/DxSpots.aspx"));
+        page = typedPage.toString();
+    }
+    return page + QStringLiteral("?count=") + QString::number(count) + QStringLiteral("&range=") +
+           QString::number(rangeCode);
 }
 
 namespace {

@@ -20,7 +20,8 @@ struct SpotKind {
 };
 const std::array<SpotKind, 7>& SpotKinds();
 
-QString Build(int count, int rangeCode);
+// On the web cluster's host, or on the page of a typed http or https address.
+QString Build(int count, int rangeCode, const QString& typed = {});
 
 // The count and the kind's row read back from an address; a part that is
 // missing or holds other characters than digits is left out, and a bad count

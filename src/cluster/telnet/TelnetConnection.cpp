@@ -2,7 +2,8 @@
 
 #include "cluster/ClusterLogging.h"
 
-TelnetConnection::TelnetConnection(QObject* parent) : QObject(parent) {
+TelnetConnection::TelnetConnection(QObject* parent)
+    : QObject(parent), slicer_([this](QByteArrayView bytes) { Deliver(session_.Feed(bytes)); }) {
     socket_.setObjectName(QStringLiteral("IdTelnet1"));
     connect(&socket_, &QTcpSocket::readyRead, this, &TelnetConnection::ReadyRead);
     connect(&socket_, &QTcpSocket::connected, this, [this] {
@@ -11,9 +12,11 @@ TelnetConnection::TelnetConnection(QObject* parent) : QObject(parent) {
         emit Connected();
     });
     connect(&socket_, &QTcpSocket::disconnected, this, [this] {
-        FlushPending();
-        emit StatusText(QStringLiteral("Disconnected"));
-        emit Disconnected();
+        slicer_.WhenDrained([this] {
+            Deliver(session_.Flush());
+            emit StatusText(QStringLiteral("Disconnected"));
+            emit Disconnected();
+        });
     });
     connect(&socket_, &QTcpSocket::errorOccurred, this, [this](QAbstractSocket::SocketError error) {
         if (error == QAbstractSocket::RemoteHostClosedError)
@@ -36,6 +39,7 @@ TelnetConnection::~TelnetConnection() {
 
 void TelnetConnection::ConnectToNode(const QString& host, quint16 port, const TelnetLineRouter::Login& login) {
     socket_.abort();
+    slicer_.Clear();
     session_.Start(login);
     failedBeforeConnect_ = true;
     emit StatusText(QStringLiteral("Connecting to %1:%2").arg(host).arg(port));
@@ -52,16 +56,19 @@ bool TelnetConnection::IsOpen() const {
 }
 
 void TelnetConnection::SendTelnetCommand(const QString& text) {
-    if (IsOpen())
-        socket_.write(TelnetProtocol::CommandLine(text));
+    if (!IsOpen())
+        return;
+    socket_.write(TelnetProtocol::CommandLine(text));
+    // A question the operator answered ends its line.
+    Deliver(session_.ClosePrompt());
 }
 
 void TelnetConnection::ReadyRead() {
-    Deliver(session_.Feed(socket_.readAll()));
+    slicer_.Add(socket_.readAll());
 }
 
 void TelnetConnection::FlushPending() {
-    Deliver(session_.Flush());
+    slicer_.WhenDrained([this] { Deliver(session_.Flush()); });
 }
 
 void TelnetConnection::Deliver(const TelnetSession::Output& out) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cluster/telnet/ReadSlicer.h"
 #include "cluster/telnet/TelnetSession.h"
 
 #include <QObject>
@@ -7,7 +8,8 @@
 
 // The connection to one DX-cluster node: the socket (never waited on), the
 // telnet layer, the lines and where they go. The login answers go out by
-// themselves; everything else arrives as signals, one batch per read.
+// themselves; everything else arrives as signals, one batch per slice of a
+// read (a read of many lines comes in slices, the event loop running between).
 class TelnetConnection : public QObject {
     Q_OBJECT
 public:
@@ -21,7 +23,8 @@ public:
 
     // Sends one command line; nothing happens without a connection.
     void SendTelnetCommand(const QString& text);
-    // Routes the text still waiting for its line end as a line of its own.
+    // Routes the text still waiting for its line end as a line of its own,
+    // once everything received before it was handed on.
     void FlushPending();
 
 signals:
@@ -43,5 +46,7 @@ private:
 
     QTcpSocket socket_;
     TelnetSession session_;
+    // Destroyed before the session it feeds.
+    ReadSlicer slicer_;
     bool failedBeforeConnect_ = false;
 };

@@ -37,6 +37,17 @@ void TelnetLineAssembler::TakeLines(QByteArrayView text, QStringList& lines) con
 
 QStringList TelnetLineAssembler::Feed(QByteArrayView bytes) {
     QStringList lines;
+    if (promptClosed_) {
+        qsizetype skip = 0;
+        while (skip < bytes.size() && bytes[skip] == '\r')
+            ++skip;
+        if (skip < bytes.size()) {
+            promptClosed_ = false;
+            if (bytes[skip] == '\n')
+                ++skip;
+        }
+        bytes = bytes.sliced(skip);
+    }
     const qsizetype lastEnd = bytes.lastIndexOf('\n');
     if (lastEnd < 0) {
         rest_.append(bytes);
@@ -63,6 +74,14 @@ QStringList TelnetLineAssembler::Flush() {
         TakeLines(rest_, lines);
         rest_.clear();
     }
+    return lines;
+}
+
+QStringList TelnetLineAssembler::ClosePrompt() {
+    if (!PendingIsPrompt())
+        return {};
+    QStringList lines = Flush();
+    promptClosed_ = true;
     return lines;
 }
 

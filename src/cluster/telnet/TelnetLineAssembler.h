@@ -18,7 +18,14 @@ public:
     QStringList Feed(QByteArrayView bytes);
     // The waiting text as a line of its own (nothing when none waits).
     QStringList Flush();
-    void Clear() { rest_.clear(); }
+    // An answered question ("login: ") as a line of its own; the line end the
+    // node may send after the answer ends that line, so the text after it
+    // starts a line of its own. Nothing when no question waits.
+    QStringList ClosePrompt();
+    void Clear() {
+        rest_.clear();
+        promptClosed_ = false;
+    }
 
     // The text still waiting for its line end.
     QString Pending() const;
@@ -31,4 +38,5 @@ private:
     void TakeLines(QByteArrayView text, QStringList& lines) const;
 
     QByteArray rest_;
+    bool promptClosed_ = false;
 };

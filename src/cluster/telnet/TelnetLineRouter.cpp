@@ -1,5 +1,6 @@
 #include "cluster/telnet/TelnetLineRouter.h"
 
+#include "cluster/spots/ClusterSpotLine.h"
 #include "core/FrequencyConversion.h"
 
 #include <optional>
@@ -20,23 +21,20 @@ QString Squeezed(const QString& line, int length) {
     return out;
 }
 
-// The first run of up to ten digits, a '.' and a digit in the word, in kHz.
-std::optional<double> FrequencyIn(QStringView word) {
-    for (qsizetype dot = word.indexOf(QLatin1Char('.')); dot >= 0; dot = word.indexOf(QLatin1Char('.'), dot + 1)) {
-        qsizetype start = dot;
-        while (start > 0 && dot - start < 10 && word[start - 1].isDigit())
-            --start;
-        if (start < dot && dot + 1 < word.size() && word[dot + 1].isDigit())
-            return word.mid(start, dot + 2 - start).toDouble();
-    }
-    return std::nullopt;
-}
-
 bool IsSpot(const QString& line) {
     return Squeezed(line, 4).contains(QLatin1String("DXDE"));
 }
 
 } // namespace
+
+void TelnetLineRouter::Batch::Append(const Batch& later) {
+    Node += later.Node;
+    Talk += later.Talk;
+    Announcements += later.Announcements;
+    Forecast += later.Forecast;
+    SpotLines += later.SpotLines;
+    Answers += later.Answers;
+}
 
 void TelnetLineRouter::Start(const Login& login) {
     login_ = login;
@@ -89,13 +87,7 @@ QStringList TelnetLineRouter::AnswerPrompt(const QString& pending) {
 }
 
 QString TelnetLineRouter::SpotBand(const QString& line) {
-    const qsizetype first = line.indexOf(QLatin1Char(':'));
-    if (first < 0)
-        return {};
-    const qsizetype second = line.indexOf(QLatin1Char(':'), first + 1);
-    const QString between = line.mid(first + 1, second < 0 ? -1 : second - first - 1);
-    const QString word = between.simplified().section(QLatin1Char(' '), 0, 0);
-    const std::optional<double> khz = FrequencyIn(word);
+    const std::optional<double> khz = ClusterSpotLine::FrequencyOf(line);
     if (!khz)
         return {};
     bool ok = false;

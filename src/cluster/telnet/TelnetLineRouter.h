@@ -33,6 +33,9 @@ public:
         QStringList Forecast;
         QStringList SpotLines; // for the spot parser, in order
         QStringList Answers;   // commands for the node, in order
+
+        // The lines of a later read after these.
+        void Append(const Batch& later);
     };
 
     void Start(const Login& login);

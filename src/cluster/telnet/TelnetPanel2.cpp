@@ -26,6 +26,9 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <utility>
+
 namespace Keys = ClusterSettingsKeys;
 
 namespace {
@@ -235,6 +238,13 @@ void TelnetPanel2::BuildMemoMenu() {
     TelnetMemoMenu.addAction(QStringLiteral("Name"), this, [this, hint] { emit NamePicked(hint()); });
     TelnetMemoMenu.addAction(QStringLiteral("QTH"), this, [this, hint] { emit QthPicked(hint()); });
     TelnetMemo.viewport()->installEventFilter(this);
+    // A drag only selects; the menu of the picked text opens on the right button.
+    TelnetMemo.setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(&TelnetMemo, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        MemoClicked(TelnetMemo.viewport()->mapToGlobal(at));
+        if (TelnetMemo.textCursor().hasSelection())
+            TelnetMemoMenu.popup(TelnetMemo.viewport()->mapToGlobal(at));
+    });
 }
 
 QString TelnetPanel2::SpotLineCall(const QString& line) {
@@ -245,7 +255,7 @@ QString TelnetPanel2::SpotLineCall(const QString& line) {
     return line.mid(kCallColumn, kCallLength).trimmed();
 }
 
-void TelnetPanel2::MemoClicked(const QPoint& globalPos) {
+void TelnetPanel2::MemoClicked(const QPoint& /*globalPos*/) {
     TelnetMemoMenuText->setText(QString());
     const QTextCursor cursor = TelnetMemo.textCursor();
     if (cursor.hasSelection()) {
@@ -254,7 +264,6 @@ void TelnetPanel2::MemoClicked(const QPoint& globalPos) {
         TelnetMemoMenuText->setToolTip(picked);
         if (!picked.trimmed().isEmpty())
             TelnetMemoMenuText->setText(picked);
-        TelnetMemoMenu.popup(globalPos);
         return;
     }
     const QString call = SpotLineCall(cursor.block().text());
@@ -439,7 +448,9 @@ void TelnetPanel2::RunSetupTelnet(bool loginPage) {
 TelnetLineRouter::Login TelnetPanel2::StoredLogin() const {
     const ClusterSettings settings =
         ClusterSettings::Read(ini_, storage_, secrets_, ColorRefFromColor(palette().color(QPalette::Text)));
-    return {OwnCall ? OwnCall().trimmed() : QString(), settings.TelnetLogin, settings.TelnetPassword};
+    const QString own = OwnCall ? OwnCall().trimmed() : QString();
+    // Without a stored login the log's own call logs in.
+    return {own, settings.TelnetLogin.trimmed().isEmpty() ? own : settings.TelnetLogin, settings.TelnetPassword};
 }
 
 void TelnetPanel2::ConnectBtClick() {
@@ -448,33 +459,32 @@ void TelnetPanel2::ConnectBtClick() {
     if (SearchWorkerBusy && SearchWorkerBusy())
         return;
     EndTyping();
-    ClusterSettings settings =
-        ClusterSettings::Read(ini_, storage_, secrets_, ColorRefFromColor(palette().color(QPalette::Text)));
-    const QString own = OwnCall ? OwnCall().trimmed() : QString();
-    if (settings.TelnetLogin.trimmed().isEmpty())
-        settings.TelnetLogin = own;
-    if (settings.TelnetPassword.isEmpty())
-        settings.TelnetPassword = own;
-    if (settings.TelnetLogin.trimmed().isEmpty()) {
+    TelnetLineRouter::Login login = StoredLogin();
+    // A node without a stored password is given the own call.
+    if (login.Password.isEmpty())
+        login.Password = login.OwnCall;
+    if (login.Name.trimmed().isEmpty()) {
         ShowMessage(QStringLiteral("Inter login name"));
         RunSetupTelnet(true);
         return;
     }
     if (currentNode_ < 0) {
-        hosts_->DropDown(TelnetHost, 0);
+        // Connecting goes on once a node is chosen.
+        hosts_->DropDown(TelnetHost, 0, [this] { ConnectBtClick(); });
         return;
     }
     const TelnetNode& node = nodes_[size_t(currentNode_)];
     TelnetPageControl.setCurrentWidget(&TabSheet2);
     ini_.WriteString(Keys::NodeSection, Keys::TelnetHost, node.Host);
-    connection_.ConnectToNode(node.Host, TelnetNodeList::PortOf(node),
-                              {own, settings.TelnetLogin, settings.TelnetPassword});
+    connection_.ConnectToNode(node.Host, TelnetNodeList::PortOf(node), login);
 }
 
 void TelnetPanel2::SetConnectedState(bool connected, bool connecting) {
     ConnectBt.setEnabled(!connected && !connecting);
     DisConnect.setEnabled(connected);
-    WriteBt.setEnabled(connected);
+    // The spot menu stays open without a node: a web spot needs none, and a
+    // telnet spot says that no node is connected.
+    WriteBt.setEnabled(true);
 }
 
 void TelnetPanel2::btClearTelnetClick() {
@@ -488,13 +498,32 @@ void TelnetPanel2::btClearTelnetClick() {
     emit SpotsCleared();
 }
 
+void TelnetPanel2::KeepLastLines(QPlainTextEdit& page) {
+    const int lines = page.document()->blockCount();
+    if (lines <= MaxNodeLines)
+        return;
+    QTextCursor cut(page.document());
+    cut.movePosition(QTextCursor::Start);
+    cut.movePosition(QTextCursor::NextBlock, QTextCursor::KeepAnchor, lines - KeptNodeLines);
+    cut.removeSelectedText();
+}
+
+void TelnetPanel2::AddLines(QPlainTextEdit& page, const QStringList& lines) {
+    // Only the lines the page keeps are written.
+    for (qsizetype i = std::max<qsizetype>(0, lines.size() - MaxNodeLines); i < lines.size(); ++i) {
+        page.appendPlainText(lines[i]);
+        KeepLastLines(page);
+    }
+}
+
+void TelnetPanel2::AddTalkLine(const QString& line) {
+    AddLines(TelnetMemoTalk, {line});
+}
+
 void TelnetPanel2::ShowRouted(const TelnetLineRouter::Batch& batch) {
-    for (const QString& line : batch.Talk)
-        TelnetMemoTalk.appendPlainText(line);
-    for (const QString& line : batch.Announcements)
-        TelnetMemoAnn.appendPlainText(line);
-    for (const QString& line : batch.Forecast)
-        TelnetMemoWWV.appendPlainText(line);
+    AddLines(TelnetMemoTalk, batch.Talk);
+    AddLines(TelnetMemoAnn, batch.Announcements);
+    AddLines(TelnetMemoWWV, batch.Forecast);
     if (typing_) {
         heldWhileTyping_ += batch.Node;
         return;
@@ -506,12 +535,7 @@ void TelnetPanel2::ShowRouted(const TelnetLineRouter::Batch& batch) {
         if (!answered.isEmpty() && &line == &batch.Node.front() && line.Text == answered)
             continue;
         AppendNodeLine(line);
-    }
-    if (TelnetMemo.blockCount() > MaxNodeLines) {
-        QTextCursor cut(TelnetMemo.document());
-        cut.movePosition(QTextCursor::Start);
-        cut.movePosition(QTextCursor::NextBlock, QTextCursor::KeepAnchor, TelnetMemo.blockCount() - KeptNodeLines);
-        cut.removeSelectedText();
+        KeepLastLines(TelnetMemo);
     }
     TelnetMemo.moveCursor(QTextCursor::End);
     TelnetMemo.ensureCursorVisible();

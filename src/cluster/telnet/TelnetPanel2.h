@@ -108,7 +108,7 @@ public:
     QLineEdit SpotInfoText;
     QCheckBox EnabledSpotInfo{QStringLiteral("Enabled Spot Info")};
 
-    // Lines the node window keeps: beyond MaxNodeLines it drops back to KeptNodeLines.
+    // Lines each text page keeps: beyond MaxNodeLines it drops back to KeptNodeLines.
     static constexpr int MaxNodeLines = 200;
     static constexpr int KeptNodeLines = 100;
     // Seconds a started command line waits for its next key.
@@ -123,12 +123,16 @@ public:
     // The calls of ClasterCallsignInfo.dat; reloaded when the file changes.
     const QStringList& AlertCalls() const { return alertCalls_; }
     void LoadClusterCallsignInfo();
-    // What a click in the node window picked: a selection, or the caret's line.
+    // What a click in the node window picked: a selection (offered by the
+    // menu of the right button), or the call of the caret's spot line.
     void MemoClicked(const QPoint& globalPos);
 
+    // A line on the talk page (also the developer's trace).
+    void AddTalkLine(const QString& line);
     // The routed lines of one read, of the node or of another telnet source (CW Skimmer), onto the pages.
     void ShowRouted(const TelnetLineRouter::Batch& batch);
-    // The current log's call and the stored login and password of the cluster settings.
+    // The current log's call and the stored login and password of the cluster
+    // settings; the log's call logs in when no login is stored.
     TelnetLineRouter::Login StoredLogin() const;
 
 signals:
@@ -157,6 +161,8 @@ private:
     void BuildAlertPanel();
     void RestoreSwitches();
     void AppendNodeLine(const TelnetLineRouter::NodeLine& line);
+    static void KeepLastLines(QPlainTextEdit& page);
+    static void AddLines(QPlainTextEdit& page, const QStringList& lines);
     void SetConnectedState(bool connected, bool connecting);
     void SendCommandPanel();
     void StoreCommandTexts();

@@ -9,9 +9,10 @@ void TelnetSession::Start(const TelnetLineRouter::Login& login) {
 void TelnetSession::Route(const QStringList& lines, Output& out) {
     if (lines.isEmpty())
         return;
-    out.Lines = router_.Route(lines);
-    for (const QString& answer : out.Lines.Answers)
+    const TelnetLineRouter::Batch batch = router_.Route(lines);
+    for (const QString& answer : batch.Answers)
         out.ToNode += TelnetProtocol::CommandLine(answer);
+    out.Lines.Append(batch);
 }
 
 TelnetSession::Output TelnetSession::Feed(QByteArrayView bytes) {
@@ -20,10 +21,21 @@ TelnetSession::Output TelnetSession::Feed(QByteArrayView bytes) {
     out.ToNode = result.Replies;
     Route(assembler_.Feed(result.Data), out);
     if (assembler_.PendingIsPrompt()) {
-        out.Prompt = assembler_.Pending();
-        for (const QString& answer : router_.AnswerPrompt(out.Prompt))
+        const QStringList answers = router_.AnswerPrompt(assembler_.Pending());
+        for (const QString& answer : answers)
             out.ToNode += TelnetProtocol::CommandLine(answer);
+        // The node's next text answers ours: it starts a line of its own.
+        if (!answers.isEmpty())
+            Route(assembler_.ClosePrompt(), out);
+        else
+            out.Prompt = assembler_.Pending();
     }
+    return out;
+}
+
+TelnetSession::Output TelnetSession::ClosePrompt() {
+    Output out;
+    Route(assembler_.ClosePrompt(), out);
     return out;
 }
 

@@ -23,6 +23,8 @@ public:
     Output Feed(QByteArrayView bytes);
     // The text still waiting for its line end, routed as a line of its own.
     Output Flush();
+    // The node was answered: a question still waiting for its line end is a line of its own.
+    Output ClosePrompt();
 
 private:
     void Route(const QStringList& lines, Output& out);

@@ -186,7 +186,8 @@ bool TfmSetupTelnet::SaveSettings() {
     s.WWW_DX_Other = WWW_DX_Other.isChecked();
     s.DeleteSpotsOlder = DeleteSpotsOlder.value();
     s.AutoDisconnectDialUp = AutoDisconnectDialUp.isChecked();
-    s.HttpDxClasterNew = WebClusterAddress::Build(SpotCount.value(), cbTypeOfSpots.currentData().toInt());
+    s.HttpDxClasterNew =
+        WebClusterAddress::Build(SpotCount.value(), cbTypeOfSpots.currentData().toInt(), DxSpot.text());
     bool ok = s.Write(ini_, storage_, secrets_);
     for (int row = 1; row <= TBandTable::RowCount && row <= TelnetBand.count(); ++row)
         ProgramBandTable().Row(row).Telnet = TelnetBand.item(row - 1)->checkState() == Qt::Checked ? 1 : 0;

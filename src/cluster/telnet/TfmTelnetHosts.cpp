@@ -2,6 +2,8 @@
 
 #include "widgets/EventFilterRemoval.h"
 
+#include <utility>
+
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QVBoxLayout>
@@ -48,7 +50,8 @@ void TfmTelnetHosts::SetNodes(const std::vector<TelnetNode>& nodes) {
     }
 }
 
-void TfmTelnetHosts::DropDown(QWidget& field, int currentRow) {
+void TfmTelnetHosts::DropDown(QWidget& field, int currentRow, std::function<void()> afterChoice) {
+    afterChoice_ = std::move(afterChoice);
     if (currentRow >= 0 && currentRow < PopupGrid.rowCount())
         PopupGrid.selectRow(currentRow);
     const QPoint below = field.mapToGlobal(QPoint(field.width() / 2, field.height()));
@@ -60,8 +63,12 @@ void TfmTelnetHosts::DropDown(QWidget& field, int currentRow) {
 void TfmTelnetHosts::Accept() {
     const int row = PopupGrid.currentRow();
     hide();
-    if (row >= 0)
-        emit NodeAccepted(row);
+    const std::function<void()> then = std::exchange(afterChoice_, {});
+    if (row < 0)
+        return;
+    emit NodeAccepted(row);
+    if (then)
+        then();
 }
 
 bool TfmTelnetHosts::eventFilter(QObject* watched, QEvent* event) {

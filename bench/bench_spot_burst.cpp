@@ -1,0 +1,110 @@
+// A node replaying its history: 100,000 "DX de" lines written to the cluster
+// connection at once, through the node window, the spot store with its
+// look-ups against the kept million-contact log set, and the spot grid.
+// Reported: spots per second, and the worst stall of the event loop while
+// the burst is read (the longest gap between the ticks of a 1 ms timer),
+// which the window must keep under 50 ms.
+#include "BenchMain.h"
+#include "SampledCallLogSet.h"
+#include "cluster/spots/AdmSpotLookups.h"
+#include "cluster/spots/TelnetSpotGrid.h"
+#include "cluster/spots/TelnetSpotStore.h"
+#include "cluster/telnet/TelnetConnection.h"
+#include "cluster/telnet/TelnetPanel2.h"
+#include "core/FrequencyConversion.h"
+#include "data/settings/SecretStore.h"
+#include "data/settings/TIni.h"
+#include "widgets/FormStorage.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QRandomGenerator>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QTimer>
+
+namespace {
+
+constexpr int kSpots = 100000;
+
+// The burst as DXSpider lays its lines out, timed now.
+QByteArray Burst(const QStringList& calls) {
+    static const double kBandsKhz[] = {1820,  3510,  3600,  7010,  7074,  7150,  10110, 14010,
+                                       14074, 14200, 18080, 21020, 21250, 24900, 28020, 28400};
+    QRandomGenerator random(17);
+    const QByteArray time = QDateTime::currentDateTimeUtc().toString(QStringLiteral("HHmm")).toLatin1() + 'Z';
+    QByteArray burst;
+    burst.reserve(kSpots * 80);
+    for (int i = 0; i < kSpots; ++i) {
+        const double khz = kBandsKhz[random.bounded(int(std::size(kBandsKhz)))] + random.bounded(300) / 10.0;
+        const QByteArray freq = QByteArray::number(khz, 'f', 1);
+        QByteArray line = "DX de SK" + QByteArray::number(random.bounded(40)) + "-#:";
+        line = line.leftJustified(24 - freq.size(), ' ') + freq;
+        line = line.leftJustified(26, ' ') + calls[random.bounded(int(calls.size()))].toLatin1();
+        line = line.leftJustified(39, ' ') + "CW 12 dB 25 WPM CQ";
+        burst += line.leftJustified(70, ' ') + time + "\r\n";
+    }
+    return burst;
+}
+
+void BM_SpotBurst(benchmark::State& state) {
+    SampledCallLogSet* set = SampledCallLogSet::Kept(state, {97, 2000, 7});
+    if (!set)
+        return;
+    QTemporaryDir folder;
+    TIni ini;
+    ini.SetFilename(folder.filePath(QStringLiteral("vornik.INI")));
+    FormStorage storage(folder.filePath(QStringLiteral("registry.ini")), SecretStore::Backend::FileOnly);
+    SecretStore secrets(SecretStore::Backend::FileOnly);
+    TelnetPanel2 panel(ini, storage, secrets, folder.path() + QLatin1Char('/'));
+    AdmSpotLookups lookups(set->adm, set->index, [] { return ConfirmationRules(); });
+    TelnetSpotStore store(ProgramBandTable(), lookups);
+    TelnetSpotGrid grid(store, ProgramBandTable(), storage);
+    panel.SetSpotPage(&grid);
+    panel.resize(1000, 600);
+    panel.show();
+    int routed = 0;
+    QObject::connect(&panel.Connection(), &TelnetConnection::SpotLinesReceived, &store,
+                     [&store, &routed](const QStringList& lines) {
+                         routed += int(lines.size());
+                         store.LoadToTelnetDxClaster(lines);
+                     });
+    const QByteArray burst = Burst(set->Calls);
+    QTcpServer node;
+    node.listen(QHostAddress::LocalHost);
+    QObject::connect(&node, &QTcpServer::newConnection, &node, [&node, &burst] {
+        while (QTcpSocket* client = node.nextPendingConnection())
+            client->write(burst); // one write: the node's whole history
+    });
+
+    qint64 worstStallNs = 0;
+    QElapsedTimer sinceTick;
+    QTimer ticks;
+    ticks.setInterval(1);
+    QObject::connect(&ticks, &QTimer::timeout, &ticks, [&] {
+        worstStallNs = std::max(worstStallNs, sinceTick.nsecsElapsed());
+        sinceTick.restart();
+    });
+    for (auto _ : state) {
+        store.ClearSpots();
+        routed = 0;
+        panel.Connection().ConnectToNode(QStringLiteral("127.0.0.1"), node.serverPort(),
+                                         {QStringLiteral("N0CALL"), QStringLiteral("N0CALL"), QString()});
+        sinceTick.start();
+        ticks.start();
+        while (routed < kSpots)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        ticks.stop();
+        panel.Connection().Disconnect();
+    }
+    state.SetItemsProcessed(state.iterations() * kSpots);
+    state.counters["worst_stall_ms"] = double(worstStallNs) / 1e6;
+    state.counters["rows"] = store.Model().rowCount();
+    state.counters["node_lines"] = panel.TelnetMemo.document()->blockCount();
+}
+BENCHMARK(BM_SpotBurst)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
+
+} // namespace
