@@ -130,12 +130,10 @@ void AdifRecordStaging::Prepare(AdifColumnMap& map, AdifNameCache& names, Staged
         staged.Errors << AdifImport::ErrorMark(map.FailedField()) + AdifImport::RecordText(record);
 
     // A contact without reports is imported with them empty; without a band
-    // or a mode it cannot be placed in the log.
+    // it cannot be placed in the log.
     const char* missing = nullptr;
     if (qso.DigiBand == 0.0)
         missing = "BAND_or_FREQ";
-    else if (qso.QSOMode.trimmed().isEmpty())
-        missing = "MODE";
     if (missing) {
         staged.Errors << AdifImport::ErrorMark(QString::fromLatin1(missing)) + AdifImport::RecordText(record);
         staged.kind = Kind::Rejected;

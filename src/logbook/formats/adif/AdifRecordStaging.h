@@ -46,7 +46,7 @@ struct StagedAdifRecord {
 
 // Reads an ADIF file and hands on its records in file order, each decoded
 // (text that is not UTF-8 in the options' code page, every such value
-// listed), mapped (AdifColumnMap), checked for band and mode, with its derived
+// listed), mapped (AdifColumnMap), checked for a band, with its derived
 // columns and duplicate key: all the work of a record that needs neither the
 // log nor the country tables. With workers, one thread only cuts the file
 // into records whose values are still bytes, and the workers do the rest, a

@@ -351,21 +351,20 @@ TEST_F(AdifImportFixture, ContactsWithoutReportsImportAndEveryCodePageValueIsLis
     AdifImportOptions options;
     options.CodePage = "windows-1252";
     const AdifImportResult result = Import(path, options);
-    EXPECT_EQ(result.Imported, 3);
-    EXPECT_EQ(result.Rejected, 2);
+    EXPECT_EQ(result.Imported, 4);
+    EXPECT_EQ(result.Rejected, 1);
     QStringList marks;
     for (const QString& line : result.Errors)
         marks << line.left(line.indexOf('>') + 1);
-    EXPECT_EQ(marks, (QStringList{"<error_CODEPAGE:0>", "<error_CODEPAGE:0>", "<error_MODE:0>",
-                                  "<error_BAND_or_FREQ:0>"}))
+    EXPECT_EQ(marks, (QStringList{"<error_CODEPAGE:0>", "<error_CODEPAGE:0>", "<error_BAND_or_FREQ:0>"}))
         << result.Errors.join('\n').toStdString();
     EXPECT_TRUE(result.Errors[0].startsWith("<error_CODEPAGE:0>NAME read in windows-1252: <CALL:5>DL1AB"))
         << result.Errors[0].toStdString();
     EXPECT_TRUE(result.Errors[0].contains(QString::fromUtf8("<NAME:5>Jörg")));
-    EXPECT_TRUE(result.Errors[2].contains("<CALL:5>K1ABC")) << "refused for its missing mode";
+    EXPECT_TRUE(result.Errors[2].contains("<CALL:5>K1ABD")) << "refused for its missing band";
 
     const QList<QsoRecord> rows = Rows(log.Table());
-    ASSERT_EQ(rows.size(), 3);
+    ASSERT_EQ(rows.size(), 4);
     EXPECT_EQ(rows[0].QSOMode, "JS8") << "an unknown mode is kept as written";
     EXPECT_EQ(rows[0].QSOReportRecived, "");
     EXPECT_EQ(rows[0].QSOReportSent, "");
@@ -677,8 +676,7 @@ QByteArray OrderedFixture() {
                                       .arg(at % 60, 2, 10, QLatin1Char('0')));
         if (i % 131 != 130)
             record += "<FREQ:6>14.025";
-        if (i % 197 != 196)
-            record += at % 3 ? "<MODE:2>CW" : "<MODE:3>ZZZ";
+        record += at % 3 ? "<MODE:2>CW" : "<MODE:3>ZZZ";
         if (i % 11 != 10)
             record += "<RST_SENT:3>599<RST_RCVD:3>579";
         if (i % 173 == 172)
@@ -747,7 +745,7 @@ TEST_F(AdifImportFixture, ThreadsImportExactlyAsOneThread) {
         const AdifImportResult many = run(kSecondLog, path, c.workers, c.removeDuplicates, c.lookupOnWorkers);
         EXPECT_GT(one.Imported, 1000);
         EXPECT_GT(one.Duplicates, c.removeDuplicates ? 150 : 0);
-        EXPECT_GT(one.Rejected, 15) << "records without a band or a mode";
+        EXPECT_GT(one.Rejected, 8) << "records without a band";
         EXPECT_GT(one.Skipped, 5);
         EXPECT_FALSE(one.Cancelled);
         EXPECT_EQ(many.Imported, one.Imported);
@@ -755,7 +753,7 @@ TEST_F(AdifImportFixture, ThreadsImportExactlyAsOneThread) {
         EXPECT_EQ(many.Rejected, one.Rejected);
         EXPECT_EQ(many.Skipped, one.Skipped);
         EXPECT_EQ(many.Errors, one.Errors);
-        for (const char* mark : {"<error_FILE:0>", "<error_MODE:0>", "<error_BAND_or_FREQ:0>",
+        for (const char* mark : {"<error_FILE:0>", "<error_BAND_or_FREQ:0>",
                                  "<error_CQZ:0>", "<error_CALLSIGN:0>"})
             EXPECT_FALSE(one.Errors.filter(QLatin1String(mark)).isEmpty()) << mark;
         const QList<QsoRecord> expected = Rows(log.Table());
