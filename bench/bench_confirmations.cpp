@@ -2,7 +2,9 @@
 // report of 20,000 confirmations applied (matching by base call on each log's
 // index, the marks in one transaction), reported as records per second and
 // the seconds of the whole report; and the upload file of 100,000 unsent QSOs
-// read and written, as QSOs per second.
+// read and written, as QSOs per second; and a LoTW report file of 480,000
+// records (about 50 MB) read as it is matched, as the resident memory it
+// needs above the start and the memory it leaves behind.
 #include "BenchLogModule.h"
 #include "GeneratedLogSet.h"
 #include "LogGenerator.h"
@@ -15,6 +17,7 @@
 #include "logbook/services/lotw/LotwUploadFile.h"
 
 #include <QDir>
+#include <QFile>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -115,5 +118,80 @@ void BM_WriteLotwUploadFile(benchmark::State& state) {
     state.counters["QSOs/s"] = benchmark::Counter(double(written) * double(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_WriteLotwUploadFile)->Unit(benchmark::kSecond)->Iterations(3)->UseRealTime();
+
+// Resident memory of this process now ("VmRSS") or at its peak since the
+// last reset ("VmHWM"), in MB.
+double MemoryMb(const QByteArray& field) {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith(field + ':'))
+            return line.mid(field.size() + 1).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    }
+    return 0;
+}
+
+void ResetPeakMemory() {
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (clear.open(QIODevice::WriteOnly))
+        clear.write("5");
+}
+
+constexpr int kLargeReport = 480'000;
+
+void BM_ApplyLargeLotwReportFile(benchmark::State& state) {
+    ConfirmationBenchSet& set = ConfirmationBenchSet::Get();
+    TAdm& adm = set.Adm();
+    const QString path = QDir(set.Folder()).filePath(QStringLiteral("lotwreport-large.adi"));
+    {
+        // The QSOs the report confirms are confirmed already, as in a report
+        // fetched again: the cost is the reading and the matching.
+        QFile file(path);
+        file.open(QIODevice::WriteOnly);
+        file.write("ARRL Logbook of the World Status Report\nGenerated at 2024-06-01 10:15:42\n<PROGRAMID:4>LoTW\n"
+                   "<EOH>\n");
+        int written = 0;
+        for (int i = 0; i < kLogs && written < kLargeReport; ++i) {
+            adm.LogWorkQuery().Exec(QStringLiteral("UPDATE \"%1\" SET LoTWRec = -1").arg(BenchTable(i)));
+            QSqlQuery query = adm.LogWorkQuery().Query(
+                QStringLiteral("SELECT CallSign, QSODate, QSOBand, QSOMode FROM \"%1\" LIMIT %2")
+                    .arg(BenchTable(i))
+                    .arg(kLargeReport / kLogs));
+            while (query.next()) {
+                const QByteArray call = query.value(0).toString().toUtf8();
+                const QByteArray band = FrequencyToBandName(query.value(2).toString()).toUpper().toUtf8();
+                const QByteArray mode = query.value(3).toString().toUtf8();
+                const QByteArray date = query.value(1).toDate().toString(QStringLiteral("yyyyMMdd")).toUtf8();
+                file.write("<APP_LoTW_OWNCALL:5>R1ABC\n<CALL:" + QByteArray::number(call.size()) + '>' + call +
+                           "\n<BAND:" + QByteArray::number(band.size()) + '>' + band + "\n<MODE:" +
+                           QByteArray::number(mode.size()) + '>' + mode + "\n<QSO_DATE:8>" + date +
+                           "\n<TIME_ON:6>183015\n<QSL_RCVD:1>Y\n<QSLRDATE:8>20240305\n<EOR>\n\n");
+                ++written;
+            }
+        }
+    }
+    const double fileMb = double(QFile(path).size()) / (1024.0 * 1024.0);
+    NullProgress progress;
+    double peakAbove = 0;
+    double keptAbove = 0;
+    for (auto _ : state) {
+        const double start = MemoryMb("VmRSS");
+        ResetPeakMemory();
+        {
+            ConfirmationStream stream(path);
+            ConfirmationApply apply(adm, progress, adm.AbortRequested);
+            const ConfirmationApply::Result result = apply.Run(stream, ConfirmationSource::Lotw);
+            benchmark::DoNotOptimize(result.Processed);
+        }
+        peakAbove = MemoryMb("VmHWM") - start;
+        keptAbove = MemoryMb("VmRSS") - start;
+    }
+    state.counters["report MB"] = fileMb;
+    state.counters["peak MB above start"] = peakAbove;
+    state.counters["peak / report size"] = fileMb > 0 ? peakAbove / fileMb : 0;
+    state.counters["MB kept after"] = keptAbove;
+}
+BENCHMARK(BM_ApplyLargeLotwReportFile)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "app/MessageBoxDialogs.h"
 
 #include "app/TFmSplash.h"
+#include "widgets/LongMessageBox.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -37,7 +38,10 @@ void MessageBoxDialogs::ShowMessage(const QString& text) {
 
 void MessageBoxDialogs::ShowWarning(const QString& text) {
     HideSplash();
-    QMessageBox::warning(parent_, QApplication::applicationName(), DisplayText(text));
+    // A warning may list many contacts: a long list scrolls in the details.
+    QMessageBox box(QMessageBox::Warning, QApplication::applicationName(), QString(), QMessageBox::Ok, parent_);
+    LongMessageBox::SetText(box, DisplayText(text));
+    box.exec();
 }
 
 void MessageBoxDialogs::ShowError(const QString& text) {

@@ -3,6 +3,7 @@
 #include "cluster/forecast/FtpFileDownload.h"
 #include "platform/TDownloadUrl.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QUrl>
 #include <QtConcurrent/QtConcurrentRun>
@@ -20,9 +21,15 @@ QString SchemeOf(const QString& url) {
 
 } // namespace
 
-BulletinDownload::BulletinDownload(QString url, QString fileName, QObject* parent)
-    : QObject(parent), url_(std::move(url)), fileName_(std::move(fileName)) {
-    connect(&ftp_, &QFutureWatcher<QString>::finished, this, [this] { emit Finished(ftp_.result()); });
+BulletinDownload::BulletinDownload(QString url, QString fileName, Check check, QObject* parent)
+    : QObject(parent), url_(std::move(url)), fileName_(std::move(fileName)), check_(std::move(check)) {
+    connect(&ftp_, &QFutureWatcher<QString>::finished, this, [this] { End(ftp_.result()); });
+}
+
+void BulletinDownload::End(const QString& error) {
+    if (error.isEmpty())
+        QFile::setPermissions(fileName_, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    emit Finished(error);
 }
 
 BulletinDownload::~BulletinDownload() {
@@ -51,22 +58,28 @@ void BulletinDownload::Start() {
     }
     if (SchemeOf(url_) == QLatin1String("ftp")) {
         const QByteArray url = QUrl(url_.trimmed()).toEncoded();
-        ftp_.setFuture(QtConcurrent::run([url, fileName = fileName_, cancel = cancel_] {
-            return FtpFileDownload::Fetch(url, fileName, *cancel);
+        ftp_.setFuture(QtConcurrent::run([url, fileName = fileName_, cancel = cancel_, check = check_] {
+            return FtpFileDownload::Fetch(url, fileName, *cancel, FtpFileDownload::Limits(), check);
         }));
         return;
     }
     TDownloadUrl::Limits limits;
     limits.MaxBytes = FtpFileDownload::Limits().MaxBytes; // a bulletin is a few kilobytes
     http_ = std::make_unique<TDownloadUrl>(url_, fileName_, false, limits);
-    http_->SetCheck([](const QString& staged) {
-        return QFileInfo(staged).size() == 0 ? QStringLiteral("the file is empty") : QString();
+    http_->SetCheck([check = check_](const QString& staged) {
+        QFile file(staged);
+        if (!file.open(QIODevice::ReadOnly))
+            return file.errorString();
+        const QByteArray bytes = file.readAll();
+        if (bytes.isEmpty())
+            return QStringLiteral("the file is empty");
+        return check ? check(bytes) : QString();
     });
     connect(http_.get(), &TDownloadUrl::DownloadMessage, this, [this](qint64 message, qint64) {
         if (message == TDownloadUrl::Finished)
-            emit Finished({});
+            End({});
         else if (message == TDownloadUrl::Failed)
-            emit Finished(http_->ErrorText());
+            End(http_->ErrorText());
     });
     http_->Start();
 }

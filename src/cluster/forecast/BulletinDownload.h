@@ -5,19 +5,24 @@
 #include <QString>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 
 class TDownloadUrl;
 
 // One bulletin fetched into its file without blocking the window: http and
 // https through TDownloadUrl, ftp through libcurl on a worker thread. The
-// file is replaced only by a complete, non-empty download, so a failure
-// keeps the one fetched before. Finished comes exactly once, from the event
+// file is replaced only by a complete download that passes the bulletin's
+// check, so a failure keeps the one fetched before; it is the user's alone
+// (read and written by the owner only). Finished comes exactly once, from the event
 // loop. Destroying the download gives it up; the old file stays.
 class BulletinDownload : public QObject {
     Q_OBJECT
 public:
-    BulletinDownload(QString url, QString fileName, QObject* parent = nullptr);
+    // Why the whole download may not replace the file; empty when it may.
+    using Check = std::function<QString(const QByteArray& bytes)>;
+
+    BulletinDownload(QString url, QString fileName, Check check, QObject* parent = nullptr);
     ~BulletinDownload() override;
 
     void Start();
@@ -30,8 +35,11 @@ signals:
     void Finished(const QString& error);
 
 private:
+    void End(const QString& error);
+
     QString url_;
     QString fileName_;
+    Check check_;
     std::unique_ptr<TDownloadUrl> http_;
     QFutureWatcher<QString> ftp_;
     std::shared_ptr<std::atomic<bool>> cancel_ = std::make_shared<std::atomic<bool>>(false);

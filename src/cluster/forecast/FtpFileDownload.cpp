@@ -14,6 +14,7 @@ namespace {
 
 struct Sink {
     QSaveFile* File = nullptr;
+    QByteArray* Bytes = nullptr; // a copy for the check, when there is one
     qint64 Written = 0;
     qint64 MaxBytes = 0;
     bool TooLarge = false;
@@ -28,6 +29,8 @@ size_t WriteBlock(char* data, size_t size, size_t count, void* target) {
     }
     if (sink->File->write(data, bytes) != bytes)
         return 0;
+    if (sink->Bytes)
+        sink->Bytes->append(data, bytes);
     sink->Written += bytes;
     return size_t(bytes);
 }
@@ -45,7 +48,7 @@ struct CurlDeleter {
 namespace FtpFileDownload {
 
 QString Fetch(const QByteArray& url, const QString& fileName, const std::atomic<bool>& cancel,
-              Limits limits) {
+              Limits limits, const Check& check) {
     static std::once_flag once;
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
     const QString shown = QUrl::fromEncoded(url).adjusted(QUrl::RemoveUserInfo).toString();
@@ -56,7 +59,8 @@ QString Fetch(const QByteArray& url, const QString& fileName, const std::atomic<
     if (!curl)
         return QStringLiteral("Cannot start the download of %1").arg(shown);
     char reason[CURL_ERROR_SIZE] = {};
-    Sink sink{&file, 0, limits.MaxBytes, false};
+    QByteArray bytes;
+    Sink sink{&file, check ? &bytes : nullptr, 0, limits.MaxBytes, false};
     CURL* handle = curl.get();
     curl_easy_setopt(handle, CURLOPT_URL, url.constData());
     curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "ftp");
@@ -81,6 +85,11 @@ QString Fetch(const QByteArray& url, const QString& fileName, const std::atomic<
     }
     if (sink.Written == 0)
         return QStringLiteral("%1 sent an empty file").arg(shown);
+    if (check) {
+        const QString refusal = check(bytes);
+        if (!refusal.isEmpty())
+            return QStringLiteral("%1 was not taken: %2").arg(shown, refusal);
+    }
     QString error;
     return CommitSaveFile(file, &error) ? QString() : error;
 }

@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <atomic>
+#include <functional>
 
 // Fetches one file over FTP through libcurl into a local file, on the
 // calling thread (run it on a worker, never on the user-interface thread).
@@ -21,8 +22,11 @@ struct Limits {
     qint64 MaxBytes = 16LL * 1024 * 1024;
 };
 
+// Why a complete transfer may not replace the target; empty when it may.
+using Check = std::function<QString(const QByteArray& bytes)>;
+
 // An empty text on success, else why it failed (the address without its password).
 QString Fetch(const QByteArray& url, const QString& fileName, const std::atomic<bool>& cancel,
-              Limits limits = Limits());
+              Limits limits = Limits(), const Check& check = {});
 
 } // namespace FtpFileDownload

@@ -1,5 +1,7 @@
 #include "cluster/forecast/PrognozBulletins.h"
 
+#include <algorithm>
+
 namespace PrognozBulletins {
 
 namespace {
@@ -157,6 +159,39 @@ SolarCycle ReadSolarCycle(const std::optional<QByteArray>& recent, const QString
         }
     }
     return cycle;
+}
+
+QString Refusal(const QString& fileName, const QByteArray& text) {
+    const QByteArray top = text.left(1024).trimmed().toLower();
+    if (top.startsWith("<!doctype") || top.startsWith("<html") || top.contains("<html") || top.contains("<body"))
+        return QStringLiteral("it is a web page, not the bulletin");
+    if (fileName.compare(QLatin1String(DailyReportFile), Qt::CaseInsensitive) == 0) {
+        const DailyReport report = ReadDailyReport(text);
+        if (!report.Issued || !report.SolarFlux)
+            return QStringLiteral("it has no \":Issued:\" line and no solar flux");
+        return {};
+    }
+    if (fileName.compare(QLatin1String(ForecastFile), Qt::CaseInsensitive) == 0) {
+        const Forecast forecast = ReadForecast(text, fileName);
+        if (!forecast.Error.isEmpty())
+            return forecast.Error;
+        if (forecast.AIndex.isEmpty() || forecast.Flux.isEmpty())
+            return QStringLiteral("it lacks the \"45-DAY AP\" or the \"45-DAY F10.7\" block");
+        return {};
+    }
+    const bool predict = fileName.compare(QLatin1String(PredictFile), Qt::CaseInsensitive) == 0;
+    if (predict || fileName.compare(QLatin1String(RecentIndicesFile), Qt::CaseInsensitive) == 0) {
+        const SolarCycle cycle = predict ? ReadSolarCycle(std::nullopt, {}, text, fileName)
+                                         : ReadSolarCycle(text, fileName, std::nullopt, {});
+        if (!cycle.Errors.isEmpty())
+            return cycle.Errors.constFirst();
+        const QStringList lines = Lines(text);
+        if (std::none_of(lines.begin(), lines.end(),
+                         [](const QString& line) { return !line.trimmed().isEmpty() && !IsComment(line); }))
+            return QStringLiteral("it holds no monthly values");
+        return {};
+    }
+    return text.isEmpty() ? QStringLiteral("the file is empty") : QString();
 }
 
 } // namespace PrognozBulletins

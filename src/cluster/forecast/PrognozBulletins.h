@@ -69,4 +69,9 @@ struct SolarCycle {
 SolarCycle ReadSolarCycle(const std::optional<QByteArray>& recent, const QString& recentName,
                           const std::optional<QByteArray>& predict, const QString& predictName);
 
+// Why a downloaded file may not replace the kept bulletin of that name (a
+// web page, or a bulletin without the lines and blocks it is read for);
+// empty when it may.
+QString Refusal(const QString& fileName, const QByteArray& text);
+
 } // namespace PrognozBulletins

@@ -265,7 +265,10 @@ void TfmPrognoz::FinfButtonClick() {
 
 void TfmPrognoz::Fetch(int index) {
     const Bulletin& bulletin = Bulletins[index];
-    download_ = std::make_unique<BulletinDownload>(Address(bulletin), FilePath(bulletin.File));
+    const QString name = QString::fromLatin1(bulletin.File);
+    download_ = std::make_unique<BulletinDownload>(
+        Address(bulletin), FilePath(bulletin.File),
+        [name](const QByteArray& bytes) { return PrognozBulletins::Refusal(name, bytes); });
     connect(download_.get(), &BulletinDownload::Finished, this,
             [this, index](const QString& error) { Fetched(index, error); });
     download_->Start();

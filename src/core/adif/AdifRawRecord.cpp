@@ -35,9 +35,16 @@ void AdifRawRecord::Add(QByteArrayView name, QByteArrayView type, QByteArrayView
     valueBytes_ += value.size();
 }
 
-void AdifRawRecord::Decode(AdifRecord& record, AdifNameCache& names) const {
+bool AdifRawRecord::ReadInCodePage(qsizetype i) const {
+    const Field& raw = fields_[std::size_t(i)];
+    const QByteArrayView value = Bytes(raw.value, raw.end);
+    return !AdifTextDecoder::IsAscii(value) && AdifTextDecoder::ValidUtf8Prefix(value) != value.size();
+}
+
+void AdifRawRecord::Decode(AdifRecord& record, AdifNameCache& names, const CodePage* codePage) const {
     AdifTextDecoder decoder;
     decoder.Decide(form);
+    decoder.SetCodePage(codePage);
     record.number = number;
     record.offset = offset;
     record.fields.resize(qsizetype(fields_.size()));

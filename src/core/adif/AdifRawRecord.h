@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/adif/AdifRecord.h"
+#include "platform/CodePage.h"
 #include "platform/TextCodec.h"
 
 #include <QByteArrayView>
@@ -35,8 +36,11 @@ public:
     qsizetype FieldCount() const { return qsizetype(fields_.size()); }
     qint64 ValueBytes() const { return valueBytes_; }
 
-    // The fields as text, with the record's number and offset.
-    void Decode(AdifRecord& record, AdifNameCache& names) const;
+    // The fields as text, with the record's number and offset; text that is
+    // not UTF-8 in the code page given (the default one when none is).
+    void Decode(AdifRecord& record, AdifNameCache& names, const CodePage* codePage = nullptr) const;
+    // Whether field i was read in the code page: bytes beyond ASCII that are not UTF-8.
+    bool ReadInCodePage(qsizetype i) const;
 
 private:
     struct Field {

@@ -64,7 +64,7 @@ QString AdifTextDecoder::Decode(QByteArrayView bytes) const {
         return QString::fromLatin1(bytes);
     if (ValidUtf8Prefix(bytes) == bytes.size())
         return QString::fromUtf8(bytes);
-    return TextCodec::DecodeCodePage(bytes);
+    return codePage_ ? codePage_->Decode(bytes) : TextCodec::DecodeCodePage(bytes);
 }
 
 bool AdifTextDecoder::IsAscii(QByteArrayView bytes) {

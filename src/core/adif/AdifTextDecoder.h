@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/CodePage.h"
 #include "platform/TextCodec.h"
 
 #include <QByteArrayView>
@@ -16,6 +17,8 @@ public:
     bool IsUtf8() const { return form_ != TextCodec::Form::CodePage; }
 
     void Decide(TextCodec::Form form);
+    // The code page of text that is not UTF-8; unset, the default one.
+    void SetCodePage(const CodePage* codePage) { codePage_ = codePage; }
     // Decides from a stretch of the file: the code page when it holds bytes
     // that are not UTF-8; a sequence cut by the stretch's end counts only
     // when the data ends there.
@@ -39,5 +42,6 @@ public:
 
 private:
     bool decided_ = false;
+    const CodePage* codePage_ = nullptr;
     TextCodec::Form form_ = TextCodec::Form::Utf8;
 };

@@ -97,7 +97,15 @@ void FtpUploadClient::Prepare(const QByteArray& url) {
     curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "ftp");
     curl_easy_setopt(curl, CURLOPT_USERNAME, server_.User.toUtf8().constData());
     curl_easy_setopt(curl, CURLOPT_PASSWORD, server_.Password.toUtf8().constData());
-    curl_easy_setopt(curl, CURLOPT_USE_SSL, long(CURLUSESSL_TRY));
+    if (server_.PinnedKey.isEmpty()) {
+        curl_easy_setopt(curl, CURLOPT_USE_SSL, long(CURLUSESSL_TRY));
+    } else {
+        // No authority vouches for the key: the key itself is checked, and TLS is a must.
+        curl_easy_setopt(curl, CURLOPT_USE_SSL, long(CURLUSESSL_ALL));
+        curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 0L);
+        curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 0L);
+        curl_easy_setopt(curl, CURLOPT_PINNEDPUBLICKEY, server_.PinnedKey.constData());
+    }
     curl_easy_setopt(curl, CURLOPT_FTP_FILEMETHOD, long(CURLFTPMETHOD_SINGLECWD));
     curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, limits_.ConnectSeconds);
     curl_easy_setopt(curl, CURLOPT_SERVER_RESPONSE_TIMEOUT, limits_.ReplySeconds);
@@ -116,6 +124,7 @@ void FtpUploadClient::Prepare(const QByteArray& url) {
 bool FtpUploadClient::Perform(QString* error) {
     handle_->error[0] = '\0';
     const CURLcode code = curl_easy_perform(handle_->curl);
+    untrusted_ = code == CURLE_PEER_FAILED_VERIFICATION && server_.PinnedKey.isEmpty();
     if (code == CURLE_OK)
         return true;
     if (error) {
@@ -163,6 +172,36 @@ bool FtpUploadClient::Upload(const QString& folder, const QString& localFile, QS
     curl_easy_setopt(curl, CURLOPT_UPLOAD, 0L);
     curl_easy_setopt(curl, CURLOPT_READDATA, nullptr);
     return stored;
+}
+
+QByteArray FtpUploadClient::FetchCertificate(const Server& server, QString* error) {
+    Disconnect();
+    // An anonymous look without a password: the handshake shows the
+    // certificate before any login, and nothing of the operator's is sent.
+    server_ = {server.Host, server.Port, QStringLiteral("anonymous"), QString(), {}};
+    Prepare(FileUrl(server_, QStringLiteral("/"), QString()));
+    CURL* curl = handle_->curl;
+    curl_easy_setopt(curl, CURLOPT_USE_SSL, long(CURLUSESSL_ALL));
+    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 0L);
+    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 0L);
+    curl_easy_setopt(curl, CURLOPT_CERTINFO, 1L);
+    curl_easy_setopt(curl, CURLOPT_NOBODY, 1L);
+    QString failure;
+    Perform(&failure);
+    QByteArray pem;
+    curl_certinfo* chain = nullptr;
+    if (curl_easy_getinfo(curl, CURLINFO_CERTINFO, &chain) == CURLE_OK && chain && chain->num_of_certs > 0) {
+        for (curl_slist* item = chain->certinfo[0]; item; item = item->next) {
+            const QByteArray line(item->data);
+            if (line.startsWith("Cert:"))
+                pem = line.mid(5);
+        }
+    }
+    handle_.reset();
+    server_ = {};
+    if (pem.isEmpty() && error)
+        *error = failure.isEmpty() ? QStringLiteral("The server showed no certificate") : failure;
+    return pem;
 }
 
 void FtpUploadClient::Disconnect() {

@@ -16,7 +16,8 @@ struct FtpUploadLimits {
 // An FTP session through libcurl, used from one thread: log in, store files
 // into a folder, log out. Passive mode; the session turns to TLS when the
 // server offers it (and then checks its certificate) and stays plain when it
-// does not. Connecting and every reply of the server have a time limit, and
+// does not. A server whose certificate the operator chose to trust is
+// reached over TLS only, and only while it shows that certificate's key. Connecting and every reply of the server have a time limit, and
 // a transfer that moves no byte for a while is given up, so a vanished server
 // never holds the session for good. The password is handed to libcurl only;
 // status texts never carry it.
@@ -27,6 +28,8 @@ public:
         int Port = 21;
         QString User;
         QString Password;
+        // "sha256//" and the key of the certificate the operator trusts; empty: the system's authorities.
+        QByteArray PinnedKey;
     };
     using Limits = FtpUploadLimits;
 
@@ -42,6 +45,11 @@ public:
 
     // Logs in; false with curl's reason in error.
     bool Connect(const Server& server, QString* error);
+    // Whether the last Connect failed because no trusted authority vouches for the server's certificate.
+    bool CertificateUntrusted() const { return untrusted_; }
+    // The certificate the server shows, as PEM, fetched without logging in
+    // (the password is never sent); empty with the reason in error.
+    QByteArray FetchCertificate(const Server& server, QString* error);
     bool IsConnected() const { return connected_; }
     // Stores the file under its own name into the folder ("/" is the login
     // folder's root, "pub/" a folder below the login folder), replacing a
@@ -61,4 +69,5 @@ private:
     Server server_;
     std::unique_ptr<Handle> handle_;
     bool connected_ = false;
+    bool untrusted_ = false;
 };

@@ -9,8 +9,10 @@ FtpUploadSession::FtpUploadSession(FtpUploadLimits limits, QObject* parent)
     // Each answer also ends the request, on this object's thread.
     for (auto signal : {&FtpUploadSession::Connected, &FtpUploadSession::Disconnected, &FtpUploadSession::Uploaded})
         connect(this, signal, this, [this] { busy_ = false; }, Qt::QueuedConnection);
-    for (auto signal : {&FtpUploadSession::ConnectFailed, &FtpUploadSession::UploadFailed})
+    for (auto signal : {&FtpUploadSession::UploadFailed, &FtpUploadSession::CertificateFailed})
         connect(this, signal, this, [this] { busy_ = false; }, Qt::QueuedConnection);
+    connect(this, &FtpUploadSession::ConnectFailed, this, [this] { busy_ = false; }, Qt::QueuedConnection);
+    connect(this, &FtpUploadSession::CertificateFetched, this, [this] { busy_ = false; }, Qt::QueuedConnection);
 }
 
 FtpUploadSession::~FtpUploadSession() {
@@ -31,7 +33,18 @@ void FtpUploadSession::Connect(const FtpUploadClient::Server& server) {
         if (client_->Connect(server, &error))
             emit Connected();
         else
-            emit ConnectFailed(error);
+            emit ConnectFailed(error, client_->CertificateUntrusted());
+    });
+}
+
+void FtpUploadSession::FetchCertificate(const FtpUploadClient::Server& server) {
+    Run([this, server] {
+        QString error;
+        const QByteArray pem = client_->FetchCertificate(server, &error);
+        if (pem.isEmpty())
+            emit CertificateFailed(error);
+        else
+            emit CertificateFetched(pem);
     });
 }
 

@@ -17,13 +17,18 @@ public:
     ~FtpUploadSession() override;
 
     void Connect(const FtpUploadClient::Server& server);
+    // The server's certificate without logging in: CertificateFetched or CertificateFailed.
+    void FetchCertificate(const FtpUploadClient::Server& server);
     void Upload(const QString& folder, const QString& localFile);
     void Disconnect();
     bool IsBusy() const { return busy_; }
 
 signals:
     void Connected();
-    void ConnectFailed(const QString& reason);
+    // untrustedCertificate: no authority this computer trusts vouches for the server's certificate.
+    void ConnectFailed(const QString& reason, bool untrustedCertificate);
+    void CertificateFetched(const QByteArray& pem);
+    void CertificateFailed(const QString& reason);
     void Disconnected();
     void Uploaded();
     void UploadFailed(const QString& reason);

@@ -110,10 +110,14 @@ bool QslManagerFiles::ImportXml(const QString& path) {
 bool QslManagerFiles::Import(const QList<QslManagerList::Entry>& entries) {
     abortRequested_ = false;
     const auto closeProgress = qScopeGuard([this] { progress_.Progress(0, 0); });
-    return QslManagerList::Import(db_, entries, [this](int count, int position) {
+    lastLoaded_ = -1;
+    const bool done = QslManagerList::Import(db_, entries, [this](int count, int position) {
         progress_.Progress(count, position);
         return !std::exchange(abortRequested_, false);
     });
+    if (done)
+        lastLoaded_ = entries.size();
+    return done;
 }
 
 void QslManagerFiles::SaveZip(const QString& zipPath) const {

@@ -30,6 +30,8 @@ public:
     bool ImportXml(const QString& path);
     // The entries, cut as the columns will hold them, into Amgr, then the duplicates removed.
     bool Import(const QList<QslManagerList::Entry>& entries);
+    // The rows the last import read from its file and copied; -1 before one ended.
+    qsizetype LastLoaded() const { return lastLoaded_; }
 
     // The manager list as it is now, zipped into `zipPath`; throws when it cannot be written.
     void SaveZip(const QString& zipPath) const;
@@ -45,4 +47,5 @@ private:
     const SqlExecutor& db_;
     ProgressSink& progress_;
     bool& abortRequested_;
+    qsizetype lastLoaded_ = -1;
 };

@@ -321,11 +321,16 @@ void TfmManager::RemoveDuplicateManagers() {
     Reload(key);
 }
 
-void TfmManager::RunImport(int job, const std::function<void()>& work) {
-    const auto routine = [this, &work] { Reported(work); };
+void TfmManager::RunImport(int job, const std::function<qsizetype()>& work) {
+    qsizetype loaded = -1;
+    const auto routine = [this, &work, &loaded] { Reported([&] { loaded = work(); }); };
     if (!progress_->RunRoutineAsJob(job, routine))
         routine();
     Reload();
+    if (loaded >= 0)
+        dialogs_->ShowMessage(QStringLiteral("%1 rows were loaded; the QSL manager list now holds %2 rows.")
+                                  .arg(loaded)
+                                  .arg(model_->rowCount()));
 }
 
 void TfmManager::ToolButton8Click() {
@@ -336,7 +341,9 @@ void TfmManager::ToolButton8Click() {
 
 void TfmManager::ImportManagersDbf(const QString& path) {
     RunImport(ProgressJob::ImportManagersDbf, [this, path] {
-        QslManagerFiles(*db_, *progress_, *abortRequested_).ImportDbf(path);
+        QslManagerFiles files(*db_, *progress_, *abortRequested_);
+        files.ImportDbf(path);
+        return files.LastLoaded();
     });
 }
 
@@ -358,7 +365,8 @@ void TfmManager::LoadManagerListZip() {
 
 void TfmManager::ImportManagerListXml() {
     RunImport(ProgressJob::ImportManagerList, [this] {
-        QslManagerFiles(*db_, *progress_, *abortRequested_)
-            .ImportXml(DataFolder::Resolve(QStringLiteral("db/") + QslManagerFiles::XmlName));
+        QslManagerFiles files(*db_, *progress_, *abortRequested_);
+        files.ImportXml(DataFolder::Resolve(QStringLiteral("db/") + QslManagerFiles::XmlName));
+        return files.LastLoaded();
     });
 }

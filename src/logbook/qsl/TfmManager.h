@@ -87,7 +87,8 @@ private:
     void _Edit(bool editing);
     void PostEdit();
     // Runs `work` as the numbered progress job, then shows the table as it is.
-    void RunImport(int job, const std::function<void()>& work);
+    // work returns the rows it loaded, -1 when it loaded none; the operator is told how many.
+    void RunImport(int job, const std::function<qsizetype()>& work);
     // Runs `work`; a failure is shown and the table shown as it is.
     void Reported(const std::function<void()>& work);
 

@@ -1,5 +1,6 @@
 #include "logbook/qsl/TfmUploadFileToFtp.h"
 
+#include "logbook/qsl/FtpCertificate.h"
 #include "logbook/qsl/FtpUploadSession.h"
 #include "widgets/FormStorage.h"
 #include "widgets/OperatorDialogs.h"
@@ -68,9 +69,21 @@ TfmUploadFileToFtp::TfmUploadFileToFtp(const QString& fileName, FormStorage& set
     });
     connect(session_, &FtpUploadSession::Connected, this, &TfmUploadFileToFtp::IdFTPConnected);
     connect(session_, &FtpUploadSession::Disconnected, this, &TfmUploadFileToFtp::IdFTPDisconnected);
-    connect(session_, &FtpUploadSession::ConnectFailed, this, [this](const QString& reason) {
+    connect(session_, &FtpUploadSession::ConnectFailed, this, [this](const QString& reason, bool untrusted) {
+        if (untrusted) {
+            // The handshake ended before the login: ask about the certificate, then try again.
+            connectFailure_ = reason;
+            StatusBar1->showMessage(QStringLiteral("Reading the server's certificate"));
+            session_->FetchCertificate(TypedServer());
+            return;
+        }
         IdFTPDisconnected();
         dialogs_.ShowError(reason);
+    });
+    connect(session_, &FtpUploadSession::CertificateFetched, this, &TfmUploadFileToFtp::CertificateShown);
+    connect(session_, &FtpUploadSession::CertificateFailed, this, [this](const QString&) {
+        IdFTPDisconnected();
+        dialogs_.ShowError(connectFailure_);
     });
     connect(session_, &FtpUploadSession::Uploaded, this, [this] {
         session_->Disconnect();
@@ -135,12 +148,35 @@ void TfmUploadFileToFtp::done(int result) {
     QDialog::done(result);
 }
 
+FtpUploadClient::Server TfmUploadFileToFtp::TypedServer() const {
+    return {HostTxt->text().trimmed(), PortOf(PortTxt->text()), UserTxt->text(), PasswordText->text(),
+            settings_.ReadValue(kWindow, PinKey(), QString()).toString().toLatin1()};
+}
+
+QString TfmUploadFileToFtp::PinKey() const {
+    // One trusted key per server and port.
+    return QStringLiteral("TrustedKey_%1_%2").arg(HostTxt->text().trimmed().toLower()).arg(PortOf(PortTxt->text()));
+}
+
+void TfmUploadFileToFtp::CertificateShown(const QByteArray& pem) {
+    const QByteArray key = FtpCertificate::PinnedKey(pem);
+    const QString server = QStringLiteral("%1:%2").arg(HostTxt->text().trimmed()).arg(PortOf(PortTxt->text()));
+    if (key.isEmpty() || !dialogs_.Confirm(FtpCertificate::TrustQuestion(server, pem))) {
+        IdFTPDisconnected();
+        dialogs_.ShowError(connectFailure_);
+        return;
+    }
+    settings_.SaveValue(kWindow, PinKey(), QString::fromLatin1(key));
+    StatusBar1->showMessage(QStringLiteral("Connecting to %1").arg(server));
+    session_->Connect(TypedServer());
+}
+
 void TfmUploadFileToFtp::BConnectClick() {
     if (session_->IsBusy())
         return;
     BConnect->setEnabled(false);
     StatusBar1->showMessage(QStringLiteral("Connecting to %1").arg(HostTxt->text().trimmed()));
-    session_->Connect({HostTxt->text().trimmed(), PortOf(PortTxt->text()), UserTxt->text(), PasswordText->text()});
+    session_->Connect(TypedServer());
 }
 
 void TfmUploadFileToFtp::BDisconnectClick() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "logbook/qsl/FtpUploadClient.h"
+
 #include <QDialog>
 
 #include <functional>
@@ -14,7 +16,9 @@ class QStatusBar;
 // "Upload file to Ftp": sends one file to an FTP server. The fields are kept
 // in the settings between runs (the password in the secret store). Success
 // runs `Uploaded` and closes the window; a failure says so and leaves it open
-// for another try.
+// for another try. A server whose certificate no trusted authority vouches
+// for shows its certificate's fingerprint, and when the operator trusts it,
+// that certificate's key is kept and required of the server from then on.
 class TfmUploadFileToFtp : public QDialog {
     Q_OBJECT
 public:
@@ -52,6 +56,9 @@ protected:
     void done(int result) override;
 
 private:
+    FtpUploadClient::Server TypedServer() const;
+    QString PinKey() const;
+    void CertificateShown(const QByteArray& pem);
     void IdFTPConnected();
     void IdFTPDisconnected();
     void SaveFields();
@@ -61,4 +68,5 @@ private:
     FormStorage& settings_;
     OperatorDialogs& dialogs_;
     FtpUploadSession* session_;
+    QString connectFailure_; // why the connection before the certificate question failed
 };

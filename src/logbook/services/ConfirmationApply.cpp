@@ -2,6 +2,7 @@
 
 #include "core/CallsignRules.h"
 #include "core/FrequencyConversion.h"
+#include "core/ProgressSink.h"
 #include "core/QsoRecord.h"
 #include "data/CurrentLogEvents.h"
 #include "data/LogChangeEvents.h"
@@ -15,10 +16,11 @@
 #include "data/sql/DatabaseError.h"
 #include "data/sql/SqlStatement.h"
 #include "data/sql/SqlTransaction.h"
-#include "logbook/edit/BulkRunSteps.h"
 
 #include <QSet>
 
+#include <algorithm>
+#include <limits>
 #include <map>
 #include <memory>
 
@@ -101,8 +103,28 @@ bool ConfirmationApply::Confirm(QsoRecord& qso, const ConfirmationRecord& record
 
 ConfirmationApply::Result ConfirmationApply::Run(const QList<ConfirmationRecord>& records,
                                                  ConfirmationSource source) {
-    Result result;
+    qsizetype at = 0;
+    Result result = Apply(
+        [&](ConfirmationRecord& record) {
+            if (at == records.size())
+                return false;
+            record = records.at(at++);
+            return true;
+        },
+        [&] { return std::pair<qint64, qint64>(at, records.size()); }, source);
     result.Records = int(records.size());
+    return result;
+}
+
+ConfirmationApply::Result ConfirmationApply::Run(ConfirmationStream& stream, ConfirmationSource source) {
+    return Apply([&](ConfirmationRecord& record) { return stream.Next(record); },
+                 [&] { return std::pair<qint64, qint64>(stream.BytesRead(), stream.TotalBytes()); }, source);
+}
+
+ConfirmationApply::Result ConfirmationApply::Apply(const std::function<bool(ConfirmationRecord&)>& nextRecord,
+                                                   const std::function<std::pair<qint64, qint64>()>& place,
+                                                   ConfirmationSource source) {
+    Result result;
     const SqlExecutor& logs = adm_.LogWorkQuery();
     const QString current = adm_.CurrentLog.LogFileName.trimmed();
 
@@ -118,16 +140,28 @@ ConfirmationApply::Result ConfirmationApply::Run(const QList<ConfirmationRecord>
     }
 
     // Matching reads only; the marks follow in one transaction per log set.
+    // Only the records that confirm something are kept, without their text.
     std::vector<ConfirmationTarget> targets;
+    std::vector<ConfirmationRecord> confirming;
     QSet<QPair<int, qint64>> seen;
-    BulkRunSteps steps(progress_, abortRequested_, result.Records, ProgressInterval);
-    for (int i = 0; i < result.Records; ++i) {
-        if (!steps.Step(i)) {
+    abortRequested_ = false;
+    ConfirmationRecord record;
+    for (int i = 0;; ++i) {
+        if (abortRequested_) {
+            abortRequested_ = false;
             result.Aborted = true;
             break;
         }
+        if (!nextRecord(record))
+            break;
+        if (i % std::max(ProgressInterval, 1) == 0) {
+            const auto [done, total] = place();
+            if (total <= std::numeric_limits<int>::max())
+                progress_.Progress(int(total), int(done));
+            else
+                progress_.Progress(1000, int(done * 1000 / total));
+        }
         result.Processed = i + 1;
-        const ConfirmationRecord& record = records.at(i);
         QString base = record.Call;
         ExtractBaseCallsign(base);
         const QString mode = LoggedMode(record.Mode, modeOfAdif);
@@ -135,6 +169,7 @@ ConfirmationApply::Result ConfirmationApply::Run(const QList<ConfirmationRecord>
         const bool complete = !record.Band.isEmpty() && !mode.isEmpty() && date.isValid();
         bool anyCall = false;
         bool matched = false;
+        bool kept = false;
         for (int log = 0; log < int(set.size()); ++log) {
             SqlStatement& select = set[log]->Select();
             select.BindText(1, base);
@@ -148,7 +183,18 @@ ConfirmationApply::Result ConfirmationApply::Run(const QList<ConfirmationRecord>
                 const qint64 key = select.Int(0);
                 if (!done && !seen.contains({log, key})) {
                     seen.insert({log, key});
-                    targets.push_back({log, key, i});
+                    if (!kept) {
+                        kept = true;
+                        confirming.push_back(record);
+                        confirming.back().Text = QStringLiteral("<CALL:%1>%2 <BAND:%3>%4 <QSO_DATE:%5>%6 <EOR>")
+                                                     .arg(record.Call.size())
+                                                     .arg(record.Call)
+                                                     .arg(record.Band.size())
+                                                     .arg(record.Band)
+                                                     .arg(record.QsoDate.size())
+                                                     .arg(record.QsoDate);
+                    }
+                    targets.push_back({log, key, int(confirming.size()) - 1});
                 }
             }
             select.Reset();
@@ -159,6 +205,7 @@ ConfirmationApply::Result ConfirmationApply::Run(const QList<ConfirmationRecord>
             result.Errors << QStringLiteral("<Error in %1 or %2 or %3 :0>").arg(record.Band, record.Mode, record.QsoDate) +
                                  record.Text;
     }
+    result.Records = result.Processed;
     std::stable_sort(targets.begin(), targets.end(),
                      [](const ConfirmationTarget& a, const ConfirmationTarget& b) { return a.Log < b.Log; });
 
@@ -178,19 +225,19 @@ ConfirmationApply::Result ConfirmationApply::Run(const QList<ConfirmationRecord>
             write.Writer = std::make_unique<LogTableWriter>(logs, table, write.Events.get());
             LogBulkUpdate update(logs, *write.Writer);
             for (; next < targets.size() && targets[next].Log == log; ++next) {
-                const ConfirmationRecord& record = records.at(targets[next].Record);
+                const ConfirmationRecord& confirmation = confirming.at(std::size_t(targets[next].Record));
                 const std::optional<QsoRecord> stored = update.Read(targets[next].Key);
                 if (!stored)
                     continue;
                 QsoRecord row = *stored;
-                if (!Confirm(row, record, source))
+                if (!Confirm(row, confirmation, source))
                     continue;
                 try {
                     update.Prepare(row);
                     update.Stage(*stored, row);
                     ++result.Confirmed;
                 } catch (const DatabaseError& error) {
-                    result.Errors << QStringLiteral("<Not stored %1:0>").arg(error.Message()) + record.Text;
+                    result.Errors << QStringLiteral("<Not stored %1:0>").arg(error.Message()) + confirmation.Text;
                 }
             }
             update.Flush();

@@ -5,6 +5,9 @@
 #include <QHash>
 #include <QStringList>
 
+#include <functional>
+#include <utility>
+
 class ProgressSink;
 class TAdm;
 struct QsoRecord;
@@ -33,6 +36,9 @@ public:
 
     // Throws DatabaseError; then nothing is changed.
     Result Run(const QList<ConfirmationRecord>& records, ConfirmationSource source);
+    // The same over a report read as it is matched; Records is then the
+    // number of records read.
+    Result Run(ConfirmationStream& stream, ConfirmationSource source);
 
     // Writes the confirmation into the QSO; false when it changes nothing
     // (already confirmed, or a LoTW record without its confirmation date).
@@ -45,6 +51,10 @@ public:
     int ProgressInterval = 200;
 
 private:
+    // nextRecord gives the records in turn, place where the reading stands (done, of total).
+    Result Apply(const std::function<bool(ConfirmationRecord&)>& nextRecord,
+                 const std::function<std::pair<qint64, qint64>()>& place, ConfirmationSource source);
+
     TAdm& adm_;
     ProgressSink& progress_;
     bool& abortRequested_;

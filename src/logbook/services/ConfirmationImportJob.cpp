@@ -9,7 +9,15 @@
 
 #include <QScopeGuard>
 
+#include <malloc.h>
+
 namespace {
+
+// Freed memory goes back to the system, not only to the heap: a large report
+// must not leave the program its size bigger.
+void ReturnFreeMemory() {
+    ::malloc_trim(0);
+}
 
 int JobOf(ConfirmationSource source) {
     return source == ConfirmationSource::Lotw ? ProgressJob::ImportLotwConfirmations
@@ -26,7 +34,7 @@ void ConfirmationImportJob::Register(ProgressJobTable& jobs) {
     jobs.Register(ProgressJob::ImportEqslConfirmations, [this] { ImportConfirmations(ConfirmationSource::Eqsl); });
 }
 
-void ConfirmationImportJob::Import(ConfirmationSource source, const QString& path) {
+bool ConfirmationImportJob::Import(ConfirmationSource source, const QString& path) {
     file_ = path;
     outcome_ = ConfirmationReport::Outcome::Missing;
     htmlPage_.clear();
@@ -37,10 +45,11 @@ void ConfirmationImportJob::Import(ConfirmationSource source, const QString& pat
     else
         ImportConfirmations(source);
     AfterRun(source);
+    return result_ && !result_->Aborted;
 }
 
 void ConfirmationImportJob::ImportConfirmations(ConfirmationSource source) {
-    const ConfirmationReport report = ConfirmationReport::Read(file_, source);
+    const ConfirmationReport report = ConfirmationReport::Read(file_, source, false);
     outcome_ = report.Result;
     htmlPage_ = report.HtmlPage;
     if (report.Result != ConfirmationReport::Outcome::Read)
@@ -53,7 +62,12 @@ void ConfirmationImportJob::ImportConfirmations(ConfirmationSource source) {
             hooks_.ReopenCurrentLog();
     });
     ConfirmationApply apply(adm_, adm_.Progress(), adm_.AbortRequested);
-    result_ = apply.Run(report.Records, source);
+    {
+        // The report is read as it is matched, and what the reading took is given back at once.
+        ConfirmationStream stream(file_);
+        result_ = apply.Run(stream, source);
+    }
+    ReturnFreeMemory();
     if (result_->Confirmed > 0)
         adm_.LogModified = true;
 }
@@ -93,9 +107,10 @@ void ConfirmationImportJob::AfterRun(ConfirmationSource source) {
 QString ConfirmationImportJob::Summary(const ConfirmationApply::Result& result) {
     QString text = QStringLiteral("Confirmed QSOs: %1").arg(result.Confirmed);
     if (result.Aborted)
-        text += QStringLiteral("\nStopped by Esc after record %1 of %2; the confirmations found before it are kept.")
-                    .arg(result.Processed)
-                    .arg(result.Records);
+        text += (result.Records > result.Processed
+                     ? QStringLiteral("\nStopped by Esc after record %1 of %2;").arg(result.Processed).arg(result.Records)
+                     : QStringLiteral("\nStopped by Esc after record %1;").arg(result.Processed)) +
+                QStringLiteral(" the confirmations found before it are kept.");
     if (!result.Errors.isEmpty())
         text += QStringLiteral("\nRecords that matched no QSO: %1").arg(result.Errors.size());
     return text;

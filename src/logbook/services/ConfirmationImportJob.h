@@ -39,7 +39,8 @@ public:
     ConfirmationImportHooks& Hooks() { return hooks_; }
 
     // Imports the report at path through its job, then tells the operator.
-    void Import(ConfirmationSource source, const QString& path);
+    // True when the report was read and applied to its end.
+    bool Import(ConfirmationSource source, const QString& path);
     // The job's routine: the report named by the last Import.
     void ImportConfirmations(ConfirmationSource source);
 
@@ -47,6 +48,8 @@ public:
     const std::optional<ConfirmationApply::Result>& LastResult() const { return result_; }
     // The error list written last; empty when none was.
     QString LastErrorFile() const { return lastErrorFile_; }
+    // Where the last report now lies: the web page it was renamed to, or its own path.
+    QString LastReportFile() const { return htmlPage_.isEmpty() ? file_ : htmlPage_; }
     static QString Summary(const ConfirmationApply::Result& result);
 
 private:

@@ -61,7 +61,7 @@ QString ConfirmationReport::WrongKindText(ConfirmationSource source) {
                : QStringLiteral("The file does not appear to be an eQSL ADIF file. Processing will not continue");
 }
 
-ConfirmationReport ConfirmationReport::Read(const QString& path, ConfirmationSource source) {
+ConfirmationReport ConfirmationReport::Read(const QString& path, ConfirmationSource source, bool withRecords) {
     ConfirmationReport report;
     QFile file(path);
     if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
@@ -84,12 +84,30 @@ ConfirmationReport ConfirmationReport::Read(const QString& path, ConfirmationSou
         report.Result = Outcome::WrongKind;
         return report;
     }
-    AdifReader reader;
-    reader.Start(file);
-    AdifRecord record;
-    while (reader.Next(record))
-        report.Records.append(ConfirmationOf(record.fields));
-    reader.End();
     report.Result = Outcome::Read;
+    file.close();
+    if (!withRecords)
+        return report;
+    ConfirmationStream stream(path);
+    ConfirmationRecord record;
+    while (stream.Next(record))
+        report.Records.append(record);
     return report;
+}
+
+ConfirmationStream::ConfirmationStream(const QString& path) : file_(path) {
+    if (file_.open(QIODevice::ReadOnly))
+        reader_.Start(file_);
+}
+
+ConfirmationStream::~ConfirmationStream() {
+    if (file_.isOpen())
+        reader_.End();
+}
+
+bool ConfirmationStream::Next(ConfirmationRecord& record) {
+    if (!file_.isOpen() || !reader_.Next(record_))
+        return false;
+    record = ConfirmationOf(record_.fields);
+    return true;
 }

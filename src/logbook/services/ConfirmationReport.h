@@ -1,5 +1,8 @@
 #pragma once
 
+#include "core/adif/AdifReader.h"
+
+#include <QFile>
 #include <QList>
 #include <QString>
 
@@ -41,7 +44,8 @@ public:
     // report so it opens in the browser; empty otherwise.
     QString HtmlPage;
 
-    static ConfirmationReport Read(const QString& path, ConfirmationSource source);
+    // Checks the report and, with withRecords, reads all its records.
+    static ConfirmationReport Read(const QString& path, ConfirmationSource source, bool withRecords = true);
 
     // The text every LoTW report carries at its top.
     static QString LotwMarker() { return QStringLiteral("ARRL Logbook of the World Status Report"); }
@@ -49,4 +53,23 @@ public:
     static QString EqslMarker() { return QStringLiteral("eQSL.cc"); }
     // What the error box says for a file of another kind.
     static QString WrongKindText(ConfirmationSource source);
+};
+
+// The records of a report that Read found to be one, read one at a time: a
+// report of any size needs the memory of a single record.
+class ConfirmationStream {
+public:
+    explicit ConfirmationStream(const QString& path);
+    ~ConfirmationStream();
+    ConfirmationStream(const ConfirmationStream&) = delete;
+    ConfirmationStream& operator=(const ConfirmationStream&) = delete;
+
+    bool Next(ConfirmationRecord& record);
+    qint64 BytesRead() const { return reader_.BytesRead(); }
+    qint64 TotalBytes() const { return reader_.TotalBytes(); }
+
+private:
+    QFile file_;
+    AdifReader reader_;
+    AdifRecord record_;
 };

@@ -113,6 +113,10 @@ TfmSendQSOstoLotW::TfmSendQSOstoLotW(TAdm& adm, FormStorage& storage, Confirmati
 
     BuildMenu(this);
     layout->addWidget(Pages);
+    btnCancel = new QPushButton(QStringLiteral("Cancel"), this);
+    btnCancel->setObjectName(QStringLiteral("btnCancel"));
+    btnCancel->setEnabled(false);
+    layout->addWidget(btnCancel, 0, Qt::AlignRight);
 
     connect(choose, &QPushButton::clicked, this, [this] {
         const QString file = QFileDialog::getOpenFileName(this, QString(), TQSLPath->text());
@@ -124,6 +128,7 @@ TfmSendQSOstoLotW::TfmSendQSOstoLotW(TAdm& adm, FormStorage& storage, Confirmati
     connect(btCheck, &QPushButton::clicked, this, &TfmSendQSOstoLotW::btCheckClick);
     connect(SpeedButton1, &QPushButton::clicked, this, &TfmSendQSOstoLotW::SpeedButton1Click);
     connect(SpeedButton2, &QPushButton::clicked, this, &TfmSendQSOstoLotW::SpeedButton2Click);
+    connect(btnCancel, &QPushButton::clicked, this, &TfmSendQSOstoLotW::btnCancelClick);
     connect(tqsl_, &TqslRun::Done, this, [this](const TqslRun::Outcome& outcome) {
         btnDoLoTWUpdate->setEnabled(true);
         UploadProgress->setRange(0, 1);
@@ -151,6 +156,7 @@ TfmSendQSOstoLotW::TfmSendQSOstoLotW(TAdm& adm, FormStorage& storage, Confirmati
             }
         }
         uploading_.clear();
+        UpdateCancel();
         emit UploadEnded(marked);
     });
     Restore();
@@ -270,6 +276,27 @@ void TfmSendQSOstoLotW::btnDoLoTWUpdateClick() {
     UploadStatus->setText(QStringLiteral("TQSL is signing %1 QSOs...").arg(uploading_.size()));
     tqsl_->Start(TqslRun::Program(TQSLPath->text()), edtTQSLStationLocationName->currentText().trimmed(),
                  uploadFile_, cbNotSend->isChecked());
+    UpdateCancel();
+}
+
+void TfmSendQSOstoLotW::UpdateCancel() {
+    btnCancel->setEnabled(IsBusy());
+}
+
+void TfmSendQSOstoLotW::btnCancelClick() {
+    if (tqsl_->IsRunning())
+        tqsl_->Cancel();
+    if (!download_)
+        return;
+    // Deleting the download aborts it; its queued messages die with it.
+    download_.reset();
+    downloadDone_ = nullptr;
+    DownloadProgress->setRange(0, 1);
+    DownloadProgress->setValue(0);
+    LProgressDownload->setText(QStringLiteral("Download cancelled"));
+    SetDownloadButtons(true);
+    UpdateCancel();
+    emit DownloadEnded();
 }
 
 void TfmSendQSOstoLotW::SetDownloadButtons(bool enabled) {
@@ -286,6 +313,7 @@ void TfmSendQSOstoLotW::StartDownload(const QUrl& url, const QString& file, bool
     download_ = std::make_unique<TDownloadUrl>(url.toString(QUrl::FullyEncoded), file, failIfNoLength);
     connect(download_.get(), &TDownloadUrl::DownloadMessage, this, &TfmSendQSOstoLotW::DownloadMessage);
     download_->Start();
+    UpdateCancel();
 }
 
 void TfmSendQSOstoLotW::DownloadMessage(qint64 wParam, qint64 lParam) {
@@ -307,6 +335,7 @@ void TfmSendQSOstoLotW::DownloadMessage(qint64 wParam, qint64 lParam) {
     DownloadProgress->setRange(0, 1);
     DownloadProgress->setValue(0);
     SetDownloadButtons(true);
+    UpdateCancel();
     if (!ok) {
         LProgressDownload->setText(QStringLiteral("error"));
         Error(error);
@@ -390,7 +419,11 @@ void TfmSendQSOstoLotW::InboxRead(const QString& page) {
 
 void TfmSendQSOstoLotW::ReportDownloaded(ConfirmationSource source, const QString& path) {
     LNew->setText(QStringLiteral("Downloaded file ") + QDir::toNativeSeparators(path));
-    import_.Import(source, path);
+    const bool applied = import_.Import(source, path);
+    LNew->setText(QStringLiteral("Downloaded file ") + QDir::toNativeSeparators(import_.LastReportFile()));
+    // The next query starts from today only when this report was applied whole.
+    if (!applied)
+        return;
     (source == ConfirmationSource::Lotw ? LotWDate : eQSLDate)->setDate(QDate::currentDate());
     Save();
 }

@@ -64,6 +64,8 @@ public:
     QLabel* LProgressDownload;
     QLabel* LNew;
     QProgressBar* DownloadProgress;
+    // Stops the running TQSL or download.
+    QPushButton* btnCancel;
 
     // "Download" in the data folder.
     QString DownloadFolder() const;
@@ -75,6 +77,7 @@ public:
     void btCheckClick();
     void SpeedButton1Click();
     void SpeedButton2Click();
+    void btnCancelClick();
     void mnuViewtheLoTWWebsiteClick();
     void YourLogbookoftheWorldUserAccountHomePage1Click();
 
@@ -93,6 +96,7 @@ private:
     void Error(const QString& text) const;
     void Message(const QString& text) const;
     void SetDownloadButtons(bool enabled);
+    void UpdateCancel();
     void StartDownload(const QUrl& url, const QString& file, bool failIfNoLength,
                        std::function<void(bool ok)> done);
     void DownloadMessage(qint64 wParam, qint64 lParam);

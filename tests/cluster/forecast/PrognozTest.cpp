@@ -17,7 +17,14 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 namespace {
+
+unsigned ModeOf(const QString& path) {
+    struct stat info {};
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? unsigned(info.st_mode & 0777) : 0;
+}
 
 const QByteArray kDailyReport =
     ":Product: Geophysical Alert Message wwv.txt\r\n"
@@ -284,6 +291,50 @@ TEST_F(PrognozWindowTest, AFailedDownloadKeepsTheEarlierFileAndItsValues) {
     EXPECT_TRUE(window.Label4.text().contains("127.0.0.1:1/pub/weekly/RecentIndices.txt"));
     EXPECT_EQ(QDir(env.Home()).entryList({"*.part", "*.txt.*"}, QDir::Files), QStringList())
         << "no staged file is left behind";
+}
+
+TEST_F(PrognozWindowTest, OnlyAFileThatIsItsBulletinReplacesTheKeptOneAndItIsTheUsersAlone) {
+    if (!LocalFtpServer::ModuleInstalled())
+        GTEST_SKIP() << "python3-pyftpdlib is not installed: the FTP bulletins are not tested";
+    Write("wwv.txt", kDailyReport);
+    Write("45DF.txt", ForecastText());
+    Write("RecentIndices.txt", kRecentIndices);
+    LocalFtpServer ftp;
+    ASSERT_GT(ftp.Port(), 0);
+    ASSERT_TRUE(QDir().mkpath(ftp.Path("pub/latest")) && QDir().mkpath(ftp.Path("pub/weekly")));
+    QByteArray malformed = ForecastText();
+    malformed.replace("03Apr24 008", "03Apr24 0O8");
+    QByteArray noBlocks = ":Product: 45 Day AP Forecast  45DF.txt\n:Issued: 2024 Mar 31 2117 UTC\n";
+    for (const auto& [path, bytes] : {std::pair{"pub/latest/45DF.txt", malformed},
+                                      {"pub/latest/Predict.txt", kPredict},
+                                      {"pub/weekly/RecentIndices.txt", QByteArray("<html><body>Not found</body></html>")}}) {
+        QFile file(ftp.Path(path));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+    LoopbackHttpServer http;
+    http.Put("/text/wwv.txt", {.Body = "<!DOCTYPE html>\n<html><head><title>Maintenance</title></head></html>\n"});
+    const QString ftpRoot = QStringLiteral("ftp://127.0.0.1:%1").arg(ftp.Port());
+    SetAddresses({http.Url("/text/wwv.txt"), ftpRoot + "/pub/latest/45DF.txt", ftpRoot + "/pub/latest/Predict.txt",
+                  ftpRoot + "/pub/weekly/RecentIndices.txt"});
+    TfmPrognoz window(storage, env.Home());
+    Download(window);
+    EXPECT_EQ(ReadAll(FilePath("wwv.txt")), kDailyReport) << "a web page with status 200";
+    EXPECT_EQ(ReadAll(FilePath("45DF.txt")), ForecastText()) << "a forecast with a value that is no number";
+    EXPECT_EQ(ReadAll(FilePath("RecentIndices.txt")), kRecentIndices) << "a web page over FTP";
+    EXPECT_EQ(ReadAll(FilePath("Predict.txt")), kPredict);
+    EXPECT_EQ(window.Label4.text().split('\n').size(), 3) << window.Label4.text().toStdString();
+    EXPECT_EQ(ModeOf(FilePath("Predict.txt")), 0600);
+
+    // A forecast without its two blocks is no forecast either.
+    QFile forecast(ftp.Path("pub/latest/45DF.txt"));
+    ASSERT_TRUE(forecast.open(QIODevice::WriteOnly));
+    forecast.write(noBlocks);
+    forecast.close();
+    http.Put("/text/wwv.txt", {.Body = kDailyReport});
+    Download(window);
+    EXPECT_EQ(ReadAll(FilePath("45DF.txt")), ForecastText());
+    EXPECT_EQ(ModeOf(FilePath("wwv.txt")), 0600);
 }
 
 TEST_F(PrognozWindowTest, ABadNumberInABlockIsNamedByFileAndLine) {

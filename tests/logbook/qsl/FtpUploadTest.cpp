@@ -4,6 +4,7 @@
 #include "LocalFtpServer.h"
 #include "ScriptedDialogs.h"
 #include "data/settings/SecretStore.h"
+#include "logbook/qsl/FtpCertificate.h"
 #include "logbook/qsl/FtpUploadClient.h"
 #include "logbook/qsl/FtpUploadSession.h"
 #include "widgets/FormStorage.h"
@@ -12,7 +13,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTemporaryDir>
@@ -117,6 +120,78 @@ TEST_F(FtpUploadTest, AServerThatStopsDuringTheTransferGivesTheUploadError) {
         << dialogs.errors.first().toStdString();
     EXPECT_TRUE(dialog->isVisible()) << "the dialog stays open for another try";
     EXPECT_EQ(uploads, 0);
+}
+
+// A certificate made for the test, no authority's: certificate and key in one PEM file.
+QString SelfSignedCertificate(const QTemporaryDir& folder, const QString& name) {
+    const QString key = folder.filePath(name + ".key");
+    const QString certificate = folder.filePath(name + ".crt");
+    QProcess openssl;
+    openssl.start("openssl", {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", key, "-out", certificate,
+                              "-days", "2", "-subj", "/CN=ftp.test.local"});
+    if (!openssl.waitForFinished(60000) || openssl.exitCode() != 0)
+        return {};
+    const QString both = folder.filePath(name + ".pem");
+    QFile out(both);
+    if (!out.open(QIODevice::WriteOnly))
+        return {};
+    out.write(ReadAll(certificate) + ReadAll(key));
+    return both;
+}
+
+TEST_F(FtpUploadTest, ASelfSignedServerIsUsedOnceTheOperatorTrustsItsShownCertificate) {
+    const QString pem = SelfSignedCertificate(folder, "server");
+    ASSERT_FALSE(pem.isEmpty()) << "openssl is needed to make the test's certificate";
+    LocalFtpServer tls(0, pem);
+    ASSERT_GT(tls.Port(), 0);
+    const QString file = WriteFile("ManagerList.zip", "zipped");
+    const QString fingerprint = FtpCertificate::Fingerprint(ReadAll(pem));
+    ASSERT_EQ(fingerprint.size(), 32 * 3 - 1);
+
+    // Declined: nothing is kept and the refusal is shown.
+    auto dialog = Open(file);
+    dialog->PortTxt->setText(QString::number(tls.Port()));
+    dialogs.answers.insert(FtpCertificate::TrustQuestion(QStringLiteral("127.0.0.1:%1").arg(tls.Port()), ReadAll(pem)),
+                           false);
+    QTest::mouseClick(dialog->BConnect, Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(dialogs.errors.size(), 1, 60000);
+    ASSERT_EQ(dialogs.asked.size(), 1);
+    EXPECT_TRUE(dialogs.asked.first().contains(fingerprint)) << dialogs.asked.first().toStdString();
+    EXPECT_TRUE(dialogs.asked.first().contains("ftp.test.local"));
+    EXPECT_TRUE(dialog->BConnect->isEnabled());
+
+    // Trusted: the key is kept and the login goes over TLS. (pyftpdlib's TLS
+    // data channel fails against libcurl whatever the certificate, so no file
+    // is sent here.)
+    dialogs.answers.clear();
+    QTest::mouseClick(dialog->BConnect, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(dialog->BUpload->isEnabled() || dialogs.errors.size() > 1, 60000);
+    ASSERT_EQ(dialogs.asked.size(), 2);
+    ASSERT_EQ(dialogs.errors.size(), 1) << dialogs.errors.join('\n').toStdString();
+    EXPECT_TRUE(dialog->BUpload->isEnabled());
+    EXPECT_EQ(storage.ReadValue("TfmUploadFileToFtp", QStringLiteral("TrustedKey_127.0.0.1_%1").arg(tls.Port()), QString())
+                  .toString()
+                  .toLatin1(),
+              FtpCertificate::PinnedKey(ReadAll(pem)));
+    dialog->reject();
+
+    // Next time the kept key is enough; another certificate on that server is refused without a question.
+    auto again = Open(file);
+    again->PortTxt->setText(QString::number(tls.Port()));
+    QTest::mouseClick(again->BConnect, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(again->BUpload->isEnabled() || dialogs.errors.size() > 1, 60000);
+    EXPECT_EQ(dialogs.asked.size(), 2);
+    EXPECT_EQ(dialogs.errors.size(), 1) << dialogs.errors.join('\n').toStdString();
+    again->reject();
+    const QString other = SelfSignedCertificate(folder, "other");
+    storage.SaveValue("TfmUploadFileToFtp", QStringLiteral("TrustedKey_127.0.0.1_%1").arg(tls.Port()),
+                      QString::fromLatin1(FtpCertificate::PinnedKey(ReadAll(other))));
+    auto refused = Open(file);
+    refused->PortTxt->setText(QString::number(tls.Port()));
+    QTest::mouseClick(refused->BConnect, Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(dialogs.errors.size(), 2, 60000);
+    EXPECT_EQ(dialogs.asked.size(), 2);
+    EXPECT_FALSE(refused->BUpload->isEnabled());
 }
 
 TEST(FtpUploadLimits, AServerThatNeverAnswersIsGivenUp) {

@@ -81,6 +81,7 @@ TEST_F(QslManagerWindowTest, TheDbaseAndZipImportsKeepTheNewestRowOfEachCall) {
               QString::fromUtf8("Только direct"))
         << "the note is read in the code page the table declares";
     EXPECT_EQ(window->ManagerGrid->model()->rowCount(), 46) << "the grid shows the table as it is";
+    EXPECT_EQ(dialogs.shown, QStringList{"45 rows were loaded; the QSL manager list now holds 46 rows."});
 
     // The zipped list repeats 3W9CJ and 3Z100N with other managers: the later row wins.
     chosen = kFixtures + "ManagerList.zip";
@@ -92,6 +93,8 @@ TEST_F(QslManagerWindowTest, TheDbaseAndZipImportsKeepTheNewestRowOfEachCall) {
     EXPECT_EQ(Db().Scalar(QStringLiteral("SELECT COUNT(*) FROM Amgr WHERE Call = '3W9CJ'")).toInt(), 1);
     EXPECT_EQ(Db().Scalar(QStringLiteral("SELECT COUNT(DISTINCT Call) FROM Amgr")).toInt(), Rows());
     EXPECT_EQ(Rows(), 1 + 45 + (31 - 2) - 6) << "45 and 31 rows sharing 6 calls, two calls repeated in the zip";
+    EXPECT_EQ(dialogs.shown.value(1),
+              QStringLiteral("31 rows were loaded; the QSL manager list now holds %1 rows.").arg(Rows()));
 }
 
 TEST_F(QslManagerWindowTest, EscDuringAnImportOrAFailingCopyLeavesTheTableAsItWas) {

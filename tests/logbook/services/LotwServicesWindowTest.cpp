@@ -26,7 +26,9 @@
 namespace {
 
 // tqsl as the tests play it: records its arguments, writes the file named by
-// -o, prints a final status and ends as the environment says.
+// -o, writes to stderr the lines tqsl 2.6.5 writes (its version line, then
+// the report the environment gives, which ends in tqsl's "Final Status" line)
+// and ends as the environment says.
 const char* const kFakeTqsl = R"(#!/bin/sh
 printf '%s\n' "$@" > "$FAKE_TQSL_ARGS"
 out=""
@@ -36,7 +38,8 @@ for a in "$@"; do
   prev="$a"
 done
 if [ -n "$out" ] && [ "$FAKE_TQSL_TQ8" != "none" ]; then printf 'signed' > "$out"; fi
-echo "Final Status: ${FAKE_TQSL_STATUS:-Success(0)}"
+echo "TQSL Version 2.6.5 [unknown]" >&2
+printf '%s\n' "${FAKE_TQSL_STATUS:-03:52:19 PM: Final Status: Success (0)}" >&2
 case "$FAKE_TQSL_END" in
   kill) kill -9 $$ ;;
   hang) exec cat ;;
@@ -131,14 +134,31 @@ TEST_F(LotwServicesWindowTest, ContactsAreMarkedSentOnlyWhenTqslConfirmsTheUploa
         const char* status;
         bool marked;
     };
+    // TQSL's own lines: its documented status examples and what tqsl 2.6.5 writes.
     const QList<Case> cases{
-        {"exit 0", "0", "", "Success(0)", true},
-        {"already uploaded, all of them", "8", "", "", true},
-        {"already uploaded, some of them", "9", "", "", true},
-        {"cancelled", "1", "", "", false},
-        {"rejected by LoTW", "2", "", "", false},
-        {"no connection to LoTW", "11", "", "", false},
-        {"exit 0 with an error in its final status", "0", "", "Error - upload failed", false},
+        {"uploaded", "0", "",
+         "03:52:18 PM: /tmp/x.adi: Log uploaded successfully\n03:52:19 PM: Final Status: Success (0)", true},
+        {"all already uploaded", "8", "",
+         "03:52:19 PM: /tmp/x.adi: 1 QSO records were already uploaded\n"
+         "03:52:19 PM: Final Status: No QSOs written (8)",
+         true},
+        {"some already uploaded", "9", "",
+         "06:05:56 PM: /home/k1mu.adi: 414 QSO records were already uploaded\n"
+         "06:05:56 PM: Final Status: Some QSOs suppressed (9)",
+         true},
+        {"rejected, exit 0", "0", "", "03:52:19 PM: Final Status: rejected by LoTW (2)", false},
+        {"rejected", "2", "", "03:52:19 PM: /tmp/x.adi: Log upload was rejected\n"
+                               "03:52:19 PM: Final Status: Upload Rejected (2)", false},
+        {"no certificate: nothing signed, code 8", "8", "",
+         "There are no valid callsign certificates for callsign W1AW in entity -NONE-.\nSigning aborted.\n"
+         "No records to upload\nFinal Status: No QSOs written(8)",
+         false},
+        {"cancelled", "1", "",
+         "05:57:39 PM: Warning: Signing cancelled\n05:57:39 PM: No records output\n"
+         "05:57:39 PM: Final Status: User Cancelled (1)",
+         false},
+        {"no connection to LoTW", "11", "", "03:52:19 PM: Final Status: LoTW Connection Failed (11)", false},
+        {"exit 0 without a final status", "0", "", "03:52:19 PM: Attempting to upload x.adi", false},
         {"killed", "0", "kill", "", false},
         {"hanging past the time-out", "0", "hang", "", false},
     };
@@ -234,6 +254,60 @@ TEST_F(LotwServicesWindowTest, TheLotwReportDownloadIsImported) {
               "&qso_qsldetail=yes&qso_qslsince=2024-03-09&qso_owncall=");
     EXPECT_EQ(window->LotWDate->date(), QDate::currentDate());
     EXPECT_TRUE(window->LNew->text().startsWith("Downloaded file "));
+}
+
+TEST_F(LotwServicesWindowTest, SinceMovesOnlyAfterAReportWasReadAndApplied) {
+    const QDate since(2024, 3, 10);
+    struct Case {
+        const char* what;
+        LoopbackHttpServer::Route route;
+        bool moved;
+        const char* file; // the file the label names
+    };
+    const QList<Case> cases{
+        {"a web page", {.Body = "<HTML><HEAD><TITLE>LoTW</TITLE></HEAD><BODY>Login failed</BODY></HTML>"}, false,
+         "updateLotW.htm"},
+        {"another kind of file", {.Body = "<PROGRAMID:4>XXXX\n<EOH>\n"}, false, "updateLotW.adi"},
+        {"a cut download", {.Body = QByteArray(4000, 'x'), .CutHalf = true}, false, nullptr},
+        {"a report", {.Body = "ARRL Logbook of the World Status Report\n<EOH>\n"}, true, "updateLotW.adi"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        window->LotWDate->setDate(since);
+        server.Put("/lotwuser/lotwreport.adi", c.route);
+        Download(window->btCheck1);
+        EXPECT_EQ(window->LotWDate->date(), c.moved ? QDate::currentDate() : since);
+        if (c.file)
+            EXPECT_EQ(window->LNew->text(), "Downloaded file " + QDir::toNativeSeparators(
+                                                                    QDir(window->DownloadFolder()).filePath(c.file)));
+    }
+}
+
+TEST_F(LotwServicesWindowTest, CancelStopsTqslAndAStalledDownload) {
+    const qint64 key = Add("W1AW", "2024-03-01", "14.025", "CW");
+    EXPECT_FALSE(window->btnCancel->isEnabled());
+    qputenv("FAKE_TQSL_END", "hang");
+    QSignalSpy uploadEnded(window.get(), &TfmSendQSOstoLotW::UploadEnded);
+    QTest::mouseClick(window->btnDoLoTWUpdate, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return window->Tqsl().IsRunning(); }, 10000));
+    ASSERT_TRUE(window->btnCancel->isEnabled());
+    QTest::mouseClick(window->btnCancel, Qt::LeftButton);
+    ASSERT_TRUE(uploadEnded.wait(10000));
+    EXPECT_FALSE(uploadEnded.first().first().toBool());
+    EXPECT_EQ(Raw(key, "LoTWSent").toInt(), 0);
+    EXPECT_FALSE(window->btnCancel->isEnabled());
+
+    window->LotWDate->setDate(QDate(2024, 3, 10));
+    server.Put("/lotwuser/lotwreport.adi", {.Silent = true});
+    QSignalSpy downloadEnded(window.get(), &TfmSendQSOstoLotW::DownloadEnded);
+    QTest::mouseClick(window->btCheck1, Qt::LeftButton);
+    ASSERT_TRUE(window->btnCancel->isEnabled());
+    EXPECT_FALSE(window->btCheck1->isEnabled());
+    QTest::mouseClick(window->btnCancel, Qt::LeftButton);
+    EXPECT_EQ(downloadEnded.size(), 1);
+    EXPECT_TRUE(window->btCheck1->isEnabled());
+    EXPECT_FALSE(window->IsBusy());
+    EXPECT_EQ(window->LotWDate->date(), QDate(2024, 3, 10));
 }
 
 TEST_F(LotwServicesWindowTest, AFailedDownloadNamesNoPassword) {

@@ -1,10 +1,13 @@
 // The reception-report datagram against a fixture written byte by byte to
 // the collector's published IPFIX layout, and the history's limits.
 #include "logbook/services/pskreporter/PskReportHistory.h"
+#include "logbook/services/pskreporter/PskReporter.h"
 #include "logbook/services/pskreporter/PskReporterPacket.h"
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QTest>
+#include <QUdpSocket>
 #include <gtest/gtest.h>
 
 namespace {
@@ -44,4 +47,20 @@ TEST(PskReportHistory, ACallGoesOutTwiceUntilAHundredNewerEntriesPushedItOut) {
     EXPECT_TRUE(history.Take("DL1ABC")) << "its first report is forgotten";
     EXPECT_EQ(history.Entries().constLast(), "DL1ABC-1");
     EXPECT_EQ(history.Entries().size(), 100);
+}
+
+TEST(PskReporterBatch, ReportsLeaveWhenTheBatchIntervalEndsWithoutAFlush) {
+    QUdpSocket collector;
+    ASSERT_TRUE(collector.bind(QHostAddress::LocalHost, 0));
+    PskReporter reporter({.Online = [] { return true; },
+                          .Receiver = [] { return PskReceiverInfo{"UA3AAA", "KO85", "VORNIK log", " "}; }});
+    reporter.SetCollector(QStringLiteral("127.0.0.1"), collector.localPort());
+    reporter.SetBatchIntervalMs(300);
+    reporter.SetEnabled(true);
+    reporter.ReportToPskReporter("DL1ABC", "FT8", "14074000", 64);
+    ASSERT_TRUE(QTest::qWaitFor([&collector] { return collector.hasPendingDatagrams(); }, 10000))
+        << "the batch timer sent nothing";
+    QByteArray datagram(int(collector.pendingDatagramSize()), '\0');
+    collector.readDatagram(datagram.data(), datagram.size());
+    EXPECT_TRUE(datagram.contains("DL1ABC"));
 }

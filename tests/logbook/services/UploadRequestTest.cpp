@@ -53,7 +53,9 @@ TEST(UploadRequest, EachKindHasItsBodyAndEveryValueSurvivesTheFormDecoding) {
                     .startsWith("POST https://www.eqsl.cc/E-QSL/ImportADIF_Log.php HTTP/1.0\r\n"));
     const QString shown = MaskedUploadRequest(UploadKind::Eqsl, endpoint, login, adif);
     EXPECT_FALSE(shown.contains("p%26w")) << "a shown request hides the password";
-    EXPECT_TRUE(shown.contains("eQSL_Pswd=********&"));
+    EXPECT_TRUE(shown.contains("\r\n\r\nADIFData=VORNIK_zur3 <EOH><CALL:6>DL1ABC<QSLMSG:13>5&9 +10% #1<EOR><CALL:4>K1AB<EOR>\r\n"
+                               "eQSL_User=UA3AAA\r\neQSL_Pswd=********\r\n"))
+        << "the body is shown readable, one field a line" << shown.toStdString();
 }
 
 TEST(UploadReply, OnlyAnAnswerTheServiceMarksAsTakenRemovesAnUpload) {

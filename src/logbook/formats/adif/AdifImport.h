@@ -24,6 +24,8 @@ struct AdifImportOptions {
     bool RemoveDuplicates = true;
     bool ComputeDxcc = true;
     QString Comment; // for every imported record
+    // The code page of text that is not UTF-8 ("windows-1252"); empty, the default one.
+    QByteArray CodePage;
 };
 
 // What an import did.

@@ -16,6 +16,7 @@
 #include "reference/TerritoryFinder.h"
 
 #include <QDesktopServices>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QScopeGuard>
@@ -50,7 +51,7 @@ void AdifImportJob::ImportFromAdif1Click(QWidget* parent, const QString& file) {
         ImportAdifFile();
     // Told once the progress window is gone.
     if (lastResult_ && hooks_.ShowMessage)
-        hooks_.ShowMessage(Summary(*lastResult_));
+        hooks_.ShowMessage(Summary(*lastResult_, lastErrorFile_));
 }
 
 void AdifImportJob::ImportAdifFile() {
@@ -123,14 +124,16 @@ AdifImportResult AdifImportJob::ImportFile(const QString& path, const AdifImport
     return result;
 }
 
-QString AdifImportJob::Summary(const AdifImportResult& result) {
-    if (result.Cancelled)
-        return QStringLiteral("Import cancelled: the log is as it was before, no QSO was imported.");
-    QString text = QStringLiteral("Imported QSOs: %1").arg(result.Imported);
-    if (result.Duplicates > 0)
+QString AdifImportJob::Summary(const AdifImportResult& result, const QString& errorFile) {
+    QString text = result.Cancelled
+                       ? QStringLiteral("Import cancelled: the log is as it was before, no QSO was imported.")
+                       : QStringLiteral("Imported QSOs: %1").arg(result.Imported);
+    if (!result.Cancelled && result.Duplicates > 0)
         text += QStringLiteral("\nDuplicates left out: %1").arg(result.Duplicates);
-    if (result.Rejected > 0)
+    if (!result.Cancelled && result.Rejected > 0)
         text +=
             QStringLiteral("\nRecords with errors left out: %1 (see the error list)").arg(result.Rejected);
+    if (!errorFile.isEmpty())
+        text += QStringLiteral("\nThe error list is in %1").arg(QDir::toNativeSeparators(errorFile));
     return text;
 }

@@ -55,7 +55,8 @@ public:
     // The error list of the last import; empty when it had none.
     QString LastErrorFile() const { return lastErrorFile_; }
     // The summary shown after an import.
-    static QString Summary(const AdifImportResult& result);
+    // The closing message; errorFile is the list written, empty when none was.
+    static QString Summary(const AdifImportResult& result, const QString& errorFile = {});
 
 private:
     TAdm& adm_;

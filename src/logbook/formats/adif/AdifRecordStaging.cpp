@@ -16,7 +16,9 @@ constexpr qint64 kChunksAheadPerWorker = 4;
 
 AdifRecordStaging::AdifRecordStaging(const AdifColumnMapSettings& settings, const AdifImportOptions& options,
                                      int workers)
-    : settings_(settings), options_(options), workers_(std::max(workers, 0)) {}
+    : settings_(settings), options_(options),
+      codePage_(options.CodePage.isEmpty() ? CodePage::DefaultName() : options.CodePage),
+      workers_(std::max(workers, 0)) {}
 
 AdifRecordStaging::~AdifRecordStaging() {
     Stop();
@@ -26,6 +28,9 @@ void AdifRecordStaging::Start(QIODevice& device) {
     Stop();
     reader_ = std::make_unique<AdifReader>();
     QObject::connect(reader_.get(), &AdifReader::ProblemFound, [this](const AdifProblem& problem) {
+        // Values read in the code page are listed with their record (Prepare).
+        if (problem.kind == AdifProblem::Kind::NotUtf8)
+            return;
         // A broken record is never handed on; the operator learns where it was.
         problems_ << AdifImport::ErrorMark(QStringLiteral("FILE")) + problem.Text();
     });
@@ -100,7 +105,7 @@ void AdifRecordStaging::Prepare(AdifColumnMap& map, AdifNameCache& names, Staged
         return;
     }
     AdifRecord& record = staged.Record;
-    staged.Raw.Decode(record, names);
+    staged.Raw.Decode(record, names, &codePage_);
     qso.QSLSentAdv = QStringLiteral("F");
     qso.ValidDX = true;
     if (!options_.Comment.trimmed().isEmpty()) {
@@ -112,15 +117,22 @@ void AdifRecordStaging::Prepare(AdifColumnMap& map, AdifNameCache& names, Staged
         staged.kind = Kind::Skipped;
         return;
     }
+    // The code page is a guess about the file: every value read in it is listed to be checked.
+    QStringList guessed;
+    for (qsizetype i = 0; i < record.fields.size(); ++i)
+        if (staged.Raw.ReadInCodePage(i))
+            guessed << record.fields[i].name;
+    if (!guessed.isEmpty())
+        staged.Errors << AdifImport::ErrorMark(QStringLiteral("CODEPAGE")) + guessed.join(QStringLiteral(", ")) +
+                             QStringLiteral(" read in ") + QString::fromLatin1(codePage_.Name()) +
+                             QStringLiteral(": ") + AdifImport::RecordText(record);
     if (!mapped)
         staged.Errors << AdifImport::ErrorMark(map.FailedField()) + AdifImport::RecordText(record);
 
+    // A contact without reports is imported with them empty; without a band
+    // it cannot be placed in the log.
     const char* missing = nullptr;
-    if (qso.QSOReportRecived.isEmpty())
-        missing = "RST_RCVD";
-    else if (qso.QSOReportSent.isEmpty())
-        missing = "RST_SENT";
-    else if (qso.DigiBand == 0.0)
+    if (qso.DigiBand == 0.0)
         missing = "BAND_or_FREQ";
     if (missing) {
         staged.Errors << AdifImport::ErrorMark(QString::fromLatin1(missing)) + AdifImport::RecordText(record);

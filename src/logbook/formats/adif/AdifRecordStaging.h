@@ -44,8 +44,9 @@ struct StagedAdifRecord {
     qint64 TotalBytes = 0;
 };
 
-// Reads an ADIF file and hands on its records in file order, each decoded,
-// mapped (AdifColumnMap), checked for reports and band, with its derived
+// Reads an ADIF file and hands on its records in file order, each decoded
+// (text that is not UTF-8 in the options' code page, every such value
+// listed), mapped (AdifColumnMap), checked for a band, with its derived
 // columns and duplicate key: all the work of a record that needs neither the
 // log nor the country tables. With workers, one thread only cuts the file
 // into records whose values are still bytes, and the workers do the rest, a
@@ -83,6 +84,7 @@ private:
 
     AdifColumnMapSettings settings_;
     AdifImportOptions options_;
+    CodePage codePage_;
     int workers_;
     std::function<AdifCountryFill()> countryMaker_;
     std::vector<AdifCountryFill> countries_; // one for each worker

@@ -30,6 +30,8 @@ constexpr int kPartWaitMs = 20;
 constexpr qsizetype kKeysPerRead = 500;
 
 const QString kProgramId = QStringLiteral("VORNIK_log");
+// The records carry ADIF 3 fields (SUBMODE), so the header names that version.
+const QString kAdifVersion = QStringLiteral("3.1.4");
 
 // A log name may hold "/", which a file name cannot.
 QString FileName(const QString& name) {
@@ -161,7 +163,7 @@ LogAdifExport::HeaderText LogAdifExport::Header(AdifFileHeader form, const QStri
         header.Lines << QString();
         header.Fields = {{QStringLiteral("PROGRAMID"), QStringLiteral("VORNIK log")},
                          {QStringLiteral("PROGRAMVERSION"), version},
-                         {QStringLiteral("ADIF_VER"), QStringLiteral("2.00")}};
+                         {QStringLiteral("ADIF_VER"), kAdifVersion}};
         return header;
     }
     header.Lines << QStringLiteral("#   Created:  ") +
@@ -169,7 +171,7 @@ LogAdifExport::HeaderText LogAdifExport::Header(AdifFileHeader form, const QStri
                  << QStringLiteral("#");
     header.Fields = {{QStringLiteral("PROGRAMID"), kProgramId},
                      {QStringLiteral("PROGRAMVERSION"), version},
-                     {QStringLiteral("ADIF_VER"), QStringLiteral("2.0")}};
+                     {QStringLiteral("ADIF_VER"), kAdifVersion}};
     return header;
 }
 

@@ -1,6 +1,7 @@
 #include "logbook/formats/adif/TfmImportADIF.h"
 
 #include "data/TAdm.h"
+#include "platform/CodePage.h"
 #include "widgets/FormStorage.h"
 #include "widgets/FormTranslator.h"
 
@@ -8,8 +9,10 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGroupBox>
+#include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLocale>
 #include <QVBoxLayout>
 
 namespace {
@@ -18,6 +21,7 @@ const QString kWindow = QStringLiteral("TfmImportADIF");
 const QString kFile = QStringLiteral("feADIFFile");
 const QString kDuplicates = QStringLiteral("cbRemoveDuplicates");
 const QString kSaveTime = QStringLiteral("rgSaveTime");
+const QString kCodePage = QStringLiteral("CodePage");
 
 } // namespace
 
@@ -31,6 +35,9 @@ TfmImportADIF::TfmImportADIF(FormStorage& storage, QWidget* parent) : QDialog(pa
     TimeOff.setObjectName(QStringLiteral("TimeOff"));
     TimeOn.setObjectName(QStringLiteral("TimeOn"));
     Comment.setObjectName(QStringLiteral("Comment"));
+    CodePage.setObjectName(kCodePage);
+    for (const auto& [name, caption] : CodePage::Choosable())
+        CodePage.addItem(caption, name);
 
     auto* layout = new QVBoxLayout(this);
     auto* file = new QHBoxLayout;
@@ -45,6 +52,9 @@ TfmImportADIF::TfmImportADIF(FormStorage& storage, QWidget* parent) : QDialog(pa
     times->addWidget(&TimeOff);
     times->addWidget(&TimeOn);
     layout->addWidget(saveTime);
+    auto* codePage = new QFormLayout;
+    codePage->addRow(QStringLiteral("Text that is not UTF-8 is in"), &CodePage);
+    layout->addLayout(codePage);
     layout->addWidget(new QLabel(QStringLiteral("Comment for all imported records"), this));
     layout->addWidget(&Comment);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
@@ -59,6 +69,11 @@ TfmImportADIF::TfmImportADIF(FormStorage& storage, QWidget* parent) : QDialog(pa
     const bool timeOn = storage_.ReadValue(kWindow, kSaveTime, 0).toInt() == 1;
     TimeOn.setChecked(timeOn);
     TimeOff.setChecked(!timeOn);
+    const QByteArray page =
+        storage_.ReadValue(kWindow, kCodePage, QString::fromLatin1(CodePage::LocaleName(QLocale())))
+            .toString()
+            .toLatin1();
+    CodePage.setCurrentIndex(std::max(0, CodePage.findData(page)));
     storage_.RestoreGeometry(*this);
     if (Adm())
         FormTranslator::TranslateWindow(Adm()->Language, Adm()->ProgramDir, this);
@@ -70,6 +85,7 @@ AdifImportOptions TfmImportADIF::Options() const {
     options.RemoveDuplicates = cbRemoveDuplicates.isChecked();
     options.ComputeDxcc = ConputeDXCCfromCallsign.isChecked();
     options.Comment = Comment.toPlainText();
+    options.CodePage = CodePage.currentData().toByteArray();
     return options;
 }
 
@@ -77,6 +93,7 @@ void TfmImportADIF::accept() {
     storage_.SaveValue(kWindow, kFile, FileName());
     storage_.SaveValue(kWindow, kDuplicates, cbRemoveDuplicates.isChecked());
     storage_.SaveValue(kWindow, kSaveTime, TimeOn.isChecked() ? 1 : 0);
+    storage_.SaveValue(kWindow, kCodePage, QString::fromLatin1(CodePage.currentData().toByteArray()));
     storage_.SaveGeometry(*this);
     QDialog::accept();
 }

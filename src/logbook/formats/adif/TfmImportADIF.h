@@ -3,6 +3,7 @@
 #include "logbook/formats/adif/AdifImport.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -12,7 +13,8 @@
 class FormStorage;
 
 // "Import from ADIF-format": the file and the choices of an ADIF import. The
-// file name, "Remove Duplicates" and "Save time" are kept between runs.
+// file name, "Remove Duplicates", "Save time" and the code page of text that
+// is not UTF-8 (at first the one of the user's locale) are kept between runs.
 class TfmImportADIF : public QDialog {
     Q_OBJECT
 public:
@@ -31,6 +33,7 @@ public:
     QRadioButton TimeOff{QStringLiteral("TIME_OFF (QSO)")};
     QRadioButton TimeOn{QStringLiteral("TIME_ON  (QSO)")};
     QPlainTextEdit Comment;
+    QComboBox CodePage;
 
 private:
     void Browse();

@@ -11,15 +11,70 @@
 
 namespace {
 
-QString UploadItem(const char* name, const QString& value) {
-    return QStringLiteral("<%1:%2>%3").arg(QLatin1String(name)).arg(value.toUtf8().size()).arg(value);
+void AppendItem(QByteArray& out, const char* name, QByteArrayView value) {
+    out += '<';
+    out += name;
+    out += ':';
+    out += QByteArray::number(value.size());
+    out += '>';
+    out += value;
 }
 
-QString UploadFrequency(const QString& band) {
+QByteArray UploadFrequency(const QString& band) {
     const QString mhz = NormalizeFrequencyText(band);
     bool number = false;
     const double value = mhz.toDouble(&number);
-    return number ? QString::number(value, 'g', 12) : mhz;
+    return (number ? QString::number(value, 'g', 12) : mhz).toUtf8();
+}
+
+// A log holds a few band texts and modes over and over: each is converted once a file.
+class ContactParts {
+public:
+    explicit ContactParts(const QHash<QString, QString>& adifModes) : adifModes_(adifModes) {}
+
+    const std::pair<QByteArray, QByteArray>& BandAndFrequency(const QString& band) {
+        auto it = bands_.find(band);
+        if (it == bands_.end())
+            it = bands_.insert(band, {FrequencyToBandName(band).toUtf8(), UploadFrequency(band)});
+        return *it;
+    }
+    const QByteArray& Mode(const QString& logged) {
+        auto it = modes_.find(logged);
+        if (it == modes_.end()) {
+            const QString adif = adifModes_.value(logged.toUpper()).trimmed();
+            it = modes_.insert(logged, (adif.isEmpty() ? logged : adif).toUtf8());
+        }
+        return *it;
+    }
+
+private:
+    const QHash<QString, QString>& adifModes_;
+    QHash<QString, std::pair<QByteArray, QByteArray>> bands_;
+    QHash<QString, QByteArray> modes_;
+};
+
+void AppendContact(QByteArray& out, const LotwUploadFile::Contact& contact, ContactParts& parts) {
+    AppendItem(out, "CALL", contact.CallSign.toUtf8());
+    out += ' ';
+    const QDate& date = contact.QSODate;
+    AppendItem(out, "QSO_DATE",
+               date.isValid() ? QByteArray::number(date.year() * 10000 + date.month() * 100 + date.day())
+                                    .rightJustified(8, '0')
+                              : QByteArray());
+    QByteArray time = contact.QSOTime.toUtf8();
+    time.replace(":", "");
+    AppendItem(out, "TIME_ON", time);
+    const auto& [band, frequency] = parts.BandAndFrequency(contact.QSOBand);
+    AppendItem(out, "BAND", band);
+    AppendItem(out, "FREQ", frequency);
+    out += ' ';
+    AppendItem(out, "MODE", parts.Mode(contact.QSOMode));
+    out += ' ';
+    if (!contact.SatName.isEmpty()) {
+        AppendItem(out, "SAT_NAME", contact.SatName.toUtf8());
+        out += " <PROP_MODE:3>SAT ";
+    }
+    out += "<EOR>";
 }
 
 } // namespace
@@ -42,39 +97,35 @@ QString LotwUploadFile::PathFor(const QString& dataFolder, const QDateTime& loca
 }
 
 QString LotwUploadFile::ContactLine(const Contact& contact, const QHash<QString, QString>& adifModes) {
-    QString mode = contact.QSOMode;
-    const QString adif = adifModes.value(mode.toUpper()).trimmed();
-    if (!adif.isEmpty())
-        mode = adif;
-    QString time = contact.QSOTime;
-    time.remove(QLatin1Char(':'));
-    QString line = UploadItem("CALL", contact.CallSign) + QLatin1Char(' ') +
-                   UploadItem("QSO_DATE", contact.QSODate.toString(QStringLiteral("yyyyMMdd"))) +
-                   UploadItem("TIME_ON", time) + UploadItem("BAND", FrequencyToBandName(contact.QSOBand)) +
-                   UploadItem("FREQ", UploadFrequency(contact.QSOBand)) + QLatin1Char(' ') + UploadItem("MODE", mode) +
-                   QLatin1Char(' ');
-    if (!contact.SatName.isEmpty())
-        line += UploadItem("SAT_NAME", contact.SatName) + QStringLiteral(" <PROP_MODE:3>SAT ");
-    return line + QStringLiteral("<EOR>");
+    ContactParts parts(adifModes);
+    QByteArray line;
+    AppendContact(line, contact, parts);
+    return QString::fromUtf8(line);
 }
 
 QByteArray LotwUploadFile::Text(const QList<Contact>& contacts, const QHash<QString, QString>& adifModes,
                                 const QDateTime& localNow, const QString& version) {
-    const QString trimmedVersion = version.trimmed();
-    QStringList lines{
-        QStringLiteral("#"),
-        QStringLiteral("#   Created:  ") + QLocale::c().toString(localNow, QStringLiteral("dd-MMM-yyyy hh:mm:ss")),
-        QStringLiteral("# VORNIK log v.") + trimmedVersion,
-        QStringLiteral("# Record count: %1").arg(contacts.size()),
-        QStringLiteral("#"),
-        QStringLiteral("<ADIF_VERS:3>2.0"),
-        UploadItem("PROGRAMID", QStringLiteral("VORNIK log")),
-        UploadItem("PROGRAMVERSION", trimmedVersion),
-        QStringLiteral("<EOH>"),
-        QString()};
-    for (const Contact& contact : contacts)
-        lines << ContactLine(contact, adifModes);
-    return (lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8();
+    const QByteArray trimmedVersion = version.trimmed().toUtf8();
+    QByteArray out;
+    // About a hundred bytes a contact.
+    out.reserve(512 + contacts.size() * 112);
+    out += "#\r\n#   Created:  ";
+    out += QLocale::c().toString(localNow, QStringLiteral("dd-MMM-yyyy hh:mm:ss")).toUtf8();
+    out += "\r\n# VORNIK log v.";
+    out += trimmedVersion;
+    out += "\r\n# Record count: ";
+    out += QByteArray::number(contacts.size());
+    out += "\r\n#\r\n<ADIF_VERS:3>2.0\r\n";
+    AppendItem(out, "PROGRAMID", "VORNIK log");
+    out += "\r\n";
+    AppendItem(out, "PROGRAMVERSION", trimmedVersion);
+    out += "\r\n<EOH>\r\n\r\n";
+    ContactParts parts(adifModes);
+    for (const Contact& contact : contacts) {
+        AppendContact(out, contact, parts);
+        out += "\r\n";
+    }
+    return out;
 }
 
 bool LotwUploadFile::Write(const QString& path, const QByteArray& text, QString* error) {

@@ -7,24 +7,50 @@
 
 namespace {
 
-// Exit codes of tqsl(1): the QSOs were duplicates of ones already uploaded
-// (all of them, or some beside the new ones).
-bool TqslAlreadyUploaded(int code) {
-    return code == 8 || code == 9;
-}
+// Exit codes of tqsl(1) that say every contact is at LoTW: 0, and 9 (the new
+// ones were uploaded, the others had been before). 8 says nothing went out;
+// it counts only when TQSL says the contacts were already uploaded, for
+// tqsl also ends with 8 when signing was aborted (no valid certificate).
+constexpr int kTqslSuccess = 0;
+constexpr int kTqslNoneWritten = 8;
+constexpr int kTqslSomeSuppressed = 9;
 
-QString TqslFinalStatus(const QString& output) {
-    static const QRegularExpression line(QStringLiteral("^\\s*Final Status:(.*)$"),
-                                         QRegularExpression::MultilineOption |
-                                             QRegularExpression::CaseInsensitiveOption);
-    QString status;
-    auto matches = line.globalMatch(output);
-    while (matches.hasNext())
-        status = matches.next().captured(1).trimmed();
-    return status;
+bool SaysAlreadyUploaded(const QString& output) {
+    return output.contains(QLatin1String("already uploaded"), Qt::CaseInsensitive);
 }
 
 } // namespace
+
+std::optional<TqslRun::FinalStatus> TqslRun::ReadFinalStatus(const QString& output) {
+    // tqsl ends its report with "Final Status: Description (Code)", after a
+    // time stamp ("03:52:19 PM: ") when it logs, with no blank before the
+    // parenthesis when it writes the line itself.
+    static const QRegularExpression line(QStringLiteral("Final Status:\\s*([^\\n(]*)\\((-?\\d+)\\)"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    std::optional<FinalStatus> status;
+    auto matches = line.globalMatch(output);
+    while (matches.hasNext()) {
+        const QRegularExpressionMatch match = matches.next();
+        status = FinalStatus{match.captured(1).trimmed(), match.captured(2).toInt()};
+    }
+    return status;
+}
+
+QString TqslRun::Judge(int exitCode, const QString& output) {
+    const std::optional<FinalStatus> status = ReadFinalStatus(output);
+    if (!status)
+        return QStringLiteral("TQSL ended with code %1 without its final status.").arg(exitCode);
+    const auto accepted = [&output](int code) {
+        return code == kTqslSuccess || code == kTqslSomeSuppressed ||
+               (code == kTqslNoneWritten && SaysAlreadyUploaded(output));
+    };
+    if (!accepted(exitCode) || !accepted(status->Code))
+        return QStringLiteral("TQSL ended with code %1, final status: %2 (%3).")
+            .arg(exitCode)
+            .arg(status->Description)
+            .arg(status->Code);
+    return {};
+}
 
 TqslRun::TqslRun(QObject* parent) : QObject(parent) {
     timeout_.setSingleShot(true);
@@ -76,6 +102,7 @@ void TqslRun::Start(const QString& program, const QString& location, const QStri
         return;
     running_ = true;
     timedOut_ = false;
+    cancelled_ = false;
     file_ = file;
     signOnly_ = signOnly;
     if (program.isEmpty()) {
@@ -86,8 +113,19 @@ void TqslRun::Start(const QString& program, const QString& location, const QStri
     process_.start(program, Arguments(location, file, signOnly));
 }
 
+void TqslRun::Cancel() {
+    if (!running_ || process_.state() == QProcess::NotRunning)
+        return;
+    cancelled_ = true;
+    process_.kill();
+}
+
 void TqslRun::Finished(int exitCode, QProcess::ExitStatus status) {
     const QString output = QString::fromLocal8Bit(process_.readAll()).trimmed();
+    if (cancelled_) {
+        Finish(false, QStringLiteral("TQSL was stopped by Cancel.\n") + output);
+        return;
+    }
     if (timedOut_) {
         Finish(false, QStringLiteral("TQSL did not finish in %1 s and was stopped.\n%2")
                           .arg(TimeoutMs / 1000)
@@ -98,13 +136,9 @@ void TqslRun::Finished(int exitCode, QProcess::ExitStatus status) {
         Finish(false, QStringLiteral("TQSL ended abnormally.\n") + output);
         return;
     }
-    const QString finalStatus = TqslFinalStatus(output);
-    const bool statusError = finalStatus.contains(QLatin1String("error"), Qt::CaseInsensitive) ||
-                             finalStatus.contains(QLatin1String("fail"), Qt::CaseInsensitive) ||
-                             finalStatus.contains(QLatin1String("cancel"), Qt::CaseInsensitive);
-    const bool codeOk = exitCode == 0 || TqslAlreadyUploaded(exitCode);
-    if (!codeOk || statusError) {
-        Finish(false, QStringLiteral("TQSL ended with code %1.\n%2").arg(exitCode).arg(output));
+    const QString refusal = Judge(exitCode, output);
+    if (!refusal.isEmpty()) {
+        Finish(false, refusal + QLatin1Char('\n') + output);
         return;
     }
     if (signOnly_ && QFileInfo(SignedFile(file_)).size() <= 0) {

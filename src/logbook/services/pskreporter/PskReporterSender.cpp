@@ -16,11 +16,11 @@ quint32 Now() {
 
 } // namespace
 
-PskReporterSender::PskReporterSender(QObject* parent) : QObject(parent) {
+PskReporterSender::PskReporterSender(QObject* parent) : QObject(parent), batch_(new QTimer(this)) {
     observationId_ = QRandomGenerator::global()->generate();
     socket_ = new QUdpSocket(this);
-    batch_.setSingleShot(true);
-    connect(&batch_, &QTimer::timeout, this, &PskReporterSender::Flush);
+    batch_->setSingleShot(true);
+    connect(batch_, &QTimer::timeout, this, &PskReporterSender::Flush);
 }
 
 void PskReporterSender::SetCollector(const QString& host, quint16 port) {
@@ -38,9 +38,9 @@ void PskReporterSender::SetBatchIntervalMs(int ms) {
 void PskReporterSender::Add(const PskReceiverInfo& receiver, const PskSenderRecord& sender) {
     receiver_ = receiver;
     pending_ << sender;
-    if (!batch_.isActive()) {
+    if (!batch_->isActive()) {
         // The first batch waits a random part of the interval more.
-        batch_.start(batchMs_ + (batchMs_ > 1000 ? int(QRandomGenerator::global()->bounded(batchMs_ / 5)) : 0));
+        batch_->start(batchMs_ + (batchMs_ > 1000 ? int(QRandomGenerator::global()->bounded(batchMs_ / 5)) : 0));
     }
     const QByteArray probe = PskReporterPacket::Encode(0, 0, 0, TemplatesDue(), receiver_, pending_);
     if (probe.size() > DatagramLimit)
@@ -52,7 +52,7 @@ bool PskReporterSender::TemplatesDue() const {
 }
 
 void PskReporterSender::Flush() {
-    batch_.stop();
+    batch_->stop();
     if (pending_.isEmpty())
         return;
     // Datagrams within the limit: the records are split where they would overflow it.

@@ -46,7 +46,7 @@ private:
     bool lookingUp_ = false;
     QList<QByteArray> waiting_; // datagrams waiting for the collector's address
     QUdpSocket* socket_ = nullptr;
-    QTimer batch_;
+    QTimer* batch_; // a child, so it moves to the sender's thread with it
     int batchMs_ = 5 * 60 * 1000;
     PskReceiverInfo receiver_;
     QList<PskSenderRecord> pending_;

@@ -1,5 +1,7 @@
 #include "logbook/services/upload/UploadRequest.h"
 
+#include <QList>
+
 namespace {
 
 const QByteArray kCrLf = QByteArrayLiteral("\r\n");
@@ -124,5 +126,17 @@ QByteArray BuildUploadRequest(UploadKind kind, const UploadEndpoint& endpoint,
 
 QString MaskedUploadRequest(UploadKind kind, const UploadEndpoint& endpoint,
                             const UploadCredentials& credentials, const QString& adif) {
-    return QString::fromUtf8(BuildUploadRequest(kind, endpoint, {credentials.User, kMask}, adif));
+    const QByteArray request = BuildUploadRequest(kind, endpoint, {credentials.User, kMask}, adif);
+    const qsizetype bodyAt = request.indexOf(kCrLf + kCrLf) + 2 * kCrLf.size();
+    // The body shown as the service reads it: one field a line, decoded.
+    QString shown = QString::fromUtf8(request.left(bodyAt));
+    const char separator = ServiceOf(kind) == UploadService::Uarl ? '#' : '&';
+    for (const QByteArray& field : request.mid(bodyAt).trimmed().split(separator)) {
+        if (field.isEmpty())
+            continue;
+        QByteArray plain = field;
+        plain.replace('+', ' ');
+        shown += QString::fromUtf8(QByteArray::fromPercentEncoding(plain)) + QStringLiteral("\r\n");
+    }
+    return shown;
 }

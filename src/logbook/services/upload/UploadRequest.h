@@ -53,7 +53,8 @@ struct UploadCredentials {
 QByteArray BuildUploadRequest(UploadKind kind, const UploadEndpoint& endpoint,
                               const UploadCredentials& credentials, const QString& adif);
 
-// The same request with the password replaced, for showing to the operator.
+// The same request with the password replaced, for showing to the operator:
+// its body one field a line, decoded as the service reads it.
 QString MaskedUploadRequest(UploadKind kind, const UploadEndpoint& endpoint,
                             const UploadCredentials& credentials, const QString& adif);
 

@@ -286,10 +286,10 @@ TEST(AdifExportForms, FileNamesAndHeaders) {
         if (form == AdifFileHeader::Range) {
             EXPECT_TRUE(
                 text.contains("#   Created:  03-03-2024  14:05:09\r\n#\r\n<PROGRAMID:10>VORNIK_log\r\n"));
-            EXPECT_TRUE(text.endsWith("<ADIF_VER:3>2.0\r\n<EOH>\r\n"));
+            EXPECT_TRUE(text.endsWith("<ADIF_VER:5>3.1.4\r\n<EOH>\r\n")) << "the records carry SUBMODE, an ADIF 3 field";
         } else {
             EXPECT_TRUE(text.contains("\r\n\r\n<PROGRAMID:10>VORNIK log\r\n"));
-            EXPECT_TRUE(text.endsWith("<ADIF_VER:4>2.00\r\n<EOH>\r\n"));
+            EXPECT_TRUE(text.endsWith("<ADIF_VER:5>3.1.4\r\n<EOH>\r\n"));
         }
     }
 }
@@ -494,7 +494,7 @@ TEST_F(AdifFileExportTest, AnOutsideProgramsLogIsKeptAsABackupBeforeItIsReplaced
     EXPECT_EQ(Bytes(backups[1]), Bytes(log));
     AdifHeader header;
     EXPECT_EQ(Calls(ReadBackFile(log, &header)), QStringList({"UR5ABC", "DL1AB"}));
-    EXPECT_EQ(header.Value(u"ADIF_VER"), "2.0");
+    EXPECT_EQ(header.Value(u"ADIF_VER"), "3.1.4");
 
     // No file yet: nothing to keep, the log is written all the same.
     const QString fresh = env_.Home() + "fresh/" + ProgramAdifExport::WsjtxLogName();

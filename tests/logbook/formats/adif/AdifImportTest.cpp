@@ -131,10 +131,11 @@ TEST_F(AdifImportFixture, SamplesOfOtherLoggersImportWithCountryAndErrors) {
         {"wsjtx_log.adi", 3, {}},
         // fldigi: PSK31 as submode, notes over two lines, empty fields.
         {"fldigi_logbook.adi", 2, {}},
-        // Confirmation reports carry no reports: listed, not imported.
-        {"lotwreport.adi", 0, {"<error_RST_RCVD:0>", "<error_RST_RCVD:0>"}},
-        {"eqsl_inbox.adi", 0, {"<error_RST_RCVD:0>", "<error_RST_RCVD:0>"}},
-        {"cp1251_log.adi", 2, {}},
+        // Confirmation reports carry no reports: imported with the mode's.
+        {"lotwreport.adi", 2, {}},
+        {"eqsl_inbox.adi", 2, {}},
+        // Every value read in the code page is listed to be checked.
+        {"cp1251_log.adi", 2, {"<error_CODEPAGE:0>", "<error_CODEPAGE:0>"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
@@ -334,6 +335,47 @@ TEST_F(AdifImportFixture, FailingRecordsAreListedNotCountedAndEveryImportKeepsIt
     EXPECT_TRUE(lastErrorFile.endsWith("_2.adi")) << lastErrorFile.toStdString();
     ASSERT_TRUE(written.open(QIODevice::ReadOnly));
     EXPECT_EQ(written.readAll(), firstText) << "the first list stays as it was";
+}
+
+TEST_F(AdifImportFixture, ContactsWithoutReportsImportAndEveryCodePageValueIsListed) {
+    // Latin-1 text, as a logger of Western Europe writes it.
+    const QByteArray text =
+        "<EOH>\r\n"
+        "<CALL:5>DL1AB<QSO_DATE:8>20240301<TIME_ON:4>1200<BAND:3>20M<MODE:4>MFSK<SUBMODE:3>JS8<NAME:4>J\xF6rg<EOR>\r\n"
+        "<CALL:5>EA7XY<QSO_DATE:8>20240301<TIME_ON:4>1201<BAND:3>20M<MODE:3>PSK<SUBMODE:6>PSK125"
+        "<QTH:6>M\xE1laga<EOR>\r\n"
+        "<CALL:5>OK1AB<QSO_DATE:8>20240301<TIME_ON:4>1202<BAND:3>20M<MODE:2>CW<EOR>\r\n"
+        "<CALL:5>K1ABC<QSO_DATE:8>20240301<TIME_ON:4>1203<BAND:3>20M<RST_SENT:3>599<RST_RCVD:3>599<EOR>\r\n"
+        "<CALL:5>K1ABD<QSO_DATE:8>20240301<TIME_ON:4>1204<MODE:2>CW<RST_SENT:3>599<RST_RCVD:3>599<EOR>\r\n";
+    const QString path = WriteFile("latin1.adi", text);
+    AdifImportOptions options;
+    options.CodePage = "windows-1252";
+    const AdifImportResult result = Import(path, options);
+    EXPECT_EQ(result.Imported, 4);
+    EXPECT_EQ(result.Rejected, 1);
+    QStringList marks;
+    for (const QString& line : result.Errors)
+        marks << line.left(line.indexOf('>') + 1);
+    EXPECT_EQ(marks, (QStringList{"<error_CODEPAGE:0>", "<error_CODEPAGE:0>", "<error_BAND_or_FREQ:0>"}))
+        << result.Errors.join('\n').toStdString();
+    EXPECT_TRUE(result.Errors[0].startsWith("<error_CODEPAGE:0>NAME read in windows-1252: <CALL:5>DL1AB"))
+        << result.Errors[0].toStdString();
+    EXPECT_TRUE(result.Errors[0].contains(QString::fromUtf8("<NAME:5>Jörg")));
+    EXPECT_TRUE(result.Errors[2].contains("<CALL:5>K1ABD")) << "refused for its missing band";
+
+    const QList<QsoRecord> rows = Rows(log.Table());
+    ASSERT_EQ(rows.size(), 4);
+    EXPECT_EQ(rows[0].QSOMode, "JS8") << "an unknown mode is kept as written";
+    EXPECT_EQ(rows[0].QSOReportRecived, "");
+    EXPECT_EQ(rows[0].QSOReportSent, "");
+    EXPECT_EQ(rows[0].OMName, QString::fromUtf8("Jörg"));
+    EXPECT_EQ(rows[1].QSOMode, "PSK125");
+    EXPECT_EQ(rows[1].OMQTH, QString::fromUtf8("Málaga"));
+    EXPECT_EQ(rows[2].CallSign, "OK1AB");
+
+    const QString summary = AdifImportJob::Summary(result, lastErrorFile);
+    EXPECT_TRUE(summary.endsWith("The error list is in " + QDir::toNativeSeparators(lastErrorFile)))
+        << summary.toStdString();
 }
 
 TEST_F(AdifImportFixture, TextsLongerThanTheirColumnsAreCutAndListedNotLost) {
@@ -703,7 +745,7 @@ TEST_F(AdifImportFixture, ThreadsImportExactlyAsOneThread) {
         const AdifImportResult many = run(kSecondLog, path, c.workers, c.removeDuplicates, c.lookupOnWorkers);
         EXPECT_GT(one.Imported, 1000);
         EXPECT_GT(one.Duplicates, c.removeDuplicates ? 150 : 0);
-        EXPECT_GT(one.Rejected, 40);
+        EXPECT_GT(one.Rejected, 8) << "records without a band";
         EXPECT_GT(one.Skipped, 5);
         EXPECT_FALSE(one.Cancelled);
         EXPECT_EQ(many.Imported, one.Imported);
@@ -711,7 +753,7 @@ TEST_F(AdifImportFixture, ThreadsImportExactlyAsOneThread) {
         EXPECT_EQ(many.Rejected, one.Rejected);
         EXPECT_EQ(many.Skipped, one.Skipped);
         EXPECT_EQ(many.Errors, one.Errors);
-        for (const char* mark : {"<error_FILE:0>", "<error_RST_RCVD:0>", "<error_BAND_or_FREQ:0>",
+        for (const char* mark : {"<error_FILE:0>", "<error_BAND_or_FREQ:0>",
                                  "<error_CQZ:0>", "<error_CALLSIGN:0>"})
             EXPECT_FALSE(one.Errors.filter(QLatin1String(mark)).isEmpty()) << mark;
         const QList<QsoRecord> expected = Rows(log.Table());
