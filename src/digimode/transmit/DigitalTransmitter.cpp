@@ -371,8 +371,11 @@ QString DigitalTransmitter::ModeFamily() const {
 }
 
 void DigitalTransmitter::ShowModeInEntry() {
-    if (const QString family = ModeFamily(); !family.isEmpty())
-        window_.Host().SetEntryMode(family);
+    // The mode label is what the mode's choice put into the entry: the same text
+    // leaves the entry's reports alone, another one would reset them and lose a
+    // received exchange typed before the transmission.
+    if (const QString shown = window_.Panel5.Mode3.text(); !shown.isEmpty())
+        window_.Host().SetEntryMode(shown);
 }
 
 void DigitalTransmitter::SelectMainChannelPage() {
