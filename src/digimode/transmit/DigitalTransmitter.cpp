@@ -319,6 +319,9 @@ void DigitalTransmitter::PTTSetup1Click() {
 // --- TransmitSide ----------------------------------------------------------------------------
 
 void DigitalTransmitter::ModeApplied(const QString& rigModeText) {
+    // Morse keyed on in another mode would go out beside the engine's signal.
+    if (rigModeText != QLatin1String("CW"))
+        StopCwSending();
     rigModeText_ = rigModeText;
     Levels->ModeApplied(!rigModeText.isEmpty());
 }
@@ -344,6 +347,7 @@ void DigitalTransmitter::SetTxCarrierHere(int hz) {
 }
 
 void DigitalTransmitter::Closing() {
+    StopCwSending();
     flow_->StopAutoCQ();
     levels_->RestoreMixerLevels();
     if (links_.Lines &&
