@@ -21,6 +21,7 @@
 #include "digimode/window/TfmMMvari.h"
 #include "logbook/LogbookModule.h"
 #include "logbook/entry/NewQsoEntryState.h"
+#include "logbook/grid/LogGridView.h"
 #include "lookup/CallAnalysis.h"
 #include "lookup/PreviousContactsPanel.h"
 #include "widgets/ColorRef.h"
