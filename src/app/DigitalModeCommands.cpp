@@ -12,6 +12,7 @@
 #include "data/TAdm.h"
 #include "cluster/weather/TfmAccuWeather.h"
 #include "digimode/MmvariModem.h"
+#include "digimode/sound/QtSoundPorts.h"
 #include "digimode/window/FrequencyController.h"
 #include "platform/OutsideMessageServer.h"
 #include "digimode/cw/DigitalCw.h"
@@ -35,7 +36,15 @@ DigitalModeCommands::DigitalModeCommands(TAdm& adm, TfmEditNewQso& window, Stati
     : QObject(&window), MMVari1(QStringLiteral("Digital modes")), adm_(adm), messages_(messages), main_(window),
       station_(station), entryFields_(adm, window) {
     MMVari1.setObjectName(QStringLiteral("MMVari1"));
-    CreateEngine = [] { return std::make_unique<MmvariModem>(); };
+    CreateEngine = [this]() -> std::unique_ptr<MmvariEngine> {
+        if (!station_)
+            return std::make_unique<MmvariModem>();
+        // The modem keys PTT on the station's own descriptor of the port.
+        return std::make_unique<MmvariModem>(QtSoundPorts::Factory(), nullptr,
+                                             [this](const QString& device, QString* error) {
+                                                 return station_->Ptt().ShareSerial(device, error);
+                                             });
+    };
     connect(&MMVari1, &QAction::triggered, this, &DigitalModeCommands::MMVari1Click);
     QMenu* modules = main_.menuBar()->findChild<QMenu*>(QStringLiteral("Modules1"));
     if (!modules) {
@@ -399,7 +408,7 @@ void DigitalModeCommands::ConnectTransmitSide() {
             macros_->RunMacro(text);
     };
     QPlainTextEdit* tx = transmitter.TxWindow;
-    cwText_ = std::make_unique<DocumentCwTxText>(*tx->document(), [tx] { return tx->textCursor().position(); });
+    cwText_ = std::make_unique<DocumentCwTxText>(*tx->document());
     cw_->SetTxText(*cwText_);
     if (DigitalCwKeying* keying = cw_->Keying()) {
         transmitter.CwReady = [this] { return cw_ && cw_->CwKeyerReady(); };
@@ -408,6 +417,10 @@ void DigitalModeCommands::ConnectTransmitSide() {
                 cw_->StartCwSending();
         };
         transmitter.CwBusy = [this] { return cw_ && cw_->IsTransmitting(); };
+        transmitter.CwStop = [this] {
+            if (cw_ && cw_->Keying())
+                cw_->Keying()->Stop();
+        };
         connect(keying, &DigitalCwKeying::TxState, &transmitter.Flow(), &TransmitFlow::MMVARITxState);
         connect(keying, &DigitalCwKeying::Ended, &transmitter.Flow(), [&transmitter] {
             if (transmitter.Flow().FAutoCQ())

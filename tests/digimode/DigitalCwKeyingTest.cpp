@@ -35,22 +35,31 @@ private:
 struct CwFixture {
     TCWtype keyer{std::make_shared<InstantClock>()};
     QTextDocument document;
-    int caret = 0;
-    DocumentCwTxText tx{document, [this] { return caret; }};
+    DocumentCwTxText tx{document};
     DigitalCwKeying keying{keyer, tx};
     QString handed; // the characters handed to the keyer, in order
     QList<int> states;
     int ended = 0;
+    QList<bool> ptt; // PTT asked of the station, in order
+    QList<bool> key; // the key line as the window set it
 
     CwFixture() {
         QObject::connect(&keying, &DigitalCwKeying::CharSent, [this](QChar c) { handed += c; });
         QObject::connect(&keying, &DigitalCwKeying::TxState, [this](int s) { states << s; });
         QObject::connect(&keying, &DigitalCwKeying::Ended, [this] { ++ended; });
+        QObject::connect(&keying, &DigitalCwKeying::PttRequested, [this](bool on) { ptt << on; });
+        keying.KeyLine = [this](bool down) { key << down; };
     }
-    void Type(const QString& text, int caretAt = -1) {
-        document.setPlainText(text);
-        caret = caretAt < 0 ? int(text.size()) : caretAt;
+    // Nothing left keyed: the keyer idle, PTT asked off last, the key up.
+    void ExpectReleased() const {
+        EXPECT_FALSE(keying.IsTransmitting());
+        EXPECT_FALSE(keyer.IsSending());
+        ASSERT_FALSE(ptt.isEmpty());
+        EXPECT_FALSE(ptt.last());
+        ASSERT_FALSE(key.isEmpty());
+        EXPECT_FALSE(key.last());
     }
+    void Type(const QString& text) { document.setPlainText(text); }
 };
 
 } // namespace
@@ -68,41 +77,98 @@ TEST(DigitalCwKeying, SendsCharacterByCharacterUpToTheEndSign) {
     EXPECT_FALSE(f.keyer.IsSending());
 }
 
-// Blanks only: state 1 and at once 0. Sending waits at the caret, also
-// after a line break, and goes on when typing moves the caret.
-TEST(DigitalCwKeying, BlanksEndAtOnceAndSendingWaitsAtTheCaret) {
+// Blanks only: state 1 and at once 0. The whole text is keyed, wherever the
+// operator's caret stands, and sending ends at its end releasing PTT and the
+// key: a transmitter kept keyed while the window waits for the caret to move
+// on is the fault this guards.
+TEST(DigitalCwKeying, EndsAtTheEndOfTheText) {
     CwFixture blanks;
     blanks.Type(QStringLiteral("   "));
     blanks.keying.StartCwSending();
     EXPECT_EQ(blanks.states, (QList<int>{1, 0}));
     EXPECT_TRUE(blanks.handed.isEmpty());
 
-    for (const int caret : {3, 4}) { // before and after the line break
-        SCOPED_TRACE(caret);
+    for (const char* text : {"ABC\nDEF", "ABC DEF\n", "ABC DEF  "}) {
+        SCOPED_TRACE(text);
         CwFixture f;
-        f.Type(QStringLiteral("ABC\nDEF"), caret);
+        f.Type(QString::fromLatin1(text));
         f.keying.StartCwSending();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return f.handed.size() == 3 && f.keyer.GetSentText().size() == 4; },
-                                    kCwWaitMs));
-        QCoreApplication::processEvents();
-        EXPECT_EQ(f.handed, QStringLiteral("ABC"));
-        f.caret = 7;
-        ASSERT_TRUE(QTest::qWaitFor([&] { return f.handed.size() == 6; }, kCwWaitMs));
-        EXPECT_EQ(f.handed, QStringLiteral("ABCDEF"));
-        EXPECT_EQ(f.ended, 0) << "the window keeps transmitting for more text";
+        ASSERT_TRUE(QTest::qWaitFor([&] { return f.ended == 1; }, kCwWaitMs));
+        EXPECT_EQ(f.handed.remove(QLatin1Char(' ')), QStringLiteral("ABCDEF"));
+        EXPECT_EQ(f.states, (QList<int>{1, 0}));
+        EXPECT_TRUE(f.document.isEmpty());
+        f.ExpectReleased();
     }
 }
 
-// A stop request ends sending before the next character; in contest mode and
-// with the outside keyboard program nothing is sent and the operator is told.
-TEST(DigitalCwKeying, StopsAndRefusals) {
+// TX off, the TX toggle, Esc, a change of mode and the window's close all
+// stop at once: the keyer stops in its character, PTT and the key drop. A
+// second start while sending does not key the text again.
+TEST(DigitalCwKeying, StopEndsAtOnceAndReleasesTheLines) {
     CwFixture f;
     f.Type(QStringLiteral("TEST TEST TEST"));
     f.keying.StartCwSending();
-    f.keying.RequestStop();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return f.ended == 1; }, kCwWaitMs));
+    f.keying.StartCwSending();
+    f.keying.Stop();
+    EXPECT_EQ(f.states, (QList<int>{1, 0}));
     EXPECT_EQ(f.handed, QStringLiteral("T"));
+    EXPECT_TRUE(f.document.isEmpty());
+    f.ExpectReleased();
+    EXPECT_EQ(f.ended, 0) << "a stop is no end of the text: AutoCQ does not count down";
+    // Stopping again changes nothing.
+    f.keying.Stop();
+    EXPECT_EQ(f.states, (QList<int>{1, 0}));
 
+    // Tuning holds the key down with PTT; the stop releases both.
+    CwFixture tune;
+    tune.keying.Tune(true);
+    EXPECT_TRUE(tune.keying.IsTransmitting());
+    EXPECT_EQ(tune.key, QList<bool>{true});
+    tune.keying.Stop();
+    tune.ExpectReleased();
+}
+
+// The keying's end (the window's parts go at its close and at exit) ends
+// what it keys.
+TEST(DigitalCwKeying, ItsEndReleasesTheLines) {
+    TCWtype keyer{std::make_shared<InstantClock>()};
+    QTextDocument document;
+    document.setPlainText(QStringLiteral("CQ CQ CQ"));
+    DocumentCwTxText tx{document};
+    QList<bool> ptt;
+    QList<bool> key;
+    {
+        DigitalCwKeying keying{keyer, tx};
+        QObject::connect(&keying, &DigitalCwKeying::PttRequested, [&](bool on) { ptt << on; });
+        keying.KeyLine = [&](bool down) { key << down; };
+        keying.StartCwSending();
+        ASSERT_TRUE(keying.IsTransmitting());
+    }
+    EXPECT_FALSE(keyer.IsSending());
+    ASSERT_FALSE(ptt.isEmpty());
+    EXPECT_FALSE(ptt.last());
+    ASSERT_FALSE(key.isEmpty());
+    EXPECT_FALSE(key.last());
+}
+
+// In contest mode CW is refused, and sending that contest mode meets ends
+// before its next character.
+TEST(DigitalCwKeying, ContestModeRefusesAndEndsCw) {
+    CwFixture f;
+    bool contest = false;
+    f.keying.ContestMode = [&] { return contest; };
+    f.Type(QStringLiteral("ABCDEFGHIJ"));
+    f.keying.StartCwSending();
+    ASSERT_EQ(f.handed, QStringLiteral("A"));
+    contest = true;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f.ended == 1; }, kCwWaitMs));
+    EXPECT_EQ(f.handed, QStringLiteral("A"));
+    f.ExpectReleased();
+}
+
+// With the outside keyboard program nothing is sent and the operator is told;
+// in contest mode too.
+TEST(DigitalCwKeying, Refusals) {
     CwFixture contest;
     QSignalSpy messages(&contest.keying, &DigitalCwKeying::Message);
     contest.keying.ContestMode = [] { return true; };
@@ -114,6 +180,7 @@ TEST(DigitalCwKeying, StopsAndRefusals) {
     EXPECT_EQ(messages.at(0).first().toString(), QStringLiteral("CW not work in Contest mode"));
     EXPECT_EQ(messages.at(1).first().toString(), QStringLiteral("The program \"CwType\"  is not installed, "));
     EXPECT_TRUE(contest.handed.isEmpty());
+    EXPECT_TRUE(contest.states.isEmpty());
 
     QSignalSpy codes(&contest.keying, &DigitalCwKeying::VazCw);
     contest.keying.Tune(true);

@@ -108,6 +108,24 @@ TEST_F(DigitalTransmitterTest, TypedTextGoesWithInsAndEscStops) {
     EXPECT_TRUE(tx.toPlainText().isEmpty());
 }
 
+// A transmission gives the entry the mode its choice gave it, the mode label:
+// another text there would reset the entry's reports, and a received contest
+// exchange typed before "Exch" would be logged as the bare report.
+TEST_F(DigitalTransmitterTest, TransmittingKeepsTheEntrysMode) {
+    const QString label = window_->Panel5.Mode3.text();
+    ASSERT_FALSE(label.isEmpty());
+    ASSERT_EQ(host_.mode, label);
+    host_.modes.clear();
+    QPlainTextEdit& tx = *transmitter_->TxWindow;
+    tx.setFocus();
+    QTest::keyClicks(&tx, "Q1ABC 599 001");
+    QTest::keyClick(&tx, Qt::Key_Insert);
+    QTRY_VERIFY(engine_->bTX());
+    EXPECT_EQ(host_.modes, QStringList{label});
+    QTest::keyClick(&tx, Qt::Key_Escape);
+    QTRY_COMPARE(Shown(0), QStringLiteral("TX"));
+}
+
 // Ctrl+A switches AFC and Ctrl+X NET while the operator types in the TX
 // window or reads in a receive window; the text stays as it was. Keys the
 // window does not take still edit.

@@ -34,8 +34,17 @@ public:
     void ClearRxWindow() override { Actions << QStringLiteral("ClearRx"); }
     void RunMacro(const QString& text) override { Actions << QStringLiteral("macro ") + text; }
     bool CwKeyerReady() override { return true; }
-    void StartCwSending() override { Actions << QStringLiteral("cw"); }
-    bool CwSending() const override { return false; }
+    void StartCwSending() override {
+        Actions << QStringLiteral("cw");
+        CwBusy = true;
+    }
+    bool CwSending() const override { return CwBusy; }
+    void StopCwSending() override {
+        if (CwBusy)
+            Actions << QStringLiteral("cw stop");
+        CwBusy = false;
+    }
+    bool CwBusy = false;
     void TxStateChanged(int) override {}
 };
 
@@ -240,6 +249,28 @@ TEST_F(TransmitFlowTest, EveryStopPathEndsAutoCqAndTheCwId) {
     EXPECT_FALSE(engine_.bTX());
     EXPECT_FALSE(flow_.FCwIdPending);
     EXPECT_TRUE(flow_.FStopTx());
+}
+
+// In the rig mode CW every way back to receive ends the keying at once: a
+// transmitter left keyed waiting for text is the fault this guards.
+TEST_F(TransmitFlowTest, EveryStopPathEndsCwKeying) {
+    host_.RigMode = QStringLiteral("CW");
+    const std::pair<const char*, std::function<void(TransmitFlow&)>> cases[] = {
+        {"TX off", [](TransmitFlow& f) { f.BtnTXOFFClick(); }},
+        {"TX toggle", [](TransmitFlow& f) { f.OnTx(); }},
+        {"TX button showing RX", [](TransmitFlow& f) { f.BtnTXClick(false); }},
+        {"Esc", [](TransmitFlow& f) { f.EscapePressed(); }},
+        {"AutoCQ panel", [](TransmitFlow& f) { f.AutoCqPanelClick(); }},
+    };
+    for (const auto& [what, stop] : cases) {
+        SCOPED_TRACE(what);
+        host_.Actions.clear();
+        flow_.BtnTXClick(true);
+        ASSERT_TRUE(flow_.IsTransmitting());
+        stop(flow_);
+        EXPECT_FALSE(flow_.IsTransmitting());
+        EXPECT_EQ(host_.Actions, (QStringList{"cw", "cw stop"}));
+    }
 }
 
 // NET on: the TX carrier is the RX carrier plus the stored offset.

@@ -15,8 +15,15 @@ DigitalCw::DigitalCw(TfmMMvari& window) : window_(window), keyer_(window.Host().
     window.Configure1.addAction(&controls_->IfCwType1);
     window.addAction(&controls_->SpeedUP);
     window.addAction(&controls_->SpeedDown);
-    connect(controls_, &CwSpeedControls::SpeedShown, this,
-            [this](const QString& text) { window_.StatusBar.SetText(8, text); });
+    // Status panel 8 holds the speed in the rig mode CW only.
+    connect(controls_, &CwSpeedControls::SpeedShown, this, [this](const QString& text) {
+        window_.StatusBar.SetText(8, RigModeCw() ? text : QString());
+    });
+    connect(&window, &TfmMMvari::ModeApplied, this, [this] { ShowCwSpeed(RigModeCw()); });
+}
+
+bool DigitalCw::RigModeCw() const {
+    return window_.RigModeText() == QLatin1String("CW");
 }
 
 DigitalCw::~DigitalCw() = default;
@@ -38,6 +45,9 @@ void DigitalCw::SetTxText(CwTxText& tx) {
     });
     connect(keying_.get(), &DigitalCwKeying::EntryModeRequested, this,
             [this] { window_.Host().SetEntryMode(QStringLiteral("CW")); });
+    // Each keyed character shows in receive window 0 as transmitted text does.
+    connect(keying_.get(), &DigitalCwKeying::CharSent, this,
+            [this](QChar c) { window_.RxChar(0, QString(c), c.unicode()); });
 }
 
 bool DigitalCw::ContestMode() const {

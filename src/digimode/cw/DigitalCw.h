@@ -34,6 +34,7 @@ public:
 
 private:
     bool ContestMode() const;
+    bool RigModeCw() const;
 
     TfmMMvari& window_;
     TCWtype* keyer_ = nullptr;

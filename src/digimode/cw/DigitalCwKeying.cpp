@@ -4,6 +4,7 @@
 #include "station/keyer/TCWtype.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 const QString kEndOfTransmission = QStringLiteral("(RX&C)");
@@ -20,6 +21,10 @@ DigitalCwKeying::DigitalCwKeying(TCWtype& keyer, CwTxText& tx, QObject* parent)
     connect(&keyer_, &TCWtype::OnTX, this, &DigitalCwKeying::KeyerTx);
 }
 
+DigitalCwKeying::~DigitalCwKeying() {
+    Stop();
+}
+
 bool DigitalCwKeying::CwKeyerReady() {
     if (UseCwType && UseCwType()) {
         // No build of the outside program exists for this system.
@@ -30,7 +35,7 @@ bool DigitalCwKeying::CwKeyerReady() {
 }
 
 bool DigitalCwKeying::IsTransmitting() const {
-    return SendCharTimer.isActive() || keyer_.IsSending();
+    return sending_ || tuning_;
 }
 
 int DigitalCwKeying::SentCount() const {
@@ -43,31 +48,31 @@ void DigitalCwKeying::StartCwSending() {
         emit Message(QStringLiteral("CW not work in Contest mode"));
         return;
     }
+    // A second start while sending would key the text again from its beginning.
+    if (sending_)
+        return;
     emit EntryModeRequested();
     keyer_.SetSound(!SoundOn || SoundOn());
     const QString text = tx_.Text();
-    if (text.isEmpty() || tx_.Caret() <= FTxSentPos)
+    if (text.isEmpty())
         return;
     const auto first = std::find_if(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() > 32; });
     FTxSentPos = int(first - text.cbegin());
     FCwSentCount = 0;
-    awaitingSent_ = false;
+    sending_ = true;
     keyer_.StartSending();
     emit TxState(1);
     SendNextCwChar();
 }
 
 void DigitalCwKeying::SendNextCwChar() {
+    if (!sending_)
+        return;
     for (;;) {
         const QString text = tx_.Text();
-        if (FTxSentPos >= text.size() || FStopTx ||
+        if (FTxSentPos >= text.size() || (ContestMode && ContestMode()) ||
             QStringView(text).mid(FTxSentPos, kEndOfTransmission.size()) == kEndOfTransmission) {
             EndCwSending();
-            return;
-        }
-        if (tx_.Caret() <= FTxSentPos) {
-            // Waits for the operator: the poll goes on, so typing resumes sending.
-            SendCharTimer.start();
             return;
         }
         const QChar character = text[FTxSentPos];
@@ -76,8 +81,8 @@ void DigitalCwKeying::SendNextCwChar() {
         // Line breaks are not keyed: the next character follows at once.
         if (character == QLatin1Char('\r') || character == QLatin1Char('\n') || character.isNull())
             continue;
+        FCwSentCount = SentCount();
         keyer_.SendText(QString(character));
-        awaitingSent_ = true;
         SendCharTimer.start();
         emit CharSent(character);
         return;
@@ -85,34 +90,44 @@ void DigitalCwKeying::SendNextCwChar() {
 }
 
 void DigitalCwKeying::Poll() {
-    const int sent = SentCount();
-    if (FStopTx) {
-        EndCwSending();
-        return;
-    }
-    if (awaitingSent_ && sent > FCwSentCount) {
-        FCwSentCount = sent;
-        awaitingSent_ = false;
-    }
-    if (!awaitingSent_ && tx_.Caret() > FTxSentPos) {
+    // The keyer counts a character as sent when its letter space begins.
+    if (SentCount() > FCwSentCount) {
         SendCharTimer.stop();
         SendNextCwChar();
+    } else if (!keyer_.IsSending()) {
+        // Stopped elsewhere, or busy with an announcement: the text is not keyed.
+        EndCwSending();
     }
 }
 
 void DigitalCwKeying::EndCwSending() {
+    Finish(true);
+}
+
+void DigitalCwKeying::Finish(bool textEnded) {
     SendCharTimer.stop();
+    const bool wasSending = std::exchange(sending_, false);
     FTxSentPos = 0;
     tx_.Clear();
     keyer_.StopSending();
+    // The keying thread releases the key too; this holds when it was never pressed.
+    if (KeyLine)
+        KeyLine(false);
+    if (!wasSending)
+        return;
     emit TxState(0);
-    FStopTx = false;
-    emit Ended();
+    if (textEnded)
+        emit Ended();
+}
+
+void DigitalCwKeying::Stop() {
+    if (tuning_)
+        Tune(false);
+    if (sending_)
+        Finish(false);
 }
 
 void DigitalCwKeying::KeyerTx(bool on) {
-    if (!on)
-        FStopTx = false;
     emit PttRequested(on);
 }
 
@@ -123,6 +138,7 @@ void DigitalCwKeying::Tune(bool on) {
             emit VazCw(kVazReceive);
         return;
     }
+    tuning_ = on;
     if (on) {
         KeyerTx(true);
         if (KeyLine)

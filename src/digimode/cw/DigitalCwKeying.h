@@ -11,15 +11,18 @@ class TCWtype;
 
 // Sends the TX window in Morse through the program's keyer while the digital
 // window works the rig mode CW. A character goes to the keyer only after it
-// reports the one before as sent, so the operator can type ahead, take back
-// what is not yet sent, and a stop ends keying between two characters.
-// Sending waits at the caret until typing moves it on, and ends at "(RX&C)".
+// reports the one before as sent, so the operator can type ahead and take back
+// what is not yet sent. Sending goes through the text wherever the caret
+// stands and ends at its end or at "(RX&C)"; every end releases the key and
+// PTT, so the transmitter is never left keyed waiting for text.
 class DigitalCwKeying : public QObject {
     Q_OBJECT
 public:
     static constexpr int PollMs = 11;
 
     DigitalCwKeying(TCWtype& keyer, CwTxText& tx, QObject* parent = nullptr);
+    // Whatever is keyed ends with this object.
+    ~DigitalCwKeying() override;
 
     // --- Plugged in by the window ---------------------------------------------
     std::function<bool()> ContestMode;
@@ -38,8 +41,9 @@ public:
     void SendNextCwChar();
     void EndCwSending();
     bool IsTransmitting() const;
-    // TX off, Esc: keying ends before the next character.
-    void RequestStop() { FStopTx = true; }
+    // TX off, the TX toggle, Esc, a change of mode, the window's close: sending
+    // and tuning end at once, the key line and PTT drop.
+    void Stop();
     // Tuning in CW: transmit with the key held down, or release both.
     void Tune(bool on);
     int SentPos() const { return FTxSentPos; }
@@ -55,13 +59,15 @@ signals:
     void Message(const QString& text);
     // A command for the outside CW keyboard program ("VAZ_CW" code).
     void VazCw(int code);
-    // Sending ended (AutoCQ may count down now).
+    // Sending reached the text's end (AutoCQ may count down now).
     void Ended();
     // The main window's mode becomes the window's mode.
     void EntryModeRequested();
 
 private:
     void Poll();
+    // Sending ends: the key and PTT drop, the TX window empties.
+    void Finish(bool textEnded);
     void KeyerTx(bool on);
     int SentCount() const;
 
@@ -69,7 +75,7 @@ private:
     CwTxText& tx_;
     int FTxSentPos = 0;
     int FCwSentCount = 0;
-    bool FStopTx = false;
-    // A character is with the keyer and not yet reported sent.
-    bool awaitingSent_ = false;
+    // From the start of sending to its end.
+    bool sending_ = false;
+    bool tuning_ = false;
 };

@@ -321,6 +321,9 @@ void DigitalTransmitter::PTTSetup1Click() {
 // --- TransmitSide ----------------------------------------------------------------------------
 
 void DigitalTransmitter::ModeApplied(const QString& rigModeText) {
+    // Morse keyed on in another mode would go out beside the engine's signal.
+    if (rigModeText != QLatin1String("CW"))
+        StopCwSending();
     rigModeText_ = rigModeText;
     Levels->ModeApplied(!rigModeText.isEmpty());
 }
@@ -346,6 +349,7 @@ void DigitalTransmitter::SetTxCarrierHere(int hz) {
 }
 
 void DigitalTransmitter::Closing() {
+    StopCwSending();
     flow_->StopAutoCQ();
     levels_->RestoreMixerLevels();
     if (links_.Lines &&
@@ -373,8 +377,11 @@ QString DigitalTransmitter::ModeFamily() const {
 }
 
 void DigitalTransmitter::ShowModeInEntry() {
-    if (const QString family = ModeFamily(); !family.isEmpty())
-        window_.Host().SetEntryMode(family);
+    // The mode label is what the mode's choice put into the entry: the same text
+    // leaves the entry's reports alone, another one would reset them and lose a
+    // received exchange typed before the transmission.
+    if (const QString shown = window_.Panel5.Mode3.text(); !shown.isEmpty())
+        window_.Host().SetEntryMode(shown);
 }
 
 void DigitalTransmitter::SelectMainChannelPage() {

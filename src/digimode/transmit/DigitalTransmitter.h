@@ -110,10 +110,15 @@ public:
             CwStart();
     }
     bool CwSending() const override { return CwBusy && CwBusy(); }
+    void StopCwSending() override {
+        if (CwStop)
+            CwStop();
+    }
     // The CW keying of the rig mode CW; the window's commands plug it in.
     std::function<bool()> CwReady;
     std::function<void()> CwStart;
     std::function<bool()> CwBusy;
+    std::function<void()> CwStop;
     void TxStateChanged(int state) override;
 
     // PttSetupHost

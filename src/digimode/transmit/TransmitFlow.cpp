@@ -68,8 +68,12 @@ void TransmitFlow::BtnTXClick(bool down) {
             StopAutoCQ();
             FCwIdPending = false;
         }
-    } else if (rigMode == QLatin1String("CW") && host_.CwKeyerReady()) {
-        host_.StartCwSending();
+    } else if (rigMode == QLatin1String("CW")) {
+        // The button shows "RX" while CW is keyed: a click goes back to receive.
+        if (host_.CwSending())
+            host_.StopCwSending();
+        else if (host_.CwKeyerReady())
+            host_.StartCwSending();
     }
 }
 
@@ -78,6 +82,7 @@ void TransmitFlow::CutTransmission() {
     // A CW ID belongs to the text it follows: cut with it, never sent after a later one.
     FCwIdPending = false;
     engine_.SetbTX(false);
+    host_.StopCwSending();
 }
 
 void TransmitFlow::BtnTXOFFClick() {
@@ -103,10 +108,12 @@ void TransmitFlow::OnTx() {
 void TransmitFlow::EscapePressed() {
     StopAutoCQ();
     FSaveQsoPending = false;
-    if (engine_.bTX())
+    if (engine_.bTX()) {
         CutTransmission();
-    else
+    } else {
         stopTx_ = true;
+        host_.StopCwSending();
+    }
 }
 
 void TransmitFlow::TuneTransmitter() {
@@ -121,6 +128,7 @@ void TransmitFlow::StopTuning() {
 
 void TransmitFlow::AutoCqPanelClick() {
     engine_.SetbTX(false);
+    host_.StopCwSending();
     StopAutoCQ();
 }
 

@@ -32,6 +32,8 @@ public:
     virtual bool CwKeyerReady() = 0;
     virtual void StartCwSending() = 0;
     virtual bool CwSending() const = 0;
+    // CW sending and tuning end at once; the key line and PTT drop.
+    virtual void StopCwSending() = 0;
     // A transmit state change for the rest of the program: the rig panel
     // refreshes, speech stops, spot voice alerts end when transmitting starts.
     virtual void TxStateChanged(int state) = 0;

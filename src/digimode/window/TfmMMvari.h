@@ -69,6 +69,8 @@ public:
     int ActiveTab() const { return PageControl.currentIndex(); }
     // "Shift RX freq. here" at the last right click on the waterfall (also run by macros).
     void ShiftRxFreqHere();
+    // A character the engine received, or one keyed in CW shown as sent text.
+    void RxChar(int channel, const QString& text, int wChar);
 
     // --- Attach points of the window's other parts ------------------------------------
     // A null sink gives the channel back to the plain display.
@@ -175,7 +177,6 @@ private:
     void FormShow();
     void DrawFFT();
     void WaterfallTick();
-    void RxChar(int channel, const QString& text, int wChar);
     void RxCarrier(int channel, int hz);
     void EngineMode(int channel);
     void EngineSpeed(int channel, double speed);
