@@ -72,9 +72,7 @@ PskReporterCommands::PskReporterCommands(TfmEditNewQso& window)
     }
 }
 
-PskReporterCommands::~PskReporterCommands() {
-    window_.SetPskReporter(nullptr);
-}
+PskReporterCommands::~PskReporterCommands() = default;
 
 void PskReporterCommands::PSKAutomaticPropagationReporter2Click() {
     // The action toggled itself; the history stays for when it is on again.

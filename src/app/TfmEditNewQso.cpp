@@ -1189,6 +1189,10 @@ void TfmEditNewQso::VORNIKBackup31Click() {
     // The check mark is the whole command: the backup runs after exit.
 }
 
+void TfmEditNewQso::SetPskReporter(PskReporter* reporter) {
+    pskReporter_ = reporter;
+}
+
 void TfmEditNewQso::ReportToPskReporter(const QString& Call, const QString& Mode, const QString& Freq, int Flags) {
     if (pskReporter_)
         pskReporter_->ReportToPskReporter(Call, Mode, Freq, Flags);

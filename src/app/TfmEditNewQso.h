@@ -264,7 +264,7 @@ public:
     // --- PSK Reporter --------------------------------------------------------------------------
     // A call the digital window heard: the entry's mode, the frequency in hertz, the flags (64).
     void ReportToPskReporter(const QString& Call, const QString& Mode, const QString& Freq, int Flags);
-    void SetPskReporter(PskReporter* reporter) { pskReporter_ = reporter; }
+    void SetPskReporter(PskReporter* reporter);
 
     // --- Shut-down -----------------------------------------------------------------------
     // The close query; false keeps the window open.
@@ -361,7 +361,8 @@ private:
     std::unique_ptr<MainWindowArranger> arranger_;
     // Declared after the panel whose fields it serves, so it goes first.
     std::unique_ptr<EntryHelpers> helpers_;
-    PskReporter* pskReporter_ = nullptr; // plugged in by the program's wiring
+    // Plugged in by the program's wiring, whose commands go after the window's own destructor.
+    QPointer<PskReporter> pskReporter_;
 };
 
 // The one main window of the run; null before start-up creates it.
