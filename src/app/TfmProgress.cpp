@@ -154,6 +154,9 @@ void TfmProgress::Timer1Timer() {
 }
 
 void TfmProgress::RunRoutine() {
+    // An Esc from before the job (one that closed a menu) is not meant for it.
+    if (Adm())
+        Adm()->AbortRequested = false;
     routineRunning_ = true;
     try {
         if (task_)
