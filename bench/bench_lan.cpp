@@ -52,6 +52,21 @@ void BM_LanFrameReassembly(benchmark::State& state) {
 }
 BENCHMARK(BM_LanFrameReassembly)->Unit(benchmark::kMillisecond);
 
+// The "record" line of the i-th contact counted from the first day.
+QString RecordLine(int i, const QDate& firstDay, const QString& logName) {
+    QsoRecord qso;
+    qso.CallSign = QStringLiteral("LAN%1").arg(i);
+    qso.QSODate = firstDay.addDays(i / 1440);
+    qso.QSOTime = QStringLiteral("%1:%2").arg(i / 60 % 24, 2, 10, QChar('0')).arg(i % 60, 2, 10, QChar('0'));
+    qso.QSOBand = QStringLiteral("14.025");
+    qso.DigiBand = 14;
+    qso.QSOMode = QStringLiteral("CW");
+    qso.OMQTH = QStringLiteral("Somewhere, far away");
+    QStringList items;
+    BuildLanRecordMessage(LanRowOf(qso), items, logName);
+    return CommaText(items);
+}
+
 void BM_LanApplyTenThousandRecordsToAMillionQsoLog(benchmark::State& state) {
     static GridBenchLog log(1'000'000);
     TAdm& adm = *Adm();
@@ -59,17 +74,7 @@ void BM_LanApplyTenThousandRecordsToAMillionQsoLog(benchmark::State& state) {
     adm.CurrentLog.LogFileName = log.Table();
     QStringList lines;
     for (int i = 0; i < 10000; ++i) {
-        QsoRecord qso;
-        qso.CallSign = QStringLiteral("LAN%1").arg(i);
-        qso.QSODate = QDate(2036, 1, 1).addDays(i / 1440);
-        qso.QSOTime = QStringLiteral("%1:%2").arg(i / 60 % 24, 2, 10, QChar('0')).arg(i % 60, 2, 10, QChar('0'));
-        qso.QSOBand = QStringLiteral("14.025");
-        qso.DigiBand = 14;
-        qso.QSOMode = QStringLiteral("CW");
-        qso.OMQTH = QStringLiteral("Somewhere, far away");
-        QStringList items;
-        BuildLanRecordMessage(LanRowOf(qso), items, adm.CurrentLog.LogName);
-        lines << CommaText(items);
+        lines << RecordLine(i, QDate(2036, 1, 1), adm.CurrentLog.LogName);
     }
     for (auto _ : state) {
         const LanApplyResult result = LanRecordApplier(adm).Apply(lines);
@@ -214,21 +219,13 @@ void BM_LanRelayLatencyInAWorkingStation(benchmark::State& state) {
     std::vector<double> latencies;
     int sent = 0;
     for (auto _ : state) {
-        QsoRecord qso;
-        qso.CallSign = QStringLiteral("LAN%1").arg(sent);
-        qso.QSODate = QDate(2037, 1, 1).addDays(sent / 1440);
-        qso.QSOTime = QStringLiteral("%1:%2").arg(sent / 60 % 24, 2, 10, QChar('0')).arg(sent % 60, 2, 10, QChar('0'));
-        qso.QSOBand = QStringLiteral("14.025");
-        qso.DigiBand = 14;
-        qso.QSOMode = QStringLiteral("CW");
-        QStringList items;
-        BuildLanRecordMessage(LanRowOf(qso), items, adm.CurrentLog.LogName);
+        const QString line = RecordLine(sent, QDate(2037, 1, 1), adm.CurrentLog.LogName);
         ++sent;
         QElapsedTimer clock;
         clock.start();
         const int before = others.Received();
         const auto start = std::chrono::steady_clock::now().time_since_epoch().count();
-        others.Send(CommaText(items));
+        others.Send(line);
         // The window thread keeps applying while the contact travels.
         if (!Pump([&] { return others.Received() > before; })) {
             state.SkipWithError("a contact was lost");

@@ -7,6 +7,9 @@
 #include "logbook/entry/EntryPanelEvents.h"
 #include "logbook/grid/LogGridModel.h"
 #include "station/automation/AutomationServer.h"
+#include "widgets/MessageDisplay.h"
+
+#include <QApplication>
 
 #include <QDBusConnection>
 #include <QPointer>
@@ -42,6 +45,13 @@ NewQsoPanel& AutomationCommands::Panel() const {
     return *window_.NewQSOPanel;
 }
 
+NewQsoPanel& AutomationCommands::PanelToChange() const {
+    // A box's own event loop runs these calls too: the entry it is about stays as it is.
+    if (QApplication::activeModalWidget() != nullptr)
+        throw std::runtime_error("The log waits for its operator to close a window; the entry was not changed");
+    return Panel();
+}
+
 QString AutomationCommands::MyCallSign() const {
     return window_.LogModel().IsOpen() ? adm_.CurrentLog.CallSign : QString();
 }
@@ -63,7 +73,7 @@ QString AutomationCommands::LogName() const {
 }
 
 void AutomationCommands::SetCallsign(const QString& call) {
-    Panel().TypeCall(call);
+    PanelToChange().TypeCall(call);
 }
 
 namespace {
@@ -94,7 +104,7 @@ QString AutomationCommands::FieldText(Field field) const {
 }
 
 void AutomationCommands::SetFieldText(Field field, const QString& text) {
-    NewQsoPanel& panel = Panel();
+    NewQsoPanel& panel = PanelToChange();
     if (QLineEdit* line = LineField(panel, field))
         line->setText(text);
     else
@@ -102,9 +112,29 @@ void AutomationCommands::SetFieldText(Field field, const QString& text) {
 }
 
 void AutomationCommands::SaveQso() {
-    Panel().SaveQso.trigger();
+    // What the save would have shown the operator goes back to the caller.
+    struct Kept : MessageDisplay {
+        void ShowMessage(const QString& message) override {
+            if (Text.isEmpty())
+                Text = message;
+        }
+        QString Text;
+    } kept;
+    using Outcome = QsoSaveController::Outcome;
+    switch (PanelToChange().SaveQsoTo(&kept)) {
+    case Outcome::Saved:
+        return;
+    case Outcome::NothingToSave:
+        throw std::runtime_error("Field \"Callsign\" must be filled");
+    case Outcome::Busy:
+        throw std::runtime_error("Another QSO is being saved; this one was not");
+    case Outcome::Rejected:
+    case Outcome::Failed:
+        break;
+    }
+    throw std::runtime_error(kept.Text.isEmpty() ? std::string("The QSO was not saved") : kept.Text.toStdString());
 }
 
 void AutomationCommands::ClearQso() {
-    Panel().EmptyQSO.trigger();
+    PanelToChange().EmptyQSO.trigger();
 }

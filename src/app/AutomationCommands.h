@@ -38,6 +38,8 @@ public:
 
 private:
     class NewQsoPanel& Panel() const;
+    // The panel, refused while a box waits for the operator.
+    class NewQsoPanel& PanelToChange() const;
 
     TAdm& adm_;
     TfmEditNewQso& window_;

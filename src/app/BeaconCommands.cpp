@@ -53,3 +53,10 @@ void BeaconCommands::BeasonClick() {
     beacon_ = new TfmBeacon(window_.FormStorage1(), std::move(hooks), std::make_unique<HamCapLink>(), &window_);
     beacon_->show();
 }
+
+void BeaconCommands::GiveRigBack() {
+    if (beacon_) {
+        beacon_->Timer1.stop();
+        beacon_->GiveRigBack();
+    }
+}

@@ -25,6 +25,8 @@ public:
 
     void BeasonClick();
     TfmBeacon* Window() const { return beacon_; }
+    // As the program ends: the open window gives the rig back.
+    void GiveRigBack();
 
 private:
     TAdm& adm_;

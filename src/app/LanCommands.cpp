@@ -215,6 +215,7 @@ void LanCommands::SendSelectedToLan() {
         if (adm_.AbortRequested) {
             adm_.AbortRequested = false;
             grid.clearSelection();
+            window_.Dialogs().ShowMessage(QStringLiteral("Send to LAN was stopped: no QSO was sent"));
             return;
         }
         adm_.Progress().Progress(static_cast<int>(keys.size() - 1), static_cast<int>(i));
@@ -240,8 +241,11 @@ void LanCommands::ApplyReceived(const QStringList& lines) {
         const LanApplyResult result = LanRecordApplier(adm_).Apply(
             lines, [client](int done, int total) { client->ShowApplyProgress(done, total); });
         client->ShowApplyProgress(static_cast<int>(lines.size()), static_cast<int>(lines.size()));
-        if (!result.ChangedKeys.isEmpty())
+        if (!result.ChangedKeys.isEmpty()) {
             window_.LogModel().RowsSaved(result.ChangedKeys);
+            // The count follows rows added or removed away from the current one.
+            window_.ds_LogTableDataChange(window_.DBGrid1->CurrentKey(), window_.DBGrid1->currentIndex().row());
+        }
         for (const QString& error : result.Errors)
             client->addLog(error, Qt::red);
         if (result.IgnoredItems > 0)

@@ -820,15 +820,19 @@ void NewQsoPanel::ShowCallInfoCleared(bool correspondentCleared) {
 // --- Saving and clearing ---------------------------------------------------------------
 
 void NewQsoPanel::SaveQsoExecute() {
+    SaveQsoTo(nullptr);
+}
+
+QsoSaveController::Outcome NewQsoPanel::SaveQsoTo(MessageDisplay* messages) {
     CheckCallgign.setChecked(false);
     if (state_.FSavingQso)
-        return;
+        return QsoSaveController::Outcome::Busy;
     Calling.setFocus();
     // A call typed just before the save has not been analysed yet: its
     // territory and zones must be in the row.
     if (FindPrefixTimer.isActive())
         FindPrefixTimerTimer();
-    saver_.SaveQso(Entry(), log_, [this] { EmptyQSOExecute(); });
+    return saver_.SaveQso(Entry(), log_, [this] { EmptyQSOExecute(); }, messages);
 }
 
 void NewQsoPanel::EmptyQSOExecute() {

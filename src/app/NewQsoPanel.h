@@ -186,6 +186,9 @@ public:
 
     // --- Operations other windows run ---------------------------------------------
     void SaveQsoExecute();
+    // As SaveQsoExecute, with why a save was refused or failed told to
+    // messages when given instead of the operator.
+    QsoSaveController::Outcome SaveQsoTo(MessageDisplay* messages);
     // A call given by an outside program, handled as the same call typed.
     void TypeCall(const QString& call);
     void EmptyQSOExecute();

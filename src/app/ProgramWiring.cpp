@@ -59,6 +59,7 @@
 #include "station/rig/OmniRigParams.h"
 #include "widgets/OperatorDialogs.h"
 
+#include <QStatusBar>
 #include <QDir>
 
 #include <utility>
@@ -127,6 +128,7 @@ void ProgramWiring::Connect(TfmEditNewQso& window, TfmProgress& progress) {
     new AuxiliaryWindows(window);
     auto* beacons = new BeaconCommands(adm_, window, station_->Panel());
     beacons->SyncClock = [desktop = desktop_] { desktop->SyncNetworkTime(); };
+    steps_.Add(ShutdownPlace::RigGivenBack, [beacons] { beacons->GiveRigBack(); });
     auto* awards = new AwardCommands(adm_, window, reference_.Startup().Finder());
     downloads_->StartAwardFileImport = [awards](const QString& file) { awards->StartAwardFileImport(file); };
     auto* statistic = new AwardStatisticCommands(adm_, window, references_);
@@ -230,6 +232,8 @@ void ProgramWiring::ConnectStation() {
     station_->AddToMainWindow(*window);
     connect(&panel, &TfmOmniRig::FrequencyChanged, window, &TfmEditNewQso::FrequencyChanged);
     connect(&panel, &TfmOmniRig::EntryModeChanged, window->NewQSOPanel, &NewQsoPanel::SetMode);
+    connect(&panel, &TfmOmniRig::CommandDropped, window,
+            [window](const QString& message) { window->statusBar()->showMessage(message, TfmOmniRig::DroppedShownMs); });
     // A band the operator picks retunes the rig once the field has settled.
     RigBandControl& bands = station_->BandControl();
     connect(&window->NewQSOPanel->Band, &QComboBox::activated, &bands,

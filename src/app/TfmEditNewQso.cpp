@@ -903,9 +903,17 @@ void TfmEditNewQso::Timer1Timer() {
 
 void TfmEditNewQso::ds_LogTableDataChange(qint64 key, int row) {
     FinMapTimer.stop();
-    if (key < 0)
-        return;
     const int count = logModel_->rowCount();
+    if (key < 0) {
+        // A log emptied under the grid (a delete from another station) has no current row.
+        if (count == 0 && logModel_->IsOpen()) {
+            if (TAdm* adm = Adm())
+                adm->LogRecordCount = 0;
+            if (PageControl1->currentIndex() == 0)
+                LRecordCountLabel->setText(LogGridModel::RecordCounterText(0, 0));
+        }
+        return;
+    }
     if (TAdm* adm = Adm())
         adm->LogRecordCount = count;
     if (FLookupSource == NewQsoEntryState::LookupSourceNone)

@@ -94,6 +94,7 @@ int TfmProgress::RunJob(int job) {
     if (inRunJob_ || isVisible())
         return QDialog::Rejected;
     inRunJob_ = true;
+    ForgetEarlierEsc();
     TakeMainWindowColour();
     job_ = job;
     // The caption is there when the window appears: a routine that reports
@@ -151,6 +152,13 @@ void TfmProgress::Timer1Timer() {
         return;
     RunRoutine();
     QDialog::done(closeRequested_ ? requestedResult_ : int(QDialog::Rejected));
+}
+
+void TfmProgress::ForgetEarlierEsc() {
+    // An Esc from before the window showed (one that closed a menu) is not
+    // meant for this job; one pressed while it shows is.
+    if (Adm())
+        Adm()->AbortRequested = false;
 }
 
 void TfmProgress::RunRoutine() {

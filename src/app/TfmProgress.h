@@ -62,6 +62,7 @@ protected:
 private:
     void Timer1Timer();
     void Timer2Timer();
+    void ForgetEarlierEsc();
     void RunRoutine();
     void TakeMainWindowColour();
 

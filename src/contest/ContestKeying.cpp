@@ -28,18 +28,19 @@ void ContestKeying::SendContestText(const QString& text) {
     stopSending_ = false;
     sentCount_ = 0;
     sendIndex_ = 0;
+    handed_ = 0;
     text_ = text;
     keyer_.StartSending();
     SendNextChar();
 }
 
 void ContestKeying::SendNextChar() {
-    while (sendIndex_ < text_.size()) {
+    while (!stopSending_ && handed_ < sentCount_ + kAhead && sendIndex_ < text_.size()) {
         const QChar c = text_.at(sendIndex_++);
         if (c == QLatin1Char('\r') || c == QLatin1Char('\n'))
             continue;
         keyer_.SendText(QString(c));
-        break;
+        ++handed_;
     }
     timer_.start();
 }

@@ -32,10 +32,11 @@ private:
     TCWtype& keyer_;
 };
 
-// Keys a contest message one character at a time: the next character goes
-// to the keyer only after it reports the previous one sent, so a stop (Esc)
-// takes effect between any two characters. Progress and the end are signals
-// for the window's message box; "}" marks the end of the text.
+// Keys a contest message a character at a time, keeping the keyer one
+// character ahead: while it keys one, the next waits in its queue, so no
+// letter or word gap waits for the window's next look. Nothing more is handed
+// after a stop (Esc), and the stop empties the keyer's queue. Progress and
+// the end are signals for the window's message box; "}" marks the end of the text.
 class ContestKeying : public QObject {
     Q_OBJECT
 public:
@@ -57,6 +58,9 @@ signals:
     void Finished(const QString& text);
 
 private:
+    // Characters the keyer holds beyond those it reported sent.
+    static constexpr int kAhead = 2;
+    // Hands characters until the keyer holds kAhead unsent ones.
     void SendNextChar();
     void Tick();
     void EndSending();
@@ -65,6 +69,7 @@ private:
     QTimer timer_;
     QString text_;
     int sendIndex_ = 0;
+    int handed_ = 0;
     int sentCount_ = 0;
     bool stopSending_ = false;
 };

@@ -107,6 +107,9 @@ inline constexpr StepPlace WindowColor{Shutdown, 400, "window colour", Unguarded
 // The DDE, telnet, CW Skimmer and reverse-beacon links closed.
 inline constexpr StepPlace ClusterConnections{Shutdown, 500, "cluster connections", Guarded};
 inline constexpr StepPlace Language{Shutdown, 600, "language", Guarded};
+// Windows that took the rig over give it back its frequency and mode while
+// the rig link is still open.
+inline constexpr StepPlace RigGivenBack{Shutdown, 650, "rig given back", Guarded};
 // The map, propagation and rig servers released.
 inline constexpr StepPlace OutsideServers{Shutdown, 700, "outside servers", Guarded};
 inline constexpr StepPlace LanClient{Shutdown, 800, "LAN client", Guarded};

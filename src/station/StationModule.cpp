@@ -248,10 +248,17 @@ void StationModule::ShowRigSetup() {
 
 void StationModule::PTTSetup1Click() {
     QStringList ports = TfmPTTsetup::SerialDevices();
+    bool printerPort = false;
     for (const QString& name : {QStringLiteral("LPT1"), QStringLiteral("LPT2"), QStringLiteral("LPT3")})
-        if (lpt_ && lpt_->PortPresent(TLptPortConnection::PortCode(name)))
+        if (lpt_ && lpt_->PortPresent(TLptPortConnection::PortCode(name))) {
             ports << name;
-    TfmPTTsetup dialog(PttSettings::Read(storage_), ports, panel_->parentWidget());
+            printerPort = true;
+        }
+    // Why none is offered: no device, or the user may not open it (group lp).
+    QString noPrinterPort;
+    if (!printerPort)
+        noPrinterPort = lpt_ && !lpt_->IsOpened() ? lpt_->OpenError() : QStringLiteral("The printer ports are not in use");
+    TfmPTTsetup dialog(PttSettings::Read(storage_), ports, panel_->parentWidget(), noPrinterPort);
     if (ExecModal(dialog) != QDialog::Accepted)
         return;
     const RigSettings rigBefore = RigSettings::Read(storage_, 1);

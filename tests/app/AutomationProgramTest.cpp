@@ -5,7 +5,9 @@
 #include "app/NewQsoPanel.h"
 #include "data/sql/SqlExecutor.h"
 
+#include <QApplication>
 #include <QDBusConnection>
+#include <QDialog>
 #include <QProcess>
 #include <QSqlQuery>
 #include <QTest>
@@ -188,4 +190,51 @@ TEST_F(AutomationProgramTest, DeveloperModeSendsNoEntryEvents) {
     ASSERT_TRUE(QTest::qWaitFor([&monitor] { return monitor.Output().contains("Refresh (7,)"); }, 15000));
     EXPECT_FALSE(monitor.Output().contains("Refresh (1,)"));
     EXPECT_FALSE(monitor.Output().contains("Refresh (0,)"));
+}
+
+// A save the entry refuses, and a value its column cannot hold, are error
+// replies naming the field; no box opens for them, nothing is stored, and
+// while a box of the program waits for its operator the entry is not changed.
+TEST_F(AutomationProgramTest, RefusedSavesAndOverlongValuesAreErrorRepliesAndOpenNoBox) {
+    StartProgram();
+    Publish();
+    NewQsoPanel& panel = *window_->NewQSOPanel;
+    const QString table = adm_->CurrentLog.LogFileName.trimmed();
+    auto rows = [&] {
+        QSqlQuery count = adm_->LogWorkQuery().Query(QStringLiteral("SELECT COUNT(*) FROM \"%1\"").arg(table));
+        return count.next() ? count.value(0).toInt() : -1;
+    };
+
+    ASSERT_EQ(Set("/QSO", Service + ".IQSO", "Callsign", "<'dl1abc'>").ExitCode, 0);
+    ASSERT_EQ(Set("/QSO", Service + ".IQSO", "RSTs", "<''>").ExitCode, 0);
+    const auto refused = bus_.Call("/QSO", Service + ".IQSO.SaveQSO");
+    EXPECT_NE(refused.ExitCode, 0);
+    EXPECT_TRUE(refused.Output.contains("Report sent")) << refused.Output.toStdString();
+    EXPECT_FALSE(refused.Output.contains("Timeout")) << refused.Output.toStdString();
+    EXPECT_TRUE(dialogs_.shown.filter("Report sent").isEmpty()) << dialogs_.shown.join('\n').toStdString();
+    EXPECT_EQ(rows(), 0);
+
+    const auto overlong = Set("/QSO", Service + ".IQSO", "Callsign", "<'" + QString(100000, 'A') + "'>");
+    EXPECT_NE(overlong.ExitCode, 0);
+    EXPECT_TRUE(overlong.Output.contains("CallSign")) << overlong.Output.left(300).toStdString();
+    EXPECT_EQ(panel.Calling.text(), "DL1ABC");
+    EXPECT_NE(Set("/QSO", Service + ".IQSO", "Name", "<'" + QString(21, 'n') + "'>").ExitCode, 0);
+
+    {
+        QDialog box(window_.get());
+        box.setModal(true);
+        box.show();
+        ASSERT_EQ(QApplication::activeModalWidget(), &box);
+        EXPECT_NE(Set("/QSO", Service + ".IQSO", "Name", "<'Hans'>").ExitCode, 0);
+        EXPECT_NE(bus_.Call("/QSO", Service + ".IQSO.SaveQSO").ExitCode, 0);
+        EXPECT_TRUE(panel.Name.text().isEmpty());
+    }
+
+    ASSERT_EQ(Set("/QSO", Service + ".IQSO", "RSTs", "<'599'>").ExitCode, 0);
+    const auto saved = bus_.Call("/QSO", Service + ".IQSO.SaveQSO");
+    EXPECT_EQ(saved.ExitCode, 0) << saved.Output.toStdString();
+    EXPECT_EQ(rows(), 1);
+    // Nothing left to save is no success either.
+    EXPECT_NE(bus_.Call("/QSO", Service + ".IQSO.SaveQSO").ExitCode, 0);
+    EXPECT_EQ(rows(), 1);
 }

@@ -9,12 +9,17 @@
 #include "cluster/WorldMapWidget.h"
 #include "cluster/beacons/BeaconSchedule.h"
 #include "cluster/beacons/TfmBeacon.h"
+#include "platform/TerminationSignals.h"
+#include "app/TerminationClose.h"
 #include "station/StationModule.h"
 #include "station/rig/OmniRigParams.h"
 #include "station/rig/RigX.h"
 #include "station/rig/TfmOmniRig.h"
 
+#include <QTcpSocket>
 #include <QTest>
+
+#include <csignal>
 
 namespace {
 
@@ -60,6 +65,61 @@ TEST_F(BeaconProgramTest, TheRigFollowsTheChosenFrequencyInCwAndIsGivenBackOnClo
     beacons->close();
     EXPECT_TRUE(QTest::qWaitFor([&] { return rig.Freq() == 7074000; }, 10000));
     EXPECT_TRUE(QTest::qWaitFor([&] { return rig.Mode() == OmniRigParam::USB; }, 10000));
+}
+
+// What rigctld's rig is set to, asked directly ("f" and "m"): after the
+// program ended no link of it is left to ask.
+QStringList RigctldAnswers(const RigctldServer& server, const QByteArray& commands) {
+    QTcpSocket socket;
+    socket.connectToHost(QHostAddress::LocalHost, static_cast<quint16>(server.Port()));
+    if (!socket.waitForConnected(5000))
+        return {};
+    socket.write(commands);
+    QByteArray answer;
+    while (answer.count('\n') < 3 && socket.waitForReadyRead(5000))
+        answer += socket.readAll();
+    return QString::fromLatin1(answer).split('\n', Qt::SkipEmptyParts);
+}
+
+// However the program ends, the rig the window took over gets its frequency and mode back.
+TEST_F(BeaconProgramTest, TheRigIsGivenBackWhenTheProgramEnds) {
+    const struct {
+        const char* What;
+        std::function<void()> End;
+    } endings[] = {
+        {"Exit", [this] { window_->close(); }},
+        {"SIGTERM",
+         [this] {
+             TerminationSignals termination;
+             TerminationClose close(termination, *window_);
+             std::raise(SIGTERM);
+             QTest::qWaitFor([&] { return !window_->isVisible(); }, 10000);
+         }},
+    };
+    for (const auto& ending : endings) {
+        SCOPED_TRACE(ending.What);
+        RigctldServer server;
+        ASSERT_TRUE(server.Start());
+        StoreRigctldAsRig1(server.Address());
+        StartProgram();
+        RigX& rig = program_->Station()->OmniRig().Rig1;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return rig.Status() == int(RigStatus::Online); }, 10000));
+        TfmOmniRig& panel = program_->Station()->Panel();
+        panel.SetRigMode(QStringLiteral("USB"));
+        panel.SetRigFrequency(OmniRigParam::FREQ, 7012000);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return adm_->RigFrequency == 7012000 && rig.Mode() == OmniRigParam::USB; }, 10000));
+        window_->FormStorage1().SaveValue("TfmBeacon", "cbTranceiver_Checked", true);
+        MenuItem("Beason")->trigger();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return rig.Freq() == 14100000 && rig.Mode() == OmniRigParam::CW_L; }, 10000));
+
+        ending.End();
+        EXPECT_FALSE(window_->isVisible());
+        StopProgram();
+        const QStringList answers = RigctldAnswers(server, "f\nm\n");
+        ASSERT_GE(answers.size(), 2) << answers.join('|').toStdString();
+        EXPECT_EQ(answers[0], "7012000");
+        EXPECT_EQ(answers[1], "USB");
+    }
 }
 
 } // namespace

@@ -5,10 +5,12 @@
 #include "data/log/LanMessages.h"
 #include "data/sql/SqlExecutor.h"
 #include "data/settings/SecretStore.h"
+#include "logbook/grid/LogGridView.h"
 #include "logbook/lan/LanClient.h"
 #include "logbook/lan/LanGroupSecret.h"
 #include "logbook/lan/LanRelay.h"
 
+#include <QProgressBar>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -122,7 +124,74 @@ TEST_F(LanProgramTest, TheMultiUserItemsAreReachableAndTheModeIsKept) {
     MenuItem("Server1")->trigger();
     ASSERT_NE(lan->Server(), nullptr);
     EXPECT_TRUE(lan->Server()->Relay().IsListening());
-    EXPECT_TRUE(lan->Server()->MessageMemo.toPlainText().startsWith("Listening on port"));
+    // The relay runs on its own thread; its event lines come to the window.
+    EXPECT_NE(&lan->Server()->Relay().Thread(), QThread::currentThread());
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return lan->Server()->MessageMemo.toPlainText().startsWith("Listening on port"); }, 10000))
+        << lan->Server()->MessageMemo.toPlainText().toStdString();
     StopProgram();
     EXPECT_TRUE(FormStorage().ReadValue(QStringLiteral("TfmEditNewQso"), QStringLiteral("WorkinNET1_Checked"), false).toBool());
+}
+
+namespace {
+
+QsoRecord Contact(const QString& call, const QString& time) {
+    QsoRecord qso;
+    qso.CallSign = call;
+    qso.QSODate = QDate(2024, 5, 4);
+    qso.QSOTime = time;
+    qso.QSOBand = QStringLiteral("7.012");
+    qso.DigiBand = 7;
+    qso.QSOMode = QStringLiteral("CW");
+    return qso;
+}
+
+} // namespace
+
+// An Esc pressed before "Send to LAN" (one that closed a menu) is not meant
+// for it; one pressed while it runs stops it, and the operator is told.
+TEST_F(LanProgramTest, AnEarlierEscDoesNotStopSendToLanAndAStoppedSendSaysSo) {
+    StartJoined();
+    QSignalSpy heard(&other_, &LanClient::LinesReceived);
+    for (const char* call : {"DL1ABC", "OK1XYZ", "UA3AAA", "SP9ZZZ"}) {
+        QsoRecord qso = Contact(QString::fromLatin1(call), QStringLiteral("18:31"));
+        SaveShown(qso);
+    }
+    QTest::keyClick(window_.get(), Qt::Key_Escape);
+    window_->DBGrid1->selectAll();
+    lan_->SendtoLAN1Click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return heard.size() == 1; }, 15000));
+    EXPECT_EQ(heard[0][0].toStringList().size(), 4);
+    EXPECT_TRUE(dialogs_.shown.filter("stopped").isEmpty());
+
+    // Esc in the progress window while the second row is reported.
+    auto* bar = progress_->findChild<QProgressBar*>();
+    ASSERT_NE(bar, nullptr);
+    QMetaObject::Connection pressEsc = QObject::connect(bar, &QProgressBar::valueChanged, [this](int value) {
+        if (value == 1)
+            QTest::keyClick(progress_.get(), Qt::Key_Escape);
+    });
+    window_->DBGrid1->selectAll();
+    lan_->SendtoLAN1Click();
+    QObject::disconnect(pressEsc);
+    EXPECT_EQ(dialogs_.shown.filter("Send to LAN was stopped").size(), 1) << dialogs_.shown.join('\n').toStdString();
+    QTest::qWait(200);
+    EXPECT_EQ(heard.size(), 1);
+}
+
+// A delete from another station that empties the log leaves the count at nought.
+TEST_F(LanProgramTest, TheCountFollowsAReceivedDeleteThatEmptiesTheLog) {
+    StartJoined();
+    const QsoRecord theirs = Contact(QStringLiteral("OK1XYZ"), QStringLiteral("18:31"));
+    QStringList items;
+    BuildLanRecordMessage(LanRowOf(theirs), items, adm_->CurrentLog.LogName);
+    other_.SendLines({CommaText(items)});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window_->LogModel().rowCount() == 1; }, 15000));
+    window_->DBGrid1->GoFirst();
+    QStringList remove;
+    BuildLanDeleteMessage(LanRowOf(theirs), remove, adm_->CurrentLog.LogName);
+    other_.SendLines({CommaText(remove)});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window_->LogModel().rowCount() == 0; }, 15000));
+    EXPECT_EQ(window_->LRecordCountLabel->text(), LogGridModel::RecordCounterText(0, 0));
+    EXPECT_EQ(adm_->LogRecordCount, 0);
 }

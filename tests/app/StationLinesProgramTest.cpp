@@ -1,15 +1,20 @@
 #include "ProgramFixture.h"
+#include "RigctldServer.h"
 #include "core/BandTable.h"
 #include "core/BandTableFile.h"
 #include "app/NewQsoPanel.h"
 #include "station/StationModule.h"
 #include "station/lines/PttSwitch.h"
+#include "station/rig/RigX.h"
+#include "station/rig/TOmniRigX.h"
+#include "station/rig/TfmOmniRig.h"
 #include "station/ptt/TfmPTTsetup.h"
 #include "station/rotator/TfmSoftwareforAntennaRotators.h"
 #include "widgets/FormStorage.h"
 
 #include <QApplication>
 #include <QNetworkDatagram>
+#include <QStatusBar>
 #include <QTest>
 #include <QUdpSocket>
 
@@ -119,6 +124,26 @@ TEST_F(StationLinesProgramTest, PttSetupStoresAndApplies) {
     EXPECT_EQ(program_->Station()->Ptt().Settings().Port, QString("Omni-rig Rig1"));
 }
 
+// Without a printer port "PTT Setup" says why none is offered.
+TEST_F(StationLinesProgramTest, PttSetupSaysWhyNoPrinterPortIsOffered) {
+    for (const char* device : {"/dev/parport0", "/dev/parport1", "/dev/parport2"})
+        if (QFile::exists(device))
+            GTEST_SKIP() << "this computer has " << device;
+    QString note;
+    QStringList offered;
+    dialogs_.modal = [&](QDialog& dialog) {
+        auto& setup = dynamic_cast<TfmPTTsetup&>(dialog);
+        note = setup.lbNoPrinterPort.isVisibleTo(&setup) ? setup.lbNoPrinterPort.text() : QString();
+        for (int i = 0; i < setup.PTTport.count(); ++i)
+            offered << setup.PTTport.itemText(i);
+        return int(QDialog::Rejected);
+    };
+    MenuItem("PTTSetup1")->trigger();
+    EXPECT_TRUE(offered.filter("LPT").isEmpty());
+    EXPECT_TRUE(note.startsWith("No printer port is offered")) << note.toStdString();
+    EXPECT_TRUE(note.contains("There is no printer port /dev/parport0")) << note.toStdString();
+}
+
 namespace {
 
 // A band table whose 20 m row names an antenna the switch does not have.
@@ -149,4 +174,29 @@ TEST_F(DamagedAntennaProgramTest, ABandsDamagedAntennaIsRefusedWithAMessage) {
     panel.Band.setCurrentText("14");
     ASSERT_EQ(dialogs_.errors.size(), 1) << dialogs_.errors.join("\n").toStdString();
     EXPECT_TRUE(dialogs_.errors[0].contains("Antenna 37")) << dialogs_.errors[0].toStdString();
+}
+
+namespace {
+
+class RigLinkProgramTest : public ProgramFixture {};
+
+} // namespace
+
+// A band picked while the rig hangs does nothing: the main window says so,
+// not only the rig panel the operator may not be looking at.
+TEST_F(RigLinkProgramTest, ACommandDroppedForAHungRigIsShownInTheMainWindow) {
+    RigctldServer server;
+    ASSERT_TRUE(server.Start());
+    StoreRigctldAsRig1(server.Address());
+    StartProgram();
+    TfmOmniRig& panel = program_->Station()->Panel();
+    RigX& rig = program_->Station()->OmniRig().Rig1;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rig.Status() == int(RigStatus::Online); }, 10000));
+    server.Freeze();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rig.Status() != int(RigStatus::Online); }, 60000));
+    panel.BandButtonClick(5);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return window_->statusBar()->currentMessage().startsWith("Rig command dropped: "); }, 120000))
+        << window_->statusBar()->currentMessage().toStdString();
+    server.Thaw();
 }

@@ -116,6 +116,12 @@ void TfmBeacon::showEvent(QShowEvent* event) {
 void TfmBeacon::closeEvent(QCloseEvent* event) {
     storage_.SaveValue(kBeaconWindow, kRigFollowed, cbTranceiver.isChecked());
     storage_.SaveGeometry(*this);
+    Timer1.stop();
+    GiveRigBack();
+    QWidget::closeEvent(event);
+}
+
+void TfmBeacon::GiveRigBack() {
     if (cbTranceiver.isChecked()) {
         // The rig goes back to where the operator had it.
         if (hooks_.SetRigMode && savedMode_ != 0)
@@ -123,6 +129,7 @@ void TfmBeacon::closeEvent(QCloseEvent* event) {
         if (hooks_.SetRigFrequency && savedFrequency_ > 0)
             hooks_.SetRigFrequency(savedFrequency_);
     }
-    Timer1.stop();
-    QWidget::closeEvent(event);
+    // Given back once: a later close does not tune the rig again.
+    savedMode_ = 0;
+    savedFrequency_ = 0;
 }

@@ -58,6 +58,9 @@ public:
     int Followed() const { return followed_; }
     void ChooseBand(int band);
     void Timer1Timer();
+    // With "Management a transceiver": the rig's frequency and mode from before
+    // the window took it, once; on closing and when the program ends.
+    void GiveRigBack();
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -190,13 +190,15 @@ void QsoSaveController::DropCallStatus(const QsoEntry& entry) const {
 }
 
 QsoSaveController::Outcome QsoSaveController::SaveQso(const QsoEntry& entry, const CurrentLogInfo& log,
-                                                      const std::function<void()>& emptyQso) {
+                                                      const std::function<void()>& emptyQso,
+                                                      MessageDisplay* messages) {
+    MessageDisplay& shown = messages ? *messages : messages_;
     if (state_.FSavingQso)
         return Outcome::Busy;
     if (entry.Calling.trimmed().isEmpty())
         return Outcome::NothingToSave;
     if (const QString problem = CheckEntry(entry, log); !problem.isEmpty()) {
-        messages_.ShowMessage(problem);
+        shown.ShowMessage(problem);
         return Outcome::Rejected;
     }
     Guarded([this] { emit QsoSaveStarted(); });
@@ -209,7 +211,7 @@ QsoSaveController::Outcome QsoSaveController::SaveQso(const QsoEntry& entry, con
     const QDateTime moment = QsoMoment(entry, contest, QDateTime::currentDateTime().offsetFromUtc());
 
     if (!log.IsOpen()) {
-        messages_.ShowMessage(NoLogMessage());
+        shown.ShowMessage(NoLogMessage());
         return Outcome::Failed;
     }
     std::optional<SatelliteFields> satellite;
@@ -220,10 +222,10 @@ QsoSaveController::Outcome QsoSaveController::SaveQso(const QsoEntry& entry, con
     try {
         record.UnUsedIndex = appender_.AppendQso(record);
     } catch (const DatabaseError& error) {
-        messages_.ShowMessage(error.Message());
+        shown.ShowMessage(error.Message());
         return Outcome::Failed;
     } catch (const std::exception& error) {
-        messages_.ShowMessage(QString::fromLocal8Bit(error.what()));
+        shown.ShowMessage(QString::fromLocal8Bit(error.what()));
         return Outcome::Failed;
     }
     lastSaved_ = record;

@@ -61,8 +61,10 @@ public:
     static QString SwlQslInfo(const QString& templateText, const QString& worked);
 
     // Runs the whole save. emptyQso clears the panel after a stored contact
-    // outside listening mode.
-    Outcome SaveQso(const QsoEntry& entry, const CurrentLogInfo& log, const std::function<void()>& emptyQso);
+    // outside listening mode. Why a save was refused or failed goes to
+    // messages when given (an outside program's caller), else to the operator.
+    Outcome SaveQso(const QsoEntry& entry, const CurrentLogInfo& log, const std::function<void()>& emptyQso,
+                    MessageDisplay* messages = nullptr);
 
     const QsoRecord& LastSaved() const { return lastSaved_; }
     // The entry state this controller guards.

@@ -4,7 +4,9 @@
 
 // The running log as outside programs drive it: the open log, the fields of
 // the QSO being entered, and its save and clearing. Every call acts as the
-// operator's own typing and keys do; a failure is thrown.
+// operator's own typing and keys do, but never opens a box: a failure, a
+// refused save (its message names the field) and a call while the program
+// waits on a box of its own are thrown.
 class AutomationBackend {
 public:
     enum class Field { Name, Qth, State, Grid, Iota, ReportReceived, ReportSent };

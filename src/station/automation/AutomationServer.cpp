@@ -1,16 +1,32 @@
 #include "station/automation/AutomationServer.h"
 
+#include "data/schema/DatabaseSchema.h"
 #include "station/StationLogging.h"
 
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusObjectPath>
 
+#include <stdexcept>
+
 namespace {
 
 const QString AutoPath = QStringLiteral("/Auto");
 const QString QsoPath = QStringLiteral("/QSO");
 const QString RigPath = QStringLiteral("/Rig");
+
+// A value the log's column cannot hold is refused when it is written, not
+// when the QSO is saved.
+QString Fitting(const QString& column, const QString& text) {
+    static const QList<DatabaseSchema::Column> columns = DatabaseSchema::QsoColumns();
+    for (const DatabaseSchema::Column& c : columns)
+        if (c.Name == column && c.Width > 0 && text.size() > c.Width)
+            throw std::invalid_argument(QStringLiteral("The text of field \"%1\" is longer than %2 characters")
+                                            .arg(column)
+                                            .arg(c.Width)
+                                            .toStdString());
+    return text;
+}
 
 } // namespace
 
@@ -55,21 +71,24 @@ void AutomationServer::BuildAuto() {
 void AutomationServer::BuildQso() {
     using Field = AutomationBackend::Field;
     AutomationBackend& b = backend_;
-    qso_.AddProperty({QStringLiteral("Callsign"), QStringLiteral("s"), {},
-                      [&b](const QVariant& value) { b.SetCallsign(value.toString()); }});
-    auto field = [this, &b](const QString& name, Field which) {
+    qso_.AddProperty({QStringLiteral("Callsign"), QStringLiteral("s"), {}, [&b](const QVariant& value) {
+                          b.SetCallsign(Fitting(QStringLiteral("CallSign"), value.toString()));
+                      }});
+    auto field = [this, &b](const QString& name, Field which, const QString& column) {
         qso_.AddProperty({name, QStringLiteral("s"), [&b, which] { return QVariant(b.FieldText(which)); },
-                          [&b, which](const QVariant& value) { b.SetFieldText(which, value.toString()); }});
+                          [&b, which, column](const QVariant& value) {
+                              b.SetFieldText(which, Fitting(column, value.toString()));
+                          }});
     };
-    field(QStringLiteral("Name"), Field::Name);
-    field(QStringLiteral("QTH"), Field::Qth);
+    field(QStringLiteral("Name"), Field::Name, QStringLiteral("OMName"));
+    field(QStringLiteral("QTH"), Field::Qth, QStringLiteral("OMQTH"));
     qso_.AddMethod({QStringLiteral("SaveQSO"), {}, [&b](const QVariantList&) { b.SaveQso(); }});
     qso_.AddMethod({QStringLiteral("ClearQSO"), {}, [&b](const QVariantList&) { b.ClearQso(); }});
-    field(QStringLiteral("State"), Field::State);
-    field(QStringLiteral("Grid"), Field::Grid);
-    field(QStringLiteral("IOTA"), Field::Iota);
-    field(QStringLiteral("RSTr"), Field::ReportReceived);
-    field(QStringLiteral("RSTs"), Field::ReportSent);
+    field(QStringLiteral("State"), Field::State, QStringLiteral("State"));
+    field(QStringLiteral("Grid"), Field::Grid, QStringLiteral("Grid"));
+    field(QStringLiteral("IOTA"), Field::Iota, QStringLiteral("IOTA"));
+    field(QStringLiteral("RSTr"), Field::ReportReceived, QStringLiteral("QSOReportRecived"));
+    field(QStringLiteral("RSTs"), Field::ReportSent, QStringLiteral("QSOReportSent"));
 }
 
 void AutomationServer::BuildRig() {

@@ -65,7 +65,7 @@ QHash<QString, QString> EntryHandOver::AdifRecordFields(const QString& record) {
 }
 
 QString EntryHandOver::ReportValue(const QString& word) {
-    static const QRegularExpression value(QStringLiteral("\\-\\d{2}$|\\d{2}$"));
+    static const QRegularExpression value(QStringLiteral("[+-]?\\d{2}$"));
     return value.match(word).captured();
 }
 

@@ -33,7 +33,8 @@ public:
     // An ADIF record's fields by upper-case name.
     static QHash<QString, QString> AdifRecordFields(const QString& record);
 
-    // The report of a WSJT word: "-15" of "R-15", "05" of "R+05", "" for no report.
+    // The report of a WSJT word with its sign as written: "-15" of "R-15",
+    // "+05" of "R+05", "05" of "05", "" for no report.
     static QString ReportValue(const QString& word);
     // "+05", "-15", "05" (never a word holding "73").
     static bool IsPlainReport(const QString& word);

@@ -19,7 +19,8 @@ void Fill(QComboBox& box, const char* name, const QStringList& items, int index)
 
 } // namespace
 
-TfmPTTsetup::TfmPTTsetup(const PttSettings& settings, const QStringList& ports, QWidget* parent)
+TfmPTTsetup::TfmPTTsetup(const PttSettings& settings, const QStringList& ports, QWidget* parent,
+                         const QString& noPrinterPort)
     : QDialog(parent), ifCwType_(settings.IfCwType) {
     setObjectName(QStringLiteral("fmPTTsetup"));
     setWindowTitle(QStringLiteral("PTT Setup"));
@@ -49,6 +50,11 @@ TfmPTTsetup::TfmPTTsetup(const PttSettings& settings, const QStringList& ports, 
     lpt->addRow(QStringLiteral("KEY"), &LPT_KEY);
     lpt->addRow(QStringLiteral("Power 1"), &LPT_Pover1);
     lpt->addRow(QStringLiteral("Power 2"), &LPT_Pover2);
+    lbNoPrinterPort.setObjectName(QStringLiteral("lbNoPrinterPort"));
+    lbNoPrinterPort.setWordWrap(true);
+    lbNoPrinterPort.setText(noPrinterPort.isEmpty() ? QString()
+                                                    : QStringLiteral("No printer port is offered:\n") + noPrinterPort);
+    lbNoPrinterPort.setVisible(!noPrinterPort.isEmpty());
 
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("Port"), &PTTport);
@@ -60,6 +66,8 @@ TfmPTTsetup::TfmPTTsetup(const PttSettings& settings, const QStringList& ports, 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addWidget(&gbLpt);
+    // Outside the group, which is greyed while no printer port is chosen.
+    layout->addWidget(&lbNoPrinterPort);
     layout->addWidget(buttons);
 
     connect(&PTTport, &QComboBox::currentTextChanged, this, &TfmPTTsetup::UpdateEnabled);

@@ -15,8 +15,11 @@ class TfmPTTsetup : public QDialog {
     Q_OBJECT
 public:
     // ports: the ports to offer after "NONE" and "Omni-rig Rig1" (serial
-    // devices, then the printer ports that are present).
-    TfmPTTsetup(const PttSettings& settings, const QStringList& ports, QWidget* parent = nullptr);
+    // devices, then the printer ports that are present). noPrinterPort: why
+    // no printer port is offered (no device, no permission), shown in the
+    // printer-port group; empty when one is.
+    TfmPTTsetup(const PttSettings& settings, const QStringList& ports, QWidget* parent = nullptr,
+                const QString& noPrinterPort = {});
 
     QGroupBox gbLpt; // first: it holds the printer-port controls below
     QComboBox PTTport;
@@ -29,6 +32,7 @@ public:
     QComboBox cbPTT;
     QLabel lbKey;
     QLabel lbPTT;
+    QLabel lbNoPrinterPort;
 
     // The settings as the dialog shows them.
     PttSettings Settings() const;

@@ -26,7 +26,7 @@ using namespace OmniRigParam;
 
 const QString kWindow = QStringLiteral("TfmOmniRig");
 constexpr int kMaxHz = 1999999999;
-constexpr int kDroppedShownMs = 10000;
+constexpr int kDroppedShownMs = TfmOmniRig::DroppedShownMs;
 
 TfmOmniRig* g_panel = nullptr;
 
@@ -271,6 +271,7 @@ void TfmOmniRig::ConnectHandlers() {
             Status.setText(message);
             Status.setStyleSheet(QStringLiteral("QLabel { color: #c02020; }"));
             QTimer::singleShot(kDroppedShownMs, this, &TfmOmniRig::StatusChange);
+            emit CommandDropped(message);
         });
     }
     for (std::size_t i = 0; i < ModeButtons.size(); ++i)

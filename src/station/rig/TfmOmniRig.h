@@ -29,6 +29,9 @@ class TOmniRigX;
 class TfmOmniRig : public QWidget {
     Q_OBJECT
 public:
+    // How long a dropped command's message stays in the status lines.
+    static constexpr int DroppedShownMs = 10000;
+
     // storage: the program's settings store (the panel keeps its own key);
     // adm: the shared rig state.
     TfmOmniRig(TOmniRigX& omniRig, FormStorage& storage, TAdm& adm, QWidget* parent = nullptr);
@@ -111,6 +114,9 @@ signals:
     void RigStateChanged();
     // A custom command could not go to the rig.
     void CustomCommandRefused(const QString& message);
+    // A command was dropped for a rig that did not answer (the main window
+    // shows it, so the operator who clicked a band learns it did nothing).
+    void CommandDropped(const QString& message);
     // "Omni rig setup": the rigs' models and ports.
     void SetupRequested();
     // A click on the TX (true) or RX lamp.

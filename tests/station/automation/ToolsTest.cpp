@@ -79,11 +79,12 @@ TEST(ToolLauncherTest, AutoStartToolsStartLastFirstAndARunningOneIsNotStartedAga
                                           {"two", MarkerTool(dir, "two"), folder, false},
                                           {"three", MarkerTool(dir, "three"), folder, true}};
     QStringList asked;
-    ToolLauncher::StartAutoStartTools(records, [&asked](const QString& exe) {
-        asked << exe;
+    // The running check is given each program file's path.
+    ToolLauncher::StartAutoStartTools(records, [&asked](const QString& path) {
+        asked << path;
         return false;
     });
-    EXPECT_EQ(asked, QStringList({"three", "one"}));
+    EXPECT_EQ(asked, QStringList({records[2].Path, records[0].Path}));
     const QString marker = dir.filePath("started.txt");
     ASSERT_TRUE(QTest::qWaitFor([&] { return ReadAll(marker).count('\n') == 2; }, 15000)) << ReadAll(marker).data();
     // Each script wrote its own line; which one ended first is the system's choice.
@@ -91,7 +92,7 @@ TEST(ToolLauncherTest, AutoStartToolsStartLastFirstAndARunningOneIsNotStartedAga
     started.sort();
     EXPECT_EQ(started, QStringList({"one", "three"}));
 
-    EXPECT_FALSE(ToolLauncher::Run(records[1], [](const QString& exe) { return exe == "two"; }));
+    EXPECT_FALSE(ToolLauncher::Run(records[1], [&](const QString& path) { return path == records[1].Path; }));
 }
 
 TEST(ExternalUtilsFormTest, AddedEditedAndRemovedRowsAreWrittenWhenTheWindowCloses) {

@@ -58,8 +58,8 @@ TEST(EntryHandOver, ReportWords) {
         bool r;
         const char* value;
     };
-    for (const Case& c : {Case{"-15", true, false, "-15"}, Case{"+05", true, false, "05"}, Case{"05", true, false, "05"},
-                          Case{"R-15", false, true, "-15"}, Case{"R+05", false, true, "05"}, Case{"R15", false, false, "15"},
+    for (const Case& c : {Case{"-15", true, false, "-15"}, Case{"+05", true, false, "+05"}, Case{"05", true, false, "05"},
+                          Case{"R-15", false, true, "-15"}, Case{"R+05", false, true, "+05"}, Case{"R15", false, false, "15"},
                           Case{"73", false, false, "73"}, Case{"RR73", false, false, "73"}, Case{"JO62", false, false, "62"}}) {
         EXPECT_EQ(EntryHandOver::IsPlainReport(c.word), c.plain) << c.word;
         EXPECT_EQ(EntryHandOver::IsRReport(c.word), c.r) << c.word;
@@ -85,6 +85,10 @@ TEST(WsjtxUdpLink, AContactFollowsStatusAndDecodesAndIsLoggedOnce) {
     EXPECT_EQ(entry.Text(OutsideEntry::Field::Reportrcvd), "-07");
     feed(WsjtxDatagram::Decode("UA3AAA OK1XYZ -20")) ; // another station: nothing
     EXPECT_EQ(entry.Text(OutsideEntry::Field::Reportrcvd), "-07");
+    // A report above nought keeps its sign as WSJT-X writes it.
+    feed(WsjtxDatagram::Decode("UA3AAA DL1ABC R+03"));
+    EXPECT_EQ(entry.Text(OutsideEntry::Field::Reportrcvd), "+03");
+    feed(WsjtxDatagram::Decode("UA3AAA DL1ABC R-07"));
 
     // Logged without grid and received report: the decoded ones complete it; the
     // ADIF datagram of the same contact and a repeat save nothing more.

@@ -114,9 +114,9 @@ TEST(WsjtFileRules, WsjtxReceivedAndSentLines) {
         QString Value;
     } received[] = {
         {{kOldRx + "UA3AAA DL1ABC -15"}, HeardKind::Report, "-15"},
-        {{kOldRx + "UA3AAA DL1ABC +05"}, HeardKind::Report, "05"},
+        {{kOldRx + "UA3AAA DL1ABC +05"}, HeardKind::Report, "+05"},
         {{kOldRx + "UA3AAA DL1ABC R-15"}, HeardKind::Report, "-15"},
-        {{kOldRx + "UA3AAA DL1ABC R+05"}, HeardKind::Report, "05"},
+        {{kOldRx + "UA3AAA DL1ABC R+05"}, HeardKind::Report, "+05"},
         {{"1830  -12  0.2 1234 @ UA3AAA DL1ABC -07"}, HeardKind::Report, "-07"},
         {{kOldRx + "UA3AAA DL1ABC 73"}, HeardKind::Nothing, ""},
         {{kOldRx + "UA3AAA DL1ABC RR73"}, HeardKind::Nothing, ""},
@@ -144,7 +144,7 @@ TEST(WsjtFileRules, WsjtxReceivedAndSentLines) {
         QString Report; // empty: nothing
     } sent[] = {
         {{kOldTx + "DL1ABC UA3AAA -12"}, "-12"},
-        {{kOldTx + "DL1ABC UA3AAA R+05"}, "05"},
+        {{kOldTx + "DL1ABC UA3AAA R+05"}, "+05"},
         {{kOldTx + "DL1ABC UA3AAA R-15"}, "-15"},
         {{kOldTx + "DL1ABC UA3AAA 73"}, ""},
         {{kOldTx + "DL1ABC UA3AAA RR73"}, ""},
@@ -169,7 +169,7 @@ TEST(WsjtFileRules, Wsjt6Lines) {
         {kWsjt6Rx + "CQ DL1ABC JO62", HeardKind::Grid, "JO62"},
         {kWsjt6Rx + "UA3AAA DL1ABC -15", HeardKind::Report, "-15"},
         {kWsjt6Rx + "UA3AAA DL1ABC R-15", HeardKind::Report, "-15"},
-        {kWsjt6Rx + "UA3AAA DL1ABC R+05", HeardKind::Report, "05"},
+        {kWsjt6Rx + "UA3AAA DL1ABC R+05", HeardKind::Report, "+05"},
         {kWsjt6Rx + "UA3AAA DL1ABC 73", HeardKind::Nothing, ""},
         {kWsjt6Rx + "UA3AAA DL1ABC JO62", HeardKind::Grid, "JO62"},
         {kWsjt6Rx + "UA9XXX DL1ABC -15", HeardKind::Nothing, ""},
@@ -192,7 +192,7 @@ TEST(WsjtFileRules, Wsjt6Lines) {
         {"183030 Transmitting JT65A CQ UA3AAA KO85", Sent::OwnCq, "JT65A", "UA3AAA", "", ""},
         {"183030 Transmitting JT65A DL1ABC UA3AAA -15", Sent::Report, "JT65A", "UA3AAA", "DL1ABC", "-15"},
         {"183030 Transmitting JT65A DL1ABC UA3AAA R-15", Sent::Report, "JT65A", "UA3AAA", "DL1ABC", "-15"},
-        {"183030 Transmitting JT65A DL1ABC UA3AAA R+05", Sent::Report, "JT65A", "UA3AAA", "DL1ABC", "05"},
+        {"183030 Transmitting JT65A DL1ABC UA3AAA R+05", Sent::Report, "JT65A", "UA3AAA", "DL1ABC", "+05"},
         {"183030 Transmitting JT65A DL1ABC UA3AAA 73", Sent::Nothing, "", "", "", ""},
         {"183030 Transmitting JT65A DL1ABC UA3AAA RRR", Sent::Nothing, "", "", "", ""},
     };
@@ -291,7 +291,7 @@ TEST(WsjtxFileBridge, ALogLineOfAnotherCallWaitsAndWithoutStatusTheModeIsJt9) {
                                    "<qso_date:8>20240504 <time_on:6>183015 <eor>"});
     bridge.PollWsjtx(files);
     ASSERT_EQ(entry.saved.size(), 1);
-    for (const char* value : {"GRIDSQUARE=JO61", "RST_RCVD=-03", "RST_SENT=05"})
+    for (const char* value : {"GRIDSQUARE=JO61", "RST_RCVD=-03", "RST_SENT=+05"})
         EXPECT_TRUE(entry.saved.first().contains(value)) << value;
 }
 
@@ -324,14 +324,14 @@ TEST(Wsjt6FileBridge, TheSentMessagesNameTheContactAndTheLogSavesItOnce) {
     bridge.PollWsjt6(program);
     bridge.PollWsjt6(program);
     EXPECT_EQ(entry.Text(EntryField::Reportrcvd), "-15");
-    EXPECT_EQ(entry.Text(EntryField::Reportsent), "05");
+    EXPECT_EQ(entry.Text(EntryField::Reportsent), "+05");
 
     folder.Write("WSJT.LOG", {"2006-Jan-01,17:00,OK1XYZ,JO70,144,JT65B", "2006-Jan-01,18:34,DL1ABC,JO62,144,JT65B"});
     bridge.PollWsjt6(program);
     EXPECT_EQ(bridge.PendingCall(), "");
     bridge.PollWsjt6(program);
     ASSERT_EQ(entry.saved.size(), 1);
-    entry.ExpectFirstSaved("DL1ABC", {"RST_RCVD=-15", "RST_SENT=05", "SAVE=Y"});
+    entry.ExpectFirstSaved("DL1ABC", {"RST_RCVD=-15", "RST_SENT=+05", "SAVE=Y"});
     EXPECT_EQ(entry.Text(EntryField::Mode), "JT65B");
 
     folder.ExpectProgramEnd([&] { bridge.PollWsjt6(program); });
