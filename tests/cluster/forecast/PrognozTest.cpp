@@ -21,7 +21,7 @@
 
 namespace {
 
-unsigned ModeOf(const QString& path) {
+unsigned PermissionsOf(const QString& path) {
     struct stat info {};
     return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? unsigned(info.st_mode & 0777) : 0;
 }
@@ -324,7 +324,7 @@ TEST_F(PrognozWindowTest, OnlyAFileThatIsItsBulletinReplacesTheKeptOneAndItIsThe
     EXPECT_EQ(ReadAll(FilePath("RecentIndices.txt")), kRecentIndices) << "a web page over FTP";
     EXPECT_EQ(ReadAll(FilePath("Predict.txt")), kPredict);
     EXPECT_EQ(window.Label4.text().split('\n').size(), 3) << window.Label4.text().toStdString();
-    EXPECT_EQ(ModeOf(FilePath("Predict.txt")), 0600);
+    EXPECT_EQ(PermissionsOf(FilePath("Predict.txt")), 0600);
 
     // A forecast without its two blocks is no forecast either.
     QFile forecast(ftp.Path("pub/latest/45DF.txt"));
@@ -334,7 +334,7 @@ TEST_F(PrognozWindowTest, OnlyAFileThatIsItsBulletinReplacesTheKeptOneAndItIsThe
     http.Put("/text/wwv.txt", {.Body = kDailyReport});
     Download(window);
     EXPECT_EQ(ReadAll(FilePath("45DF.txt")), ForecastText());
-    EXPECT_EQ(ModeOf(FilePath("wwv.txt")), 0600);
+    EXPECT_EQ(PermissionsOf(FilePath("wwv.txt")), 0600);
 }
 
 TEST_F(PrognozWindowTest, ABadNumberInABlockIsNamedByFileAndLine) {
