@@ -8,6 +8,7 @@
 #include <QCryptographicHash>
 #include <QLocalSocket>
 #include <QPointer>
+#include <QVariant>
 
 #include <unistd.h>
 
