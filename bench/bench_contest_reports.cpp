@@ -1,6 +1,7 @@
 // The contest reports of a large log: the Cabrillo lines of a million
 // contacts, the EDI files of a million contacts on the log's bands, and the
-// VHF report of 2,000 contacts written as ODT and PDF.
+// VHF report of 2,000 contacts written as ODT and PDF. The reports are held
+// to 1.5 times the time of reading their rows ("x_of_read").
 #include "BenchLogModule.h"
 #include "GeneratedLogSet.h"
 #include "LogGenerator.h"
@@ -46,12 +47,33 @@ private:
     }
 };
 
+// Seconds of one walk reading the contest columns of every contact: the
+// measure the reports are held to (within 1.5 times of it).
+double ReadSeconds() {
+    static const double seconds = [] {
+        ContestBenchLog& log = ContestBenchLog::Get();
+        QElapsedTimer timer;
+        timer.start();
+        LogTableCursor cursor(log.Adm().LogWorkQuery(), kTable);
+        QsoRecord qso;
+        qint64 rows = 0;
+        while (const QsoRowView* row = cursor.NextRow()) {
+            ReadContestRowFields(*row, qso);
+            ++rows;
+        }
+        benchmark::DoNotOptimize(rows);
+        return timer.nsecsElapsed() / 1e9;
+    }();
+    return seconds;
+}
+
 NameValueMap CabrilloModes() {
     return NameValueMap::FromText(QStringLiteral("SSB=PH\nCW=CW\nFM=FM\nRTTY=RY\nFT8=DG\nPSK31=DG\n"));
 }
 
 void BM_CabrilloOfMillionQsos(benchmark::State& state) {
     ContestBenchLog& log = ContestBenchLog::Get();
+    ReadSeconds();
     const CabrilloExport writer(CabrilloTemplate::Defaults(), CabrilloModes(), QStringLiteral("UA3AAA"));
     double seconds = 0;
     qint64 lines = 0;
@@ -65,6 +87,7 @@ void BM_CabrilloOfMillionQsos(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * GeneratedLogSet::QsoCount());
     state.counters["lines"] = double(lines);
+    state.counters["x_of_read"] = seconds / double(state.iterations()) / ReadSeconds();
     // Aim: a million contacts in 5 s, in proportion for a smaller log.
     state.counters["x_of_5s_aim"] =
         seconds / double(state.iterations()) / (5.0 * GeneratedLogSet::QsoCount() / 1e6);
@@ -91,6 +114,7 @@ BENCHMARK(BM_ReadContestColumnsOfMillionQsos)->Unit(benchmark::kMillisecond)->It
 
 void BM_EdiOfMillionQsos(benchmark::State& state) {
     ContestBenchLog& log = ContestBenchLog::Get();
+    ReadSeconds();
     const EdiReport writer(EdiHeaderStore::Defaults(), NameValueMap::FromText(QStringLiteral("SSB=1\nCW=2\nFM=6")),
                            QStringLiteral("UA3AAA"));
     const QString folder = QDir(log.Folder()).filePath(QStringLiteral("EDI/Report/"));
@@ -110,6 +134,7 @@ void BM_EdiOfMillionQsos(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * GeneratedLogSet::QsoCount());
     state.counters["files"] = double(files);
+    state.counters["x_of_read"] = seconds / double(state.iterations()) / ReadSeconds();
     state.counters["x_of_5s_aim"] =
         seconds / double(state.iterations()) / (5.0 * GeneratedLogSet::QsoCount() / 1e6);
 }
