@@ -47,21 +47,26 @@ private:
     }
 };
 
+// The contest columns of every contact read in date order: the part of both
+// reports that is reading. The number of rows.
+qint64 ReadContestColumns() {
+    LogTableCursor cursor(ContestBenchLog::Get().Adm().LogWorkQuery(), kTable);
+    QsoRecord qso;
+    qint64 rows = 0;
+    while (const QsoRowView* row = cursor.NextRow()) {
+        ReadContestRowFields(*row, qso);
+        ++rows;
+    }
+    return rows;
+}
+
 // Seconds of one walk reading the contest columns of every contact: the
 // measure the reports are held to (within 1.5 times of it).
 double ReadSeconds() {
     static const double seconds = [] {
-        ContestBenchLog& log = ContestBenchLog::Get();
         QElapsedTimer timer;
         timer.start();
-        LogTableCursor cursor(log.Adm().LogWorkQuery(), kTable);
-        QsoRecord qso;
-        qint64 rows = 0;
-        while (const QsoRowView* row = cursor.NextRow()) {
-            ReadContestRowFields(*row, qso);
-            ++rows;
-        }
-        benchmark::DoNotOptimize(rows);
+        benchmark::DoNotOptimize(ReadContestColumns());
         return timer.nsecsElapsed() / 1e9;
     }();
     return seconds;
@@ -97,17 +102,9 @@ BENCHMARK(BM_CabrilloOfMillionQsos)->Unit(benchmark::kMillisecond)->Iterations(2
 // The walk alone: the contest columns of every contact in date order, the
 // part of both reports that is reading.
 void BM_ReadContestColumnsOfMillionQsos(benchmark::State& state) {
-    ContestBenchLog& log = ContestBenchLog::Get();
-    for (auto _ : state) {
-        LogTableCursor cursor(log.Adm().LogWorkQuery(), kTable);
-        QsoRecord qso;
-        qint64 rows = 0;
-        while (const QsoRowView* row = cursor.NextRow()) {
-            ReadContestRowFields(*row, qso);
-            ++rows;
-        }
-        benchmark::DoNotOptimize(rows);
-    }
+    ContestBenchLog::Get();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ReadContestColumns());
     state.SetItemsProcessed(state.iterations() * GeneratedLogSet::QsoCount());
 }
 BENCHMARK(BM_ReadContestColumnsOfMillionQsos)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
