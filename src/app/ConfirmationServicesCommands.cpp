@@ -1,5 +1,6 @@
 #include "app/ConfirmationServicesCommands.h"
 
+#include "app/NewQsoPanel.h"
 #include "app/TfmEditNewQso.h"
 #include "data/TAdm.h"
 #include "logbook/CurrentLogSession.h"
