@@ -5,6 +5,7 @@
 #include "app/TfmEditNewQso.h"
 #include "cluster/skimmer/SkimmerIni.h"
 #include "cluster/spots/ClusterSpots.h"
+#include "cluster/spots/TelnetSpotGrid.h"
 #include "cluster/telnet/TelnetPanel2.h"
 #include "data/TAdm.h"
 #include "widgets/FormStorage.h"
