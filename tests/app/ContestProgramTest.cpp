@@ -28,6 +28,9 @@ protected:
         contest.SetFlag(QStringLiteral("UseRSTCW"), true);
         contest.SetText(QStringLiteral("Statistic"), statistic_);
         ContestTableStore(adm_->WorkConnection()).Save(contest);
+        // The test's contest, not the shipped one.
+        window_->MainIni().WriteString(QStringLiteral("Contest"), QStringLiteral("ContestCond"),
+                                       QStringLiteral("Test Cup"));
     }
     virtual void BeforeStart() {}
 
