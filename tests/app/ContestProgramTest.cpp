@@ -3,6 +3,7 @@
 #include "app/NewQsoPanel.h"
 #include "contest/TfmContestNew.h"
 #include "data/contest/ContestTableStore.h"
+#include "data/sql/SqlExecutor.h"
 
 #include <QApplication>
 #include <QSignalSpy>
