@@ -1,6 +1,7 @@
 // The contest reports of a large log: the Cabrillo lines of a million
 // contacts, the EDI files of a million contacts on the log's bands, and the
-// VHF report of 2,000 contacts written as ODT and PDF.
+// VHF report of 2,000 contacts written as ODT and PDF. The reports are held
+// to 1.5 times the time of reading their rows ("x_of_read").
 #include "BenchLogModule.h"
 #include "GeneratedLogSet.h"
 #include "LogGenerator.h"
@@ -46,12 +47,38 @@ private:
     }
 };
 
+// The contest columns of every contact read in date order: the part of both
+// reports that is reading. The number of rows.
+qint64 ReadContestColumns() {
+    LogTableCursor cursor(ContestBenchLog::Get().Adm().LogWorkQuery(), kTable);
+    QsoRecord qso;
+    qint64 rows = 0;
+    while (const QsoRowView* row = cursor.NextRow()) {
+        ReadContestRowFields(*row, qso);
+        ++rows;
+    }
+    return rows;
+}
+
+// Seconds of one walk reading the contest columns of every contact: the
+// measure the reports are held to (within 1.5 times of it).
+double ReadSeconds() {
+    static const double seconds = [] {
+        QElapsedTimer timer;
+        timer.start();
+        benchmark::DoNotOptimize(ReadContestColumns());
+        return timer.nsecsElapsed() / 1e9;
+    }();
+    return seconds;
+}
+
 NameValueMap CabrilloModes() {
     return NameValueMap::FromText(QStringLiteral("SSB=PH\nCW=CW\nFM=FM\nRTTY=RY\nFT8=DG\nPSK31=DG\n"));
 }
 
 void BM_CabrilloOfMillionQsos(benchmark::State& state) {
     ContestBenchLog& log = ContestBenchLog::Get();
+    ReadSeconds();
     const CabrilloExport writer(CabrilloTemplate::Defaults(), CabrilloModes(), QStringLiteral("UA3AAA"));
     double seconds = 0;
     qint64 lines = 0;
@@ -65,6 +92,7 @@ void BM_CabrilloOfMillionQsos(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * GeneratedLogSet::QsoCount());
     state.counters["lines"] = double(lines);
+    state.counters["x_of_read"] = seconds / double(state.iterations()) / ReadSeconds();
     // Aim: a million contacts in 5 s, in proportion for a smaller log.
     state.counters["x_of_5s_aim"] =
         seconds / double(state.iterations()) / (5.0 * GeneratedLogSet::QsoCount() / 1e6);
@@ -74,23 +102,16 @@ BENCHMARK(BM_CabrilloOfMillionQsos)->Unit(benchmark::kMillisecond)->Iterations(2
 // The walk alone: the contest columns of every contact in date order, the
 // part of both reports that is reading.
 void BM_ReadContestColumnsOfMillionQsos(benchmark::State& state) {
-    ContestBenchLog& log = ContestBenchLog::Get();
-    for (auto _ : state) {
-        LogTableCursor cursor(log.Adm().LogWorkQuery(), kTable);
-        QsoRecord qso;
-        qint64 rows = 0;
-        while (const QsoRowView* row = cursor.NextRow()) {
-            ReadContestRowFields(*row, qso);
-            ++rows;
-        }
-        benchmark::DoNotOptimize(rows);
-    }
+    ContestBenchLog::Get();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ReadContestColumns());
     state.SetItemsProcessed(state.iterations() * GeneratedLogSet::QsoCount());
 }
 BENCHMARK(BM_ReadContestColumnsOfMillionQsos)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
 
 void BM_EdiOfMillionQsos(benchmark::State& state) {
     ContestBenchLog& log = ContestBenchLog::Get();
+    ReadSeconds();
     const EdiReport writer(EdiHeaderStore::Defaults(), NameValueMap::FromText(QStringLiteral("SSB=1\nCW=2\nFM=6")),
                            QStringLiteral("UA3AAA"));
     const QString folder = QDir(log.Folder()).filePath(QStringLiteral("EDI/Report/"));
@@ -110,6 +131,7 @@ void BM_EdiOfMillionQsos(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * GeneratedLogSet::QsoCount());
     state.counters["files"] = double(files);
+    state.counters["x_of_read"] = seconds / double(state.iterations()) / ReadSeconds();
     state.counters["x_of_5s_aim"] =
         seconds / double(state.iterations()) / (5.0 * GeneratedLogSet::QsoCount() / 1e6);
 }

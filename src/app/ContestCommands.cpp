@@ -69,7 +69,7 @@ void ContestCommands::PlugIntoMainWindow() {
     analysis.GrabNumber = [this] { return plugins_.PluginGrabNumber(); };
     analysis.ReceivedNumber = [this](const QString& number) {
         if (window_)
-            window_->SetReceivedNumber(number);
+            window_->SetAnalysedNumber(number);
     };
     // After the row is in the log: the saved key for "Delete Last QSO" and the plug-in's count.
     connect(&main_.Logbook(), &LogbookModule::QsoSaved, this, [this](const QsoRecord& record) {

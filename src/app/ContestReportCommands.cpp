@@ -109,6 +109,7 @@ void ContestReportCommands::EDIClick() {
         hooks.OpenFile = OpenReportInDesktop;
         hooks.Ask = [window](const QString& question) { return window->Dialogs().Confirm(question); };
         hooks.ShowWarning = [window](const QString& text) { window->Dialogs().ShowWarning(text); };
+        hooks.ShowMessage = [window](const QString& text) { window->Dialogs().ShowMessage(text); };
         hooks.ShowError = [window](const QString& text) { window->Dialogs().ShowError(text); };
         edi_ = new TfmEDIformat(window_.FormStorage1(), Adm() ? Adm()->Language : 0, std::move(hooks), &window_);
         edi_->setWindowFlag(Qt::Window);

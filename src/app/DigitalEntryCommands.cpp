@@ -19,6 +19,7 @@
 #include "digimode/handover/RxHandOver.h"
 #include "digimode/window/DigitalWindowHost.h"
 #include "digimode/window/TfmMMvari.h"
+#include "logbook/grid/LogGridView.h"
 #include "logbook/LogbookModule.h"
 #include "logbook/entry/NewQsoEntryState.h"
 #include "logbook/grid/LogGridView.h"

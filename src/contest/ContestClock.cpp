@@ -1,9 +1,18 @@
 #include "contest/ContestClock.h"
 
+#include <cstdlib>
+
 QDateTime ContestClock::ContestTime(const QDateTime& local, const QTime& diffTime, bool plus) {
     const qint64 offset = (diffTime.hour() * 60LL + diffTime.minute()) * 60000LL;
     const QDateTime wall(local.date(), local.time(), Qt::UTC);
     return wall.addMSecs(plus ? offset : -offset);
+}
+
+ContestClock::Offset ContestClock::SystemOffset(const QDateTime& local) {
+    // Local time ahead of UTC is taken back (minus), behind it moved on (plus).
+    const int seconds = local.offsetFromUtc();
+    const int minutes = std::abs(seconds) / 60;
+    return {QTime(minutes / 60 % 24, minutes % 60), seconds < 0};
 }
 
 ContestTour ContestClock::Tour(const ContestTimeRules& rules, const QDateTime& t) {

@@ -16,6 +16,14 @@ public:
     // local plus the offset (hours and minutes of diffTime) when plus, else minus.
     static QDateTime ContestTime(const QDateTime& local, const QTime& diffTime, bool plus);
 
+    // The offset that turns the system's local time at `local` into UTC: the
+    // clock's default, so a first contest logs true UTC.
+    struct Offset {
+        QTime Difference;
+        bool Plus = false;
+    };
+    static Offset SystemOffset(const QDateTime& local);
+
     // The tour of the rules at the clock's time t.
     static ContestTour Tour(const ContestTimeRules& rules, const QDateTime& t);
 

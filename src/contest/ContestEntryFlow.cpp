@@ -1,5 +1,7 @@
 #include "contest/ContestEntryFlow.h"
 
+#include "core/CallsignRules.h"
+
 #include "contest/ContestMacro.h"
 
 namespace {
@@ -113,4 +115,21 @@ void ContestEntryFlow::CallChanged() {
     searchExchangeSent_ = false;
     if (exchangeState_ == 1)
         exchangeState_ = 2;
+}
+
+QString ContestEntryFlow::TypedCall(const QString& text) {
+    QString call;
+    call.reserve(text.size());
+    for (const QChar c : text) {
+        if ((c >= QLatin1Char('A') && c <= QLatin1Char('Z')) ||
+            (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('/'))
+            call += c;
+    }
+    return call;
+}
+
+QString ContestEntryFlow::CallFault(const QString& call) {
+    if (TypedCall(call) != call || !IsValidCallsign(call))
+        return QStringLiteral("\"%1\" is no call sign: the contact is not saved.").arg(call);
+    return {};
 }

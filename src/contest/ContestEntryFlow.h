@@ -58,6 +58,12 @@ public:
 
     // Every change of the call field.
     void CallChanged();
+
+    // The call as typed, with what no call sign holds taken out: only
+    // letters, digits and "/" stay (a ";" or a blank would break the reports).
+    static QString TypedCall(const QString& text);
+    // Why the call cannot be logged by the program's call rules; empty when it can.
+    static QString CallFault(const QString& call);
     // The window was shown or the last contact was taken back.
     void Reset() { exchangeState_ = 0; }
 

@@ -1,5 +1,7 @@
 #include "contest/ContestMacroEditor.h"
 
+#include "digimode/macros/MacroFile.h"
+
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -30,6 +32,11 @@ ContestMacroEditor::ContestMacroEditor(const QString& text, const QString& label
     row->addWidget(&Tokens, 1);
     form->addRow(row);
     form->addRow(QStringLiteral("Label"), &Label);
+    Refusal.setObjectName(QStringLiteral("Refusal"));
+    Refusal.setStyleSheet(QStringLiteral("color: red;"));
+    Refusal.setWordWrap(true);
+    form->addRow(&Refusal);
+    connect(&Text, &QPlainTextEdit::textChanged, &Refusal, &QLabel::clear);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
@@ -38,6 +45,15 @@ ContestMacroEditor::ContestMacroEditor(const QString& text, const QString& label
         Text.insertPlainText(item->text().section(QLatin1Char(' '), 0, 0));
         Text.setFocus();
     });
+}
+
+void ContestMacroEditor::accept() {
+    const QString refusal = MacroFile::TooLongText(StoredText().size());
+    if (!refusal.isEmpty()) {
+        Refusal.setText(refusal);
+        return;
+    }
+    QDialog::accept();
 }
 
 QString ContestMacroEditor::StoredText() const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -17,6 +18,10 @@ public:
     QListWidget Tokens;
     QPlainTextEdit Text;
     QLineEdit Label;
+    QLabel Refusal; // why OK did not close the editor
+
+    // OK: a text longer than a settings value can hold is refused, the editor stays open.
+    void accept() override;
 
     // The text as stored: line breaks as "<CR><LF>".
     QString StoredText() const;

@@ -83,12 +83,15 @@ TfmContestNew::TfmContestNew(TAdm& adm, ContestWindowHost& host, TCWtype& keyer,
     connect(&bandTimer_, &QTimer::timeout, this, &TfmContestNew::BandTimerTimer);
     connect(&keying_, &ContestKeying::Progress, this, &TfmContestNew::ShowKeyingProgress);
     connect(&keying_, &ContestKeying::Finished, this, [this](const QString& text) {
+        // Only what went out turns red: a stop leaves the rest black.
         TXWindow.setPlainText(text);
-        ShowKeyingProgress(int(text.size()) - 1);
+        ShowKeyingProgress(std::min(keying_.SentCount(), int(text.size()) - 1));
     });
 
-    DiffTime.setTime(storage_.ReadValue(kForm, QStringLiteral("DiffTime.Time"), QTime(2, 0)).toTime());
-    PlusTime.setChecked(storage_.ReadValue(kForm, QStringLiteral("PlusTime.Checked"), false).toBool());
+    // Until the operator sets a difference, the clock keeps UTC by the system's own offset.
+    const ContestClock::Offset system = ContestClock::SystemOffset(QDateTime::currentDateTime());
+    DiffTime.setTime(storage_.ReadValue(kForm, QStringLiteral("DiffTime.Time"), system.Difference).toTime());
+    PlusTime.setChecked(storage_.ReadValue(kForm, QStringLiteral("PlusTime.Checked"), system.Plus).toBool());
     CbReplacing_9_by_n.setChecked(
         storage_.ReadValue(kForm, QStringLiteral("CbReplacing_9_by_n.Checked"), false).toBool());
     CbReplacing_0_by_t.setChecked(
@@ -564,6 +567,12 @@ void TfmContestNew::SetReceivedNumber(const QString& number) {
     host_.SetReportReceived(ReceivedExchange());
 }
 
+void TfmContestNew::SetAnalysedNumber(const QString& number) {
+    if (!restoredCall_.isEmpty() && restoredCall_ == Callsign.text())
+        return;
+    SetReceivedNumber(number);
+}
+
 void TfmContestNew::SetCall(const QString& call) {
     if (call == Callsign.text())
         return;
@@ -654,6 +663,12 @@ void TfmContestNew::ShowKeyingProgress(int count) {
 }
 
 void TfmContestNew::DoSaveQso() {
+    if (const QString fault = ContestEntryFlow::CallFault(Callsign.text()); !fault.isEmpty()) {
+        statusBar()->showMessage(fault, 10000);
+        Callsign.setStyleSheet(QStringLiteral("background: red; color: white"));
+        Callsign.setFocus();
+        return;
+    }
     const QString band = host_.DigiBand();
     const QString mode = host_.ModeText();
     const BandModeLockRules rules = ContestWindowState::LockRules(contest_);
@@ -678,8 +693,13 @@ void TfmContestNew::DoSaveQso() {
 
 void TfmContestNew::DeleteQSOExecute() {
     flow_.Reset();
-    if (lastSavedKey_ <= 0)
+    if (lastSavedKey_ <= 0) {
+        statusBar()->showMessage(
+            QStringLiteral(
+                "Nothing left to delete: only the contact saved last in this window can be taken back."),
+            10000);
         return;
+    }
     std::optional<QsoRecord> row;
     try {
         row = host_.TakeBackQso(lastSavedKey_);
@@ -702,6 +722,8 @@ void TfmContestNew::DeleteQSOExecute() {
         Number.setText(received);
     }
     CallsignChange();
+    // The call analysis that follows must not put another number over the one taken back.
+    restoredCall_ = row->CallSign;
     host_.SetReportReceived(ReceivedExchange());
     UpdateSerialNumber();
     FocusNumber();
@@ -711,16 +733,20 @@ void TfmContestNew::CallsignChange() {
     if (settingCall_)
         return;
     const EditedText fixed = FixRussianLayoutDxButtonEdit(Callsign.text(), Callsign.cursorPosition());
-    if (fixed.Text != Callsign.text()) {
-        Callsign.setText(fixed.Text);
-        Callsign.setCursorPosition(fixed.Cursor);
+    // Only what a call sign holds is taken, where it is typed.
+    const QString call = ContestEntryFlow::TypedCall(fixed.Text);
+    if (call != Callsign.text()) {
+        Callsign.setText(call);
+        Callsign.setCursorPosition(int(ContestEntryFlow::TypedCall(fixed.Text.left(fixed.Cursor)).size()));
     }
+    restoredCall_.clear();
     host_.SetCalling(Callsign.text());
     membersTimer_.start();
     flow_.CallChanged();
 }
 
 void TfmContestNew::ClearCallField() {
+    restoredCall_.clear();
     Callsign.clear();
     host_.SetCalling(QString());
     Callsign.setFocus();
@@ -740,6 +766,7 @@ void TfmContestNew::PaintCallField(bool dupe) {
 }
 
 void TfmContestNew::EmptyQSOExecute() {
+    restoredCall_.clear();
     Callsign.clear();
     Number.clear();
     host_.SetCalling(QString());

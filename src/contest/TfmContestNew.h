@@ -52,6 +52,9 @@ public:
     // --- For the main window -----------------------------------------------------
     void UpdateSerialNumber() override;
     void SetReceivedNumber(const QString& number);
+    // The number the call analysis expects (zone, prefix or the plug-in's);
+    // a contact taken back by "Delete Last QSO" keeps its own.
+    void SetAnalysedNumber(const QString& number);
     // The entry panel's call, when it differs.
     void SetCall(const QString& call);
     // The contact's moment for the save: mDate and LogTime.
@@ -186,6 +189,7 @@ private:
     QWidget* lastEdit_ = nullptr;
     qint64 lastSavedKey_ = 0;
     bool settingCall_ = false;
+    QString restoredCall_; // the call of the contact taken back, until the call changes
     bool entryLocked_ = false;
     QString sent_;
 };

@@ -3,6 +3,7 @@
 #include "app/NewQsoPanel.h"
 #include "contest/TfmContestNew.h"
 #include "data/contest/ContestTableStore.h"
+#include "data/sql/SqlExecutor.h"
 
 #include <QApplication>
 #include <QSignalSpy>
@@ -28,6 +29,9 @@ protected:
         contest.SetFlag(QStringLiteral("UseRSTCW"), true);
         contest.SetText(QStringLiteral("Statistic"), statistic_);
         ContestTableStore(adm_->WorkConnection()).Save(contest);
+        // The test's contest, not the shipped one.
+        window_->MainIni().WriteString(QStringLiteral("Contest"), QStringLiteral("ContestCond"),
+                                       QStringLiteral("Test Cup"));
     }
     virtual void BeforeStart() {}
 

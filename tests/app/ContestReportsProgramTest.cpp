@@ -5,6 +5,7 @@
 #include "logbook/formats/cabrillo/TfmEPMAK.h"
 #include "logbook/formats/edi/TfmEDIformat.h"
 #include "logbook/formats/vhfreport/TfmVHFReport.h"
+#include "logbook/grid/LogGridView.h"
 
 #include <QTest>
 

@@ -4,7 +4,7 @@
 #include "data/contest/ContestTableStore.h"
 #include "widgets/FormStorage.h"
 
-// The digital contest of the program tests: contest mode on, serials from 7
+// The digital contest of the program tests, the only one: contest mode on, serials from 7
 // for all modes, "<AUTONUMBER>" sent, the report used, and saveTemplate what
 // goes to the log.
 namespace DigitalContestRows {
@@ -16,6 +16,9 @@ inline void TurnContestModeOn() {
 }
 
 inline void AddDigiCup(const TAdm& adm, const QString& saveTemplate) {
+    // The only contest: the shipped one goes.
+    for (const ContestDefinition& row : ContestTableStore(adm.WorkConnection()).ReadAll())
+        ContestTableStore(adm.WorkConnection()).Delete(row.Id);
     ContestDefinition contest = ContestTableStore(adm.WorkConnection()).Insert();
     contest.SetText(QStringLiteral("CONTEST"), QStringLiteral("Digi Cup"));
     contest.SetNumber(QStringLiteral("CHKNUM_TX1"), 1);

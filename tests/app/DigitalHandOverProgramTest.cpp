@@ -1,6 +1,7 @@
 #include "DigitalContestRows.h"
 #include "GtestQtWait.h"
 #include "ProgramFixture.h"
+#include "data/sql/SqlExecutor.h"
 #include "app/DigitalEntryCommands.h"
 #include "app/DigitalModeCommands.h"
 #include "app/EntryHelpers.h"

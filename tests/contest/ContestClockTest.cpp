@@ -19,6 +19,17 @@ TEST(ContestClock, LocalTimeMovedByTheOffset) {
               QDateTime(QDate(2009, 3, 24), QTime(23, 0), Qt::UTC));
 }
 
+TEST(ContestClock, TheSystemOffsetGivesUtc) {
+    // Local clocks ahead of, behind and at UTC: the default difference brings each to UTC.
+    const QDateTime utc(QDate(2024, 7, 1), QTime(15, 52), Qt::UTC);
+    for (const int ahead : {0, 2 * 3600, -5 * 3600, 5 * 3600 + 1800, 14 * 3600}) {
+        const QDateTime local = utc.toOffsetFromUtc(ahead);
+        const ContestClock::Offset offset = ContestClock::SystemOffset(local);
+        const QDateTime wall(local.date(), local.time(), Qt::LocalTime);
+        EXPECT_EQ(ContestClock::ContestTime(wall, offset.Difference, offset.Plus), utc) << ahead;
+    }
+}
+
 struct ClockCase {
     const char* name;
     bool timeR, timeR1, timeR2;

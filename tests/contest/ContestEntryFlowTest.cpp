@@ -262,3 +262,16 @@ TEST(ContestEntryFlow, SearchModeReadsF3AndF5Under300And500) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(ContestEntryFlow, TheCallIsCheckedWhereItIsTyped) {
+    EXPECT_EQ(ContestEntryFlow::TypedCall(QStringLiteral("OK1;X")), QStringLiteral("OK1X"));
+    EXPECT_EQ(ContestEntryFlow::TypedCall(QStringLiteral("DL1 ABC/P")), QStringLiteral("DL1ABC/P"));
+    for (const char* call : {"DL1AAA", "K1ABC", "OK1KHL/P", "RA3AAA/9"})
+        EXPECT_TRUE(ContestEntryFlow::CallFault(QString::fromLatin1(call)).isEmpty()) << call;
+    for (const char* call : {"12345", "ABCDE", "KO85WS", "OK1;X", "DL1 ABC", ""})
+        EXPECT_FALSE(ContestEntryFlow::CallFault(QString::fromLatin1(call)).isEmpty()) << call;
+}
+
+} // namespace

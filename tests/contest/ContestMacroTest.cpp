@@ -82,3 +82,30 @@ TEST(ContestMacroEditor, LineBreaksAreStoredAsCrLfTokens) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(ContestMacroEditor, ATextLongerThanASettingsValueIsRefused) {
+    // 599 characters as stored is the most a settings value holds; a line
+    // break is stored as the eight characters "<CR><LF>".
+    struct Case {
+        QString text;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {QString(599, QLatin1Char('E')), true},
+        {QString(600, QLatin1Char('E')), false},
+        {QString(591, QLatin1Char('E')) + QLatin1Char('\n'), true},
+        {QString(592, QLatin1Char('E')) + QLatin1Char('\n'), false},
+        {QString(1024 * 1024, QLatin1Char('E')), false},
+    };
+    for (const Case& c : cases) {
+        ContestMacroEditor editor(QString(), QStringLiteral("CQ"), true);
+        editor.Text.setPlainText(c.text);
+        editor.accept();
+        EXPECT_EQ(editor.result() == QDialog::Accepted, c.accepted) << c.text.size();
+        EXPECT_EQ(editor.Refusal.text().isEmpty(), c.accepted) << c.text.size();
+    }
+}
+
+} // namespace

@@ -9,8 +9,27 @@
 
 namespace {
 
+TEST(ShippedContest, ANewDatabaseHoldsAGeneralContestReadyToWork) {
+    AdmLogFixture log;
+    const QList<ContestDefinition> rows = ContestTableStore(log.Module().WorkConnection()).ReadAll();
+    ASSERT_EQ(rows.size(), 1);
+    const ContestDefinition& general = rows.first();
+    EXPECT_EQ(general.Name(), ContestTableStore::GeneralContestName());
+    EXPECT_EQ(general.Number(QStringLiteral("CHKNUM_TX1")), 1);
+    for (const char* column :
+         {"ContestNumberTextCW", "SaveContestNumberTextCW", "ContestNumberText", "SaveContestNumberText"})
+        EXPECT_EQ(general.Text(QString::fromLatin1(column)), QStringLiteral("<RST> <NUMBER>")) << column;
+    EXPECT_TRUE(general.Flag(QStringLiteral("UseRSTCW")));
+    EXPECT_TRUE(general.Flag(QStringLiteral("UseRST")));
+}
+
 class ContestRulesEditor : public testing::Test {
 protected:
+    // The editor's cases start from an empty table, without the shipped contest.
+    void SetUp() override {
+        for (const ContestDefinition& row : Store().ReadAll())
+            Store().Delete(row.Id);
+    }
     ContestTableStore Store() { return ContestTableStore(log_.Module().WorkConnection()); }
     std::unique_ptr<TfmContestRules> Open() {
         auto editor =

@@ -102,6 +102,29 @@ ContestDefinition ContestTableStore::Insert() const {
     return row;
 }
 
+ContestDefinition ContestTableStore::InsertGeneralContest() const {
+    ContestDefinition row;
+    row.Values = NewRecordDefaults::Contest();
+    row.SetText(QStringLiteral("CONTEST"), GeneralContestName());
+    row.SetText(
+        QStringLiteral("CONDITION"),
+        QStringLiteral("Every station once per band and mode; the exchange is the report and the serial "
+                       "number of the contact."));
+    row.SetText(QStringLiteral("WEBSITE"), QString());
+    row.SetNumber(QStringLiteral("CHKNUM_TX1"), 1); // "RS+QSO number"
+    row.SetNumber(QStringLiteral("ROUNDS"), 0);
+    row.SetFlag(QStringLiteral("REPEAT_1"), true);
+    row.SetFlag(QStringLiteral("REPEAT_2"), true);
+    const QString exchange = QStringLiteral("<RST> <NUMBER>");
+    for (const char* column :
+         {"ContestNumberText", "SaveContestNumberText", "ContestNumberTextCW", "SaveContestNumberTextCW"})
+        row.SetText(QString::fromLatin1(column), exchange);
+    row.SetFlag(QStringLiteral("UseRST"), true);
+    row.SetFlag(QStringLiteral("UseRSTCW"), true);
+    Save(row);
+    return row;
+}
+
 void ContestTableStore::Delete(qint64 id) const {
     db_.Exec(QStringLiteral("DELETE FROM \"Contest\" WHERE \"id\" = ?"), PositionalParams({id}));
 }

@@ -21,6 +21,10 @@ public:
     // A new row with the defaults of a new contest, stored at once.
     ContestDefinition Insert() const;
     void Delete(qint64 id) const;
+    // Stores the general contest a new installation ships with: report and
+    // serial number sent and logged, in CW, phone and the digital modes.
+    ContestDefinition InsertGeneralContest() const;
+    static QString GeneralContestName() { return QStringLiteral("General contest (RST + serial number)"); }
 
     // The columns a row may hold, in the table's order (without the key).
     static const QStringList& Columns();

@@ -1,6 +1,7 @@
 #include "data/schema/SchemaUpgrade.h"
 
 #include "data/DataLogging.h"
+#include "data/contest/ContestTableStore.h"
 #include "data/log/SuggestionLists.h"
 #include "data/schema/SchemaInspector.h"
 #include "data/sql/SqlExecutor.h"
@@ -103,7 +104,12 @@ void SchemaUpgrade::UpgradeAvtozachetTable() const {
 }
 
 void SchemaUpgrade::UpgradeContestTable() const {
+    const bool created =
+        !SchemaInspector::TableNames(db_).contains(QStringLiteral("Contest"), Qt::CaseInsensitive);
     EnsureTables(db_, DatabaseSchema::DbTables(), {QStringLiteral("Contest")});
+    // A new installation has one contest ready to work; rows the operator deletes stay deleted.
+    if (created)
+        ContestTableStore(db_).InsertGeneralContest();
 }
 
 void SchemaUpgrade::UpgradeCallbookTable() const {

@@ -78,6 +78,14 @@ QString MacroFile::EditorText(const QString& stored) {
     return QString(stored).replace(lineEnd, QStringLiteral("\n"));
 }
 
+QString MacroFile::TooLongText(qsizetype storedLength) {
+    if (storedLength <= MaxText)
+        return {};
+    return QStringLiteral("The macro is %1 characters long as stored; at most %2 can be saved.")
+        .arg(storedLength)
+        .arg(MaxText);
+}
+
 QString MacroFile::StoredText(const QString& edited) {
     QString text = edited;
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));

@@ -49,6 +49,8 @@ public:
     static QString EditorText(const QString& stored);
     // An editor's text as stored: every line break as "<CR><LF>".
     static QString StoredText(const QString& edited);
+    // Why a text of this stored length cannot be saved; empty when it can.
+    static QString TooLongText(qsizetype storedLength);
 
 private:
     QString fileName_;

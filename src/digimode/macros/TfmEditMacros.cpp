@@ -228,11 +228,9 @@ void TfmEditMacros::Defaultcolor1Click() {
 }
 
 void TfmEditMacros::OKBtnClick() {
-    const qsizetype length = Edited().Text.size();
-    if (length > MacroFile::MaxText) {
-        Refusal.setText(QStringLiteral("The macro is %1 characters long as stored; at most %2 can be saved.")
-                            .arg(length)
-                            .arg(MacroFile::MaxText));
+    const QString refusal = MacroFile::TooLongText(Edited().Text.size());
+    if (!refusal.isEmpty()) {
+        Refusal.setText(refusal);
         return;
     }
     accept();

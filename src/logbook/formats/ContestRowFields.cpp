@@ -1,5 +1,6 @@
 #include "logbook/formats/ContestRowFields.h"
 
+#include "core/EntryTextHelpers.h"
 #include "core/QsoRecord.h"
 #include "data/log/QsoRowView.h"
 
@@ -39,4 +40,29 @@ QString ContestDate(const QDate& date, bool shortYear) {
         text += QLatin1Char('-');
     digits(text, date.day(), 2);
     return text;
+}
+
+bool IsPrintableAscii(QStringView text) {
+    for (const QChar c : text) {
+        if (c.unicode() < 0x20 || c.unicode() > 0x7E)
+            return false;
+    }
+    return true;
+}
+
+std::optional<QString> AsciiTransliteration(const QString& text) {
+    if (IsPrintableAscii(text))
+        return text;
+    // Decomposed, an accented letter is its base letter and marks that are dropped.
+    const QString decomposed = TransliterateCyrillic(text).normalized(QString::NormalizationForm_KD);
+    QString ascii;
+    ascii.reserve(decomposed.size());
+    for (const QChar c : decomposed) {
+        if (c.category() == QChar::Mark_NonSpacing)
+            continue;
+        if (c.unicode() < 0x20 || c.unicode() > 0x7E)
+            return std::nullopt;
+        ascii += c;
+    }
+    return ascii;
 }

@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <array>
+
 class ProgressSink;
 class SqlExecutor;
 struct QsoRecord;
@@ -15,7 +17,8 @@ struct QsoRecord;
 // The "QSO:" lines of a log, laid out by a template: one line per contact in
 // date order. A mode that the mode map does not name is written "RY" and
 // counted; a contact without a usable frequency is left out and named. Both
-// are told to the operator after the walk.
+// are told to the operator after the walk, as is a contact whose values
+// would break the line (a blank in a call, text outside ASCII).
 class CabrilloExport {
 public:
     struct Result {
@@ -35,15 +38,20 @@ public:
     // The line of one contact; false with the reason noted in *result when it is left out.
     bool AddQso(const QsoRecord& qso, Result& result) const;
 
+    // Why the values cannot make a line: a blank inside a call (it would be
+    // read as two fields) or a character outside printable ASCII; empty when they can.
+    static QString ValueFault(const std::array<QString, CabrilloTemplate::kFields>& values);
+
     // Every contact of the table. *abortRequested, when given, is tested at
     // each step: once set, the walk ends with Cancelled. Throws DatabaseError.
     Result Walk(const SqlExecutor& logs, const QString& table, ProgressSink& progress,
                 bool* abortRequested = nullptr) const;
 
 private:
+    // modeCache: the map's answer by mode as the log holds it, so each mode is looked up once.
+    bool AddQso(const QsoRecord& qso, Result& result, QHash<QString, QString>& modeCache) const;
+
     CabrilloTemplate layout_;
     NameValueMap modes_;
     QString ownCall_;
-    // The map's answer by mode as the log holds it, so each mode is looked up once.
-    mutable QHash<QString, QString> modeCache_;
 };

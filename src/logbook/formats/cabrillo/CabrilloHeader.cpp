@@ -1,5 +1,7 @@
 #include "logbook/formats/cabrillo/CabrilloHeader.h"
 
+#include "logbook/formats/ContestRowFields.h"
+
 #include <QRegularExpression>
 
 namespace {
@@ -75,6 +77,18 @@ QStringList Version3(const CabrilloHeaderFields& fields) {
     if (!Blank(offtime))
         lines << QStringLiteral("OFFTIME: ") + offtime;
     return lines;
+}
+
+QStringList InAscii(const QStringList& lines, QStringList* refused) {
+    QStringList ascii;
+    ascii.reserve(lines.size());
+    for (const QString& line : lines) {
+        if (const std::optional<QString> text = AsciiTransliteration(line))
+            ascii << *text;
+        else
+            *refused << line;
+    }
+    return ascii;
 }
 
 } // namespace CabrilloHeader

@@ -23,4 +23,8 @@ QStringList Version2(const CabrilloHeaderFields& fields, const QString& versionT
 // 3.0: every tag only when its field is not blank.
 QStringList Version3(const CabrilloHeaderFields& fields);
 
+// The lines in ASCII, Russian letters and accented ones transliterated; the
+// lines that cannot be are put into *refused.
+QStringList InAscii(const QStringList& lines, QStringList* refused);
+
 } // namespace CabrilloHeader

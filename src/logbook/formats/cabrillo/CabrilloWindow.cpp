@@ -7,7 +7,9 @@
 #include "data/log/LogConfig.h"
 #include "data/log/LogTableCursor.h"
 #include "data/sql/DatabaseError.h"
+#include "logbook/formats/ContestRowFields.h"
 #include "logbook/formats/EditedFileWatch.h"
+#include "logbook/formats/cabrillo/CabrilloHeader.h"
 #include "platform/DataFolder.h"
 #include "platform/SaveFileCommit.h"
 #include "widgets/BarProgress.h"
@@ -178,11 +180,13 @@ QLineEdit& CabrilloWindow::AddLine(const QString& name, bool upperCase) {
     return *line;
 }
 
-void CabrilloWindow::AddList(const QString& name, const QStringList& items) {
+void CabrilloWindow::AddList(const QString& name, const QStringList& items, bool startEmpty) {
     auto* list = new QComboBox(this);
     list->setObjectName(name);
     list->setEditable(true);
     list->addItems(items);
+    if (startEmpty)
+        list->setCurrentIndex(-1);
     header_->addRow(name, list);
     fields_.insert(name, list);
     fieldOrder_ << name;
@@ -311,8 +315,21 @@ QString CabrilloWindow::BuildQsoLine(qint64 key) {
     return result.Lines.isEmpty() ? QString() : result.Lines.constFirst();
 }
 
+std::optional<QStringList> CabrilloWindow::AsciiHeader() {
+    QStringList refused;
+    const QStringList lines = CabrilloHeader::InAscii(BuildHeader(), &refused);
+    if (refused.isEmpty())
+        return lines;
+    Fail(QStringLiteral("A Cabrillo file holds ASCII text only; these header lines cannot be written:\n") +
+         refused.join(QLatin1Char('\n')));
+    return std::nullopt;
+}
+
 void CabrilloWindow::TestClick() {
-    QStringList lines = BuildHeader();
+    const std::optional<QStringList> header = AsciiHeader();
+    if (!header)
+        return;
+    QStringList lines = *header;
     try {
         const QString line = BuildQsoLine(hooks_.CurrentKey ? hooks_.CurrentKey() : 0);
         if (!line.isEmpty())
@@ -333,7 +350,10 @@ void CabrilloWindow::GenerateLog() {
     Memo1.clear();
     lines_.clear();
     lastWarning_.clear();
-    QStringList lines = BuildHeader();
+    const std::optional<QStringList> header = AsciiHeader();
+    if (!header)
+        return;
+    QStringList lines = *header;
     const CabrilloExport writer(Layout(), modes_, FieldText(Field(QStringLiteral("CALLSIGN"))));
     BarProgress progress(ProgressBar1, adm->Progress(), true);
     auto reset = qScopeGuard([this, adm] {
@@ -374,11 +394,22 @@ void CabrilloWindow::BitBtn2Click() {
     // The generated lines, unless the operator has edited them in the memo.
     const QStringList lines =
         !lines_.isEmpty() && !Memo1.document()->isModified() ? lines_ : Memo1.toPlainText().split(QLatin1Char('\n'));
+    QStringList outside;
+    for (const QString& line : lines) {
+        if (!IsPrintableAscii(line))
+            outside << line;
+    }
+    if (!outside.isEmpty())
+        return Fail(
+            QStringLiteral("A Cabrillo file holds ASCII text only; these lines cannot be written:\n") +
+            outside.join(QLatin1Char('\n')));
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return Fail(CannotWriteText(path, file.errorString()));
+    QByteArray bytes;
     for (const QString& line : lines)
-        file.write(line.toUtf8() + "\r\n");
+        bytes += line.toLatin1() + "\r\n";
+    file.write(bytes);
     QString error;
     if (!CommitSaveFile(file, &error))
         return Fail(error);

@@ -105,7 +105,8 @@ protected:
 
     // The header fields: one line, one list (editable, items kept as listed) or one memo.
     QLineEdit& AddLine(const QString& name, bool upperCase = false);
-    void AddList(const QString& name, const QStringList& items);
+    // startEmpty: no choice made until the operator makes one.
+    void AddList(const QString& name, const QStringList& items, bool startEmpty = false);
     void AddMemo(const QString& name);
     QCheckBox& AddCheck(const QString& name, const QString& caption);
     QWidget* Field(const QString& name) const { return fields_.value(name); }
@@ -120,6 +121,8 @@ private:
     void Changed() { changed_ = true; }
     void SaveFields();
     void Fail(const QString& message);
+    // The header in ASCII; nullopt, with the refused lines told, when a line cannot be.
+    std::optional<QStringList> AsciiHeader();
 
     Names names_;
     FormStorage& storage_;

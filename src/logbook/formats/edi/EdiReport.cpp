@@ -4,6 +4,7 @@
 #include "core/QsoRecord.h"
 #include "data/log/LogTableCursor.h"
 #include "logbook/formats/ContestRowFields.h"
+#include "logbook/formats/OrderedRowChunks.h"
 #include "logbook/formats/edi/EdiReportValues.h"
 #include "platform/DataFolder.h"
 #include "platform/SaveFileCommit.h"
@@ -31,6 +32,28 @@ QString EdiReport::BandText(double band) {
     return QString::number(band, 'g', 12);
 }
 
+QString EdiReport::BandLabel(double band) {
+    struct Named {
+        double Low, High;
+        const char* Label;
+    };
+    static constexpr Named kBands[] = {
+        {50, 54, "50 MHz"},          {70, 71, "70 MHz"},          {144, 148, "145 MHz"},
+        {420, 450, "435 MHz"},       {1240, 1300, "1,3 GHz"},     {2300, 2450, "2,3 GHz"},
+        {3300, 3500, "3,4 GHz"},     {5650, 5850, "5,7 GHz"},     {10000, 10500, "10 GHz"},
+        {24000, 24250, "24 GHz"},    {47000, 47200, "47 GHz"},    {75500, 81000, "76 GHz"},
+        {122250, 123000, "122 GHz"}, {134000, 141000, "134 GHz"}, {241000, 250000, "248 GHz"},
+    };
+    for (const Named& named : kBands) {
+        if (band >= named.Low && band <= named.High)
+            return QString::fromLatin1(named.Label);
+    }
+    // The 23 cm row of the band table starts at 1200 MHz.
+    if (band >= 1200 && band < 1240)
+        return QStringLiteral("1,3 GHz");
+    return BandText(band) + QStringLiteral(" MHz");
+}
+
 QString EdiReport::FileName(const QString& stationCall, double band) {
     return QString(stationCall.trimmed()).replace(QLatin1Char('/'), QLatin1Char('-')) + QLatin1Char(' ') +
            BandText(band) + QStringLiteral("MHz.edi");
@@ -42,35 +65,94 @@ QString EdiReport::ReportFolder(const QString& dataFolder, const QDate& today) {
 }
 
 QString EdiReport::QsoLine(const QsoRecord& qso, const QString& modeCode) {
+    return QsoFields(qso, modeCode).join(QLatin1Char(';'));
+}
+
+QString EdiReport::RecordFault(const QStringList& fields) {
+    for (const QString& field : fields) {
+        if (field.contains(QLatin1Char(';')))
+            return QStringLiteral("\";\" in \"%1\"").arg(field);
+        if (!IsPrintableAscii(field))
+            return QStringLiteral("a character outside ASCII in \"%1\"").arg(field);
+    }
+    return {};
+}
+
+QStringList EdiReport::QsoFields(const QsoRecord& qso, const QString& modeCode) {
     const EdiReportValues report = EdiReportValues::From(qso.QSOReportSent, qso.QSOReportRecived);
-    const QStringList fields{ContestDate(qso.QSODate, true),
-                             QString(qso.QSOTime).remove(QLatin1Char(':')),
-                             qso.CallSign,
-                             modeCode,
-                             report.S1,
-                             report.S2,
-                             report.R1,
-                             report.R2,
-                             QString(),
-                             report.R3,
-                             QString(),
-                             QString(),
-                             QString(),
-                             QString(),
-                             QString()};
-    return fields.join(QLatin1Char(';'));
+    return QStringList{ContestDate(qso.QSODate, true),
+                       QString(qso.QSOTime).remove(QLatin1Char(':')),
+                       qso.CallSign,
+                       modeCode,
+                       report.S1,
+                       report.S2,
+                       report.R1,
+                       report.R2,
+                       QString(),
+                       report.R3,
+                       QString(),
+                       QString(),
+                       QString(),
+                       QString(),
+                       QString()};
 }
 
 EdiReport::Result EdiReport::Write(const SqlExecutor& logs, const QString& table, const QString& folder,
                                    ProgressSink& progress, bool* abortRequested) const {
     Result result;
+    EdiHeaderStore asciiHeader = header_;
+    for (const EdiHeaderStore::Item& item : header_.Items()) {
+        const std::optional<QString> ascii = AsciiTransliteration(item.Value);
+        if (!ascii) {
+            result.Error = QStringLiteral("The header item %1 holds \"%2\", which an EDI file cannot hold.")
+                               .arg(item.Name, item.Value);
+            return result;
+        }
+        asciiHeader.SetValue(item.Name, *ascii);
+    }
     if (!DataFolder::MakePrivatePath(folder)) {
         result.Error = QStringLiteral("Cannot create ") + folder;
         return result;
     }
     // One walk in date order; each band's records wait in memory until the
-    // count of its header line is known.
+    // count of its header line is known. The records are made on the thread
+    // pool while the rows are read.
+    struct Part {
+        QMap<double, BandLines> Bands;
+        QStringList SkippedRows;
+    };
     QMap<double, BandLines> bands;
+    OrderedRowChunks<Part> chunks(
+        [this](const std::vector<QsoRecord>& rows) {
+            Part part;
+            for (const QsoRecord& qso : rows) {
+                const auto row = [&qso] {
+                    return QStringLiteral("%1 %2 %3: ")
+                        .arg(ContestDate(qso.QSODate, false), qso.QSOTime, qso.CallSign);
+                };
+                if (qso.DigiBand <= 0) {
+                    part.SkippedRows << row() + QStringLiteral("no band");
+                    continue;
+                }
+                const QStringList fields = QsoFields(qso, modes_.Value(qso.QSOMode));
+                if (const QString fault = RecordFault(fields); !fault.isEmpty()) {
+                    part.SkippedRows << row() + fault;
+                    continue;
+                }
+                BandLines& band = part.Bands[qso.DigiBand];
+                band.Records += fields.join(QLatin1Char(';')).toLatin1() + kLineEnd;
+                ++band.Count;
+            }
+            return part;
+        },
+        [&bands, &result](Part&& part) {
+            for (auto band = part.Bands.cbegin(); band != part.Bands.cend(); ++band) {
+                BandLines& all = bands[band.key()];
+                all.Records += band->Records;
+                all.Count += band->Count;
+            }
+            result.SkippedRows << part.SkippedRows;
+        });
     LogTableCursor cursor(logs, table);
     const int total = int(std::clamp<qint64>(cursor.Count(), 1, std::numeric_limits<int>::max()));
     progress.Progress(total, 1);
@@ -78,14 +160,7 @@ EdiReport::Result EdiReport::Write(const SqlExecutor& logs, const QString& table
     int done = 0;
     while (const QsoRowView* row = cursor.NextRow()) {
         ReadContestRowFields(*row, qso);
-        if (qso.DigiBand > 0) {
-            BandLines& band = bands[qso.DigiBand];
-            band.Records += QsoLine(qso, modes_.Value(qso.QSOMode)).toUtf8() + kLineEnd;
-            ++band.Count;
-        } else {
-            result.SkippedRows << qso.QSODate.toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char(' ') + qso.QSOTime +
-                                      QLatin1Char(' ') + qso.CallSign;
-        }
+        chunks.Add(std::move(qso));
         if (++done % kEdiProgressStep == 0) {
             progress.Progress(total, done);
             if (abortRequested && *abortRequested) {
@@ -95,12 +170,13 @@ EdiReport::Result EdiReport::Write(const SqlExecutor& logs, const QString& table
             }
         }
     }
+    chunks.Finish();
     for (auto band = bands.cbegin(); band != bands.cend(); ++band) {
-        EdiHeaderStore header = header_;
-        header.SetValue(QStringLiteral("PBand"), BandText(band.key()) + QStringLiteral(" MHz"));
+        EdiHeaderStore header = asciiHeader;
+        header.SetValue(QStringLiteral("PBand"), BandLabel(band.key()));
         QByteArray text = QByteArrayLiteral("[REG1TEST;1]") + kLineEnd;
         for (const EdiHeaderStore::Item& item : header.Items())
-            text += (item.Name + QLatin1Char('=') + item.Value).toUtf8() + kLineEnd;
+            text += (item.Name + QLatin1Char('=') + item.Value).toLatin1() + kLineEnd;
         text += QByteArrayLiteral("[Remarks]") + kLineEnd;
         text += "[QSORecords;" + QByteArray::number(band->Count) + "]" + kLineEnd;
         const QString path = folder + FileName(stationCall_, band.key());

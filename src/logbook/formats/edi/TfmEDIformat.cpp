@@ -9,6 +9,7 @@
 #include "widgets/FormStorage.h"
 #include "widgets/FormTranslator.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHeaderView>
@@ -196,9 +197,19 @@ void TfmEDIformat::GenerateReportBtClick() {
     if (!lastResult_.Error.isEmpty())
         Fail(lastResult_.Error);
     if (!lastResult_.SkippedRows.isEmpty() && hooks_.ShowWarning)
-        hooks_.ShowWarning(QStringLiteral("QSO without a band are in no report:\n") +
+        hooks_.ShowWarning(QStringLiteral("QSO left out of the reports:\n") +
                            lastResult_.SkippedRows.join(QLatin1Char('\n')));
-    if (!lastResult_.Files.isEmpty() && hooks_.OpenFile)
+    if (lastResult_.Files.isEmpty())
+        return;
+    if (hooks_.ShowMessage) {
+        QStringList names;
+        for (const QString& file : lastResult_.Files)
+            names << QFileInfo(file).fileName();
+        hooks_.ShowMessage(QStringLiteral("%1 EDI report(s) written to %2:\n%3")
+                               .arg(lastResult_.Files.size())
+                               .arg(QDir::toNativeSeparators(folder), names.join(QLatin1Char('\n'))));
+    }
+    if (hooks_.OpenFile)
         hooks_.OpenFile(folder);
 }
 

@@ -32,6 +32,8 @@ public:
         std::function<void(const QString& path)> OpenFile;
         std::function<bool(const QString& question)> Ask;
         std::function<void(const QString& text)> ShowWarning;
+        // Where the reports went.
+        std::function<void(const QString& text)> ShowMessage;
         std::function<void(const QString& text)> ShowError;
         // Today's date, for the report folder; the clock's when empty.
         std::function<QDate()> Today;

@@ -39,6 +39,7 @@ const std::array<VhfFieldText, 10> kVhfFields{{
     {"Equipment:", "Трансивер 144 МГц, 50 Вт"},
     {"", "Антенна 9 эл. Яги, 12 м"},
 }};
+constexpr std::size_t kCallField = 6;
 
 } // namespace
 
@@ -51,12 +52,17 @@ TfmVHFReport::TfmVHFReport(FormStorage& storage, Hooks hooks, QWidget* parent)
     ProgressBar1.setValue(0);
     auto* layout = new QVBoxLayout(this);
     auto* form = new QFormLayout;
+    // A new report starts empty, the samples only shown as hints, and with the log's own call.
+    const std::optional<LogConfig> log = hooks_.CurrentLog ? hooks_.CurrentLog() : std::nullopt;
     for (std::size_t i = 0; i < E.size(); ++i) {
-        E[i] = std::make_unique<QLineEdit>(QString::fromUtf8(kVhfFields[i].Sample));
+        E[i] = std::make_unique<QLineEdit>();
+        E[i]->setPlaceholderText(QString::fromUtf8(kVhfFields[i].Sample));
         E[i]->setObjectName(QStringLiteral("E%1").arg(i));
         const QString name = E[i]->objectName();
         if (storage_.HasValue(kVhfWindow, name))
             E[i]->setText(storage_.ReadValue(kVhfWindow, name, QString()).toString());
+        else if (i == kCallField && log)
+            E[i]->setText(log->CallSign.trimmed());
         form->addRow(QString::fromUtf8(kVhfFields[i].Label), E[i].get());
     }
     layout->addLayout(form);

@@ -13,6 +13,7 @@
 #include <QLocale>
 #include <QPageSize>
 #include <QPdfWriter>
+#include <QRegularExpression>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextDocumentWriter>
@@ -63,14 +64,14 @@ bool LoadTemplate(QTextDocument& document, const QString& path, QString* error) 
 }
 
 void ReplacePlaceholders(QTextDocument& document, const QStringList& values) {
+    // One pass over the template: a value that holds a placeholder's text stays as typed.
     const QStringList names = Placeholders();
-    for (qsizetype i = 0; i < names.size(); ++i) {
-        const QString value = i < values.size() ? values.at(i) : QString();
-        QTextCursor found = document.find(names.at(i), 0, QTextDocument::FindCaseSensitively);
-        while (!found.isNull()) {
-            found.insertText(value);
-            found = document.find(names.at(i), found, QTextDocument::FindCaseSensitively);
-        }
+    static const QRegularExpression anyPlaceholder(QStringLiteral("<Title>|<Data[1-9]>"));
+    QTextCursor found = document.find(anyPlaceholder, 0, QTextDocument::FindCaseSensitively);
+    while (!found.isNull()) {
+        const qsizetype i = names.indexOf(found.selectedText());
+        found.insertText(i >= 0 && i < values.size() ? values.at(i) : QString());
+        found = document.find(anyPlaceholder, found, QTextDocument::FindCaseSensitively);
     }
 }
 

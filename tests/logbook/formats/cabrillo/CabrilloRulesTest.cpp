@@ -1,3 +1,4 @@
+#include "logbook/formats/cabrillo/CabrilloExport.h"
 #include "logbook/formats/cabrillo/CabrilloHeader.h"
 #include "logbook/formats/cabrillo/CabrilloQsoLine.h"
 #include "logbook/formats/cabrillo/CabrilloTemplate.h"
@@ -146,6 +147,27 @@ TEST(CabrilloHeader, Version3WritesOnlyFilledTagsAsHeld) {
               (QStringList{"START-OF-LOG: 3.0", "CONTEST: UA-DX", "CALLSIGN: UA3AAA", "CATEGORY-BAND: 2M ",
                            "CATEGORY-TIME: 6-HOURS ", "CREATED-BY: VORNIK log v.1", "ADDRESS: A", "ADDRESS: ",
                            "ADDRESS: B", "OFFTIME: 2024-05-07 1000 2024-05-07 1100"}));
+}
+
+} // namespace
+
+namespace {
+
+TEST(CabrilloExport, ValuesThatWouldBreakTheLineAreNamed) {
+    using F = CabrilloTemplate;
+    const auto with = [](int field, const QString& value) {
+        std::array<QString, F::kFields> values;
+        values.fill(QStringLiteral("599"));
+        values[std::size_t(field)] = value;
+        return CabrilloExport::ValueFault(values);
+    };
+    EXPECT_TRUE(with(F::CALL, "DL1ABC").isEmpty());
+    EXPECT_TRUE(with(F::SRX, "001 KO85").isEmpty()) << "an exchange of several words";
+    EXPECT_FALSE(with(F::CALL, "DL1 ABC").isEmpty()) << "read as two fields";
+    EXPECT_FALSE(with(F::OPERATOR, "DL1 AAA").isEmpty());
+    EXPECT_FALSE(with(F::CALL, QString::fromUtf8("УА3АБ")).isEmpty());
+    EXPECT_FALSE(with(F::SRX, QString::fromUtf8("001 Müller")).isEmpty());
+    EXPECT_FALSE(with(F::NOTES, "a\tb").isEmpty());
 }
 
 } // namespace

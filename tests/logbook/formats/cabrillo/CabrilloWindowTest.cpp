@@ -179,6 +179,55 @@ TEST_F(CabrilloWindowTest, UnmappedModesAreWrittenRyAndListedAndBadFrequenciesSk
     EXPECT_EQ(preview.last(), "END-OF-LOG:");
 }
 
+TEST_F(CabrilloWindowTest, Version3StartsWithNoCategoryChosen) {
+    TfmEPMAK window(storage_, Hooks());
+    window.ShowDesigner();
+    window.Test.click();
+    const QStringList header = window.Memo1.toPlainText().split('\n');
+    EXPECT_EQ(header.filter("CATEGORY").size(), 0) << header.join('\n').toStdString();
+    for (const QComboBox* list : window.findChildren<QComboBox*>()) {
+        if (list->objectName().startsWith("CATEGORY_"))
+            EXPECT_TRUE(list->currentText().isEmpty()) << list->objectName().toStdString();
+    }
+}
+
+TEST_F(CabrilloWindowTest, HostileValuesAreListedAndTheFileStaysAscii) {
+    Add(Contact("K1AB", QDate(2024, 5, 7), "09:03", "14.025", 14, "CW", "599 001", "599 015"));
+    Add(Contact("DL1 ABC", QDate(2024, 5, 7), "09:04", "14.026", 14, "CW", "599 002", "599 016"));
+    Add(Contact(QString::fromUtf8("УА3АБ"), QDate(2024, 5, 7), "09:05", "14.027", 14, "CW", "599 003",
+                "599 017"));
+    Add(Contact("OK1AA", QDate(2024, 5, 7), "09:06", "14.028", 14, "CW", "599 004",
+                QString::fromUtf8("599 Müller")));
+    TfmEPMAK window(storage_, Hooks());
+    window.ShowDesigner();
+    window.findChild<QLineEdit*>("CALLSIGN")->setText("DL1AAA");
+    window.findChild<QLineEdit*>("NAME")->setText(QString::fromUtf8("Jürgen Иванов"));
+    window.findChild<QLineEdit*>("CREATED_BY")->setText("VORNIK log");
+    savePath_ = env_.Home() + "out.cbr";
+    window.BitBtn1.click();
+    EXPECT_TRUE(errors_.isEmpty()) << errors_.join('\n').toStdString();
+    const QByteArray bytes = Bytes(savePath_);
+    for (const char c : bytes)
+        EXPECT_TRUE(c == '\r' || c == '\n' || (c >= 0x20 && c <= 0x7E)) << int(c);
+    const QString text = QString::fromLatin1(bytes);
+    EXPECT_TRUE(text.contains("NAME: Jurgen Ivanov\r\n")) << text.toStdString();
+    // The log keeps "DL1 ABC" as DL1ABC: one field.
+    EXPECT_EQ(text.count("QSO:"), 2) << text.toStdString();
+    EXPECT_TRUE(text.contains(" K1AB "));
+    EXPECT_TRUE(text.contains(" DL1ABC "));
+    ASSERT_EQ(warnings_.size(), 1);
+    for (const QString& call : {QString::fromUtf8("УА3АБ"), QString("OK1AA")})
+        EXPECT_TRUE(warnings_.first().contains(call)) << warnings_.first().toStdString();
+
+    // A header value with no ASCII form is refused, not written.
+    window.findChild<QLineEdit*>("NAME")->setText(QString::fromUtf8("王"));
+    savePath_ = env_.Home() + "refused.cbr";
+    window.BitBtn1.click();
+    ASSERT_EQ(errors_.size(), 1);
+    EXPECT_TRUE(errors_.first().contains(QString::fromUtf8("NAME: 王")));
+    EXPECT_FALSE(QFile::exists(savePath_));
+}
+
 TEST_F(CabrilloWindowTest, ModeMapEditedOutsideIsReadAgain) {
     TfmCabrillo window(storage_, Hooks());
     EXPECT_EQ(window.Modes().Value("ssb"), "PH") << "the shipped map";

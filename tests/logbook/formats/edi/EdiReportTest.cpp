@@ -44,6 +44,34 @@ TEST(EdiReport, QsoRecordHasTheFifteenPublishedFields) {
     EXPECT_EQ(EdiReport::FileName("UA3AAA", 0.136), "UA3AAA 0.136MHz.edi");
 }
 
+TEST(EdiReport, PBandTakesTheBandNamesOfTheRegionOneList) {
+    const struct {
+        double Band;
+        const char* Label;
+    } cases[] = {{50, "50 MHz"},      {70, "70 MHz"},      {144, "145 MHz"},  {432, "435 MHz"},
+                 {1200, "1,3 GHz"},   {1296, "1,3 GHz"},   {2320, "2,3 GHz"}, {2400, "2,3 GHz"},
+                 {3400, "3,4 GHz"},   {5650, "5,7 GHz"},   {5760, "5,7 GHz"}, {10368, "10 GHz"},
+                 {24048, "24 GHz"},   {47088, "47 GHz"},   {76032, "76 GHz"}, {122250, "122 GHz"},
+                 {134928, "134 GHz"}, {241920, "248 GHz"}, {28, "28 MHz"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(EdiReport::BandLabel(c.Band), c.Label) << c.Band;
+}
+
+TEST(EdiReport, AValueThatWouldBreakARecordIsNamed) {
+    const struct {
+        QStringList Fields;
+        bool Fault;
+    } cases[] = {
+        {{"240504", "1405", "OK1KHL", "1", "59", "001"}, false},
+        {{"240504", "1405", "OK1;X", "1", "59", "001"}, true},
+        {{"240504", "1405", "OK1KHL", "1", "59", "001;2"}, true},
+        {{"240504", "1405", QString::fromUtf8("ОК1КХЛ"), "1", "59", "001"}, true},
+        {{"240504", "1405", "OK1KHL\r\n", "1", "59", "001"}, true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(!EdiReport::RecordFault(c.Fields).isEmpty(), c.Fault) << c.Fields.join('|').toStdString();
+}
+
 TEST(EdiHeaderStore, ShippedHeaderIsTheDefaultAndKeepsItsOrder) {
     TestEnvironment env;
     ASSERT_TRUE(DataFolder::EnsureSeeded());
@@ -74,6 +102,7 @@ protected:
             return true;
         };
         hooks.ShowWarning = [this](const QString& text) { warnings_ << text; };
+        hooks.ShowMessage = [this](const QString& text) { messages_ << text; };
         hooks.ShowError = [this](const QString& text) { errors_ << text; };
         hooks.Today = [] { return QDate(2024, 5, 8); };
         return hooks;
@@ -83,7 +112,7 @@ protected:
     }
 
     FormStorage storage_;
-    QStringList opened_, questions_, warnings_, errors_;
+    QStringList opened_, questions_, warnings_, errors_, messages_;
 };
 
 TEST_F(EdiWindowTest, OneFilePerBandWithTheHeaderAndCountedRecords) {
@@ -109,12 +138,16 @@ TEST_F(EdiWindowTest, OneFilePerBandWithTheHeaderAndCountedRecords) {
     EXPECT_EQ(QDir(ReportFile(QString())).entryList(QDir::Files).size(), 2);
     ASSERT_EQ(warnings_.size(), 1) << "the row without a band is reported";
     EXPECT_TRUE(warnings_.first().contains("NOBAND"));
+    ASSERT_EQ(messages_.size(), 1) << "where the files went";
+    EXPECT_TRUE(messages_.first().contains(QDir::toNativeSeparators(ReportFile(QString()))))
+        << messages_.first().toStdString();
+    EXPECT_TRUE(messages_.first().contains("DL1AAA-P 432MHz.edi"));
 
     const QStringList lines = QString::fromUtf8(Bytes(on2m)).split("\r\n", Qt::SkipEmptyParts);
     ASSERT_GE(lines.size(), 4);
     EXPECT_EQ(lines.first(), "[REG1TEST;1]");
     EXPECT_TRUE(lines.contains("PCall=DL1AAA/P"));
-    EXPECT_TRUE(lines.contains("PBand=144 MHz"));
+    EXPECT_TRUE(lines.contains("PBand=145 MHz"));
     const qsizetype records = lines.indexOf("[QSORecords;2]");
     ASSERT_GT(records, 0);
     EXPECT_EQ(lines.at(records - 1), "[Remarks]");
@@ -126,7 +159,7 @@ TEST_F(EdiWindowTest, OneFilePerBandWithTheHeaderAndCountedRecords) {
         for (const QString& record : all.mid(start + 1))
             EXPECT_EQ(record.count(';'), 14) << record.toStdString();
     }
-    EXPECT_TRUE(QString::fromUtf8(Bytes(on70cm)).contains("PBand=432 MHz\r\n"));
+    EXPECT_TRUE(QString::fromUtf8(Bytes(on70cm)).contains("PBand=435 MHz\r\n"));
 
     // A second run the same day writes the same files again.
     const QByteArray first = Bytes(on2m);
@@ -134,6 +167,30 @@ TEST_F(EdiWindowTest, OneFilePerBandWithTheHeaderAndCountedRecords) {
     window.GenerateReportBt.click();
     EXPECT_EQ(Bytes(on2m), first);
     EXPECT_EQ(QDir(ReportFile(QString())).entryList(QDir::Files).size(), 2);
+}
+
+TEST_F(EdiWindowTest, HostileValuesAreListedNotWritten) {
+    Add(Contact("OK1KHL", QDate(2024, 5, 4), "14:05", "144.300", 144, "SSB", "59 2", "59 27 JO70FD"));
+    Add(Contact("OK1;X", QDate(2024, 5, 4), "14:06", "144.300", 144, "SSB", "59 3", "59 28 JO70FD"));
+    Add(Contact(QString::fromUtf8("ОК1АБ"), QDate(2024, 5, 4), "14:07", "144.300", 144, "SSB", "59 4",
+                "59 29"));
+    Add(Contact("OK2ABC", QDate(2024, 5, 4), "14:08", "144.300", 144, "SSB", "59 5", "59 30;JO70"));
+    log_.CallSign = "DL1AAA";
+    TfmEDIformat window(storage_, 0, Hooks());
+    window.SrcList.setCurrentItem(window.SrcList.topLevelItem(0));
+    window.sEdit1Change(QString::fromUtf8("Полевой день Čechy"));
+    window.GenerateReportBt.click();
+    EXPECT_TRUE(errors_.isEmpty()) << errors_.join('\n').toStdString();
+    ASSERT_EQ(warnings_.size(), 1);
+    for (const char* call : {"OK1;X", "OK2ABC"})
+        EXPECT_TRUE(warnings_.first().contains(call)) << warnings_.first().toStdString();
+    EXPECT_TRUE(warnings_.first().contains(QString::fromUtf8("ОК1АБ")));
+    const QByteArray bytes = Bytes(ReportFile("DL1AAA 144MHz.edi"));
+    for (const char c : bytes)
+        EXPECT_TRUE(c == '\r' || c == '\n' || (c >= 0x20 && c <= 0x7E)) << int(c);
+    const QStringList lines = QString::fromLatin1(bytes).split("\r\n", Qt::SkipEmptyParts);
+    EXPECT_TRUE(lines.contains("[QSORecords;1]"));
+    EXPECT_TRUE(lines.contains("TName=Polevoy den' Cechy")) << lines.join('\n').toStdString();
 }
 
 TEST_F(EdiWindowTest, RestoreDefaultRewritesTheHeader) {

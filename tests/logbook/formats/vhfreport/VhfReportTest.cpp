@@ -58,8 +58,21 @@ TEST(VhfReportDocument, RowsFillTheTableFromTheLeft) {
     QTextTable* table = VhfReportDocument::FirstTable(document);
     ASSERT_NE(table, nullptr);
     VhfReportDocument::FillTable(*table, {row});
+
+    // Each placeholder is replaced once: values that hold placeholder texts stay as typed.
+    QTextDocument typed;
+    typed.setHtml("<p>&lt;Title&gt;|&lt;Data1&gt;|&lt;Data2&gt;</p>");
+    VhfReportDocument::ReplacePlaceholders(typed, {"<Data2> Cup", "<Title>", "01.01.1970"});
+    EXPECT_EQ(typed.toPlainText(), "<Data2> Cup|<Title>|01.01.1970");
     EXPECT_EQ(table->rows(), 3);
     EXPECT_EQ(table->cellAt(2, 4).firstCursorPosition().block().text(), "OK1KHL");
+}
+
+TEST_F(VhfReportTest, ANewReportStartsEmptyWithTheLogsCall) {
+    log_.CallSign = QStringLiteral("DL1AAA");
+    TfmVHFReport window(storage_, Hooks());
+    for (std::size_t i = 0; i < window.E.size(); ++i)
+        EXPECT_EQ(window.E[i]->text(), i == 6 ? QStringLiteral("DL1AAA") : QString()) << i;
 }
 
 TEST_F(VhfReportTest, ReportOfFiftyContactsAsOdtAndPdf) {
