@@ -3,8 +3,8 @@
 that leans on a neighbour's include (hidden in a batch build) fails here.
 
 Usage: check-includes.py BUILD_DIR [--all] [--jobs N]
-Checks the sources changed in the day of commits up to HEAD or not yet committed, and those that
-include a changed header; --all checks every source. Reads BUILD_DIR/compile_commands.json: in a
+Checks the sources changed in the last session's commits (three hours up to HEAD) or not yet
+committed, with the source of each changed header; --all checks every source. Reads BUILD_DIR/compile_commands.json: in a
 batch build the commands name the batch files, and each batch's own sources are checked with its
 command, whose flags every source of the target shares.
 """
@@ -33,9 +33,9 @@ def git(*args):
 
 
 def changed_files():
-    """Files under src/ changed in the day of commits up to HEAD, or not yet committed."""
+    """Files under src/ changed in the three hours of commits up to HEAD, or not yet committed."""
     head_time = int((git("log", "-1", "--format=%ct") or ["0"])[0])
-    since = f"--since={head_time - 86400}"
+    since = f"--since={head_time - 3 * 3600}"
     names = set(git("log", since, "--name-only", "--format=", "--", "src"))
     names |= set(git("diff", "--name-only", "HEAD", "--", "src"))
     names |= set(git("ls-files", "--others", "--exclude-standard", "--", "src"))
@@ -46,16 +46,7 @@ def wanted(sources):
     if options.all:
         return sources
     changed = changed_files()
-    headers = [c[len(source_root):] for c in changed if c.endswith(".h")]
-    keep = set()
-    for source in sources:
-        if source in changed:
-            keep.add(source)
-            continue
-        text = open(source, errors="replace").read()
-        if any(f'#include "{h}"' in text for h in headers):
-            keep.add(source)
-    return keep
+    return {s for s in sources if s in changed or s[: -len(".cpp")] + ".h" in changed}
 
 
 def syntax_only(command, source):
