@@ -102,10 +102,8 @@ TEST_F(BandMapProgramTest, TheSpotGridMenuItemMovesTheMapBetweenItsWindowAndTheP
 TEST_F(BandMapProgramTest, DoubleClickAndBandButtonsTuneTheRigAndTheMapKeepsTheChosenBand) {
     RigctldServer server;
     ASSERT_TRUE(server.Start());
-    StoreRigctldAsRig1(server.Address());
-    StartProgram();
-    RigX& rig = program_->Station()->OmniRig().Rig1;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return rig.Status() == int(RigStatus::Online); }, 10000));
+    StartProgramWithRigOnline(server.Address());
+    RigX& rig = Rig1();
     TfmOmniRig& rigPanel = program_->Station()->Panel();
     NewQsoPanel& panel = *window_->NewQSOPanel;
     rigPanel.SetRigMode(QStringLiteral("CW_U"));

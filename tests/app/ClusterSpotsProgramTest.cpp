@@ -57,10 +57,8 @@ protected:
 TEST_F(ClusterSpotsProgramTest, SpotsAreColouredHandedOverAndTakenOutBySavedContact) {
     RigctldServer server;
     ASSERT_TRUE(server.Start());
-    StoreRigctldAsRig1(server.Address());
-    StartProgram();
-    RigX& rig = program_->Station()->OmniRig().Rig1;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return rig.Status() == int(RigStatus::Online); }, 10000));
+    StartProgramWithRigOnline(server.Address());
+    RigX& rig = Rig1();
     NewQsoPanel& panel = *window_->NewQSOPanel;
     TfmOmniRig& rigPanel = program_->Station()->Panel();
 
@@ -126,10 +124,8 @@ TEST_F(ClusterSpotsProgramTest, SpotsAreColouredHandedOverAndTakenOutBySavedCont
 TEST_F(ClusterSpotsProgramTest, AWebSpotIsColouredAndHandedOverToo) {
     RigctldServer server;
     ASSERT_TRUE(server.Start());
-    StoreRigctldAsRig1(server.Address());
-    StartProgram();
-    RigX& rig = program_->Station()->OmniRig().Rig1;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return rig.Status() == int(RigStatus::Online); }, 10000));
+    StartProgramWithRigOnline(server.Address());
+    RigX& rig = Rig1();
     auto* web = window_->findChild<WebClusterCommands*>();
     ASSERT_NE(web, nullptr);
     const auto line = &ClusterSpotsProgramTest::WebLine;

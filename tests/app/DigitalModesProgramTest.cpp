@@ -88,10 +88,7 @@ TEST_F(DigitalModesProgramTest, TheMenuItemOpensOneWindowAndItsCloseGivesTheEntr
 TEST_F(DigitalModesProgramTest, ShiftRxRetunesTheRigOnUpperAndLowerSideBand) {
     RigctldServer server;
     ASSERT_TRUE(server.Start());
-    StoreRigctldAsRig1(server.Address());
-    StartProgram();
-    RigX& rig = program_->Station()->OmniRig().Rig1;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return rig.Status() == int(RigStatus::Online); }, 10000));
+    StartProgramWithRigOnline(server.Address());
     TfmOmniRig& rigPanel = program_->Station()->Panel();
     ScriptedEngine* engine = nullptr;
     UseScriptedEngine(engine);

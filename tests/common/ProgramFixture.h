@@ -16,8 +16,10 @@
 #include "data/log/UserLists.h"
 #include "logbook/grid/LogGridModel.h"
 #include "platform/DataFolder.h"
+#include "station/StationModule.h"
 #include "station/rig/HamlibModelList.h"
 #include "station/rig/RigSettings.h"
+#include "station/rig/RigX.h"
 #include "widgets/FormStorage.h"
 
 #include <QAction>
@@ -26,6 +28,7 @@
 #include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -53,6 +56,14 @@ protected:
         rig.Port = address;
         rig.Save(storage, 1);
     }
+
+    // Starts the program with rig 1 on the given rigctld and waits until the rig answers.
+    void StartProgramWithRigOnline(const QString& rigctldAddress) {
+        StoreRigctldAsRig1(rigctldAddress);
+        StartProgram();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return Rig1().Status() == int(RigStatus::Online); }, 10000));
+    }
+    RigX& Rig1() { return program_->Station()->OmniRig().Rig1; }
 
     // As main() does it, then the deferred start-up as the start timer runs it.
     void StartProgram(const QStringList& arguments = {QStringLiteral("vornik")}) {
