@@ -8,6 +8,7 @@
 #include "app/DigitalModeCommands.h"
 #include "app/LayoutMenuItems.h"
 #include "app/MainWindowArranger.h"
+#include "app/TerminationClose.h"
 #include "app/TfmGlobalSetup.h"
 #include "cluster/weather/TfmAccuWeather.h"
 #include "app/NewQsoPanel.h"
@@ -18,12 +19,19 @@
 #include "digimode/macros/MacroFile.h"
 #include "digimode/transmit/DigitalTransmitter.h"
 #include "digimode/window/TfmMMvari.h"
+#include "platform/TerminationSignals.h"
 #include "station/StationModule.h"
+#include "station/keyer/TCWtype.h"
+#include "station/lines/PttSwitch.h"
 #include "station/rig/OmniRigParams.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QPlainTextEdit>
 #include <QTest>
+#include <QToolButton>
+
+#include <csignal>
 
 namespace {
 
@@ -258,5 +266,127 @@ TEST_F(DigitalModesProgramTest, GetForecastsHintShowsTheNewWeather) {
                               QStringLiteral("WX temp. about 9C Sunny (Moscow at 10:00 AM)"), 10000);
     EXPECT_TRUE(windows.Weather() && windows.Weather()->isVisible());
 }
+
+} // namespace
+
+namespace {
+
+class CwWayOutTest;
+
+// CW keyed from the digital window in the running program, stopped one way.
+struct CwWayOut {
+    const char* name;
+    // The text keyed, and where the operator's caret stands in it.
+    const char* text;
+    int caret;
+    // Stops the keying (nothing for the end of the text).
+    std::function<void(CwWayOutTest&, TfmMMvari&)> stop;
+};
+
+class CwWayOutTest : public DigitalModesProgramTest, public ::testing::WithParamInterface<CwWayOut> {
+public:
+    using DigitalModesProgramTest::Commands;
+    DigitalTransmitter& Transmitter() { return *Commands().Transmitter(); }
+    // What main() runs once the event loop ends; the station stays to be read.
+    void Exit() {
+        program_->AboutToShutdown();
+        exited_ = true;
+    }
+    // A termination signal, handled as main() handles it.
+    void Terminate() {
+        signals_ = std::make_unique<TerminationSignals>();
+        close_ = std::make_unique<TerminationClose>(*signals_, *window_);
+        ASSERT_EQ(std::raise(SIGTERM), 0);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return signals_->Received() == SIGTERM; }, 10000));
+    }
+
+protected:
+    void TearDown() override {
+        if (exited_) {
+            // The shut-down ran: the rest of what StopProgram does.
+            progress_.reset();
+            window_.reset();
+            program_.reset();
+            SetAdm(nullptr);
+            adm_.reset();
+        }
+        DigitalModesProgramTest::TearDown();
+        close_.reset();
+        signals_.reset();
+    }
+
+    bool exited_ = false;
+    std::unique_ptr<TerminationSignals> signals_;
+    std::unique_ptr<TerminationClose> close_;
+};
+
+// Every way out of CW sending drops PTT and the key line: a transmitter left
+// keyed is the worst fault a station program can have.
+TEST_P(CwWayOutTest, DropsPttAndTheKeyLine) {
+    const CwWayOut& way = GetParam();
+    StartProgram();
+    ScriptedEngine* engine = nullptr;
+    TfmMMvari* digital = OpenOverScriptedEngine(engine);
+    ASSERT_NE(digital, nullptr);
+    EXPECT_TRUE(digital->StatusBar.Text(8).isEmpty());
+    for (QAction* action : digital->Mode1.actions())
+        if (action->text() == QLatin1String("CW"))
+            action->trigger();
+    ASSERT_EQ(digital->RigModeText(), QStringLiteral("CW"));
+    EXPECT_TRUE(digital->StatusBar.Text(8).contains(QStringLiteral(" LPM ")));
+    DigitalTransmitter& transmitter = Transmitter();
+    QPlainTextEdit& tx = *transmitter.TxWindow;
+    tx.setPlainText(QString::fromLatin1(way.text));
+    QTextCursor caret = tx.textCursor();
+    caret.setPosition(way.caret);
+    tx.setTextCursor(caret);
+    PttSwitch& lines = program_->Station()->Ptt();
+    TCWtype& keyer = program_->Station()->Keyer();
+    transmitter.OnTx1.trigger();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return lines.KeyDown(); }, 10000));
+    EXPECT_TRUE(lines.Transmitting());
+    EXPECT_EQ(transmitter.BtnTX->text(), QStringLiteral("RX"));
+
+    if (way.stop)
+        way.stop(*this, *digital);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !lines.Transmitting() && !lines.KeyDown(); }, 20000))
+        << "PTT " << lines.Transmitting() << " key " << lines.KeyDown();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !keyer.IsSending() && !keyer.IsKeying(); }, 5000));
+    if (Commands().Window()) {
+        EXPECT_EQ(transmitter.BtnTX->text(), QStringLiteral("TX"));
+        EXPECT_TRUE(tx.toPlainText().isEmpty());
+        // What was keyed shows in receive window 0 as sent text.
+        EXPECT_TRUE(digital->RxWindow[0]->toPlainText().contains(QString::fromLatin1(way.text).left(1)));
+    }
+}
+
+const CwWayOut kCwWaysOut[] = {
+    {"EndOfTextWithTheCaretAtTheStart", "E", 0, {}},
+    {"EndOfTextWithTheCaretAtTheEnd", "E E", 3, {}},
+    {"TxOff", "PARIS PARIS PARIS", 17, [](CwWayOutTest& t, TfmMMvari&) { t.Transmitter().BtnTXOFF->click(); }},
+    {"TxToggle", "PARIS PARIS PARIS", 17, [](CwWayOutTest& t, TfmMMvari&) { t.Transmitter().OnTx1.trigger(); }},
+    {"TxButtonShowingRx", "PARIS PARIS PARIS", 17,
+     [](CwWayOutTest& t, TfmMMvari&) { t.Transmitter().BtnTX->click(); }},
+    {"Esc", "PARIS PARIS PARIS", 17,
+     [](CwWayOutTest& t, TfmMMvari& digital) {
+         digital.activateWindow();
+         ASSERT_TRUE(QTest::qWaitForWindowActive(&digital));
+         QTest::keyClick(t.Transmitter().TxWindow, Qt::Key_Escape);
+     }},
+    {"ChangeOfMode", "PARIS PARIS PARIS", 17,
+     [](CwWayOutTest&, TfmMMvari& digital) {
+         for (QAction* action : digital.Mode1.actions())
+             if (action->text() == QLatin1String("bpsk"))
+                 action->trigger();
+         // The speed belongs to CW: it leaves the status bar with it.
+         EXPECT_TRUE(QTest::qWaitFor([&] { return digital.StatusBar.Text(8).isEmpty(); }, 5000));
+     }},
+    {"ClosingTheWindow", "PARIS PARIS PARIS", 17, [](CwWayOutTest&, TfmMMvari& digital) { digital.close(); }},
+    {"ProgramExit", "PARIS PARIS PARIS", 17, [](CwWayOutTest& t, TfmMMvari&) { t.Exit(); }},
+    {"TerminationSignal", "PARIS PARIS PARIS", 17, [](CwWayOutTest& t, TfmMMvari&) { t.Terminate(); }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cw, CwWayOutTest, ::testing::ValuesIn(kCwWaysOut),
+                         [](const ::testing::TestParamInfo<CwWayOut>& info) { return std::string(info.param.name); });
 
 } // namespace
