@@ -80,9 +80,7 @@ QStringList RigctldAnswers(const RigctldServer& server, const QByteArray& comman
 }
 
 // However the program ends, the rig the window took over gets its frequency and mode back.
-// Off until the open fault is mended: on Exit the rig link can close before the commands that give
-// the rig back have reached it, so the rig keeps the beacon's frequency.
-TEST_F(BeaconProgramTest, DISABLED_TheRigIsGivenBackWhenTheProgramEnds) {
+TEST_F(BeaconProgramTest, TheRigIsGivenBackWhenTheProgramEnds) {
     const struct {
         const char* What;
         std::function<void()> End;
