@@ -905,22 +905,22 @@ void TfmEditNewQso::ds_LogTableDataChange(qint64 key, int row) {
     FinMapTimer.stop();
     const int count = logModel_->rowCount();
     if (key < 0) {
-        // A log emptied under the grid (a delete from another station) has no current row.
-        if (count == 0 && logModel_->IsOpen()) {
+        // Rows another station adds or deletes change the count while no row is picked.
+        if (logModel_->IsOpen()) {
             if (TAdm* adm = Adm())
-                adm->LogRecordCount = 0;
+                adm->LogRecordCount = count;
             if (PageControl1->currentIndex() == 0)
-                LRecordCountLabel->setText(LogGridModel::RecordCounterText(0, 0));
+                LRecordCountLabel->setText(LogGridModel::RecordCounterText(0, count));
         }
         return;
     }
     if (TAdm* adm = Adm())
         adm->LogRecordCount = count;
+    if (PageControl1->currentIndex() == 0)
+        LRecordCountLabel->setText(LogGridModel::RecordCounterText(row + 1, count));
     if (FLookupSource == NewQsoEntryState::LookupSourceNone)
         return;
     FLookupSource = NewQsoEntryState::LookupSourceGridRow;
-    if (PageControl1->currentIndex() == 0)
-        LRecordCountLabel->setText(LogGridModel::RecordCounterText(row + 1, count));
     if (row + 1 == count) {
         FLastQsoLines = QStringList{logModel_->LastQsoLine(row)};
         emit LastQsoLinesChanged();

@@ -179,6 +179,24 @@ TEST_F(LanProgramTest, AnEarlierEscDoesNotStopSendToLanAndAStoppedSendSaysSo) {
     EXPECT_EQ(heard.size(), 1);
 }
 
+// The count follows what other stations add while no row of the grid is picked.
+TEST_F(LanProgramTest, TheCountFollowsReceivedQsosWithNoRowPicked) {
+    StartJoined();
+    window_->DBGrid1->setCurrentIndex({});
+    int expected = 0;
+    for (const char* call : {"OK1XYZ", "SP5AAA"}) {
+        QStringList items;
+        BuildLanRecordMessage(LanRowOf(Contact(QString::fromLatin1(call), QStringLiteral("18:31"))), items,
+                              adm_->CurrentLog.LogName);
+        other_.SendLines({CommaText(items)});
+        ++expected;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return window_->LogModel().rowCount() == expected; }, 15000));
+        EXPECT_TRUE(window_->LRecordCountLabel->text().endsWith(QStringLiteral("Total %1 ").arg(expected)))
+            << window_->LRecordCountLabel->text().toStdString();
+        EXPECT_EQ(adm_->LogRecordCount, expected);
+    }
+}
+
 // A delete from another station that empties the log leaves the count at nought.
 TEST_F(LanProgramTest, TheCountFollowsAReceivedDeleteThatEmptiesTheLog) {
     StartJoined();
