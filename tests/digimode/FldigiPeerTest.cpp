@@ -5,6 +5,7 @@
 
 #include "digimode/ModemCore.h"
 
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
@@ -75,6 +76,9 @@ protected:
         ASSERT_TRUE(peer_->Call(QStringLiteral("main.set_wf_sideband"), {QString::fromLatin1(m.sideBand)}));
         ASSERT_TRUE(peer_->Call(QStringLiteral("modem.set_carrier"), {int(kCarrier)}));
         ASSERT_EQ(peer_->Call(QStringLiteral("modem.get_name")), QString::fromLatin1(m.theirs));
+        // A change of mode or side band restarts fldigi's modem, which takes longer on a busy
+        // machine; a signal arriving meanwhile loses its first characters.
+        QThread::msleep(1000);
     }
 
     static std::unique_ptr<PulseAudioServer> server_;
@@ -125,6 +129,10 @@ TEST_P(FldigiPeerTest, WeReadFldigisTransmission)
                                              QStringLiteral("--latency-msec=500"),
                                              QStringLiteral("--file-format=wav"), wav});
     ASSERT_TRUE(recorder.waitForStarted(5000));
+    // fldigi keys only once the recording has begun: a busy machine starts parec late.
+    constexpr qint64 kWavHeaderBytes = 44;
+    for (int wait = 0; wait < 100 && QFileInfo(wav).size() <= kWavHeaderBytes; ++wait)
+        QThread::msleep(100);
     QThread::msleep(500);
     const bool sent = peer_->Transmit(text, 60000);
     // fldigi is back on receive while the end of its sound still waits in the
