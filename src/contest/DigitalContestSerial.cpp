@@ -29,6 +29,8 @@ QString DigitalContestSerial::ChosenCounter(const QString& mode, const QString& 
             return QStringLiteral("RTTYModeContestNumber");
         case ModeCatalog::Kind::Qpsk:
             return QStringLiteral("AllModeContestNumber");
+        case ModeCatalog::Kind::Mfsk:
+            return QStringLiteral("MFSKModeContestNumber");
         }
         return {};
     }

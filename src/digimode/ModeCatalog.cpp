@@ -1,6 +1,7 @@
 #include "digimode/ModeCatalog.h"
 
 #include <cmath>
+#include <vector>
 
 namespace ModeCatalog {
 
@@ -13,6 +14,8 @@ const QList<Mode>& Modes()
         {QStringLiteral("bpsk"), Kind::Bpsk, false, 31.25},
         {QStringLiteral("rtty-L"), Kind::Rtty, true, 45.45},
         {QStringLiteral("rtty-U"), Kind::Rtty, false, 45.45},
+        {QStringLiteral("mfsk-L"), Kind::Mfsk, true, 15.625},
+        {QStringLiteral("mfsk-U"), Kind::Mfsk, false, 15.625},
     };
     return modes;
 }
@@ -54,19 +57,22 @@ QString FamilyOf(const QString& name)
         return QStringLiteral("QPSK");
     case Kind::Rtty:
         return QStringLiteral("RTTY");
+    case Kind::Mfsk:
+        return QStringLiteral("MFSK");
     }
     return {};
 }
 
 double SnapSpeed(Kind kind, double baud)
 {
-    static const double psk[] = {31.25, 62.5, 125.0};
-    static const double rtty[] = {45.45, 50.0, 75.0};
-    const double* list = kind == Kind::Rtty ? rtty : psk;
-    double best = list[0];
-    for (int i = 0; i < 3; ++i)
-        if (std::abs(list[i] - baud) < std::abs(best - baud))
-            best = list[i];
+    static const std::vector<double> psk{31.25, 62.5, 125.0};
+    static const std::vector<double> rtty{45.45, 50.0, 75.0};
+    static const std::vector<double> mfsk{15.625, 31.25};
+    const std::vector<double>& list = kind == Kind::Rtty ? rtty : kind == Kind::Mfsk ? mfsk : psk;
+    double best = list.front();
+    for (double speed : list)
+        if (std::abs(speed - baud) < std::abs(best - baud))
+            best = speed;
     return best;
 }
 

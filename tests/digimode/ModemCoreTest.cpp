@@ -50,7 +50,8 @@ INSTANTIATE_TEST_SUITE_P(EveryModeAndSpeed, ModemLoopback,
                                            LoopCase{"BPSK", 31.25}, LoopCase{"qpsk-U", 31.25},
                                            LoopCase{"qpsk-L", 62.5}, LoopCase{"qpsk-U", 125},
                                            LoopCase{"rtty-L", 45.45}, LoopCase{"rtty-U", 50},
-                                           LoopCase{"rtty-U", 75}));
+                                           LoopCase{"rtty-U", 75}, LoopCase{"mfsk-U", 15.625},
+                                           LoopCase{"mfsk-L", 15.625}, LoopCase{"mfsk-U", 31.25}));
 
 // The phase change into each symbol, in degrees, read from the carrier over
 // the last six of its periods in the symbol, where the shaping has settled.
@@ -334,7 +335,8 @@ TEST(ModeCatalogFamily, EachModeNamesItsFamily)
 {
     const std::pair<const char*, const char*> cases[] = {
         {"BPSK", "BPSK"},   {"bpsk", "BPSK"},   {"qpsk-L", "QPSK"}, {"qpsk-U", "QPSK"},
-        {"rtty-L", "RTTY"}, {"rtty-U", "RTTY"}, {"MFSK16", ""},     {"", ""},
+        {"rtty-L", "RTTY"}, {"rtty-U", "RTTY"}, {"mfsk-L", "MFSK"}, {"mfsk-U", "MFSK"},
+        {"MFSK16", ""},     {"", ""},
     };
     for (const auto& [name, family] : cases)
         EXPECT_EQ(ModeCatalog::FamilyOf(QString::fromLatin1(name)), QString::fromLatin1(family)) << name;
