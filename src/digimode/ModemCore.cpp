@@ -1,5 +1,6 @@
 #include "digimode/ModemCore.h"
 
+#include "digimode/dsp/BinaryFsk.h"
 #include "digimode/dsp/Mfsk.h"
 #include "digimode/dsp/Varicode.h"
 #include "station/keyer/MorseTable.h"
@@ -8,6 +9,20 @@
 #include <numbers>
 
 namespace {
+
+std::optional<BinaryFskKind> BinaryKind(ModeCatalog::Kind kind)
+{
+    switch (kind) {
+    case ModeCatalog::Kind::Gmsk:
+        return BinaryFskKind::Gmsk;
+    case ModeCatalog::Kind::Fsk:
+        return BinaryFskKind::Fsk;
+    case ModeCatalog::Kind::FskWide:
+        return BinaryFskKind::FskWide;
+    default:
+        return std::nullopt;
+    }
+}
 
 // Reversals that let a receiver find the symbol clock before the text.
 constexpr int kPreambleSymbols = 32;
@@ -45,7 +60,10 @@ void ModemCore::Rebuild(int ch)
     c.psk.reset();
     c.rtty.reset();
     c.text.reset();
-    if (c.mode.kind == ModeCatalog::Kind::Mfsk) {
+    if (const auto binary = BinaryKind(c.mode.kind)) {
+        c.text = std::make_unique<BinaryFskDemodulator>(*binary, sampleRate_, c.speed);
+        c.text->SetCarrier(c.carrier);
+    } else if (c.mode.kind == ModeCatalog::Kind::Mfsk) {
         c.text = std::make_unique<MfskDemodulator>(sampleRate_, c.speed, c.mode.lowerSideBand);
         c.text->SetCarrier(c.carrier);
     } else if (c.mode.kind == ModeCatalog::Kind::Rtty) {
@@ -75,7 +93,7 @@ bool ModemCore::SetMode(int ch, const QString& name)
     }
     // The answer names the mode the channel now has.
     Post(ModemEvent::Type::Mode, Clamp(ch), ModeCatalog::IndexOf(c.mode.name), 0, c.mode.name);
-    if (mode && (mode->kind == ModeCatalog::Kind::Rtty || mode->kind == ModeCatalog::Kind::Mfsk))
+    if (mode && mode->kind != ModeCatalog::Kind::Bpsk && mode->kind != ModeCatalog::Kind::Qpsk)
         Post(ModemEvent::Type::Speed, Clamp(ch), 0, c.speed);
     return bool(mode);
 }
@@ -122,6 +140,8 @@ double ModemCore::HalfWidth(int ch) const
         return RttyDemodulator::kShift / 2 + c.speed;
     case ModeCatalog::Kind::Mfsk:
         return Mfsk::kTones / 2 * c.speed;
+    case ModeCatalog::Kind::FskWide:
+        return 1.5 * c.speed;
     default:
         return c.speed;
     }
@@ -332,6 +352,8 @@ void ModemCore::StartSymbols()
     textTx_.reset();
     if (c.mode.kind == ModeCatalog::Kind::Mfsk)
         textTx_ = std::make_unique<MfskModulator>(rate, txCarrier_, c.speed, c.mode.lowerSideBand);
+    if (const auto binary = BinaryKind(c.mode.kind))
+        textTx_ = std::make_unique<BinaryFskModulator>(*binary, rate, txCarrier_, c.speed);
     textStarted_ = false;
     encoder_ = ConvolutionalEncoder();
     fskBaudot_.Reset();

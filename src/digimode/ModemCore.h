@@ -109,7 +109,7 @@ private:
         int reportedCarrier = 0;
         std::unique_ptr<PskDemodulator> psk;
         std::unique_ptr<RttyDemodulator> rtty;
-        // The modes built on TextDemodulator (MFSK).
+        // The modes built on TextDemodulator (MFSK, GMSK, FSK, FSK-W).
         std::unique_ptr<TextDemodulator> text;
     };
     static int Clamp(int ch) { return ch < 0 || ch >= kChannels ? 0 : ch; }

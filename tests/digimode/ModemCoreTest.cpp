@@ -51,7 +51,46 @@ INSTANTIATE_TEST_SUITE_P(EveryModeAndSpeed, ModemLoopback,
                                            LoopCase{"qpsk-L", 62.5}, LoopCase{"qpsk-U", 125},
                                            LoopCase{"rtty-L", 45.45}, LoopCase{"rtty-U", 50},
                                            LoopCase{"rtty-U", 75}, LoopCase{"mfsk-U", 15.625},
-                                           LoopCase{"mfsk-L", 15.625}, LoopCase{"mfsk-U", 31.25}));
+                                           LoopCase{"mfsk-L", 15.625}, LoopCase{"mfsk-U", 31.25},
+                                           LoopCase{"GMSK", 31.25}, LoopCase{"FSK", 62.5},
+                                           LoopCase{"FSK-W", 125}));
+
+// The keyboard modes without an outside peer, heard through noise by a
+// receiver tuned beside the signal.
+struct OffsetCase {
+    const char* mode;
+    double speed;
+    double offsetHz;
+    double snrDb;
+};
+
+class OffsetLoopback : public ::testing::TestWithParam<OffsetCase> {};
+
+TEST_P(OffsetLoopback, ReadsTheTextBesideTheCarrier)
+{
+    const OffsetCase c = GetParam();
+    ModemCore tx;
+    tx.SetMode(0, c.mode);
+    tx.SetSpeed(0, c.speed);
+    tx.SetTxCarrier(1500 + c.offsetHz);
+    const QString text = QStringLiteral("CQ CQ DE UA3XYZ 599 TNX 73 K");
+    std::vector<float> audio = Send(tx, text);
+    SignalFiles::AddNoise(audio, c.snrDb, 2500, 11025, 7);
+
+    ModemCore rx;
+    rx.SetMode(0, c.mode);
+    rx.SetSpeed(0, c.speed);
+    rx.SetCarrier(0, 1500);
+    const QString heard = Printed(Hear(rx, audio));
+    EXPECT_TRUE(heard.contains(text)) << c.mode << " " << c.speed << " " << c.offsetHz << " Hz: " << heard.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    NoiseAndOffset, OffsetLoopback,
+    ::testing::Values(OffsetCase{"GMSK", 31.25, 3, 5}, OffsetCase{"GMSK", 125, -10, 10},
+                      OffsetCase{"FSK", 31.25, -3, 5}, OffsetCase{"FSK", 200, 15, 10},
+                      OffsetCase{"FSK-W", 62.5, 6, 5}, OffsetCase{"FSK-W", 15.625, -1.5, 5},
+                      OffsetCase{"mfsk-U", 15.625, 2, -5}, OffsetCase{"mfsk-L", 31.25, -4, 0}));
 
 // The phase change into each symbol, in degrees, read from the carrier over
 // the last six of its periods in the symbol, where the shaping has settled.
@@ -215,7 +254,7 @@ TEST(ModemTransmit, AnswersModeAndSpeed)
         if (e.type == ModemEvent::Type::Speed)
             seen << QStringLiteral("Speed%1:%2").arg(e.channel).arg(e.number);
     }
-    EXPECT_EQ(seen, QStringList({"Mode2:5:rtty-U", "Speed2:45.45", "Speed2:45.45", "Mode2:5:rtty-U"}));
+    EXPECT_EQ(seen, QStringList({"Mode2:6:rtty-U", "Speed2:45.45", "Speed2:45.45", "Mode2:6:rtty-U"}));
 }
 
 } // namespace
@@ -336,7 +375,8 @@ TEST(ModeCatalogFamily, EachModeNamesItsFamily)
     const std::pair<const char*, const char*> cases[] = {
         {"BPSK", "BPSK"},   {"bpsk", "BPSK"},   {"qpsk-L", "QPSK"}, {"qpsk-U", "QPSK"},
         {"rtty-L", "RTTY"}, {"rtty-U", "RTTY"}, {"mfsk-L", "MFSK"}, {"mfsk-U", "MFSK"},
-        {"MFSK16", ""},     {"", ""},
+        {"GMSK", "GMSK"},   {"FSK", "FSK"},     {"FSK-W", "FSK-W"}, {"MFSK16", ""},
+        {"", ""},
     };
     for (const auto& [name, family] : cases)
         EXPECT_EQ(ModeCatalog::FamilyOf(QString::fromLatin1(name)), QString::fromLatin1(family)) << name;
