@@ -4,8 +4,8 @@
 #include <vector>
 
 // The IZ8BLY MFSK varicode for the 256 byte values: every code starts with 1
-// and holds no "00" but ends in it, so a 1 after two zeros starts the next
-// character.
+// and ends in two or more zeros with no 1 after them, so a 1 after two zeros
+// starts the next character.
 namespace MfskVaricode {
 
 // The code of byte c, first bit first.
@@ -20,6 +20,7 @@ public:
     std::optional<unsigned char> PushBit(int bit);
 
 private:
-    // The bits since the last character's end, behind a leading 1.
-    unsigned code_ = 1;
+    // The bits since the last character's end behind its leading 1; nothing
+    // before the first 1.
+    unsigned code_ = 0;
 };
