@@ -19,9 +19,13 @@ using ModemAudio::Hear;
 using ModemAudio::Printed;
 using ModemAudio::Send;
 
+// A mode's transmission heard through noise, by a receiver tuned offsetHz
+// beside the signal.
 struct LoopCase {
     const char* mode;
     double speed;
+    double offsetHz = 0;
+    double snrDb = 10;
 };
 
 class ModemLoopback : public ::testing::TestWithParam<LoopCase> {};
@@ -32,17 +36,18 @@ TEST_P(ModemLoopback, SendsAndReceivesTheText)
     ModemCore tx;
     tx.SetMode(0, c.mode);
     tx.SetSpeed(0, c.speed);
-    tx.SetTxCarrier(1500);
+    tx.SetTxCarrier(1500 + c.offsetHz);
     const QString text = QStringLiteral("CQ CQ DE UA3XYZ 599 TNX 73 K\r");
     std::vector<float> audio = Send(tx, text);
-    SignalFiles::AddNoise(audio, 10, 2500, 11025);
+    SignalFiles::AddNoise(audio, c.snrDb, 2500, 11025);
 
     ModemCore rx;
     rx.SetMode(0, c.mode);
     rx.SetSpeed(0, c.speed);
     rx.SetCarrier(0, 1500);
     const QString heard = Printed(Hear(rx, audio));
-    EXPECT_TRUE(heard.contains(text.trimmed())) << c.mode << " " << c.speed << ": " << heard.toStdString();
+    EXPECT_TRUE(heard.contains(text.trimmed()))
+        << c.mode << " " << c.speed << " " << c.offsetHz << " Hz: " << heard.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryModeAndSpeed, ModemLoopback,
@@ -55,42 +60,13 @@ INSTANTIATE_TEST_SUITE_P(EveryModeAndSpeed, ModemLoopback,
                                            LoopCase{"GMSK", 31.25}, LoopCase{"FSK", 62.5},
                                            LoopCase{"FSK-W", 125}));
 
-// The keyboard modes without an outside peer, heard through noise by a
-// receiver tuned beside the signal.
-struct OffsetCase {
-    const char* mode;
-    double speed;
-    double offsetHz;
-    double snrDb;
-};
-
-class OffsetLoopback : public ::testing::TestWithParam<OffsetCase> {};
-
-TEST_P(OffsetLoopback, ReadsTheTextBesideTheCarrier)
-{
-    const OffsetCase c = GetParam();
-    ModemCore tx;
-    tx.SetMode(0, c.mode);
-    tx.SetSpeed(0, c.speed);
-    tx.SetTxCarrier(1500 + c.offsetHz);
-    const QString text = QStringLiteral("CQ CQ DE UA3XYZ 599 TNX 73 K");
-    std::vector<float> audio = Send(tx, text);
-    SignalFiles::AddNoise(audio, c.snrDb, 2500, 11025, 7);
-
-    ModemCore rx;
-    rx.SetMode(0, c.mode);
-    rx.SetSpeed(0, c.speed);
-    rx.SetCarrier(0, 1500);
-    const QString heard = Printed(Hear(rx, audio));
-    EXPECT_TRUE(heard.contains(text)) << c.mode << " " << c.speed << " " << c.offsetHz << " Hz: " << heard.toStdString();
-}
-
+// The keyboard modes without an outside peer, and MFSK, beside the carrier
+// and in more noise.
 INSTANTIATE_TEST_SUITE_P(
-    NoiseAndOffset, OffsetLoopback,
-    ::testing::Values(OffsetCase{"GMSK", 31.25, 3, 5}, OffsetCase{"GMSK", 125, -10, 10},
-                      OffsetCase{"FSK", 31.25, -3, 5}, OffsetCase{"FSK", 200, 15, 10},
-                      OffsetCase{"FSK-W", 62.5, 6, 5}, OffsetCase{"FSK-W", 15.625, -1.5, 5},
-                      OffsetCase{"mfsk-U", 15.625, 2, -5}, OffsetCase{"mfsk-L", 31.25, -4, 0}));
+    NoiseAndOffset, ModemLoopback,
+    ::testing::Values(LoopCase{"GMSK", 31.25, 3, 5}, LoopCase{"GMSK", 125, -10, 10}, LoopCase{"FSK", 31.25, -3, 5},
+                      LoopCase{"FSK", 200, 15, 10}, LoopCase{"FSK-W", 62.5, 6, 5}, LoopCase{"FSK-W", 15.625, -1.5, 5},
+                      LoopCase{"mfsk-U", 15.625, 2, -5}, LoopCase{"mfsk-L", 31.25, -4, 0}));
 
 // The phase change into each symbol, in degrees, read from the carrier over
 // the last six of its periods in the symbol, where the shaping has settled.

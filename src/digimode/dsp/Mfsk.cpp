@@ -52,7 +52,7 @@ void Interleaver::Push(std::array<double, kBitsPerTone>& bits)
 // --- Transmitter ------------------------------------------------------------------
 
 MfskModulator::MfskModulator(double sampleRate, double carrierHz, double baud, bool lowerSideBand)
-    : sampleRate_(sampleRate), carrier_(carrierHz), baud_(baud), lowerSideBand_(lowerSideBand)
+    : tones_(sampleRate), carrier_(carrierHz), baud_(baud), lowerSideBand_(lowerSideBand)
 {
 }
 
@@ -62,11 +62,7 @@ void MfskModulator::PushTone(int symbol, std::vector<float>& out)
     const int index = Mfsk::GrayDecode(symbol & (Mfsk::kTones - 1));
     const int tone = lowerSideBand_ ? Mfsk::kTones - 1 - index : index;
     const double hz = carrier_ + (tone - (Mfsk::kTones - 1) / 2.0) * baud_;
-    clock_ += sampleRate_ / baud_;
-    for (; clock_ >= 1.0; clock_ -= 1.0) {
-        out.push_back(float(0.8 * std::sin(phase_)));
-        phase_ = std::fmod(phase_ + 2 * std::numbers::pi * hz / sampleRate_, 2 * std::numbers::pi);
-    }
+    tones_.Push(hz, 1 / baud_, out);
 }
 
 void MfskModulator::PushBit(int bit, std::vector<float>& out)

@@ -4,6 +4,7 @@
 #include "digimode/dsp/LiquidFilter.h"
 #include "digimode/dsp/MfskVaricode.h"
 #include "digimode/dsp/TextModem.h"
+#include "digimode/dsp/ToneWriter.h"
 
 #include <array>
 #include <complex>
@@ -54,12 +55,10 @@ private:
     void PushBit(int bit, std::vector<float>& out);
     void PushTone(int symbol, std::vector<float>& out);
 
-    double sampleRate_;
+    ToneWriter tones_;
     double carrier_;
     double baud_;
     bool lowerSideBand_;
-    double phase_ = 0;
-    double clock_ = 0;
     ConvolutionalEncoder encoder_{kMfskCode};
     Mfsk::Interleaver interleaver_{true};
     std::array<double, Mfsk::kBitsPerTone> bits_{};
