@@ -223,8 +223,10 @@ void ModemCore::ReceiveChannel(int ch, const float* samples, size_t count)
     const auto print = [&](QChar k) { Post(ModemEvent::Type::RxChar, ch, k.unicode(), 0, QString(k)); };
     if (c.rtty)
         c.rtty->Process(samples, count, print);
-    if (c.text)
+    if (c.text) {
+        c.text->SetTracking(c.afc);
         c.text->Process(samples, count, print);
+    }
     const int carrier = int(std::lround(Carrier(ch)));
     if (carrier != c.reportedCarrier) {
         c.reportedCarrier = carrier;

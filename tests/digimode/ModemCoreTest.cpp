@@ -66,7 +66,8 @@ INSTANTIATE_TEST_SUITE_P(
     NoiseAndOffset, ModemLoopback,
     ::testing::Values(LoopCase{"GMSK", 31.25, 3, 5}, LoopCase{"GMSK", 125, -10, 10}, LoopCase{"FSK", 31.25, -3, 5},
                       LoopCase{"FSK", 200, 15, 10}, LoopCase{"FSK-W", 62.5, 6, 5}, LoopCase{"FSK-W", 15.625, -1.5, 5},
-                      LoopCase{"mfsk-U", 15.625, 2, -5}, LoopCase{"mfsk-L", 31.25, -4, 0}));
+                      LoopCase{"mfsk-U", 15.625, 2, -5}, LoopCase{"mfsk-L", 31.25, -4, 0},
+                      LoopCase{"mfsk-U", 15.625, 7, 0}, LoopCase{"mfsk-L", 31.25, -14, 0}));
 
 // The phase change into each symbol, in degrees, read from the carrier over
 // the last six of its periods in the symbol, where the shaping has settled.

@@ -183,7 +183,8 @@ void BinaryFskDemodulator::Sample(std::complex<float> z, const std::function<voi
     d.offsetPhase = std::fmod(d.offsetPhase + d.offsetTurn, 2 * std::numbers::pi);
     const float turn = std::arg(z * std::conj(d.previous));
     d.previous = z;
-    d.offsetTurn = std::clamp(d.offsetTurn + 0.002 * turn, -d.maxOffsetTurn, d.maxOffsetTurn);
+    if (tracking_)
+        d.offsetTurn = std::clamp(d.offsetTurn + 0.002 * turn, -d.maxOffsetTurn, d.maxOffsetTurn);
     d.turnSum += turn - d.turns[slot];
     d.turns[slot] = turn;
     d.ring[slot] = z;

@@ -49,9 +49,10 @@ public:
     ~BinaryFskDemodulator() override;
 
     void SetCarrier(double hz) override;
-    // The set carrier and the offset the receiver follows (up to a quarter
-    // of the baud rate).
+    // The set carrier and the offset the receiver follows while tracking
+    // (up to a quarter of the baud rate).
     double Carrier() const override;
+    void SetTracking(bool on) override { tracking_ = on; }
     void Process(const float* samples, size_t count, const std::function<void(QChar)>& out) override;
 
 private:
@@ -61,6 +62,7 @@ private:
     std::unique_ptr<Impl> impl_;
     double sampleRate_;
     double carrier_ = 1000;
+    bool tracking_ = false;
     double mixPhase_ = 0;
     VaricodeDecoder varicode_;
 };

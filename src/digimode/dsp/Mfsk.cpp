@@ -145,6 +145,7 @@ void MfskDemodulator::Sample(float x, const std::function<void(QChar)>& out)
     auto& products = ring_[slot];
     double total = 1e-20;
     double best = 0;
+    previousSum_ = sum_;
     for (int k = 0; k < Mfsk::kTones; ++k) {
         const std::complex<float> p = z * std::complex<float>(oscillator_[k]);
         sum_[k] += std::complex<double>(p) - std::complex<double>(products[k]);
@@ -175,14 +176,28 @@ void MfskDemodulator::Sample(float x, const std::function<void(QChar)>& out)
     }
 }
 
+void MfskDemodulator::Track(int tone)
+{
+    // A tone off its bin turns the bin's sum by the offset every sample.
+    const double turn = std::arg(sum_[tone] * std::conj(previousSum_[tone]));
+    const double offsetHz = turn * Mfsk::kWorkRate / (2 * std::numbers::pi);
+    if (std::abs(offsetHz) < spacing_ / 2)
+        carrier_ += 0.1 * offsetHz;
+}
+
 void MfskDemodulator::Symbol(const std::function<void(QChar)>& out)
 {
     std::array<double, Mfsk::kTones> power{};
     double total = 1e-20;
+    int strongest = 0;
     for (int k = 0; k < Mfsk::kTones; ++k) {
         power[k] = std::norm(sum_[k]);
         total += power[k];
+        if (power[k] > power[strongest])
+            strongest = k;
     }
+    if (tracking_ && power[strongest] > 0.5 * total)
+        Track(strongest);
     // Soft bits, first bit first: the strongest tone that sends a 1 there
     // against the strongest that sends a 0, +1 a sure 1, -1 a sure 0.
     std::array<double, Mfsk::kBitsPerTone> soft{};

@@ -76,6 +76,9 @@ public:
 
     void SetCarrier(double hz) override { carrier_ = hz; }
     double Carrier() const override { return carrier_; }
+    // The carrier follows the strongest tone's offset from its bin, up to
+    // half a tone spacing a symbol.
+    void SetTracking(bool on) override { tracking_ = on; }
     void Process(const float* samples, size_t count, const std::function<void(QChar)>& out) override;
     // 0..1: how clearly one tone stands out at the symbol instant.
     double Quality() const { return quality_; }
@@ -83,8 +86,10 @@ public:
 private:
     void Sample(float x, const std::function<void(QChar)>& out);
     void Symbol(const std::function<void(QChar)>& out);
+    void Track(int tone);
 
     bool lowerSideBand_;
+    bool tracking_ = false;
     double carrier_ = 1000;
     double spacing_;
     int symbolLength_;
@@ -97,6 +102,7 @@ private:
     std::array<std::complex<double>, Mfsk::kTones> step_;
     std::vector<std::array<std::complex<float>, Mfsk::kTones>> ring_;
     std::array<std::complex<double>, Mfsk::kTones> sum_{};
+    std::array<std::complex<double>, Mfsk::kTones> previousSum_{};
     size_t at_ = 0;
     // Per position within the symbol: how clearly one tone stood out, averaged.
     std::vector<double> clarity_;

@@ -11,6 +11,8 @@ public:
     virtual ~TextDemodulator() = default;
     virtual void SetCarrier(double hz) = 0;
     virtual double Carrier() const = 0;
+    // AFC: the receiver follows the signal's drift; modes that cannot ignore it.
+    virtual void SetTracking(bool) {}
     virtual void Process(const float* samples, size_t count, const std::function<void(QChar)>& out) = 0;
 };
 
