@@ -11,6 +11,7 @@
 #include <complex>
 #include <limits>
 #include <numbers>
+#include <random>
 #include <utility>
 
 namespace {
@@ -67,7 +68,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(LoopCase{"GMSK", 31.25, 3, 5}, LoopCase{"GMSK", 125, -10, 10}, LoopCase{"FSK", 31.25, -3, 5},
                       LoopCase{"FSK", 200, 15, 10}, LoopCase{"FSK-W", 62.5, 6, 5}, LoopCase{"FSK-W", 15.625, -1.5, 5},
                       LoopCase{"mfsk-U", 15.625, 2, -5}, LoopCase{"mfsk-L", 31.25, -4, 0},
-                      LoopCase{"mfsk-U", 15.625, 7, 0}, LoopCase{"mfsk-L", 31.25, -14, 0}));
+                      LoopCase{"mfsk-U", 15.625, 7, 0}, LoopCase{"mfsk-L", 31.25, -14, 0},
+                      LoopCase{"mfsk-U", 15.625, 0, -10}));
 
 // The phase change into each symbol, in degrees, read from the carrier over
 // the last six of its periods in the symbol, where the shaping has settled.
@@ -342,6 +344,23 @@ TEST(ModemReceive, RecoversFromBrokenSound)
     const QString heard = Printed(Hear(rx, audio));
     EXPECT_TRUE(heard.contains(QStringLiteral("de dk1abc k"))) << heard.toStdString();
     EXPECT_NEAR(rx.Carrier(0), 1000, 5);
+}
+
+// Band noise alone prints nothing: the receivers hold their text while no
+// signal stands out.
+TEST(ModemReceive, NoiseAlonePrintsNothing)
+{
+    std::mt19937 random(3);
+    std::normal_distribution<float> gauss(0, 0.3f);
+    std::vector<float> noise(size_t(11025 * 30));
+    for (float& s : noise)
+        s = gauss(random);
+    for (const char* mode : {"mfsk-U", "mfsk-L"}) {
+        ModemCore rx;
+        rx.SetMode(0, QString::fromLatin1(mode));
+        rx.SetCarrier(0, 1500);
+        EXPECT_EQ(Printed(Hear(rx, noise)), QString()) << mode;
+    }
 }
 
 } // namespace

@@ -14,6 +14,9 @@ constexpr int kStartNuls = 3;
 // Zero bits after the text's closing 1: through the interleaver (30 tones)
 // and the decoder's memory.
 constexpr int kEndZeros = 107;
+// Characters are printed only while one tone stands out this clearly (band
+// noise alone stays near 0; a signal the code still reads, near 0.3 and above).
+constexpr double kSquelch = 0.15;
 
 } // namespace
 
@@ -165,9 +168,15 @@ void MfskDemodulator::Sample(float x, const std::function<void(QChar)>& out)
             sum_[k] = s;
             oscillator_[k] /= std::abs(oscillator_[k]);
         }
-        instant_ = size_t(std::max_element(clarity_.begin(), clarity_.end()) - clarity_.begin());
+        // A neighbour must be clearly better before the instant moves: a
+        // slipped symbol garbles the interleaver's next 30.
+        const size_t top = size_t(std::max_element(clarity_.begin(), clarity_.end()) - clarity_.begin());
+        if (clarity_[top] > 1.05 * clarity_[instant_])
+            instant_ = top;
     }
-    clarity_[slot] = 0.8 * clarity_[slot] + 0.2 * best / total;
+    // A plain mean over the first symbols settles quickly; then a slower average.
+    const double weight = std::max(0.1, 1.0 / double(1 + at_ / size_t(symbolLength_)));
+    clarity_[slot] += weight * (best / total - clarity_[slot]);
     ++sinceSymbol_;
     if (slot == instant_ && sinceSymbol_ > size_t(symbolLength_ / 2)) {
         sinceSymbol_ = 0;
@@ -221,7 +230,7 @@ void MfskDemodulator::Symbol(const std::function<void(QChar)>& out)
             continue;
         if (const auto byte = varicode_.PushBit(*bit)) {
             const QChar c = QChar::fromLatin1(char(*byte));
-            if (*byte != 0 && Printable(c))
+            if (*byte != 0 && Printable(c) && quality_ >= kSquelch)
                 out(c);
         }
     }
