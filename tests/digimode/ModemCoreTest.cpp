@@ -355,7 +355,7 @@ TEST(ModemReceive, NoiseAlonePrintsNothing)
     std::vector<float> noise(size_t(11025 * 30));
     for (float& s : noise)
         s = gauss(random);
-    for (const char* mode : {"mfsk-U", "mfsk-L"}) {
+    for (const char* mode : {"mfsk-U", "mfsk-L", "GMSK", "FSK", "FSK-W"}) {
         ModemCore rx;
         rx.SetMode(0, QString::fromLatin1(mode));
         rx.SetCarrier(0, 1500);

@@ -16,6 +16,9 @@ constexpr float kGmskBt = 0.5f;
 // last bits through both sides' filters.
 constexpr int kStartBits = 48;
 constexpr int kEndBits = 16;
+// Characters are printed only while the discriminator runs this steadily
+// within a symbol (band noise alone stays near 0, a signal near 1).
+constexpr double kSquelch = 0.4;
 
 // liquid's FSK tones sit at +-bandwidth (cycles a sample) for two tones.
 float FskBandwidth(BinaryFskKind kind) { return (kind == BinaryFskKind::FskWide ? 2.0f : 1.0f) / (2 * kPerSymbol); }
@@ -123,6 +126,7 @@ struct BinaryFskDemodulator::Impl {
     unsigned instant = 0;
     unsigned sinceSymbol = 0;
     unsigned lastSymbol = 0;
+    double quality = 0;
 };
 
 BinaryFskDemodulator::BinaryFskDemodulator(BinaryFskKind kind, double sampleRate, double baud)
@@ -209,6 +213,11 @@ void BinaryFskDemodulator::Sample(std::complex<float> z, const std::function<voi
     if (++d.sinceSymbol <= kPerSymbol / 2 || slot != (d.instant + d.lag) % kPerSymbol)
         return;
     d.sinceSymbol = 0;
+    const double mean = d.turnSum / kPerSymbol;
+    double spread = 0;
+    for (float t : d.turns)
+        spread += std::abs(t - mean) / kPerSymbol;
+    d.quality += 0.2 * (std::clamp(1 - spread / (std::numbers::pi / 2), 0.0, 1.0) - d.quality);
     for (unsigned i = 0; i < kPerSymbol; ++i)
         d.block[i] = d.ring[(slot + 1 + i) % kPerSymbol];
     unsigned symbol = 0;
@@ -220,7 +229,7 @@ void BinaryFskDemodulator::Sample(std::complex<float> z, const std::function<voi
     d.lastSymbol = symbol;
     if (const auto c = varicode_.PushBit(bit)) {
         const QChar k = QChar::fromLatin1(*c);
-        if (Printable(k))
+        if (Printable(k) && d.quality >= kSquelch)
             out(k);
     }
 }
