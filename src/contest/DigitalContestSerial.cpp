@@ -18,17 +18,21 @@ QString DigitalContestSerial::ChosenCounter(const QString& mode, const QString& 
     if (storage_.ReadValue(kSerialSection, QStringLiteral("ALLModeContestCheck"), true).toBool())
         return QStringLiteral("AllModeContestNumber");
     if (storage_.ReadValue(kSerialSection, QStringLiteral("CurrentModeContestCheck"), false).toBool()) {
-        // Counted by the mode's family, whatever its place in the mode list.
-        const auto found = ModeCatalog::Find(mode);
-        if (!found)
-            return {};
-        switch (found->kind) {
-        case ModeCatalog::Kind::Bpsk:
-            return QStringLiteral("BPSKModeContestNumber");
-        case ModeCatalog::Kind::Rtty:
-            return QStringLiteral("RTTYModeContestNumber");
-        case ModeCatalog::Kind::Qpsk:
+        // Counted by the mode's place in the modem's mode list.
+        switch (ModeCatalog::IndexOf(mode)) {
+        case 0:
+        case 1:
+        case 2:
+        case 3:
             return QStringLiteral("AllModeContestNumber");
+        case 4:
+            return QStringLiteral("BPSKModeContestNumber");
+        case 5:
+        case 6:
+            return QStringLiteral("RTTYModeContestNumber");
+        case 7:
+        case 8:
+            return QStringLiteral("MFSKModeContestNumber");
         }
         return {};
     }

@@ -5,10 +5,11 @@
 class FormStorage;
 
 // The serial numbers of the digital window's contest panel: one counter for
-// all contacts, one per mode family or one per band, chosen in the contest
-// setup and kept in the registry store ("MMvari1"). The number in memory
-// goes on where no counter applies (another band or mode), without being
-// stored.
+// all contacts, one per group of places in the modem's mode list (BPSK,
+// RTTY, MFSK; the first four share the all-modes counter) or one per band,
+// chosen in the contest setup and kept in the registry store ("MMvari1").
+// The number in memory goes on where no counter applies (another band or
+// mode), without being stored.
 class DigitalContestSerial {
 public:
     explicit DigitalContestSerial(FormStorage& storage);

@@ -1,5 +1,7 @@
 #include "digimode/ModemCore.h"
 
+#include "digimode/dsp/BinaryFsk.h"
+#include "digimode/dsp/Mfsk.h"
 #include "digimode/dsp/Varicode.h"
 #include "station/keyer/MorseTable.h"
 
@@ -7,6 +9,20 @@
 #include <numbers>
 
 namespace {
+
+std::optional<BinaryFskKind> BinaryKind(ModeCatalog::Kind kind)
+{
+    switch (kind) {
+    case ModeCatalog::Kind::Gmsk:
+        return BinaryFskKind::Gmsk;
+    case ModeCatalog::Kind::Fsk:
+        return BinaryFskKind::Fsk;
+    case ModeCatalog::Kind::FskWide:
+        return BinaryFskKind::FskWide;
+    default:
+        return std::nullopt;
+    }
+}
 
 // Reversals that let a receiver find the symbol clock before the text.
 constexpr int kPreambleSymbols = 32;
@@ -43,7 +59,14 @@ void ModemCore::Rebuild(int ch)
     Channel& c = channels_[ch];
     c.psk.reset();
     c.rtty.reset();
-    if (c.mode.kind == ModeCatalog::Kind::Rtty) {
+    c.text.reset();
+    if (const auto binary = BinaryKind(c.mode.kind)) {
+        c.text = std::make_unique<BinaryFskDemodulator>(*binary, sampleRate_, c.speed);
+        c.text->SetCarrier(c.carrier);
+    } else if (c.mode.kind == ModeCatalog::Kind::Mfsk) {
+        c.text = std::make_unique<MfskDemodulator>(sampleRate_, c.speed, c.mode.lowerSideBand);
+        c.text->SetCarrier(c.carrier);
+    } else if (c.mode.kind == ModeCatalog::Kind::Rtty) {
         c.rtty = std::make_unique<RttyDemodulator>(sampleRate_, c.speed, c.mode.lowerSideBand);
         c.rtty->SetCarrier(c.carrier);
     } else {
@@ -70,7 +93,7 @@ bool ModemCore::SetMode(int ch, const QString& name)
     }
     // The answer names the mode the channel now has.
     Post(ModemEvent::Type::Mode, Clamp(ch), ModeCatalog::IndexOf(c.mode.name), 0, c.mode.name);
-    if (mode && mode->kind == ModeCatalog::Kind::Rtty)
+    if (mode && mode->kind != ModeCatalog::Kind::Bpsk && mode->kind != ModeCatalog::Kind::Qpsk)
         Post(ModemEvent::Type::Speed, Clamp(ch), 0, c.speed);
     return bool(mode);
 }
@@ -91,12 +114,14 @@ void ModemCore::SetCarrier(int ch, double hz)
         c.psk->SetCarrier(c.carrier);
     if (c.rtty)
         c.rtty->SetCarrier(c.carrier);
+    if (c.text)
+        c.text->SetCarrier(c.carrier);
 }
 
 double ModemCore::Carrier(int ch) const
 {
     const Channel& c = channels_[Clamp(ch)];
-    return c.psk ? c.psk->Carrier() : c.rtty ? c.rtty->Carrier() : c.carrier;
+    return c.psk ? c.psk->Carrier() : c.rtty ? c.rtty->Carrier() : c.text ? c.text->Carrier() : c.carrier;
 }
 
 void ModemCore::SetActive(int ch, bool on)
@@ -110,7 +135,16 @@ void ModemCore::SetActive(int ch, bool on)
 double ModemCore::HalfWidth(int ch) const
 {
     const Channel& c = channels_[Clamp(ch)];
-    return c.mode.kind == ModeCatalog::Kind::Rtty ? RttyDemodulator::kShift / 2 + c.speed : c.speed;
+    switch (c.mode.kind) {
+    case ModeCatalog::Kind::Rtty:
+        return RttyDemodulator::kShift / 2 + c.speed;
+    case ModeCatalog::Kind::Mfsk:
+        return Mfsk::kTones / 2 * c.speed;
+    case ModeCatalog::Kind::FskWide:
+        return 1.5 * c.speed;
+    default:
+        return c.speed;
+    }
 }
 
 void ModemCore::SetBpf(int filter)
@@ -186,9 +220,13 @@ void ModemCore::ReceiveChannel(int ch, const float* samples, size_t count)
     Channel& c = channels_[ch];
     if (c.psk)
         c.psk->Process(samples, count, [&](char k) { Post(ModemEvent::Type::RxChar, ch, k, 0, QString(QChar(k))); });
+    const auto print = [&](QChar k) { Post(ModemEvent::Type::RxChar, ch, k.unicode(), 0, QString(k)); };
     if (c.rtty)
-        c.rtty->Process(samples, count,
-                        [&](QChar k) { Post(ModemEvent::Type::RxChar, ch, k.unicode(), 0, QString(k)); });
+        c.rtty->Process(samples, count, print);
+    if (c.text) {
+        c.text->SetTracking(c.afc);
+        c.text->Process(samples, count, print);
+    }
     const int carrier = int(std::lround(Carrier(ch)));
     if (carrier != c.reportedCarrier) {
         c.reportedCarrier = carrier;
@@ -227,6 +265,8 @@ void ModemCore::ReadSpectrum()
                 SetCarrier(ch, centre);
             continue;
         }
+        if (!c.psk)
+            continue;
         // Coarse search while the fine tracking has no hold on a signal: the
         // centre of the energy within the AFC width, close enough for the
         // tracking to pull in.
@@ -259,9 +299,11 @@ bool ModemCore::PlayBack(int seconds)
     // Fresh receivers read the old sound; the live ones go on where they were.
     std::array<std::unique_ptr<PskDemodulator>, kChannels> livePsk;
     std::array<std::unique_ptr<RttyDemodulator>, kChannels> liveRtty;
+    std::array<std::unique_ptr<TextDemodulator>, kChannels> liveText;
     for (int ch = 0; ch < kChannels; ++ch) {
         livePsk[ch] = std::move(channels_[ch].psk);
         liveRtty[ch] = std::move(channels_[ch].rtty);
+        liveText[ch] = std::move(channels_[ch].text);
         Rebuild(ch);
     }
     Post(ModemEvent::Type::PlayBack, 0, 1);
@@ -270,6 +312,7 @@ bool ModemCore::PlayBack(int seconds)
     for (int ch = 0; ch < kChannels; ++ch) {
         channels_[ch].psk = std::move(livePsk[ch]);
         channels_[ch].rtty = std::move(liveRtty[ch]);
+        channels_[ch].text = std::move(liveText[ch]);
     }
     return true;
 }
@@ -281,6 +324,8 @@ void ModemCore::SetTxCarrier(double hz)
         shaper_->SetCarrier(txCarrier_);
     if (rttyTx_)
         rttyTx_->SetCarrier(txCarrier_);
+    if (textTx_)
+        textTx_->SetCarrier(txCarrier_);
     Post(ModemEvent::Type::TxCarrier, 0, int(std::lround(txCarrier_)));
 }
 
@@ -306,13 +351,19 @@ void ModemCore::StartSymbols()
     const double rate = sampleRate_ + txOffset_;
     shaper_ = std::make_unique<SymbolShaper>(rate, txCarrier_, c.speed);
     rttyTx_ = std::make_unique<RttyModulator>(rate, txCarrier_, c.speed, c.mode.lowerSideBand);
+    textTx_.reset();
+    if (c.mode.kind == ModeCatalog::Kind::Mfsk)
+        textTx_ = std::make_unique<MfskModulator>(rate, txCarrier_, c.speed, c.mode.lowerSideBand);
+    if (const auto binary = BinaryKind(c.mode.kind))
+        textTx_ = std::make_unique<BinaryFskModulator>(*binary, rate, txCarrier_, c.speed);
+    textStarted_ = false;
     encoder_ = ConvolutionalEncoder();
     fskBaudot_.Reset();
     fskCodes_.clear();
     txBits_.clear();
     postamble_ = 0;
     askedForText_ = false;
-    if (c.mode.kind != ModeCatalog::Kind::Rtty)
+    if (c.mode.kind == ModeCatalog::Kind::Bpsk || c.mode.kind == ModeCatalog::Kind::Qpsk)
         txBits_.assign(kPreambleSymbols, 0);
 }
 
@@ -338,6 +389,7 @@ void ModemCore::EndTransmission()
     reqRx_ = false;
     shaper_.reset();
     rttyTx_.reset();
+    textTx_.reset();
     SetTxState(0);
 }
 
@@ -518,6 +570,28 @@ void ModemCore::NextFskStep(std::vector<float>& out)
     }
 }
 
+void ModemCore::NextTextSymbols(std::vector<float>& out)
+{
+    if (!textStarted_) {
+        textStarted_ = true;
+        textTx_->PushStart(out);
+        return;
+    }
+    if (const auto c = TakeTxChar()) {
+        textTx_->PushChar(*c, out);
+        return;
+    }
+    if (!reqRx_) {
+        textTx_->PushIdle(out);
+        return;
+    }
+    if (postamble_++ == 0) {
+        textTx_->PushEnd(out);
+        return;
+    }
+    EndTransmission();
+}
+
 void ModemCore::Transmit(size_t count, std::vector<float>& out)
 {
     const size_t start = out.size();
@@ -530,6 +604,8 @@ void ModemCore::Transmit(size_t count, std::vector<float>& out)
             NextFskStep(out);
         else if (channels_[0].mode.kind == ModeCatalog::Kind::Rtty)
             NextRttyChar(out);
+        else if (textTx_)
+            NextTextSymbols(out);
         else
             NextPskSymbol(out);
     }

@@ -8,6 +8,7 @@
 #include "digimode/dsp/RttyModulator.h"
 #include "digimode/dsp/SpectrumAnalyzer.h"
 #include "digimode/dsp/SymbolShaper.h"
+#include "digimode/dsp/TextModem.h"
 
 #include <array>
 #include <deque>
@@ -108,6 +109,8 @@ private:
         int reportedCarrier = 0;
         std::unique_ptr<PskDemodulator> psk;
         std::unique_ptr<RttyDemodulator> rtty;
+        // The modes built on TextDemodulator (MFSK, GMSK, FSK, FSK-W).
+        std::unique_ptr<TextDemodulator> text;
     };
     static int Clamp(int ch) { return ch < 0 || ch >= kChannels ? 0 : ch; }
     void Rebuild(int ch);
@@ -120,6 +123,7 @@ private:
     void NextPskSymbol(std::vector<float>& out);
     void NextRttyChar(std::vector<float>& out);
     void NextFskStep(std::vector<float>& out);
+    void NextTextSymbols(std::vector<float>& out);
     bool NextCwElement(std::vector<float>& out);
     void EndTransmission();
     std::optional<QChar> TakeTxChar();
@@ -158,6 +162,8 @@ private:
     ConvolutionalEncoder encoder_;
     std::unique_ptr<SymbolShaper> shaper_;
     std::unique_ptr<RttyModulator> rttyTx_;
+    std::unique_ptr<TextModulator> textTx_;
+    bool textStarted_ = false;
     FskKeyer* keyer_ = nullptr;
     BaudotEncoder fskBaudot_;
     std::deque<int> fskCodes_;

@@ -23,7 +23,7 @@ protected:
     DigitalContestSerial serial_{storage_};
 };
 
-TEST_F(DigitalContestSerialTest, ChoosesTheCounterByModeFamilyOrBand) {
+TEST_F(DigitalContestSerialTest, ChoosesTheCounterByModePositionOrBand) {
     struct Case {
         bool all, mode, band;
         const char* channelMode;
@@ -32,11 +32,16 @@ TEST_F(DigitalContestSerialTest, ChoosesTheCounterByModeFamilyOrBand) {
     };
     const Case cases[] = {
         {true, true, true, "rtty-L", "14.070", "AllModeContestNumber"},
-        {false, true, false, "BPSK", "14.070", "BPSKModeContestNumber"},
+        // The modem's list: GMSK, FSK, FSK-W, BPSK, bpsk, rtty-L, rtty-U,
+        // mfsk-L, mfsk-U, qpsk-L, qpsk-U.
+        {false, true, false, "GMSK", "14.070", "AllModeContestNumber"},
+        {false, true, false, "BPSK", "14.070", "AllModeContestNumber"},
         {false, true, false, "bpsk", "14.070", "BPSKModeContestNumber"},
         {false, true, false, "rtty-L", "14.070", "RTTYModeContestNumber"},
         {false, true, false, "rtty-U", "14.070", "RTTYModeContestNumber"},
-        {false, true, false, "qpsk-U", "14.070", "AllModeContestNumber"},
+        {false, true, false, "mfsk-L", "14.070", "MFSKModeContestNumber"},
+        {false, true, false, "mfsk-U", "14.070", "MFSKModeContestNumber"},
+        {false, true, false, "qpsk-U", "14.070", ""},
         {false, true, false, "MFSK16", "14.070", ""},
         {false, false, true, "BPSK", "14.070", "20ContestNumber"},
         {false, false, true, "BPSK", "1.840", "160ContestNumber"},

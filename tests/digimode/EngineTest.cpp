@@ -55,7 +55,7 @@ void CheckAnswers(Engine& engine)
     engine.SetChannelSpeed(0, 62.5);
     EXPECT_TRUE(log.lines.isEmpty()) << "events arrive queued, after the call";
     QTRY_VERIFY_WITH_TIMEOUT(log.lines.size() >= 2, 10000);
-    EXPECT_EQ(log.lines.mid(0, 2), QStringList({"Mode 0 2 qpsk-U", "Speed 0 62.5"}));
+    EXPECT_EQ(log.lines.mid(0, 2), QStringList({"Mode 0 10 qpsk-U", "Speed 0 62.5"}));
     EXPECT_EQ(engine.ChannelMode(0), QStringLiteral("qpsk-U"));
     log.lines.clear();
     engine.SetbTX(true);

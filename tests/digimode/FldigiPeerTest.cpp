@@ -34,10 +34,11 @@ struct PeerMode {
 void PrintTo(const PeerMode& m, std::ostream* os) { *os << m.ours << " / " << m.theirs << " " << m.sideBand; }
 
 // Character errors of what a receiver printed against what was sent, in
-// percent; letter case does not count (RTTY has one case).
+// percent; letter case does not count (RTTY has one case), nor the line ends
+// fldigi frames an MFSK transmission with.
 double ErrorPercent(const QString& heard, const QString& sent)
 {
-    return 100.0 * SignalFiles::EditsFrom(heard.toUpper(), sent.toUpper()) / double(sent.size());
+    return 100.0 * SignalFiles::EditsFrom(heard.trimmed().toUpper(), sent.toUpper()) / double(sent.size());
 }
 
 // Sound between the two programs goes through a private PulseAudio server's
@@ -136,8 +137,9 @@ TEST_P(FldigiPeerTest, WeReadFldigisTransmission)
     QThread::msleep(500);
     const bool sent = peer_->Transmit(text, 60000);
     // fldigi is back on receive while the end of its sound still waits in the
-    // server's buffers.
-    QThread::msleep(2000);
+    // server's buffers: MFSK16's last seconds carry the end of the text
+    // through the interleaver.
+    QThread::msleep(4000);
     recorder.terminate();
     ASSERT_TRUE(recorder.waitForFinished(5000));
     ASSERT_TRUE(sent) << "fldigi did not finish its transmission";
@@ -161,9 +163,11 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(PeerMode{"bpsk", 31.25, "BPSK31", "USB", "cq cq de dl1xyz dl1xyz pse k"},
                       PeerMode{"qpsk-U", 31.25, "QPSK31", "USB", "cq cq de dl1xyz dl1xyz pse k"},
                       PeerMode{"qpsk-L", 31.25, "QPSK31", "LSB", "ur rst 599 name jan qth riga"},
-                      PeerMode{"rtty-U", 45.45, "RTTY", "USB", "CQ CQ DE DL1XYZ DL1XYZ PSE K"}),
+                      PeerMode{"rtty-U", 45.45, "RTTY", "USB", "CQ CQ DE DL1XYZ DL1XYZ PSE K"},
+                      PeerMode{"mfsk-U", 15.625, "MFSK16", "USB", "cq cq de dl1xyz dl1xyz pse k"},
+                      PeerMode{"mfsk-L", 31.25, "MFSK32", "LSB", "ur rst 599 name jan qth riga"}),
     [](const ::testing::TestParamInfo<PeerMode>& info) {
-        return QString::fromLatin1(info.param.ours).remove(QLatin1Char('-')).toStdString();
+        return std::string(info.param.theirs) + info.param.sideBand;
     });
 
 } // namespace

@@ -11,6 +11,7 @@
 #include <complex>
 #include <limits>
 #include <numbers>
+#include <random>
 #include <utility>
 
 namespace {
@@ -19,9 +20,13 @@ using ModemAudio::Hear;
 using ModemAudio::Printed;
 using ModemAudio::Send;
 
+// A mode's transmission heard through noise, by a receiver tuned offsetHz
+// beside the signal.
 struct LoopCase {
     const char* mode;
     double speed;
+    double offsetHz = 0;
+    double snrDb = 10;
 };
 
 class ModemLoopback : public ::testing::TestWithParam<LoopCase> {};
@@ -32,17 +37,18 @@ TEST_P(ModemLoopback, SendsAndReceivesTheText)
     ModemCore tx;
     tx.SetMode(0, c.mode);
     tx.SetSpeed(0, c.speed);
-    tx.SetTxCarrier(1500);
+    tx.SetTxCarrier(1500 + c.offsetHz);
     const QString text = QStringLiteral("CQ CQ DE UA3XYZ 599 TNX 73 K\r");
     std::vector<float> audio = Send(tx, text);
-    SignalFiles::AddNoise(audio, 10, 2500, 11025);
+    SignalFiles::AddNoise(audio, c.snrDb, 2500, 11025);
 
     ModemCore rx;
     rx.SetMode(0, c.mode);
     rx.SetSpeed(0, c.speed);
     rx.SetCarrier(0, 1500);
     const QString heard = Printed(Hear(rx, audio));
-    EXPECT_TRUE(heard.contains(text.trimmed())) << c.mode << " " << c.speed << ": " << heard.toStdString();
+    EXPECT_TRUE(heard.contains(text.trimmed()))
+        << c.mode << " " << c.speed << " " << c.offsetHz << " Hz: " << heard.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryModeAndSpeed, ModemLoopback,
@@ -50,7 +56,20 @@ INSTANTIATE_TEST_SUITE_P(EveryModeAndSpeed, ModemLoopback,
                                            LoopCase{"BPSK", 31.25}, LoopCase{"qpsk-U", 31.25},
                                            LoopCase{"qpsk-L", 62.5}, LoopCase{"qpsk-U", 125},
                                            LoopCase{"rtty-L", 45.45}, LoopCase{"rtty-U", 50},
-                                           LoopCase{"rtty-U", 75}));
+                                           LoopCase{"rtty-U", 75}, LoopCase{"mfsk-U", 15.625},
+                                           LoopCase{"mfsk-L", 15.625}, LoopCase{"mfsk-U", 31.25},
+                                           LoopCase{"GMSK", 31.25}, LoopCase{"FSK", 62.5},
+                                           LoopCase{"FSK-W", 125}));
+
+// The keyboard modes without an outside peer, and MFSK, beside the carrier
+// and in more noise.
+INSTANTIATE_TEST_SUITE_P(
+    NoiseAndOffset, ModemLoopback,
+    ::testing::Values(LoopCase{"GMSK", 31.25, 3, 5}, LoopCase{"GMSK", 125, -10, 10}, LoopCase{"FSK", 31.25, -3, 5},
+                      LoopCase{"FSK", 200, 15, 10}, LoopCase{"FSK-W", 62.5, 6, 5}, LoopCase{"FSK-W", 15.625, -1.5, 5},
+                      LoopCase{"mfsk-U", 15.625, 2, -5}, LoopCase{"mfsk-L", 31.25, -4, 0},
+                      LoopCase{"mfsk-U", 15.625, 7, 0}, LoopCase{"mfsk-L", 31.25, -14, 0},
+                      LoopCase{"mfsk-U", 15.625, 0, -10}));
 
 // The phase change into each symbol, in degrees, read from the carrier over
 // the last six of its periods in the symbol, where the shaping has settled.
@@ -214,7 +233,7 @@ TEST(ModemTransmit, AnswersModeAndSpeed)
         if (e.type == ModemEvent::Type::Speed)
             seen << QStringLiteral("Speed%1:%2").arg(e.channel).arg(e.number);
     }
-    EXPECT_EQ(seen, QStringList({"Mode2:5:rtty-U", "Speed2:45.45", "Speed2:45.45", "Mode2:5:rtty-U"}));
+    EXPECT_EQ(seen, QStringList({"Mode2:6:rtty-U", "Speed2:45.45", "Speed2:45.45", "Mode2:6:rtty-U"}));
 }
 
 } // namespace
@@ -327,6 +346,23 @@ TEST(ModemReceive, RecoversFromBrokenSound)
     EXPECT_NEAR(rx.Carrier(0), 1000, 5);
 }
 
+// Band noise alone prints nothing: the receivers hold their text while no
+// signal stands out.
+TEST(ModemReceive, NoiseAlonePrintsNothing)
+{
+    std::mt19937 random(3);
+    std::normal_distribution<float> gauss(0, 0.3f);
+    std::vector<float> noise(size_t(11025 * 30));
+    for (float& s : noise)
+        s = gauss(random);
+    for (const char* mode : {"mfsk-U", "mfsk-L", "GMSK", "FSK", "FSK-W"}) {
+        ModemCore rx;
+        rx.SetMode(0, QString::fromLatin1(mode));
+        rx.SetCarrier(0, 1500);
+        EXPECT_EQ(Printed(Hear(rx, noise)), QString()) << mode;
+    }
+}
+
 } // namespace
 
 // The family names the macros and the log entry show for each mode of the list.
@@ -334,7 +370,9 @@ TEST(ModeCatalogFamily, EachModeNamesItsFamily)
 {
     const std::pair<const char*, const char*> cases[] = {
         {"BPSK", "BPSK"},   {"bpsk", "BPSK"},   {"qpsk-L", "QPSK"}, {"qpsk-U", "QPSK"},
-        {"rtty-L", "RTTY"}, {"rtty-U", "RTTY"}, {"MFSK16", ""},     {"", ""},
+        {"rtty-L", "RTTY"}, {"rtty-U", "RTTY"}, {"mfsk-L", "MFSK"}, {"mfsk-U", "MFSK"},
+        {"GMSK", "GMSK"},   {"FSK", "FSK"},     {"FSK-W", "FSK-W"}, {"MFSK16", ""},
+        {"", ""},
     };
     for (const auto& [name, family] : cases)
         EXPECT_EQ(ModeCatalog::FamilyOf(QString::fromLatin1(name)), QString::fromLatin1(family)) << name;

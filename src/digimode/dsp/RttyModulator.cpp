@@ -2,11 +2,8 @@
 
 #include "digimode/dsp/RttyDemodulator.h"
 
-#include <cmath>
-#include <numbers>
-
 RttyModulator::RttyModulator(double sampleRate, double carrierHz, double baud, bool lowerSideBand)
-    : sampleRate_(sampleRate), carrier_(carrierHz), baud_(baud), lowerSideBand_(lowerSideBand)
+    : tones_(sampleRate), carrier_(carrierHz), baud_(baud), lowerSideBand_(lowerSideBand)
 {
 }
 
@@ -14,13 +11,7 @@ void RttyModulator::PushBit(bool mark, double bits, std::vector<float>& out)
 {
     const double half = RttyDemodulator::kShift / 2;
     const double hz = carrier_ + ((mark != lowerSideBand_) ? half : -half);
-    clock_ += bits * sampleRate_ / baud_;
-    for (; clock_ >= 1.0; clock_ -= 1.0) {
-        out.push_back(float(0.8 * std::sin(phase_)));
-        phase_ += 2 * std::numbers::pi * hz / sampleRate_;
-        if (phase_ > 2 * std::numbers::pi)
-            phase_ -= 2 * std::numbers::pi;
-    }
+    tones_.Push(hz, bits / baud_, out);
 }
 
 void RttyModulator::PushCode(int code, std::vector<float>& out)

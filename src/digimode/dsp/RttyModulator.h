@@ -1,6 +1,7 @@
 #pragma once
 
 #include "digimode/dsp/Baudot.h"
+#include "digimode/dsp/ToneWriter.h"
 
 #include <QChar>
 
@@ -13,7 +14,7 @@ public:
     RttyModulator(double sampleRate, double carrierHz, double baud, bool lowerSideBand);
 
     void SetCarrier(double hz) { carrier_ = hz; }
-    void SetSampleRate(double hz) { sampleRate_ = hz; }
+    void SetSampleRate(double hz) { tones_.SetSampleRate(hz); }
     void Reset() { baudot_.Reset(); }
     void PushChar(QChar c, std::vector<float>& out);
     void PushIdle(double bits, std::vector<float>& out);
@@ -22,11 +23,9 @@ private:
     void PushBit(bool mark, double bits, std::vector<float>& out);
     void PushCode(int code, std::vector<float>& out);
 
-    double sampleRate_;
+    ToneWriter tones_;
     double carrier_;
     double baud_;
     bool lowerSideBand_;
-    double phase_ = 0;
-    double clock_ = 0;
     BaudotEncoder baudot_;
 };

@@ -22,7 +22,9 @@ QString ModeController::ModeFamilyOf(const QString& engineMode) {
 QString ModeController::LogModeText(const QString& family, double speed) {
     if (family == QLatin1String("RTTY"))
         return family;
-    return family + QStringLiteral("%1").arg(SpeedTag(speed), 2, 10, QLatin1Char('0'));
+    // MFSK's names round the baud rate up: 15.625 is MFSK16, 31.25 MFSK32.
+    const int tag = family == QLatin1String("MFSK") ? int(std::ceil(speed)) : SpeedTag(speed);
+    return family + QStringLiteral("%1").arg(tag, 2, 10, QLatin1Char('0'));
 }
 
 int ModeController::SpeedTag(double speed) {

@@ -20,7 +20,7 @@ TEST(DigitalModeNames, FamilyTableModeTextAndMenuCaptions) {
         {" bpsk ", 62.5, "BPSK", "BPSK62"},  {"qpsk-L", 62.5, "QPSK", "QPSK62"},
         {"qpsk-U", 125, "QPSK", "QPSK125"},  {"rtty-U", 45.45, "RTTY", "RTTY"},
         {"rtty-L", 75, "RTTY", "RTTY"},      {"mfsk-U", 15.625, "MFSK", "MFSK16"},
-        {"GMSK", 200, "GMSK", "GMSK200"},    {"FSK-W", 100, "FSK-W", "FSK-W100"},
+        {"mfsk-L", 31.25, "MFSK", "MFSK32"}, {"GMSK", 200, "GMSK", "GMSK200"},    {"FSK-W", 100, "FSK-W", "FSK-W100"},
         {"Bpsk", 31.25, "", "31"},           {"SSB", 31.25, "", "31"},
     };
     for (const Case& c : cases) {

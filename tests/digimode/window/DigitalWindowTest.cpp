@@ -277,7 +277,9 @@ TEST(DigitalWindow, ModeMenuItemsSpeedsAndModeTexts) {
     QStringList captions;
     for (QAction* item : w.Mode1.actions())
         captions << (item->isSeparator() ? QStringLiteral("-") : item->text());
-    EXPECT_EQ(captions.mid(captions.size() - 4), (QStringList{"-", "SSB", "CW", "FM"}));
+    // The engine's modes in its order (the contest counters go by the position).
+    EXPECT_EQ(captions, (QStringList{"GMSK", "FSK", "FSK-W", "BPSK-J", "bpsk", "rtty-L", "rtty-U", "mfsk-L", "mfsk-U",
+                                     "qpsk-L", "qpsk-U", "-", "SSB", "CW", "FM"}));
     ASSERT_NE(open.ModeItem("BPSK-J"), nullptr);
 
     open.ModeItem("BPSK-J")->trigger();
