@@ -173,4 +173,31 @@ TEST_F(SpotLookupProgramTest, ThePickedSpotsSpotterIsTheMapsSecondStation) {
     EXPECT_TRUE(globe.SecondLabel().isEmpty());
 }
 
+TEST_F(SpotLookupProgramTest, WithoutStatisticOnlyAClickOnTheTelnetGridPicksItsSpot) {
+    StartProgram();
+    ASSERT_TRUE(window_->LogModel().IsOpen());
+    WorldMapWidget& globe = *window_->Arranger().Map().Globe;
+    ClusterSpots& spots = program_->ClusterSpots()->Spots();
+    TelnetSpotGrid& grid = *spots.Grid();
+    TelnetPanel2* cluster = window_->findChild<TelnetPanel2*>();
+    ASSERT_NE(cluster, nullptr);
+    cluster->TelnetPageControl.setCurrentWidget(&cluster->TabSheet6);
+    QTRY_VERIFY_WITH_TIMEOUT(grid.TelnetdxGrid.isVisible(), 5000);
+    ASSERT_TRUE(cluster->cbTelnet_Statistic.isChecked());
+    cluster->cbTelnet_Statistic.click();
+
+    spots.LoadToTelnetDxClaster({Line("14025.5", "JA1ABC"), Line("14030.0", "ZL1ABC")});
+    EXPECT_FALSE(window_->FinMapTimer.isActive()) << "a batch picks nothing";
+    QTest::qWait(300);
+    EXPECT_TRUE(globe.DxLabel().isEmpty());
+    const QModelIndex ja = CallCell(*grid.TelnetdxGrid.model(), TelnetSpotModel::ColDX, "JA1ABC");
+    ASSERT_TRUE(ja.isValid());
+    QTest::mouseClick(grid.TelnetdxGrid.viewport(), Qt::LeftButton, {}, grid.TelnetdxGrid.visualRect(ja).center());
+    QTRY_COMPARE_WITH_TIMEOUT(globe.DxLabel(), QStringLiteral("JA1ABC"), 5000);
+    EXPECT_EQ(window_->FormStorage1()
+                  .ReadValue(QStringLiteral("TfmEditNewQso"), QStringLiteral("cbTelnet_Statistic_Checked"), true)
+                  .toBool(),
+              false);
+}
+
 } // namespace
