@@ -14,6 +14,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
@@ -67,6 +68,8 @@ public:
     void ReloadContests();
     std::function<void()> OpenContestRules;
     std::function<void()> OpenPttSetup;
+    // Runs the macro editor modally and gives its result.
+    std::function<int(QDialog&)> ExecModal = [](QDialog& dialog) { return dialog.exec(); };
     std::function<void(const QString& fileName)> LoadPlugin; // the host's load, with the databases
     const ContestDefinition& Contest() const { return contest_; }
 
