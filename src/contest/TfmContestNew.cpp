@@ -1,5 +1,6 @@
 #include "contest/TfmContestNew.h"
 
+#include "contest/ContestCallPanel.h"
 #include "contest/ContestClock.h"
 #include "contest/ContestLogging.h"
 #include "contest/ContestPluginHost.h"
@@ -177,12 +178,15 @@ void TfmContestNew::BuildLayout() {
          {static_cast<QWidget*>(&Callsign), static_cast<QWidget*>(&RSTrcvd), static_cast<QWidget*>(&Number)})
         field->setFont(big);
     Callsign.setObjectName(QStringLiteral("Callsign"));
-    Callsign.setFixedWidth(166);
     RSTrcvd.setEditable(true);
     Number.setObjectName(QStringLiteral("Number"));
-    entry->addWidget(&Callsign);
-    entry->addWidget(&RSTrcvd);
-    entry->addWidget(&Number, 1);
+    auto* dock = new QWidget(central);
+    dock->setObjectName(QStringLiteral("TBDock1"));
+    CallsignPanel = new ContestCallPanel(*dock);
+    CallsignPanel->AddControl(Callsign, QRect(2, 2, 166, 34));
+    CallsignPanel->AddControl(RSTrcvd, QRect(172, 2, 70, 34));
+    CallsignPanel->AddControl(Number, QRect(246, 2, 120, 34));
+    entry->addWidget(dock, 1);
     auto* lockBox = new QVBoxLayout;
     lockBox->addWidget(&Label17);
     ChangeMode.setText(QStringLiteral("Don`t Change Mode"));

@@ -28,6 +28,7 @@
 #include <array>
 #include <functional>
 
+class ContestCallPanel;
 class ContestPluginHost;
 class ContestWindowHost;
 class FormStorage;
@@ -85,6 +86,7 @@ public:
     QLineEdit Callsign;
     QComboBox RSTrcvd;
     QLineEdit Number;
+    ContestCallPanel* CallsignPanel = nullptr; // holds the three above; can be undocked
     QLabel Label17;
     QLabel ChangeMode;
     QLabel ChangeBand;

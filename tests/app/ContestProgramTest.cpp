@@ -1,6 +1,7 @@
 #include "ProgramFixture.h"
 #include "app/ContestCommands.h"
 #include "app/NewQsoPanel.h"
+#include "contest/ContestCallPanel.h"
 #include "contest/TfmContestNew.h"
 #include "digimode/macros/TfmEditMacros.h"
 #include "data/contest/ContestTableStore.h"
@@ -209,6 +210,23 @@ TEST_F(ContestProgramTest, AMessageButtonsColoursAreChosenInItsEditor) {
     // Run mode shows message 3 on the same button again.
     contest.CQ_Find.click();
     EXPECT_NE(f3.text(), QStringLiteral("TU QRZ"));
+}
+
+TEST_F(ContestProgramTest, TheCallPanelUndocksScalesAndDocksAgain) {
+    TfmContestNew& contest = OpenContestWindow();
+    ContestCallPanel& panel = *contest.CallsignPanel;
+    panel.DockButton().click();
+    ASSERT_TRUE(panel.Floating());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
+    panel.resize(panel.InitialSize() * 2);
+    EXPECT_EQ(contest.Callsign.width(), 332);
+    panel.close();
+    EXPECT_FALSE(panel.Floating());
+    EXPECT_EQ(contest.Callsign.width(), 166);
+    // The panel's call still drives the window's entry flow.
+    contest.Callsign.setFocus();
+    Type(contest, QStringLiteral("K1ABC"));
+    EXPECT_EQ(window_->NewQSOPanel->Calling.text(), QStringLiteral("K1ABC"));
 }
 
 // The contest's plug-in in the data folder's Plugins.
