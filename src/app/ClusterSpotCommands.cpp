@@ -67,6 +67,7 @@ void ClusterSpotCommands::AttachTo(TelnetPanel2& panel) {
     connect(&panel.Connection(), &TelnetConnection::SpotLinesReceived, spots_.get(),
             qOverload<const QStringList&>(&ClusterSpots::LoadToTelnetDxClaster));
     connect(&panel, &TelnetPanel2::SettingsChanged, spots_.get(), &ClusterSpots::SettingsChanged);
+    connect(&panel.cbTelnet_Statistic, &QCheckBox::toggled, spots_.get(), &ClusterSpots::ReadSettings);
     connect(&panel, &TelnetPanel2::SpotsCleared, spots_.get(), [this] { spots_->Store().ClearSpots(); });
     connect(spots_->Grid(), &TelnetSpotGrid::ClearWindowRequested, &panel, &TelnetPanel2::btClearTelnetClick);
     TelnetSpotGrid* grid = spots_->Grid();

@@ -13,6 +13,7 @@
 #include "data/log/LogTableWriter.h"
 #include "logbook/grid/LogGridModel.h"
 #include "station/StationModule.h"
+#include "widgets/OperatorDialogs.h"
 
 #include <QMenu>
 #include <QMenuBar>
@@ -142,6 +143,7 @@ void ContestCommands::ContestCWmodule1Click() {
             if (station_)
                 station_->PTTSetup1.trigger();
         };
+        window_->ExecModal = [this](QDialog& dialog) { return main_.Dialogs().ExecModal(dialog); };
         window_->LoadPlugin = [this](const QString& file) { LoadContestPlugin(file); };
         window_->LoadPlugin(window_->Contest().Text(QStringLiteral("Statistic")));
     }

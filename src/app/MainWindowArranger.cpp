@@ -5,6 +5,8 @@
 #include "app/PanelAnalysisHost.h"
 #include "app/TfmEditNewQso.h"
 #include "app/TfmGridPanelForm.h"
+#include "cluster/CoastlineSet.h"
+#include "cluster/MapLandNames.h"
 #include "cluster/TfmMap.h"
 #include "cluster/telnet/TfmTelnetForm.h"
 #include "cluster/WorldMapWidget.h"
@@ -12,6 +14,8 @@
 #include "logbook/grid/LogGridModel.h"
 #include "logbook/grid/LogGridView.h"
 #include "lookup/CallAnalysis.h"
+#include "reference/ReferenceLists.h"
+#include "reference/TPrefixList.h"
 #include "widgets/FormStorage.h"
 #include "widgets/WindowPlacement.h"
 
@@ -36,6 +40,20 @@
 using namespace PanelPlacement;
 
 namespace {
+
+// The positions the country table holds for the territories that exist today.
+std::vector<MapLandNames::Place> CountryPlaces() {
+    std::vector<MapLandNames::Place> places;
+    const QDate today = QDate::currentDate();
+    for (const TPrefixEntry& row : CountryPrefixes().Entries()) {
+        if (row.Country.isEmpty() || (row.EndDate.isValid() && row.EndDate < today))
+            continue;
+        if (row.LatitudeValue == 0.0 && row.LongitudeValue == 0.0)
+            continue; // no position given
+        places.push_back({row.Country, {row.LatitudeValue, row.LongitudeValue}});
+    }
+    return places;
+}
 
 const QString kWindow = QStringLiteral("TfmEditNewQso");
 constexpr int kMapAreaHeight = 234;
@@ -110,6 +128,17 @@ void MainWindowArranger::ConnectMap() {
         if (GlobeProjectionType)
             GlobeProjectionType->click();
     });
+    // The shipped outlines carry no names: a click on land names the country
+    // the country table places nearest on it (read at the first click).
+    map_->Globe->LandName = [names = std::shared_ptr<const MapLandNames>()](const GeoPosition& at) mutable {
+        if (!names) {
+            std::vector<MapLandNames::Place> places = CountryPlaces();
+            if (places.empty())
+                return QString(); // the table is not read yet
+            names = std::make_shared<const MapLandNames>(CoastlineSet::Shipped(), std::move(places));
+        }
+        return names->NameAt(at);
+    };
     // A station's label on the map becomes the entered call.
     connect(map_->Globe, &WorldMapWidget::LabelClicked, this,
             [&panel](const QString& call) { panel.Calling.setText(call); });

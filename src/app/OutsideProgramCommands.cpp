@@ -11,6 +11,7 @@
 #include "data/TAdm.h"
 #include "logbook/CurrentLogSession.h"
 #include "platform/ProcessHelpers.h"
+#include "station/outside/ConnectPictures.h"
 #include "station/rig/TfmOmniRig.h"
 #include "widgets/FormStorage.h"
 #include "widgets/FormTranslator.h"
@@ -83,6 +84,10 @@ OutsideProgramCommands::OutsideProgramCommands(TAdm& adm, TfmEditNewQso& window)
 
     auto* bar = new QToolBar(QStringLiteral("Outside programs"), &window);
     bar->setObjectName(QStringLiteral("OutsideProgramsToolBar"));
+    bar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    MixDDEConnectBt.setIcon(QIcon(ConnectPictures::Disconnect()));
+    SetExternalProgramImage();
+    connect(&Programs, &QActionGroup::triggered, this, &OutsideProgramCommands::SetExternalProgramImage);
     bar->addAction(&DetDDEConnectBt);
     bar->addAction(&MixDDEConnectBt);
     if (auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(&DetDDEConnectBt)))
@@ -127,6 +132,11 @@ OutsideProgramCommands::OutsideProgramCommands(TAdm& adm, TfmEditNewQso& window)
 }
 
 OutsideProgramCommands::~OutsideProgramCommands() = default;
+
+void OutsideProgramCommands::SetExternalProgramImage() {
+    const QAction* ticked = Programs.checkedAction();
+    DetDDEConnectBt.setIcon(QIcon(ConnectPictures::ForProgram(ticked ? ticked->objectName() : QString())));
+}
 
 QHostAddress OutsideProgramCommands::StoredAddress(const QString& name) const {
     const QString text =

@@ -52,6 +52,8 @@ public:
     void AddSteps(StepRegistry& steps);
 
     void DetDDEConnectBtClick();
+    // The connect button shows the picture of the ticked program.
+    void SetExternalProgramImage();
     void MixDDEConnectBtClick();
     void ConnectExternalProgram(bool startIfNeeded);
     void Externalprograms1Click();

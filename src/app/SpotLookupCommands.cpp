@@ -33,14 +33,10 @@ void SpotLookupCommands::ConnectTelnetGrid() {
         const TelnetSpot& spot = spots_.Store().Model().Row(row);
         return PickedSpot{spot.DX.trimmed(), spot.Bandname, spot.Modename, spot.Spotter.trimmed()};
     };
-    connect(grid->TelnetdxGrid.selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this, grid, spotOf] {
-                const int row = grid->CurrentSourceRow();
-                if (row >= 0) {
-                    telnetRow_ = spotOf(row);
-                    Pick(NewQsoEntryState::LookupSourceTelnetSpot, telnetRow_);
-                }
-            });
+    connect(grid, &TelnetSpotGrid::SpotPicked, this, [this, spotOf](int row) {
+        telnetRow_ = spotOf(row);
+        Pick(NewQsoEntryState::LookupSourceTelnetSpot, telnetRow_);
+    });
     connect(grid, &TelnetSpotGrid::SpotHovered, this, [this, spotOf](int row) {
         hovered_ = spotOf(row);
         Pick(NewQsoEntryState::LookupSourceHoveredSpot, hovered_);

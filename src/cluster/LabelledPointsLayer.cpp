@@ -17,7 +17,8 @@ constexpr double kPointRadius = 2.0;
 
 } // namespace
 
-LabelledPointsLayer::LabelledPointsLayer(std::vector<MapLabelPoint> points) : points_(std::move(points)) {}
+LabelledPointsLayer::LabelledPointsLayer(std::vector<MapLabelPoint> points, QString name)
+    : points_(std::move(points)), name_(std::move(name)) {}
 
 void LabelledPointsLayer::Paint(QPainter& painter, const MapProjection& projection) const {
     painted_.clear();

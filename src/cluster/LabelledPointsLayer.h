@@ -11,12 +11,13 @@
 // places of the last painting answer clicks.
 class LabelledPointsLayer final : public WorldMapLayer {
 public:
-    explicit LabelledPointsLayer(std::vector<MapLabelPoint> points);
+    explicit LabelledPointsLayer(std::vector<MapLabelPoint> points, QString name = QStringLiteral("Stations"));
 
     const std::vector<MapLabelPoint>& Points() const { return points_; }
 
     void Paint(QPainter& painter, const MapProjection& projection) const override;
     QString LabelAt(const QPointF& point) const override;
+    QString Name() const override { return name_; }
 
 private:
     struct PaintedLabel {
@@ -24,5 +25,6 @@ private:
         QString Text;
     };
     std::vector<MapLabelPoint> points_;
+    QString name_;
     mutable std::vector<PaintedLabel> painted_;
 };

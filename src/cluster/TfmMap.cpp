@@ -43,6 +43,9 @@ TfmMap::TfmMap(FormStorage& storage, QWidget* parent) : QWidget(parent, Qt::Wind
     storedPlace_ = storage_.RestoreGeometry(*this);
     shadowTimer_.setInterval(10000);
     connect(&shadowTimer_, &QTimer::timeout, Globe, qOverload<>(&QWidget::update));
+    connect(Globe, &WorldMapWidget::ObjectClicked, this, [this](const QString& layer, const QString& title) {
+        setWindowTitle(layer + QStringLiteral(": ") + title);
+    });
 }
 
 TfmMap::~TfmMap() = default;

@@ -14,4 +14,6 @@ public:
     virtual void Paint(QPainter& painter, const MapProjection& projection) const = 0;
     // The label drawn at point in the last painting; empty when none is there.
     virtual QString LabelAt(const QPointF& point) const = 0;
+    // The layer's name, shown with a clicked label in the map window's caption.
+    virtual QString Name() const = 0;
 };

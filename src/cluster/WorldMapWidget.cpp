@@ -96,8 +96,16 @@ void WorldMapWidget::SetLayer(std::shared_ptr<const WorldMapLayer> layer) {
 
 void WorldMapWidget::mousePressEvent(QMouseEvent* event) {
     const QString label = layer_ ? layer_->LabelAt(event->position()) : QString();
-    if (!label.isEmpty())
+    if (!label.isEmpty()) {
         emit LabelClicked(label);
+        emit ObjectClicked(layer_->Name(), label);
+    } else if (LandName) {
+        if (const std::optional<GeoPosition> point = MapStations::PositionAt(Projection(), event->position())) {
+            const QString land = LandName(*point);
+            if (!land.isEmpty())
+                emit ObjectClicked(LandLayerName(), land);
+        }
+    }
     QWidget::mousePressEvent(event);
 }
 

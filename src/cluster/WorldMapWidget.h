@@ -49,6 +49,10 @@ public:
     // Drawn over the land and the grey line; null removes it.
     void SetLayer(std::shared_ptr<const WorldMapLayer> layer);
     const WorldMapLayer* Layer() const { return layer_.get(); }
+    // The name of the land at a position (a country); unset or empty: the land is not named.
+    std::function<QString(const GeoPosition&)> LandName;
+    // The layer of the land outlines, as the caption names it.
+    static QString LandLayerName() { return QStringLiteral("World"); }
     // The moment whose grey line is drawn; the current time when not given.
     void SetClock(std::function<QDateTime()> now) { now_ = std::move(now); }
 
@@ -60,6 +64,8 @@ public:
 signals:
     // A click on a label of the layer.
     void LabelClicked(const QString& label);
+    // A click on an object of a layer: a label, or a named piece of land.
+    void ObjectClicked(const QString& layer, const QString& title);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

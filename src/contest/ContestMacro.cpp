@@ -69,3 +69,18 @@ QString ContestMacro::SerialNumberText(int number) {
 QString ContestMacro::ReceivedExchange(const QString& rstReceived, const QString& number, bool useRst) {
     return useRst ? rstReceived + QLatin1Char(' ') + number : number;
 }
+
+QStringList ContestMacro::TokenRows(bool withNr) {
+    QStringList rows{QStringLiteral("<CALL>      callsign of the other station"),
+                     QStringLiteral("<RST>       RST to send"),
+                     QStringLiteral("<NUMBER>    Auto inc Number to send"),
+                     QStringLiteral("<NR>        Number"),
+                     QStringLiteral("<CTIME>     Time for the contest (HHMM format)"),
+                     QStringLiteral("<TEXTFIRST> TEXT to send"),
+                     QStringLiteral("<TEXTLAST>  TEXT to send"),
+                     QStringLiteral("<MYCALL>    your callsign"),
+                     QStringLiteral("<TEST>      Contest Call")};
+    if (!withNr)
+        rows.removeAt(3);
+    return rows;
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QTime>
 
 // What the tokens of a contest message stand for at the moment it is expanded.
@@ -40,5 +41,9 @@ QString SerialNumberText(int number);
 // The received exchange as logged: report, a blank and number when reports
 // are part of the exchange, else the number alone.
 QString ReceivedExchange(const QString& rstReceived, const QString& number, bool useRst);
+
+// The token rows "Edit Macros" lists for the contest window's messages;
+// without "<NR>" for the exchange templates, which cannot hold it.
+QStringList TokenRows(bool withNr);
 
 } // namespace ContestMacro

@@ -1,8 +1,8 @@
 #include "contest/TfmContestNew.h"
 
+#include "contest/ContestCallPanel.h"
 #include "contest/ContestClock.h"
 #include "contest/ContestLogging.h"
-#include "contest/ContestMacroEditor.h"
 #include "contest/ContestPluginHost.h"
 #include "contest/ContestWindowHost.h"
 #include "contest/ContestWindowState.h"
@@ -11,6 +11,7 @@
 #include "data/contest/ContestTableStore.h"
 #include "data/log/ContestCallCursor.h"
 #include "data/sql/DatabaseError.h"
+#include "digimode/macros/MacroButtonEditing.h"
 #include "station/keyer/TCWtype.h"
 #include "station/lines/PttSettings.h"
 #include "widgets/EventFilterRemoval.h"
@@ -34,7 +35,6 @@ namespace {
 const QString kForm = QStringLiteral("TfmContestNew");
 const QString kMainForm = QStringLiteral("TfmEditNewQso");
 const QString kMacros = QStringLiteral("Macros");
-constexpr int kWindowColour = 13094611;
 
 QLineEdit& EditOf(QComboBox& box) {
     return *box.lineEdit();
@@ -44,9 +44,6 @@ bool CaretAtStart(const QLineEdit& edit) {
     return edit.hasSelectedText() ? edit.selectionStart() == 0 : edit.cursorPosition() == 0;
 }
 
-QString ColourName(int colorRef) {
-    return QColor(colorRef & 0xFF, (colorRef >> 8) & 0xFF, (colorRef >> 16) & 0xFF).name();
-}
 
 } // namespace
 
@@ -181,12 +178,15 @@ void TfmContestNew::BuildLayout() {
          {static_cast<QWidget*>(&Callsign), static_cast<QWidget*>(&RSTrcvd), static_cast<QWidget*>(&Number)})
         field->setFont(big);
     Callsign.setObjectName(QStringLiteral("Callsign"));
-    Callsign.setFixedWidth(166);
     RSTrcvd.setEditable(true);
     Number.setObjectName(QStringLiteral("Number"));
-    entry->addWidget(&Callsign);
-    entry->addWidget(&RSTrcvd);
-    entry->addWidget(&Number, 1);
+    auto* dock = new QWidget(central);
+    dock->setObjectName(QStringLiteral("TBDock1"));
+    CallsignPanel = new ContestCallPanel(*dock);
+    CallsignPanel->AddControl(Callsign, QRect(2, 2, 166, 34));
+    CallsignPanel->AddControl(RSTrcvd, QRect(172, 2, 70, 34));
+    CallsignPanel->AddControl(Number, QRect(246, 2, 120, 34));
+    entry->addWidget(dock, 1);
     auto* lockBox = new QVBoxLayout;
     lockBox->addWidget(&Label17);
     ChangeMode.setText(QStringLiteral("Don`t Change Mode"));
@@ -222,17 +222,12 @@ void TfmContestNew::BuildLayout() {
                 Run(ContestEntryFlow::ShiftedKey(i + 1));
         });
         connect(&button, &QPushButton::customContextMenuRequested, this, [this, i] {
-            // The right button edits the message's text and caption.
+            // The right button edits the message's text, caption and colours.
             const int n = ContestMacro::MacroNumber(i + 1, CQ_Find.isChecked());
-            ContestMacroEditor editor(
-                macros_.ReadString(kMacros, QStringLiteral("Text%1").arg(n), QString()),
-                macros_.ReadString(kMacros, QStringLiteral("Label%1").arg(n), QStringLiteral(" ")), true,
-                this);
-            if (editor.exec() != QDialog::Accepted)
-                return;
-            macros_.WriteString(kMacros, QStringLiteral("Text%1").arg(n), editor.StoredText());
-            macros_.WriteString(kMacros, QStringLiteral("Label%1").arg(n), editor.Label.text());
-            LoadButtons();
+            if (MacroButtonEditing::Edit(Buttons[std::size_t(i)], ::MacroFile(macros_.Filename()), n,
+                                         ContestMacro::TokenRows(true), palette().color(QPalette::Button),
+                                         ExecModal))
+                LoadButtons();
         });
     }
     keys->addWidget(new QLabel(QStringLiteral("Shift"), central), 1, 5);
@@ -455,16 +450,13 @@ void TfmContestNew::ConnectKeyer() {
 }
 
 void TfmContestNew::LoadButtons() {
+    const ::MacroFile file(macros_.Filename());
+    const QFont font(QStringLiteral("MS Serif"), 8);
     for (int i = 0; i < 24; ++i) {
         const int n = ContestMacro::MacroNumber(i + 1, CQ_Find.isChecked());
         QPushButton& button = Buttons[std::size_t(i)];
-        button.setText(macros_.ReadString(kMacros, QStringLiteral("Label%1").arg(n), QStringLiteral(" ")));
-        const int colour = macros_.ReadInteger(kMacros, QStringLiteral("BTColor%1").arg(n), kWindowColour);
-        const int fontColour = macros_.ReadInteger(kMacros, QStringLiteral("BTFColor%1").arg(n), 0);
-        QString style = QStringLiteral("color: %1;").arg(ColourName(fontColour));
-        if (colour != kWindowColour)
-            style += QStringLiteral("background-color: %1;").arg(ColourName(colour));
-        button.setStyleSheet(style);
+        button.setFont(font);
+        MacroButtonEditing::Show(button, file.Read(n, QStringLiteral(" ")));
     }
 }
 
@@ -834,9 +826,10 @@ void TfmContestNew::BandTimerTimer() {
 }
 
 void TfmContestNew::EditTemplate(const QString& column, const QString& label) {
-    ContestMacroEditor editor(contest_.Text(column), label, false, this);
-    if (editor.exec() == QDialog::Accepted) {
-        QString text = editor.Text.toPlainText();
+    if (std::optional<QString> edited =
+            MacroButtonEditing::EditText(this, label, ContestMacro::TokenRows(false),
+                                         ::MacroFile::EditorText(contest_.Text(column)), ExecModal)) {
+        QString text = *edited;
         text.remove(QLatin1Char('\r'))
             .remove(QLatin1Char('\n'))
             .remove(QStringLiteral("<NR>"), Qt::CaseInsensitive);

@@ -14,6 +14,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
@@ -27,6 +28,7 @@
 #include <array>
 #include <functional>
 
+class ContestCallPanel;
 class ContestPluginHost;
 class ContestWindowHost;
 class FormStorage;
@@ -67,6 +69,8 @@ public:
     void ReloadContests();
     std::function<void()> OpenContestRules;
     std::function<void()> OpenPttSetup;
+    // Runs the macro editor modally and gives its result.
+    std::function<int(QDialog&)> ExecModal = [](QDialog& dialog) { return dialog.exec(); };
     std::function<void(const QString& fileName)> LoadPlugin; // the host's load, with the databases
     const ContestDefinition& Contest() const { return contest_; }
 
@@ -82,6 +86,7 @@ public:
     QLineEdit Callsign;
     QComboBox RSTrcvd;
     QLineEdit Number;
+    ContestCallPanel* CallsignPanel = nullptr; // holds the three above; can be undocked
     QLabel Label17;
     QLabel ChangeMode;
     QLabel ChangeBand;

@@ -1,7 +1,9 @@
 #include "ProgramFixture.h"
 #include "app/ContestCommands.h"
 #include "app/NewQsoPanel.h"
+#include "contest/ContestCallPanel.h"
 #include "contest/TfmContestNew.h"
+#include "digimode/macros/TfmEditMacros.h"
 #include "data/contest/ContestTableStore.h"
 #include "data/sql/SqlExecutor.h"
 
@@ -172,6 +174,59 @@ TEST_F(ContestProgramTest, ShiftedKeysSendOnlyTheirMessageAndEscStopsKeying) {
     Type(contest, QStringLiteral("K1ABC"));
     QTest::keyClick(contest.windowHandle(), Qt::Key_W, Qt::AltModifier);
     EXPECT_TRUE(contest.Callsign.text().isEmpty());
+}
+
+TEST_F(ContestProgramTest, AMessageButtonsColoursAreChosenInItsEditor) {
+    TfmContestNew& contest = OpenContestWindow();
+    // Search mode: F3 stands for message 300.
+    contest.CQ_Find.click();
+    ASSERT_FALSE(contest.CQ_Find.isChecked());
+    bool fontButtonEnabled = false;
+    contest.ExecModal = [&](QDialog& dialog) {
+        auto* editor = qobject_cast<TfmEditMacros*>(&dialog);
+        EXPECT_NE(editor, nullptr);
+        if (!editor)
+            return int(QDialog::Rejected);
+        fontButtonEnabled = editor->FontBtton.isEnabled();
+        editor->MacroLabel.setText(QStringLiteral("TU QRZ"));
+        editor->DstList.setPlainText(QStringLiteral("TU\n<MYCALL>"));
+        editor->ChooseColor = [](const QColor&) { return std::optional<QColor>(QColor(255, 0, 0)); };
+        editor->Font1Click();
+        editor->ChooseColor = [](const QColor&) { return std::optional<QColor>(QColor(0, 0, 255)); };
+        editor->Color1Click();
+        return int(QDialog::Accepted);
+    };
+    QPushButton& f3 = contest.Buttons[2];
+    emit f3.customContextMenuRequested(QPoint(2, 2));
+    EXPECT_TRUE(fontButtonEnabled);
+    TIni& file = contest.MacroFile();
+    EXPECT_EQ(file.ReadString(QStringLiteral("Macros"), QStringLiteral("Label300"), QString()), "TU QRZ");
+    EXPECT_EQ(file.ReadString(QStringLiteral("Macros"), QStringLiteral("Text300"), QString()), "TU<CR><LF><MYCALL>");
+    EXPECT_EQ(file.ReadInteger(QStringLiteral("Macros"), QStringLiteral("BTFColor300"), 0), 0x0000FF);
+    EXPECT_EQ(file.ReadInteger(QStringLiteral("Macros"), QStringLiteral("BTColor300"), 0), 0xFF0000);
+    EXPECT_EQ(f3.text(), QStringLiteral("TU QRZ"));
+    EXPECT_TRUE(f3.styleSheet().contains(QStringLiteral("#ff0000"))) << f3.styleSheet().toStdString();
+    EXPECT_TRUE(f3.styleSheet().contains(QStringLiteral("#0000ff"))) << f3.styleSheet().toStdString();
+    // Run mode shows message 3 on the same button again.
+    contest.CQ_Find.click();
+    EXPECT_NE(f3.text(), QStringLiteral("TU QRZ"));
+}
+
+TEST_F(ContestProgramTest, TheCallPanelUndocksScalesAndDocksAgain) {
+    TfmContestNew& contest = OpenContestWindow();
+    ContestCallPanel& panel = *contest.CallsignPanel;
+    panel.DockButton().click();
+    ASSERT_TRUE(panel.Floating());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
+    panel.resize(panel.InitialSize() * 2);
+    EXPECT_EQ(contest.Callsign.width(), 332);
+    panel.close();
+    EXPECT_FALSE(panel.Floating());
+    EXPECT_EQ(contest.Callsign.width(), 166);
+    // The panel's call still drives the window's entry flow.
+    contest.Callsign.setFocus();
+    Type(contest, QStringLiteral("K1ABC"));
+    EXPECT_EQ(window_->NewQSOPanel->Calling.text(), QStringLiteral("K1ABC"));
 }
 
 // The contest's plug-in in the data folder's Plugins.

@@ -58,6 +58,17 @@ protected:
         ASSERT_TRUE(Statistic().isVisible());
     }
 
+    // The cluster panel's "DX" page with the telnet spot grid on the screen.
+    TelnetPanel2* ShowSpotPage() {
+        auto* cluster = window_->findChild<TelnetPanel2*>();
+        if (!cluster)
+            return nullptr;
+        cluster->TelnetPageControl.setCurrentWidget(&cluster->TabSheet6);
+        const TelnetSpotGrid& grid = *program_->ClusterSpots()->Spots().Grid();
+        EXPECT_TRUE(QTest::qWaitFor([&grid] { return grid.TelnetdxGrid.isVisible(); }, 5000));
+        return cluster;
+    }
+
     // The mouse passing over a grid, as the window system reports it.
     static void MoveTo(QTableView& grid, const QModelIndex& shown) {
         const QPoint at = grid.visualRect(shown).center();
@@ -89,10 +100,7 @@ TEST_F(SpotLookupProgramTest, TheHoveredSpotsCallStandsInTheStatisticsUntilACall
     spots.LoadToTelnetDxClaster({Line("14025.5", "JA1ABC"), Line("14030.0", "ZL1ABC")});
     QTRY_VERIFY_WITH_TIMEOUT(Statistic().windowTitle().contains("ZL1ABC"), 5000);
     EXPECT_FALSE(Statistic().ResultLines().contains("[1,9,25]"));
-    TelnetPanel2* cluster = window_->findChild<TelnetPanel2*>();
-    ASSERT_NE(cluster, nullptr);
-    cluster->TelnetPageControl.setCurrentWidget(&cluster->TabSheet6);
-    QTRY_VERIFY_WITH_TIMEOUT(grid.TelnetdxGrid.isVisible(), 5000);
+    ASSERT_NE(ShowSpotPage(), nullptr);
 
     MoveTo(grid.TelnetdxGrid, CallCell(*grid.TelnetdxGrid.model(), TelnetSpotModel::ColDX, "JA1ABC"));
     QTRY_COMPARE_WITH_TIMEOUT(Statistic().windowTitle(), QStringLiteral(" - JA1ABC - CW - 14"), 5000);
@@ -154,10 +162,7 @@ TEST_F(SpotLookupProgramTest, ThePickedSpotsSpotterIsTheMapsSecondStation) {
     EXPECT_EQ(*globe.Second(), positionOf("SP5XYZ"));
 
     // The spot under the mouse: its spotter without the node's suffix.
-    TelnetPanel2* cluster = window_->findChild<TelnetPanel2*>();
-    ASSERT_NE(cluster, nullptr);
-    cluster->TelnetPageControl.setCurrentWidget(&cluster->TabSheet6);
-    QTRY_VERIFY_WITH_TIMEOUT(grid.TelnetdxGrid.isVisible(), 5000);
+    ASSERT_NE(ShowSpotPage(), nullptr);
     MoveTo(grid.TelnetdxGrid, CallCell(*grid.TelnetdxGrid.model(), TelnetSpotModel::ColDX, "JA1ABC"));
     QTRY_COMPARE_WITH_TIMEOUT(globe.DxLabel(), QStringLiteral("JA1ABC"), 5000);
     EXPECT_EQ(globe.SecondLabel(), "DL1ABC");
@@ -171,6 +176,31 @@ TEST_F(SpotLookupProgramTest, ThePickedSpotsSpotterIsTheMapsSecondStation) {
     QTRY_COMPARE_WITH_TIMEOUT(globe.DxLabel(), QStringLiteral("VK6ABC"), 10000);
     EXPECT_FALSE(globe.Second().has_value());
     EXPECT_TRUE(globe.SecondLabel().isEmpty());
+}
+
+TEST_F(SpotLookupProgramTest, WithoutStatisticOnlyAClickOnTheTelnetGridPicksItsSpot) {
+    StartProgram();
+    ASSERT_TRUE(window_->LogModel().IsOpen());
+    WorldMapWidget& globe = *window_->Arranger().Map().Globe;
+    ClusterSpots& spots = program_->ClusterSpots()->Spots();
+    TelnetSpotGrid& grid = *spots.Grid();
+    TelnetPanel2* cluster = ShowSpotPage();
+    ASSERT_NE(cluster, nullptr);
+    ASSERT_TRUE(cluster->cbTelnet_Statistic.isChecked());
+    cluster->cbTelnet_Statistic.click();
+
+    spots.LoadToTelnetDxClaster({Line("14025.5", "JA1ABC"), Line("14030.0", "ZL1ABC")});
+    EXPECT_FALSE(window_->FinMapTimer.isActive()) << "a batch picks nothing";
+    QTest::qWait(300);
+    EXPECT_TRUE(globe.DxLabel().isEmpty());
+    const QModelIndex ja = CallCell(*grid.TelnetdxGrid.model(), TelnetSpotModel::ColDX, "JA1ABC");
+    ASSERT_TRUE(ja.isValid());
+    QTest::mouseClick(grid.TelnetdxGrid.viewport(), Qt::LeftButton, {}, grid.TelnetdxGrid.visualRect(ja).center());
+    QTRY_COMPARE_WITH_TIMEOUT(globe.DxLabel(), QStringLiteral("JA1ABC"), 5000);
+    EXPECT_EQ(window_->FormStorage1()
+                  .ReadValue(QStringLiteral("TfmEditNewQso"), QStringLiteral("cbTelnet_Statistic_Checked"), true)
+                  .toBool(),
+              false);
 }
 
 } // namespace

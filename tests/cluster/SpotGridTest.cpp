@@ -16,6 +16,7 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QSignalSpy>
+#include <QTest>
 
 namespace {
 
@@ -96,6 +97,12 @@ struct GridFixture {
     FakeSpotLookups lookups;
     TelnetSpotStore store{bands, lookups};
     TelnetSpotGrid grid{store, bands, storage};
+
+    // The grid on the screen, for clicks.
+    void Show() {
+        grid.resize(800, 300);
+        grid.show();
+    }
 };
 
 } // namespace
@@ -128,8 +135,7 @@ TEST(SpotGridTest, ADoubleClickHandsOverTheClickedSpotWhateverABatchMadeCurrent)
     GridFixture fixture;
     TelnetSpotStore& store = fixture.store;
     TelnetSpotGrid& grid = fixture.grid;
-    grid.resize(800, 300);
-    grid.show();
+    fixture.Show();
     store.LoadToTelnetDxClaster({NodeLine(QStringLiteral("DL1AAA"), QStringLiteral("14011.0"), QStringLiteral("JA2YY"))});
     const QModelIndex clicked = grid.TelnetdxGrid.currentIndex();
     ASSERT_EQ(clicked.data().toString(), QStringLiteral("JA2YY"));
@@ -247,3 +253,49 @@ TEST(WebSpotGridTest, WebSpotsAreJudgedAndColouredLikeTelnetSpots) {
 }
 
 } // namespace
+
+TEST(SpotGridTest, StatisticPicksEveryNewCurrentRowWithoutItOnlyAClick) {
+    GridFixture fixture;
+    TelnetSpotStore& store = fixture.store;
+    TelnetSpotGrid& grid = fixture.grid;
+    fixture.Show();
+    const auto batch = [&](const char* khz, const char* call) {
+        store.LoadToTelnetDxClaster({NodeLine(QStringLiteral("DL1AAA"), QLatin1String(khz), QLatin1String(call))});
+    };
+    const auto cellOf = [&](const char* call) {
+        QAbstractItemModel& shown = *grid.TelnetdxGrid.model();
+        return shown.match(shown.index(0, TelnetSpotModel::ColDX), Qt::DisplayRole, QLatin1String(call)).value(0);
+    };
+    const auto click = [&](const QModelIndex& cell) {
+        QTest::mouseClick(grid.TelnetdxGrid.viewport(), Qt::LeftButton, {},
+                          grid.TelnetdxGrid.visualRect(cell).center());
+    };
+    QSignalSpy picked(&grid, &TelnetSpotGrid::SpotPicked);
+    const auto pickedCall = [&] { return store.Model().Row(picked.last().at(0).toInt()).DX; };
+
+    // With "Statistic" (the default) a batch's newest spot, the keys and a click on another row pick.
+    batch("14011.0", "JA2YY");
+    ASSERT_EQ(picked.count(), 1);
+    EXPECT_EQ(pickedCall(), QStringLiteral("JA2YY"));
+    batch("14012.0", "PY2ABC");
+    ASSERT_EQ(picked.count(), 2);
+    EXPECT_EQ(pickedCall(), QStringLiteral("PY2ABC"));
+    click(cellOf("JA2YY"));
+    ASSERT_EQ(picked.count(), 3);
+    EXPECT_EQ(pickedCall(), QStringLiteral("JA2YY"));
+    click(cellOf("JA2YY"));
+    EXPECT_EQ(picked.count(), 3) << "a click that changes no row picks nothing new";
+
+    // Without it a change of the grid's data or its current row picks nothing; a click does, each time.
+    SpotFilterSettings settings = store.Settings();
+    settings.Statistic = false;
+    store.SetSettings(settings);
+    batch("14013.0", "VK6ABC");
+    grid.TelnetdxGrid.setCurrentIndex(cellOf("PY2ABC"));
+    EXPECT_EQ(picked.count(), 3);
+    click(cellOf("VK6ABC"));
+    ASSERT_EQ(picked.count(), 4);
+    EXPECT_EQ(pickedCall(), QStringLiteral("VK6ABC"));
+    click(cellOf("VK6ABC"));
+    EXPECT_EQ(picked.count(), 5);
+}

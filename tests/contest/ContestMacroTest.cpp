@@ -63,27 +63,24 @@ TEST(ContestMacro, SerialNumberAndReceivedExchange) {
 
 } // namespace
 
-#include "contest/ContestMacroEditor.h"
+#include "digimode/macros/MacroFile.h"
+#include "digimode/macros/TfmEditMacros.h"
 
 namespace {
 
 TEST(ContestMacroEditor, LineBreaksAreStoredAsCrLfTokens) {
-    EXPECT_EQ(ContestMacroEditor::ToStoredText(QStringLiteral("CQ\nTEST\r\n<MYCALL>")),
+    EXPECT_EQ(MacroFile::StoredText(QStringLiteral("CQ\nTEST\r\n<MYCALL>")),
               QStringLiteral("CQ<CR><LF>TEST<CR><LF><MYCALL>"));
-    EXPECT_EQ(ContestMacroEditor::ToEditorText(QStringLiteral("CQ<CR><LF>TEST<cr>K")),
-              QStringLiteral("CQ\nTEST\nK"));
-    ContestMacroEditor messages(QString(), QString(), true);
-    ContestMacroEditor templates(QString(), QString(), false);
-    EXPECT_EQ(messages.Tokens.count(), 9);
-    EXPECT_EQ(templates.Tokens.count(), 8);
-    templates.Tokens.setCurrentRow(0);
-    emit templates.Tokens.itemDoubleClicked(templates.Tokens.item(0));
-    EXPECT_EQ(templates.Text.toPlainText(), QStringLiteral("<CALL>"));
+    EXPECT_EQ(MacroFile::EditorText(QStringLiteral("CQ<CR><LF>TEST<cr>K")), QStringLiteral("CQ\nTEST\nK"));
+    EXPECT_EQ(ContestMacro::TokenRows(true).size(), 9);
+    EXPECT_EQ(ContestMacro::TokenRows(false).size(), 8);
+    EXPECT_FALSE(ContestMacro::TokenRows(false).join(QString()).contains(QStringLiteral("<NR>")));
+    TfmEditMacros templates;
+    templates.SrcList.addItems(ContestMacro::TokenRows(false));
+    templates.SrcList.setCurrentRow(0);
+    templates.SrcListDblClick();
+    EXPECT_EQ(templates.DstList.toPlainText(), QStringLiteral("<CALL>"));
 }
-
-} // namespace
-
-namespace {
 
 TEST(ContestMacroEditor, ATextLongerThanASettingsValueIsRefused) {
     // 599 characters as stored is the most a settings value holds; a line
@@ -100,9 +97,11 @@ TEST(ContestMacroEditor, ATextLongerThanASettingsValueIsRefused) {
         {QString(1024 * 1024, QLatin1Char('E')), false},
     };
     for (const Case& c : cases) {
-        ContestMacroEditor editor(QString(), QStringLiteral("CQ"), true);
-        editor.Text.setPlainText(c.text);
-        editor.accept();
+        TfmEditMacros editor;
+        editor.SrcList.addItems(ContestMacro::TokenRows(true));
+        editor.MacroLabel.setText(QStringLiteral("CQ"));
+        editor.DstList.setPlainText(c.text);
+        editor.OKBtnClick();
         EXPECT_EQ(editor.result() == QDialog::Accepted, c.accepted) << c.text.size();
         EXPECT_EQ(editor.Refusal.text().isEmpty(), c.accepted) << c.text.size();
     }

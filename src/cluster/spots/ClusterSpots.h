@@ -47,9 +47,10 @@ public slots:
     // The cluster settings were saved: the stored spots are judged again.
     void SettingsChanged();
     void QsoSaved(const QsoRecord& record, const CurrentLogInfo& log);
+    // A switch of the cluster panel changed: the store follows it from now on.
+    void ReadSettings();
 
 private:
-    void ReadSettings();
 
     TAdm& adm_;
     TIni& mainIni_;

@@ -88,6 +88,18 @@ TelnetSpotGrid::TelnetSpotGrid(TelnetSpotStore& store, const TBandTable& bands, 
     connect(&TelnetdxGrid, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { TelnetPMenu.popup(TelnetdxGrid.viewport()->mapToGlobal(at)); });
     connect(&store_, &TelnetSpotStore::NewestSpotStored, this, &TelnetSpotGrid::SelectSpot);
+    connect(TelnetdxGrid.selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this] { PickCurrent(false); });
+    connect(&TelnetdxGrid, &QAbstractItemView::clicked, this, [this] { PickCurrent(true); });
+}
+
+void TelnetSpotGrid::PickCurrent(bool clicked) {
+    // A click on the current row changes no row: with "Statistic" it picks nothing new.
+    if (clicked == store_.Settings().Statistic)
+        return;
+    const int row = CurrentSourceRow();
+    if (row >= 0)
+        emit SpotPicked(row);
 }
 
 void TelnetSpotGrid::SetUpItem(QAction& item, const char* name, const QString& text, bool checkable,

@@ -69,6 +69,10 @@ signals:
     void HandOverRequested(const TelnetSpot& spot);
     // The mouse rests on the spot of this store row, a call of a known territory.
     void SpotHovered(int row);
+    // The spot of this store row is to be looked at: with "Statistic" every
+    // change of the current row (a batch's newest spot, the keys, a click),
+    // without it only a click on a row.
+    void SpotPicked(int row);
     // A menu switch of the spot filters changed; the store reads them again.
     void FilterSwitchesChanged();
     // Customizing the columns starts from an empty cluster window.
@@ -84,6 +88,7 @@ private:
     void BuildMenu();
     void SetUpItem(QAction& item, const char* name, const QString& text, bool checkable, bool checked);
     void StoreItem(const QAction& item);
+    void PickCurrent(bool clicked);
 
     TelnetSpotStore& store_;
     const TBandTable& bands_;
