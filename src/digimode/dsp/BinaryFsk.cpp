@@ -18,7 +18,7 @@ constexpr int kStartBits = 48;
 constexpr int kEndBits = 16;
 // Characters are printed only while the discriminator runs this steadily
 // within a symbol (band noise alone stays near 0, a signal near 1).
-constexpr double kSquelch = 0.4;
+constexpr double kFskSquelch = 0.4;
 
 // liquid's FSK tones sit at +-bandwidth (cycles a sample) for two tones.
 float FskBandwidth(BinaryFskKind kind) { return (kind == BinaryFskKind::FskWide ? 2.0f : 1.0f) / (2 * kPerSymbol); }
@@ -229,7 +229,7 @@ void BinaryFskDemodulator::Sample(std::complex<float> z, const std::function<voi
     d.lastSymbol = symbol;
     if (const auto c = varicode_.PushBit(bit)) {
         const QChar k = QChar::fromLatin1(*c);
-        if (Printable(k) && d.quality >= kSquelch)
+        if (Printable(k) && d.quality >= kFskSquelch)
             out(k);
     }
 }

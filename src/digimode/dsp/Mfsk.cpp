@@ -16,7 +16,7 @@ constexpr int kStartNuls = 3;
 constexpr int kEndZeros = 107;
 // Characters are printed only while one tone stands out this clearly (band
 // noise alone stays near 0; a signal the code still reads, near 0.3 and above).
-constexpr double kSquelch = 0.15;
+constexpr double kMfskSquelch = 0.15;
 
 } // namespace
 
@@ -230,7 +230,7 @@ void MfskDemodulator::Symbol(const std::function<void(QChar)>& out)
             continue;
         if (const auto byte = varicode_.PushBit(*bit)) {
             const QChar c = QChar::fromLatin1(char(*byte));
-            if (*byte != 0 && Printable(c) && quality_ >= kSquelch)
+            if (*byte != 0 && Printable(c) && quality_ >= kMfskSquelch)
                 out(c);
         }
     }
