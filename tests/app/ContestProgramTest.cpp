@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QSignalSpy>
 #include <QSqlQuery>
+#include <QStatusBar>
 #include <QTest>
 
 #include <vector>
@@ -61,6 +62,24 @@ protected:
         while (query.next())
             calls << query.value(0).toString();
         return calls;
+    }
+
+    // Call and number typed, then saved.
+    static void Log(TfmContestNew& contest, const QString& call, const QString& number) {
+        Type(contest, call);
+        Enter(contest);
+        Type(contest, number);
+        Enter(contest);
+    }
+
+    QStringList LoggedSent() const {
+        QStringList sent;
+        QSqlQuery query =
+            adm_->LogWorkQuery().Query(QStringLiteral("SELECT QSOReportSent FROM \"%1\" ORDER BY UnUsedIndex")
+                                           .arg(adm_->CurrentLog.LogFileName));
+        while (query.next())
+            sent << query.value(0).toString();
+        return sent;
     }
 
     QsoRecord Contact(const QString& call) {
@@ -136,6 +155,34 @@ TEST_F(ContestProgramTest, DeleteLastTakesBackTheContactSavedLastWhateverTheGrid
     EXPECT_EQ(contest.Number.text(), QStringLiteral("7"));
     EXPECT_EQ(contest.AutoincEdit.text(), QStringLiteral("002"));
     EXPECT_EQ(QApplication::focusWidget(), &contest.Number);
+}
+
+TEST_F(ContestProgramTest, AContactTakenBackAndSavedAgainKeepsItsSerialNumber) {
+    TfmContestNew& contest = OpenContestWindow();
+    Log(contest, QStringLiteral("DL1AAA"), QStringLiteral("1"));
+    Log(contest, QStringLiteral("DL2BBB"), QStringLiteral("2"));
+    ASSERT_EQ(LoggedCalls(), (QStringList{QStringLiteral("DL1AAA"), QStringLiteral("DL2BBB")}));
+    QTest::keyClick(contest.windowHandle(), Qt::Key_D, Qt::ControlModifier);
+    QTest::qWait(1500); // the call analysis of the call taken back runs meanwhile
+    EXPECT_EQ(contest.AutoincEdit.text(), QStringLiteral("002"));
+    EXPECT_EQ(contest.Number.text(), QStringLiteral("2"));
+    QTest::keyClick(contest.windowHandle(), Qt::Key_End);
+    Enter(contest);
+    QTest::qWait(500);
+    Log(contest, QStringLiteral("DL3CCC"), QStringLiteral("3"));
+    ASSERT_EQ(LoggedCalls(),
+              (QStringList{QStringLiteral("DL1AAA"), QStringLiteral("DL2BBB"), QStringLiteral("DL3CCC")}));
+    const QString rst = contest.RSTSent.currentText();
+    EXPECT_EQ(LoggedSent(), (QStringList{rst + QStringLiteral(" 001"), rst + QStringLiteral(" 002"),
+                                         rst + QStringLiteral(" 003")}));
+    EXPECT_EQ(contest.AutoincEdit.text(), QStringLiteral("004"));
+
+    // The contact taken back is the only one: a second Ctrl+D says so.
+    QTest::keyClick(contest.windowHandle(), Qt::Key_D, Qt::ControlModifier);
+    QTest::keyClick(contest.windowHandle(), Qt::Key_D, Qt::ControlModifier);
+    EXPECT_TRUE(contest.statusBar()->currentMessage().contains(QStringLiteral("Nothing left to delete")))
+        << contest.statusBar()->currentMessage().toStdString();
+    EXPECT_EQ(LoggedCalls().size(), 2);
 }
 
 TEST_F(ContestProgramTest, ShiftedKeysSendOnlyTheirMessageAndEscStopsKeying) {
