@@ -55,15 +55,18 @@ protected:
     }
     static void Enter(TfmContestNew& contest) { QTest::keyClick(contest.windowHandle(), Qt::Key_Return); }
 
-    QStringList LoggedCalls() const {
-        QStringList calls;
+    // One column of every logged contact, in the order they were saved.
+    QStringList LoggedColumn(const QString& column) const {
+        QStringList values;
         QSqlQuery query =
-            adm_->LogWorkQuery().Query(QStringLiteral("SELECT CallSign FROM \"%1\" ORDER BY UnUsedIndex")
-                                           .arg(adm_->CurrentLog.LogFileName));
+            adm_->LogWorkQuery().Query(QStringLiteral("SELECT %1 FROM \"%2\" ORDER BY UnUsedIndex")
+                                           .arg(column, adm_->CurrentLog.LogFileName));
         while (query.next())
-            calls << query.value(0).toString();
-        return calls;
+            values << query.value(0).toString();
+        return values;
     }
+    QStringList LoggedCalls() const { return LoggedColumn(QStringLiteral("CallSign")); }
+    QStringList LoggedSent() const { return LoggedColumn(QStringLiteral("QSOReportSent")); }
 
     // Call and number typed, then saved.
     static void Log(TfmContestNew& contest, const QString& call, const QString& number) {
@@ -71,16 +74,6 @@ protected:
         Enter(contest);
         Type(contest, number);
         Enter(contest);
-    }
-
-    QStringList LoggedSent() const {
-        QStringList sent;
-        QSqlQuery query =
-            adm_->LogWorkQuery().Query(QStringLiteral("SELECT QSOReportSent FROM \"%1\" ORDER BY UnUsedIndex")
-                                           .arg(adm_->CurrentLog.LogFileName));
-        while (query.next())
-            sent << query.value(0).toString();
-        return sent;
     }
 
     // Characters of the message box painted red, as sent.
