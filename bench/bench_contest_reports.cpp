@@ -9,13 +9,13 @@
 #include "core/QsoRecord.h"
 #include "data/TAdm.h"
 #include "data/log/LogTableCursor.h"
-#include "logbook/formats/ContestRowFields.h"
 #include "data/sql/SqlExecutor.h"
-#include "platform/DataFolder.h"
+#include "logbook/formats/ContestRowFields.h"
 #include "logbook/formats/NameValueMap.h"
 #include "logbook/formats/cabrillo/CabrilloExport.h"
 #include "logbook/formats/edi/EdiReport.h"
 #include "logbook/formats/vhfreport/VhfReportDocument.h"
+#include "platform/DataFolder.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -61,14 +61,16 @@ qint64 ReadContestColumns() {
 }
 
 // Seconds of one walk reading the contest columns of every contact: the
-// measure the reports are held to (within 1.5 times of it).
-double ReadSeconds() {
-    static const double seconds = [] {
-        QElapsedTimer timer;
-        timer.start();
-        benchmark::DoNotOptimize(ReadContestColumns());
-        return timer.nsecsElapsed() / 1e9;
-    }();
+// measure the reports are held to (within 1.5 times of it). Each report walk
+// is paired with a read walk just before it, so both meet the same load on a
+// shared machine.
+double ReadSeconds(benchmark::State& state) {
+    state.PauseTiming();
+    QElapsedTimer timer;
+    timer.start();
+    benchmark::DoNotOptimize(ReadContestColumns());
+    const double seconds = timer.nsecsElapsed() / 1e9;
+    state.ResumeTiming();
     return seconds;
 }
 
@@ -78,11 +80,12 @@ NameValueMap CabrilloModes() {
 
 void BM_CabrilloOfMillionQsos(benchmark::State& state) {
     ContestBenchLog& log = ContestBenchLog::Get();
-    ReadSeconds();
     const CabrilloExport writer(CabrilloTemplate::Defaults(), CabrilloModes(), QStringLiteral("UA3AAA"));
     double seconds = 0;
+    double readSeconds = 0;
     qint64 lines = 0;
     for (auto _ : state) {
+        readSeconds += ReadSeconds(state);
         NullProgress progress;
         QElapsedTimer timer;
         timer.start();
@@ -92,7 +95,7 @@ void BM_CabrilloOfMillionQsos(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * GeneratedLogSet::QsoCount());
     state.counters["lines"] = double(lines);
-    state.counters["x_of_read"] = seconds / double(state.iterations()) / ReadSeconds();
+    state.counters["x_of_read"] = seconds / readSeconds;
     // Aim: a million contacts in 5 s, in proportion for a smaller log.
     state.counters["x_of_5s_aim"] =
         seconds / double(state.iterations()) / (5.0 * GeneratedLogSet::QsoCount() / 1e6);
@@ -111,13 +114,15 @@ BENCHMARK(BM_ReadContestColumnsOfMillionQsos)->Unit(benchmark::kMillisecond)->It
 
 void BM_EdiOfMillionQsos(benchmark::State& state) {
     ContestBenchLog& log = ContestBenchLog::Get();
-    ReadSeconds();
-    const EdiReport writer(EdiHeaderStore::Defaults(), NameValueMap::FromText(QStringLiteral("SSB=1\nCW=2\nFM=6")),
+    const EdiReport writer(EdiHeaderStore::Defaults(),
+                           NameValueMap::FromText(QStringLiteral("SSB=1\nCW=2\nFM=6")),
                            QStringLiteral("UA3AAA"));
     const QString folder = QDir(log.Folder()).filePath(QStringLiteral("EDI/Report/"));
     double seconds = 0;
+    double readSeconds = 0;
     qint64 files = 0;
     for (auto _ : state) {
+        readSeconds += ReadSeconds(state);
         NullProgress progress;
         QElapsedTimer timer;
         timer.start();
@@ -131,7 +136,7 @@ void BM_EdiOfMillionQsos(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * GeneratedLogSet::QsoCount());
     state.counters["files"] = double(files);
-    state.counters["x_of_read"] = seconds / double(state.iterations()) / ReadSeconds();
+    state.counters["x_of_read"] = seconds / readSeconds;
     state.counters["x_of_5s_aim"] =
         seconds / double(state.iterations()) / (5.0 * GeneratedLogSet::QsoCount() / 1e6);
 }
@@ -151,8 +156,8 @@ void BM_VhfReportOf2000Qsos(benchmark::State& state) {
         bool written = VhfReportDocument::LoadTemplate(document, templatePath, &error);
         VhfReportDocument::ReplacePlaceholders(document, {QStringLiteral("Contest")});
         if (QTextTable* table = VhfReportDocument::FirstTable(document))
-            VhfReportDocument::FillTable(*table,
-                                         VhfReportDocument::Rows(log.Adm().LogWorkQuery(), kSmallTable, progress));
+            VhfReportDocument::FillTable(
+                *table, VhfReportDocument::Rows(log.Adm().LogWorkQuery(), kSmallTable, progress));
         written = written && VhfReportDocument::WriteOdt(document, base + QStringLiteral(".odt"), &error) &&
                   VhfReportDocument::WritePdf(document, base + QStringLiteral(".pdf"), &error);
         seconds += timer.nsecsElapsed() / 1e9;

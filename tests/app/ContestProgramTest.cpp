@@ -10,7 +10,9 @@
 #include <QApplication>
 #include <QSignalSpy>
 #include <QSqlQuery>
+#include <QStatusBar>
 #include <QTest>
+#include <QTextBlock>
 
 #include <vector>
 
@@ -55,14 +57,35 @@ protected:
     }
     static void Enter(TfmContestNew& contest) { QTest::keyClick(contest.windowHandle(), Qt::Key_Return); }
 
-    QStringList LoggedCalls() const {
-        QStringList calls;
+    // One column of every logged contact, in the order they were saved.
+    QStringList LoggedColumn(const QString& column) const {
+        QStringList values;
         QSqlQuery query =
-            adm_->LogWorkQuery().Query(QStringLiteral("SELECT CallSign FROM \"%1\" ORDER BY UnUsedIndex")
-                                           .arg(adm_->CurrentLog.LogFileName));
+            adm_->LogWorkQuery().Query(QStringLiteral("SELECT %1 FROM \"%2\" ORDER BY UnUsedIndex")
+                                           .arg(column, adm_->CurrentLog.LogFileName));
         while (query.next())
-            calls << query.value(0).toString();
-        return calls;
+            values << query.value(0).toString();
+        return values;
+    }
+    QStringList LoggedCalls() const { return LoggedColumn(QStringLiteral("CallSign")); }
+    QStringList LoggedSent() const { return LoggedColumn(QStringLiteral("QSOReportSent")); }
+
+    // Call and number typed, then saved.
+    static void Log(TfmContestNew& contest, const QString& call, const QString& number) {
+        Type(contest, call);
+        Enter(contest);
+        Type(contest, number);
+        Enter(contest);
+    }
+
+    // Characters of the message box painted red, as sent.
+    static int RedCharacters(const QTextEdit& box) {
+        int red = 0;
+        for (QTextBlock block = box.document()->begin(); block.isValid(); block = block.next())
+            for (auto it = block.begin(); !it.atEnd(); ++it)
+                if (it.fragment().charFormat().foreground().color() == QColor(Qt::red))
+                    red += it.fragment().length();
+        return red;
     }
 
     QsoRecord Contact(const QString& call) {
@@ -140,6 +163,57 @@ TEST_F(ContestProgramTest, DeleteLastTakesBackTheContactSavedLastWhateverTheGrid
     EXPECT_EQ(QApplication::focusWidget(), &contest.Number);
 }
 
+TEST_F(ContestProgramTest, AContactTakenBackAndSavedAgainKeepsItsSerialNumber) {
+    TfmContestNew& contest = OpenContestWindow();
+    Log(contest, QStringLiteral("DL1AAA"), QStringLiteral("1"));
+    Log(contest, QStringLiteral("DL2BBB"), QStringLiteral("2"));
+    ASSERT_EQ(LoggedCalls(), (QStringList{QStringLiteral("DL1AAA"), QStringLiteral("DL2BBB")}));
+    QTest::keyClick(contest.windowHandle(), Qt::Key_D, Qt::ControlModifier);
+    QTest::qWait(1500); // the call analysis of the call taken back runs meanwhile
+    EXPECT_EQ(contest.AutoincEdit.text(), QStringLiteral("002"));
+    EXPECT_EQ(contest.Number.text(), QStringLiteral("2"));
+    QTest::keyClick(contest.windowHandle(), Qt::Key_End);
+    Enter(contest);
+    QTest::qWait(500);
+    Log(contest, QStringLiteral("DL3CCC"), QStringLiteral("3"));
+    ASSERT_EQ(LoggedCalls(),
+              (QStringList{QStringLiteral("DL1AAA"), QStringLiteral("DL2BBB"), QStringLiteral("DL3CCC")}));
+    const QString rst = contest.RSTSent.currentText();
+    EXPECT_EQ(LoggedSent(), (QStringList{rst + QStringLiteral(" 001"), rst + QStringLiteral(" 002"),
+                                         rst + QStringLiteral(" 003")}));
+    EXPECT_EQ(contest.AutoincEdit.text(), QStringLiteral("004"));
+
+    // The contact taken back is the only one: a second Ctrl+D says so.
+    QTest::keyClick(contest.windowHandle(), Qt::Key_D, Qt::ControlModifier);
+    QTest::keyClick(contest.windowHandle(), Qt::Key_D, Qt::ControlModifier);
+    EXPECT_TRUE(contest.statusBar()->currentMessage().contains(QStringLiteral("Nothing left to delete")))
+        << contest.statusBar()->currentMessage().toStdString();
+    EXPECT_EQ(LoggedCalls().size(), 2);
+}
+
+TEST_F(ContestProgramTest, TheFirstContestLogsUtc) {
+    TfmContestNew& contest = OpenContestWindow();
+    Log(contest, QStringLiteral("DL1ABC"), QStringLiteral("5"));
+    const std::optional<QsoRecord> saved = adm_->CurrentLogWriter().Read(contest.LastSavedKey());
+    ASSERT_TRUE(saved);
+    const QDateTime logged(saved->QSODate, QTime::fromString(saved->QSOTime.left(5), QStringLiteral("HH:mm")),
+                           Qt::UTC);
+    EXPECT_LT(std::abs(logged.secsTo(QDateTime::currentDateTimeUtc())), 120)
+        << logged.toString(Qt::ISODate).toStdString();
+}
+
+TEST_F(ContestProgramTest, ACallIsCheckedWhereItIsTyped) {
+    TfmContestNew& contest = OpenContestWindow();
+    Type(contest, QStringLiteral("ok1;x"));
+    EXPECT_EQ(contest.Callsign.text(), QStringLiteral("OK1X")) << "a \";\" is no part of a call";
+    contest.EmptyQSOExecute();
+    Log(contest, QStringLiteral("12345"), QStringLiteral("7"));
+    EXPECT_TRUE(LoggedCalls().isEmpty());
+    EXPECT_TRUE(contest.statusBar()->currentMessage().contains(QStringLiteral("is no call sign")))
+        << contest.statusBar()->currentMessage().toStdString();
+    EXPECT_EQ(contest.Callsign.text(), QStringLiteral("12345")) << "kept for the operator to mend";
+}
+
 TEST_F(ContestProgramTest, ShiftedKeysSendOnlyTheirMessageAndEscStopsKeying) {
     window_->NewQSOPanel->SetMode(QStringLiteral("CW"));
     TfmContestNew& contest = OpenContestWindow();
@@ -158,6 +232,7 @@ TEST_F(ContestProgramTest, ShiftedKeysSendOnlyTheirMessageAndEscStopsKeying) {
     ASSERT_TRUE(finished.wait(10000));
     EXPECT_TRUE(contest.TXWindow.toPlainText().endsWith(QLatin1Char('}')));
     EXPECT_LT(contest.Keying().SentCount(), 12); // stopped before the end
+    EXPECT_EQ(RedCharacters(contest.TXWindow), contest.Keying().SentCount()) << "only what went out is red";
 
     // Function keys reach the contest window from the main window too.
     contest.MacroFile().WriteString(QStringLiteral("Macros"), QStringLiteral("Text18"), QStringLiteral("TU"));
@@ -254,6 +329,22 @@ protected:
     QString record_;
 };
 
+TEST_F(ContestPluginProgramTest, DeleteLastQsoBringsBackTheReceivedNumberNotTheGrabbedOne) {
+    TfmContestNew& contest = OpenContestWindow();
+    Type(contest, QStringLiteral("K1ABC"));
+    QTRY_COMPARE_WITH_TIMEOUT(contest.Number.text(), QStringLiteral("MA"), 10000);
+    Enter(contest);
+    contest.Number.selectAll();
+    Type(contest, QStringLiteral("111"));
+    Enter(contest);
+    ASSERT_EQ(LoggedCalls(), QStringList{QStringLiteral("K1ABC")});
+    QTest::keyClick(contest.windowHandle(), Qt::Key_D, Qt::ControlModifier);
+    EXPECT_EQ(contest.Callsign.text(), QStringLiteral("K1ABC"));
+    QTest::qWait(1500); // the call analysis asks the plug-in meanwhile
+    EXPECT_EQ(contest.Number.text(), QStringLiteral("111"));
+    EXPECT_TRUE(window_->NewQSOPanel->Reportrcvd.currentText().endsWith(QStringLiteral("111")));
+}
+
 TEST_F(ContestPluginProgramTest, ThePluginIsToldOfEverySavedContactAndReleasedOnClose) {
     TfmContestNew& contest = OpenContestWindow();
     ASSERT_TRUE(program_->Contest()->Plugins().IsLoaded());
@@ -286,6 +377,44 @@ TEST_F(ContestProgramTest, TheChosenContestIsKeptWhenTheProgramEndsWithTheWindow
     TIni mainIni;
     EXPECT_EQ(mainIni.ReadString(QStringLiteral("Contest"), QStringLiteral("ContestCond"), QString()),
               QStringLiteral("Test Cup"));
+}
+
+} // namespace
+
+namespace {
+
+class ShippedContestTest : public ProgramFixture {};
+
+TEST_F(ShippedContestTest, AFirstContestWorksAsShipped) {
+    StartProgram();
+    window_->NewQSOPanel->SetMode(QStringLiteral("CW"));
+    QAction* item = MenuItem("ContestCWmodule1");
+    ASSERT_NE(item, nullptr);
+    item->trigger();
+    TfmContestNew* contest = program_->Contest()->ContestWindow();
+    ASSERT_NE(contest, nullptr);
+    EXPECT_EQ(contest->ContestCond.currentText(), ContestTableStore::GeneralContestName());
+    for (const QPushButton& button : contest->Buttons)
+        EXPECT_FALSE(button.text().trimmed().isEmpty()) << button.objectName().toStdString();
+    EXPECT_EQ(contest->MacroText(1), QStringLiteral("CQ Test UA3AAA UA3AAA Test"));
+    EXPECT_EQ(contest->ContestNumberText.text(), contest->RSTSent.currentText() + QStringLiteral(" 001"));
+    QApplication::setActiveWindow(contest);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(contest));
+    for (const QChar c : QStringLiteral("DL1ABC"))
+        QTest::keyClick(contest->windowHandle(), c.toLatin1());
+    QTest::keyClick(contest->windowHandle(), Qt::Key_Return);
+    EXPECT_TRUE(contest->SentMessages().endsWith(QStringLiteral("DL1ABC ") + contest->RSTSent.currentText() +
+                                                 QStringLiteral(" 001|")))
+        << contest->SentMessages().toStdString();
+    contest->Keying().StopSending(); // F3 waits for the keyer
+    QTRY_VERIFY_WITH_TIMEOUT(!contest->Keying().KeyerBusy(), 10000);
+    QTest::keyClick(contest->windowHandle(), '9');
+    QTest::keyClick(contest->windowHandle(), Qt::Key_Return);
+    const std::optional<QsoRecord> saved = adm_->CurrentLogWriter().Read(contest->LastSavedKey());
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->QSOReportSent, contest->RSTSent.currentText() + QStringLiteral(" 001"));
+    EXPECT_EQ(saved->QSOReportRecived, contest->RSTrcvd.currentText() + QStringLiteral(" 9"));
+    contest->Keying().StopSending();
 }
 
 } // namespace

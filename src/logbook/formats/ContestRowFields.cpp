@@ -6,17 +6,56 @@
 
 #include <QDate>
 
+namespace {
+
+// The text columns the reports write, in the order ContestRowBytes keeps them.
+const std::array<QString QsoRecord::*, 7> kContestTexts = {
+    &QsoRecord::CallSign,      &QsoRecord::QSOTime,          &QsoRecord::QSOBand,  &QsoRecord::QSOMode,
+    &QsoRecord::QSOReportSent, &QsoRecord::QSOReportRecived, &QsoRecord::ShortNote};
+
+} // namespace
+
 void ReadContestRowFields(const QsoRowView& row, QsoRecord& qso) {
-    const auto text = [&row](QString QsoRecord::*field) { return QString::fromUtf8(row.Utf8(field)); };
-    qso.CallSign = text(&QsoRecord::CallSign);
+    for (QString QsoRecord::*field : kContestTexts)
+        qso.*field = QString::fromUtf8(row.Utf8(field));
     qso.QSODate = row.Date(&QsoRecord::QSODate);
-    qso.QSOTime = text(&QsoRecord::QSOTime);
-    qso.QSOBand = text(&QsoRecord::QSOBand);
     qso.DigiBand = row.Real(&QsoRecord::DigiBand);
-    qso.QSOMode = text(&QsoRecord::QSOMode);
-    qso.QSOReportSent = text(&QsoRecord::QSOReportSent);
-    qso.QSOReportRecived = text(&QsoRecord::QSOReportRecived);
-    qso.ShortNote = text(&QsoRecord::ShortNote);
+}
+
+ContestRowBytes::ContestRowBytes(std::size_t rows) {
+    static_assert(kTexts == std::tuple_size_v<decltype(kContestTexts)>);
+    rows_.reserve(rows);
+    text_.reserve(qsizetype(rows) * 64);
+}
+
+void ContestRowBytes::Add(const QsoRowView& row) {
+    Row kept;
+    kept.Day = row.Date(&QsoRecord::QSODate).toJulianDay();
+    kept.DigiBand = row.Real(&QsoRecord::DigiBand);
+    for (std::size_t i = 0; i < kTexts; ++i) {
+        text_.append(row.Utf8(kContestTexts[i]));
+        kept.Ends[i] = text_.size();
+    }
+    rows_.push_back(kept);
+}
+
+std::vector<QsoRecord> ContestRowBytes::Records() const {
+    std::vector<QsoRecord> records(rows_.size());
+    const QByteArrayView text(text_);
+    qsizetype start = 0;
+    for (std::size_t r = 0; r < rows_.size(); ++r) {
+        const Row& kept = rows_[r];
+        QsoRecord& qso = records[r];
+        for (std::size_t i = 0; i < kTexts; ++i) {
+            const QByteArrayView value = text.sliced(start, kept.Ends[i] - start);
+            // An empty column reads as ReadContestRowFields reads it: no text.
+            qso.*kContestTexts[i] = value.isEmpty() ? QString() : QString::fromUtf8(value);
+            start = kept.Ends[i];
+        }
+        qso.QSODate = QDate::fromJulianDay(kept.Day);
+        qso.DigiBand = kept.DigiBand;
+    }
+    return records;
 }
 
 QString ContestDate(const QDate& date, bool shortYear) {

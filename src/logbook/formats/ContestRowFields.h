@@ -1,9 +1,12 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringView>
 
+#include <array>
 #include <optional>
+#include <vector>
 
 class QDate;
 class QsoRowView;
@@ -13,6 +16,29 @@ struct QsoRecord;
 // mode, both reports, note), read from a stored row into qso; its other
 // fields are left as they are.
 void ReadContestRowFields(const QsoRowView& row, QsoRecord& qso);
+
+// The contest columns of rows read on one thread, kept as the engine's UTF-8
+// bytes in one buffer, made into records on another: the reading thread
+// copies bytes and makes no string of its own.
+class ContestRowBytes {
+public:
+    explicit ContestRowBytes(std::size_t rows = 0);
+    void Add(const QsoRowView& row);
+    std::size_t Size() const { return rows_.size(); }
+    bool Empty() const { return rows_.empty(); }
+    // The rows as ReadContestRowFields reads them into empty records.
+    std::vector<QsoRecord> Records() const;
+
+private:
+    static constexpr std::size_t kTexts = 7;
+    struct Row {
+        qint64 Day = 0;
+        double DigiBand = 0;
+        std::array<qsizetype, kTexts> Ends{}; // where each text ends in text_
+    };
+    QByteArray text_;
+    std::vector<Row> rows_;
+};
 
 // A contact's date as the reports write it: "yyyy-mm-dd", or "yymmdd" with
 // shortYear; empty for no date. Written digit by digit, as a report of a

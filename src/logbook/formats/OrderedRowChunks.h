@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/QsoRecord.h"
+#include "logbook/formats/ContestRowFields.h"
 
 #include <QFuture>
 #include <QtConcurrent/QtConcurrentRun>
@@ -11,7 +12,8 @@
 #include <vector>
 
 // Formats the rows of a walk on the thread pool while the calling thread reads
-// on: rows are handed over in chunks, each chunk is formatted into a Part, and
+// on: the contest columns of the rows are handed over in chunks as bytes, each
+// chunk is made into records and formatted into a Part on the pool, and
 // the parts are merged on the calling thread in the order of the rows. At most
 // a few chunks wait at a time, so memory stays bounded on a log of millions.
 template <typename Part> class OrderedRowChunks {
@@ -19,9 +21,8 @@ public:
     using Format = std::function<Part(const std::vector<QsoRecord>& rows)>;
     using Merge = std::function<void(Part&& part)>;
 
-    OrderedRowChunks(Format format, Merge merge) : format_(std::move(format)), merge_(std::move(merge)) {
-        rows_.reserve(kChunk);
-    }
+    OrderedRowChunks(Format format, Merge merge)
+        : format_(std::move(format)), merge_(std::move(merge)), rows_(kChunk) {}
     // A walk that ends early (a cancel, an error) leaves no work running on its rows.
     ~OrderedRowChunks() {
         for (QFuture<Part>& part : pending_)
@@ -30,11 +31,10 @@ public:
     OrderedRowChunks(const OrderedRowChunks&) = delete;
     OrderedRowChunks& operator=(const OrderedRowChunks&) = delete;
 
-    // The row is taken over; qso is left empty for the next one.
-    void Add(QsoRecord&& qso) {
-        rows_.push_back(std::move(qso));
-        qso = QsoRecord();
-        if (rows_.size() < kChunk)
+    // The contest columns of the current row of a walk.
+    void Add(const QsoRowView& row) {
+        rows_.Add(row);
+        if (rows_.Size() < kChunk)
             return;
         Submit();
         // Parts done meanwhile are merged; too many waiting ones hold the reading back.
@@ -44,7 +44,7 @@ public:
 
     // The rest of the rows formatted and every part merged.
     void Finish() {
-        if (!rows_.empty())
+        if (!rows_.Empty())
             Submit();
         while (!pending_.empty())
             MergeFront();
@@ -55,10 +55,9 @@ private:
     static constexpr std::size_t kMaxPending = 16;
 
     void Submit() {
-        pending_.push_back(
-            QtConcurrent::run([format = format_, rows = std::move(rows_)] { return format(rows); }));
-        rows_ = {};
-        rows_.reserve(kChunk);
+        pending_.push_back(QtConcurrent::run(
+            [format = format_, rows = std::move(rows_)] { return format(rows.Records()); }));
+        rows_ = ContestRowBytes(kChunk);
     }
     void MergeFront() {
         Part part = pending_.front().takeResult();
@@ -68,6 +67,6 @@ private:
 
     Format format_;
     Merge merge_;
-    std::vector<QsoRecord> rows_;
+    ContestRowBytes rows_;
     std::deque<QFuture<Part>> pending_;
 };

@@ -121,11 +121,9 @@ CabrilloExport::Result CabrilloExport::Walk(const SqlExecutor& logs, const QStri
             for (auto it = part.UnmappedModes.cbegin(); it != part.UnmappedModes.cend(); ++it)
                 result.UnmappedModes[it.key()] += it.value();
         });
-    QsoRecord qso;
     int done = 0;
     while (const QsoRowView* row = cursor.NextRow()) {
-        ReadContestRowFields(*row, qso);
-        chunks.Add(std::move(qso));
+        chunks.Add(*row);
         if (++done % kCabrilloProgressStep == 0) {
             progress.Progress(total, done);
             if (abortRequested && *abortRequested) {

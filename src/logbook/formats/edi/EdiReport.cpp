@@ -156,11 +156,9 @@ EdiReport::Result EdiReport::Write(const SqlExecutor& logs, const QString& table
     LogTableCursor cursor(logs, table);
     const int total = int(std::clamp<qint64>(cursor.Count(), 1, std::numeric_limits<int>::max()));
     progress.Progress(total, 1);
-    QsoRecord qso;
     int done = 0;
     while (const QsoRowView* row = cursor.NextRow()) {
-        ReadContestRowFields(*row, qso);
-        chunks.Add(std::move(qso));
+        chunks.Add(*row);
         if (++done % kEdiProgressStep == 0) {
             progress.Progress(total, done);
             if (abortRequested && *abortRequested) {
