@@ -88,6 +88,11 @@ void ReadBurst(benchmark::State& state, const QByteArray& burst,
     panel.SetSpotPage(&grid);
     panel.resize(1000, 600);
     panel.show();
+    // The window's first showing is over before the burst comes.
+    QElapsedTimer settle;
+    settle.start();
+    while (settle.elapsed() < 300)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     int spots = 0;
     int announcements = 0;
     QObject::connect(&panel.Connection(), &TelnetConnection::SpotLinesReceived, &store,

@@ -88,9 +88,8 @@ private:
     SpotSlotStore slots_;
     SpotFilterSettings settings_;
     QSet<QString> FIgnoredSpotters;
-    // The row of each fold key, made again after rows were removed.
-    QHash<QString, int> foldRows_;
-    bool foldRowsValid_ = false;
+    // The id of the stored spot of each fold key; a key leaves with its row.
+    QHash<QString, int> foldIds_;
     bool foldByCall_ = true;
     int lastId_ = 0;
     int newestId_ = 0;

@@ -38,6 +38,18 @@ constexpr int kColouredLength = 80;
 constexpr int kCallColumn = 25;
 constexpr int kCallLength = 14;
 
+// The changes made while it lives are one edit of the page: laid out and shown once.
+class OneEdit {
+public:
+    explicit OneEdit(QPlainTextEdit& page) : cursor_(page.document()) { cursor_.beginEditBlock(); }
+    ~OneEdit() { cursor_.endEditBlock(); }
+    OneEdit(const OneEdit&) = delete;
+    OneEdit& operator=(const OneEdit&) = delete;
+
+private:
+    QTextCursor cursor_;
+};
+
 void Name(QObject& object, const char* name) {
     object.setObjectName(QLatin1String(name));
 }
@@ -502,18 +514,33 @@ void TelnetPanel2::KeepLastLines(QPlainTextEdit& page) {
     const int lines = page.document()->blockCount();
     if (lines <= MaxNodeLines)
         return;
+    // By position: moving a cursor block by block would lay out every line it passes.
     QTextCursor cut(page.document());
-    cut.movePosition(QTextCursor::Start);
-    cut.movePosition(QTextCursor::NextBlock, QTextCursor::KeepAnchor, lines - KeptNodeLines);
+    cut.setPosition(page.document()->findBlockByNumber(lines - KeptNodeLines).position(), QTextCursor::KeepAnchor);
     cut.removeSelectedText();
 }
 
 void TelnetPanel2::AddLines(QPlainTextEdit& page, const QStringList& lines) {
-    // Only the lines the page keeps are written.
-    for (qsizetype i = std::max<qsizetype>(0, lines.size() - MaxNodeLines); i < lines.size(); ++i) {
-        page.appendPlainText(lines[i]);
-        KeepLastLines(page);
+    if (lines.isEmpty())
+        return;
+    QScrollBar& scroll = *page.verticalScrollBar();
+    const bool following = scroll.value() >= scroll.maximum();
+    {
+        // One edit: the page is laid out once for the lines of a read, not once a line.
+        const OneEdit edit(page);
+        QTextCursor cursor(page.document());
+        // Only the lines the page keeps are written.
+        for (qsizetype i = std::max<qsizetype>(0, lines.size() - MaxNodeLines); i < lines.size(); ++i) {
+            cursor.movePosition(QTextCursor::End);
+            if (!page.document()->isEmpty())
+                cursor.insertBlock(QTextBlockFormat(), QTextCharFormat());
+            cursor.insertText(lines[i], QTextCharFormat());
+            KeepLastLines(page);
+        }
     }
+    // A page read at its end follows the new lines.
+    if (following)
+        scroll.setValue(scroll.maximum());
 }
 
 void TelnetPanel2::AddTalkLine(const QString& line) {
@@ -530,12 +557,15 @@ void TelnetPanel2::ShowRouted(const TelnetLineRouter::Batch& batch) {
     }
     // A question the operator answered under stays where it is; its whole line is the first of these.
     const QString answered = promptIsLastLine_ ? QString() : prompt_;
-    TakeBackPrompt();
-    for (const TelnetLineRouter::NodeLine& line : batch.Node) {
-        if (!answered.isEmpty() && &line == &batch.Node.front() && line.Text == answered)
-            continue;
-        AppendNodeLine(line);
-        KeepLastLines(TelnetMemo);
+    {
+        const OneEdit edit(TelnetMemo);
+        TakeBackPrompt();
+        for (const TelnetLineRouter::NodeLine& line : batch.Node) {
+            if (!answered.isEmpty() && &line == &batch.Node.front() && line.Text == answered)
+                continue;
+            AppendNodeLine(line);
+            KeepLastLines(TelnetMemo);
+        }
     }
     TelnetMemo.moveCursor(QTextCursor::End);
     TelnetMemo.ensureCursorVisible();
