@@ -24,14 +24,23 @@ bool IsWantedStatus(int status) {
 
 TelnetSpotStore::TelnetSpotStore(const TBandTable& bands, SpotLookups& lookups, QObject* parent)
     : QObject(parent), bands_(bands), lookups_(lookups) {
-    ageing_.setInterval(AgeingIntervalMs);
+    ageing_.setSingleShot(true);
     connect(&ageing_, &QTimer::timeout, this, &TelnetSpotStore::AgeSpots);
-    ageing_.start();
+    ageing_.start(MsToNextMinute(NowUtc()));
+}
+
+int TelnetSpotStore::MsToNextMinute(const QDateTime& nowUtc) {
+    const QTime now = nowUtc.toUTC().time();
+    // Half a second past the minute, so a clock a little behind has turned too.
+    return (60 - now.second()) * 1000 - now.msec() + 500;
 }
 
 void TelnetSpotStore::AgeSpots() {
     if (settings_.ShowTableData)
         JudgeStoredSpots(false);
+    if (BandMap)
+        BandMap->DeleteOldSpots();
+    ageing_.start(MsToNextMinute(NowUtc()));
 }
 
 void TelnetSpotStore::LoadToTelnetDxClaster(const QStringList& lines) {
