@@ -649,3 +649,17 @@ TEST(ReadSlicerTest, WhatTheSocketHoldsWhenTheNodeHangsUpIsTaken) {
     QTRY_VERIFY_WITH_TIMEOUT(drained, 60000);
     EXPECT_EQ(taken.size(), lines.size());
 }
+
+TEST_F(TelnetPanelTest, UnderTheLogAtTheFirstSizeTheNodeWindowShowsItsLines) {
+    FakeClusterNode node(FakeClusterNode::LoginTranscript("N0CALL"));
+    auto panel = OpenPanel(node.Port());
+    // The least a first start gives the panel under the log: 200 px for the
+    // extra panels, 80 of them for the previous contacts.
+    panel->resize(1200, 120);
+    QTest::mouseClick(&panel->ConnectBt, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(panel->TelnetMemo.toPlainText().contains(QStringLiteral("dxspider >")), 10000);
+    ASSERT_TRUE(panel->Panel6.isVisible());
+    ASSERT_TRUE(panel->Panel8.isVisible());
+    QTRY_VERIFY(panel->TelnetMemo.viewport()->height() >= 2 * panel->TelnetMemo.fontMetrics().lineSpacing());
+    EXPECT_GE(panel->Panel8.height(), panel->TelnetCommand.sizeHint().height()) << "the command line is whole";
+}

@@ -93,10 +93,9 @@ TelnetPanel2::TelnetPanel2(TIni& ini, FormStorage& storage, SecretStore& secrets
 
     auto* layout = Column(*this);
     auto* bar = new QWidget(this);
+    BuildAlertPanel();
     BuildBar(*bar);
     layout->addWidget(bar);
-    BuildAlertPanel();
-    layout->addWidget(&Panel6);
     BuildPages();
     layout->addWidget(&TelnetPageControl, 1);
     RestoreSwitches();
@@ -192,6 +191,8 @@ void TelnetPanel2::BuildBar(QWidget& bar) {
                                                            &TelnetdxGridShowGP, &WriteBt, &cbShowTelnetTableData,
                                                            &Hideduplicatespots})
         row->addWidget(widget);
+    // The alert switches share the bar: under the log the panel has few lines to give, and they go to the node window.
+    row->addWidget(&Panel6);
     row->addWidget(&TelnetHost, 1);
     row->addWidget(&SpeedButton1);
 }
@@ -218,7 +219,6 @@ void TelnetPanel2::BuildAlertPanel() {
     row->addWidget(&cbTelnet_Voice_info_File);
     row->addWidget(&SpeedButton7);
     row->addWidget(&cbTelnet_Statistic);
-    row->addStretch(1);
     connect(&SpeedButton7, &QToolButton::clicked, this, [this] {
         const QString path = dataFolder_ + Keys::AlertCallsFile;
         if (!QFile::exists(path))
@@ -338,7 +338,7 @@ void TelnetPanel2::BuildCommandPanel() {
     cbTelnetCommand.setInsertPolicy(QComboBox::NoInsert);
     cbTelnetCommand.setMaxVisibleItems(20);
     auto* row = new QHBoxLayout(&Panel8);
-    row->setContentsMargins(2, 2, 2, 2);
+    row->setContentsMargins(2, 0, 2, 0);
     row->addWidget(&cbTelnetCommand);
     row->addWidget(&TelnetCommand, 1);
     row->addWidget(&OkBitBtn1);
