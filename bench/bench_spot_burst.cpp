@@ -1,9 +1,9 @@
-// A node replaying its history: 100,000 "DX de" lines written to the cluster
-// connection at once, through the node window, the spot store with its
-// look-ups against the kept million-contact log set, and the spot grid.
-// Reported: spots per second, and the worst stall of the event loop while
-// the burst is read (the longest gap between the ticks of a 1 ms timer),
-// which the window must keep under 50 ms.
+// A node replaying its history: 100,000 "DX de" lines (or 100,000 "To ALL"
+// announcements) written to the cluster connection at once, through the node
+// window, the spot store with its look-ups against the kept million-contact
+// log set, and the spot grid. Reported: lines per second, and the worst stall
+// of the event loop while the burst is read (the longest gap between the
+// ticks of a 1 ms timer), which the window must keep under 50 ms.
 #include "BenchMain.h"
 #include "SampledCallLogSet.h"
 #include "cluster/spots/AdmSpotLookups.h"
@@ -25,6 +25,9 @@
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTimer>
+
+#include <ctime>
+#include <functional>
 
 namespace {
 
@@ -50,7 +53,26 @@ QByteArray Burst(const QStringList& calls) {
     return burst;
 }
 
-void BM_SpotBurst(benchmark::State& state) {
+// The announcement lines of a node's history, all in one write.
+QByteArray AnnouncementBurst() {
+    QByteArray burst;
+    burst.reserve(kSpots * 64);
+    for (int i = 0; i < kSpots; ++i)
+        burst += "To ALL de G4ABC: announcement " + QByteArray::number(i) + " of the node's history\r\n";
+    return burst;
+}
+
+// CPU time of the calling thread: the window's own work, whatever else runs on the machine.
+qint64 ThreadCpuNs() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
+}
+
+// Reads a burst through the cluster panel, the spot store and the spot grid;
+// done tells when every line of it was handled.
+void ReadBurst(benchmark::State& state, const QByteArray& burst,
+               const std::function<bool(int routedSpots, int routedAnnouncements)>& done) {
     SampledCallLogSet* set = SampledCallLogSet::Kept(state, {97, 2000, 7});
     if (!set)
         return;
@@ -66,13 +88,22 @@ void BM_SpotBurst(benchmark::State& state) {
     panel.SetSpotPage(&grid);
     panel.resize(1000, 600);
     panel.show();
-    int routed = 0;
+    // The window's first showing is over before the burst comes.
+    QElapsedTimer settle;
+    settle.start();
+    while (settle.elapsed() < 300)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    int spots = 0;
+    int announcements = 0;
     QObject::connect(&panel.Connection(), &TelnetConnection::SpotLinesReceived, &store,
-                     [&store, &routed](const QStringList& lines) {
-                         routed += int(lines.size());
+                     [&store, &spots](const QStringList& lines) {
+                         spots += int(lines.size());
                          store.LoadToTelnetDxClaster(lines);
                      });
-    const QByteArray burst = Burst(set->Calls);
+    QObject::connect(&panel.Connection(), &TelnetConnection::LinesRouted, &panel,
+                     [&announcements](const TelnetLineRouter::Batch& batch) {
+                         announcements += int(batch.Announcements.size());
+                     });
     QTcpServer node;
     node.listen(QHostAddress::LocalHost);
     QObject::connect(&node, &QTcpServer::newConnection, &node, [&node, &burst] {
@@ -81,30 +112,54 @@ void BM_SpotBurst(benchmark::State& state) {
     });
 
     qint64 worstStallNs = 0;
+    qint64 worstStallCpuNs = 0;
     QElapsedTimer sinceTick;
+    qint64 cpuAtTick = 0;
     QTimer ticks;
     ticks.setInterval(1);
     QObject::connect(&ticks, &QTimer::timeout, &ticks, [&] {
         worstStallNs = std::max(worstStallNs, sinceTick.nsecsElapsed());
+        const qint64 cpu = ThreadCpuNs();
+        worstStallCpuNs = std::max(worstStallCpuNs, cpu - cpuAtTick);
+        cpuAtTick = cpu;
         sinceTick.restart();
     });
     for (auto _ : state) {
         store.ClearSpots();
-        routed = 0;
+        spots = 0;
+        announcements = 0;
         panel.Connection().ConnectToNode(QStringLiteral("127.0.0.1"), node.serverPort(),
                                          {QStringLiteral("N0CALL"), QStringLiteral("N0CALL"), QString()});
         sinceTick.start();
+        cpuAtTick = ThreadCpuNs();
         ticks.start();
-        while (routed < kSpots)
+        while (!done(spots, announcements))
             QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
         ticks.stop();
         panel.Connection().Disconnect();
     }
     state.SetItemsProcessed(state.iterations() * kSpots);
+    // Wall time between two turns of the event loop; on a busy machine it includes time the
+    // process waited for a core. The CPU time of the same gap is the window's own work.
     state.counters["worst_stall_ms"] = double(worstStallNs) / 1e6;
+    state.counters["worst_stall_cpu_ms"] = double(worstStallCpuNs) / 1e6;
     state.counters["rows"] = store.Model().rowCount();
     state.counters["node_lines"] = panel.TelnetMemo.document()->blockCount();
 }
+
+void BM_SpotBurst(benchmark::State& state) {
+    SampledCallLogSet* set = SampledCallLogSet::Kept(state, {97, 2000, 7});
+    if (!set)
+        return;
+    const QByteArray burst = Burst(set->Calls);
+    ReadBurst(state, burst, [](int spots, int) { return spots >= kSpots; });
+}
 BENCHMARK(BM_SpotBurst)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
+
+void BM_AnnouncementBurst(benchmark::State& state) {
+    const QByteArray burst = AnnouncementBurst();
+    ReadBurst(state, burst, [](int, int announcements) { return announcements >= kSpots; });
+}
+BENCHMARK(BM_AnnouncementBurst)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
 
 } // namespace

@@ -537,6 +537,7 @@ void MainWindowArranger::ClampLogPanels() {
     heights.DopVisible = LogDopPanel->isVisibleTo(LogGrid);
     heights.Dop1Visible = LogDopPanel1->isVisibleTo(LogGrid);
     heights.Dop1 = LogDopPanel1->height();
+    heights.Dop1Stored = ReadInt(LogDopPanel1HeightName(Mode())) != 0;
     if (heights.LogPage <= 0)
         return; // not laid out yet
     const LogPanelHeights clamped = PanelPlacement::ClampLogPanels(heights);

@@ -243,6 +243,9 @@ LogPanelHeights ClampLogPanels(LogPanelHeights heights) {
         heights.Dop0 = std::max(heights.Dop0, heights.Dop1Visible ? 200 : 100);
     }
     if (heights.Dop1Visible && heights.DopVisible) {
+        // A first start gives the cluster panel there room for its lines.
+        if (!heights.Dop1Stored)
+            heights.Dop1 = heights.Dop0 - 80;
         heights.Dop1 = std::min(heights.Dop1, heights.Dop0 - 80);
         heights.Dop1 = std::max(heights.Dop1, 90);
     }

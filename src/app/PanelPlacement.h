@@ -125,6 +125,8 @@ struct LogPanelHeights {
     bool DopVisible = false;
     bool Dop1Visible = false;
     int Dop1 = 0;
+    // The operator set LogDopPanel1's height; until then it takes the most the limits allow.
+    bool Dop1Stored = true;
     bool operator==(const LogPanelHeights&) const = default;
 };
 LogPanelHeights ClampLogPanels(LogPanelHeights heights);

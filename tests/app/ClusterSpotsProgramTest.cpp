@@ -201,7 +201,8 @@ TEST_F(ClusterSpotsProgramTest, AHoveredSpotTellsItsCountryAndContinent) {
     };
     moveTo(cell.center());
     EXPECT_EQ(viewport->toolTip(), QStringLiteral("\nJapan (Kanto), AS"));
-    moveTo(QPoint(cell.center().x(), viewport->height() - 2));
+    // Just below the only spot's row, whatever height the layout gives the grid.
+    moveTo(QPoint(cell.center().x(), cell.bottom() + 2));
     EXPECT_TRUE(viewport->toolTip().isEmpty()) << "no spot under the mouse";
 }
 

@@ -195,6 +195,9 @@ TEST(PanelPlacement, ClampLogPanelsTable) {
         {{250, true, 240, true, true, 100}, 200, 100},
         // Hidden panels keep their heights.
         {{300, false, 999, false, false, 999}, 999, 999},
+        // Until the operator sets LogDopPanel1's height it takes the most the limits allow.
+        {{300, true, 220, true, true, 95, false}, 220, 140},
+        {{300, true, 150, true, true, 95, false}, 200, 120},
     };
     for (const Case& c : cases) {
         const LogPanelHeights out = ClampLogPanels(c.in);

@@ -3,6 +3,7 @@
 // cluster panel against a node on 127.0.0.1.
 #include "cluster/ClusterSettingsKeys.h"
 #include "cluster/skimmer/SkimmerLink.h"
+#include "cluster/telnet/ReadSlicer.h"
 #include "cluster/telnet/TelnetConnection.h"
 #include "cluster/telnet/TelnetPanel2.h"
 #include "cluster/telnet/TelnetSession.h"
@@ -18,6 +19,7 @@
 #include <QFile>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTcpServer>
 #include <QTextBlock>
 #include <QTimer>
 
@@ -584,4 +586,80 @@ TEST_F(TelnetPanelTest, ConnectWithoutANodeConnectsOnceOneIsChosen) {
     QTest::keyClick(&hosts->PopupGrid, Qt::Key_Return);
     EXPECT_EQ(panel->CurrentNode(), 0);
     EXPECT_TRUE(panel->ConnectBt.isEnabled());
+}
+
+TEST(ReadSlicerTest, ASliceThatWouldOverrunTheBudgetWaitsForTheNextTurn) {
+    // Each slice takes 6 ms on this clock: a second one would end past the 10 ms of a turn.
+    qint64 clock = 0;
+    int slices = 0;
+    ReadSlicer slicer([&](QByteArrayView) {
+        ++slices;
+        clock += 6;
+    });
+    slicer.NowMs = [&clock] { return clock; };
+    QByteArray lines;
+    for (int i = 0; i < 400; ++i)
+        lines += "DX de W3LPL:     14025.0  K1ABC        599                            1234Z\r\n";
+    slicer.Add(lines); // the first turn runs at once
+    EXPECT_EQ(slices, 1) << "one 6 ms slice, not a second one past the budget";
+    QTRY_VERIFY_WITH_TIMEOUT(slicer.Idle(), 10000);
+    EXPECT_GE(slices, int(lines.size() / ReadSlicer::SliceBytes));
+}
+
+TEST(ReadSlicerTest, ALongWriteIsReadFromTheSocketAChunkAtATime) {
+    QTcpServer server;
+    ASSERT_TRUE(server.listen(QHostAddress::LocalHost));
+    QTcpSocket client;
+    qsizetype mostWaiting = 0;
+    QByteArray taken;
+    ReadSlicer slicer([&](QByteArrayView bytes) {
+        taken += bytes;
+        mostWaiting = std::max(mostWaiting, slicer.Waiting());
+    });
+    slicer.ReadFrom(client);
+    client.connectToHost(QHostAddress::LocalHost, server.serverPort());
+    ASSERT_TRUE(server.waitForNewConnection(10000));
+    QTcpSocket* node = server.nextPendingConnection();
+    QByteArray history;
+    for (int i = 0; history.size() < 4 * 1024 * 1024; ++i)
+        history += "To ALL de G4ABC: announcement " + QByteArray::number(i) + "\r\n";
+    node->write(history);
+    QTRY_COMPARE_WITH_TIMEOUT(taken.size(), history.size(), 60000);
+    EXPECT_EQ(taken, history);
+    EXPECT_LE(mostWaiting, ReadSlicer::ChunkBytes) << "a 4 MB write is never copied whole into memory";
+}
+
+TEST(ReadSlicerTest, WhatTheSocketHoldsWhenTheNodeHangsUpIsTaken) {
+    QTcpServer server;
+    ASSERT_TRUE(server.listen(QHostAddress::LocalHost));
+    QTcpSocket client;
+    QByteArray taken;
+    ReadSlicer slicer([&](QByteArrayView bytes) { taken += bytes; });
+    slicer.ReadFrom(client);
+    client.connectToHost(QHostAddress::LocalHost, server.serverPort());
+    ASSERT_TRUE(server.waitForNewConnection(10000));
+    QTcpSocket* node = server.nextPendingConnection();
+    QByteArray lines;
+    for (int i = 0; lines.size() < 512 * 1024; ++i)
+        lines += "line " + QByteArray::number(i) + "\r\n";
+    node->write(lines);
+    node->disconnectFromHost();
+    bool drained = false;
+    QObject::connect(&client, &QTcpSocket::disconnected, &client, [&] { slicer.WhenDrained([&] { drained = true; }); });
+    QTRY_VERIFY_WITH_TIMEOUT(drained, 60000);
+    EXPECT_EQ(taken.size(), lines.size());
+}
+
+TEST_F(TelnetPanelTest, UnderTheLogAtTheFirstSizeTheNodeWindowShowsItsLines) {
+    FakeClusterNode node(FakeClusterNode::LoginTranscript("N0CALL"));
+    auto panel = OpenPanel(node.Port());
+    // The least a first start gives the panel under the log: 200 px for the
+    // extra panels, 80 of them for the previous contacts.
+    panel->resize(1200, 120);
+    QTest::mouseClick(&panel->ConnectBt, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(panel->TelnetMemo.toPlainText().contains(QStringLiteral("dxspider >")), 10000);
+    ASSERT_TRUE(panel->Panel6.isVisible());
+    ASSERT_TRUE(panel->Panel8.isVisible());
+    QTRY_VERIFY(panel->TelnetMemo.viewport()->height() >= 2 * panel->TelnetMemo.fontMetrics().lineSpacing());
+    EXPECT_GE(panel->Panel8.height(), panel->TelnetCommand.sizeHint().height()) << "the command line is whole";
 }

@@ -376,3 +376,36 @@ TEST(ClusterSpotLineTest, SkimmerAndOddLines) {
 }
 
 } // namespace
+
+namespace {
+
+class CountingBandMap : public SpotBandMap {
+public:
+    void DeleteOldSpots() override { ++Aged; }
+    int Aged = 0;
+};
+
+} // namespace
+
+TEST_F(TelnetSpotStoreTest, TheTableAndTheBandMapAgeTogetherAsEachMinuteBegins) {
+    CountingBandMap map;
+    store.BandMap = &map;
+    Load({NodeLine(QStringLiteral("DL1AAA"), QStringLiteral("14011.0"), QStringLiteral("AA1A"), {},
+                   QStringLiteral("1200Z"))});
+    const int afterBatch = map.Aged;
+    now = Utc(12, 6);
+    store.AgeSpots();
+    EXPECT_EQ(store.Model().rowCount(), 0);
+    EXPECT_EQ(map.Aged, afterBatch + 1) << "the band map lets its spots of that age go at the same tick";
+    EXPECT_TRUE(store.Ageing()) << "and the next tick is set";
+    store.BandMap = nullptr;
+
+    const QDate day(2026, 12, 15);
+    struct Case {
+        QTime now;
+        int ms;
+    };
+    for (const Case& c : {Case{QTime(12, 0, 0), 60500}, Case{QTime(12, 0, 59, 900), 600},
+                          Case{QTime(12, 0, 30, 250), 30250}, Case{QTime(23, 59, 59, 999), 501}})
+        EXPECT_EQ(TelnetSpotStore::MsToNextMinute(QDateTime(day, c.now, Qt::UTC)), c.ms) << c.now.toString().toStdString();
+}

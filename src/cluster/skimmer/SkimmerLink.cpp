@@ -20,8 +20,7 @@ SkimmerLink::SkimmerLink(QObject* parent)
         if (!std::exchange(closing_, false))
             emit Dropped();
     });
-    connect(&SkimerTelnetSocket, &QTcpSocket::readyRead, this,
-            [this] { slicer_.Add(SkimerTelnetSocket.readAll()); });
+    slicer_.ReadFrom(SkimerTelnetSocket);
     connect(&SkimerTelnetSocket, &QTcpSocket::errorOccurred, this, [this](QAbstractSocket::SocketError error) {
         qCInfo(lcCluster) << "CW Skimmer:" << SkimerTelnetSocket.errorString();
         // CW Skimmer ending the link is a drop, not a failure, as on a cluster node.

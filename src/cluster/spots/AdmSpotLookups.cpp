@@ -10,13 +10,18 @@ AdmSpotLookups::AdmSpotLookups(TAdm& adm, LogSetWorkedIndex& index, std::functio
     : adm_(adm), index_(index), rules_(std::move(rules)) {}
 
 void AdmSpotLookups::BeginBatch() {
+    const QString table = adm_.CurrentLog.LogFileName;
+    if (marks_ && table == marksTable_ && sinceRead_.isValid() && sinceRead_.elapsed() < ReadAgainMs)
+        return;
+    marksTable_ = table;
+    sinceRead_.start();
     try {
         plan_ = BandPlan(adm_.LogWorkQuery()).Segments();
     } catch (...) {
         qCWarning(lcCluster, "The band plan could not be read: %s", qUtf8Printable(CurrentExceptionText()));
         plan_.clear();
     }
-    marks_ = std::make_unique<WorkedMarkLookup>(adm_.LogWorkQuery(), adm_.CurrentLog.LogFileName, &index_);
+    marks_ = std::make_unique<WorkedMarkLookup>(adm_.LogWorkQuery(), table, &index_);
 }
 
 std::optional<SpotBandPlanRow> AdmSpotLookups::FindBandPlan(int khz) {

@@ -42,9 +42,10 @@ std::optional<ClusterSpotLine> ClusterSpotLine::Parse(const QString& line) {
     spot.DX = line.mid(colon + 1).simplified().split(QLatin1Char(' ')).value(1);
     // A word from the comment column on is a comment: the call column was blank.
     if (!spot.DX.isEmpty()) {
-        const qsizetype freqAt = line.indexOf(QRegularExpression(QStringLiteral("\\S")), colon + 1);
+        static const QRegularExpression nonBlank(QStringLiteral("\\S"));
+        const qsizetype freqAt = line.indexOf(nonBlank, colon + 1);
         const qsizetype afterFreq = line.indexOf(QLatin1Char(' '), freqAt);
-        const qsizetype callAt = afterFreq < 0 ? -1 : line.indexOf(QRegularExpression(QStringLiteral("\\S")), afterFreq);
+        const qsizetype callAt = afterFreq < 0 ? -1 : line.indexOf(nonBlank, afterFreq);
         if (callAt >= kCommentColumn)
             spot.DX.clear();
     }

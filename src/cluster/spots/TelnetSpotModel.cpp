@@ -23,6 +23,16 @@ int TelnetSpotModel::RowOfId(int id) const {
     return -1;
 }
 
+int TelnetSpotModel::StoredRowOfId(int id) const {
+    if (const int row = RowOfId(id); row >= 0)
+        return row;
+    for (int waiting = 0; waiting < pending_.size(); ++waiting) {
+        if (pending_[waiting].ID == id)
+            return int(rows_.size()) + waiting;
+    }
+    return -1;
+}
+
 void TelnetSpotModel::Append(const TelnetSpot& spot) {
     if (appendsHeld_) {
         pending_.append(spot);

@@ -47,6 +47,8 @@ public:
     const QList<TelnetSpot>& Rows() const { return rows_; }
     const TelnetSpot& Row(int row) const { return rows_.at(row); }
     int RowOfId(int id) const;
+    // The row of the id among the rows and those still waiting to enter (they follow the rows).
+    int StoredRowOfId(int id) const;
     // The status cell's text: "DXCC" new country, "BM" new band and mode, "B" new band, "M" new mode.
     static QString StatusMark(int status);
 

@@ -24,14 +24,23 @@ bool IsWantedStatus(int status) {
 
 TelnetSpotStore::TelnetSpotStore(const TBandTable& bands, SpotLookups& lookups, QObject* parent)
     : QObject(parent), bands_(bands), lookups_(lookups) {
-    ageing_.setInterval(AgeingIntervalMs);
+    ageing_.setSingleShot(true);
     connect(&ageing_, &QTimer::timeout, this, &TelnetSpotStore::AgeSpots);
-    ageing_.start();
+    ageing_.start(MsToNextMinute(NowUtc()));
+}
+
+int TelnetSpotStore::MsToNextMinute(const QDateTime& nowUtc) {
+    const QTime now = nowUtc.toUTC().time();
+    // Half a second past the minute, so a clock a little behind has turned too.
+    return (60 - now.second()) * 1000 - now.msec() + 500;
 }
 
 void TelnetSpotStore::AgeSpots() {
     if (settings_.ShowTableData)
         JudgeStoredSpots(false);
+    if (BandMap)
+        BandMap->DeleteOldSpots();
+    ageing_.start(MsToNextMinute(NowUtc()));
 }
 
 void TelnetSpotStore::LoadToTelnetDxClaster(const QStringList& lines) {
@@ -159,27 +168,37 @@ QString TelnetSpotStore::FoldKey(const TelnetSpot& spot) const {
 }
 
 void TelnetSpotStore::Fold(const TelnetSpot& spot) {
-    if (!foldRowsValid_ || foldByCall_ != settings_.HideDuplicates) {
-        foldRows_.clear();
+    if (foldByCall_ != settings_.HideDuplicates) {
+        foldIds_.clear();
         foldByCall_ = settings_.HideDuplicates;
-        const QList<TelnetSpot>& rows = model_.Rows();
         // The first row of a key is the one a new spot replaces.
-        for (int row = int(rows.size()) - 1; row >= 0; --row)
-            foldRows_.insert(FoldKey(rows[row]), row);
-        foldRowsValid_ = true;
+        const QList<TelnetSpot>& rows = model_.Rows();
+        for (auto row = rows.crbegin(); row != rows.crend(); ++row)
+            foldIds_.insert(FoldKey(*row), row->ID);
     }
     const QString key = FoldKey(spot);
-    if (const auto found = foldRows_.constFind(key); found != foldRows_.constEnd()) {
-        model_.Replace(found.value(), spot);
-        return;
+    if (const auto found = foldIds_.find(key); found != foldIds_.end()) {
+        const int row = model_.StoredRowOfId(found.value());
+        found.value() = spot.ID;
+        if (row >= 0) {
+            model_.Replace(row, spot);
+            return;
+        }
+    } else {
+        foldIds_.insert(key, spot.ID);
     }
-    foldRows_.insert(key, model_.StoredCount());
     model_.Append(spot);
 }
 
 void TelnetSpotStore::RemoveRows(const std::function<bool(const TelnetSpot&)>& drop) {
-    if (model_.RemoveIf(drop) > 0)
-        foldRowsValid_ = false;
+    // The fold keys of the rows that leave go with them; the others keep theirs.
+    model_.RemoveIf([&](const TelnetSpot& spot) {
+        if (!drop(spot))
+            return false;
+        if (const auto found = foldIds_.constFind(FoldKey(spot)); found != foldIds_.cend() && found.value() == spot.ID)
+            foldIds_.erase(found);
+        return true;
+    });
 }
 
 void TelnetSpotStore::KeepNewest() {
@@ -229,7 +248,7 @@ void TelnetSpotStore::PlaceWebSpots(const QList<WebSpot>& spots, const QList<Spo
 
 void TelnetSpotStore::ClearSpots() {
     model_.Clear();
-    foldRowsValid_ = false;
+    foldIds_.clear();
     slots_.ClearSpots();
     if (BandMap) {
         BandMap->HighlightBand(QStringLiteral("0"));

@@ -44,9 +44,12 @@ public:
     SpotBandMap* BandMap = nullptr;
     SpotAlertSink* Alert = nullptr;
 
-    // The stored spots age every minute, as the band map's do, whether or not spots arrive.
-    static constexpr int AgeingIntervalMs = 60000;
+    // The stored spots age as each minute of the clock begins, whether or not
+    // spots arrive, and the band map's with them: an age changes only then, so
+    // the table and the band map let the same spots go at the same moment.
     void AgeSpots();
+    // Milliseconds from now to just past the next whole minute.
+    static int MsToNextMinute(const QDateTime& nowUtc);
     bool Ageing() const { return ageing_.isActive(); }
 
     // The spot lines of one read, in order; an empty batch applies the band
@@ -88,9 +91,8 @@ private:
     SpotSlotStore slots_;
     SpotFilterSettings settings_;
     QSet<QString> FIgnoredSpotters;
-    // The row of each fold key, made again after rows were removed.
-    QHash<QString, int> foldRows_;
-    bool foldRowsValid_ = false;
+    // The id of the stored spot of each fold key; a key leaves with its row.
+    QHash<QString, int> foldIds_;
     bool foldByCall_ = true;
     int lastId_ = 0;
     int newestId_ = 0;

@@ -1,14 +1,49 @@
 #include "cluster/telnet/ReadSlicer.h"
 
+#include <QAbstractSocket>
 #include <QElapsedTimer>
 
+#include <algorithm>
+#include <memory>
 #include <utility>
 
 ReadSlicer::ReadSlicer(std::function<void(QByteArrayView)> take, QObject* parent)
     : QObject(parent), take_(std::move(take)) {
+    NowMs = [clock = std::make_shared<QElapsedTimer>()] {
+        if (!clock->isValid())
+            clock->start();
+        return clock->elapsed();
+    };
     next_.setSingleShot(true);
     next_.setInterval(0);
     connect(&next_, &QTimer::timeout, this, &ReadSlicer::Run);
+}
+
+void ReadSlicer::ReadFrom(QAbstractSocket& socket) {
+    socket_ = &socket;
+    // The socket holds at most a chunk; the rest of a long write waits in the system's buffers.
+    socket.setReadBufferSize(ChunkBytes);
+    connect(&socket, &QIODevice::readyRead, this, [this] {
+        if (!next_.isActive())
+            Run();
+    });
+    // The last bytes are taken before the socket lets them go.
+    connect(&socket, &QIODevice::readChannelFinished, this, [this] {
+        if (socket_ && socket_->isOpen())
+            Add(socket_->readAll());
+    });
+}
+
+bool ReadSlicer::Idle() const {
+    return Waiting() == 0 && (!socket_ || socket_->bytesAvailable() == 0);
+}
+
+void ReadSlicer::Pull() {
+    if (!socket_ || !socket_->isOpen() || Waiting() >= SliceBytes || socket_->bytesAvailable() == 0)
+        return;
+    backlog_.remove(0, from_);
+    from_ = 0;
+    backlog_.append(socket_->read(ChunkBytes));
 }
 
 void ReadSlicer::Add(const QByteArray& bytes) {
@@ -39,9 +74,12 @@ void ReadSlicer::Run() {
     if (running_)
         return;
     running_ = true;
-    QElapsedTimer spent;
-    spent.start();
-    while (from_ < backlog_.size() && spent.elapsed() < BudgetMs) {
+    const qint64 start = NowMs();
+    qint64 longest = 0;
+    for (qint64 now = start; now - start + longest <= BudgetMs;) {
+        Pull();
+        if (from_ >= backlog_.size())
+            break;
         qsizetype end = std::min(from_ + SliceBytes, backlog_.size());
         // Whole lines: the slice ends at the next line end, or with the bytes.
         if (end < backlog_.size()) {
@@ -51,11 +89,14 @@ void ReadSlicer::Run() {
         const QByteArray slice = backlog_.mid(from_, end - from_);
         from_ = end;
         take_(slice);
+        const qint64 taken = NowMs();
+        longest = std::max(longest, taken - now);
+        now = taken;
     }
     if (from_ >= backlog_.size()) {
         backlog_.clear();
         from_ = 0;
-    } else if (from_ > 1024 * 1024) {
+    } else if (from_ > ChunkBytes) {
         backlog_.remove(0, from_);
         from_ = 0;
     }

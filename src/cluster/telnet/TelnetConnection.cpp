@@ -5,7 +5,7 @@
 TelnetConnection::TelnetConnection(QObject* parent)
     : QObject(parent), slicer_([this](QByteArrayView bytes) { Deliver(session_.Feed(bytes)); }) {
     socket_.setObjectName(QStringLiteral("IdTelnet1"));
-    connect(&socket_, &QTcpSocket::readyRead, this, &TelnetConnection::ReadyRead);
+    slicer_.ReadFrom(socket_);
     connect(&socket_, &QTcpSocket::connected, this, [this] {
         failedBeforeConnect_ = false;
         emit StatusText(QStringLiteral("Connected to %1").arg(socket_.peerName()));
@@ -61,10 +61,6 @@ void TelnetConnection::SendTelnetCommand(const QString& text) {
     socket_.write(TelnetProtocol::CommandLine(text));
     // A question the operator answered ends its line.
     Deliver(session_.ClosePrompt());
-}
-
-void TelnetConnection::ReadyRead() {
-    slicer_.Add(socket_.readAll());
 }
 
 void TelnetConnection::FlushPending() {

@@ -41,7 +41,6 @@ signals:
     void SpotLinesReceived(const QStringList& lines);
 
 private:
-    void ReadyRead();
     void Deliver(const TelnetSession::Output& out);
 
     QTcpSocket socket_;

@@ -38,6 +38,18 @@ constexpr int kColouredLength = 80;
 constexpr int kCallColumn = 25;
 constexpr int kCallLength = 14;
 
+// The changes made while it lives are one edit of the page: laid out and shown once.
+class OneEdit {
+public:
+    explicit OneEdit(QPlainTextEdit& page) : cursor_(page.document()) { cursor_.beginEditBlock(); }
+    ~OneEdit() { cursor_.endEditBlock(); }
+    OneEdit(const OneEdit&) = delete;
+    OneEdit& operator=(const OneEdit&) = delete;
+
+private:
+    QTextCursor cursor_;
+};
+
 void Name(QObject& object, const char* name) {
     object.setObjectName(QLatin1String(name));
 }
@@ -81,10 +93,9 @@ TelnetPanel2::TelnetPanel2(TIni& ini, FormStorage& storage, SecretStore& secrets
 
     auto* layout = Column(*this);
     auto* bar = new QWidget(this);
+    BuildAlertPanel();
     BuildBar(*bar);
     layout->addWidget(bar);
-    BuildAlertPanel();
-    layout->addWidget(&Panel6);
     BuildPages();
     layout->addWidget(&TelnetPageControl, 1);
     RestoreSwitches();
@@ -180,6 +191,8 @@ void TelnetPanel2::BuildBar(QWidget& bar) {
                                                            &TelnetdxGridShowGP, &WriteBt, &cbShowTelnetTableData,
                                                            &Hideduplicatespots})
         row->addWidget(widget);
+    // The alert switches share the bar: under the log the panel has few lines to give, and they go to the node window.
+    row->addWidget(&Panel6);
     row->addWidget(&TelnetHost, 1);
     row->addWidget(&SpeedButton1);
 }
@@ -206,7 +219,6 @@ void TelnetPanel2::BuildAlertPanel() {
     row->addWidget(&cbTelnet_Voice_info_File);
     row->addWidget(&SpeedButton7);
     row->addWidget(&cbTelnet_Statistic);
-    row->addStretch(1);
     connect(&SpeedButton7, &QToolButton::clicked, this, [this] {
         const QString path = dataFolder_ + Keys::AlertCallsFile;
         if (!QFile::exists(path))
@@ -326,7 +338,7 @@ void TelnetPanel2::BuildCommandPanel() {
     cbTelnetCommand.setInsertPolicy(QComboBox::NoInsert);
     cbTelnetCommand.setMaxVisibleItems(20);
     auto* row = new QHBoxLayout(&Panel8);
-    row->setContentsMargins(2, 2, 2, 2);
+    row->setContentsMargins(2, 0, 2, 0);
     row->addWidget(&cbTelnetCommand);
     row->addWidget(&TelnetCommand, 1);
     row->addWidget(&OkBitBtn1);
@@ -502,18 +514,33 @@ void TelnetPanel2::KeepLastLines(QPlainTextEdit& page) {
     const int lines = page.document()->blockCount();
     if (lines <= MaxNodeLines)
         return;
+    // By position: moving a cursor block by block would lay out every line it passes.
     QTextCursor cut(page.document());
-    cut.movePosition(QTextCursor::Start);
-    cut.movePosition(QTextCursor::NextBlock, QTextCursor::KeepAnchor, lines - KeptNodeLines);
+    cut.setPosition(page.document()->findBlockByNumber(lines - KeptNodeLines).position(), QTextCursor::KeepAnchor);
     cut.removeSelectedText();
 }
 
 void TelnetPanel2::AddLines(QPlainTextEdit& page, const QStringList& lines) {
-    // Only the lines the page keeps are written.
-    for (qsizetype i = std::max<qsizetype>(0, lines.size() - MaxNodeLines); i < lines.size(); ++i) {
-        page.appendPlainText(lines[i]);
-        KeepLastLines(page);
+    if (lines.isEmpty())
+        return;
+    QScrollBar& scroll = *page.verticalScrollBar();
+    const bool following = scroll.value() >= scroll.maximum();
+    {
+        // One edit: the page is laid out once for the lines of a read, not once a line.
+        const OneEdit edit(page);
+        QTextCursor cursor(page.document());
+        // Only the lines the page keeps are written.
+        for (qsizetype i = std::max<qsizetype>(0, lines.size() - MaxNodeLines); i < lines.size(); ++i) {
+            cursor.movePosition(QTextCursor::End);
+            if (!page.document()->isEmpty())
+                cursor.insertBlock(QTextBlockFormat(), QTextCharFormat());
+            cursor.insertText(lines[i], QTextCharFormat());
+            KeepLastLines(page);
+        }
     }
+    // A page read at its end follows the new lines.
+    if (following)
+        scroll.setValue(scroll.maximum());
 }
 
 void TelnetPanel2::AddTalkLine(const QString& line) {
@@ -530,12 +557,15 @@ void TelnetPanel2::ShowRouted(const TelnetLineRouter::Batch& batch) {
     }
     // A question the operator answered under stays where it is; its whole line is the first of these.
     const QString answered = promptIsLastLine_ ? QString() : prompt_;
-    TakeBackPrompt();
-    for (const TelnetLineRouter::NodeLine& line : batch.Node) {
-        if (!answered.isEmpty() && &line == &batch.Node.front() && line.Text == answered)
-            continue;
-        AppendNodeLine(line);
-        KeepLastLines(TelnetMemo);
+    {
+        const OneEdit edit(TelnetMemo);
+        TakeBackPrompt();
+        for (const TelnetLineRouter::NodeLine& line : batch.Node) {
+            if (!answered.isEmpty() && &line == &batch.Node.front() && line.Text == answered)
+                continue;
+            AppendNodeLine(line);
+            KeepLastLines(TelnetMemo);
+        }
     }
     TelnetMemo.moveCursor(QTextCursor::End);
     TelnetMemo.ensureCursorVisible();
