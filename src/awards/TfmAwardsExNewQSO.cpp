@@ -140,6 +140,19 @@ QString TfmAwardsExNewQSO::PendingText() const {
     return FileAwardValues::PendingText(offers, call_);
 }
 
+bool TfmAwardsExNewQSO::event(QEvent* event) {
+    // Esc belongs to this window: the main window's Esc shortcut reaches into
+    // the tool windows it owns and would take the key first.
+    if (event->type() == QEvent::ShortcutOverride) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier) {
+            event->accept();
+            return true;
+        }
+    }
+    return QWidget::event(event);
+}
+
 void TfmAwardsExNewQSO::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
         close();

@@ -15,6 +15,7 @@
 #include "reference/TerritoryFinder.h"
 #include "widgets/FormStorage.h"
 
+#include <QAction>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -85,6 +86,12 @@ TEST(TfmAwardsExNewQSO, OpensUnderTheCallFieldNotOnTopAndClosesByButtonOrEsc) {
     main.setGeometry(200, 150, 800, 500);
     QLineEdit call(&main);
     call.setGeometry(40, 60, 120, 22);
+    // The main window has an Esc of its own, as the entry panel's.
+    QAction mainEsc(&main);
+    mainEsc.setShortcut(QKeySequence(Qt::Key_Escape));
+    mainEsc.setShortcutContext(Qt::WindowShortcut);
+    main.addAction(&mainEsc);
+    QSignalSpy mainEscTriggered(&mainEsc, &QAction::triggered);
     main.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
 
@@ -102,7 +109,11 @@ TEST(TfmAwardsExNewQSO, OpensUnderTheCallFieldNotOnTopAndClosesByButtonOrEsc) {
         QSignalSpy closing(values, &TfmAwardsExNewQSO::Closing);
         QPointer<TfmAwardsExNewQSO> alive(values);
         if (byEsc) {
+            values->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(values));
+            values->CallsignExList.setFocus();
             QTest::keyClick(&values->CallsignExList, Qt::Key_Escape);
+            EXPECT_EQ(mainEscTriggered.count(), 0) << "the main window took the Esc";
         } else {
             EXPECT_TRUE(values->CloseButton.isVisible());
             values->CloseButton.click();
