@@ -10,6 +10,7 @@
 #include "digimode/window/ReceiveSide.h"
 #include "digimode/window/StoredViewCheck.h"
 #include "digimode/window/TfmMMvari.h"
+#include "station/lines/PttSettings.h"
 #include "station/lines/PttSwitch.h"
 #include "station/lines/TLptPortConnection.h"
 #include "station/ptt/TfmPTTsetup.h"
@@ -352,10 +353,7 @@ void DigitalTransmitter::Closing() {
     StopCwSending();
     flow_->StopAutoCQ();
     levels_->RestoreMixerLevels();
-    if (links_.Lines &&
-        window_.Host().Storage().ReadValue(TransmitStores::Digital, QStringLiteral("MMVARIstrPTTPort"), QString())
-            .toString()
-            .contains(QLatin1String("LPT")))
+    if (links_.Lines && PttSettings::StoredPort(window_.Host().Storage()).contains(QLatin1String("LPT")))
         links_.Lines->LptPttOff();
 }
 

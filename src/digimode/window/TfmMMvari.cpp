@@ -911,7 +911,7 @@ void TfmMMvari::FormCloseQuery() {
     const QList<int> sizes = Splitter.sizes();
     storage.SaveValue(FormStorage::WindowName(*this), QStringLiteral("Splitter1.Sizes"),
                       QStringLiteral("%1,%2").arg(sizes.value(0)).arg(sizes.value(1)));
-    if (settings_->ReadText(QStringLiteral("MMVARIstrPTTPort"), QStringLiteral("COM2")).contains(QLatin1String("LPT")))
+    if (settings_->PttPort().contains(QLatin1String("LPT")))
         host_.LptPttOff();
     host_.WindowClosed();
 }

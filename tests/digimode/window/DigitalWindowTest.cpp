@@ -197,7 +197,7 @@ TEST(DigitalWindow, CloseStoresEachValueUnderItsName) {
 
 // The engine keys only real serial ports: the rig's own PTT and the printer
 // ports become "NONE"; FSK keying by port makes it "EXTFSK" and puts RTTY's
-// carrier at the stored correction less 85 Hz.
+// carrier at the stored correction less 85 Hz. A fresh install keys no port.
 TEST(DigitalWindow, StartGivesTheEngineItsPttPort) {
     struct Case {
         const char* stored;
@@ -206,16 +206,19 @@ TEST(DigitalWindow, StartGivesTheEngineItsPttPort) {
         const char* port;
         int carrier;
     };
-    const Case cases[] = {{"Omni-rig Rig2", false, "bpsk", "NONE", 1750},
+    const Case cases[] = {{nullptr, false, "bpsk", "NONE", 1750},
+                          {nullptr, false, "rtty-L", "NONE", 1750},
+                          {"Omni-rig Rig2", false, "bpsk", "NONE", 1750},
                           {"Omni-rig Rig1", false, "rtty-U", "NONE", 1750},
                           {"LPT1", false, "bpsk", "NONE", 1750},
                           {"COM5", false, "bpsk", "COM5", 1750},
                           {"COM5", true, "rtty-U", "EXTFSK", 2040},
                           {"LPT2", true, "rtty-L", "EXTFSK", 2040}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.stored);
+        SCOPED_TRACE(c.stored ? c.stored : "(fresh install)");
         FakeDigitalHost host;
-        Store(host, "MMVARIstrPTTPort", QString::fromLatin1(c.stored));
+        if (c.stored)
+            Store(host, "MMVARIstrPTTPort", QString::fromLatin1(c.stored));
         Store(host, "COMFSK", c.comfsk);
         host.ini.WriteString(kIni, QStringLiteral("StrMode0"), QString::fromLatin1(c.mode));
         OpenWindow open(host);
@@ -224,6 +227,10 @@ TEST(DigitalWindow, StartGivesTheEngineItsPttPort) {
         EXPECT_EQ(open.engine->ChannelRxCarrier(0), c.carrier);
         // With FSK keying the start names the port "EXTFSK" whatever the mode.
         EXPECT_EQ(open.engine->Calls.contains(QStringLiteral("SetstrPTTPort(EXTFSK)")), c.comfsk);
+        EXPECT_FALSE(open.engine->Calls.contains(QStringLiteral("SetstrPTTPort(COM2)")));
+        open.Close();
+        EXPECT_EQ(host.storage.ReadValue(kMain, QStringLiteral("MMVARIstrPTTPort"), QString()).toString(),
+                  c.stored ? QString::fromLatin1(c.stored) : QStringLiteral("NONE"));
     }
 }
 
