@@ -11,6 +11,7 @@
 #include "widgets/PopupMenuItem.h"
 
 #include <QAction>
+#include <QElapsedTimer>
 #include <QActionGroup>
 #include <QMainWindow>
 #include <QMenu>
@@ -194,6 +195,9 @@ private:
     void VoiceEngineClick(QAction* item);
     void OpenSoundSetup();
     void FormCloseQuery();
+    // Engine failures go to the status bar; those that answer what the operator
+    // just did (opening the devices, transmitting) also to a message.
+    void EngineError(const QString& text);
 
     std::unique_ptr<MmvariEngine> engine_;
     DigitalWindowHost& host_;
@@ -217,4 +221,10 @@ private:
     bool speechReady_ = false;
     bool propertiesRestored_ = false;
     bool closing_ = false;
+    // The devices were (re)opened and no sound has come yet.
+    bool awaitingSound_ = false;
+    // Receive failed on its own; its message goes once sound flows again.
+    bool receiveLost_ = false;
+    QElapsedTimer receiveLostFor_;
+    bool messageOpen_ = false;
 };

@@ -234,6 +234,36 @@ TEST(DigitalWindow, StartGivesTheEngineItsPttPort) {
     }
 }
 
+// Engine failures reach the operator: always in the status bar, and in a
+// message when they answer what the operator did (here: opening the window,
+// before any sound came). A receive that fails on its own is shown in the
+// status bar only, without its stale S/N, until sound flows again.
+TEST(DigitalWindow, EngineFailuresReachTheOperator) {
+    FakeDigitalHost host;
+    OpenWindow open(host);
+    TfmMMvari& w = *open.window;
+    QTRY_VERIFY(open.Settled());
+    const auto* message = w.StatusBar.findChild<QLabel*>(QStringLiteral("StatusMessage"));
+    ASSERT_NE(message, nullptr);
+    const QString noPlayback = QStringLiteral("Sound output: the playback device could not be opened");
+    emit open.engine->OnError(noPlayback);
+    EXPECT_EQ(message->text(), noPlayback);
+    QTRY_COMPARE(host.dialogs.warnings, QStringList{noPlayback});
+
+    emit open.engine->OnDrawFFT(0);
+    EXPECT_FALSE(w.StatusBar.Text(3).isEmpty());
+    const QString lost = QStringLiteral("Sound input: the recording device stopped; receive resumes when it is back");
+    emit open.engine->OnError(lost);
+    EXPECT_EQ(message->text(), lost);
+    EXPECT_TRUE(w.StatusBar.Text(3).isEmpty());
+    QTest::qWait(50);
+    EXPECT_EQ(host.dialogs.warnings.size(), 1);
+    QTest::qWait(1000);
+    emit open.engine->OnDrawFFT(0);
+    EXPECT_TRUE(message->text().isEmpty());
+    EXPECT_FALSE(w.StatusBar.Text(3).isEmpty());
+}
+
 // Closing while the rig is worked in CW writes "CW" for every channel, and
 // the next start works the rig in CW again.
 TEST(DigitalWindow, ClosingInCwStartsInCwAgain) {
