@@ -61,6 +61,7 @@ bool ModemCore::SetMode(int ch, const QString& name)
 {
     const auto mode = ModeCatalog::Find(name);
     Channel& c = channels_[Clamp(ch)];
+    const double speedBefore = c.speed;
     if (mode) {
         const bool kindChanged = mode->kind != c.mode.kind;
         c.mode = *mode;
@@ -68,9 +69,10 @@ bool ModemCore::SetMode(int ch, const QString& name)
             c.speed = ModeCatalog::SnapSpeed(mode->kind, c.speed);
         Rebuild(Clamp(ch));
     }
-    // The answer names the mode the channel now has.
+    // The answer names the mode the channel now has, and its speed when the
+    // mode changed it: the window shows the speed the engine sends.
     Post(ModemEvent::Type::Mode, Clamp(ch), ModeCatalog::IndexOf(c.mode.name), 0, c.mode.name);
-    if (mode && mode->kind == ModeCatalog::Kind::Rtty)
+    if (mode && (mode->kind == ModeCatalog::Kind::Rtty || c.speed != speedBefore))
         Post(ModemEvent::Type::Speed, Clamp(ch), 0, c.speed);
     return bool(mode);
 }

@@ -1,7 +1,9 @@
 #include "GtestQtWait.h"
 #include "window/FakeDigitalHost.h"
 
+#include "digimode/MmvariModem.h"
 #include "digimode/ScriptedEngine.h"
+#include "digimode/sound/FileSoundPorts.h"
 #include "digimode/TfmMMVariSetup.h"
 #include "digimode/window/EngineSettings.h"
 #include "digimode/window/TfmMMvari.h"
@@ -9,6 +11,7 @@
 #include <QApplication>
 #include <QPointer>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QWheelEvent>
 
@@ -262,6 +265,46 @@ TEST(DigitalWindow, EngineFailuresReachTheOperator) {
     emit open.engine->OnDrawFFT(0);
     EXPECT_TRUE(message->text().isEmpty());
     EXPECT_FALSE(w.StatusBar.Text(3).isEmpty());
+}
+
+// Over the program's own modem: RTTY and then BPSK gives BPSK's speed back to
+// the speed box, the mode label and the entry, and AFC stays on.
+TEST(DigitalWindow, BpskAfterRttyShowsItsOwnSpeed) {
+    QTemporaryDir dir;
+    const QString wav = dir.filePath(QStringLiteral("silence.wav"));
+    ASSERT_TRUE(WavFile::Write(wav, std::vector<float>(11025 * 120, 0.0f), 11025));
+    SoundPortFactory files;
+    files.OpenInput = [wav](const QString&, QString* error) -> std::unique_ptr<SoundInput> {
+        return WavFileInput::Open(wav, 1, error);
+    };
+    files.OpenOutput = [](const QString&, QString*) -> std::unique_ptr<SoundOutput> {
+        return std::make_unique<RecordedOutput>(48000, std::make_shared<RecordedOutput::Tape>());
+    };
+    FakeDigitalHost host;
+    auto modem = std::make_unique<MmvariModem>(files);
+    MmvariModem& engine = *modem;
+    QPointer<TfmMMvari> w = new TfmMMvari(std::move(modem), host);
+    w->StartEngine();
+    QTRY_COMPARE(w->StatusBar.Text(4), QStringLiteral("BPSK31"));
+    const auto pick = [&](const QString& caption) {
+        for (QAction* item : w->Mode1.actions())
+            if (item->text() == caption)
+                item->trigger();
+    };
+    pick(QStringLiteral("rtty-L"));
+    QTRY_COMPARE(w->Panel5.CBSpeed.currentText(), QStringLiteral("45"));
+    EXPECT_EQ(w->StatusBar.Text(4), QStringLiteral("RTTY"));
+    pick(QStringLiteral("bpsk"));
+    QTRY_COMPARE(engine.ChannelMode(0), QStringLiteral("bpsk"));
+    QTRY_COMPARE(w->Panel5.CBSpeed.currentText(), QStringLiteral("31"));
+    EXPECT_DOUBLE_EQ(engine.ChannelSpeed(0), 31.25);
+    EXPECT_EQ(w->StatusBar.Text(4), QStringLiteral("BPSK31"));
+    EXPECT_EQ(w->Panel5.Mode3.text(), QStringLiteral("BPSK31"));
+    EXPECT_EQ(host.mode, QStringLiteral("BPSK31"));
+    EXPECT_EQ(engine.ChannelAFC(0), 1);
+    EXPECT_TRUE(w->StatusBar.Lowered(5));
+    w->close();
+    delete w.data();
 }
 
 // Closing while the rig is worked in CW writes "CW" for every channel, and
