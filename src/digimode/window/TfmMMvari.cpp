@@ -215,6 +215,7 @@ void TfmMMvari::BuildLayout() {
     receiveRow->setContentsMargins(0, 0, 0, 0);
     receiveRow->addStrut(100);
     auto* receive = new QVBoxLayout;
+    receivePlace_ = receive;
     receiveRow->addLayout(receive);
     receive->setSpacing(1);
     PageControl.setObjectName(QStringLiteral("PageControl1"));

@@ -83,6 +83,8 @@ public:
     ContestSide& Contest() const { return *contest_; }
     // The places the transmit window, the macro buttons and the contest panel go into.
     QVBoxLayout& TxPlace() { return *txPlace_; }
+    // The column of the receive panel: the tabs, the last-contact line and the spectrum strip.
+    QVBoxLayout& ReceivePlace() { return *receivePlace_; }
     QVBoxLayout& MacroPlace() { return *macroPlace_; }
     QVBoxLayout& ContestPlace() { return *contestPlace_; }
     // A row of macro buttons: its buttons share its width whenever it resizes;
@@ -214,6 +216,7 @@ private:
     CallRecogniser* recogniser_ = &noRecogniser_;
     ContestSide* contest_ = &noContest_;
     QVBoxLayout* txPlace_ = nullptr;
+    QVBoxLayout* receivePlace_ = nullptr;
     QVBoxLayout* macroPlace_ = nullptr;
     QVBoxLayout* contestPlace_ = nullptr;
     std::vector<QPointer<QWidget>> macroRows_;
