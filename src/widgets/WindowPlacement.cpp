@@ -101,4 +101,11 @@ void KeepOnScreen(QWidget& window) {
     window.move(frame.topLeft());
 }
 
+void PlaceFirstShown(QWidget& window, const QWidget& anchor, bool placeStored) {
+    if (placeStored)
+        KeepOnScreen(window);
+    else
+        PlaceBeside(window, anchor, window.minimumSizeHint());
+}
+
 } // namespace WindowPlacement

@@ -13,6 +13,7 @@
 #include "widgets/EventFilterRemoval.h"
 #include "widgets/FormStorage.h"
 #include "widgets/OperatorDialogs.h"
+#include "widgets/WindowPlacement.h"
 #include "widgets/WindowShortcutsFirst.h"
 #include "digimode/window/ReceiveSide.h"
 #include "digimode/window/WaterfallSide.h"
@@ -513,7 +514,9 @@ void TfmMMvari::showEvent(QShowEvent* event) {
     if (!propertiesRestored_) {
         propertiesRestored_ = true;
         FormStorage& storage = host_.Storage();
-        storage.RestoreGeometry(*this);
+        const bool placeStored = storage.RestoreGeometry(*this);
+        if (parentWidget())
+            WindowPlacement::PlaceFirstShown(*this, *parentWidget(), placeStored);
         storage.RestoreProperties(*this, StoredProperties);
         const QVariant sizes = storage.ReadValue(FormStorage::WindowName(*this), QStringLiteral("Splitter1.Sizes"),
                                                  QString());

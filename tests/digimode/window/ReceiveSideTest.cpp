@@ -127,6 +127,19 @@ TEST_F(DigitalWindowParts, TwelveChannelModeCarriesARowIntoChannelZeroOnce) {
     EXPECT_EQ(Rx(0), QStringLiteral("main\n\nCQ DE UA9XYZ K"));
 }
 
+// The twelve-channel window opens beside the digital window, as the program's
+// other windows do, not over it.
+TEST_F(DigitalWindowParts, TwelveChannelWindowOpensBesideTheDigitalWindow) {
+    Open();
+    window->setGeometry(0, 0, window->minimumSizeHint().width(), 300);
+    Receive().ShowMultiModeAction.trigger();
+    TfmMultiMode* rows = Receive().MultiMode();
+    ASSERT_NE(rows, nullptr);
+    QTRY_VERIFY(rows->isVisible());
+    EXPECT_FALSE(rows->frameGeometry().intersects(window->frameGeometry()))
+        << rows->frameGeometry().x() << "," << rows->frameGeometry().y();
+}
+
 // The operator selects in RX 1: its text waits until the focus leaves.
 TEST_F(DigitalWindowParts, SubChannelFromTheWaterfallHoldsItsTextWhileSelected) {
     Open();
