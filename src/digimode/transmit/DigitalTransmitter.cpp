@@ -293,13 +293,15 @@ bool DigitalTransmitter::eventFilter(QObject* watched, QEvent* event) {
     return QObject::eventFilter(watched, event);
 }
 
-void DigitalTransmitter::ShowTxState(const QString& caption, bool transmitting, bool txDown, bool txOffDown) {
+void DigitalTransmitter::ShowTxState(const QString& caption, bool transmitting, bool txDown, bool txOffDown,
+                                     bool tuning) {
     BtnTX->setText(caption);
     BtnTX->setChecked(txDown);
     BtnTXOFF->setChecked(txOffDown);
     window_.StatusBar.SetText(0, caption);
     window_.StatusBar.SetLowered(0, transmitting);
-    StoptuningAction.setEnabled(transmitting);
+    // Offered for the tuning tone only; text ends with the transmit commands.
+    StoptuningAction.setEnabled(tuning);
     TunetransmitterAction.setEnabled(!transmitting);
 }
 
