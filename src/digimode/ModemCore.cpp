@@ -229,13 +229,16 @@ void ModemCore::ReadSpectrum()
                 SetCarrier(ch, centre);
             continue;
         }
-        // Coarse search while the fine tracking has no hold on a signal: the
-        // centre of the energy within the AFC width, close enough for the
-        // tracking to pull in.
-        if (c.psk->Quality() > 0.3)
-            continue;
-        const double centre = SpectrumReading::Centre(db, bin, at, afcWidth_, c.speed, floor, afcLevel_);
-        if (std::abs(centre - at) > c.speed / 4)
+        // Coarse search: the centre of the energy within the AFC width, close
+        // enough for the tracking to pull in. The tracking also holds half a
+        // baud or a baud off the signal, where the phase turns by a whole
+        // symbol's step: a hold that far from the centre is left.
+        // Measured against the noise around the signal: a sloping spectrum
+        // (a hum, a burst's leakage) is no signal.
+        const double around = std::max(floor, SpectrumReading::NoiseFloor(db, bin, at - 2 * afcWidth_, at + 2 * afcWidth_));
+        const double centre = SpectrumReading::Centre(db, bin, at, afcWidth_, c.speed, around, afcLevel_);
+        const double limit = c.psk->Quality() > 0.3 ? c.speed * 0.4 : c.speed / 4;
+        if (std::abs(centre - at) > limit)
             SetCarrier(ch, centre);
     }
     Post(ModemEvent::Type::DrawFFT, 0, int(line.size()));
