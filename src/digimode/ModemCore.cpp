@@ -235,7 +235,8 @@ void ModemCore::ReadSpectrum()
         // symbol's step: a hold that far from the centre is left.
         // Measured against the noise around the signal: a sloping spectrum
         // (a hum, a burst's leakage) is no signal.
-        const double around = std::max(floor, SpectrumReading::NoiseFloor(db, bin, at - 2 * afcWidth_, at + 2 * afcWidth_));
+        const double around =
+            std::max(floor, SpectrumReading::NoiseFloor(db, bin, at - 2 * afcWidth_, at + 2 * afcWidth_));
         const double centre = SpectrumReading::Centre(db, bin, at, afcWidth_, c.speed, around, afcLevel_);
         const double limit = c.psk->Quality() > 0.3 ? c.speed * 0.4 : c.speed / 4;
         if (std::abs(centre - at) > limit)
