@@ -14,6 +14,24 @@
 
 namespace {
 
+// The program's modem receiving channel 0 at 1200 Hz from the default device,
+// with what it prints and the errors it reports.
+struct Listener {
+    MmvariModem engine;
+    QString heard;
+    QSignalSpy errors{&engine, &MmvariEngine::OnError};
+
+    Listener()
+    {
+        QObject::connect(&engine, &MmvariEngine::OnRxChar, [this](int ch, const QString& c, int) {
+            if (ch == 0)
+                heard += c;
+        });
+        engine.SetChannelRxCarrier(0, 1200);
+        engine.SetbActive(true);
+    }
+};
+
 // Sound through a real server: paplay plays a generated PSK31 file into the
 // null sink, the engine records the sink's monitor through Qt Multimedia and
 // prints the text; then, full duplex, it hears its own transmission.
@@ -28,15 +46,10 @@ TEST(PulseAudioEndToEnd, HearsAPlayedFileAndItsOwnTransmission)
     ASSERT_TRUE(QtSoundPorts::RecordingDeviceNames().contains(QStringLiteral("VornikIn")))
         << QtSoundPorts::RecordingDeviceNames().join(QLatin1Char(',')).toStdString();
 
-    MmvariModem engine;
-    QString heard;
-    QObject::connect(&engine, &MmvariEngine::OnRxChar, [&](int ch, const QString& c, int) {
-        if (ch == 0)
-            heard += c;
-    });
-    QSignalSpy errors(&engine, &MmvariEngine::OnError);
-    engine.SetChannelRxCarrier(0, 1200);
-    engine.SetbActive(true);
+    Listener rx;
+    MmvariModem& engine = rx.engine;
+    QString& heard = rx.heard;
+    QSignalSpy& errors = rx.errors;
 
     QTemporaryDir dir;
     const QString wav = dir.filePath(QStringLiteral("psk31.wav"));
@@ -70,15 +83,9 @@ TEST(SoundServerRestart, ReceiveResumesWhenTheServerIsBack)
     PulseAudioServer server;
     ASSERT_TRUE(server.Start());
     ASSERT_TRUE(QtSoundPorts::RecordingDeviceNames().contains(QStringLiteral("VornikIn")));
-    MmvariModem engine;
-    QString heard;
-    QObject::connect(&engine, &MmvariEngine::OnRxChar, [&](int ch, const QString& c, int) {
-        if (ch == 0)
-            heard += c;
-    });
-    QSignalSpy errors(&engine, &MmvariEngine::OnError);
-    engine.SetChannelRxCarrier(0, 1200);
-    engine.SetbActive(true);
+    Listener rx;
+    QString& heard = rx.heard;
+    QSignalSpy& errors = rx.errors;
     QTemporaryDir dir;
     const QString wav = dir.filePath(QStringLiteral("psk31.wav"));
     ASSERT_TRUE(SignalFiles::WriteWav(wav, SignalFiles::Psk31("    cq cq de dl1xyz pse k\r", 1200, 11025), 11025));
