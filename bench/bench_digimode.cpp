@@ -83,6 +83,37 @@ void Psk31ErrorRate(benchmark::State& state)
 }
 BENCHMARK(Psk31ErrorRate)->Arg(-8)->Arg(-10)->Arg(-12)->Unit(benchmark::kMillisecond)->Iterations(5);
 
+// A PSK31 signal at -10 dB S/N in 2.5 kHz clicked beside itself: channel 0
+// starts the given number of Hz off and AFC works at the window's shipped
+// settings (width 50 Hz, level 10 dB). Signal and noise are generated with
+// fixed seeds, one recording for each offset sign.
+void Psk31AfcClickedOff(benchmark::State& state)
+{
+    std::string text;
+    for (int i = 0; i < 6; ++i)
+        text += kText;
+    const int offset = int(state.range(0));
+    int edits = 0;
+    int sent = 0;
+    for (auto _ : state) {
+        for (int sign : {-1, 1}) {
+            std::vector<float> audio = SignalFiles::Psk31("   " + text, 1000, 11025);
+            SignalFiles::AddNoise(audio, -10, 2500, 11025, unsigned(100 + offset * sign));
+            ModemCore core;
+            core.SetAfcWidth(50);
+            core.SetAfcLevel(10);
+            core.SetCarrier(0, 1000 + sign * offset);
+            core.Receive(audio.data(), audio.size());
+            edits += SignalFiles::EditsFrom(Printed(core), QString::fromStdString(text));
+            sent += int(text.size());
+        }
+    }
+    // Aim: under 1 % at every offset up to 30 Hz.
+    state.counters["cer_percent"] = 100.0 * edits / sent;
+}
+BENCHMARK(Psk31AfcClickedOff)->Arg(0)->Arg(5)->Arg(10)->Arg(15)->Arg(20)->Arg(25)->Arg(30)
+    ->Unit(benchmark::kMillisecond)->Iterations(1);
+
 void RttyErrorRateBesideMinimodem(benchmark::State& state)
 {
     if (QStandardPaths::findExecutable(QStringLiteral("minimodem")).isEmpty()) {

@@ -52,8 +52,12 @@ DigitalModeCommands::DigitalModeCommands(TAdm& adm, TfmEditNewQso& window, Stati
         modules->setObjectName(QStringLiteral("Modules1"));
     }
     modules->addAction(&MMVari1);
-    if (station_)
+    if (station_) {
         connect(&station_->Panel(), &TfmOmniRig::RigStateChanged, this, &DigitalModeCommands::RigRefreshed);
+        station_->Panel().DigitalWindowOpen = [self = QPointer<DigitalModeCommands>(this)] {
+            return self && self->Window();
+        };
+    }
     // The window works with the open log: another log closes it.
     connect(&main_, &TfmEditNewQso::LogOpening, this, [this] {
         if (window_)

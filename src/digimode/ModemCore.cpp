@@ -84,6 +84,7 @@ bool ModemCore::SetMode(int ch, const QString& name)
 {
     const auto mode = ModeCatalog::Find(name);
     Channel& c = channels_[Clamp(ch)];
+    const double speedBefore = c.speed;
     if (mode) {
         const bool kindChanged = mode->kind != c.mode.kind;
         c.mode = *mode;
@@ -91,9 +92,11 @@ bool ModemCore::SetMode(int ch, const QString& name)
             c.speed = ModeCatalog::SnapSpeed(mode->kind, c.speed);
         Rebuild(Clamp(ch));
     }
-    // The answer names the mode the channel now has.
+    // The answer names the mode the channel now has, and its speed when the
+    // mode changed it: the window shows the speed the engine sends.
     Post(ModemEvent::Type::Mode, Clamp(ch), ModeCatalog::IndexOf(c.mode.name), 0, c.mode.name);
-    if (mode && mode->kind != ModeCatalog::Kind::Bpsk && mode->kind != ModeCatalog::Kind::Qpsk)
+    if (mode && ((mode->kind != ModeCatalog::Kind::Bpsk && mode->kind != ModeCatalog::Kind::Qpsk) ||
+                 c.speed != speedBefore))
         Post(ModemEvent::Type::Speed, Clamp(ch), 0, c.speed);
     return bool(mode);
 }
@@ -267,13 +270,17 @@ void ModemCore::ReadSpectrum()
         }
         if (!c.psk)
             continue;
-        // Coarse search while the fine tracking has no hold on a signal: the
-        // centre of the energy within the AFC width, close enough for the
-        // tracking to pull in.
-        if (c.psk->Quality() > 0.3)
-            continue;
-        const double centre = SpectrumReading::Centre(db, bin, at, afcWidth_, c.speed, floor, afcLevel_);
-        if (std::abs(centre - at) > c.speed / 4)
+        // Coarse search: the centre of the energy within the AFC width, close
+        // enough for the tracking to pull in. The tracking also holds half a
+        // baud or a baud off the signal, where the phase turns by a whole
+        // symbol's step: a hold that far from the centre is left.
+        // Measured against the noise around the signal: a sloping spectrum
+        // (a hum, a burst's leakage) is no signal.
+        const double around =
+            std::max(floor, SpectrumReading::NoiseFloor(db, bin, at - 2 * afcWidth_, at + 2 * afcWidth_));
+        const double centre = SpectrumReading::Centre(db, bin, at, afcWidth_, c.speed, around, afcLevel_);
+        const double limit = c.psk->Quality() > 0.3 ? c.speed * 0.4 : c.speed / 4;
+        if (std::abs(centre - at) > limit)
             SetCarrier(ch, centre);
     }
     Post(ModemEvent::Type::DrawFFT, 0, int(line.size()));

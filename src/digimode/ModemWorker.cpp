@@ -5,6 +5,7 @@
 #include "digimode/dsp/LiquidFilter.h"
 
 #include <cmath>
+#include <utility>
 
 ModemWorker::ModemWorker(SoundPortFactory factory, Deliver deliver, std::shared_ptr<std::atomic<int>> pending)
     : factory_(std::move(factory)), deliver_(std::move(deliver)), pending_(std::move(pending)),
@@ -73,19 +74,44 @@ void ModemWorker::Start(const QString& soundId, double sampleRate, int soundChan
         // The new core repeats the settings; the window knows them already.
         core_->TakeEvents();
     }
+    soundId_ = soundId;
+    lossReported_ = false;
     QString error;
-    input_ = factory_.OpenInput ? factory_.OpenInput(soundId, &error) : nullptr;
-    if (!input_)
+    if (!OpenInput(&error))
         Fail(QStringLiteral("Sound input: %1").arg(error));
-    else if (input_->Rate() != core_->SampleRate())
-        inResampler_ = std::make_unique<LiquidResampler>(core_->SampleRate() / input_->Rate());
     error.clear();
-    output_ = factory_.OpenOutput ? factory_.OpenOutput(soundId, &error) : nullptr;
-    if (!output_)
+    if (!OpenOutput(&error))
         Fail(QStringLiteral("Sound output: %1").arg(error));
-    else if (output_->Rate() != core_->SampleRate())
-        outResampler_ = std::make_unique<LiquidResampler>(output_->Rate() / core_->SampleRate());
+    ticksToReopen_ = kReopenTicks;
     timer_->start();
+}
+
+bool ModemWorker::OpenInput(QString* error)
+{
+    inResampler_.reset();
+    input_ = factory_.OpenInput ? factory_.OpenInput(soundId_, error) : nullptr;
+    if (input_ && input_->Rate() != core_->SampleRate())
+        inResampler_ = std::make_unique<LiquidResampler>(core_->SampleRate() / input_->Rate());
+    return bool(input_);
+}
+
+bool ModemWorker::OpenOutput(QString* error)
+{
+    outResampler_.reset();
+    output_ = factory_.OpenOutput ? factory_.OpenOutput(soundId_, error) : nullptr;
+    if (output_ && output_->Rate() != core_->SampleRate())
+        outResampler_ = std::make_unique<LiquidResampler>(output_->Rate() / core_->SampleRate());
+    return bool(output_);
+}
+
+void ModemWorker::Reopen()
+{
+    if (input_ || --ticksToReopen_ > 0)
+        return;
+    ticksToReopen_ = kReopenTicks;
+    QString error;
+    if (OpenInput(&error))
+        qCInfo(lcDigimode) << "Sound input open again";
 }
 
 void ModemWorker::Stop()
@@ -109,6 +135,7 @@ void ModemWorker::Fail(const QString& text)
 
 void ModemWorker::Tick()
 {
+    Reopen();
     Hear();
     Speak();
     Flush();
@@ -122,9 +149,14 @@ void ModemWorker::Hear()
     QString error;
     if (!input_->Read(frames_, &error)) {
         input_.reset();
-        Fail(QStringLiteral("Sound input: %1").arg(error));
+        ticksToReopen_ = kReopenTicks;
+        if (!std::exchange(lossReported_, true))
+            Fail(QStringLiteral("Sound input: %1; receive resumes when it is back").arg(error));
+        goodReads_ = 0;
         return;
     }
+    if (lossReported_ && ++goodReads_ >= kReopenTicks)
+        lossReported_ = false;
     const int channels = std::max(1, input_->Channels());
     const size_t count = frames_.size() / size_t(channels);
     const size_t limit = size_t(kMaxBacklogSeconds * input_->Rate());
@@ -160,8 +192,18 @@ void ModemWorker::Hear()
 
 void ModemWorker::Speak()
 {
-    if (!output_ || (!core_->Tx() && txPending_.empty()))
+    if (!core_->Tx() && txPending_.empty())
         return;
+    if (!output_) {
+        // A device lost since the last transmission may be back.
+        QString error;
+        if (!OpenOutput(&error)) {
+            txPending_.clear();
+            core_->SetTx(false);
+            Fail(QStringLiteral("Sound output: %1").arg(error));
+            return;
+        }
+    }
     const size_t room = output_->Free();
     const double ratio = outResampler_ ? outResampler_->Ratio() : 1.0;
     while (txPending_.size() < room && core_->Tx()) {

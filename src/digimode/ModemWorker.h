@@ -36,6 +36,8 @@ public:
     static constexpr size_t kMaxHeldEvents = 20000;
     // Recorded sound read in one go beyond this is dropped as lost.
     static constexpr double kMaxBacklogSeconds = 1.0;
+    // Ticks between two tries to open a lost recording device again.
+    static constexpr int kReopenTicks = 100;
     // Samples of the keying-envelope picture.
     static constexpr size_t kWaveSamples = 2489;
 
@@ -53,6 +55,10 @@ public:
 
 private:
     void Tick();
+    bool OpenInput(QString* error);
+    bool OpenOutput(QString* error);
+    // A recording device that failed is opened again now and then, quietly.
+    void Reopen();
     void Hear();
     void Speak();
     void Flush();
@@ -74,5 +80,10 @@ private:
     std::unique_ptr<ExtFskLibrary> fsk_;
     std::unique_ptr<FskKeyer> fskKeyer_;
     int soundChannel_ = 0;
+    QString soundId_;
+    int ticksToReopen_ = 0;
+    // A loss is reported once, until the device it came back as has read for a while.
+    bool lossReported_ = false;
+    int goodReads_ = 0;
     QTimer* timer_ = nullptr;
 };

@@ -101,4 +101,18 @@ void KeepOnScreen(QWidget& window) {
     window.move(frame.topLeft());
 }
 
+void PlaceFirstShown(QWidget& window, const QWidget& anchor, bool placeStored) {
+    if (placeStored) {
+        KeepOnScreen(window);
+        return;
+    }
+    const QWidget* anchorWindow = anchor.window();
+    const QScreen* screen = anchorWindow->screen() ? anchorWindow->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    // Moved only: the size is the one its layout chose.
+    const QSize size = window.frameGeometry().size();
+    window.move(Beside(anchorWindow->frameGeometry(), size, screen->availableGeometry(), size).topLeft());
+}
+
 } // namespace WindowPlacement

@@ -26,5 +26,8 @@ QRect OntoScreens(const QRect& frame, const QList<QRect>& screens);
 void PlaceBeside(QWidget& window, const QWidget& anchor, const QSize& minimum);
 // window keeps its place when a screen shows it, else comes back onto one.
 void KeepOnScreen(QWidget& window);
+// A window shown for the first time: at its stored place kept on a screen, or,
+// with none stored, moved beside anchor's window at its own size.
+void PlaceFirstShown(QWidget& window, const QWidget& anchor, bool placeStored);
 
 } // namespace WindowPlacement

@@ -134,6 +134,20 @@ TEST_F(DigitalHandOverProgramTest, ClearRxWindowAlsoEmptiesTheInfoLine) {
     EXPECT_TRUE(recognition.FMapCall.isEmpty());
 }
 
+// The info line has a row of its own above the receive tabs: it never covers
+// their captions.
+TEST_F(DigitalHandOverProgramTest, TheInfoLineStandsAboveTheTabs) {
+    Open();
+    Receive(0, QStringLiteral("de Q1ABC k "));
+    handOver_->InfoLabel.setText(QStringLiteral(" Q1ABC Neverland worked"));
+    QTRY_VERIFY(handOver_->InfoLabel.isVisible());
+    QWidget* tabs = digital_->PageControl.tabBar();
+    const QRect info(handOver_->InfoLabel.mapTo(digital_, QPoint(0, 0)), handOver_->InfoLabel.size());
+    const QRect captions(tabs->mapTo(digital_, QPoint(0, 0)), tabs->size());
+    EXPECT_FALSE(info.intersects(captions));
+    EXPECT_LE(info.bottom(), captions.top());
+}
+
 TEST_F(DigitalHandOverProgramTest, AfterCqTheFirstCallOnChannelZeroLandsInTheEntryPanel) {
     Open();
     RxCallRecognition& recognition = handOver_->Recognition();

@@ -12,6 +12,7 @@
 #include "app/TfmGlobalSetup.h"
 #include "cluster/weather/TfmAccuWeather.h"
 #include "app/NewQsoPanel.h"
+#include "data/sql/SqlExecutor.h"
 #include "data/TAdm.h"
 #include "digimode/ScriptedEngine.h"
 #include "digimode/macros/DigitalMacros.h"
@@ -28,6 +29,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QPlainTextEdit>
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTest>
 #include <QToolButton>
 
@@ -45,6 +48,16 @@ protected:
             engine = scripted.get();
             return scripted;
         };
+    }
+    QVariantMap LastRow() const {
+        QSqlQuery q = adm_->LogWorkQuery().Query(
+            QStringLiteral("SELECT CallSign, QSOMode, QSOBand FROM \"%1\" ORDER BY UnUsedIndex DESC LIMIT 1")
+                .arg(adm_->CurrentLog.LogFileName));
+        QVariantMap row;
+        if (q.next())
+            for (int i = 0; i < q.record().count(); ++i)
+                row.insert(q.record().fieldName(i), q.value(i));
+        return row;
     }
     // "Digital modes" from the menu, over a scripted engine.
     TfmMMvari* OpenOverScriptedEngine(ScriptedEngine*& engine) {
@@ -133,6 +146,54 @@ TEST_F(DigitalModesProgramTest, ShiftRxRetunesTheRigOnUpperAndLowerSideBand) {
         ASSERT_TRUE(QTest::qWaitFor([&] { return waterfall.dwFreqHz == c.retuned; }, 10000));
         ASSERT_TRUE(QTest::qWaitFor(
             [&] { return adm_->LastRigFrequency == c.signal && adm_->LogFrequency == c.signal / 100; }, 10000));
+    }
+}
+
+// A contact saved by a macro's <SAVEQSO> when the transmission ends gets the
+// log mode text of the engine mode and speed, and with a rig the radio
+// frequency of the tuned signal (USB dial 14.070 MHz, carrier 1000 Hz).
+TEST_F(DigitalModesProgramTest, SaveQsoMacroLogsTheModeTextAndTheSignalFrequency) {
+    RigctldServer server;
+    ASSERT_TRUE(server.Start());
+    StartProgramWithRigOnline(server.Address());
+    TfmOmniRig& rigPanel = program_->Station()->Panel();
+    rigPanel.SetRigMode(QStringLiteral("USB"));
+    rigPanel.SetRigFrequency(OmniRigParam::FREQ, 14070000);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return adm_->RigFrequency == 14070000 && adm_->RigMode == OmniRigParam::USB; }, 10000));
+    ScriptedEngine* engine = nullptr;
+    TfmMMvari* digital = OpenOverScriptedEngine(engine);
+    ASSERT_NE(digital, nullptr);
+    ASSERT_NE(engine, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return digital->XMMVView0.Picture().dwFreqHz == 14070000; }, 10000));
+    DigitalMacros* macros = Commands().Macros();
+    ASSERT_NE(macros, nullptr);
+
+    struct Case {
+        const char* engineMode;
+        double speed;
+        const char* call;
+        const char* logged;
+    };
+    const Case cases[] = {{"bpsk", 31.25, "Q1AAA", "BPSK31"},
+                          {"rtty-L", 45.45, "Q1BBB", "RTTY"},
+                          {"mfsk-L", 15.625, "Q1CCC", "MFSK16"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.engineMode);
+        digital->SetModeByName(QString::fromLatin1(c.engineMode));
+        engine->SetChannelSpeed(0, c.speed);
+        QTRY_COMPARE(digital->StatusBar.Text(4), QString::fromLatin1(c.logged));
+        // The rig panel's next reading gives the signal's frequency to the entry.
+        engine->SetChannelRxCarrier(0, 1000);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return adm_->LogFrequency == 140710; }, 10000));
+        window_->NewQSOPanel->Calling.setText(QString::fromLatin1(c.call));
+        macros->RunMacro(QStringLiteral("<TX>tu 73 <SAVEQSO>"));
+        QTRY_VERIFY(engine->bTX());
+        engine->SetbTX(false);
+        QTRY_COMPARE(LastRow().value(QStringLiteral("CallSign")).toString(), QString::fromLatin1(c.call));
+        const QVariantMap row = LastRow();
+        EXPECT_EQ(row.value(QStringLiteral("QSOMode")).toString(), QString::fromLatin1(c.logged));
+        EXPECT_EQ(row.value(QStringLiteral("QSOBand")).toString(), QStringLiteral("14.071.00"));
     }
 }
 

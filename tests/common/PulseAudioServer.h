@@ -67,6 +67,13 @@ public:
         return false;
     }
 
+    // The server dies at once, as when it crashes; Start brings it back on the same socket.
+    void Kill()
+    {
+        process_.kill();
+        process_.waitForFinished(5000);
+    }
+
     // Runs pactl (or another client of pulseaudio-utils) against this server.
     bool Pactl(const QStringList& arguments, QString* output = nullptr, const QString& program = QStringLiteral("pactl"))
     {

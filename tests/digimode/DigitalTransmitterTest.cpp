@@ -108,6 +108,28 @@ TEST_F(DigitalTransmitterTest, TypedTextGoesWithInsAndEscStops) {
     EXPECT_TRUE(tx.toPlainText().isEmpty());
 }
 
+// "Stop tuning" stops the tuning tone: it is offered while the tone is sent,
+// not while text is.
+TEST_F(DigitalTransmitterTest, StopTuningIsOfferedOnlyWithTheTone) {
+    EXPECT_FALSE(transmitter_->StoptuningAction.isEnabled());
+    QPlainTextEdit& tx = *transmitter_->TxWindow;
+    tx.setFocus();
+    QTest::keyClicks(&tx, "CQ");
+    QTest::keyClick(&tx, Qt::Key_Insert);
+    QTRY_COMPARE(Shown(0), QStringLiteral("RX"));
+    EXPECT_FALSE(transmitter_->StoptuningAction.isEnabled());
+    EXPECT_FALSE(transmitter_->TunetransmitterAction.isEnabled());
+    QTest::keyClick(&tx, Qt::Key_Escape);
+    QTRY_COMPARE(Shown(0), QStringLiteral("TX"));
+    EXPECT_TRUE(transmitter_->TunetransmitterAction.isEnabled());
+
+    transmitter_->TunetransmitterAction.trigger();
+    QTRY_COMPARE(Shown(0), QStringLiteral("Tone"));
+    EXPECT_TRUE(transmitter_->StoptuningAction.isEnabled());
+    transmitter_->StoptuningAction.trigger();
+    EXPECT_TRUE(engine_->bReqRX());
+}
+
 // A transmission gives the entry the mode its choice gave it, the mode label:
 // another text there would reset the entry's reports, and a received contest
 // exchange typed before "Exch" would be logged as the bare report.

@@ -192,6 +192,52 @@ TEST(EngineReceive, ReportsAVanishedDevice)
     QTRY_VERIFY_WITH_TIMEOUT(modes.size() == 1, 10000);
 }
 
+// A recording device that fails, stays away for a while and comes back:
+// the loss is reported once and receive resumes by itself.
+TEST(EngineReceive, ResumesWhenTheDeviceComesBack)
+{
+    QTemporaryDir dir;
+    const QString wav = dir.filePath(QStringLiteral("psk31.wav"));
+    ASSERT_TRUE(SignalFiles::WriteWav(wav, SignalFiles::Psk31("  cq de dl2xyz k\r", 1500, 11025), 11025));
+    class Failing : public SoundInput {
+    public:
+        double Rate() const override { return 11025; }
+        int Channels() const override { return 1; }
+        bool Read(std::vector<float>&, QString* error) override
+        {
+            *error = QStringLiteral("the recording device stopped");
+            return false;
+        }
+    };
+    auto opens = std::make_shared<int>(0);
+    SoundPortFactory f;
+    f.OpenInput = [wav, opens](const QString&, QString* error) -> std::unique_ptr<SoundInput> {
+        // Open, lost, away for two tries, back.
+        switch ((*opens)++) {
+        case 0:
+            return std::make_unique<Failing>();
+        case 1:
+        case 2:
+            *error = QStringLiteral("no sound server");
+            return nullptr;
+        default:
+            return WavFileInput::Open(wav, 8, error);
+        }
+    };
+    f.OpenOutput = [](const QString&, QString*) -> std::unique_ptr<SoundOutput> {
+        return std::make_unique<RecordedOutput>(48000, std::make_shared<RecordedOutput::Tape>());
+    };
+    MmvariModem engine(f);
+    EventLog log(engine);
+    QSignalSpy errors(&engine, &MmvariEngine::OnError);
+    engine.SetChannelRxCarrier(0, 1500);
+    engine.SetbActive(true);
+    QTRY_VERIFY_WITH_TIMEOUT(log.text.contains(QStringLiteral("cq de dl2xyz k")), 30000);
+    EXPECT_GE(*opens, 4);
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_TRUE(errors.at(0).at(0).toString().contains(QStringLiteral("the recording device stopped")));
+}
+
 } // namespace
 
 namespace {

@@ -142,6 +142,40 @@ INSTANTIATE_TEST_SUITE_P(OffsetsAndNoise, GeneratedPsk31,
                                            GeneratedCase{20, -8, 2}, GeneratedCase{0, -10, 4},
                                            GeneratedCase{-40, -10, 4}));
 
+// At the window's shipped AFC settings (width 50 Hz, level 10 dB) a weak
+// signal clicked beside itself is found and read; the tracking alone would
+// hold half a baud or a baud off it and print garbage. Noise alone does not
+// move the carrier.
+TEST(ModemReceive, AfcAtTheShippedSettingsFindsASignalClickedBesideIt)
+{
+    std::string text;
+    for (int i = 0; i < 3; ++i)
+        text += "cq cq de dk1abc dk1abc pse k\r";
+    for (const double offset : {-30.0, -25.0, -15.0, -10.0, 10.0, 15.0, 25.0, 30.0}) {
+        for (const double snr : {-5.0, -10.0}) {
+            SCOPED_TRACE(testing::Message() << offset << " Hz off at " << snr << " dB");
+            std::vector<float> audio = SignalFiles::Psk31(std::string(8, ' ') + text, 1000, 11025);
+            SignalFiles::AddNoise(audio, snr, 2500, 11025, 21);
+            ModemCore rx;
+            rx.SetAfcWidth(50);
+            rx.SetAfcLevel(10);
+            rx.SetCarrier(0, 1000 + offset);
+            const QString heard = Printed(Hear(rx, audio));
+            EXPECT_LE(SignalFiles::EditsFrom(heard, QString::fromStdString(text)), 3) << heard.toStdString();
+            EXPECT_NEAR(rx.Carrier(0), 1000, 3.0);
+        }
+    }
+    std::vector<float> noise(11025 * 20);
+    std::mt19937 random(22);
+    std::normal_distribution<float> gauss(0, 0.1f);
+    for (float& s : noise)
+        s = gauss(random);
+    ModemCore quiet;
+    quiet.SetCarrier(0, 1500);
+    Hear(quiet, noise);
+    EXPECT_NEAR(quiet.Carrier(0), 1500, 10.0);
+}
+
 // Thirteen channels each hear their own station.
 TEST(ModemChannels, EachChannelReadsItsOwnSignal)
 {

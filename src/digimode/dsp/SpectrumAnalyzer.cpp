@@ -96,7 +96,7 @@ double Centre(const std::vector<float>& db, double binHz, double hz, double widt
             bestMean = mean;
         }
     }
-    if (best < 0 || 10 * std::log10(bestMean) - floorDb < levelDb)
+    if (best < 0)
         return hz;
     const double floorPower = std::pow(10.0, floorDb / 10);
     double weight = 0;
@@ -106,7 +106,11 @@ double Centre(const std::vector<float>& db, double binHz, double hz, double widt
         weight += p;
         moment += p * k * binHz;
     }
-    return weight > 0 ? moment / weight : best * binHz;
+    // The signal's power over its width against the noise in one bin: a
+    // signal of -10 dB in 2.5 kHz stands about 16 dB, noise alone some 4 dB.
+    if (weight <= 0 || 10 * std::log10(weight / floorPower) < levelDb)
+        return hz;
+    return moment / weight;
 }
 
 double TwoToneCentre(const std::vector<float>& db, double binHz, double hz, double shift, double width, double floorDb,

@@ -31,7 +31,8 @@ namespace SpectrumReading {
 double NoiseFloor(const std::vector<float>& db, double binHz, double lowHz, double highHz);
 // Where a signal of halfWidth sits within width of hz: the place whose mean
 // level over the signal's width is highest, refined to the centre of the power
-// there. hz itself when that mean does not stand levelDb above the floor.
+// there. hz itself when the power there above the floor does not stand levelDb
+// above the floor of one bin.
 double Centre(const std::vector<float>& db, double binHz, double hz, double width, double halfWidth, double floorDb,
               double levelDb);
 // The middle between the strongest bin below hz and the strongest above it,

@@ -30,13 +30,13 @@ RxHandOver::RxHandOver(TfmMMvari& window, EntryPanelLink& entry, TAdm& adm)
     InfoLabel.setObjectName(QStringLiteral("InfoLabel"));
     PreviousGridImage.setObjectName(QStringLiteral("PreviousGridImage"));
     PreviousGridImage.setFixedSize(24, 16);
-    if (auto* receive = qobject_cast<QVBoxLayout*>(window.Panel1.layout())) {
-        auto* info = new QHBoxLayout;
-        info->addWidget(&PreviousGridImage);
-        info->addWidget(&InfoLabel, 1);
-        receive->insertLayout(0, info);
-        receive->insertWidget(receive->indexOf(&window.LogGrid) + 1, &PreviousGrid);
-    }
+    // A row of its own above the tabs, and the previous contacts under the last-contact line.
+    QVBoxLayout& receive = window.ReceivePlace();
+    auto* info = new QHBoxLayout;
+    info->addWidget(&PreviousGridImage);
+    info->addWidget(&InfoLabel, 1);
+    receive.insertLayout(0, info);
+    receive.insertWidget(receive.indexOf(&window.LogGrid) + 1, &PreviousGrid);
     connect(&window.LogGrid, &QTableWidget::cellDoubleClicked, this, &RxHandOver::LogGridDblClick);
     window.MacroPlace().insertWidget(0, qsoPanel_);
     qsoPanel_->FillFromEntry();

@@ -10,6 +10,7 @@
 #include "digimode/window/ReceiveSide.h"
 #include "digimode/window/StoredViewCheck.h"
 #include "digimode/window/TfmMMvari.h"
+#include "station/lines/PttSettings.h"
 #include "station/lines/PttSwitch.h"
 #include "station/lines/TLptPortConnection.h"
 #include "station/ptt/TfmPTTsetup.h"
@@ -292,13 +293,15 @@ bool DigitalTransmitter::eventFilter(QObject* watched, QEvent* event) {
     return QObject::eventFilter(watched, event);
 }
 
-void DigitalTransmitter::ShowTxState(const QString& caption, bool transmitting, bool txDown, bool txOffDown) {
+void DigitalTransmitter::ShowTxState(const QString& caption, bool transmitting, bool txDown, bool txOffDown,
+                                     bool tuning) {
     BtnTX->setText(caption);
     BtnTX->setChecked(txDown);
     BtnTXOFF->setChecked(txOffDown);
     window_.StatusBar.SetText(0, caption);
     window_.StatusBar.SetLowered(0, transmitting);
-    StoptuningAction.setEnabled(transmitting);
+    // Offered for the tuning tone only; text ends with the transmit commands.
+    StoptuningAction.setEnabled(tuning);
     TunetransmitterAction.setEnabled(!transmitting);
 }
 
@@ -352,10 +355,7 @@ void DigitalTransmitter::Closing() {
     StopCwSending();
     flow_->StopAutoCQ();
     levels_->RestoreMixerLevels();
-    if (links_.Lines &&
-        window_.Host().Storage().ReadValue(TransmitStores::Digital, QStringLiteral("MMVARIstrPTTPort"), QString())
-            .toString()
-            .contains(QLatin1String("LPT")))
+    if (links_.Lines && PttSettings::StoredPort(window_.Host().Storage()).contains(QLatin1String("LPT")))
         links_.Lines->LptPttOff();
 }
 

@@ -142,7 +142,7 @@ private:
     void BuildControls();
     QWidget* BuildStepButtons();
     void BuildPlayback();
-    void ShowTxState(const QString& caption, bool transmitting, bool txDown, bool txOffDown);
+    void ShowTxState(const QString& caption, bool transmitting, bool txDown, bool txOffDown, bool tuning);
 
     TfmMMvari& window_;
     TransmitLinks links_;

@@ -52,7 +52,7 @@ void PttHandler::Stamp(bool on) {
 
 void PttHandler::Route(bool on) {
     PttSettings settings;
-    settings.Port = storage_.ReadValue(TransmitStores::Digital, QStringLiteral("MMVARIstrPTTPort"), PttSettings::NoPort).toString();
+    settings.Port = PttSettings::StoredPort(storage_);
     if (settings.Port == QLatin1String("Omni-rig Rig1") || settings.Port == QLatin1String("Omni-rig Rig2")) {
         // Either name keys the rig the rig panel has chosen. Its CAT port's
         // RTS or DTR, where the rig keys that way, is the rig setup's PTT type.

@@ -256,7 +256,7 @@ void TransmitFlow::MMVARITxState(int wState) {
     } else if (wState == 1) {
         stopTx_ = false;
     }
-    emit TxStateShown(QString::fromLatin1(CaptionOf(wState)), transmitting, wState == 1, wState > 1);
+    emit TxStateShown(QString::fromLatin1(CaptionOf(wState)), transmitting, wState == 1, wState > 1, wState == 4);
     host_.TxStateChanged(wState);
 }
 

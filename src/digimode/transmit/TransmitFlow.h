@@ -78,8 +78,8 @@ public:
 
 signals:
     // Status panel 0 and the TX buttons: caption "TX", "RX", "ReqRX", "Wait" or
-    // "Tone"; transmitting for every state but 0.
-    void TxStateShown(const QString& caption, bool transmitting, bool txDown, bool txOffDown);
+    // "Tone"; transmitting for every state but 0; tuning while the tone is sent.
+    void TxStateShown(const QString& caption, bool transmitting, bool txDown, bool txOffDown, bool tuning);
     // Status panel 7.
     void AutoCqShown(const QString& text, bool raised);
 

@@ -41,7 +41,12 @@ DigitalStatusBar::DigitalStatusBar(QWidget* parent) : QWidget(parent) {
         row->addWidget(panel);
         panels_[k] = panel;
     }
-    row->addStretch(1);
+    message_ = new QLabel(this);
+    message_->setObjectName(QStringLiteral("StatusMessage"));
+    message_->setMinimumWidth(0);
+    message_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    message_->setIndent(4);
+    row->addWidget(message_, 1);
     panels_[0]->setText(QStringLiteral("TX"));
     panels_[5]->setText(QStringLiteral("AFC"));
     panels_[6]->setText(QStringLiteral("NET"));
@@ -51,6 +56,11 @@ DigitalStatusBar::DigitalStatusBar(QWidget* parent) : QWidget(parent) {
 
 void DigitalStatusBar::SetText(int panel, const QString& text) {
     panels_.at(panel)->setText(text);
+}
+
+void DigitalStatusBar::ShowMessage(const QString& text) {
+    message_->setText(text);
+    message_->setToolTip(text);
 }
 
 void DigitalStatusBar::SetLowered(int panel, bool lowered) {

@@ -24,6 +24,8 @@ public:
     void SetLowered(int panel, bool lowered);
     bool Lowered(int panel) const { return panels_.at(panel)->frameShadow() == QFrame::Sunken; }
     const std::array<int, StatusPanels::kCount>& Widths() const { return widths_; }
+    // A message in the room right of the panels (an engine failure); empty clears it.
+    void ShowMessage(const QString& text);
 
 signals:
     void PanelClicked(int panel, Qt::MouseButton button, const QPoint& globalPos);
@@ -34,4 +36,5 @@ protected:
 private:
     std::array<QLabel*, StatusPanels::kCount> panels_{};
     std::array<int, StatusPanels::kCount> widths_{};
+    QLabel* message_ = nullptr;
 };

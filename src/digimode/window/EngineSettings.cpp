@@ -3,6 +3,7 @@
 #include "data/settings/TIni.h"
 #include "digimode/MmvariEngine.h"
 #include "digimode/ViewPicture.h"
+#include "station/lines/PttSettings.h"
 #include "widgets/FormStorage.h"
 
 #include <cmath>
@@ -47,6 +48,10 @@ int EngineSettings::CatCorrectionDigi() const {
     return ok ? static_cast<int>(std::nearbyint(value)) : 0;
 }
 
+QString EngineSettings::PttPort() const {
+    return PttSettings::StoredPort(storage_);
+}
+
 QVariant EngineSettings::ReadMain(const QString& name, const QVariant& defaultValue) const {
     return storage_.ReadValue(MainWindow, name, defaultValue);
 }
@@ -76,8 +81,7 @@ void EngineSettings::RestorePalette(WaterfallPalette& palette) const {
 
 void EngineSettings::RestorePtt(MmvariEngine& engine) const {
     engine.SetstrPTTPort(
-        StartPttPort(ReadText(QStringLiteral("MMVARIstrPTTPort"), QStringLiteral("COM2")),
-                     ReadBool(QStringLiteral("COMFSK"), false)));
+        StartPttPort(PttPort(), ReadBool(QStringLiteral("COMFSK"), false)));
     engine.SetPTTLine(0, ReadInt(QStringLiteral("MMVARIbPTTLinesRTS"), 1));
     engine.SetPTTLine(1, ReadInt(QStringLiteral("MMVARIbPTTLinesDTR"), 1));
     engine.SetPTTLine(2, ReadInt(QStringLiteral("MMVARIbPTTLinesTXD"), 0));
@@ -113,7 +117,6 @@ void EngineSettings::Save(const MmvariEngine& engine, const ViewPicture& waterfa
         ini_.WriteInteger(IniSection, QStringLiteral("ColorWater%1").arg(i), waterfall.Palette.WaterColor[i]);
 
     storage_.SaveValue(Section, QStringLiteral("MMVARInBPF"), engine.nBPF());
-    storage_.SaveValue(MainWindow, QStringLiteral("MMVARIstrPTTPort"),
-                       ReadText(QStringLiteral("MMVARIstrPTTPort"), QStringLiteral("COM2")));
+    storage_.SaveValue(MainWindow, QStringLiteral("MMVARIstrPTTPort"), PttPort());
     storage_.SaveValue(MainWindow, QStringLiteral("bLoopExternal"), engine.bLoopExternal());
 }

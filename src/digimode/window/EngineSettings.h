@@ -44,6 +44,8 @@ public:
     bool ReadBool(const QString& name, bool defaultValue) const;
     // "CatCorrectionDigi": the FSK tone offset text, in whole Hz (0 when unreadable).
     int CatCorrectionDigi() const;
+    // "MMVARIstrPTTPort" as stored.
+    QString PttPort() const;
     bool ComFsk() const { return ReadBool(QStringLiteral("COMFSK"), false); }
     QVariant ReadMain(const QString& name, const QVariant& defaultValue) const;
 

@@ -96,7 +96,7 @@ ModeController::Shown ModeController::Apply(int activeTab) {
     const QString mode = engine_.ChannelMode(0);
     modeFamily_ = ModeFamilyOf(mode);
     shown.speedTag = SpeedTag(engine_.ChannelSpeed(0));
-    const QString storedPort = settings_.ReadText(QStringLiteral("MMVARIstrPTTPort"), QStringLiteral("COM2"));
+    const QString storedPort = settings_.PttPort();
     if (modeFamily_ != QLatin1String("RTTY")) {
         engine_.SetstrPTTPort(EngineSettings::EnginePttPort(storedPort));
         shown.modeText = LogModeText(modeFamily_, engine_.ChannelSpeed(0));

@@ -10,6 +10,7 @@
 #include "platform/DataFolder.h"
 #include "widgets/ColorRef.h"
 #include "widgets/FormStorage.h"
+#include "widgets/WindowPlacement.h"
 
 #include <QFile>
 #include <QFileDialog>
@@ -169,10 +170,15 @@ void ReceiveSide::ShowMultiModeWindow(bool on) {
                                 panes_.TextColour, rxWindows_[0]->font());
         connect(multiMode_, &TfmMultiMode::RowDoubleClicked, this, &ReceiveSide::TakeMultiModeChannel);
         panes_.MultiMode = multiMode_;
-        window_.Host().Storage().RestoreGeometry(*multiMode_);
+        multiModePlaceStored_ = window_.Host().Storage().RestoreGeometry(*multiMode_);
+        multiModePlaced_ = false;
     }
     if (on) {
+        const bool firstShown = !multiModePlaced_;
+        multiModePlaced_ = true;
         multiMode_->show();
+        if (firstShown)
+            WindowPlacement::PlaceFirstShown(*multiMode_, window_, multiModePlaceStored_);
     } else {
         window_.Host().Storage().SaveGeometry(*multiMode_);
         multiMode_->hide();

@@ -76,6 +76,9 @@ private:
     ReceiveTextRouter router_;
     ReceiveLogWriter log_;
     QPointer<TfmMultiMode> multiMode_;
+    // The twelve-channel window had a stored place; it was placed at its first showing.
+    bool multiModePlaceStored_ = false;
+    bool multiModePlaced_ = false;
     std::array<RxTextView*, 9> rxWindows_{};
     int FMultiModeSpacing = 0;
 };

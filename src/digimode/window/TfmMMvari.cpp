@@ -12,6 +12,8 @@
 #include "digimode/window/StatusPanels.h"
 #include "widgets/EventFilterRemoval.h"
 #include "widgets/FormStorage.h"
+#include "widgets/OperatorDialogs.h"
+#include "widgets/WindowPlacement.h"
 #include "widgets/WindowShortcutsFirst.h"
 #include "digimode/window/ReceiveSide.h"
 #include "digimode/window/WaterfallSide.h"
@@ -214,6 +216,7 @@ void TfmMMvari::BuildLayout() {
     receiveRow->setContentsMargins(0, 0, 0, 0);
     receiveRow->addStrut(100);
     auto* receive = new QVBoxLayout;
+    receivePlace_ = receive;
     receiveRow->addLayout(receive);
     receive->setSpacing(1);
     PageControl.setObjectName(QStringLiteral("PageControl1"));
@@ -404,6 +407,7 @@ void TfmMMvari::BindEngine() {
     connect(engine, &MmvariEngine::OnMode, this, [this](int channel) { EngineMode(channel); });
     connect(engine, &MmvariEngine::OnSpeed, this, &TfmMMvari::EngineSpeed);
     connect(engine, &MmvariEngine::OnNET, this, [this](int on) { StatusBar.SetLowered(6, on == 1); });
+    connect(engine, &MmvariEngine::OnError, this, &TfmMMvari::EngineError);
     connect(engine, &MmvariEngine::OnTiming, this,
             [this] { Panel5.LTiming.setText(QString::number(engine_->dwATC())); });
     connect(engine, &MmvariEngine::OnDrawWave, this, [this] {
@@ -478,6 +482,7 @@ void TfmMMvari::StartEngine() {
     XMMVView0.ResetView();
 
     show();
+    awaitingSound_ = true;
     engine.SetbActive(true);
     RefreshControls();
     engine.SetChannelActive(0, 1);
@@ -509,7 +514,9 @@ void TfmMMvari::showEvent(QShowEvent* event) {
     if (!propertiesRestored_) {
         propertiesRestored_ = true;
         FormStorage& storage = host_.Storage();
-        storage.RestoreGeometry(*this);
+        const bool placeStored = storage.RestoreGeometry(*this);
+        if (parentWidget())
+            WindowPlacement::PlaceFirstShown(*this, *parentWidget(), placeStored);
         storage.RestoreProperties(*this, StoredProperties);
         const QVariant sizes = storage.ReadValue(FormStorage::WindowName(*this), QStringLiteral("Splitter1.Sizes"),
                                                  QString());
@@ -733,6 +740,12 @@ void TfmMMvari::wheelEvent(QWheelEvent* event) {
 }
 
 void TfmMMvari::DrawFFT() {
+    awaitingSound_ = false;
+    // A stopped device gives no sound for a second at least: sound now means it is back.
+    if (receiveLost_ && receiveLostFor_.elapsed() >= 1000) {
+        receiveLost_ = false;
+        StatusBar.ShowMessage(QString());
+    }
     const int sn = engine_->ChannelSN(0);
     WaterfallTick();
     XMMVView1.DrawFFT(*engine_);
@@ -825,8 +838,34 @@ void TfmMMvari::StopSpeech() {
 void TfmMMvari::OpenSoundSetup() {
     host_.ClearCallStatusCache();
     // Window-modal and without a nested event loop: the engine's events go on meanwhile.
-    TfmMMVariSetup::Open(*engine_, host_.Storage(),
-                         std::make_unique<WindowSoundHost>(host_, !mode_->RigModeText().isEmpty()), this);
+    QDialog* dialog = TfmMMVariSetup::Open(
+        *engine_, host_.Storage(), std::make_unique<WindowSoundHost>(host_, !mode_->RigModeText().isEmpty()), this);
+    // Its OK opens the devices anew.
+    if (dialog)
+        connect(dialog, &QDialog::accepted, this, [this] { awaitingSound_ = true; });
+}
+
+void TfmMMvari::EngineError(const QString& text) {
+    StatusBar.ShowMessage(text);
+    const bool operatorActed = awaitingSound_ || transmit_->IsTransmitting();
+    receiveLost_ = !operatorActed;
+    if (receiveLost_) {
+        // The last reading no longer holds.
+        StatusBar.SetText(3, QString());
+        receiveLostFor_.start();
+        return;
+    }
+    // Shown once the engine's event is handled; one message at a time.
+    QTimer::singleShot(0, this, [this, text] {
+        OperatorDialogs* dialogs = host_.Dialogs();
+        if (!dialogs || messageOpen_ || closing_)
+            return;
+        messageOpen_ = true;
+        const QPointer<TfmMMvari> self(this);
+        dialogs->ShowWarning(text);
+        if (self)
+            messageOpen_ = false;
+    });
 }
 
 void TfmMMvari::ApplyColors() {
@@ -911,7 +950,7 @@ void TfmMMvari::FormCloseQuery() {
     const QList<int> sizes = Splitter.sizes();
     storage.SaveValue(FormStorage::WindowName(*this), QStringLiteral("Splitter1.Sizes"),
                       QStringLiteral("%1,%2").arg(sizes.value(0)).arg(sizes.value(1)));
-    if (settings_->ReadText(QStringLiteral("MMVARIstrPTTPort"), QStringLiteral("COM2")).contains(QLatin1String("LPT")))
+    if (settings_->PttPort().contains(QLatin1String("LPT")))
         host_.LptPttOff();
     host_.WindowClosed();
 }

@@ -11,6 +11,7 @@
 #include "widgets/PopupMenuItem.h"
 
 #include <QAction>
+#include <QElapsedTimer>
 #include <QActionGroup>
 #include <QMainWindow>
 #include <QMenu>
@@ -82,6 +83,8 @@ public:
     ContestSide& Contest() const { return *contest_; }
     // The places the transmit window, the macro buttons and the contest panel go into.
     QVBoxLayout& TxPlace() { return *txPlace_; }
+    // The column of the receive panel: the tabs, the last-contact line and the spectrum strip.
+    QVBoxLayout& ReceivePlace() { return *receivePlace_; }
     QVBoxLayout& MacroPlace() { return *macroPlace_; }
     QVBoxLayout& ContestPlace() { return *contestPlace_; }
     // A row of macro buttons: its buttons share its width whenever it resizes;
@@ -194,6 +197,9 @@ private:
     void VoiceEngineClick(QAction* item);
     void OpenSoundSetup();
     void FormCloseQuery();
+    // Engine failures go to the status bar; those that answer what the operator
+    // just did (opening the devices, transmitting) also to a message.
+    void EngineError(const QString& text);
 
     std::unique_ptr<MmvariEngine> engine_;
     DigitalWindowHost& host_;
@@ -210,6 +216,7 @@ private:
     CallRecogniser* recogniser_ = &noRecogniser_;
     ContestSide* contest_ = &noContest_;
     QVBoxLayout* txPlace_ = nullptr;
+    QVBoxLayout* receivePlace_ = nullptr;
     QVBoxLayout* macroPlace_ = nullptr;
     QVBoxLayout* contestPlace_ = nullptr;
     std::vector<QPointer<QWidget>> macroRows_;
@@ -217,4 +224,10 @@ private:
     bool speechReady_ = false;
     bool propertiesRestored_ = false;
     bool closing_ = false;
+    // The devices were (re)opened and no sound has come yet.
+    bool awaitingSound_ = false;
+    // Receive failed on its own; its message goes once sound flows again.
+    bool receiveLost_ = false;
+    QElapsedTimer receiveLostFor_;
+    bool messageOpen_ = false;
 };

@@ -22,6 +22,9 @@ TfmMultiMode::TfmMultiMode(QWidget* parent) : QWidget(parent, Qt::Window | Qt::W
         row->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         row->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         row->setLineWrapMode(QPlainTextEdit::NoWrap);
+        // A thin margin around the one line: a row that cannot hold its line with
+        // the margins scrolls past the end of its text and shows nothing.
+        row->document()->setDocumentMargin(1);
         row->SetFollowCaret(true);
         row->setFocusPolicy(Qt::NoFocus);
         row->viewport()->installEventFilter(this);

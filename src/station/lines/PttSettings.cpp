@@ -28,9 +28,13 @@ QString PttSettings::SerialDevice() const {
     return {};
 }
 
+QString PttSettings::StoredPort(const FormStorage& storage) {
+    return storage.ReadValue(kDigital, QStringLiteral("MMVARIstrPTTPort"), NoPort).toString();
+}
+
 PttSettings PttSettings::Read(const FormStorage& storage) {
     PttSettings settings;
-    settings.Port = storage.ReadValue(kDigital, QStringLiteral("MMVARIstrPTTPort"), NoPort).toString();
+    settings.Port = StoredPort(storage);
     settings.CwPttLines = ReadInt(storage, "CWPTTLines");
     settings.CwKey = ReadInt(storage, "CWKey");
     settings.Lpt.Ptt = ReadInt(storage, "LPT_PTT");

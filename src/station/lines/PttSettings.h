@@ -30,6 +30,8 @@ struct PttSettings {
     // settings is the n-th serial port, /dev/ttyS(n-1).
     QString SerialDevice() const;
 
+    // The stored port; the one place that knows its default.
+    static QString StoredPort(const FormStorage& storage);
     static PttSettings Read(const FormStorage& storage);
     // Also stores the digital-mode engine's RTS, DTR and TXD choices from CwPttLines.
     void Save(FormStorage& storage) const;

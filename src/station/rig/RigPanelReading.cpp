@@ -67,7 +67,7 @@ RigPanelReading RigPanelReading::Read(const RigSnapshot& rig, const RigRefreshOp
     r.LogFrequency = static_cast<int>(std::nearbyint(r.RigFreq / 100.0));
     if (IsMode(r.RigMode)) {
         r.ModeLabel = NameOf(r.RigMode);
-        if (!options.OutsideProgramLinked || options.CwSkimmerLinked) {
+        if (!options.DigitalWindowOpen && (!options.OutsideProgramLinked || options.CwSkimmerLinked)) {
             const QString group = GroupOf(r.RigMode);
             r.EntryMode = group.trimmed() == options.ConvertFskOld.trimmed() ? options.ConvertFsk : group;
         }

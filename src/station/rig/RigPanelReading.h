@@ -16,6 +16,8 @@ struct RigRefreshOptions {
     // An outside program linked to the log, and whether it is CW Skimmer.
     bool OutsideProgramLinked = false;
     bool CwSkimmerLinked = false;
+    // The digital-mode window is open: the entry's mode is its own.
+    bool DigitalWindowOpen = false;
     // Frequency and mode decoded from the rig's own reply, which replace the
     // values read (UseGiven = 1).
     bool UseGiven = false;

@@ -1,5 +1,6 @@
 #include "station/rig/RigSettings.h"
 
+#include "station/lines/PttSettings.h"
 #include "widgets/FormStorage.h"
 
 namespace {
@@ -17,8 +18,7 @@ RigSettings RigSettings::Read(const FormStorage& storage, int rig) {
     settings.Model = storage.ReadValue(kWindow, Name(rig, "Model"), 0).toInt();
     settings.Port = storage.ReadValue(kWindow, Name(rig, "Port"), QString()).toString();
     settings.SerialSpeed = storage.ReadValue(kWindow, Name(rig, "SerialSpeed"), 0).toInt();
-    const bool rigPtt = storage.ReadValue(QStringLiteral("MMvari1"), QStringLiteral("MMVARIstrPTTPort"), QString())
-                            .toString() == QLatin1String("Omni-rig Rig1");
+    const bool rigPtt = PttSettings::StoredPort(storage) == PttSettings::RigPort;
     if (rig == 1 && rigPtt) {
         const int line = storage.ReadValue(QStringLiteral("TfmEditNewQso"), QStringLiteral("CWPTTLines"), 0).toInt();
         settings.PttType = line == 1 ? QStringLiteral("RTS") : line == 2 ? QStringLiteral("DTR") : QString();

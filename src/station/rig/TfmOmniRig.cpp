@@ -443,6 +443,7 @@ void TfmOmniRig::RefreshRig(int freqHz, int modeParam, int useGiven) {
         VfoButtons[i]->setEnabled(snapshot.WriteableParams & kVfoButtons[i].param);
     RigRefreshOptions options;
     options.OmniRigCat = !CatWanted || CatWanted();
+    options.DigitalWindowOpen = DigitalWindowOpen && DigitalWindowOpen();
     options.ConvertFskOld = ConvertFSK_OLD.text();
     options.ConvertFsk = ConvertFSK.text();
     options.UseGiven = useGiven == 1;

@@ -40,6 +40,8 @@ public:
     // --- Plugged in by the main window ---------------------------------------------
     // Its "Omni-Rig" item is checked: CAT is wanted.
     std::function<bool()> CatWanted;
+    // The digital-mode window is open: it gives the entry its mode, the rig does not.
+    std::function<bool()> DigitalWindowOpen;
     // Its stored "IfShowOmniRig": the panel shows when CAT starts.
     std::function<bool()> ShowOnConnect;
     // The band table's FrequencyToKhzText.

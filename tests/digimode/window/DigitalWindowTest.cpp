@@ -1,7 +1,9 @@
 #include "GtestQtWait.h"
 #include "window/FakeDigitalHost.h"
 
+#include "digimode/MmvariModem.h"
 #include "digimode/ScriptedEngine.h"
+#include "digimode/sound/FileSoundPorts.h"
 #include "digimode/TfmMMVariSetup.h"
 #include "digimode/window/EngineSettings.h"
 #include "digimode/window/TfmMMvari.h"
@@ -9,6 +11,7 @@
 #include <QApplication>
 #include <QPointer>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QWheelEvent>
 
@@ -197,7 +200,7 @@ TEST(DigitalWindow, CloseStoresEachValueUnderItsName) {
 
 // The engine keys only real serial ports: the rig's own PTT and the printer
 // ports become "NONE"; FSK keying by port makes it "EXTFSK" and puts RTTY's
-// carrier at the stored correction less 85 Hz.
+// carrier at the stored correction less 85 Hz. A fresh install keys no port.
 TEST(DigitalWindow, StartGivesTheEngineItsPttPort) {
     struct Case {
         const char* stored;
@@ -206,16 +209,19 @@ TEST(DigitalWindow, StartGivesTheEngineItsPttPort) {
         const char* port;
         int carrier;
     };
-    const Case cases[] = {{"Omni-rig Rig2", false, "bpsk", "NONE", 1750},
+    const Case cases[] = {{nullptr, false, "bpsk", "NONE", 1750},
+                          {nullptr, false, "rtty-L", "NONE", 1750},
+                          {"Omni-rig Rig2", false, "bpsk", "NONE", 1750},
                           {"Omni-rig Rig1", false, "rtty-U", "NONE", 1750},
                           {"LPT1", false, "bpsk", "NONE", 1750},
                           {"COM5", false, "bpsk", "COM5", 1750},
                           {"COM5", true, "rtty-U", "EXTFSK", 2040},
                           {"LPT2", true, "rtty-L", "EXTFSK", 2040}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.stored);
+        SCOPED_TRACE(c.stored ? c.stored : "(fresh install)");
         FakeDigitalHost host;
-        Store(host, "MMVARIstrPTTPort", QString::fromLatin1(c.stored));
+        if (c.stored)
+            Store(host, "MMVARIstrPTTPort", QString::fromLatin1(c.stored));
         Store(host, "COMFSK", c.comfsk);
         host.ini.WriteString(kIni, QStringLiteral("StrMode0"), QString::fromLatin1(c.mode));
         OpenWindow open(host);
@@ -224,7 +230,81 @@ TEST(DigitalWindow, StartGivesTheEngineItsPttPort) {
         EXPECT_EQ(open.engine->ChannelRxCarrier(0), c.carrier);
         // With FSK keying the start names the port "EXTFSK" whatever the mode.
         EXPECT_EQ(open.engine->Calls.contains(QStringLiteral("SetstrPTTPort(EXTFSK)")), c.comfsk);
+        EXPECT_FALSE(open.engine->Calls.contains(QStringLiteral("SetstrPTTPort(COM2)")));
+        open.Close();
+        EXPECT_EQ(host.storage.ReadValue(kMain, QStringLiteral("MMVARIstrPTTPort"), QString()).toString(),
+                  c.stored ? QString::fromLatin1(c.stored) : QStringLiteral("NONE"));
     }
+}
+
+// Engine failures reach the operator: always in the status bar, and in a
+// message when they answer what the operator did (here: opening the window,
+// before any sound came). A receive that fails on its own is shown in the
+// status bar only, without its stale S/N, until sound flows again.
+TEST(DigitalWindow, EngineFailuresReachTheOperator) {
+    FakeDigitalHost host;
+    OpenWindow open(host);
+    TfmMMvari& w = *open.window;
+    QTRY_VERIFY(open.Settled());
+    const auto* message = w.StatusBar.findChild<QLabel*>(QStringLiteral("StatusMessage"));
+    ASSERT_NE(message, nullptr);
+    const QString noPlayback = QStringLiteral("Sound output: the playback device could not be opened");
+    emit open.engine->OnError(noPlayback);
+    EXPECT_EQ(message->text(), noPlayback);
+    QTRY_COMPARE(host.dialogs.warnings, QStringList{noPlayback});
+
+    emit open.engine->OnDrawFFT(0);
+    EXPECT_FALSE(w.StatusBar.Text(3).isEmpty());
+    const QString lost = QStringLiteral("Sound input: the recording device stopped; receive resumes when it is back");
+    emit open.engine->OnError(lost);
+    EXPECT_EQ(message->text(), lost);
+    EXPECT_TRUE(w.StatusBar.Text(3).isEmpty());
+    QTest::qWait(50);
+    EXPECT_EQ(host.dialogs.warnings.size(), 1);
+    QTest::qWait(1000);
+    emit open.engine->OnDrawFFT(0);
+    EXPECT_TRUE(message->text().isEmpty());
+    EXPECT_FALSE(w.StatusBar.Text(3).isEmpty());
+}
+
+// Over the program's own modem: RTTY and then BPSK gives BPSK's speed back to
+// the speed box, the mode label and the entry, and AFC stays on.
+TEST(DigitalWindow, BpskAfterRttyShowsItsOwnSpeed) {
+    QTemporaryDir dir;
+    const QString wav = dir.filePath(QStringLiteral("silence.wav"));
+    ASSERT_TRUE(WavFile::Write(wav, std::vector<float>(11025 * 120, 0.0f), 11025));
+    SoundPortFactory files;
+    files.OpenInput = [wav](const QString&, QString* error) -> std::unique_ptr<SoundInput> {
+        return WavFileInput::Open(wav, 1, error);
+    };
+    files.OpenOutput = [](const QString&, QString*) -> std::unique_ptr<SoundOutput> {
+        return std::make_unique<RecordedOutput>(48000, std::make_shared<RecordedOutput::Tape>());
+    };
+    FakeDigitalHost host;
+    auto modem = std::make_unique<MmvariModem>(files);
+    MmvariModem& engine = *modem;
+    QPointer<TfmMMvari> w = new TfmMMvari(std::move(modem), host);
+    w->StartEngine();
+    QTRY_COMPARE(w->StatusBar.Text(4), QStringLiteral("BPSK31"));
+    const auto pick = [&](const QString& caption) {
+        for (QAction* item : w->Mode1.actions())
+            if (item->text() == caption)
+                item->trigger();
+    };
+    pick(QStringLiteral("rtty-L"));
+    QTRY_COMPARE(w->Panel5.CBSpeed.currentText(), QStringLiteral("45"));
+    EXPECT_EQ(w->StatusBar.Text(4), QStringLiteral("RTTY"));
+    pick(QStringLiteral("bpsk"));
+    QTRY_COMPARE(engine.ChannelMode(0), QStringLiteral("bpsk"));
+    QTRY_COMPARE(w->Panel5.CBSpeed.currentText(), QStringLiteral("31"));
+    EXPECT_DOUBLE_EQ(engine.ChannelSpeed(0), 31.25);
+    EXPECT_EQ(w->StatusBar.Text(4), QStringLiteral("BPSK31"));
+    EXPECT_EQ(w->Panel5.Mode3.text(), QStringLiteral("BPSK31"));
+    EXPECT_EQ(host.mode, QStringLiteral("BPSK31"));
+    EXPECT_EQ(engine.ChannelAFC(0), 1);
+    EXPECT_TRUE(w->StatusBar.Lowered(5));
+    w->close();
+    delete w.data();
 }
 
 // Closing while the rig is worked in CW writes "CW" for every channel, and

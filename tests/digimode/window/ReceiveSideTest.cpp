@@ -14,6 +14,8 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
+#include <QImage>
+#include <QPixmap>
 #include <QPointer>
 #include <QTest>
 
@@ -104,6 +106,15 @@ TEST_F(DigitalWindowParts, TwelveChannelModeCarriesARowIntoChannelZeroOnce) {
     QTRY_COMPARE(receive.MultiMode()->RxWindow(5).toPlainText(), QStringLiteral("CQ DE UA9XYZ K"));
     QTRY_COMPARE(Rx(0), QStringLiteral("main"));
     EXPECT_EQ(Rx(5), QString());
+    // The row shows its text.
+    RxTextView& row = receive.MultiMode()->RxWindow(5);
+    const QImage drawn = row.viewport()->grab().toImage();
+    const QRgb background = row.palette().color(QPalette::Base).rgb();
+    int inked = 0;
+    for (int y = 0; y < drawn.height(); ++y)
+        for (int x = 0; x < drawn.width(); ++x)
+            inked += drawn.pixel(x, y) != background;
+    EXPECT_GT(inked, 30) << "row 5 shows nothing";
 
     QTest::mouseDClick(receive.MultiMode()->RxWindow(5).viewport(), Qt::LeftButton);
     EXPECT_FALSE(receive.MultiMode()->isVisible());
@@ -114,6 +125,19 @@ TEST_F(DigitalWindowParts, TwelveChannelModeCarriesARowIntoChannelZeroOnce) {
     receive.ShowMultiModeAction.trigger();
     receive.ShowMultiModeAction.trigger();
     EXPECT_EQ(Rx(0), QStringLiteral("main\n\nCQ DE UA9XYZ K"));
+}
+
+// The twelve-channel window opens beside the digital window, as the program's
+// other windows do, not over it.
+TEST_F(DigitalWindowParts, TwelveChannelWindowOpensBesideTheDigitalWindow) {
+    Open();
+    window->setGeometry(0, 0, window->minimumSizeHint().width(), 300);
+    Receive().ShowMultiModeAction.trigger();
+    TfmMultiMode* rows = Receive().MultiMode();
+    ASSERT_NE(rows, nullptr);
+    QTRY_VERIFY(rows->isVisible());
+    EXPECT_FALSE(rows->frameGeometry().intersects(window->frameGeometry()))
+        << rows->frameGeometry().x() << "," << rows->frameGeometry().y();
 }
 
 // The operator selects in RX 1: its text waits until the focus leaves.
