@@ -31,22 +31,23 @@ bool MessageBoxDialogs::WarnYesNo(const QString& text) {
                                 QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
 }
 
-void MessageBoxDialogs::ShowMessage(const QString& text) {
+void MessageBoxDialogs::ShowLong(QMessageBox::Icon icon, const QString& text) const {
     HideSplash();
-    QMessageBox::information(parent_, QApplication::applicationName(), DisplayText(text));
-}
-
-void MessageBoxDialogs::ShowWarning(const QString& text) {
-    HideSplash();
-    // A warning may list many contacts: a long list scrolls in the details.
-    QMessageBox box(QMessageBox::Warning, QApplication::applicationName(), QString(), QMessageBox::Ok, parent_);
+    QMessageBox box(icon, QApplication::applicationName(), QString(), QMessageBox::Ok, parent_);
     LongMessageBox::SetText(box, DisplayText(text));
     box.exec();
 }
 
+void MessageBoxDialogs::ShowMessage(const QString& text) {
+    ShowLong(QMessageBox::Information, text);
+}
+
+void MessageBoxDialogs::ShowWarning(const QString& text) {
+    ShowLong(QMessageBox::Warning, text);
+}
+
 void MessageBoxDialogs::ShowError(const QString& text) {
-    HideSplash();
-    QMessageBox::critical(parent_, QApplication::applicationName(), DisplayText(text));
+    ShowLong(QMessageBox::Critical, text);
 }
 
 int MessageBoxDialogs::ExecModal(QDialog& dialog) {

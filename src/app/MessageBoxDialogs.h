@@ -2,6 +2,8 @@
 
 #include "widgets/OperatorDialogs.h"
 
+#include <QMessageBox>
+
 class QWidget;
 
 // OperatorDialogs as message boxes over a parent window. A "\r" in a text is
@@ -23,6 +25,8 @@ public:
 
 private:
     void HideSplash() const;
+    // A long text (a program's output, a list of contacts) scrolls in the details.
+    void ShowLong(QMessageBox::Icon icon, const QString& text) const;
 
     QWidget* parent_;
 };

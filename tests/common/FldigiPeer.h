@@ -43,6 +43,8 @@ public:
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("DISPLAY"), display_);
         env.insert(QStringLiteral("HOME"), dir_.filePath(QStringLiteral("home")));
+        // Deep sound buffers: on a busy machine a short one runs dry and cuts the signal.
+        env.insert(QStringLiteral("PULSE_LATENCY_MSEC"), QStringLiteral("300"));
         fldigi_.setProcessEnvironment(env);
         fldigi_.setProgram(QStringLiteral("fldigi"));
         fldigi_.setArguments({QStringLiteral("--config-dir"), dir_.filePath(QStringLiteral("config")) + QLatin1Char('/'),

@@ -130,12 +130,11 @@ void AdifRecordStaging::Prepare(AdifColumnMap& map, AdifNameCache& names, Staged
         staged.Errors << AdifImport::ErrorMark(map.FailedField()) + AdifImport::RecordText(record);
 
     // A contact without reports is imported with them empty; without a band
-    // it cannot be placed in the log.
-    const char* missing = nullptr;
-    if (qso.DigiBand == 0.0)
-        missing = "BAND_or_FREQ";
-    if (missing) {
-        staged.Errors << AdifImport::ErrorMark(QString::fromLatin1(missing)) + AdifImport::RecordText(record);
+    // it cannot be placed in the log. A record whose date or time failed was
+    // not read as far as its band: that failure is its one reason.
+    if (qso.DigiBand == 0.0) {
+        if (mapped)
+            staged.Errors << AdifImport::ErrorMark(QStringLiteral("BAND_or_FREQ")) + AdifImport::RecordText(record);
         staged.kind = Kind::Rejected;
         return;
     }

@@ -291,6 +291,8 @@ TEST_F(AdifImportFixture, FailingRecordsAreListedNotCountedAndEveryImportKeepsIt
         "<CALL:5>K1ABC<QSO_DATE:8>20240512<TIME_ON:4>1200<FREQ:4>7.01<MODE:2>CW<RST_SENT:3>599<RST_RCVD:3>599"
         "<NAME:30>Alexander Maximilian Wolfgang <EOR>\r\n"
         "<CALL:5>K1ABD<QSO_DATE:8>20240512<TIME_ON:4>1201<MODE:2>CW<RST_SENT:3>599<RST_RCVD:3>599<EOR>\r\n"
+        // A date that is none: listed for its date alone, not for the band it has.
+        "<CALL:5>K1ABG<QSO_DATE:8>20261391<TIME_ON:4>1300<BAND:3>20m<MODE:3>SSB<EOR>\r\n"
         "<CALL:5>K1ABE<QSO_DATE:8>20240512<TIME_ON:4>1202<FREQ:4>7.01<MODE:2>CW<RST_SENT:3>599<RST_RCVD:3>"
         "599<EOR>\r\n"
         "<CALL:5>Q1ABC<QSO_DATE:8>20240512<TIME_ON:4>1203<FREQ:4>7.01<MODE:2>CW<RST_SENT:3>599<RST_RCVD:3>"
@@ -300,16 +302,17 @@ TEST_F(AdifImportFixture, FailingRecordsAreListedNotCountedAndEveryImportKeepsIt
     const QString path = WriteFile("errors.adi", text);
     const AdifImportResult first = Import(path);
     EXPECT_EQ(first.Imported, 3) << "K1ABC cut, K1ABE, and Q1ABC without country";
-    EXPECT_EQ(first.Rejected, 1);
+    EXPECT_EQ(first.Rejected, 2);
     EXPECT_EQ(first.Skipped, 1);
     EXPECT_EQ(Count(log.Table()), 3);
-    ASSERT_EQ(first.Errors.size(), 4) << first.Errors.join('\n').toStdString();
+    ASSERT_EQ(first.Errors.size(), 5) << first.Errors.join('\n').toStdString();
     EXPECT_TRUE(first.Errors[0].startsWith("<error_NAME:0>")) << first.Errors[0].toStdString();
     EXPECT_TRUE(first.Errors[0].contains("<NAME:30>Alexander Maximilian Wolfgang <EOR>"));
     EXPECT_TRUE(first.Errors[1].startsWith("<error_BAND_or_FREQ:0><CALL:5>K1ABD"));
-    EXPECT_TRUE(first.Errors[2].startsWith("<error_CALLSIGN:0><CALL:5>Q1ABC"));
-    EXPECT_TRUE(first.Errors[3].startsWith("<error_FILE:0>")) << "the cut last record";
-    EXPECT_TRUE(AdifImportJob::Summary(first).contains("Records with errors left out: 1"));
+    EXPECT_TRUE(first.Errors[2].startsWith("<error_QSO_DATE:0><CALL:5>K1ABG")) << first.Errors[2].toStdString();
+    EXPECT_TRUE(first.Errors[3].startsWith("<error_CALLSIGN:0><CALL:5>Q1ABC"));
+    EXPECT_TRUE(first.Errors[4].startsWith("<error_FILE:0>")) << "the cut last record";
+    EXPECT_TRUE(AdifImportJob::Summary(first).contains("Records with errors left out: 2"));
 
     const QString errorFile =
         DataFolder::Path() + "IMPORT_ERROR_" + QDate::currentDate().toString("dd_MM_yyyy") + ".adi";
@@ -330,7 +333,7 @@ TEST_F(AdifImportFixture, FailingRecordsAreListedNotCountedAndEveryImportKeepsIt
     EXPECT_EQ(second.Duplicates, 3);
     EXPECT_TRUE(second.Errors.filter("<error_CALLSIGN:0>").isEmpty())
         << "a record left out as a copy gets no country look-up";
-    EXPECT_EQ(second.Errors.size(), 2) << "a copy is not listed for its cut either"
+    EXPECT_EQ(second.Errors.size(), 3) << "a copy is not listed for its cut either"
                                        << second.Errors.join('\n').toStdString();
     EXPECT_TRUE(lastErrorFile.endsWith("_2.adi")) << lastErrorFile.toStdString();
     ASSERT_TRUE(written.open(QIODevice::ReadOnly));
