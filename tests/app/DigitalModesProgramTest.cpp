@@ -29,6 +29,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTest>
@@ -396,6 +397,8 @@ TEST_P(CwWayOutTest, DropsPttAndTheKeyLine) {
     ASSERT_EQ(digital->RigModeText(), QStringLiteral("CW"));
     EXPECT_TRUE(digital->StatusBar.Text(8).contains(QStringLiteral(" LPM ")));
     DigitalTransmitter& transmitter = Transmitter();
+    // Closing the window takes the transmitter with it.
+    const QPointer<DigitalTransmitter> transmitterLeft(&transmitter);
     QPlainTextEdit& tx = *transmitter.TxWindow;
     tx.setPlainText(QString::fromLatin1(way.text));
     QTextCursor caret = tx.textCursor();
@@ -413,7 +416,7 @@ TEST_P(CwWayOutTest, DropsPttAndTheKeyLine) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return !lines.Transmitting() && !lines.KeyDown(); }, 20000))
         << "PTT " << lines.Transmitting() << " key " << lines.KeyDown();
     EXPECT_TRUE(QTest::qWaitFor([&] { return !keyer.IsSending() && !keyer.IsKeying(); }, 5000));
-    if (Commands().Window()) {
+    if (Commands().Window() && transmitterLeft) {
         EXPECT_EQ(transmitter.BtnTX->text(), QStringLiteral("TX"));
         EXPECT_TRUE(tx.toPlainText().isEmpty());
         // What was keyed shows in receive window 0 as sent text.
@@ -422,8 +425,9 @@ TEST_P(CwWayOutTest, DropsPttAndTheKeyLine) {
 }
 
 const CwWayOut kCwWaysOut[] = {
-    {"EndOfTextWithTheCaretAtTheStart", "E", 0, {}},
-    {"EndOfTextWithTheCaretAtTheEnd", "E E", 3, {}},
+    // Texts of a few seconds: the key line is seen down before the end comes.
+    {"EndOfTextWithTheCaretAtTheStart", "TEST", 0, {}},
+    {"EndOfTextWithTheCaretAtTheEnd", "TEST TEST", 9, {}},
     {"TxOff", "PARIS PARIS PARIS", 17, [](CwWayOutTest& t, TfmMMvari&) { t.Transmitter().BtnTXOFF->click(); }},
     {"TxToggle", "PARIS PARIS PARIS", 17, [](CwWayOutTest& t, TfmMMvari&) { t.Transmitter().OnTx1.trigger(); }},
     {"TxButtonShowingRx", "PARIS PARIS PARIS", 17,
