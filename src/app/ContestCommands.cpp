@@ -12,7 +12,6 @@
 #include "data/TAdm.h"
 #include "data/log/LogTableWriter.h"
 #include "logbook/grid/LogGridModel.h"
-#include "logbook/grid/LogGridView.h"
 #include "station/StationModule.h"
 #include "widgets/OperatorDialogs.h"
 
@@ -209,7 +208,7 @@ std::optional<QsoRecord> ContestCommands::TakeBackQso(qint64 key) {
     main_.LogModel().RowSaved(key);
     // The grid announces its new current row before the row leaves it, with the
     // old row count; the count the serial number follows is taken again now.
-    main_.ds_LogTableDataChange(main_.DBGrid1->CurrentKey(), main_.DBGrid1->currentIndex().row());
+    main_.GridCurrentRowChanged();
     return row;
 }
 

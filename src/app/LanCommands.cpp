@@ -244,7 +244,7 @@ void LanCommands::ApplyReceived(const QStringList& lines) {
         if (!result.ChangedKeys.isEmpty()) {
             window_.LogModel().RowsSaved(result.ChangedKeys);
             // The count follows rows added or removed away from the current one.
-            window_.ds_LogTableDataChange(window_.DBGrid1->CurrentKey(), window_.DBGrid1->currentIndex().row());
+            window_.GridCurrentRowChanged();
         }
         for (const QString& error : result.Errors)
             client->addLog(error, Qt::red);

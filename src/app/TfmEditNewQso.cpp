@@ -237,7 +237,7 @@ void TfmEditNewQso::FormCreate() {
         DBGrid1->GoLast();
     };
     logGrid.DataChange = [this] {
-        ds_LogTableDataChange(DBGrid1->CurrentKey(), DBGrid1->currentIndex().row());
+        GridCurrentRowChanged();
     };
     entryHooks_ = std::make_unique<MainWindowEntryHooks>([this] { return Helpers(); }, std::move(logGrid));
     panel_ = std::make_unique<NewQsoPanel>(logbook_.Saver(), *entryHooks_, *dialogs_, this);
@@ -504,7 +504,7 @@ void TfmEditNewQso::ConnectHandlers() {
     connect(&NewQSOPanel->Events(), &EntryPanelEvents::QsoEmptied, this, [this](bool callWasEmpty) {
         FLookupSource = NewQsoEntryState::LookupSourceCleared;
         if (callWasEmpty)
-            ds_LogTableDataChange(DBGrid1->CurrentKey(), DBGrid1->currentIndex().row());
+            GridCurrentRowChanged();
     });
     connect(&NewQSOPanel->Events(), &EntryPanelEvents::StatusTextShown, this,
             [this](const QString& text) { statusBar()->showMessage(text); });
@@ -901,6 +901,10 @@ void TfmEditNewQso::Timer1Timer() {
 
 // --- Grid --------------------------------------------------------------------------------
 
+void TfmEditNewQso::GridCurrentRowChanged() {
+    ds_LogTableDataChange(DBGrid1->CurrentKey(), DBGrid1->currentIndex().row());
+}
+
 void TfmEditNewQso::ds_LogTableDataChange(qint64 key, int row) {
     FinMapTimer.stop();
     const int count = logModel_->rowCount();
@@ -997,7 +1001,7 @@ void TfmEditNewQso::DeleteRecordExecute() {
         // Only the deleted rows leave the grid; the rest is not read again.
         logModel_->RowSaved(key);
     }
-    ds_LogTableDataChange(DBGrid1->CurrentKey(), DBGrid1->currentIndex().row());
+    GridCurrentRowChanged();
 }
 
 void TfmEditNewQso::FilterSetupExecute() {

@@ -232,6 +232,8 @@ public:
 
     // --- Grid ---------------------------------------------------------------------------
     void ds_LogTableDataChange(qint64 key, int row);
+    // The grid's current row announced again, after rows came or went under it.
+    void GridCurrentRowChanged();
     void actSetGridColorExecute();
     // Delete key of the log grid: the selected contacts, after asking.
     void DeleteRecordExecute();

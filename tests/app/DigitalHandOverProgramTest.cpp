@@ -19,13 +19,14 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDialog>
-#include <QSqlQuery>
-#include <QSqlRecord>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextCursor>
 
 namespace {
+
+// The columns a hand-over fills.
+const QString kHandedOverColumns = QStringLiteral("CallSign, OMName, OMQTH, Grid, QSOReportRecived, QSOReportSent, IOTA, QSLManager");
 
 // The program with the digital-mode window opened from the Modules menu over
 // a scripted modem that "receives" the text the test gives it.
@@ -75,17 +76,6 @@ protected:
         return cursor.charFormat();
     }
 
-    QVariantMap LastRow() const {
-        QSqlQuery q = adm_->LogWorkQuery().Query(
-            QStringLiteral("SELECT CallSign, OMName, OMQTH, Grid, QSOReportRecived, QSOReportSent, IOTA, QSLManager "
-                           "FROM \"%1\" ORDER BY UnUsedIndex DESC LIMIT 1")
-                .arg(adm_->CurrentLog.LogFileName));
-        QVariantMap row;
-        if (q.next())
-            for (int i = 0; i < q.record().count(); ++i)
-                row.insert(q.record().fieldName(i), q.value(i));
-        return row;
-    }
 
     ScriptedEngine* engine_ = nullptr;
     TfmMMvari* digital_ = nullptr;
@@ -180,7 +170,7 @@ TEST_F(DigitalHandOverProgramTest, AfterCqTheFirstCallOnChannelZeroLandsInTheEnt
     EXPECT_EQ(window_->NewQSOPanel->Calling.text(), QStringLiteral("Q1ABC"));
     // The save drops the call's line, so the next check reads the log again.
     window_->NewQSOPanel->SaveQso.trigger();
-    QTRY_COMPARE(LastRow().value(QStringLiteral("CallSign")).toString(), QStringLiteral("Q1ABC"));
+    QTRY_COMPARE(LastRow(kHandedOverColumns).value(QStringLiteral("CallSign")).toString(), QStringLiteral("Q1ABC"));
     EXPECT_TRUE(lineOf(QStringLiteral("Q1ABC")).isEmpty());
 }
 
@@ -211,8 +201,8 @@ TEST_F(DigitalHandOverProgramTest, PutInItemsFillTheEntryAndTheSaveStoresThem) {
     EXPECT_EQ(handOver_->QsoPanel().Reportrcvd.currentText(), QStringLiteral("579"));
     EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("kept"));
     window_->NewQSOPanel->SaveQso.trigger();
-    QTRY_COMPARE(LastRow().value(QStringLiteral("CallSign")).toString(), QStringLiteral("Q1ABC"));
-    const QVariantMap row = LastRow();
+    QTRY_COMPARE(LastRow(kHandedOverColumns).value(QStringLiteral("CallSign")).toString(), QStringLiteral("Q1ABC"));
+    const QVariantMap row = LastRow(kHandedOverColumns);
     EXPECT_EQ(row.value(QStringLiteral("OMName")).toString(), QStringLiteral("Ivan"));
     EXPECT_EQ(row.value(QStringLiteral("OMQTH")).toString(), QStringLiteral("Tula"));
     EXPECT_EQ(row.value(QStringLiteral("Grid")).toString().toUpper(), QStringLiteral("KO85AB"));
@@ -266,7 +256,7 @@ TEST_F(DigitalHandOverProgramTest, LastContactLineAndPreviousContactsFollowTheLo
     panel.Reportsent.setCurrentText(QStringLiteral("589"));
     panel.Reportrcvd.setCurrentText(QStringLiteral("579"));
     panel.SaveQso.trigger();
-    QTRY_COMPARE(LastRow().value(QStringLiteral("CallSign")).toString(), QStringLiteral("Q1ABC"));
+    QTRY_COMPARE(LastRow(kHandedOverColumns).value(QStringLiteral("CallSign")).toString(), QStringLiteral("Q1ABC"));
     QTableWidget& grid = digital_->LogGrid;
     const auto cell = [&grid](int column) { return grid.item(0, column) ? grid.item(0, column)->text() : QString(); };
     QTRY_COMPARE(cell(0), QStringLiteral("Q1ABC"));
@@ -357,7 +347,7 @@ TEST_F(DigitalContestProgramTest, SaveAdvancesTheSerialAndClearsCacheAndFields) 
     EXPECT_FALSE(adm_->CallStatusCache.isEmpty());
 
     panel->SpeedButton3.click();
-    QTRY_COMPARE(LastRow().value(QStringLiteral("CallSign")).toString(), QStringLiteral("DL1ABC"));
+    QTRY_COMPARE(LastRow(kHandedOverColumns).value(QStringLiteral("CallSign")).toString(), QStringLiteral("DL1ABC"));
     EXPECT_EQ(panel->AutoincEdit.text(), QStringLiteral("008"));
     EXPECT_TRUE(panel->Callsing.text().isEmpty());
     EXPECT_TRUE(panel->Number.text().isEmpty());

@@ -30,14 +30,15 @@
 #include <QComboBox>
 #include <QPlainTextEdit>
 #include <QPointer>
-#include <QSqlQuery>
-#include <QSqlRecord>
 #include <QTest>
 #include <QToolButton>
 
 #include <csignal>
 
 namespace {
+
+// What a save from the digital window writes.
+const QString kSavedColumns = QStringLiteral("CallSign, QSOMode, QSOBand");
 
 class DigitalModesProgramTest : public ProgramFixture {
 protected:
@@ -49,16 +50,6 @@ protected:
             engine = scripted.get();
             return scripted;
         };
-    }
-    QVariantMap LastRow() const {
-        QSqlQuery q = adm_->LogWorkQuery().Query(
-            QStringLiteral("SELECT CallSign, QSOMode, QSOBand FROM \"%1\" ORDER BY UnUsedIndex DESC LIMIT 1")
-                .arg(adm_->CurrentLog.LogFileName));
-        QVariantMap row;
-        if (q.next())
-            for (int i = 0; i < q.record().count(); ++i)
-                row.insert(q.record().fieldName(i), q.value(i));
-        return row;
     }
     // "Digital modes" from the menu, over a scripted engine.
     TfmMMvari* OpenOverScriptedEngine(ScriptedEngine*& engine) {
@@ -191,8 +182,8 @@ TEST_F(DigitalModesProgramTest, SaveQsoMacroLogsTheModeTextAndTheSignalFrequency
         macros->RunMacro(QStringLiteral("<TX>tu 73 <SAVEQSO>"));
         QTRY_VERIFY(engine->bTX());
         engine->SetbTX(false);
-        QTRY_COMPARE(LastRow().value(QStringLiteral("CallSign")).toString(), QString::fromLatin1(c.call));
-        const QVariantMap row = LastRow();
+        QTRY_COMPARE(LastRow(kSavedColumns).value(QStringLiteral("CallSign")).toString(), QString::fromLatin1(c.call));
+        const QVariantMap row = LastRow(kSavedColumns);
         EXPECT_EQ(row.value(QStringLiteral("QSOMode")).toString(), QString::fromLatin1(c.logged));
         EXPECT_EQ(row.value(QStringLiteral("QSOBand")).toString(), QStringLiteral("14.071.00"));
     }

@@ -14,6 +14,7 @@
 #include "data/TAdm.h"
 #include "data/log/LogTableWriter.h"
 #include "data/log/UserLists.h"
+#include "data/sql/SqlExecutor.h"
 #include "logbook/grid/LogGridModel.h"
 #include "platform/DataFolder.h"
 #include "station/StationModule.h"
@@ -28,7 +29,10 @@
 #include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTest>
+#include <QVariantMap>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -115,6 +119,18 @@ protected:
         const qint64 key = adm_->CurrentLogWriter().Insert(qso);
         window_->LogModel().RowSaved(key);
         return key;
+    }
+
+    // The named columns of the current log's newest row, as the database holds them.
+    QVariantMap LastRow(const QString& columns) const {
+        QSqlQuery q = adm_->LogWorkQuery().Query(
+            QStringLiteral("SELECT %1 FROM \"%2\" ORDER BY UnUsedIndex DESC LIMIT 1")
+                .arg(columns, adm_->CurrentLog.LogFileName));
+        QVariantMap row;
+        if (q.next())
+            for (int i = 0; i < q.record().count(); ++i)
+                row.insert(q.record().fieldName(i), q.value(i));
+        return row;
     }
 
     void WriteDataFile(const QString& name, const QByteArray& content) {
