@@ -1,16 +1,14 @@
 #include "platform/PacedWork.h"
 
-#include <QElapsedTimer>
 #include <QPointer>
 
-#include <memory>
+#include <chrono>
 #include <utility>
 
 PacedWork::PacedWork(std::function<bool()> step, QObject* parent) : QObject(parent), step_(std::move(step)) {
-    NowMs = [clock = std::make_shared<QElapsedTimer>()] {
-        if (!clock->isValid())
-            clock->start();
-        return clock->elapsed();
+    NowMs = [] {
+        using namespace std::chrono;
+        return qint64(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
     };
     next_.setSingleShot(true);
     next_.setInterval(0);

@@ -69,6 +69,12 @@ void WsjtxUdpLink::Handle(const WsjtxMessage& message) {
 
 void WsjtxUdpLink::OfferHeard() {
     offerTimer_.stop();
+    // The log closed meanwhile: the entry is no contact's.
+    if (!entry_.LogOpen()) {
+        heardGrid_.reset();
+        heardReport_.reset();
+        return;
+    }
     if (const std::optional<WsjtHeard> grid = std::exchange(heardGrid_, std::nullopt))
         TakeHeard(*grid, handOver_, pending_);
     if (const std::optional<WsjtHeard> report = std::exchange(heardReport_, std::nullopt))
