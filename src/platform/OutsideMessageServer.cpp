@@ -8,7 +8,6 @@
 #include <QVariant>
 #include <QCryptographicHash>
 #include <QLocalSocket>
-#include <QPointer>
 #include <QVariant>
 
 #include <unistd.h>
@@ -59,13 +58,18 @@ void OutsideMessageServer::Accept() {
 void OutsideMessageServer::Read(QLocalSocket* socket) {
     // The socket is not touched once a line is handed on: a receiver's
     // dialog runs an event loop in which a closed connection is deleted.
-    const QList<QByteArray> lines = TakeLines(*socket);
-    const QPointer<OutsideMessageServer> alive(this);
-    for (const QByteArray& line : lines) {
-        if (!alive)
-            return;
-        Handle(line);
-    }
+    for (QByteArray& line : TakeLines(*socket))
+        waiting_.push_back(std::move(line));
+    handing_.Run();
+}
+
+bool OutsideMessageServer::HandleNext() {
+    if (waiting_.empty())
+        return false;
+    const QByteArray line = std::move(waiting_.front());
+    waiting_.pop_front();
+    Handle(line);
+    return true;
 }
 
 QList<QByteArray> OutsideMessageServer::TakeLines(QLocalSocket& socket) {

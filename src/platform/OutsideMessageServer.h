@@ -1,8 +1,12 @@
 #pragma once
 
+#include "platform/PacedWork.h"
+
 #include <QLocalServer>
 #include <QObject>
 #include <QString>
+
+#include <deque>
 
 class QLocalSocket;
 
@@ -18,7 +22,8 @@ class QLocalSocket;
 //   VAZ_CW <code>                      a command of the CwType button bar
 // Anything else, and lines longer than MaxLineBytes, are ignored. Every
 // complete line is taken off the socket before the first is handed on, so a
-// receiver may run a modal dialog while the peer goes away.
+// receiver may run a modal dialog while the peer goes away. The lines are
+// handed on in order, a few milliseconds' worth per turn of the event loop.
 class OutsideMessageServer : public QObject {
     Q_OBJECT
 public:
@@ -45,9 +50,13 @@ private:
     void Accept();
     void Read(QLocalSocket* socket);
     static QList<QByteArray> TakeLines(QLocalSocket& socket);
+    // The oldest line waiting handed on; false when none waits.
+    bool HandleNext();
     void Handle(const QByteArray& line);
 
     // A child, as are the connections it accepts: they go with this object.
     QLocalServer server_{this};
     uint allowedUid_;
+    std::deque<QByteArray> waiting_;
+    PacedWork handing_{[this] { return HandleNext(); }, this};
 };

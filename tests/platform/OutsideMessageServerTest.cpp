@@ -8,6 +8,8 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
+#include <QTimer>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -108,4 +110,32 @@ TEST_F(OutsideMessageServerTest, AReceiverMayRunADialogWhileThePeerGoesAway) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return cw.count() == 1; }, 5000));
     EXPECT_EQ(texts, QStringList{"hi"});
     EXPECT_TRUE(server_.findChildren<QLocalSocket*>().isEmpty());
+}
+
+TEST_F(OutsideMessageServerTest, AFloodIsHandedOnInOrderWithTheWindowTurningBetween) {
+    // Lines a receiver needs a millisecond for, all in one read of the socket.
+    constexpr int kLines = 200;
+    QList<quint32> received;
+    int receivedWhenTheLoopRan = -1;
+    QObject::connect(&server_, &OutsideMessageServer::CwTypeMessage, &server_, [&](quint32 wParam, qint64) {
+        if (received.isEmpty())
+            QTimer::singleShot(0, &server_, [&] { receivedWhenTheLoopRan = int(received.size()); });
+        received << wParam;
+        QThread::msleep(1);
+    });
+    QByteArray flood;
+    for (int i = 0; i < kLines; ++i)
+        flood += "CwType_Message " + QByteArray::number(i) + " 4\n";
+    ASSERT_LT(flood.size(), OutsideMessageServer::MaxLineBytes * 4);
+    QLocalSocket socket;
+    socket.connectToServer(server_.ServerName());
+    ASSERT_TRUE(socket.waitForConnected(2000));
+    socket.write(flood);
+    ASSERT_TRUE(socket.waitForBytesWritten(2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return received.size() == kLines; }, 10000));
+    for (int i = 0; i < kLines; ++i)
+        ASSERT_EQ(received[i], quint32(i));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return receivedWhenTheLoopRan >= 0; }, 5000));
+    EXPECT_GT(receivedWhenTheLoopRan, 0);
+    EXPECT_LT(receivedWhenTheLoopRan, kLines) << "the window waited for the whole flood";
 }

@@ -1,14 +1,17 @@
 #include "station/outside/UdpCommandPort.h"
 
 #include <QNetworkDatagram>
+#include <QVariant>
 
 UdpCommandPort::UdpCommandPort(QObject* parent) : QObject(parent) {
-    connect(&socket_, &QUdpSocket::readyRead, this, &UdpCommandPort::Read);
+    connect(&socket_, &QUdpSocket::readyRead, &reading_, &PacedWork::Run);
 }
 
 bool UdpCommandPort::Listen(const QHostAddress& address, quint16 port) {
-    if (socket_.bind(address, port))
+    if (socket_.bind(address, port)) {
+        socket_.setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption, QVariant(ReceiveBufferBytes));
         return true;
+    }
     emit Problem(QStringLiteral("The UDP command port %1:%2 is taken (%3); \"ADD\" datagrams are not heard")
                      .arg(address.toString())
                      .arg(port)
@@ -20,11 +23,12 @@ bool UdpCommandPort::IsSaveCommand(const QByteArray& datagram) {
     return datagram.startsWith("ADD");
 }
 
-void UdpCommandPort::Read() {
-    while (socket_.hasPendingDatagrams()) {
-        const QNetworkDatagram datagram = socket_.receiveDatagram();
-        emit Received(datagram.senderAddress().toString(), QString::fromLatin1(datagram.data()));
-        if (IsSaveCommand(datagram.data()))
-            emit SaveRequested();
-    }
+bool UdpCommandPort::ReadOne() {
+    if (!socket_.hasPendingDatagrams())
+        return false;
+    const QNetworkDatagram datagram = socket_.receiveDatagram();
+    emit Received(datagram.senderAddress().toString(), QString::fromLatin1(datagram.data()));
+    if (IsSaveCommand(datagram.data()))
+        emit SaveRequested();
+    return true;
 }

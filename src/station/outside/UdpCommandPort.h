@@ -1,16 +1,21 @@
 #pragma once
 
+#include "platform/PacedWork.h"
+
 #include <QHostAddress>
 #include <QObject>
 #include <QUdpSocket>
 
 // Another program saves the entry with one datagram beginning "ADD" (upper
 // case). The port listens on 127.0.0.1 unless the operator names an address:
-// on every interface anyone on the network could save the entry.
+// on every interface anyone on the network could save the entry. Datagrams
+// are read a few milliseconds' worth at a time, each acted on in order.
 class UdpCommandPort : public QObject {
     Q_OBJECT
 public:
     static constexpr quint16 DefaultPort = 12090;
+    // Commands sent while the window is busy wait here (the system may give less).
+    static constexpr int ReceiveBufferBytes = 1024 * 1024;
 
     explicit UdpCommandPort(QObject* parent = nullptr);
 
@@ -27,7 +32,9 @@ signals:
     void Problem(const QString& text);
 
 private:
-    void Read();
+    // One datagram off the socket; false when none waits.
+    bool ReadOne();
 
     QUdpSocket socket_;
+    PacedWork reading_{[this] { return ReadOne(); }, this};
 };

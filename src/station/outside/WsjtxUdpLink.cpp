@@ -1,8 +1,9 @@
 #include "station/outside/WsjtxUdpLink.h"
 
-#include "station/outside/WsjtFileRules.h"
-
 #include <QNetworkDatagram>
+#include <QVariant>
+
+#include <utility>
 
 namespace {
 
@@ -17,13 +18,19 @@ QString ReportOrRaw(const QString& text) {
 
 WsjtxUdpLink::WsjtxUdpLink(OutsideEntry& entry, QString& currentModeText, QObject* parent)
     : QObject(parent), entry_(entry), handOver_(entry, currentModeText) {
-    connect(&socket_, &QUdpSocket::readyRead, this, &WsjtxUdpLink::Read);
+    connect(&socket_, &QUdpSocket::readyRead, &reading_, &PacedWork::Run);
+    reading_.TurnDone = [this] { ReadTurnDone(); };
+    offerTimer_.setSingleShot(true);
+    offerTimer_.setInterval(EntryPaceMs);
+    connect(&offerTimer_, &QTimer::timeout, this, &WsjtxUdpLink::OfferHeard);
 }
 
 bool WsjtxUdpLink::Listen(const QHostAddress& address, quint16 port) {
     Close();
-    if (socket_.bind(address, port))
+    if (socket_.bind(address, port)) {
+        socket_.setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption, QVariant(ReceiveBufferBytes));
         return true;
+    }
     emit Problem(QStringLiteral("WSJT-X link: cannot listen on UDP %1:%2 (%3)")
                      .arg(address.toString())
                      .arg(port)
@@ -33,25 +40,59 @@ bool WsjtxUdpLink::Listen(const QHostAddress& address, quint16 port) {
 
 void WsjtxUdpLink::Close() {
     socket_.close();
+    reading_.Stop();
+    OfferHeard();
 }
 
-void WsjtxUdpLink::Read() {
-    while (socket_.hasPendingDatagrams()) {
-        const QNetworkDatagram datagram = socket_.receiveDatagram();
-        if (const std::optional<WsjtxMessage> message = WsjtxMessage::Parse(datagram.data())) {
-            emit Heard();
-            Handle(*message);
-        }
+bool WsjtxUdpLink::ReadOne() {
+    if (!socket_.hasPendingDatagrams())
+        return false;
+    const QNetworkDatagram datagram = socket_.receiveDatagram();
+    if (const std::optional<WsjtxMessage> message = WsjtxMessage::Parse(datagram.data())) {
+        heardProgram_ = true;
+        Take(*message);
     }
+    return true;
+}
+
+void WsjtxUdpLink::ReadTurnDone() {
+    if ((heardReport_ || heardGrid_) && !offerTimer_.isActive())
+        offerTimer_.start();
+    if (std::exchange(heardProgram_, false))
+        emit Heard();
 }
 
 void WsjtxUdpLink::Handle(const WsjtxMessage& message) {
+    Take(message);
+    OfferHeard();
+}
+
+void WsjtxUdpLink::OfferHeard() {
+    offerTimer_.stop();
+    // The log closed meanwhile: the entry is no contact's.
+    if (!entry_.LogOpen()) {
+        heardGrid_.reset();
+        heardReport_.reset();
+        return;
+    }
+    if (const std::optional<WsjtHeard> grid = std::exchange(heardGrid_, std::nullopt))
+        TakeHeard(*grid, handOver_, pending_);
+    if (const std::optional<WsjtHeard> report = std::exchange(heardReport_, std::nullopt))
+        TakeHeard(*report, handOver_, pending_);
+}
+
+void WsjtxUdpLink::Take(const WsjtxMessage& message) {
+    if (message.Kind == WsjtxMessage::Type::Decode) {
+        OnDecode(message);
+        return;
+    }
+    // The contact's next step finds the entry and the exchange as the decodes left them.
+    OfferHeard();
     switch (message.Kind) {
     case WsjtxMessage::Type::Status:
         OnStatus(message);
         break;
     case WsjtxMessage::Type::Decode:
-        OnDecode(message);
         break;
     case WsjtxMessage::Type::QsoLogged: {
         QHash<QString, QString> fields{{QStringLiteral("CALL"), message.DxCall},
@@ -99,7 +140,12 @@ void WsjtxUdpLink::OnDecode(const WsjtxMessage& message) {
     if (!entry_.LogOpen() || dxCall_.isEmpty())
         return;
     const QStringList words = message.Message.simplified().toUpper().split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    TakeHeard(WsjtxHeardFromDx(words, myCall_, dxCall_), handOver_, pending_);
+    const WsjtHeard heard = WsjtxHeardFromDx(words, myCall_, dxCall_);
+    // The entry takes the latest report, and a locator only while it has none.
+    if (heard.What == WsjtHeard::Kind::Report)
+        heardReport_ = heard;
+    else if (heard.What == WsjtHeard::Kind::Grid && !heardGrid_)
+        heardGrid_ = heard;
 }
 
 void WsjtxUdpLink::TakeHeard(const WsjtHeard& heard, EntryHandOver& handOver, Pending& pending) {

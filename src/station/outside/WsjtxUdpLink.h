@@ -1,24 +1,34 @@
 #pragma once
 
+#include "platform/PacedWork.h"
 #include "station/outside/EntryHandOver.h"
 #include "station/outside/LoggedContactKeys.h"
+#include "station/outside/WsjtFileRules.h"
 #include "station/outside/WsjtxMessage.h"
 
 #include <QHostAddress>
 #include <QObject>
 #include <QStringList>
+#include <QTimer>
 #include <QUdpSocket>
 
-struct WsjtHeard;
+#include <optional>
 
 // WSJT-X on the entry: its Status datagrams bring the DX call, mode and the
 // report it sends; Decodes of the DX answering the operator bring the
 // report received and the locator; "QSO Logged" and "Logged ADIF" (both come
-// for one contact) complete the entry and save it once.
+// for one contact) complete the entry and save it once. Datagrams are read a
+// few milliseconds' worth at a time, in order, and what the decodes of a busy
+// band offer the entry is written at most every EntryPaceMs (the latest
+// report, the first locator), and always before the next Status or logged
+// contact: a flood of decodes never holds the window.
 class WsjtxUdpLink : public QObject {
     Q_OBJECT
 public:
     static constexpr quint16 DefaultPort = 2237;
+    static constexpr int EntryPaceMs = 100;
+    // Room for a few seconds of a flood while the window is busy (the system may give less).
+    static constexpr int ReceiveBufferBytes = 2 * 1024 * 1024;
 
     WsjtxUdpLink(OutsideEntry& entry, QString& currentModeText, QObject* parent = nullptr);
 
@@ -28,6 +38,7 @@ public:
     bool IsListening() const { return socket_.state() == QAbstractSocket::BoundState; }
     quint16 Port() const { return socket_.localPort(); }
 
+    // One message, with what it offers the entry written at once.
     void Handle(const WsjtxMessage& message);
 
     // What is kept of the contact under way.
@@ -53,7 +64,12 @@ signals:
     void Heard();
 
 private:
-    void Read();
+    // One datagram off the socket; false when none waits.
+    bool ReadOne();
+    void ReadTurnDone();
+    void Take(const WsjtxMessage& message);
+    // What the decodes heard since the entry was last written.
+    void OfferHeard();
     void OnStatus(const WsjtxMessage& message);
     void OnDecode(const WsjtxMessage& message);
     void OnLogged(QHash<QString, QString> fields, const QString& key);
@@ -65,4 +81,9 @@ private:
     QString dxCall_;
     Pending pending_;
     LoggedContactKeys saved_;
+    std::optional<WsjtHeard> heardReport_;
+    std::optional<WsjtHeard> heardGrid_;
+    bool heardProgram_ = false;
+    QTimer offerTimer_;
+    PacedWork reading_{[this] { return ReadOne(); }, this};
 };

@@ -10,6 +10,9 @@
 #include <QSignalSpy>
 #include <QTcpSocket>
 #include <QTest>
+#include <QThread>
+#include <QTimer>
+#include <QUdpSocket>
 #include <QtEndian>
 #include <gtest/gtest.h>
 
@@ -108,6 +111,92 @@ TEST(WsjtxUdpLink, AContactFollowsStatusAndDecodesAndIsLoggedOnce) {
     EXPECT_TRUE(asked.contains("RST_RCVD=-07"));
     EXPECT_TRUE(asked.contains("RST_SENT=-12"));
     EXPECT_TRUE(asked.contains("SAVE=Y"));
+}
+
+namespace {
+
+// Counts what the link writes into each field.
+class CountingEntry : public RecordingEntry {
+public:
+    void SetText(Field field, const QString& text) override {
+        ++writes[int(field)];
+        RecordingEntry::SetText(field, text);
+    }
+    QHash<int, int> writes;
+};
+
+} // namespace
+
+TEST(WsjtxUdpLink, AFloodOfDecodesLeavesEveryLoggedContactWithItsLastReport) {
+    CountingEntry entry;
+    QString modeBefore;
+    WsjtxUdpLink link(entry, modeBefore);
+    ASSERT_TRUE(link.Listen(QHostAddress::LocalHost, 0));
+    QUdpSocket program;
+    const auto send = [&](const QByteArray& datagram) {
+        program.writeDatagram(datagram, QHostAddress::LocalHost, link.Port());
+    };
+    const QDateTime on(QDate(2024, 5, 4), QTime(18, 30), Qt::UTC);
+    // A busy band: the DX gives its report over and over, another station calls, a CQ brings the locator.
+    constexpr int kContacts = 6;
+    constexpr int kDecodes = 120;
+    int reportsSent = 0;
+    for (int contact = 0; contact < kContacts; ++contact) {
+        const QString call = QStringLiteral("DL%1ABC").arg(contact);
+        send(WsjtxDatagram::Status(call, "FT8", "-12", "UA3AAA"));
+        for (int i = 0; i < kDecodes; ++i) {
+            switch (i % 4) {
+            case 0: send(WsjtxDatagram::Decode("CQ " + call + " JO6" + QString::number(contact))); break;
+            case 1: send(WsjtxDatagram::Decode("UA3AAA " + call + " -1" + QString::number(i % 10))); ++reportsSent; break;
+            case 2: send(WsjtxDatagram::Decode("UA3AAA OK1XYZ -20")); break;
+            case 3: send(WsjtxDatagram::Decode("UA3AAA " + call + " R-0" + QString::number(contact))); ++reportsSent; break;
+            }
+        }
+        send(WsjtxDatagram::QsoLogged(call, "", "-12", "", on.addSecs(60 * contact)));
+        // The next contact's datagrams once this one is saved: the system's buffer holds one contact's.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return entry.analysed.size() == 2 * (contact + 1); }, 10000))
+            << "contact " << contact;
+    }
+    for (int contact = 0; contact < kContacts; ++contact) {
+        const QStringList& saved = entry.analysed[2 * contact + 1];
+        EXPECT_EQ(saved.value(0), QStringLiteral("DL%1ABC").arg(contact));
+        EXPECT_TRUE(saved.contains(QStringLiteral("RST_RCVD=-0%1").arg(contact))) << saved.join(' ').toStdString();
+        EXPECT_TRUE(saved.contains(QStringLiteral("GRIDSQUARE=JO6%1").arg(contact))) << saved.join(' ').toStdString();
+        EXPECT_TRUE(saved.contains("SAVE=Y"));
+    }
+    // The entry follows the reports, but is not rewritten for every decode.
+    EXPECT_LT(entry.writes.value(int(OutsideEntry::Field::Reportrcvd)), reportsSent / 4);
+}
+
+TEST(UdpCommandPort, AFloodOfCommandsIsActedOnInOrderWithTheWindowTurningBetween) {
+    UdpCommandPort port;
+    ASSERT_TRUE(port.Listen(QHostAddress::LocalHost, 0));
+    constexpr int kCommands = 150;
+    QStringList received;
+    int saves = 0;
+    int receivedWhenTheLoopRan = -1;
+    QObject::connect(&port, &UdpCommandPort::Received, &port, [&](const QString&, const QString& text) {
+        if (received.isEmpty())
+            QTimer::singleShot(0, &port, [&] { receivedWhenTheLoopRan = int(received.size()); });
+        received << text;
+    });
+    // A save takes the window a millisecond or more.
+    QObject::connect(&port, &UdpCommandPort::SaveRequested, &port, [&] {
+        ++saves;
+        QThread::msleep(1);
+    });
+    QUdpSocket program;
+    QStringList sent;
+    for (int i = 0; i < kCommands; ++i) {
+        sent << (i % 3 == 2 ? QStringLiteral("NOTE %1").arg(i) : QStringLiteral("ADD %1").arg(i));
+        program.writeDatagram(sent.last().toLatin1(), QHostAddress::LocalHost, port.Port());
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return received.size() == kCommands; }, 10000)) << received.size();
+    EXPECT_EQ(received, sent);
+    EXPECT_EQ(saves, kCommands - kCommands / 3);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return receivedWhenTheLoopRan >= 0; }, 5000));
+    EXPECT_GT(receivedWhenTheLoopRan, 0);
+    EXPECT_LT(receivedWhenTheLoopRan, kCommands) << "the window waited for the whole flood";
 }
 
 TEST(UdpCommandPort, OnlyAnUpperCaseAddSaves) {
