@@ -87,9 +87,7 @@ QStringList RigctldAnswers(const RigctldServer& server, const QByteArray& comman
 }
 
 // However the program ends, the rig the window took over gets its frequency and mode back.
-// Off until the open fault is mended: on an idle machine the rig keeps the beacon's frequency
-// after Exit and after SIGTERM (it passes under load).
-TEST_F(BeaconProgramTest, DISABLED_TheRigIsGivenBackWhenTheProgramEnds) {
+TEST_F(BeaconProgramTest, TheRigIsGivenBackWhenTheProgramEnds) {
     const struct {
         const char* What;
         std::function<void()> End;

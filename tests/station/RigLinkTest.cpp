@@ -121,6 +121,40 @@ TEST(RigLink, RigctldKilledKeepsLastValuesAndReconnects) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return rig.Freq() == 3573000; }, kWaitMs));
 }
 
+// What rigctld's rig is set to, asked by another program ("f" then "m").
+QStringList AskServer(const RigctldServer& server) {
+    QProcess rigctl;
+    rigctl.start(QStringLiteral("rigctl"), QStringList{"-m", "2", "-r", server.Address(), "f", "m"});
+    if (!rigctl.waitForFinished(kWaitMs))
+        return {};
+    return QString::fromLatin1(rigctl.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+}
+
+// The last commands before the program ends (the rig given back its frequency
+// and mode) reach the rig even when the link closes right after them.
+TEST(RigLink, CommandsQueuedJustBeforeTheEndReachTheRig) {
+    RigctldServer server;
+    ASSERT_TRUE(server.Start());
+    for (int round = 0; round < 5; ++round) {
+        SCOPED_TRACE(round);
+        const int hz = 7010000 + round * 1000;
+        {
+            RigX rig(1);
+            rig.Start(Net(server));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return rig.Status() == int(RigStatus::Online); }, kWaitMs));
+            rig.SetMode(round % 2 ? LSB : USB);
+            // The rig's thread is at work on the first command while the rest are queued.
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            rig.SetFreq(hz);
+            rig.Stop();
+        }
+        const QStringList answers = AskServer(server);
+        ASSERT_GE(answers.size(), 2) << answers.join('|').toStdString();
+        EXPECT_EQ(answers[0].toStdString(), std::to_string(hz));
+        EXPECT_EQ(answers[1].toStdString(), round % 2 ? "LSB" : "USB");
+    }
+}
+
 // Hamlib switches LC_NUMERIC to "C" and back around the numbers it parses,
 // keeping the old name, which the switch frees unless it is "C" (the address
 // sanitizer sees the freed name read). Two rigs opening at once on their own

@@ -42,10 +42,15 @@ RigX::RigX(int rigNumber, QObject* parent) : QObject(parent), rigNumber_(rigNumb
 }
 
 RigX::~RigX() {
-    // The link closes on the rig's thread, after any command still queued.
+    // The link closes on the rig's thread, after any command still queued: the thread's loop
+    // ends from its own queue, since a quit from here would drop what it has not reached yet.
     QMetaObject::invokeMethod(
-        worker_, [w = worker_] { w->Stop(); }, Qt::QueuedConnection);
-    thread_.quit();
+        worker_,
+        [w = worker_, thread = &thread_] {
+            w->Stop();
+            thread->quit();
+        },
+        Qt::QueuedConnection);
     thread_.wait();
 }
 
