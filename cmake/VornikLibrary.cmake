@@ -52,6 +52,9 @@ function(vornik_test name)
   target_compile_definitions(${name} PRIVATE VORNIK_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/common/data"
                                              VORNIK_BINARY_DIR="${CMAKE_BINARY_DIR}")
   vornik_precompile(${name})
+  # Test code is glue around the libraries, which keep the build's optimisation; unoptimised, it
+  # compiles in half the time.
+  target_compile_options(${name} PRIVATE -O0)
   # Qt's waiting macros fail through GoogleTest in every test file.
   set(waits ${PROJECT_SOURCE_DIR}/tests/common/GtestQtWait.h)
   if(VORNIK_PRECOMPILED_HEADERS)
