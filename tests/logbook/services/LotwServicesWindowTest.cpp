@@ -226,7 +226,7 @@ TEST_F(LotwServicesWindowTest, TheUploadFileHasTheLayoutTqslSigns) {
                                "# VORNIK log v.1.2.3\r\n"
                                "# Record count: 2\r\n"
                                "#\r\n"
-                               "<ADIF_VERS:3>2.0\r\n"
+                               "<ADIF_VER:5>3.1.4\r\n"
                                "<PROGRAMID:10>VORNIK log\r\n"
                                "<PROGRAMVERSION:5>1.2.3\r\n"
                                "<EOH>\r\n"
