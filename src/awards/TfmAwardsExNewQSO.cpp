@@ -57,8 +57,7 @@ TfmAwardsExNewQSO::TfmAwardsExNewQSO(NewQsoAwards& awards, const QString& call, 
 
     PickValue = [this](const QString& award, const QList<QPair<QString, QString>>& items,
                        const QString& value) -> std::optional<QString> {
-        AwardValuePicker picker(QStringLiteral("AwardsEditExNewQSO"), items, QStringLiteral(" = "), value, this);
-        picker.setWindowTitle(award);
+        AwardValuePicker picker(QStringLiteral("AwardsEditExNewQSO"), award, items, QStringLiteral(" = "), value, this);
         if (picker.exec() != QDialog::Accepted)
             return std::nullopt;
         return picker.Value();
