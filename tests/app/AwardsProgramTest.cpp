@@ -124,6 +124,36 @@ TEST_F(AwardsProgramTest, PickedValuesAndTickedAwardsAreStoredWithTheSavedContac
     EXPECT_TRUE(values->AwardsGridNewQSO.item(0, 1)->text().isEmpty());
 }
 
+TEST_F(AwardsProgramTest, OpeningTheValuesWindowAgainKeepsTheTickedAwardsAndTheirComments) {
+    StartProgram();
+    ASSERT_TRUE(window_->LogModel().IsOpen());
+    EnterCall("UA3BBB");
+    TfmAwardsExNewQSO* values = OpenValueWindow();
+    ASSERT_NE(values, nullptr);
+    ASSERT_EQ(values->CallsignExList.topLevelItemCount(), 1);
+    values->CallsignExList.topLevelItem(0)->setCheckState(0, Qt::Checked);
+    values->AskComment = [](const QString&, const QString&) { return std::optional<QString>("via bureau"); };
+    values->EditComment(values->CallsignExList.topLevelItem(0));
+    values->close();
+    QTRY_VERIFY(Awards().AwardsExWindow() == nullptr);
+
+    values = OpenValueWindow();
+    ASSERT_NE(values, nullptr);
+    ASSERT_EQ(values->CallsignExList.topLevelItemCount(), 1);
+    EXPECT_EQ(values->CallsignExList.topLevelItem(0)->checkState(0), Qt::Checked);
+    EXPECT_EQ(values->CallsignExList.topLevelItem(0)->text(1), "via bureau");
+    values->close();
+    QTRY_VERIFY(Awards().AwardsExWindow() == nullptr);
+    EXPECT_EQ(window_->NewQSOPanel->EntryState().FAwardsExText, QStringLiteral("Клуб 100,UA3BBB,via bureau|"));
+
+    // Another call starts with nothing ticked.
+    EnterCall("UA3CCC");
+    values = OpenValueWindow();
+    ASSERT_NE(values, nullptr);
+    ASSERT_EQ(values->CallsignExList.topLevelItemCount(), 1);
+    EXPECT_EQ(values->CallsignExList.topLevelItem(0)->checkState(0), Qt::Unchecked);
+}
+
 TEST_F(AwardsProgramTest, ThePanelShowsAndRewritesTheSelectedContactsValues) {
     StartProgram();
     QsoRecord qso;
