@@ -124,12 +124,14 @@ TEST_F(AwardsProgramTest, PickedValuesAndTickedAwardsAreStoredWithTheSavedContac
     EXPECT_TRUE(values->AwardsGridNewQSO.item(0, 1)->text().isEmpty());
 }
 
-TEST_F(AwardsProgramTest, OpeningTheValuesWindowAgainKeepsTheTickedAwardsAndTheirComments) {
+TEST_F(AwardsProgramTest, OpeningTheValuesWindowAgainKeepsThePickedValuesTickedAwardsAndComments) {
     StartProgram();
     ASSERT_TRUE(window_->LogModel().IsOpen());
     EnterCall("UA3BBB");
     TfmAwardsExNewQSO* values = OpenValueWindow();
     ASSERT_NE(values, nullptr);
+    ASSERT_EQ(values->AwardsGridNewQSO.rowCount(), 1);
+    values->EditValue(0);
     ASSERT_EQ(values->CallsignExList.topLevelItemCount(), 1);
     values->CallsignExList.topLevelItem(0)->setCheckState(0, Qt::Checked);
     values->AskComment = [](const QString&, const QString&) { return std::optional<QString>("via bureau"); };
@@ -139,6 +141,8 @@ TEST_F(AwardsProgramTest, OpeningTheValuesWindowAgainKeepsTheTickedAwardsAndThei
 
     values = OpenValueWindow();
     ASSERT_NE(values, nullptr);
+    ASSERT_EQ(values->AwardsGridNewQSO.rowCount(), 1);
+    EXPECT_EQ(values->AwardsGridNewQSO.item(0, 1)->text(), "MO-02");
     ASSERT_EQ(values->CallsignExList.topLevelItemCount(), 1);
     EXPECT_EQ(values->CallsignExList.topLevelItem(0)->checkState(0), Qt::Checked);
     EXPECT_EQ(values->CallsignExList.topLevelItem(0)->text(1), "via bureau");
@@ -146,10 +150,11 @@ TEST_F(AwardsProgramTest, OpeningTheValuesWindowAgainKeepsTheTickedAwardsAndThei
     QTRY_VERIFY(Awards().AwardsExWindow() == nullptr);
     EXPECT_EQ(window_->NewQSOPanel->EntryState().FAwardsExText, QStringLiteral("Клуб 100,UA3BBB,via bureau|"));
 
-    // Another call starts with nothing ticked.
+    // Another call starts with nothing ticked or picked.
     EnterCall("UA3CCC");
     values = OpenValueWindow();
     ASSERT_NE(values, nullptr);
+    EXPECT_TRUE(values->AwardsGridNewQSO.item(0, 1)->text().isEmpty());
     ASSERT_EQ(values->CallsignExList.topLevelItemCount(), 1);
     EXPECT_EQ(values->CallsignExList.topLevelItem(0)->checkState(0), Qt::Unchecked);
 }
