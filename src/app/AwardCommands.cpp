@@ -212,6 +212,7 @@ void AwardCommands::ShowAwardsExPanelClick() {
         return;
     valueWindow_ = new TfmAwardsExNewQSO(*awards_, panel->Calling.text(), panel->mDxPrefix.text(),
                                          panel->mMainPrefix.text(), &window_);
+    valueWindow_->TickPending(panel->EntryState().FAwardsExText);
     connect(valueWindow_, &TfmAwardsExNewQSO::Closing, this, [this](const QString& pending) {
         if (window_.NewQSOPanel)
             window_.NewQSOPanel->EntryState().FAwardsExText = pending;

@@ -4,17 +4,18 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-AwardValuePicker::AwardValuePicker(const QString& caption, const QList<QPair<QString, QString>>& items,
-                                   const QString& separator, const QString& value, QWidget* parent)
-    : QDialog(parent), items_(items) {
-    setObjectName(caption);
-    setWindowTitle(caption);
+AwardValuePicker::AwardValuePicker(const QString& name, const QString& award,
+                                   const QList<QPair<QString, QString>>& items, const QString& separator,
+                                   const QString& value, QWidget* parent)
+    : QDialog(parent), award_(award), items_(items) {
+    setObjectName(name);
+    setWindowTitle(award);
     AwardsValue.setObjectName(QStringLiteral("AwardsValue"));
     AwardsValue.setEditable(true);
     AwardsValue.setMaxVisibleItems(20);
     AwardsValue.setInsertPolicy(QComboBox::NoInsert);
     for (const auto& [key, description] : items)
-        AwardsValue.addItem(key + separator + description, key);
+        AwardsValue.addItem(description.isEmpty() ? key : key + separator + description, key);
     const int current = AwardsValue.findData(value);
     AwardsValue.setCurrentIndex(current);
     if (current < 0)
@@ -44,8 +45,10 @@ QString AwardValuePicker::Value() const {
 
 void AwardValuePicker::ShowDescription() {
     const QString text = Value();
-    if (text.isEmpty())
-        return; // the caption keeps the award's name
+    if (text.isEmpty()) {
+        setWindowTitle(award_);
+        return;
+    }
     QString description;
     for (const auto& [key, value] : items_) {
         if (key == text)

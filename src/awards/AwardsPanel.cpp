@@ -34,8 +34,7 @@ AwardsPanel::AwardsPanel(QString awardsIniPath, QWidget* parent)
     layout->addWidget(&AwardsGrid, 1);
     PickValue = [this](const QString& award, const QList<QPair<QString, QString>>& items,
                        const QString& value) -> std::optional<QString> {
-        AwardValuePicker picker(QStringLiteral("AwardsEditEx"), items, QStringLiteral("="), value, this);
-        picker.setWindowTitle(award);
+        AwardValuePicker picker(QStringLiteral("AwardsEditEx"), award, items, QStringLiteral("="), value, this);
         if (picker.exec() != QDialog::Accepted)
             return std::nullopt;
         return picker.Value();

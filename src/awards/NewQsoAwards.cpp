@@ -18,7 +18,16 @@ bool NewQsoAwards::Fill(const QString& call, const QString& dxccPrefix, const QS
                         const QString& earlierMemo) {
     if (call.trimmed().isEmpty())
         return !rows_.isEmpty();
+    const QString upper = call.trimmed().toUpper();
+    if (upper != call_) {
+        call_ = upper;
+        picked_.clear();
+    }
     rows_ = FileAwardValues::Rows(IniDocument::Load(AwardsIniPath()), dxccPrefix, mainPrefix, earlierMemo);
+    for (AwardValueRow& row : rows_) {
+        if (const auto it = picked_.constFind(row.Award); it != picked_.cend())
+            row.Value = *it;
+    }
     emit RowsChanged();
     return !rows_.isEmpty();
 }
@@ -27,11 +36,14 @@ void NewQsoAwards::SetValue(int row, const QString& value) {
     if (row < 0 || row >= rows_.size())
         return;
     rows_[row].Value = value;
+    picked_.insert(rows_[row].Award, value);
     emit RowsChanged();
 }
 
 void NewQsoAwards::Clear() {
     rows_.clear();
+    call_.clear();
+    picked_.clear();
     emit RowsChanged();
 }
 

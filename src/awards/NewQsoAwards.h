@@ -2,6 +2,7 @@
 
 #include "awards/FileAwardValues.h"
 
+#include <QHash>
 #include <QObject>
 
 // The file-award values of the contact being entered: a row per STATEEX award
@@ -17,7 +18,8 @@ public:
     QString AwardsExIniPath() const;
 
     // Rebuilds the rows for the call; an empty call keeps the rows as they
-    // are. True when the call has awards.
+    // are, and the values picked for the same call stay. True when the call
+    // has awards.
     bool Fill(const QString& call, const QString& dxccPrefix, const QString& mainPrefix,
               const QString& earlierMemo);
     const QList<AwardValueRow>& Rows() const { return rows_; }
@@ -37,4 +39,7 @@ signals:
 private:
     QString programDir_;
     QList<AwardValueRow> rows_;
+    // The call of the rows and the values the operator picked for it, by award.
+    QString call_;
+    QHash<QString, QString> picked_;
 };

@@ -2,6 +2,7 @@
 
 #include "awards/AwardValuePicker.h"
 #include "awards/NewQsoAwards.h"
+#include "core/AwardRules.h"
 #include "logbook/edit/CallsignExMarks.h"
 #include "platform/IniDocument.h"
 #include "widgets/GridRegistryLayout.h"
@@ -57,8 +58,7 @@ TfmAwardsExNewQSO::TfmAwardsExNewQSO(NewQsoAwards& awards, const QString& call, 
 
     PickValue = [this](const QString& award, const QList<QPair<QString, QString>>& items,
                        const QString& value) -> std::optional<QString> {
-        AwardValuePicker picker(QStringLiteral("AwardsEditExNewQSO"), items, QStringLiteral(" = "), value, this);
-        picker.setWindowTitle(award);
+        AwardValuePicker picker(QStringLiteral("AwardsEditExNewQSO"), award, items, QStringLiteral(" = "), value, this);
         if (picker.exec() != QDialog::Accepted)
             return std::nullopt;
         return picker.Value();
@@ -138,6 +138,21 @@ QString TfmAwardsExNewQSO::PendingText() const {
                        item->checkState(kAwardColumn) == Qt::Checked});
     }
     return FileAwardValues::PendingText(offers, call_);
+}
+
+void TfmAwardsExNewQSO::TickPending(const QString& pendingText) {
+    for (const CallsignExRecord& record : CallsignExRecords::Parse(pendingText)) {
+        if (record.Call.compare(call_, Qt::CaseInsensitive) != 0)
+            continue;
+        for (int i = 0; i < CallsignExList.topLevelItemCount(); ++i) {
+            QTreeWidgetItem* item = CallsignExList.topLevelItem(i);
+            if (item->text(kAwardColumn) != record.Award)
+                continue;
+            item->setCheckState(kAwardColumn, Qt::Checked);
+            // A ticked award without a comment carries the call in its place.
+            item->setText(kCommentColumn, record.Comment == record.Call ? QString() : record.Comment);
+        }
+    }
 }
 
 bool TfmAwardsExNewQSO::event(QEvent* event) {

@@ -32,6 +32,9 @@ public:
     void EditComment(QTreeWidgetItem* item);
     // "award,call,comment|" for the ticked awards.
     QString PendingText() const;
+    // Ticks again the awards of a pending text for this window's call, with
+    // their comments, as an earlier opening of the window left them.
+    void TickPending(const QString& pendingText);
 
     std::function<std::optional<QString>(const QString& award, const QList<QPair<QString, QString>>& items,
                                          const QString& value)>

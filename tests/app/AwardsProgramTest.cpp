@@ -124,6 +124,41 @@ TEST_F(AwardsProgramTest, PickedValuesAndTickedAwardsAreStoredWithTheSavedContac
     EXPECT_TRUE(values->AwardsGridNewQSO.item(0, 1)->text().isEmpty());
 }
 
+TEST_F(AwardsProgramTest, OpeningTheValuesWindowAgainKeepsThePickedValuesTickedAwardsAndComments) {
+    StartProgram();
+    ASSERT_TRUE(window_->LogModel().IsOpen());
+    EnterCall("UA3BBB");
+    TfmAwardsExNewQSO* values = OpenValueWindow();
+    ASSERT_NE(values, nullptr);
+    ASSERT_EQ(values->AwardsGridNewQSO.rowCount(), 1);
+    values->EditValue(0);
+    ASSERT_EQ(values->CallsignExList.topLevelItemCount(), 1);
+    values->CallsignExList.topLevelItem(0)->setCheckState(0, Qt::Checked);
+    values->AskComment = [](const QString&, const QString&) { return std::optional<QString>("via bureau"); };
+    values->EditComment(values->CallsignExList.topLevelItem(0));
+    values->close();
+    QTRY_VERIFY(Awards().AwardsExWindow() == nullptr);
+
+    values = OpenValueWindow();
+    ASSERT_NE(values, nullptr);
+    ASSERT_EQ(values->AwardsGridNewQSO.rowCount(), 1);
+    EXPECT_EQ(values->AwardsGridNewQSO.item(0, 1)->text(), "MO-02");
+    ASSERT_EQ(values->CallsignExList.topLevelItemCount(), 1);
+    EXPECT_EQ(values->CallsignExList.topLevelItem(0)->checkState(0), Qt::Checked);
+    EXPECT_EQ(values->CallsignExList.topLevelItem(0)->text(1), "via bureau");
+    values->close();
+    QTRY_VERIFY(Awards().AwardsExWindow() == nullptr);
+    EXPECT_EQ(window_->NewQSOPanel->EntryState().FAwardsExText, QStringLiteral("Клуб 100,UA3BBB,via bureau|"));
+
+    // Another call starts with nothing ticked or picked.
+    EnterCall("UA3CCC");
+    values = OpenValueWindow();
+    ASSERT_NE(values, nullptr);
+    EXPECT_TRUE(values->AwardsGridNewQSO.item(0, 1)->text().isEmpty());
+    ASSERT_EQ(values->CallsignExList.topLevelItemCount(), 1);
+    EXPECT_EQ(values->CallsignExList.topLevelItem(0)->checkState(0), Qt::Unchecked);
+}
+
 TEST_F(AwardsProgramTest, ThePanelShowsAndRewritesTheSelectedContactsValues) {
     StartProgram();
     QsoRecord qso;

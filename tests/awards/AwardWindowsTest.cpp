@@ -24,6 +24,7 @@
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -66,9 +67,9 @@ struct AwardListWindow {
 } // namespace
 
 TEST(AwardValuePicker, TheCaptionShowsADescriptionOnlyWhenThereIsOne) {
-    AwardValuePicker picker("AwardsEditEx", {{"MO-01", QStringLiteral("Арбат")}, {"MO-02", QString()}}, "=",
-                            QString());
-    picker.setWindowTitle("Moscow");
+    AwardValuePicker picker("AwardsEditEx", "Moscow", {{"MO-01", QStringLiteral("Арбат")}, {"MO-02", QString()}},
+                            "=", QString());
+    EXPECT_EQ(picker.windowTitle(), "Moscow");
     picker.AwardsValue.setEditText("MO-01");
     EXPECT_EQ(picker.windowTitle(), QStringLiteral("MO-01=Арбат"));
     picker.AwardsValue.setEditText("MO-02");
@@ -77,6 +78,19 @@ TEST(AwardValuePicker, TheCaptionShowsADescriptionOnlyWhenThereIsOne) {
     EXPECT_EQ(picker.windowTitle(), "XX");
     picker.AwardsValue.setEditText(QString());
     EXPECT_FALSE(picker.windowTitle().endsWith('=')) << picker.windowTitle().toStdString();
+    // After a value, Clear shows the award's name again.
+    picker.AwardsValue.setEditText("MO-01");
+    QPushButton* clear = nullptr;
+    for (QPushButton* button : picker.findChildren<QPushButton*>())
+        if (button->text() == "Clear")
+            clear = button;
+    ASSERT_NE(clear, nullptr);
+    clear->click();
+    EXPECT_EQ(picker.Value(), "");
+    EXPECT_EQ(picker.windowTitle(), "Moscow");
+    // The list shows a description after its key, and a key without one alone.
+    EXPECT_EQ(picker.AwardsValue.itemText(0), QStringLiteral("MO-01=Арбат"));
+    EXPECT_EQ(picker.AwardsValue.itemText(1), "MO-02");
 }
 
 TEST(TfmAwardsExNewQSO, OpensUnderTheCallFieldNotOnTopAndClosesByButtonOrEsc) {

@@ -136,7 +136,7 @@ TEST(TCallLogRecords, WritesAndReadsAdifLinesCountingCharacters) {
     QStringList lines;
     log.SaveToStrings(lines);
     ASSERT_EQ(lines.size(), 3);
-    EXPECT_EQ(lines[0], "<ADIF_VER:4>1.00");
+    EXPECT_EQ(lines[0], "<ADIF_VER:5>3.1.4");
     EXPECT_EQ(lines[1], "<EOH>");
     EXPECT_EQ(lines[2], "<CALL:6>UA9ABC<MODE:3>SSB<COMMENT:6>Привет<EOR>");
 
@@ -152,7 +152,7 @@ TEST(TCallLogRecords, WritesAndReadsAdifLinesCountingCharacters) {
 
     QStringList empty;
     TCallLogRecords().SaveToStrings(empty);
-    EXPECT_EQ(empty, QStringList({"<ADIF_VER:4>1.00", "<EOH>"}));
+    EXPECT_EQ(empty, QStringList({"<ADIF_VER:5>3.1.4", "<EOH>"}));
 
     QTemporaryDir dir;
     const QString path = dir.filePath("log.adi");

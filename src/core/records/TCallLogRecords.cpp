@@ -1,5 +1,7 @@
 #include "core/records/TCallLogRecords.h"
 
+#include "core/adif/AdifVersion.h"
+
 #include <QFile>
 
 TStringLogRecords::TStringLogRecords() {
@@ -29,7 +31,7 @@ QString TCallLogRecords::RecordLine(int number) const {
 }
 
 void TCallLogRecords::SaveToStrings(QStringList& lines) const {
-    lines = {QStringLiteral("<ADIF_VER:4>1.00"), QStringLiteral("<EOH>")};
+    lines = {AdifVersionField(), QStringLiteral("<EOH>")};
     for (int i = 0; i < Count(); ++i)
         if (const QString line = RecordLine(i); !line.isEmpty())
             lines << line;

@@ -1,5 +1,7 @@
 #include "logbook/maintenance/DxccErrorList.h"
 
+#include "core/adif/AdifVersion.h"
+
 #include "logbook/formats/adif/AdifWriter.h"
 #include "platform/SaveFileCommit.h"
 
@@ -38,7 +40,7 @@ QString DxccErrorList::Write(const QString& folder, const QDate& date, const QSt
     AdifWriter adif(file);
     bool written = adif.Start({QStringLiteral("VORNIK log v.") + versionText.trimmed(),
                                QStringLiteral("Compute DXCC from callsign  error list")},
-                              {{QStringLiteral("ADIF_VER"), QStringLiteral("2.00")}});
+                              {{QStringLiteral("ADIF_VER"), AdifVersion()}});
     for (const QsoRecord& qso : contacts_)
         written = written && adif.Record(qso);
     if (!written || !adif.End()) {

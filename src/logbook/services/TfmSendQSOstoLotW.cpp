@@ -72,8 +72,7 @@ TfmSendQSOstoLotW::TfmSendQSOstoLotW(TAdm& adm, FormStorage& storage, Confirmati
     uploadForm->addRow(btnDoLoTWUpdate);
     UploadProgress = new QProgressBar(upload);
     uploadForm->addRow(UploadProgress);
-    UploadStatus = new QLabel(upload);
-    UploadStatus->setWordWrap(true);
+    UploadStatus = new WrappedLabel(upload);
     uploadForm->addRow(UploadStatus);
     Pages->addTab(upload, QStringLiteral("Upload to LoTW"));
 
@@ -103,8 +102,8 @@ TfmSendQSOstoLotW::TfmSendQSOstoLotW(TAdm& adm, FormStorage& storage, Confirmati
     SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
     SpeedButton2->setObjectName(QStringLiteral("SpeedButton2"));
     LProgressDownload = new QLabel(QStringLiteral("..."), download);
-    LNew = new QLabel(QStringLiteral("..."), download);
-    LNew->setWordWrap(true);
+    LNew = new WrappedLabel(download);
+    LNew->SetText(QStringLiteral("..."));
     DownloadProgress = new QProgressBar(download);
     downloadForm->addRow(LProgressDownload);
     downloadForm->addRow(DownloadProgress);
@@ -135,15 +134,16 @@ TfmSendQSOstoLotW::TfmSendQSOstoLotW(TAdm& adm, FormStorage& storage, Confirmati
         UploadProgress->setValue(0);
         bool marked = false;
         if (!outcome.Confirmed) {
-            UploadStatus->setText(QStringLiteral("Nothing was marked sent. The upload file stays in %1")
+            UploadStatus->SetText(QStringLiteral("Nothing was marked sent. The upload file stays in %1")
                                       .arg(QDir::toNativeSeparators(uploadFile_)));
             Error(outcome.Message);
         } else {
             try {
                 const int count = MarkSentToLotw(adm_, uploading_);
                 marked = true;
+                UploadProgress->setValue(UploadProgress->maximum());
                 const bool signOnly = cbNotSend->isChecked();
-                UploadStatus->setText(signOnly ? QStringLiteral("Signed file: %1; %2 QSOs marked sent")
+                UploadStatus->SetText(signOnly ? QStringLiteral("Signed file: %1; %2 QSOs marked sent")
                                                      .arg(QDir::toNativeSeparators(TqslRun::SignedFile(uploadFile_)))
                                                      .arg(count)
                                                : QStringLiteral("Uploaded to LoTW; %1 QSOs marked sent").arg(count));
@@ -243,7 +243,7 @@ void TfmSendQSOstoLotW::btnDoLoTWUpdateClick() {
         return;
     }
     if (tqsl_->IsRunning()) {
-        UploadStatus->setText(QStringLiteral("TQSL is already running. Cannot continue."));
+        UploadStatus->SetText(QStringLiteral("TQSL is already running. Cannot continue."));
         Error(UploadStatus->text());
         return;
     }
@@ -273,7 +273,7 @@ void TfmSendQSOstoLotW::btnDoLoTWUpdateClick() {
     }
     btnDoLoTWUpdate->setEnabled(false);
     UploadProgress->setRange(0, 0);
-    UploadStatus->setText(QStringLiteral("TQSL is signing %1 QSOs...").arg(uploading_.size()));
+    UploadStatus->SetText(QStringLiteral("TQSL is signing %1 QSOs...").arg(uploading_.size()));
     tqsl_->Start(TqslRun::Program(TQSLPath->text()), edtTQSLStationLocationName->currentText().trimmed(),
                  uploadFile_, cbNotSend->isChecked());
     UpdateCancel();
@@ -350,7 +350,7 @@ void TfmSendQSOstoLotW::DownloadMessage(qint64 wParam, qint64 lParam) {
 
 void TfmSendQSOstoLotW::btCheck1Click() {
     LProgressDownload->setText(QStringLiteral("..."));
-    LNew->setText(QStringLiteral("..."));
+    LNew->SetText(QStringLiteral("..."));
     const LogConfig& log = adm_.CurrentLog;
     if (log.ELotWUserName.trimmed().isEmpty() || log.ELotWPassword.isEmpty()) {
         Error(BlankLoginText(QStringLiteral("LotW")));
@@ -360,7 +360,7 @@ void TfmSendQSOstoLotW::btCheck1Click() {
         return;
     const QString path = QDir(DownloadFolder()).filePath(QStringLiteral("updateLotW.adi"));
     QFile::remove(path);
-    LNew->setText(QStringLiteral("lotwreport.adi"));
+    LNew->SetText(QStringLiteral("lotwreport.adi"));
     const QUrl url = addresses_.LotwReport(log.ELotWUserName.trimmed(), log.ELotWPassword, LotWDate->date().addDays(-1));
     StartDownload(url, path, false, [this, path](bool ok) {
         if (ok)
@@ -370,7 +370,7 @@ void TfmSendQSOstoLotW::btCheck1Click() {
 
 void TfmSendQSOstoLotW::btCheckClick() {
     LProgressDownload->setText(QStringLiteral("..."));
-    LNew->setText(QStringLiteral("..."));
+    LNew->SetText(QStringLiteral("..."));
     const LogConfig& log = adm_.CurrentLog;
     if (log.EQSLUserName.trimmed().isEmpty() || log.EQSLPassword.isEmpty()) {
         Error(BlankLoginText(QStringLiteral("eQSLcc")));
@@ -394,7 +394,7 @@ void TfmSendQSOstoLotW::btCheckClick() {
 void TfmSendQSOstoLotW::InboxRead(const QString& page) {
     const EqslInboxAnswer answer = EqslInboxAnswer::Parse(page);
     if (answer.Link.isEmpty()) {
-        LNew->setText(answer.Heading);
+        LNew->SetText(answer.Heading);
         if (answer.Heading == EqslInboxAnswer::NoEntriesText())
             Message(answer.Heading);
         else
@@ -408,7 +408,7 @@ void TfmSendQSOstoLotW::InboxRead(const QString& page) {
                              "eQSL server."));
         return;
     }
-    LNew->setText(answer.Link);
+    LNew->SetText(answer.Link);
     const QString path = QDir(DownloadFolder()).filePath(QStringLiteral("updateeQSLcc.adi"));
     QFile::remove(path);
     StartDownload(file, path, true, [this, path](bool ok) {
@@ -418,9 +418,9 @@ void TfmSendQSOstoLotW::InboxRead(const QString& page) {
 }
 
 void TfmSendQSOstoLotW::ReportDownloaded(ConfirmationSource source, const QString& path) {
-    LNew->setText(QStringLiteral("Downloaded file ") + QDir::toNativeSeparators(path));
+    LNew->SetText(QStringLiteral("Downloaded file ") + QDir::toNativeSeparators(path));
     const bool applied = import_.Import(source, path);
-    LNew->setText(QStringLiteral("Downloaded file ") + QDir::toNativeSeparators(import_.LastReportFile()));
+    LNew->SetText(QStringLiteral("Downloaded file ") + QDir::toNativeSeparators(import_.LastReportFile()));
     // The next query starts from today only when this report was applied whole.
     if (!applied)
         return;

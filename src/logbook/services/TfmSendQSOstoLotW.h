@@ -2,6 +2,7 @@
 
 #include "logbook/services/ConfirmationReport.h"
 #include "logbook/services/ServiceAddresses.h"
+#include "widgets/WrappedLabel.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -54,7 +55,7 @@ public:
     QCheckBox* cbNotSend;
     QPushButton* btnDoLoTWUpdate;
     QProgressBar* UploadProgress;
-    QLabel* UploadStatus;
+    WrappedLabel* UploadStatus;
     QDateEdit* LotWDate;
     QDateEdit* eQSLDate;
     QPushButton* btCheck1; // "Connect with LotW"
@@ -62,7 +63,7 @@ public:
     QPushButton* SpeedButton1;
     QPushButton* SpeedButton2;
     QLabel* LProgressDownload;
-    QLabel* LNew;
+    WrappedLabel* LNew;
     QProgressBar* DownloadProgress;
     // Stops the running TQSL or download.
     QPushButton* btnCancel;

@@ -209,7 +209,7 @@ TEST_F(LogSetFixture, TerritoryRunCorrectsEveryLogOfTheSetAndListsUnknownCalls) 
     ASSERT_EQ(lines.size(), 5);
     EXPECT_TRUE(lines[0].startsWith("VORNIK log v."));
     EXPECT_EQ(lines[1], "Compute DXCC from callsign  error list");
-    EXPECT_EQ(lines[2], "<ADIF_VER:4>2.00");
+    EXPECT_EQ(lines[2], "<ADIF_VER:5>3.1.4");
     EXPECT_EQ(lines[3], "<EOH>");
     EXPECT_TRUE(lines[4].startsWith("<CALL:5>Q1ABC<QSO_DATE:8>20200701<TIME_ON:4>1200"))
         << lines[4].toStdString();

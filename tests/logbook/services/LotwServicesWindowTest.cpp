@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -181,6 +182,17 @@ TEST_F(LotwServicesWindowTest, ContactsAreMarkedSentOnlyWhenTqslConfirmsTheUploa
         EXPECT_TRUE(arguments[7].startsWith(QDir(DataFolder::Path()).filePath("LoTW Logs/LoTW_ADIF_")));
         // A failed run leaves its file for a manual upload; a confirmed one removes it.
         EXPECT_EQ(QFile::exists(arguments[7]), !c.marked);
+        // The bar ends full after an upload TQSL confirmed, empty otherwise; the
+        // status (a long path when it failed) is shown whole.
+        EXPECT_EQ(window->UploadProgress->value(),
+                  c.marked ? window->UploadProgress->maximum() : window->UploadProgress->minimum());
+        EXPECT_EQ(window->UploadProgress->text(), c.marked ? "100%" : "0%");
+        QLabel* status = window->UploadStatus;
+        EXPECT_TRUE(QTest::qWaitFor([status] { return status->height() >= status->heightForWidth(status->width()); },
+                                    3000))
+            << status->height() << " of " << status->heightForWidth(status->width()) << " for "
+            << status->text().toStdString();
+        EXPECT_EQ(status->toolTip(), status->text());
     }
 }
 
@@ -226,7 +238,7 @@ TEST_F(LotwServicesWindowTest, TheUploadFileHasTheLayoutTqslSigns) {
                                "# VORNIK log v.1.2.3\r\n"
                                "# Record count: 2\r\n"
                                "#\r\n"
-                               "<ADIF_VERS:3>2.0\r\n"
+                               "<ADIF_VER:5>3.1.4\r\n"
                                "<PROGRAMID:10>VORNIK log\r\n"
                                "<PROGRAMVERSION:5>1.2.3\r\n"
                                "<EOH>\r\n"

@@ -1,5 +1,7 @@
 #include "logbook/formats/adif/ImportErrorFile.h"
 
+#include "core/adif/AdifVersion.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -24,7 +26,7 @@ QString ImportErrorFile::Write(const QString& folder, const QDate& today, const 
         return {};
     }
     QStringList text{QStringLiteral("VORNIK log v.") + QCoreApplication::applicationVersion(),
-                     naming.Title, QStringLiteral("<ADIF_VER:4>2.00"),
+                     naming.Title, AdifVersionField(),
                      QStringLiteral("<EOH>")};
     text += lines;
     file.write((text.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8());

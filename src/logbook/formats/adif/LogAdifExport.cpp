@@ -2,6 +2,7 @@
 
 #include "core/ProgressSink.h"
 #include "core/QsoRecord.h"
+#include "core/adif/AdifVersion.h"
 #include "data/log/LogReadSnapshot.h"
 #include "data/log/LogTableCursor.h"
 #include "data/sql/DatabaseError.h"
@@ -30,8 +31,6 @@ constexpr int kPartWaitMs = 20;
 constexpr qsizetype kKeysPerRead = 500;
 
 const QString kProgramId = QStringLiteral("VORNIK_log");
-// The records carry ADIF 3 fields (SUBMODE), so the header names that version.
-const QString kAdifVersion = QStringLiteral("3.1.4");
 
 // A log name may hold "/", which a file name cannot.
 QString FileName(const QString& name) {
@@ -163,7 +162,7 @@ LogAdifExport::HeaderText LogAdifExport::Header(AdifFileHeader form, const QStri
         header.Lines << QString();
         header.Fields = {{QStringLiteral("PROGRAMID"), QStringLiteral("VORNIK log")},
                          {QStringLiteral("PROGRAMVERSION"), version},
-                         {QStringLiteral("ADIF_VER"), kAdifVersion}};
+                         {QStringLiteral("ADIF_VER"), AdifVersion()}};
         return header;
     }
     header.Lines << QStringLiteral("#   Created:  ") +
@@ -171,7 +170,7 @@ LogAdifExport::HeaderText LogAdifExport::Header(AdifFileHeader form, const QStri
                  << QStringLiteral("#");
     header.Fields = {{QStringLiteral("PROGRAMID"), kProgramId},
                      {QStringLiteral("PROGRAMVERSION"), version},
-                     {QStringLiteral("ADIF_VER"), kAdifVersion}};
+                     {QStringLiteral("ADIF_VER"), AdifVersion()}};
     return header;
 }
 

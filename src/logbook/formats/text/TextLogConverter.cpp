@@ -1,6 +1,7 @@
 #include "logbook/formats/text/TextLogConverter.h"
 
 #include "core/FrequencyConversion.h"
+#include "core/adif/AdifVersion.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -235,7 +236,7 @@ QString TextLogConverter::ErrorFileName(const QString& textFile) {
 
 QByteArray TextLogConverter::AdifText(const QStringList& records) {
     QStringList lines{QStringLiteral("VORNIK_log"), QCoreApplication::applicationName(),
-                      QStringLiteral("<ADIF_VER:4>1.00"), QStringLiteral("<EOH>")};
+                      AdifVersionField(), QStringLiteral("<EOH>")};
     lines += records;
     return (lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8();
 }

@@ -1,6 +1,7 @@
 #include "logbook/services/lotw/LotwUploadFile.h"
 
 #include "core/FrequencyConversion.h"
+#include "core/adif/AdifVersion.h"
 #include "data/log/LogTableName.h"
 #include "data/sql/SqlStatement.h"
 
@@ -115,7 +116,9 @@ QByteArray LotwUploadFile::Text(const QList<Contact>& contacts, const QHash<QStr
     out += trimmedVersion;
     out += "\r\n# Record count: ";
     out += QByteArray::number(contacts.size());
-    out += "\r\n#\r\n<ADIF_VERS:3>2.0\r\n";
+    out += "\r\n#\r\n";
+    out += AdifVersionField().toLatin1();
+    out += "\r\n";
     AppendItem(out, "PROGRAMID", "VORNIK log");
     out += "\r\n";
     AppendItem(out, "PROGRAMVERSION", trimmedVersion);

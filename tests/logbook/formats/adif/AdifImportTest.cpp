@@ -324,7 +324,7 @@ TEST_F(AdifImportFixture, FailingRecordsAreListedNotCountedAndEveryImportKeepsIt
     const QList<QByteArray> lines = firstText.split('\n');
     EXPECT_TRUE(lines[0].startsWith("VORNIK log v."));
     EXPECT_EQ(lines[1], "import error list\r");
-    EXPECT_EQ(lines[2], "<ADIF_VER:4>2.00\r");
+    EXPECT_EQ(lines[2], "<ADIF_VER:5>3.1.4\r");
     EXPECT_EQ(lines[3], "<EOH>\r");
     written.close();
 
