@@ -101,7 +101,7 @@ OutsideProgramCommands::OutsideProgramCommands(TAdm& adm, TfmEditNewQso& window)
     connect(&fldigi_, &FldigiLogServer::RecordLogged, this, &OutsideProgramCommands::FldigiLogQso);
     connect(wsjtx_.get(), &WsjtxUdpLink::Problem, this, &OutsideProgramCommands::ShowProblem);
     connect(&fldigi_, &FldigiLogServer::Problem, this, &OutsideProgramCommands::ShowProblem);
-    connect(&commandPort_, &UdpCommandPort::Problem, this, &OutsideProgramCommands::ShowProblem);
+    connect(&commandPort_, &UdpCommandPort::Problem, this, &OutsideProgramCommands::CommandPortTaken);
     connect(wsjtx_.get(), &WsjtxUdpLink::Heard, this, [this] { DetDDEConnectBt.setChecked(true); });
 
     RosLink::Entry rosEntry;
@@ -162,6 +162,15 @@ void OutsideProgramCommands::ShowProblem(const QString& text) {
     problem_->setText(text);
     problem_->setToolTip(text);
     problem_->show();
+}
+
+void OutsideProgramCommands::CommandPortTaken(const QString& text) {
+    // Every start of a second log on this computer meets the port taken: said once, with the way out.
+    const QString advice =
+        QStringLiteral("%1. Another port: the setting \"UdpCommandPort\" in [%2] of %3, then start again")
+            .arg(text, FormStorage::KeyPath(kOutsideLinksWindow), window_.FormStorage1().Store().FilePath());
+    qCWarning(lcApp).noquote() << advice;
+    window_.statusBar()->showMessage(advice);
 }
 
 QString OutsideProgramCommands::StoredPath(const QString& name) const {
