@@ -165,12 +165,18 @@ void OutsideProgramCommands::ShowProblem(const QString& text) {
 }
 
 void OutsideProgramCommands::CommandPortTaken(const QString& text) {
-    // Every start of a second log on this computer meets the port taken: said once, with the way out.
-    const QString advice =
-        QStringLiteral("%1. Another port: the setting \"UdpCommandPort\" in [%2] of %3, then start again")
-            .arg(text, FormStorage::KeyPath(kOutsideLinksWindow), window_.FormStorage1().Store().FilePath());
-    qCWarning(lcApp).noquote() << advice;
-    window_.statusBar()->showMessage(advice);
+    qCWarning(lcApp).noquote() << text;
+    // Every start of a second log on this computer meets the port taken: said once, short enough
+    // for the status bar, with the setting that chooses another.
+    QString file = window_.FormStorage1().Store().FilePath();
+    const QString home = QDir::homePath() + QLatin1Char('/');
+    if (file.startsWith(home))
+        file = QStringLiteral("~/") + file.mid(home.size());
+    const quint16 port = StoredPort(QStringLiteral("UdpCommandPort"), UdpCommandPort::DefaultPort);
+    window_.statusBar()->showMessage(
+        QStringLiteral("UDP port %1 is taken: \"ADD\" datagrams are not heard. Another port: UdpCommandPort in [%2] of %3")
+            .arg(port)
+            .arg(FormStorage::KeyPath(kOutsideLinksWindow), file));
 }
 
 QString OutsideProgramCommands::StoredPath(const QString& name) const {

@@ -67,8 +67,9 @@ TEST_F(OutsideProgramsProgramTest, ACommandPortTakenByAnotherLogIsSaidOnceWithIt
     StartProgram();
     const QString said = window_->statusBar()->currentMessage();
     EXPECT_TRUE(said.contains(QString::number(other.localPort()))) << said.toStdString();
-    EXPECT_TRUE(said.contains(QStringLiteral("\"UdpCommandPort\""))) << said.toStdString();
-    EXPECT_TRUE(said.contains(storage.Store().FilePath())) << said.toStdString();
+    EXPECT_TRUE(said.contains(QStringLiteral("UdpCommandPort in [Software\\VORNIK_Zur3\\TfmEditNewQso]")))
+        << said.toStdString();
+    EXPECT_TRUE(said.endsWith(QFileInfo(storage.Store().FilePath()).fileName())) << said.toStdString();
     // No lasting line stays behind in the status bar.
     for (const QLabel* label : window_->statusBar()->findChildren<QLabel*>()) {
         EXPECT_FALSE(label->isVisible() && label->text().contains(QStringLiteral("is taken")))
