@@ -21,6 +21,7 @@
 
 #include <QCheckBox>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -95,6 +96,10 @@ MainWindowArranger::MainWindowArranger(TfmEditNewQso& window, FormStorage& stora
     map_->setWindowFlag(Qt::Window);
     settling_.setSingleShot(true);
     settling_.setInterval(kSettleMs);
+    AvailableArea = [this] {
+        const QScreen* screen = window_.screen() ? window_.screen() : QGuiApplication::primaryScreen();
+        return screen ? screen->availableGeometry() : QRect();
+    };
     connect(items_.get(), &LayoutMenuItems::LayoutRequested, this,
             [this] { window_.ArrangeLayoutReported(); });
     ConnectMap();
@@ -336,7 +341,13 @@ void MainWindowArranger::ApplyWindowGeometry(InterfaceMode mode) {
         size = std::exchange(sizeBeforeManyWindows_, QSize());
     }
     const int width = ReadInt(names.Width);
-    const int height = ReadInt(names.Height);
+    int height = ReadInt(names.Height);
+    if (height == 0 && mode != InterfaceMode::ManyWindows) {
+        // Never sized by the operator: as high as the screen, so the log under the entry shows its rows.
+        const QRect area = AvailableArea();
+        const int frame = window_.frameGeometry().height() - window_.height();
+        height = std::max(0, area.bottom() + 1 - window_.y() - frame);
+    }
     window_.resize(width != 0 ? width : size.width(), height != 0 ? height : size.height());
     QWidget* entry = Panel3->widget(0);
     const int entryWidth = std::max(kMinimumWidth, entry->sizeHint().width());
@@ -538,6 +549,7 @@ void MainWindowArranger::ClampLogPanels() {
     heights.Dop1Visible = LogDopPanel1->isVisibleTo(LogGrid);
     heights.Dop1 = LogDopPanel1->height();
     heights.Dop1Stored = ReadInt(LogDopPanel1HeightName(Mode())) != 0;
+    heights.Dop0Stored = ReadInt(LogDopPanel0HeightName(Mode())) != 0;
     if (heights.LogPage <= 0)
         return; // not laid out yet
     const LogPanelHeights clamped = PanelPlacement::ClampLogPanels(heights);

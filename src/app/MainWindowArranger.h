@@ -5,6 +5,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QRect>
 #include <QSize>
 #include <QTimer>
 
@@ -63,6 +64,8 @@ public:
     void StoreWindowPosition();
     void FormResize();
 
+    // The screen area the window opens in: a window never sized by the operator is as high as it.
+    std::function<QRect()> AvailableArea;
     // Places the band map after every layout (there is none yet).
     std::function<void()> PlaceBandMaster;
     // The awards panel and its page, once the award commands made them.

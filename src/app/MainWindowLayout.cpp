@@ -7,6 +7,7 @@
 #include "app/TfmEditNewQso.h"
 #include "logbook/grid/LogGridView.h"
 #include "lookup/PreviousContactsPanel.h"
+#include "widgets/ClockLabel.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -26,8 +27,8 @@
 
 namespace {
 
-QLabel* ClockLabel(QWidget* owner, const char* name) {
-    auto* label = new QLabel(QStringLiteral("00:00:00"), owner);
+QLabel* MakeClockLabel(QWidget* owner, const char* name) {
+    auto* label = new ClockLabel(owner);
     label->setObjectName(QString::fromLatin1(name));
     QFont font = label->font();
     font.setPointSizeF(font.pointSizeF() * 1.6);
@@ -190,9 +191,9 @@ void MainWindowLayout::BuildPanels(TfmEditNewQso& window) {
     auto* clocks = new QGroupBox(QStringLiteral("Time"), top);
     clocks->setObjectName(QStringLiteral("TimePanel"));
     auto* clockForm = new QFormLayout(clocks);
-    window.UTC = ClockLabel(clocks, "UTC");
-    window.LocalTime = ClockLabel(clocks, "LocalTime");
-    window.RemoteTime = ClockLabel(clocks, "RemoteTime");
+    window.UTC = MakeClockLabel(clocks, "UTC");
+    window.LocalTime = MakeClockLabel(clocks, "LocalTime");
+    window.RemoteTime = MakeClockLabel(clocks, "RemoteTime");
     clockForm->addRow(QStringLiteral("UTC"), window.UTC);
     clockForm->addRow(QStringLiteral("Local"), window.LocalTime);
     clockForm->addRow(QStringLiteral("DX local"), window.RemoteTime);

@@ -663,7 +663,9 @@ void NewQsoPanel::NoneSaveKeyInterClick() {
 void NewQsoPanel::ShowClockReading(const QDateTime& utc) {
     if (!WorkInRealTime.isChecked())
         return;
-    mDate.setDate(utc.date());
+    // Set only when it changes: every set repaints the field.
+    if (mDate.date() != utc.date())
+        mDate.setDate(utc.date());
     mTime.setTime(QTime(utc.time().hour(), utc.time().minute(), utc.time().second()));
 }
 

@@ -101,7 +101,7 @@ OutsideProgramCommands::OutsideProgramCommands(TAdm& adm, TfmEditNewQso& window)
     connect(&fldigi_, &FldigiLogServer::RecordLogged, this, &OutsideProgramCommands::FldigiLogQso);
     connect(wsjtx_.get(), &WsjtxUdpLink::Problem, this, &OutsideProgramCommands::ShowProblem);
     connect(&fldigi_, &FldigiLogServer::Problem, this, &OutsideProgramCommands::ShowProblem);
-    connect(&commandPort_, &UdpCommandPort::Problem, this, &OutsideProgramCommands::ShowProblem);
+    connect(&commandPort_, &UdpCommandPort::Problem, this, &OutsideProgramCommands::CommandPortTaken);
     connect(wsjtx_.get(), &WsjtxUdpLink::Heard, this, [this] { DetDDEConnectBt.setChecked(true); });
 
     RosLink::Entry rosEntry;
@@ -162,6 +162,21 @@ void OutsideProgramCommands::ShowProblem(const QString& text) {
     problem_->setText(text);
     problem_->setToolTip(text);
     problem_->show();
+}
+
+void OutsideProgramCommands::CommandPortTaken(const QString& text) {
+    qCWarning(lcApp).noquote() << text;
+    // Every start of a second log on this computer meets the port taken: said once, short enough
+    // for the status bar, with the setting that chooses another.
+    QString file = window_.FormStorage1().Store().FilePath();
+    const QString home = QDir::homePath() + QLatin1Char('/');
+    if (file.startsWith(home))
+        file = QStringLiteral("~/") + file.mid(home.size());
+    const quint16 port = StoredPort(QStringLiteral("UdpCommandPort"), UdpCommandPort::DefaultPort);
+    window_.statusBar()->showMessage(
+        QStringLiteral("UDP port %1 is taken: \"ADD\" datagrams are not heard. Another port: UdpCommandPort in [%2] of %3")
+            .arg(port)
+            .arg(FormStorage::KeyPath(kOutsideLinksWindow), file));
 }
 
 QString OutsideProgramCommands::StoredPath(const QString& name) const {

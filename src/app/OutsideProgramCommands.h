@@ -28,7 +28,9 @@ class TfmEditNewQso;
 // over its files), connect and disconnect, the retry of a link that opens a
 // connection, the paths dialog, the fldigi logbook server behind the
 // "Fldigi" item, and the UDP command port that saves the entry on "ADD". A
-// port that is taken is reported and the program goes on.
+// port that is taken is reported and the program goes on: a link's in a
+// lasting line of the status bar, the command port's (taken by any second log
+// of the computer) once, naming its setting.
 class OutsideProgramCommands : public QObject {
     Q_OBJECT
 public:
@@ -75,6 +77,7 @@ private:
     QHostAddress StoredAddress(const QString& name) const;
     quint16 StoredPort(const QString& name, quint16 byDefault) const;
     void ShowProblem(const QString& text);
+    void CommandPortTaken(const QString& text);
     // Starts the program of the path setting when it does not run (no shell, its folder as working folder).
     void StartIfNotRunning(const QString& pathSetting);
     QString StoredPath(const QString& name) const;

@@ -239,6 +239,9 @@ GlobeSize SizeMapPanel(const GlobeSizeInput& input) {
 
 LogPanelHeights ClampLogPanels(LogPanelHeights heights) {
     if (heights.Dop0Visible) {
+        // A first start shares the page: the log keeps its rows and the cluster panel its lines.
+        if (!heights.Dop0Stored)
+            heights.Dop0 = heights.LogPage / 2;
         heights.Dop0 = std::min(heights.Dop0, heights.LogPage - 80);
         heights.Dop0 = std::max(heights.Dop0, heights.Dop1Visible ? 200 : 100);
     }

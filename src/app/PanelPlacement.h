@@ -127,6 +127,8 @@ struct LogPanelHeights {
     int Dop1 = 0;
     // The operator set LogDopPanel1's height; until then it takes the most the limits allow.
     bool Dop1Stored = true;
+    // The operator set LogDopPanel0's height; until then it takes half the log page.
+    bool Dop0Stored = true;
     bool operator==(const LogPanelHeights&) const = default;
 };
 LogPanelHeights ClampLogPanels(LogPanelHeights heights);

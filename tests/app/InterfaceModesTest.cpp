@@ -8,12 +8,16 @@
 #include "app/NewQsoPanel.h"
 #include "app/PanelPlacement.h"
 #include "app/TfmGridPanelForm.h"
+#include "logbook/grid/LogGridView.h"
 #include "lookup/PreviousContactsPanel.h"
 
 #include <QAbstractButton>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QSplitter>
+#include <QHeaderView>
+#include <QTableView>
 #include <QTest>
 
 #include <algorithm>
@@ -237,4 +241,23 @@ TEST_F(InterfaceModesTest, ALongCountryNameReadsFromItsStart) {
     ASSERT_GT(country.fontMetrics().horizontalAdvance(country.text()), country.width())
         << "longer than its field";
     EXPECT_EQ(country.cursorPosition(), 0);
+}
+
+TEST_F(InterfaceModesTest, TheFirstWindowShowsRowsOfTheLogAndLinesOfTheCluster) {
+    Start();
+    // A first start on a 1600x1000 screen: nothing sized by the operator yet.
+    window_->Arranger().AvailableArea = [] { return QRect(0, 0, 1600, 1000); };
+    for (const char* name : {"ConstraintsHeight", "LogDopPanel0HeightSt", "LogDopPanel1HeightSt"})
+        FormStorage().SaveValue(QStringLiteral("TfmEditNewQso"), QString::fromLatin1(name), 0);
+    Choose(InterfaceMode::Standard);
+    EXPECT_EQ(window_->frameGeometry().bottom(), 999) << "as high as the screen";
+
+    const QTableView& grid = *window_->DBGrid1;
+    const int rows = grid.viewport()->height() / grid.verticalHeader()->defaultSectionSize();
+    EXPECT_GE(rows, 8) << "log rows shown";
+    const auto* node = window_->findChild<QPlainTextEdit*>(QStringLiteral("TelnetMemo"));
+    ASSERT_NE(node, nullptr);
+    ASSERT_TRUE(node->isVisibleTo(window_.get())) << "the cluster panel under the log";
+    const int lines = node->viewport()->height() / QFontMetrics(node->font()).lineSpacing();
+    EXPECT_GE(lines, 4) << "node window lines shown";
 }

@@ -57,6 +57,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMap>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -584,6 +585,52 @@ TEST_F(MainWindowTest, ClockShowsTheDxLocalTimeOfTheEnteredCall) {
     window_->NewQSOPanel->FindPrefixTimerTimer();
     window_->Timer1Timer();
     EXPECT_FALSE(window_->RemoteTime->text().isEmpty()) << "a new call has its DX time again";
+}
+
+// What the window's widgets are asked to do while it runs: layout passes, and paints per widget.
+class WindowWork : public QObject {
+public:
+    explicit WindowWork(QWidget& window) : window_(window) { qApp->installEventFilter(this); }
+    ~WindowWork() override { qApp->removeEventFilter(this); }
+    int layouts = 0;
+    QMap<QString, int> paints;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched->isWidgetType() && static_cast<QWidget*>(watched)->window() == &window_) {
+            if (event->type() == QEvent::LayoutRequest)
+                ++layouts;
+            else if (event->type() == QEvent::Paint)
+                ++paints[watched->objectName()];
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QWidget& window_;
+};
+
+TEST_F(MainWindowTest, AClockTickRepaintsTheClocksAndLaysOutNothing) {
+    OpenDatabases();
+    AddLog("Alpha", "DL1AAA");
+    Start();
+    window_->NewQSOPanel->Calling.setText("DL1ABC");
+    window_->Timer1Timer();
+    QTest::qWait(50);
+    WindowWork work(*window_);
+    // Readings of every width the digits give, on one day.
+    for (const QTime time : {QTime(11, 11, 11), QTime(0, 0, 0), QTime(18, 48, 8), QTime(23, 59, 59)}) {
+        now_ = QDateTime(QDate(2024, 3, 1), time, Qt::UTC);
+        window_->Timer1Timer();
+        QTest::qWait(20);
+        for (const QLabel* clock : {window_->UTC, window_->LocalTime, window_->RemoteTime}) {
+            EXPECT_GE(clock->contentsRect().width(), clock->fontMetrics().horizontalAdvance(clock->text()))
+                << clock->objectName().toStdString() << " " << clock->text().toStdString() << " fits";
+        }
+    }
+    EXPECT_EQ(work.layouts, 0) << "nothing is laid out again";
+    EXPECT_GT(work.paints.value(QStringLiteral("UTC")), 0);
+    EXPECT_EQ(work.paints.value(QStringLiteral("mDate")), 0) << "the date did not change";
 }
 
 TEST_F(MainWindowTest, RefusedCloseLeavesTheClockRunning) {

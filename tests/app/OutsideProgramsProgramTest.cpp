@@ -8,7 +8,9 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QLibrary>
+#include <QStatusBar>
 #include <QTcpSocket>
 #include <QTest>
 #include <QUdpSocket>
@@ -54,6 +56,25 @@ TEST_F(OutsideProgramsProgramTest, AnUpperCaseAddDatagramSavesTheEntry) {
     Send("ADD\r\n", port);
     ASSERT_TRUE(QTest::qWaitFor([&] { return Rows() == 1; }, 15000));
     EXPECT_EQ(Rows("CallSign = 'DL1ABC'"), 1);
+}
+
+TEST_F(OutsideProgramsProgramTest, ACommandPortTakenByAnotherLogIsSaidOnceWithItsSetting) {
+    // Another user's log of this computer holds the port.
+    QUdpSocket other;
+    ASSERT_TRUE(other.bind(QHostAddress::LocalHost, 0));
+    FormStorage storage;
+    storage.SaveValue(QStringLiteral("TfmEditNewQso"), QStringLiteral("UdpCommandPort"), other.localPort());
+    StartProgram();
+    const QString said = window_->statusBar()->currentMessage();
+    EXPECT_TRUE(said.contains(QString::number(other.localPort()))) << said.toStdString();
+    EXPECT_TRUE(said.contains(QStringLiteral("UdpCommandPort in [Software\\VORNIK_Zur3\\TfmEditNewQso]")))
+        << said.toStdString();
+    EXPECT_TRUE(said.endsWith(QFileInfo(storage.Store().FilePath()).fileName())) << said.toStdString();
+    // No lasting line stays behind in the status bar.
+    for (const QLabel* label : window_->statusBar()->findChildren<QLabel*>()) {
+        EXPECT_FALSE(label->isVisible() && label->text().contains(QStringLiteral("is taken")))
+            << label->objectName().toStdString();
+    }
 }
 
 TEST_F(OutsideProgramsProgramTest, AContactLoggedInWsjtxIsSavedOnceWithItsGridAndReports) {

@@ -198,6 +198,10 @@ TEST(PanelPlacement, ClampLogPanelsTable) {
         // Until the operator sets LogDopPanel1's height it takes the most the limits allow.
         {{300, true, 220, true, true, 95, false}, 220, 140},
         {{300, true, 150, true, true, 95, false}, 200, 120},
+        // Until the operator sets LogDopPanel0's height it takes half the page, within the limits.
+        {{500, true, 82, true, true, 39, false, false}, 250, 170},
+        {{300, true, 82, true, true, 39, false, false}, 200, 120},
+        {{900, true, 82, false, false, 39, true, false}, 450, 39},
     };
     for (const Case& c : cases) {
         const LogPanelHeights out = ClampLogPanels(c.in);

@@ -251,6 +251,32 @@ TEST_F(RigPanelTest, RigctldGoneKeepsTheLastGoodValuesAndComesBack) {
     EXPECT_TRUE(panel_.Digits[3]->isEnabled());
 }
 
+// The one-second refresh of a rig that stays away restyles nothing: the
+// status is red once, not set again at every tick.
+TEST_F(RigPanelTest, ARigAwayIsShownOnceNotRestyledAtEveryRefresh) {
+    RigctldServer server;
+    ASSERT_TRUE(server.Start());
+    Connect(Net(server));
+    ASSERT_TRUE(WaitOnline());
+    server.Kill();
+    ASSERT_TRUE(WaitNotResponding());
+    panel_.RefreshRig(0, 0, 0);
+    ASSERT_FALSE(panel_.Status.styleSheet().isEmpty()) << "shown in red";
+
+    struct StyleChanges : QObject {
+        int count = 0;
+        bool eventFilter(QObject*, QEvent* event) override {
+            count += event->type() == QEvent::StyleChange;
+            return false;
+        }
+    } changes;
+    panel_.Status.installEventFilter(&changes);
+    for (int tick = 0; tick < 3; ++tick)
+        panel_.RefreshRig(0, 0, 0);
+    panel_.Status.removeEventFilter(&changes);
+    EXPECT_EQ(changes.count, 0);
+}
+
 // A band picked while the rig hangs is not kept for when it answers again:
 // the rig may have been tuned by hand meanwhile. The command is dropped, the
 // panel says so, and the rig stays where it was.

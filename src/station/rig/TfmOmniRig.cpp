@@ -421,7 +421,10 @@ void TfmOmniRig::ShowNotAnswering(bool notAnswering) {
     // The last good values stay on the display, greyed while the rig is away.
     for (QLabel* digit : Digits)
         digit->setEnabled(!notAnswering);
-    Status.setStyleSheet(notAnswering ? QStringLiteral("QLabel { color: #c02020; }") : QString());
+    // Restyled only on a change: a style sheet set again restyles the label at every refresh.
+    const QString sheet = notAnswering ? QStringLiteral("QLabel { color: #c02020; }") : QString();
+    if (Status.styleSheet() != sheet)
+        Status.setStyleSheet(sheet);
 }
 
 void TfmOmniRig::ParamsChange(int) {
