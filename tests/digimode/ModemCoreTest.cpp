@@ -176,6 +176,25 @@ TEST(ModemReceive, AfcAtTheShippedSettingsFindsASignalClickedBesideIt)
     EXPECT_NEAR(quiet.Carrier(0), 1500, 10.0);
 }
 
+// AFC switched after the receiver is built: on, it follows a signal a few Hz
+// off (too close for the coarse search to move the carrier); off, the
+// carrier stays where it was set.
+TEST(ModemReceive, AfcSwitchedOnTheBuiltReceiverTakesEffect)
+{
+    const std::vector<float> audio = SignalFiles::Psk31(std::string(8, ' ') + "cq cq de dk1abc pse k\r", 1005, 11025);
+    for (const bool on : {false, true}) {
+        SCOPED_TRACE(on ? "switched on" : "switched off");
+        ModemCore rx;
+        rx.SetCarrier(0, 1000);
+        // The receiver is built with the opposite setting, then switched.
+        rx.SetAfc(0, !on);
+        rx.SetMode(0, QStringLiteral("bpsk"));
+        rx.SetAfc(0, on);
+        Hear(rx, audio);
+        EXPECT_NEAR(rx.Carrier(0), on ? 1005.0 : 1000.0, 1.0);
+    }
+}
+
 // Thirteen channels each hear their own station.
 TEST(ModemChannels, EachChannelReadsItsOwnSignal)
 {
