@@ -195,6 +195,31 @@ TEST(ModemReceive, AfcSwitchedOnTheBuiltReceiverTakesEffect)
     }
 }
 
+// A PSK31 signal at -10 dB S/N in 2.5 kHz, clicked 10 and 15 Hz beside it
+// at the shipped AFC settings, reads with under 1 % character errors over
+// the recordings: the noise of a single previous symbol as the phase
+// reference costs more than that.
+TEST(ModemReceive, WeakPsk31ClickedBesideItReadsWithUnderOnePercentErrors)
+{
+    std::string text;
+    for (int i = 0; i < 6; ++i)
+        text += "cq cq de dk1abc dk1abc pse k 599 73 tnx fer qso gl es hpe cuagn ";
+    int edits = 0;
+    int sent = 0;
+    for (const int offset : {-15, -10, 10, 15}) {
+        std::vector<float> audio = SignalFiles::Psk31("   " + text, 1000, 11025);
+        SignalFiles::AddNoise(audio, -10, 2500, 11025, unsigned(100 + offset));
+        ModemCore rx;
+        rx.SetAfcWidth(50);
+        rx.SetAfcLevel(10);
+        rx.SetCarrier(0, 1000 + offset);
+        const QString heard = Printed(Hear(rx, audio));
+        edits += SignalFiles::EditsFrom(heard, QString::fromStdString(text));
+        sent += int(text.size());
+    }
+    EXPECT_LT(100.0 * edits / sent, 1.0) << edits << " edits in " << sent;
+}
+
 // Thirteen channels each hear their own station.
 TEST(ModemChannels, EachChannelReadsItsOwnSignal)
 {
