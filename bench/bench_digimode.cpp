@@ -159,7 +159,7 @@ void RttyErrorRateBesideMinimodem(benchmark::State& state)
     state.counters["ours_cer_percent"] = 100.0 * oursEdits / sent;
     state.counters["minimodem_cer_percent"] = 100.0 * theirsEdits / sent;
 }
-BENCHMARK(RttyErrorRateBesideMinimodem)->Arg(0)->Arg(-5)->Arg(-8)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(RttyErrorRateBesideMinimodem)->Arg(5)->Arg(0)->Arg(-5)->Arg(-8)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 // Audio time from the end of a character's last symbol (the second zero of
 // its gap) to its print, fed in 10 ms blocks as a sound card delivers. Long

@@ -127,6 +127,15 @@ double ModemCore::Carrier(int ch) const
     return c.psk ? c.psk->Carrier() : c.rtty ? c.rtty->Carrier() : c.text ? c.text->Carrier() : c.carrier;
 }
 
+void ModemCore::SetAfc(int ch, bool on)
+{
+    Channel& c = channels_[Clamp(ch)];
+    c.afc = on;
+    // The PSK receiver's own carrier tracking is part of AFC.
+    if (c.psk)
+        c.psk->SetTracking(on);
+}
+
 void ModemCore::SetActive(int ch, bool on)
 {
     Channel& c = channels_[Clamp(ch)];

@@ -55,7 +55,7 @@ public:
     double Carrier(int ch) const;
     void SetActive(int ch, bool on);
     bool Active(int ch) const { return channels_[Clamp(ch)].active; }
-    void SetAfc(int ch, bool on) { channels_[Clamp(ch)].afc = on; }
+    void SetAfc(int ch, bool on);
     bool Afc(int ch) const { return channels_[Clamp(ch)].afc; }
     int SignalToNoise(int ch) const { return channels_[Clamp(ch)].sn; }
     double HalfWidth(int ch) const;

@@ -176,6 +176,50 @@ TEST(ModemReceive, AfcAtTheShippedSettingsFindsASignalClickedBesideIt)
     EXPECT_NEAR(quiet.Carrier(0), 1500, 10.0);
 }
 
+// AFC switched after the receiver is built: on, it follows a signal a few Hz
+// off (too close for the coarse search to move the carrier); off, the
+// carrier stays where it was set.
+TEST(ModemReceive, AfcSwitchedOnTheBuiltReceiverTakesEffect)
+{
+    const std::vector<float> audio = SignalFiles::Psk31(std::string(8, ' ') + "cq cq de dk1abc pse k\r", 1005, 11025);
+    for (const bool on : {false, true}) {
+        SCOPED_TRACE(on ? "switched on" : "switched off");
+        ModemCore rx;
+        rx.SetCarrier(0, 1000);
+        // The receiver is built with the opposite setting, then switched.
+        rx.SetAfc(0, !on);
+        rx.SetMode(0, QStringLiteral("bpsk"));
+        rx.SetAfc(0, on);
+        Hear(rx, audio);
+        EXPECT_NEAR(rx.Carrier(0), on ? 1005.0 : 1000.0, 1.0);
+    }
+}
+
+// A PSK31 signal at -10 dB S/N in 2.5 kHz, clicked 10 and 15 Hz beside it
+// at the shipped AFC settings, reads with under 1 % character errors over
+// the recordings: the noise of a single previous symbol as the phase
+// reference costs more than that.
+TEST(ModemReceive, WeakPsk31ClickedBesideItReadsWithUnderOnePercentErrors)
+{
+    std::string text;
+    for (int i = 0; i < 6; ++i)
+        text += "cq cq de dk1abc dk1abc pse k 599 73 tnx fer qso gl es hpe cuagn ";
+    int edits = 0;
+    int sent = 0;
+    for (const int offset : {-15, -10, 10, 15}) {
+        std::vector<float> audio = SignalFiles::Psk31("   " + text, 1000, 11025);
+        SignalFiles::AddNoise(audio, -10, 2500, 11025, unsigned(100 + offset));
+        ModemCore rx;
+        rx.SetAfcWidth(50);
+        rx.SetAfcLevel(10);
+        rx.SetCarrier(0, 1000 + offset);
+        const QString heard = Printed(Hear(rx, audio));
+        edits += SignalFiles::EditsFrom(heard, QString::fromStdString(text));
+        sent += int(text.size());
+    }
+    EXPECT_LT(100.0 * edits / sent, 1.0) << edits << " edits in " << sent;
+}
+
 // Thirteen channels each hear their own station.
 TEST(ModemChannels, EachChannelReadsItsOwnSignal)
 {

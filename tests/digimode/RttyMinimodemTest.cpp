@@ -1,3 +1,4 @@
+#include "ModemAudio.h"
 #include "SignalFiles.h"
 
 #include "digimode/ModemCore.h"
@@ -66,6 +67,41 @@ TEST(RttyWithMinimodem, MinimodemReadsWhatWeSend)
     ASSERT_TRUE(rx.waitForFinished(30000));
     const QString heard = QString::fromLatin1(rx.readAllStandardOutput());
     EXPECT_TRUE(heard.contains(QStringLiteral("CQ DE DK1ABC 599 73 K"))) << heard.toStdString();
+}
+
+// Our transmissions through noise, read by our receiver and by minimodem from
+// the same recordings: ours prints no more character errors at any level.
+TEST(RttyWithMinimodem, WeakSignalsReadNoWorseThanMinimodem)
+{
+    if (!HaveMinimodem())
+        GTEST_SKIP() << "minimodem is not installed";
+    QString text;
+    for (int i = 0; i < 3; ++i)
+        text += QStringLiteral("CQ CQ DE DK1ABC DK1ABC PSE K 599 73 TNX FER QSO GL ES HPE CUAGN ");
+    QTemporaryDir dir;
+    const QString wav = dir.filePath(QStringLiteral("weak.wav"));
+    for (const double snr : {5.0, 0.0, -5.0, -8.0}) {
+        int ours = 0;
+        int theirs = 0;
+        for (unsigned seed = 1; seed <= 3; ++seed) {
+            ModemCore tx;
+            tx.SetMode(0, QStringLiteral("rtty-L"));
+            tx.SetTxCarrier(2210);
+            std::vector<float> audio = ModemAudio::Send(tx, text);
+            SignalFiles::AddNoise(audio, snr, 2500, 11025, seed);
+            ASSERT_TRUE(SignalFiles::WriteWav(wav, audio, 11025));
+
+            ModemCore rx;
+            rx.SetMode(0, QStringLiteral("rtty-L"));
+            rx.SetCarrier(0, 2210);
+            ours += SignalFiles::EditsFrom(ModemAudio::Printed(ModemAudio::Hear(rx, audio)), text);
+            QProcess minimodem;
+            minimodem.start(QStringLiteral("minimodem"), {"--rx", "-q", "-f", wav, "-M", "2125", "-S", "2295", "rtty"});
+            ASSERT_TRUE(minimodem.waitForFinished(60000));
+            theirs += SignalFiles::EditsFrom(QString::fromLatin1(minimodem.readAllStandardOutput()), text);
+        }
+        EXPECT_LE(ours, theirs) << snr << " dB";
+    }
 }
 
 } // namespace

@@ -90,7 +90,12 @@ void PskDemodulator::Symbol(std::complex<float> z, const std::function<void(char
         carrier_ += (lowerSideBand_ ? -1 : 1) * (quality_ > 0.3 ? 0.08 : 0.03) * errorHz;
     }
     if (!qpsk_) {
-        Bit(std::cos(angle) > 0 ? 1 : 0, out);
+        // The bit is read against a reference that also holds the earlier
+        // symbols (each turned by its decided phase change): less noise than
+        // the single previous symbol.
+        const int bit = (z * std::conj(reference_)).real() > 0 ? 1 : 0;
+        reference_ = z + kReferenceMemory * reference_ * (bit ? 1.0f : -1.0f);
+        Bit(bit, out);
         return;
     }
     // Cost of each symbol: distance of the phase change from its phase.

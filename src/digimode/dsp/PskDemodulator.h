@@ -56,6 +56,9 @@ private:
     int slot_ = 0;
     int sinceSymbol_ = 0;
     std::complex<float> previous_{0, 0};
+    // BPSK's decision reference: this share of the earlier reference is kept.
+    static constexpr float kReferenceMemory = 0.5f;
+    std::complex<float> reference_{0, 0};
     double quality_ = 0;
     double lastInstant_ = 0;
     double measuredPpm_ = 0;

@@ -8,7 +8,9 @@
 
 // Receives RTTY: the energy of the mark and the space tone, each summed over
 // one bit, decides the line state; a start-stop receiver reads five data bits
-// (lowest first) between a space start bit and a mark stop bit.
+// (lowest first) between a space start bit and a mark stop bit, at the
+// instants within half a bit of the start edge where the whole character
+// reads most clearly.
 class RttyDemodulator {
 public:
     static constexpr double kShift = 170;
@@ -30,6 +32,9 @@ private:
         double Push(double sample, double hz, double sampleRate, size_t at);
     };
     void Line(double decision, const std::function<void(QChar)>& out);
+    // The line decision t samples before the newest.
+    double Decision(double t) const;
+    void ReadFrame(const std::function<void(QChar)>& out);
 
     double sampleRate_;
     double baud_;
@@ -40,10 +45,13 @@ private:
     Tone mark_;
     Tone space_;
     double quality_ = 0;
+    // The last line decisions (-1 space .. 1 mark), newest at decisionAt_ - 1.
+    std::vector<float> decisions_;
+    size_t decisionAt_ = 0;
     // Start-stop receiver: samples since the start edge, or -1 while idle.
     double sinceStart_ = -1;
-    int bits_ = 0;
-    int code_ = 0;
     bool lastMark_ = true;
+    // The least line decision over the start bit's possible ends.
+    double startLeast_ = 1;
     BaudotDecoder baudot_;
 };
