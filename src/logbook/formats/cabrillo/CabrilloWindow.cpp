@@ -34,6 +34,7 @@ namespace {
 
 const QString kTemplateKey = QStringLiteral("TemplateFileName");
 const QString kEnd = QStringLiteral("END-OF-LOG:");
+const QString kOwnCall = QStringLiteral("CALLSIGN");
 
 QString FieldText(const QWidget* field) {
     if (const auto* line = qobject_cast<const QLineEdit*>(field))
@@ -235,10 +236,23 @@ CabrilloHeaderFields CabrilloWindow::HeaderFields() const {
     CabrilloHeaderFields fields;
     for (auto it = fields_.cbegin(); it != fields_.cend(); ++it)
         fields.Values.insert(it.key(), FieldText(it.value()));
+    fields.Values.insert(kOwnCall, OwnCall());
     return fields;
 }
 
+QString CabrilloWindow::LogCall() const {
+    const std::optional<LogConfig> log = hooks_.CurrentLog ? hooks_.CurrentLog() : std::nullopt;
+    return log ? log->CallSign.trimmed().toUpper() : QString();
+}
+
+QString CabrilloWindow::OwnCall() const {
+    const QString typed = FieldText(Field(kOwnCall));
+    return typed.trimmed().isEmpty() ? LogCall() : typed;
+}
+
 void CabrilloWindow::ShowDesigner() {
+    if (auto* call = qobject_cast<QLineEdit*>(Field(kOwnCall)))
+        call->setPlaceholderText(LogCall());
     show();
     if (!QFileInfo(TemplateFileName.text()).isFile())
         TemplateFileName.setText(DataFolder::Resolve(names_.DefaultTemplate));
@@ -310,7 +324,7 @@ QString CabrilloWindow::BuildQsoLine(qint64 key) {
     if (!cursor.Next(qso))
         return {};
     CabrilloExport::Result result;
-    CabrilloExport(Layout(), modes_, FieldText(Field(QStringLiteral("CALLSIGN")))).AddQso(qso, result);
+    CabrilloExport(Layout(), modes_, OwnCall()).AddQso(qso, result);
     lastWarning_ = result.Warning();
     return result.Lines.isEmpty() ? QString() : result.Lines.constFirst();
 }
@@ -354,7 +368,7 @@ void CabrilloWindow::GenerateLog() {
     if (!header)
         return;
     QStringList lines = *header;
-    const CabrilloExport writer(Layout(), modes_, FieldText(Field(QStringLiteral("CALLSIGN"))));
+    const CabrilloExport writer(Layout(), modes_, OwnCall());
     BarProgress progress(ProgressBar1, adm->Progress(), true);
     auto reset = qScopeGuard([this, adm] {
         ProgressBar1.setValue(0);
@@ -382,7 +396,7 @@ void CabrilloWindow::GenerateLog() {
 }
 
 void CabrilloWindow::BitBtn2Click() {
-    const QString call = FieldText(Field(QStringLiteral("CALLSIGN"))).trimmed().remove(QLatin1Char('/'));
+    const QString call = OwnCall().trimmed().remove(QLatin1Char('/'));
     const QString folder = Adm() ? Adm()->ProgramDir : DataFolder::Path();
     const QString path =
         hooks_.ChooseSaveFile ? hooks_.ChooseSaveFile(QDir(folder).filePath(call + QStringLiteral(".cbr")),

@@ -72,7 +72,10 @@ public:
     void ReadModeMap();
 
     CabrilloTemplate Layout() const;
+    // The fields as written: CALLSIGN left blank is the log's own call.
     CabrilloHeaderFields HeaderFields() const;
+    // The own call of the header and of every QSO line.
+    QString OwnCall() const;
     // What the last generation has to tell (unmapped modes, left-out QSOs).
     QString LastWarning() const { return lastWarning_; }
     const NameValueMap& Modes() const { return modes_; }
@@ -119,6 +122,7 @@ protected:
 
 private:
     void Changed() { changed_ = true; }
+    QString LogCall() const;
     void SaveFields();
     void Fail(const QString& message);
     // The header in ASCII; nullopt, with the refused lines told, when a line cannot be.

@@ -64,6 +64,17 @@ QString EdiReport::ReportFolder(const QString& dataFolder, const QDate& today) {
            QLatin1Char('/');
 }
 
+EdiHeaderStore EdiReport::BandHeader(const EdiHeaderStore& header, double band, qint64 records) {
+    EdiHeaderStore own = header;
+    own.SetValue(QStringLiteral("PBand"), BandLabel(band));
+    // "records;band multiplier": the multiplier stays as the operator set it.
+    const QString counted = own.Value(QStringLiteral("CQSOs"));
+    const qsizetype separator = counted.indexOf(QLatin1Char(';'));
+    own.SetValue(QStringLiteral("CQSOs"),
+                 QString::number(records) + (separator < 0 ? QStringLiteral(";1") : counted.mid(separator)));
+    return own;
+}
+
 QString EdiReport::QsoLine(const QsoRecord& qso, const QString& modeCode) {
     return QsoFields(qso, modeCode).join(QLatin1Char(';'));
 }
@@ -100,8 +111,11 @@ QStringList EdiReport::QsoFields(const QsoRecord& qso, const QString& modeCode) 
 EdiReport::Result EdiReport::Write(const SqlExecutor& logs, const QString& table, const QString& folder,
                                    ProgressSink& progress, bool* abortRequested) const {
     Result result;
-    EdiHeaderStore asciiHeader = header_;
-    for (const EdiHeaderStore::Item& item : header_.Items()) {
+    EdiHeaderStore own = header_;
+    if (own.Value(QStringLiteral("PCall")).trimmed().isEmpty())
+        own.SetValue(QStringLiteral("PCall"), stationCall_);
+    EdiHeaderStore asciiHeader = own;
+    for (const EdiHeaderStore::Item& item : own.Items()) {
         const std::optional<QString> ascii = AsciiTransliteration(item.Value);
         if (!ascii) {
             result.Error = QStringLiteral("The header item %1 holds \"%2\", which an EDI file cannot hold.")
@@ -170,8 +184,7 @@ EdiReport::Result EdiReport::Write(const SqlExecutor& logs, const QString& table
     }
     chunks.Finish();
     for (auto band = bands.cbegin(); band != bands.cend(); ++band) {
-        EdiHeaderStore header = asciiHeader;
-        header.SetValue(QStringLiteral("PBand"), BandLabel(band.key()));
+        const EdiHeaderStore header = BandHeader(asciiHeader, band.key(), band->Count);
         QByteArray text = QByteArrayLiteral("[REG1TEST;1]") + kLineEnd;
         for (const EdiHeaderStore::Item& item : header.Items())
             text += (item.Name + QLatin1Char('=') + item.Value).toLatin1() + kLineEnd;

@@ -17,6 +17,7 @@ struct QsoRecord;
 // band belongs to no report, and one whose values would break a record is
 // refused: both are left out and named. Header values outside ASCII are
 // transliterated; one that cannot be is an error and nothing is written.
+// PCall left blank is the station's own call.
 class EdiReport {
 public:
     struct Result {
@@ -53,6 +54,9 @@ public:
     // when missing), overwriting the files of an earlier run. Throws DatabaseError.
     Result Write(const SqlExecutor& logs, const QString& table, const QString& folder, ProgressSink& progress,
                  bool* abortRequested = nullptr) const;
+
+    // The header of one band's file: PBand of the band and CQSOs counting its records.
+    static EdiHeaderStore BandHeader(const EdiHeaderStore& header, double band, qint64 records);
 
 private:
     EdiHeaderStore header_;

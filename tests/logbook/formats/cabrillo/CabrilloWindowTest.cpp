@@ -150,6 +150,37 @@ TEST_F(CabrilloWindowTest, GeneratedLogMatchesThePublishedLayoutByteForByte) {
     EXPECT_TRUE(warnings_.isEmpty()) << warnings_.join('\n').toStdString();
 }
 
+// Left empty, the own call of the header and of every QSO line is the log's;
+// a call the operator types wins.
+TEST_F(CabrilloWindowTest, OwnCallIsTheLogsUnlessTheOperatorSetsOne) {
+    Add(Contact("K1AB", QDate(2024, 5, 7), "09:03", "14.025", 14, "CW", "599 001", "599 015"));
+    log_.CallSign = "UA3AAA";
+    const auto generate = [this](CabrilloWindow& window, const QString& typed) {
+        window.ShowDesigner();
+        window.findChild<QLineEdit*>("CALLSIGN")->setText(typed);
+        proposed_.clear();
+        savePath_ = env_.Home() + "own.cbr";
+        window.BitBtn1.click();
+        return QString::fromLatin1(Bytes(savePath_));
+    };
+    TfmCabrillo version2(storage_, Hooks());
+    TfmEPMAK version3(storage_, Hooks());
+    for (CabrilloWindow* window : {static_cast<CabrilloWindow*>(&version2), static_cast<CabrilloWindow*>(&version3)}) {
+        SCOPED_TRACE(window->windowTitle().toStdString());
+        window->ShowDesigner();
+        EXPECT_EQ(window->findChild<QLineEdit*>("CALLSIGN")->placeholderText(), "UA3AAA") << "what is written when empty";
+        QString text = generate(*window, QString());
+        EXPECT_TRUE(text.contains("CALLSIGN: UA3AAA\r\n")) << text.toStdString();
+        EXPECT_TRUE(text.contains(" 0903 UA3AAA        599 001    K1AB ")) << text.toStdString();
+        EXPECT_EQ(proposed_.value(0), QDir(DataFolder::Path()).filePath("UA3AAA.cbr"));
+        text = generate(*window, "R3A/P");
+        EXPECT_TRUE(text.contains("CALLSIGN: R3A/P\r\n")) << text.toStdString();
+        EXPECT_TRUE(text.contains(" 0903 R3A/P         599 001    K1AB ")) << text.toStdString();
+        EXPECT_FALSE(text.contains("UA3AAA"));
+    }
+    EXPECT_TRUE(errors_.isEmpty()) << errors_.join('\n').toStdString();
+}
+
 TEST_F(CabrilloWindowTest, UnmappedModesAreWrittenRyAndListedAndBadFrequenciesSkipped) {
     AddContestLog();
     Add(Contact("W1AW", QDate(2024, 5, 8), "11:00", "14.080", 14, "THOR", "599", "599"));

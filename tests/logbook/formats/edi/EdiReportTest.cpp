@@ -169,6 +169,40 @@ TEST_F(EdiWindowTest, OneFilePerBandWithTheHeaderAndCountedRecords) {
     EXPECT_EQ(QDir(ReportFile(QString())).entryList(QDir::Files).size(), 2);
 }
 
+// A fresh header names the log's call unless the operator sets PCall, and
+// each band's file counts the records it holds.
+TEST_F(EdiWindowTest, OwnCallAndQsoCountOfEachBand) {
+    Add(Contact("OK1KHL", QDate(2024, 5, 4), "14:05", "144.300", 144, "SSB", "59 2", "59 27 JO70FD"));
+    Add(Contact("DL0GTH", QDate(2024, 5, 4), "14:01", "144.050", 144, "CW", "599 1", "599 113 JO50WC"));
+    Add(Contact("OK1;X", QDate(2024, 5, 4), "14:06", "144.300", 144, "SSB", "59 3", "59 28 JO70FD"));
+    Add(Contact("OM3KII", QDate(2024, 5, 4), "15:30", "432.200", 432, "FM", "59 3", "59 8 JN88NC"));
+    log_.CallSign = "UA3AAA";
+    struct Case {
+        const char* PCall;
+        const char* Written;
+    };
+    for (const Case& c : {Case{"", "UA3AAA"}, Case{"   ", "UA3AAA"}, Case{"R3A/P", "R3A/P"}}) {
+        SCOPED_TRACE(c.PCall);
+        TfmEDIformat window(storage_, 0, Hooks());
+        window.SrcList.setCurrentItem(window.SrcList.topLevelItem(2));
+        ASSERT_EQ(window.SrcList.currentItem()->text(0), "PCall");
+        window.sEdit1Change(c.PCall);
+        window.GenerateReportBt.click();
+        EXPECT_TRUE(errors_.isEmpty()) << errors_.join('\n').toStdString();
+        const QStringList on2m = QString::fromLatin1(Bytes(ReportFile("UA3AAA 144MHz.edi"))).split("\r\n");
+        const QStringList on70cm = QString::fromLatin1(Bytes(ReportFile("UA3AAA 432MHz.edi"))).split("\r\n");
+        EXPECT_TRUE(on2m.contains(QString("PCall=") + c.Written)) << on2m.join('\n').toStdString();
+        EXPECT_TRUE(on70cm.contains(QString("PCall=") + c.Written));
+        // The refused "OK1;X" is neither written nor counted; the band multiplier is kept.
+        EXPECT_TRUE(on2m.contains("[QSORecords;2]"));
+        EXPECT_TRUE(on2m.contains("CQSOs=2;0" + QString(21, ' '))) << on2m.join('\n').toStdString();
+        EXPECT_TRUE(on70cm.contains("CQSOs=1;0" + QString(21, ' ')));
+        EdiHeaderStore stored;
+        ASSERT_TRUE(stored.Load(DataFolder::Resolve("EDI/EDI.xml")));
+        EXPECT_EQ(stored.Value("PCall"), c.PCall) << "the header keeps what the operator set";
+    }
+}
+
 TEST_F(EdiWindowTest, HostileValuesAreListedNotWritten) {
     Add(Contact("OK1KHL", QDate(2024, 5, 4), "14:05", "144.300", 144, "SSB", "59 2", "59 27 JO70FD"));
     Add(Contact("OK1;X", QDate(2024, 5, 4), "14:06", "144.300", 144, "SSB", "59 3", "59 28 JO70FD"));
