@@ -6,6 +6,7 @@
 #include "data/sql/DatabaseError.h"
 #include "data/sql/SqlExecutor.h"
 
+#include <QScopeGuard>
 #include <QStringList>
 
 #include <algorithm>
@@ -98,26 +99,32 @@ bool LogRowUpdater::Stage(const QsoRecord& before, const QsoRecord& after) {
 bool LogRowUpdater::Stage(qint64 key, const QsoRecord& after, quint64 changed) {
     if (changed == 0)
         return false;
-    // Only the changed values are kept: the texts of the rows as read stay
-    // unshared, so the next batch is read into their memory.
-    Staged& staged = staged_.emplace_back(Staged{key, changed, {}});
-    std::array<const void*, QsoRecordColumns::Count> values{};
-    int index = 0;
-    QsoRecordColumns::ForEach(after, [&](const char*, const auto& field) { values[index++] = &field; });
-    index = 0;
-    QsoRecordColumns::ForEach(staged.Row, [&](const char*, auto& field) {
-        using Field = std::remove_cvref_t<decltype(field)>;
-        if (changed & (quint64(1) << index))
-            field = *static_cast<const Field*>(values[index]);
-        ++index;
+    // Only the changed values are kept, as they are bound: the texts of the
+    // rows as read stay unshared, so the next batch is read into their memory.
+    staged_.push_back({key, changed, values_.size()});
+    int column = 0;
+    QsoRecordColumns::ForEach(after, [&](const char*, const auto& field) {
+        if (!(changed & (quint64(1) << column++)))
+            return;
+        using Field = decltype(field);
+        if constexpr (QsoRecordColumns::Is<Field, QString>)
+            values_.push_back(field.isEmpty() ? QVariant() : QVariant(field));
+        else if constexpr (QsoRecordColumns::Is<Field, QDate>)
+            values_.push_back(field.isValid() ? QVariant(field) : QVariant());
+        else if constexpr (QsoRecordColumns::Is<Field, bool>)
+            values_.push_back(qint64(YesNo::ToSql(field)));
+        else if constexpr (QsoRecordColumns::Is<Field, double>)
+            values_.push_back(double(field));
+        else
+            values_.push_back(qint64(field));
     });
     return true;
 }
 
-qint64 LogRowUpdater::Write(std::vector<Staged>::const_iterator first,
-                            std::vector<Staged>::const_iterator last) {
-    const quint64 changed = first->Changed;
-    const int most = RowsPerStatement(std::popcount(changed));
+qint64 LogRowUpdater::Write(const std::size_t* first, const std::size_t* last) {
+    const quint64 changed = staged_[*first].Changed;
+    const int columns = std::popcount(changed);
+    const int most = RowsPerStatement(columns);
     qint64 written = 0;
     while (first != last) {
         // A shorter rest is written by statements of halving sizes, so few are prepared.
@@ -127,25 +134,10 @@ qint64 LogRowUpdater::Write(std::vector<Staged>::const_iterator first,
         SqlStatement& statement = StatementFor(changed, rows);
         int position = 0;
         for (int row = 0; row < rows; ++row, ++first) {
-            statement.BindInt(++position, first->Key);
-            int column = 0;
-            QsoRecordColumns::ForEach(first->Row, [&](const char*, const auto& field) {
-                const bool write = changed & (quint64(1) << column++);
-                if (!write)
-                    return;
-                ++position;
-                using Field = decltype(field);
-                if constexpr (QsoRecordColumns::Is<Field, QString>)
-                    statement.BindTextOrNull(position, field);
-                else if constexpr (QsoRecordColumns::Is<Field, QDate>)
-                    statement.BindDate(position, field);
-                else if constexpr (QsoRecordColumns::Is<Field, bool>)
-                    statement.BindInt(position, YesNo::ToSql(field));
-                else if constexpr (QsoRecordColumns::Is<Field, double>)
-                    statement.BindDouble(position, field);
-                else
-                    statement.BindInt(position, field);
-            });
+            const Staged& staged = staged_[*first];
+            statement.BindInt(++position, staged.Key);
+            for (int column = 0; column < columns; ++column)
+                statement.Bind(++position, values_[staged.Values + std::size_t(column)]);
         }
         statement.Execute();
         written += statement.Changes();
@@ -153,10 +145,10 @@ qint64 LogRowUpdater::Write(std::vector<Staged>::const_iterator first,
     return written;
 }
 
-qint64 LogRowUpdater::FirstMissing(const std::vector<Staged>& staged) const {
+qint64 LogRowUpdater::FirstMissing() const {
     SqlStatement exists(logs_, QStringLiteral("SELECT 1 FROM %1 WHERE \"UnUsedIndex\" = ?").arg(quoted_));
     std::vector<qint64> keys;
-    for (const Staged& row : staged)
+    for (const Staged& row : staged_)
         keys.push_back(row.Key);
     std::sort(keys.begin(), keys.end());
     for (const qint64 key : keys) {
@@ -171,42 +163,40 @@ qint64 LogRowUpdater::FirstMissing(const std::vector<Staged>& staged) const {
 
 void LogRowUpdater::Flush() {
     // Whatever happens, the next batch starts with an empty stage.
-    std::vector<Staged> staged;
-    staged.swap(staged_);
+    const auto clear = qScopeGuard([this] {
+        staged_.clear();
+        values_.clear();
+    });
     // The sets are written in the order they were first staged, each set's
     // rows in key order; a row staged twice with one set keeps its last values.
     std::unordered_map<quint64, std::size_t> places;
-    std::vector<std::pair<std::size_t, std::size_t>> order; // (place of the set, index)
-    order.reserve(staged.size());
-    for (std::size_t i = 0; i < staged.size(); ++i)
-        order.emplace_back(places.try_emplace(staged[i].Changed, places.size()).first->second, i);
-    std::sort(order.begin(), order.end(), [&staged](const auto& a, const auto& b) {
+    std::vector<std::pair<std::size_t, std::size_t>> order; // (place of the set, place in staged_)
+    order.reserve(staged_.size());
+    for (std::size_t i = 0; i < staged_.size(); ++i)
+        order.emplace_back(places.try_emplace(staged_[i].Changed, places.size()).first->second, i);
+    std::sort(order.begin(), order.end(), [this](const auto& a, const auto& b) {
         if (a.first != b.first)
             return a.first < b.first;
-        if (staged[a.second].Key != staged[b.second].Key)
-            return staged[a.second].Key < staged[b.second].Key;
+        if (staged_[a.second].Key != staged_[b.second].Key)
+            return staged_[a.second].Key < staged_[b.second].Key;
         return a.second < b.second;
     });
-    std::vector<Staged> rows;
-    rows.reserve(staged.size());
-    for (const auto& [place, index] : order) {
-        Staged& row = staged[index];
-        if (!rows.empty() && rows.back().Changed == row.Changed && rows.back().Key == row.Key)
-            rows.back() = std::move(row);
-        else
-            rows.push_back(std::move(row));
+    std::vector<std::size_t> rows;
+    rows.reserve(order.size());
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        const bool stagedAgain = i + 1 < order.size() && order[i + 1].first == order[i].first &&
+                                 staged_[order[i + 1].second].Key == staged_[order[i].second].Key;
+        if (!stagedAgain)
+            rows.push_back(order[i].second);
     }
     qint64 written = 0;
-    for (auto first = rows.cbegin(); first != rows.cend();) {
-        auto last = first;
-        while (last != rows.cend() && last->Changed == first->Changed)
+    for (std::size_t first = 0; first < rows.size();) {
+        std::size_t last = first;
+        while (last < rows.size() && staged_[rows[last]].Changed == staged_[rows[first]].Changed)
             ++last;
-        written += Write(first, last);
+        written += Write(rows.data() + first, rows.data() + last);
         first = last;
     }
     if (written != qint64(rows.size()))
-        throw DatabaseError(QStringLiteral("The QSO %1 is no longer in the log").arg(FirstMissing(rows)));
-    // The stage's memory serves the next batch.
-    staged.clear();
-    staged_.swap(staged);
+        throw DatabaseError(QStringLiteral("The QSO %1 is no longer in the log").arg(FirstMissing()));
 }

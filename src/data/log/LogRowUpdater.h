@@ -4,6 +4,7 @@
 #include "data/sql/SqlStatement.h"
 
 #include <QString>
+#include <QVariant>
 #include <map>
 #include <memory>
 #include <utility>
@@ -42,22 +43,25 @@ public:
     void Flush();
 
 private:
+    // A staged row: its key, its set of changed columns and where its values
+    // start in values_ (as they are bound, one per changed column).
     struct Staged {
         qint64 Key = 0;
         quint64 Changed = 0;
-        QsoRecord Row; // the changed columns' values, the others left empty
+        std::size_t Values = 0;
     };
     // The statement writing `rows` rows of one set of changed columns.
     SqlStatement& StatementFor(quint64 changed, int rows);
     // Rows written by one statement of a set of `columns` columns.
     int RowsPerStatement(int columns) const;
-    // Writes staged rows first to last - 1, all of one set; returns the rows changed.
-    qint64 Write(std::vector<Staged>::const_iterator first, std::vector<Staged>::const_iterator last);
+    // Writes the staged rows of these places in staged_, all of one set; returns the rows changed.
+    qint64 Write(const std::size_t* first, const std::size_t* last);
     // The smallest staged key no longer in the log, for the error.
-    qint64 FirstMissing(const std::vector<Staged>& staged) const;
+    qint64 FirstMissing() const;
 
     const SqlExecutor& logs_;
     QString quoted_;
     std::map<std::pair<quint64, int>, std::unique_ptr<SqlStatement>> statements_;
     std::vector<Staged> staged_;
+    std::vector<QVariant> values_;
 };
