@@ -1,5 +1,6 @@
 #include "core/BandTable.h"
 
+#include <charconv>
 #include <cmath>
 
 namespace {
@@ -123,6 +124,28 @@ const TBandRecord* TBandTable::BandInside(double mhz) const {
     return nullptr;
 }
 
+double DecimalToDouble(const QString& text, bool* ok) {
+    char digits[32];
+    const qsizetype size = text.size();
+    bool plain = size > 0 && size < qsizetype(sizeof digits);
+    qsizetype point = -1;
+    for (qsizetype i = 0; plain && i < size; ++i) {
+        const char16_t c = text.at(i).unicode();
+        if (c == u'.' && point < 0 && i > 0 && i + 1 < size)
+            point = i;
+        else if (c < u'0' || c > u'9')
+            plain = false;
+        digits[i] = char(c);
+    }
+    double value = 0.0;
+    if (plain && std::from_chars(digits, digits + size, value).ptr == digits + size) {
+        if (ok)
+            *ok = true;
+        return value;
+    }
+    return text.toDouble(ok);
+}
+
 TBandTable::Reading TBandTable::Read(const QString& freqText) const {
     Reading reading;
     QString text = freqText.trimmed();
@@ -138,10 +161,10 @@ TBandTable::Reading TBandTable::Read(const QString& freqText) const {
     // Frequency formats such as "14.122.89" group digits with points: keep the
     // first point as the decimal one.
     const qsizetype firstPoint = text.indexOf('.');
-    if (firstPoint >= 0)
+    if (firstPoint >= 0 && text.indexOf('.', firstPoint + 1) > 0)
         text = text.left(firstPoint + 1) + text.mid(firstPoint + 1).remove('.');
     bool number = false;
-    const double value = text.toDouble(&number);
+    const double value = DecimalToDouble(text, &number);
     if (!number || !std::isfinite(value))
         return reading;
     reading.Number = true;

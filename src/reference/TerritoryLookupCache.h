@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QStringList>
 #include <QString>
+#include <deque>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -75,8 +76,9 @@ private:
     TerritoryLookupFunction lookup_;
     std::vector<QDate> bounds_;
     // The hash holds places in answers_: its nodes stay small as it grows.
+    // A deque grows by blocks, never moving the answers it holds.
     QHash<Key, qsizetype> places_;
-    std::vector<std::optional<TFindTerritory>> answers_;
+    std::deque<std::optional<TFindTerritory>> answers_;
     qint64 lookups_ = 0;
     qint64 misses_ = 0;
     bool remembering_ = true;

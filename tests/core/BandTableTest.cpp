@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <bit>
 #include <map>
 
@@ -196,6 +198,22 @@ TEST(BandTable, TextThatIsNoNumberIsReportedAsError) {
         EXPECT_FALSE(ok);
         EXPECT_EQ(table.FrequencyToKhzText(text), "0");
         EXPECT_EQ(table.NormalizeFrequencyText(text), "0");
+    }
+}
+
+TEST(BandTable, DecimalTextsReadAsToDoubleReadsThem) {
+    // The quick reading of plain digits and the fallback agree with toDouble on every text.
+    for (const char* text : {"14", "14.074", "0.136", "3.5", "007", "10368.100", "123456789012345678901234567890",
+                             "14.", ".5", "1e3", "+14", "-7.5", " 14", "14 ", "abc", "", ".", "1.2.3", "1,5",
+                             "inf", "nan", "0x10", "1.7976931348623157e309"}) {
+        const QString value = QString::fromLatin1(text);
+        bool expectedOk = false;
+        const double expected = value.toDouble(&expectedOk);
+        bool ok = !expectedOk;
+        const double read = DecimalToDouble(value, &ok);
+        EXPECT_EQ(ok, expectedOk) << text;
+        if (expectedOk && !std::isnan(expected))
+            EXPECT_EQ(read, expected) << text;
     }
 }
 

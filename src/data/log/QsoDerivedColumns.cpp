@@ -25,7 +25,7 @@ void QsoDerivedColumns::Apply(QsoRecord& qso, const TBandTable& bands, const Use
         bool converted = false;
         const QString band = bands.FrequencyToDigiBand(qso.QSOBand, &converted);
         bool isNumber = false;
-        const double mhz = band.toDouble(&isNumber);
+        const double mhz = DecimalToDouble(band, &isNumber);
         if (converted && isNumber)
             qso.DigiBand = mhz;
     }

@@ -5,6 +5,7 @@
 #include "data/log/LogRowBatches.h"
 #include "data/log/LogTableWriter.h"
 #include "data/sql/DatabaseError.h"
+#include "data/sql/LargerPageCache.h"
 #include "data/sql/SqlTransaction.h"
 #include "logbook/edit/BulkRunSteps.h"
 
@@ -26,6 +27,9 @@ void GlobalEditRun::Run(const QsoGlobalEdit& edit, const QList<qint64>& keys) {
     LogBulkUpdate update(logs_, writer_);
     update.FlushEvery = FlushEvery;
     QList<qint64> changed;
+    // A large selection reaches most pages of the table and its indexes, read
+    // and then written in one transaction.
+    const LargerPageCache cache(logs_);
     SqlTransaction transaction(logs_);
     std::vector<QsoRecord> stored;
     for (int first = 0; batches.NextBatch(ReadEvery, stored); first += ReadEvery) {

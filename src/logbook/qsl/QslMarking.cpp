@@ -10,6 +10,7 @@
 #include "data/log/LogRowBatches.h"
 #include "data/log/LogTableName.h"
 #include "data/log/LogTableWriter.h"
+#include "data/sql/LargerPageCache.h"
 #include "data/sql/SqlTransaction.h"
 #include "logbook/edit/BulkRunSteps.h"
 
@@ -125,6 +126,9 @@ int QslMarking::Run(QslMark mark, const QList<QslMarkTarget>& targets, const QDa
     int position = 0;
     const int total = int(targets.size());
     BulkRunSteps steps(progress_, abortRequested_, total, ProgressInterval);
+    // A large selection reaches most pages of the table and its indexes, read
+    // and then written in one transaction.
+    const LargerPageCache cache(adm_.LogWorkQuery());
     SqlTransaction transaction(adm_.LogWorkQuery());
     // The targets of the previous-contacts grid may lie in several logs: each
     // stretch of targets in one log is marked together, its rows read a batch

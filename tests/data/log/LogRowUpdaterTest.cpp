@@ -82,6 +82,50 @@ TEST(LogRowUpdater, WritesOnlyTheChangedColumnsOfEachStagedRowAtTheFlush) {
     EXPECT_EQ(Stored(log, territory, "DXCCPrefix"), "DL");
 }
 
+TEST(LogRowUpdater, ManyRowsOfSeveralSetsEachGetTheirOwnValues) {
+    // More rows than one statement writes, of two sets staged by turns and out of
+    // key order, and one row staged twice: every row ends with its own values.
+    AdmLogFixture log;
+    std::vector<qint64> keys;
+    SqlTransaction fill(log.Logs());
+    for (int i = 0; i < 301; ++i)
+        keys.push_back(
+            log.Insert({{"CallSign", QStringLiteral("DL%1ABC").arg(i)}, {"QSODate", "2020-05-01"}}));
+    fill.Commit();
+    std::vector<QsoRecord> rows;
+    LogRowBatches batches(log.Logs(), log.Table(), LogRowBatches::Order::Key);
+    ASSERT_TRUE(batches.NextBatch(1000, rows));
+    ASSERT_EQ(rows.size(), keys.size());
+
+    LogRowUpdater updater(log.Logs(), log.Table());
+    SqlTransaction transaction(log.Logs());
+    for (auto row = rows.rbegin(); row != rows.rend(); ++row) {
+        QsoRecord after = *row;
+        after.OMQTH = QStringLiteral("Town %1").arg(row->UnUsedIndex);
+        if (row->UnUsedIndex % 2)
+            after.CQZone = QStringLiteral("%1").arg(row->UnUsedIndex % 40);
+        EXPECT_TRUE(updater.Stage(*row, after));
+    }
+    // Staged again with the same columns: the later values are written.
+    QsoRecord again = rows.front();
+    again.OMQTH = "Twice";
+    if (again.UnUsedIndex % 2)
+        again.CQZone = QStringLiteral("%1").arg(again.UnUsedIndex % 40);
+    EXPECT_TRUE(updater.Stage(rows.front(), again));
+    updater.Flush();
+    transaction.Commit();
+
+    for (const qint64 key : keys) {
+        const QString qth =
+            key == rows.front().UnUsedIndex ? QStringLiteral("Twice") : QStringLiteral("Town %1").arg(key);
+        EXPECT_EQ(Stored(log, key, "OMQTH").toString(), qth) << key;
+        if (key % 2)
+            EXPECT_EQ(Stored(log, key, "CQZone").toString(), QStringLiteral("%1").arg(key % 40)) << key;
+        else
+            EXPECT_TRUE(Stored(log, key, "CQZone").isNull()) << key;
+    }
+}
+
 TEST(LogRowUpdater, AStagedRowDeletedBeforeTheFlushIsAnErrorNamingIt) {
     AdmLogFixture log;
     const qint64 kept = log.Insert({{"CallSign", "DL1ABC"}, {"QSODate", "2020-05-01"}});
