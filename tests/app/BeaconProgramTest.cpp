@@ -98,7 +98,7 @@ TEST_F(BeaconProgramTest, TheRigIsGivenBackWhenTheProgramEnds) {
              TerminationSignals termination;
              TerminationClose close(termination, *window_);
              std::raise(SIGTERM);
-             QTest::qWaitFor([&] { return !window_->isVisible(); }, 10000);
+             EXPECT_TRUE(QTest::qWaitFor([&] { return !window_->isVisible(); }, 10000));
          }},
     };
     for (const auto& ending : endings) {

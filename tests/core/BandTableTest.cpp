@@ -212,8 +212,9 @@ TEST(BandTable, DecimalTextsReadAsToDoubleReadsThem) {
         bool ok = !expectedOk;
         const double read = DecimalToDouble(value, &ok);
         EXPECT_EQ(ok, expectedOk) << text;
-        if (expectedOk && !std::isnan(expected))
+        if (expectedOk && !std::isnan(expected)) {
             EXPECT_EQ(read, expected) << text;
+        }
     }
 }
 

@@ -217,8 +217,9 @@ TEST_F(CabrilloWindowTest, Version3StartsWithNoCategoryChosen) {
     const QStringList header = window.Memo1.toPlainText().split('\n');
     EXPECT_EQ(header.filter("CATEGORY").size(), 0) << header.join('\n').toStdString();
     for (const QComboBox* list : window.findChildren<QComboBox*>()) {
-        if (list->objectName().startsWith("CATEGORY_"))
+        if (list->objectName().startsWith("CATEGORY_")) {
             EXPECT_TRUE(list->currentText().isEmpty()) << list->objectName().toStdString();
+        }
     }
 }
 
