@@ -98,7 +98,7 @@ TEST_F(BeaconProgramTest, DISABLED_TheRigIsGivenBackWhenTheProgramEnds) {
         {"SIGTERM",
          [this] {
              TerminationSignals termination;
-             TerminationClose close(termination, *window_);
+             TerminationClose close(termination, *window_, *window_);
              std::raise(SIGTERM);
              QTest::qWaitFor([&] { return !window_->isVisible(); }, 10000);
          }},
