@@ -1,11 +1,12 @@
 #include "app/AudioRecorderCommands.h"
 
 #include "app/StepSequence.h"
-#include "app/TfmEditNewQso.h"
 #include "core/StepPlaces.h"
+#include "core/StepRegistry.h"
 #include "data/settings/TIni.h"
 #include "platform/OutsideMessageServer.h"
 
+#include <QMainWindow>
 #include <QToolBar>
 
 namespace {
@@ -15,7 +16,7 @@ constexpr int FirstVoiceFileCode = 49;
 
 } // namespace
 
-AudioRecorderCommands::AudioRecorderCommands(TfmEditNewQso& window, OutsideMessageServer& messages)
+AudioRecorderCommands::AudioRecorderCommands(QMainWindow& window, OutsideMessageServer& messages)
     : QObject(&window), messages_(messages) {
     struct Button {
         QAction& Action;

@@ -10,7 +10,7 @@
 
 class OutsideMessageServer;
 class StepRegistry;
-class TfmEditNewQso;
+class QMainWindow;
 
 // The audio recorder's remote in the main window. Its commands go out as
 // "AudioRecorder__Message <code>" lines on the outside-program socket; the
@@ -20,7 +20,7 @@ class TfmEditNewQso;
 class AudioRecorderCommands : public QObject {
     Q_OBJECT
 public:
-    AudioRecorderCommands(TfmEditNewQso& window, OutsideMessageServer& messages);
+    AudioRecorderCommands(QMainWindow& window, OutsideMessageServer& messages);
 
     QAction RecToolButton;       // 1
     QAction RecStopToolButton;   // 2

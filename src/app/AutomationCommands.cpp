@@ -1,8 +1,9 @@
 #include "app/AutomationCommands.h"
 
+#include "app/MainWindowControls.h"
+#include "app/MainWindowHost.h"
 #include "app/NewQsoPanel.h"
 #include "app/PanelAnalysisHost.h"
-#include "app/TfmEditNewQso.h"
 #include "data/TAdm.h"
 #include "logbook/entry/EntryPanelEvents.h"
 #include "logbook/grid/LogGridModel.h"
@@ -12,13 +13,16 @@
 #include <QApplication>
 
 #include <QDBusConnection>
+#include <QMainWindow>
 #include <QPointer>
 #include <QSqlDatabase>
 
 #include <stdexcept>
 
-AutomationCommands::AutomationCommands(TAdm& adm, TfmEditNewQso& window)
-    : QObject(&window), adm_(adm), window_(window), server_(std::make_unique<AutomationServer>(*this)) {
+AutomationCommands::AutomationCommands(TAdm& adm, QMainWindow& window, MainWindowHost& host,
+                                       MainWindowControls& controls)
+    : QObject(&window), adm_(adm), window_(window), host_(host), controls_(controls),
+      server_(std::make_unique<AutomationServer>(*this)) {
     server_->Publish(QDBusConnection::sessionBus());
     NewQsoPanel& panel = Panel();
     panel.AnalysisHost().NotifyAutomation = [self = QPointer<AutomationCommands>(this)](int what) {
@@ -40,9 +44,9 @@ void AutomationCommands::NotifyAutomationClients(int what) {
 }
 
 NewQsoPanel& AutomationCommands::Panel() const {
-    if (window_.NewQSOPanel == nullptr)
+    if (controls_.NewQSOPanel == nullptr)
         throw std::runtime_error("The entry panel is not there");
-    return *window_.NewQSOPanel;
+    return *controls_.NewQSOPanel;
 }
 
 NewQsoPanel& AutomationCommands::PanelToChange() const {
@@ -53,7 +57,7 @@ NewQsoPanel& AutomationCommands::PanelToChange() const {
 }
 
 QString AutomationCommands::MyCallSign() const {
-    return window_.LogModel().IsOpen() ? adm_.CurrentLog.CallSign : QString();
+    return host_.LogModel().IsOpen() ? adm_.CurrentLog.CallSign : QString();
 }
 
 QString AutomationCommands::AwardsConnection() const {
@@ -69,7 +73,7 @@ QString AutomationCommands::LogConnection() const {
 }
 
 QString AutomationCommands::LogName() const {
-    return window_.LogModel().IsOpen() ? adm_.CurrentLog.LogFileName.trimmed() : QString();
+    return host_.LogModel().IsOpen() ? adm_.CurrentLog.LogFileName.trimmed() : QString();
 }
 
 void AutomationCommands::SetCallsign(const QString& call) {

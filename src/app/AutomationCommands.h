@@ -9,7 +9,9 @@
 class AutomationServer;
 class QDBusConnection;
 class TAdm;
-class TfmEditNewQso;
+class MainWindowHost;
+struct MainWindowControls;
+class QMainWindow;
 
 // The main window as outside programs drive it over the session bus: the
 // entry's fields, its save and clearing as the operator's keys do them, and
@@ -18,7 +20,7 @@ class TfmEditNewQso;
 class AutomationCommands : public QObject, public AutomationBackend {
     Q_OBJECT
 public:
-    AutomationCommands(TAdm& adm, TfmEditNewQso& window);
+    AutomationCommands(TAdm& adm, QMainWindow& window, MainWindowHost& host, MainWindowControls& controls);
     ~AutomationCommands() override;
 
     // The objects on one more bus (the session bus is taken at creation).
@@ -42,6 +44,8 @@ private:
     class NewQsoPanel& PanelToChange() const;
 
     TAdm& adm_;
-    TfmEditNewQso& window_;
+    QMainWindow& window_;
+    MainWindowHost& host_;
+    MainWindowControls& controls_;
     std::unique_ptr<AutomationServer> server_;
 };

@@ -1,19 +1,23 @@
 #include "app/AuxiliaryWindows.h"
 
+#include "app/MainWindowControls.h"
+#include "app/MainWindowHost.h"
 #include "app/NewQsoPanel.h"
 #include "app/TfmCountryMap.h"
-#include "app/TfmEditNewQso.h"
 #include "app/TfmGrayLine.h"
 
 #include "platform/DataFolder.h"
+#include "widgets/FormStorage.h"
 
 #include <QDesktopServices>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QMenuBar>
 #include <QUrl>
 
-AuxiliaryWindows::AuxiliaryWindows(TfmEditNewQso& window)
-    : QObject(&window), GrayLineUrl(QString::fromLatin1(TfmGrayLine::DefaultUrl)), window_(window) {
+AuxiliaryWindows::AuxiliaryWindows(QMainWindow& window, MainWindowHost& host, MainWindowControls& controls)
+    : QObject(&window), GrayLineUrl(QString::fromLatin1(TfmGrayLine::DefaultUrl)), window_(window),
+      host_(host), controls_(controls) {
     Toshowcountrymap.setObjectName(QStringLiteral("Toshowcountrymap"));
     Toshowcountrymap.setText(QStringLiteral("To show country map"));
     GrayLine1.setObjectName(QStringLiteral("GrayLine1"));
@@ -38,7 +42,7 @@ AuxiliaryWindows::AuxiliaryWindows(TfmEditNewQso& window)
     connect(&AccuWeather1, &QAction::triggered, this, &AuxiliaryWindows::AccuWeather1Click);
     connect(&Pognoz1, &QAction::triggered, this, &AuxiliaryWindows::Pognoz1Click);
     // The prefixes the analysis shows pick the picture.
-    connect(&window.NewQSOPanel->mMainPrefix, &QLineEdit::textChanged, this, [this] { ShowCountryMap(); });
+    connect(&controls.NewQSOPanel->mMainPrefix, &QLineEdit::textChanged, this, [this] { ShowCountryMap(); });
 }
 
 void AuxiliaryWindows::ToshowcountrymapExecute() {
@@ -51,12 +55,13 @@ void AuxiliaryWindows::ToshowcountrymapExecute() {
 
 void AuxiliaryWindows::ShowCountryMap() {
     if (countryMap_)
-        countryMap_->ShowFor(window_.NewQSOPanel->mMainPrefix.text(), window_.NewQSOPanel->mDxPrefix.text());
+        countryMap_->ShowFor(controls_.NewQSOPanel->mMainPrefix.text(),
+                             controls_.NewQSOPanel->mDxPrefix.text());
 }
 
 TfmAccuWeather& AuxiliaryWindows::WeatherWindow() {
     if (!weather_) {
-        weather_ = new TfmAccuWeather(window_.FormStorage1(), DataFolder::Path(), &window_);
+        weather_ = new TfmAccuWeather(host_.FormStorage1(), DataFolder::Path(), &window_);
         connect(weather_.data(), &TfmAccuWeather::FetchFinished, this, [this](bool replaced) {
             if (replaced)
                 emit WeatherReplaced();
@@ -83,7 +88,7 @@ void AuxiliaryWindows::RefreshWeather() {
 void AuxiliaryWindows::Pognoz1Click() {
     if (prognoz_)
         return;
-    prognoz_ = new TfmPrognoz(window_.FormStorage1(), DataFolder::Path(), &window_);
+    prognoz_ = new TfmPrognoz(host_.FormStorage1(), DataFolder::Path(), &window_);
     prognoz_->setAttribute(Qt::WA_DeleteOnClose);
     prognoz_->setWindowModality(Qt::ApplicationModal);
     prognoz_->show();

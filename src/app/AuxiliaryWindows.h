@@ -9,7 +9,9 @@
 #include <QObject>
 #include <QPointer>
 
-class TfmEditNewQso;
+class MainWindowHost;
+struct MainWindowControls;
+class QMainWindow;
 
 // The small windows the View menu opens beside the log: the country map of
 // the entered call and the grey-line picture. Each exists once at a time and
@@ -18,7 +20,7 @@ class TfmEditNewQso;
 class AuxiliaryWindows : public QObject {
     Q_OBJECT
 public:
-    explicit AuxiliaryWindows(TfmEditNewQso& window);
+    explicit AuxiliaryWindows(QMainWindow& window, MainWindowHost& host, MainWindowControls& controls);
 
     QAction Toshowcountrymap; // "To show country map"
     QAction GrayLine1;        // "GrayLine"
@@ -50,7 +52,9 @@ signals:
 private:
     TfmAccuWeather& WeatherWindow();
 
-    TfmEditNewQso& window_;
+    QMainWindow& window_;
+    MainWindowHost& host_;
+    MainWindowControls& controls_;
     QPointer<TfmCountryMap> countryMap_;
     QPointer<TfmGrayLine> grayLine_;
     QPointer<TfmAccuWeather> weather_;

@@ -1,27 +1,32 @@
 #include "app/AwardCommands.h"
 
-#include "app/NewQsoPanel.h"
 #include "app/LayoutMenuItems.h"
+#include "app/MainMenuItems.h"
 #include "app/MainWindowArranger.h"
-#include "app/TfmEditNewQso.h"
+#include "app/MainWindowControls.h"
+#include "app/MainWindowHost.h"
+#include "app/MainWindowState.h"
+#include "app/NewQsoPanel.h"
 #include "awards/AwardsPanel.h"
 #include "awards/NewQsoAwards.h"
-#include "awards/TfmAwardsExNewQSO.h"
 #include "awards/TfmAdwardsReport.h"
+#include "awards/TfmAwardsExNewQSO.h"
 #include "awards/TfmAwardsList.h"
 #include "core/ProgressJob.h"
 #include "core/ProgressSink.h"
-#include "data/log/LogList.h"
-#include "data/sql/SqlExecutor.h"
 #include "data/TAdm.h"
+#include "data/log/LogList.h"
 #include "data/log/LogTableWriter.h"
 #include "data/sql/DatabaseError.h"
+#include "data/sql/SqlExecutor.h"
 #include "logbook/edit/GridEditHooks.h"
 #include "logbook/edit/TfmEditQso.h"
+#include "logbook/entry/PluggedSaveHooks.h"
 #include "logbook/grid/LogGridModel.h"
 #include "logbook/grid/LogGridView.h"
 #include "lookup/PreviousContactsPanel.h"
 #include "widgets/ColorRef.h"
+#include "widgets/FormStorage.h"
 #include "widgets/OperatorDialogs.h"
 #include "widgets/TextGlyph.h"
 
@@ -29,6 +34,7 @@
 #include <QColorDialog>
 #include <QEvent>
 #include <QFileInfo>
+#include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
@@ -59,11 +65,14 @@ QIcon NoGlyph() {
 
 } // namespace
 
-AwardCommands::AwardCommands(TAdm& adm, TfmEditNewQso& window, const TerritoryFinder& finder)
+AwardCommands::AwardCommands(TAdm& adm, QMainWindow& window, MainWindowHost& host,
+                             MainWindowControls& controls, MainWindowState& windowState,
+                             MainMenuItems& menuItems, const TerritoryFinder& finder)
     : QObject(&window), ShowAwardsExPanel(QStringLiteral("Show awards list"), this),
       Awardslist1(QStringLiteral("Awards list"), this),
-      AwardsSubmission(QStringLiteral("Awards submission"), this),
-      adm_(adm), window_(window), finder_(finder), awards_(new NewQsoAwards(adm.ProgramDir, this)) {
+      AwardsSubmission(QStringLiteral("Awards submission"), this), adm_(adm), window_(window), host_(host),
+      controls_(controls), windowState_(windowState), menuItems_(menuItems), finder_(finder),
+      awards_(new NewQsoAwards(adm.ProgramDir, this)) {
     ShowAwardsExPanel.setObjectName(QStringLiteral("ShowAwardsExPanel"));
     ShowAwardsExPanel.setToolTip(QStringLiteral("Show awards list"));
     ShowAwardsExPanel.setIcon(NoGlyph());
@@ -71,13 +80,13 @@ AwardCommands::AwardCommands(TAdm& adm, TfmEditNewQso& window, const TerritoryFi
     Autoshowawardslist->setObjectName(QStringLiteral("Autoshowawardslist"));
     Autoshowawardslist->setText(QStringLiteral("Auto show awards list"));
     Autoshowawardslist->setToolTip(QStringLiteral("Auto show awards list"));
-    Autoshowawardslist->setChecked(window.FormStorage1().ReadValue(kWindow, kAutoShow, false).toBool());
+    Autoshowawardslist->setChecked(host.FormStorage1().ReadValue(kWindow, kAutoShow, false).toBool());
     Awardslist1.setObjectName(QStringLiteral("Awardslist1"));
     Awardslist1.setShortcut(QKeySequence(Qt::ALT | Qt::Key_L));
 
     connect(&ShowAwardsExPanel, &QAction::triggered, this, &AwardCommands::ShowAwardsExPanelClick);
     connect(Autoshowawardslist, &QCheckBox::toggled, this,
-            [this](bool on) { window_.FormStorage1().SaveValue(kWindow, kAutoShow, on); });
+            [this](bool on) { host_.FormStorage1().SaveValue(kWindow, kAutoShow, on); });
     connect(Autoshowawardslist, &QCheckBox::clicked, this, [this] { ShowNewQsoAwards(); });
     connect(&Awardslist1, &QAction::triggered, this, &AwardCommands::Awardslist1Click);
     AwardsSubmission.setObjectName(QStringLiteral("AwardsSubmission"));
@@ -92,24 +101,24 @@ AwardCommands::AwardCommands(TAdm& adm, TfmEditNewQso& window, const TerritoryFi
         return chosen.isValid() ? std::optional<QColor>(chosen) : std::nullopt;
     };
 
-    if (NewQsoPanel* panel = window.NewQSOPanel) {
+    if (NewQsoPanel* panel = controls.NewQSOPanel) {
         panel->DiplomLabel.installEventFilter(this);
         panel->Calling.addAction(&ShowAwardsExPanel, QLineEdit::TrailingPosition);
         panel->AnalysisHost().ShowAwards = [this] { ShowNewQsoAwards(); };
         panel->AnalysisHost().CloseAwards = [this] { CloseAwardsExWindow(); };
     }
     BuildPanel();
-    if (GridEditHooks* editing = window.EditHooks()) {
+    if (GridEditHooks* editing = host.EditHooks()) {
         editing->CloseAwardValuesWindow = [this] { CloseAwardsExWindow(); };
         editing->ShowLogQsoAwards = [this](QDialog& dialog) { MoveAwardsPanelInto(dialog); };
         editing->RestoreAwardsPanel = [this] { RestoreAwardsPanel(); };
     }
     // The value window closes before the row is built, so its ticks are part of the save.
-    window.SaveHooks().AwardsMemo = [this] {
+    host.SaveHooks().AwardsMemo = [this] {
         CloseAwardsExWindow();
         return awards_->Memo();
     };
-    window.SaveHooks().Awards = [this](const QsoRecord& record, const CurrentLogInfo& log, QString& pending) {
+    host.SaveHooks().Awards = [this](const QsoRecord& record, const CurrentLogInfo& log, QString& pending) {
         awards_->RecordCallsignAwards(pending, record.UnUsedIndex, log.Index);
         // The values belonged to this contact; the next one starts without them.
         awards_->Clear();
@@ -122,7 +131,7 @@ AwardCommands::~AwardCommands() {
         valueWindow_->disconnect(this);
 }
 
-QMenu& AwardCommands::AwardsMenu(TfmEditNewQso& window) {
+QMenu& AwardCommands::AwardsMenu(QMainWindow& window) {
     if (auto* menu = window.menuBar()->findChild<QMenu*>(QStringLiteral("Awards1")))
         return *menu;
     QMenu* menu = window.menuBar()->addMenu(QStringLiteral("Awards"));
@@ -130,7 +139,7 @@ QMenu& AwardCommands::AwardsMenu(TfmEditNewQso& window) {
     return *menu;
 }
 
-QMenu& AwardCommands::AwardsManagerMenu(TfmEditNewQso& window) {
+QMenu& AwardCommands::AwardsManagerMenu(QMainWindow& window) {
     QMenu& awards = AwardsMenu(window);
     if (auto* menu = awards.findChild<QMenu*>(QStringLiteral("Awardsmanager1")))
         return *menu;
@@ -147,24 +156,24 @@ void AwardCommands::PaintAwardLabel(QLabel& label, const QColor& color) {
 
 bool AwardCommands::eventFilter(QObject* watched, QEvent* event) {
     // One press opens the dialog once.
-    if (event->type() == QEvent::MouseButtonPress && window_.NewQSOPanel &&
-        watched == &window_.NewQSOPanel->DiplomLabel)
+    if (event->type() == QEvent::MouseButtonPress && controls_.NewQSOPanel &&
+        watched == &controls_.NewQSOPanel->DiplomLabel)
         DiplomLabelClick();
     return QObject::eventFilter(watched, event);
 }
 
 void AwardCommands::DiplomLabelClick() {
-    const std::optional<QColor> chosen = ChooseLabelColor(window_.AwardLabelColor);
+    const std::optional<QColor> chosen = ChooseLabelColor(windowState_.AwardLabelColor);
     if (!chosen)
         return;
-    window_.AwardLabelColor = *chosen;
+    windowState_.AwardLabelColor = *chosen;
     // Kept at once, as the window's close keeps it, so a crash does not lose it.
-    window_.FormStorage1().SaveValue(kWindow, QStringLiteral("DiplomFonColor"), ColorRefFromColor(*chosen));
-    PaintAwardLabel(window_.NewQSOPanel->DiplomLabel, *chosen);
+    host_.FormStorage1().SaveValue(kWindow, QStringLiteral("DiplomFonColor"), ColorRefFromColor(*chosen));
+    PaintAwardLabel(controls_.NewQSOPanel->DiplomLabel, *chosen);
 }
 
 void AwardCommands::PlaceAutoShowBox() {
-    NewQsoPanel* panel = window_.NewQSOPanel;
+    NewQsoPanel* panel = controls_.NewQSOPanel;
     if (!panel)
         return;
     // Beside the entry's other check boxes.
@@ -178,12 +187,12 @@ void AwardCommands::PlaceAutoShowBox() {
 }
 
 void AwardCommands::FillNewQsoAwards() {
-    NewQsoPanel* panel = window_.NewQSOPanel;
+    NewQsoPanel* panel = controls_.NewQSOPanel;
     if (!panel)
         return;
     QString earlierMemo;
-    if (window_.PreviousContacts) {
-        if (const std::optional<PreviousQso> earlier = window_.PreviousContacts->CurrentPreviousQso())
+    if (controls_.PreviousContacts) {
+        if (const std::optional<PreviousQso> earlier = controls_.PreviousContacts->CurrentPreviousQso())
             earlierMemo = earlier->AwardsEx;
     }
     const bool hasAwards =
@@ -193,18 +202,18 @@ void AwardCommands::FillNewQsoAwards() {
 
 void AwardCommands::ShowNewQsoAwards() {
     ShowGlyph(false);
-    if (!Autoshowawardslist || !Autoshowawardslist->isChecked() || !window_.NewQSOPanel ||
-        window_.NewQSOPanel->CheckCallgign.isChecked())
+    if (!Autoshowawardslist || !Autoshowawardslist->isChecked() || !controls_.NewQSOPanel ||
+        controls_.NewQSOPanel->CheckCallgign.isChecked())
         return;
     FillNewQsoAwards();
 }
 
 void AwardCommands::ShowAwardsExPanelClick() {
     if (adm_.CurrentLog.LogFileName.isEmpty()) {
-        window_.Openlog1.trigger();
+        menuItems_.Openlog1.trigger();
         return;
     }
-    NewQsoPanel* panel = window_.NewQSOPanel;
+    NewQsoPanel* panel = controls_.NewQSOPanel;
     if (!panel || panel->mDxPrefix.text().isEmpty() || panel->Calling.text().isEmpty())
         return;
     FillNewQsoAwards();
@@ -214,8 +223,8 @@ void AwardCommands::ShowAwardsExPanelClick() {
                                          panel->mMainPrefix.text(), &window_);
     valueWindow_->TickPending(panel->EntryState().FAwardsExText);
     connect(valueWindow_, &TfmAwardsExNewQSO::Closing, this, [this](const QString& pending) {
-        if (window_.NewQSOPanel)
-            window_.NewQSOPanel->EntryState().FAwardsExText = pending;
+        if (controls_.NewQSOPanel)
+            controls_.NewQSOPanel->EntryState().FAwardsExText = pending;
     });
     ShowGlyph(false);
     valueWindow_->PlaceUnder(panel->Calling);
@@ -234,10 +243,10 @@ void AwardCommands::ShowGlyph(bool show) {
 void AwardCommands::Awardslist1Click() {
     if (!adm_.AwardsConnection().isOpen())
         return;
-    TfmAwardsList list(adm_.AwardsWorkQuery(), adm_.ProgramDir, finder_, window_.FormStorage1(), &window_);
+    TfmAwardsList list(adm_.AwardsWorkQuery(), adm_.ProgramDir, finder_, host_.FormStorage1(), &window_);
     RunListJobs(list);
-    list.RunPicker = [this](QDialog& picker) { return window_.Dialogs().ExecModal(picker); };
-    window_.Dialogs().ExecModal(list);
+    list.RunPicker = [this](QDialog& picker) { return host_.Dialogs().ExecModal(picker); };
+    host_.Dialogs().ExecModal(list);
 }
 
 void AwardCommands::RunAsJob(int job, const std::function<void()>& routine) {
@@ -261,8 +270,8 @@ void AwardCommands::RunListJobs(TfmAwardsList& list) {
 }
 
 void AwardCommands::BuildPanel() {
-    QTabWidget* pages = window_.PageControl1;
-    if (!pages || !window_.DBGrid1)
+    QTabWidget* pages = controls_.PageControl1;
+    if (!pages || !controls_.DBGrid1)
         return;
     auto* page = new QWidget(pages);
     page->setObjectName(QStringLiteral("AwardsTabSheet"));
@@ -272,18 +281,18 @@ void AwardCommands::BuildPanel() {
     layout->addWidget(panel_);
     pages->addTab(page, QStringLiteral("Awards"));
     // The layout puts the panel under the log grid when "Awards panel" is chosen.
-    window_.Arranger().AwardsTabSheet = page;
-    window_.Arranger().AwardsPanel = panel_;
-    window_.Arranger().Items().Action(PanelPlacement::InLogAwards).setVisible(true);
+    host_.Arranger().AwardsTabSheet = page;
+    host_.Arranger().AwardsPanel = panel_;
+    host_.Arranger().Items().Action(PanelPlacement::InLogAwards).setVisible(true);
     panel_->StoreMemo = [this](qint64 key, const QString& memo) { StoreLogQsoMemo(key, memo); };
     // The panel follows the log grid while it can be seen, on its page or under the grid.
-    connect(window_.DBGrid1, &LogGridView::CurrentKeyChanged, this, [this](qint64 key) {
+    connect(controls_.DBGrid1, &LogGridView::CurrentKeyChanged, this, [this](qint64 key) {
         if (panel_->isVisible())
             ShowLogQsoAwards(key);
     });
     connect(pages, &QTabWidget::currentChanged, this, [this] {
         if (panel_->isVisible())
-            ShowLogQsoAwards(window_.DBGrid1->CurrentKey());
+            ShowLogQsoAwards(controls_.DBGrid1->CurrentKey());
     });
 }
 
@@ -294,7 +303,7 @@ void AwardCommands::ShowLogQsoAwards(qint64 key) {
         if (const std::optional<QsoRecord> row = adm_.CurrentLogWriter().Read(key))
             panel_->ShowLogQsoAwards(*row);
     } catch (const DatabaseError& error) {
-        window_.Dialogs().ShowError(error.Message());
+        host_.Dialogs().ShowError(error.Message());
     }
 }
 
@@ -319,8 +328,8 @@ void AwardCommands::RestoreAwardsPanel() {
         panelHome_->layout()->addWidget(panel_);
         panel_->show();
     }
-    if (panel_->isVisible() && window_.DBGrid1)
-        ShowLogQsoAwards(window_.DBGrid1->CurrentKey());
+    if (panel_->isVisible() && controls_.DBGrid1)
+        ShowLogQsoAwards(controls_.DBGrid1->CurrentKey());
 }
 
 void AwardCommands::StoreLogQsoMemo(qint64 key, const QString& memo) {
@@ -333,24 +342,24 @@ void AwardCommands::StoreLogQsoMemo(qint64 key, const QString& memo) {
         writer.Update(*row);
         if (editDialog_)
             editDialog_->AwardsMemoStored(key, memo);
-        if (LogGridModel* model = window_.DBGrid1->LogModel())
+        if (LogGridModel* model = controls_.DBGrid1->LogModel())
             model->RowSaved(key);
     } catch (const DatabaseError& error) {
-        window_.Dialogs().ShowError(error.Message());
+        host_.Dialogs().ShowError(error.Message());
     }
 }
 
 void AwardCommands::AwardsSubmissionClick() {
     if (adm_.CurrentLog.LogFileName.isEmpty()) {
-        window_.Openlog1.trigger();
+        menuItems_.Openlog1.trigger();
         return;
     }
     if (report_)
         return;
     TfmAdwardsReport::Setup setup;
     setup.ProgramDir = adm_.ProgramDir;
-    if (window_.NewQSOPanel)
-        setup.Bands = window_.NewQSOPanel->BandItems();
+    if (controls_.NewQSOPanel)
+        setup.Bands = controls_.NewQSOPanel->BandItems();
     QSqlQuery modes = adm_.LogWorkQuery().Query(QStringLiteral("SELECT Mode FROM Modes ORDER BY id"));
     while (modes.next())
         setup.Modes << modes.value(0).toString();
@@ -359,12 +368,12 @@ void AwardCommands::AwardsSubmissionClick() {
     setup.LocateLog = [this](const SubmissionQso& qso) {
         if (qso.LogIndex != adm_.CurrentLog.Index)
             return;
-        window_.PageControl1->setCurrentIndex(0);
-        window_.DBGrid1->GoToKey(qso.UnUsedIndex);
+        controls_.PageControl1->setCurrentIndex(0);
+        controls_.DBGrid1->GoToKey(qso.UnUsedIndex);
     };
     setup.RunJob = [this](const std::function<void()>& routine) { RunAsJob(ProgressJob::BuildAwardSubmission, routine); };
     setup.StopRequested = [this](int done, int total) { return StopRequested(done, total); };
-    auto* report = new TfmAdwardsReport(adm_.LogWorkQuery(), window_.FormStorage1(), setup, &window_);
+    auto* report = new TfmAdwardsReport(adm_.LogWorkQuery(), host_.FormStorage1(), setup, &window_);
     report_ = report;
     report->show();
 }
@@ -373,9 +382,9 @@ void AwardCommands::StartAwardFileImport(const QString& fileName) {
     if (!adm_.AwardsConnection().isOpen())
         return;
     // The list window does the import without being shown.
-    TfmAwardsList list(adm_.AwardsWorkQuery(), adm_.ProgramDir, finder_, window_.FormStorage1(), &window_);
+    TfmAwardsList list(adm_.AwardsWorkQuery(), adm_.ProgramDir, finder_, host_.FormStorage1(), &window_);
     RunListJobs(list);
     const QString error = list.ImportAsJob(fileName);
     if (!error.isEmpty())
-        window_.Dialogs().ShowError(QFileInfo(fileName).fileName() + QStringLiteral(": ") + error);
+        host_.Dialogs().ShowError(QFileInfo(fileName).fileName() + QStringLiteral(": ") + error);
 }

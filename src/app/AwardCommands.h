@@ -16,7 +16,11 @@ class NewQsoAwards;
 class TAdm;
 class TerritoryFinder;
 class TfmAwardsList;
-class TfmEditNewQso;
+class MainWindowHost;
+struct MainWindowControls;
+struct MainWindowState;
+struct MainMenuItems;
+class QMainWindow;
 class TfmEditQso;
 class QDialog;
 class QLabel;
@@ -29,7 +33,8 @@ class QMenu;
 class AwardCommands : public QObject {
     Q_OBJECT
 public:
-    AwardCommands(TAdm& adm, TfmEditNewQso& window, const TerritoryFinder& finder);
+    AwardCommands(TAdm& adm, QMainWindow& window, MainWindowHost& host, MainWindowControls& controls,
+                  MainWindowState& windowState, MainMenuItems& menuItems, const TerritoryFinder& finder);
     ~AwardCommands() override;
 
     QAction ShowAwardsExPanel;
@@ -45,8 +50,8 @@ public:
 
     // The menu "Awards" and its sub-menu "Awards manager", made on first use
     // so that every award window can put its items there.
-    static QMenu& AwardsMenu(TfmEditNewQso& window);
-    static QMenu& AwardsManagerMenu(TfmEditNewQso& window);
+    static QMenu& AwardsMenu(QMainWindow& window);
+    static QMenu& AwardsManagerMenu(QMainWindow& window);
 
     // Fills the entered contact's values when automatic showing is on and
     // the correspondent's data may change.
@@ -83,7 +88,11 @@ private:
     void RunListJobs(TfmAwardsList& list);
 
     TAdm& adm_;
-    TfmEditNewQso& window_;
+    QMainWindow& window_;
+    MainWindowHost& host_;
+    MainWindowControls& controls_;
+    MainWindowState& windowState_;
+    MainMenuItems& menuItems_;
     const TerritoryFinder& finder_;
     NewQsoAwards* awards_;
     AwardsPanel* panel_ = nullptr;

@@ -1,19 +1,20 @@
 #include "app/AwardStatisticCommands.h"
 
 #include "app/AwardCommands.h"
+#include "app/MainMenuItems.h"
+#include "app/MainWindowControls.h"
+#include "app/MainWindowEntryHooks.h"
+#include "app/MainWindowHost.h"
 #include "app/NewQsoPanel.h"
 #include "app/ReferenceCommands.h"
-#include "app/MainWindowEntryHooks.h"
-#include "app/TfmEditNewQso.h"
 #include "awards/AwardOutputFiles.h"
 #include "awards/TfmShowDiplomRules.h"
-#include "data/awards/AwardDistrictTree.h"
-#include "widgets/TextGlyph.h"
 #include "core/BandTable.h"
 #include "core/CallsignRules.h"
 #include "core/FrequencyConversion.h"
 #include "core/SharedRecords.h"
 #include "data/TAdm.h"
+#include "data/awards/AwardDistrictTree.h"
 #include "data/log/LogSortOrder.h"
 #include "data/log/LogTableWriter.h"
 #include "data/sql/DatabaseConnections.h"
@@ -24,15 +25,17 @@
 #include "lookup/TfmNewQSOawardsstatisticN.h"
 #include "widgets/FormStorage.h"
 #include "widgets/OperatorDialogs.h"
+#include "widgets/TextGlyph.h"
 
 #include <QCursor>
 #include <QDesktopServices>
-#include <QUrl>
+#include <QMainWindow>
 #include <QMenu>
-#include <QScreen>
 #include <QMenuBar>
+#include <QScreen>
 #include <QScrollArea>
 #include <QTabWidget>
+#include <QUrl>
 
 namespace {
 
@@ -52,8 +55,11 @@ QString BaseCall(QString call) {
 
 } // namespace
 
-AwardStatisticCommands::AwardStatisticCommands(TAdm& adm, TfmEditNewQso& window, ReferenceCommands* references)
-    : QObject(&window), adm_(adm), window_(window), references_(references) {
+AwardStatisticCommands::AwardStatisticCommands(TAdm& adm, QMainWindow& window, MainWindowHost& host,
+                                               MainWindowControls& controls, MainMenuItems& menuItems,
+                                               ReferenceCommands* references)
+    : QObject(&window), adm_(adm), window_(window), host_(host), controls_(controls), menuItems_(menuItems),
+      references_(references) {
     setObjectName(QStringLiteral("AwardStatisticCommands"));
     NewQSOawardsstatistic.setObjectName(QStringLiteral("NewQSOawardsstatistic"));
     NewQSOawardsstatistic.setText(QStringLiteral("To show statistics on the entered call-sign"));
@@ -62,22 +68,26 @@ AwardStatisticCommands::AwardStatisticCommands(TAdm& adm, TfmEditNewQso& window,
     FindRDATimer.setInterval(500);
     connect(&FindRDATimer, &QTimer::timeout, this, &AwardStatisticCommands::ShowEntryStatistic);
 
-    TfmNewQSOawardsstatisticN::Host host;
-    host.EnteredCall = [this] { return window_.NewQSOPanel ? window_.NewQSOPanel->Calling.text() : QString(); };
-    host.Values = [this](int source, const QString& call) { return Values(source, call); };
-    host.CurrentTable = [this] { return window_.LogModel().IsOpen() ? adm_.CurrentLog.LogFileName : QString(); };
-    host.BandColumns = [] { return StatisticBandColumns(); };
-    statistic_ = new TfmNewQSOawardsstatisticN(adm_.LogWorkQuery(), adm_.AwardsWorkQuery(), window.FormStorage1(),
-                                               DatabaseConnections::FilePath(DatabaseConnections::File::Logs),
-                                               DatabaseConnections::FilePath(DatabaseConnections::File::Awards),
-                                               std::move(host), &window);
+    TfmNewQSOawardsstatisticN::Host statisticHost;
+    statisticHost.EnteredCall = [this] {
+        return controls_.NewQSOPanel ? controls_.NewQSOPanel->Calling.text() : QString();
+    };
+    statisticHost.Values = [this](int source, const QString& call) { return Values(source, call); };
+    statisticHost.CurrentTable = [this] {
+        return host_.LogModel().IsOpen() ? adm_.CurrentLog.LogFileName : QString();
+    };
+    statisticHost.BandColumns = [] { return StatisticBandColumns(); };
+    statistic_ = new TfmNewQSOawardsstatisticN(
+        adm_.LogWorkQuery(), adm_.AwardsWorkQuery(), host.FormStorage1(),
+        DatabaseConnections::FilePath(DatabaseConnections::File::Logs),
+        DatabaseConnections::FilePath(DatabaseConnections::File::Awards), std::move(statisticHost), &window);
     connect(statistic_, &TfmNewQSOawardsstatisticN::MissingValue, this, &AwardStatisticCommands::MarkMissingValue);
     connect(statistic_, &TfmNewQSOawardsstatisticN::FilterLog, this, &AwardStatisticCommands::ShowFiltered);
     AwardsManager.setObjectName(QStringLiteral("AwardsManager"));
     AwardsManager.setText(QStringLiteral("Awards manager"));
     connect(&AwardsManager, &QAction::triggered, this, &AwardStatisticCommands::AwardsManagerExecute);
 
-    if (QTabWidget* pages = window.PageControl1) {
+    if (QTabWidget* pages = controls.PageControl1) {
         cbStatistic = new QScrollArea(pages);
         cbStatistic->setObjectName(QStringLiteral("TabSheetStatistic"));
         pages->addTab(cbStatistic, QStringLiteral("Statistic"));
@@ -85,7 +95,7 @@ AwardStatisticCommands::AwardStatisticCommands(TAdm& adm, TfmEditNewQso& window,
         connect(pages, &QTabWidget::currentChanged, this, [this] {
             if (!cbStatistic->isVisible())
                 return;
-            if (window_.NewQSOPanel && !window_.NewQSOPanel->Calling.text().trimmed().isEmpty())
+            if (controls_.NewQSOPanel && !controls_.NewQSOPanel->Calling.text().trimmed().isEmpty())
                 statistic_->Repeat();
             else
                 ShowRowStatistic();
@@ -95,7 +105,7 @@ AwardStatisticCommands::AwardStatisticCommands(TAdm& adm, TfmEditNewQso& window,
     AwardCommands::AwardsManagerMenu(window).addAction(&AwardsManager);
     AwardCommands::AwardsMenu(window).addAction(&NewQSOawardsstatistic);
 
-    if (NewQsoPanel* panel = window.NewQSOPanel) {
+    if (NewQsoPanel* panel = controls.NewQSOPanel) {
         EntryPanelEvents& events = panel->Events();
         const auto restart = [this] {
             ClearMarks();
@@ -110,14 +120,15 @@ AwardStatisticCommands::AwardStatisticCommands(TAdm& adm, TfmEditNewQso& window,
             ShowRowStatistic();
         });
     }
-    if (window.DBGrid1)
-        connect(window.DBGrid1, &LogGridView::CurrentKeyChanged, this, &AwardStatisticCommands::ShowRowStatistic);
-    window.EntryHooks().ChooseDistrict = [this](const QString& fieldName, const QString& dxccPrefix,
-                                                const QString& current, const QString& mainPrefix) {
+    if (controls.DBGrid1)
+        connect(controls.DBGrid1, &LogGridView::CurrentKeyChanged, this,
+                &AwardStatisticCommands::ShowRowStatistic);
+    host.EntryHooks().ChooseDistrict = [this](const QString& fieldName, const QString& dxccPrefix,
+                                              const QString& current, const QString& mainPrefix) {
         return ChooseAwardDistrict(fieldName, dxccPrefix, current, mainPrefix);
     };
     AddDistrictButtons();
-    if (GridEditHooks* editing = window.EditHooks()) {
+    if (GridEditHooks* editing = host.EditHooks()) {
         editing->ChooseAwardDistrict = [this](const QString& column, const QString& dxccPrefix, const QString& current,
                                               const QString& mainPrefix) -> std::optional<QString> {
             const QString chosen = ChooseAwardDistrict(column, dxccPrefix, current, mainPrefix);
@@ -127,7 +138,7 @@ AwardStatisticCommands::AwardStatisticCommands(TAdm& adm, TfmEditNewQso& window,
 }
 
 void AwardStatisticCommands::AddDistrictButtons() {
-    NewQsoPanel* panel = window_.NewQSOPanel;
+    NewQsoPanel* panel = controls_.NewQSOPanel;
     if (!panel)
         return;
     const std::pair<QLineEdit*, const char*> buttons[] = {
@@ -141,7 +152,7 @@ void AwardStatisticCommands::AddDistrictButtons() {
         action->setToolTip(QStringLiteral("Choose from the award's items"));
         field->addAction(action, QLineEdit::TrailingPosition);
         connect(action, &QAction::triggered, this, [this, field = field] {
-            NewQsoPanel* entry = window_.NewQSOPanel;
+            NewQsoPanel* entry = controls_.NewQSOPanel;
             const QString chosen = ChooseAwardDistrict(field->objectName(), entry->mDxPrefix.text(), field->text(),
                                                        entry->mMainPrefix.text());
             if (!chosen.isEmpty())
@@ -154,24 +165,24 @@ void AwardStatisticCommands::AddDistrictButtons() {
 QString AwardStatisticCommands::ChooseAwardDistrict(const QString& fieldName, const QString& dxccPrefix,
                                                     const QString& current, const QString& mainPrefix) {
     const QPoint cursor = QCursor::pos();
-    if (!window_.LogModel().IsOpen())
+    if (!host_.LogModel().IsOpen())
         return {};
     AwardDistrictTree tree;
     try {
         tree = AwardDistrictTree::Build(adm_.LogWorkQuery().Handle(), fieldName, dxccPrefix, mainPrefix,
                                         adm_.CurrentLog.LogFileName);
     } catch (const std::exception& error) {
-        window_.Dialogs().ShowError(QString::fromUtf8(error.what()));
+        host_.Dialogs().ShowError(QString::fromUtf8(error.what()));
         return {};
     }
     if (!tree.Message.isEmpty()) {
-        window_.Dialogs().ShowWarning(tree.Message);
+        host_.Dialogs().ShowWarning(tree.Message);
         return {};
     }
     if (tree.Branches.isEmpty())
         return {};
     TfmShowDiplomRules chooser(&window_);
-    FormStorage& storage = window_.FormStorage1();
+    FormStorage& storage = host_.FormStorage1();
     const QString form = chooser.objectName();
     chooser.SetColours(
         storage.ReadValue(form, QStringLiteral("RzBitBtn1_Color"), TfmShowDiplomRules::DefaultWorkedColor).toInt(),
@@ -188,7 +199,7 @@ QString AwardStatisticCommands::ChooseAwardDistrict(const QString& fieldName, co
         place.moveBottom(std::min(place.bottom(), desktop.bottom()));
     }
     chooser.move(place.topLeft());
-    if (window_.Dialogs().ExecModal(chooser) != QDialog::Accepted)
+    if (host_.Dialogs().ExecModal(chooser) != QDialog::Accepted)
         return {};
     return chooser.ChosenValue();
 }
@@ -199,8 +210,8 @@ AwardStatisticCommands::~AwardStatisticCommands() {
 }
 
 void AwardStatisticCommands::NewQSOawardsstatisticExecute() {
-    if (!window_.LogModel().IsOpen()) {
-        window_.Openlog1.trigger();
+    if (!host_.LogModel().IsOpen()) {
+        menuItems_.Openlog1.trigger();
         return;
     }
     statistic_->show();
@@ -210,22 +221,23 @@ void AwardStatisticCommands::NewQSOawardsstatisticExecute() {
 }
 
 void AwardStatisticCommands::ShowFiltered(const LogCondition& condition) {
-    if (window_.LogModel().OpenView(condition, LogSortOrder::DateOrder(), true))
-        window_.DBGrid1->GoLast();
+    if (host_.LogModel().OpenView(condition, LogSortOrder::DateOrder(), true))
+        controls_.DBGrid1->GoLast();
 }
 
 void AwardStatisticCommands::AwardsManagerExecute() {
-    if (!window_.LogModel().IsOpen()) {
-        window_.Openlog1.trigger();
+    if (!host_.LogModel().IsOpen()) {
+        menuItems_.Openlog1.trigger();
         return;
     }
     if (statistic_ && statistic_->isVisible())
         statistic_->close();
     if (!manager_) {
-        manager_ = new TfmAwardsUnitNew(adm_.LogWorkQuery(), adm_.AwardsWorkQuery(), window_.FormStorage1(),
-                                        adm_.CurrentLog.LogFileName.trimmed(), QStringLiteral("Statistic.ini"), &window_);
+        manager_ = new TfmAwardsUnitNew(adm_.LogWorkQuery(), adm_.AwardsWorkQuery(), host_.FormStorage1(),
+                                        adm_.CurrentLog.LogFileName.trimmed(),
+                                        QStringLiteral("Statistic.ini"), &window_);
         manager_->SetProgress(&adm_.Progress());
-        manager_->ExecDialog = [this](QDialog& dialog) { return window_.Dialogs().ExecModal(dialog); };
+        manager_->ExecDialog = [this](QDialog& dialog) { return host_.Dialogs().ExecModal(dialog); };
         connect(manager_, &TfmAwardsUnitNew::OpenBandsManager, this, [this] {
             if (references_)
                 references_->BandsMapAct.trigger();
@@ -234,17 +246,17 @@ void AwardStatisticCommands::AwardsManagerExecute() {
         connect(manager_, &TfmAwardsUnitNew::SheetWritten, this,
                 [this](const QString& path) {
                     if (!QDesktopServices::openUrl(QUrl::fromLocalFile(path)))
-                        window_.Dialogs().ShowWarning(AwardOutputFiles::NoProgramOpens(path));
+                        host_.Dialogs().ShowWarning(AwardOutputFiles::NoProgramOpens(path));
                 });
         connect(manager_, &TfmAwardsUnitNew::Refused, this,
-                [this](const QString& message) { window_.Dialogs().ShowWarning(message); });
+                [this](const QString& message) { host_.Dialogs().ShowWarning(message); });
     }
     manager_->show();
     manager_->raise();
 }
 
 void AwardStatisticCommands::ShowEntryStatistic() {
-    NewQsoPanel* panel = window_.NewQSOPanel;
+    NewQsoPanel* panel = controls_.NewQSOPanel;
     if (!panel || !statistic_)
         return;
     statistic_->ShowStatistic(TfmNewQSOawardsstatisticN::EntryPanel, QString(), panel->Band.currentText(),
@@ -252,9 +264,9 @@ void AwardStatisticCommands::ShowEntryStatistic() {
 }
 
 void AwardStatisticCommands::ShowRowStatistic() {
-    if (!statistic_ || !window_.DBGrid1 || window_.DBGrid1->CurrentKey() < 0)
+    if (!statistic_ || !controls_.DBGrid1 || controls_.DBGrid1->CurrentKey() < 0)
         return;
-    const std::optional<QsoRecord> row = adm_.CurrentLogWriter().Read(window_.DBGrid1->CurrentKey());
+    const std::optional<QsoRecord> row = adm_.CurrentLogWriter().Read(controls_.DBGrid1->CurrentKey());
     if (!row)
         return;
     statistic_->ShowStatistic(TfmNewQSOawardsstatisticN::LogRow, row->CallSign,
@@ -295,7 +307,7 @@ QMap<QString, QString> AwardStatisticCommands::Values(int source, const QString&
         return PickedCallValues(call);
     QMap<QString, QString> values;
     if (source == TfmNewQSOawardsstatisticN::EntryPanel) {
-        const NewQsoPanel* panel = window_.NewQSOPanel;
+        const NewQsoPanel* panel = controls_.NewQSOPanel;
         if (!panel)
             return values;
         const QString call = panel->Calling.text().trimmed();
@@ -318,8 +330,8 @@ QMap<QString, QString> AwardStatisticCommands::Values(int source, const QString&
                   {"Call", BaseCall(call)}};
         return values;
     }
-    if (source == TfmNewQSOawardsstatisticN::LogRow && window_.DBGrid1) {
-        const std::optional<QsoRecord> row = adm_.CurrentLogWriter().Read(window_.DBGrid1->CurrentKey());
+    if (source == TfmNewQSOawardsstatisticN::LogRow && controls_.DBGrid1) {
+        const std::optional<QsoRecord> row = adm_.CurrentLogWriter().Read(controls_.DBGrid1->CurrentKey());
         if (!row)
             return values;
         values = {{"CallSign", row->CallSign}, {"DXCCPrefix", row->DXCCPrefix}, {"MainPrefix", row->MainPrefix},
@@ -333,7 +345,7 @@ QMap<QString, QString> AwardStatisticCommands::Values(int source, const QString&
 }
 
 void AwardStatisticCommands::MarkMissingValue(const QString& field) {
-    NewQsoPanel* panel = window_.NewQSOPanel;
+    NewQsoPanel* panel = controls_.NewQSOPanel;
     if (!panel)
         return;
     for (QLineEdit* edit : {&panel->State, &panel->State1, &panel->State2, &panel->State3, &panel->State4, &panel->IOTA}) {
@@ -343,7 +355,7 @@ void AwardStatisticCommands::MarkMissingValue(const QString& field) {
 }
 
 void AwardStatisticCommands::ClearMarks() {
-    NewQsoPanel* panel = window_.NewQSOPanel;
+    NewQsoPanel* panel = controls_.NewQSOPanel;
     if (!panel)
         return;
     for (QLineEdit* edit : {&panel->State, &panel->State1, &panel->State2, &panel->State3, &panel->State4, &panel->IOTA}) {

@@ -9,7 +9,10 @@
 class QScrollArea;
 class ReferenceCommands;
 class TAdm;
-class TfmEditNewQso;
+class MainWindowHost;
+struct MainWindowControls;
+struct MainMenuItems;
+class QMainWindow;
 #include "awards/TfmAwardsUnitNew.h"
 #include "lookup/TfmNewQSOawardsstatisticN.h"
 
@@ -21,7 +24,8 @@ class AwardStatisticCommands : public QObject {
     Q_OBJECT
 public:
     // references opens the band table's editor for the awards manager.
-    AwardStatisticCommands(TAdm& adm, TfmEditNewQso& window, ReferenceCommands* references = nullptr);
+    AwardStatisticCommands(TAdm& adm, QMainWindow& window, MainWindowHost& host, MainWindowControls& controls,
+                           MainMenuItems& menuItems, ReferenceCommands* references = nullptr);
     ~AwardStatisticCommands() override;
 
     QAction NewQSOawardsstatistic; // "To show statistics on the entered call-sign"
@@ -49,7 +53,10 @@ private:
     void ClearMarks();
 
     TAdm& adm_;
-    TfmEditNewQso& window_;
+    QMainWindow& window_;
+    MainWindowHost& host_;
+    MainWindowControls& controls_;
+    MainMenuItems& menuItems_;
     ReferenceCommands* references_;
     QPointer<TfmNewQSOawardsstatisticN> statistic_;
     QPointer<TfmAwardsUnitNew> manager_;

@@ -3,8 +3,10 @@
 #include "app/CallbookCommands.h"
 #include "app/ClusterSpotCommands.h"
 #include "app/MainWindowArranger.h"
+#include "app/MainWindowControls.h"
+#include "app/MainWindowHost.h"
+#include "app/MainWindowState.h"
 #include "app/NewQsoPanel.h"
-#include "app/TfmEditNewQso.h"
 #include "cluster/ClusterSettingsKeys.h"
 #include "cluster/bandmap/BandMapDock.h"
 #include "cluster/bandmap/TfmBandMaster.h"
@@ -23,18 +25,23 @@
 
 #include <algorithm>
 
+#include <QMainWindow>
+
 namespace {
 
 const QString kIfShowBandMaster = QStringLiteral("ifShowBandMaster");
 
 } // namespace
 
-BandMapCommands::BandMapCommands(TAdm& adm, TfmEditNewQso& window, ClusterSpotCommands& spots,
-                                 TelnetPanel2& cluster, StationModule& station, LogbookModule& logbook)
-    : QObject(&window), adm_(adm), main_(window), spots_(spots), cluster_(cluster), station_(station),
+BandMapCommands::BandMapCommands(TAdm& adm, QMainWindow& window, MainWindowHost& host,
+                                 MainWindowControls& controls, MainWindowState& windowState,
+                                 ClusterSpotCommands& spots, TelnetPanel2& cluster, StationModule& station,
+                                 LogbookModule& logbook)
+    : QObject(&window), adm_(adm), main_(window), host_(host), controls_(controls), windowState_(windowState),
+      spots_(spots), cluster_(cluster), station_(station),
       showBandMaster_(QStringLiteral("Show \"Telnet Spot master\"")) {
     TelnetSpotStore& store = spots.Spots().Store();
-    bandMap_ = new TfmBandMaster(store.Slots(), *this, window.FormStorage1(), &window);
+    bandMap_ = new TfmBandMaster(store.Slots(), *this, host.FormStorage1(), &window);
     store.BandMap = bandMap_;
 
     tab_ = new BandMapDock(*bandMap_);
@@ -43,16 +50,16 @@ BandMapCommands::BandMapCommands(TAdm& adm, TfmEditNewQso& window, ClusterSpotCo
     showBandMaster_.setObjectName(QStringLiteral("ShowBandMaster1"));
     showBandMaster_.setCheckable(true);
     showBandMaster_.setChecked(
-        window.FormStorage1()
+        host.FormStorage1()
             .ReadValue(QString(ClusterSettingsKeys::MainWindow), kIfShowBandMaster, false)
             .toBool());
     if (TelnetSpotGrid* grid = spots.Spots().Grid())
         grid->TelnetPMenu.addAction(&showBandMaster_);
     connect(&showBandMaster_, &QAction::triggered, this, [this](bool checked) {
-        main_.FormStorage1().SaveValue(QString(ClusterSettingsKeys::MainWindow), kIfShowBandMaster, checked);
+        host_.FormStorage1().SaveValue(QString(ClusterSettingsKeys::MainWindow), kIfShowBandMaster, checked);
         PlaceBandMaster();
     });
-    window.Arranger().PlaceBandMaster = [this] { PlaceBandMaster(); };
+    host.Arranger().PlaceBandMaster = [this] { PlaceBandMaster(); };
 
     TfmOmniRig& rig = station.Panel();
     connect(&rig, &TfmOmniRig::RigStateChanged, bandMap_, &TfmBandMaster::UpdateRigMarker);
@@ -60,14 +67,14 @@ BandMapCommands::BandMapCommands(TAdm& adm, TfmEditNewQso& window, ClusterSpotCo
     connect(&rig, &TfmOmniRig::FrequencyChanged, bandMap_, &TfmBandMaster::UpdateRigMarker);
     connect(&logbook, &LogbookModule::QsoSaved, bandMap_,
             [this](const QsoRecord& record) { bandMap_->AddOwnSpot(record.CallSign, 2); });
-    main_.ShowBandMapCall = [this] { ShowPointedCall(); };
+    windowState_.ShowBandMapCall = [this] { ShowPointedCall(); };
 
     PlaceBandMaster();
     bandMap_->SelectBand(bandMap_->StoredBand());
 }
 
 BandMapCommands::~BandMapCommands() {
-    main_.ShowBandMapCall = nullptr;
+    windowState_.ShowBandMapCall = nullptr;
 }
 
 QWidget* BandMapCommands::TabSheetBandMaster() const {
@@ -121,11 +128,11 @@ QString BandMapCommands::RigBandKhzText(int hz) const {
 }
 
 QString BandMapCommands::EntryCall() const {
-    return main_.NewQSOPanel->Calling.text();
+    return controls_.NewQSOPanel->Calling.text();
 }
 
 QString BandMapCommands::EntryMode() const {
-    return main_.NewQSOPanel->Mode.currentText();
+    return controls_.NewQSOPanel->Mode.currentText();
 }
 
 std::optional<SpotBandPlanRow> BandMapCommands::FindBandPlan(int khz) {
@@ -147,10 +154,12 @@ QString BandMapCommands::TerritoryOf(const QString& call) {
 BandMapStyle BandMapCommands::Style() const {
     const SpotColors colors = spots_.CurrentColors();
     BandMapStyle style;
-    style.Background = main_.DBGrid1 ? main_.DBGrid1->palette().color(QPalette::Base) : QColor(Qt::white);
-    style.Font = colors.GridFont.isValid()
-                     ? colors.GridFont
-                     : (main_.DBGrid1 ? main_.DBGrid1->palette().color(QPalette::Text) : QColor(Qt::black));
+    style.Background =
+        controls_.DBGrid1 ? controls_.DBGrid1->palette().color(QPalette::Base) : QColor(Qt::white);
+    style.Font =
+        colors.GridFont.isValid()
+            ? colors.GridFont
+            : (controls_.DBGrid1 ? controls_.DBGrid1->palette().color(QPalette::Text) : QColor(Qt::black));
     style.NewCall = colors.NewCall;
     style.NewCountry = colors.NewCountry;
     style.NewOnBandOrMode = colors.NewOnBandOrMode;
@@ -166,9 +175,9 @@ int BandMapCommands::BandMemoryHz(int index) const {
 }
 
 void BandMapCommands::CallPointed(const QString&, const QString&) {
-    main_.FLookupSource = NewQsoEntryState::LookupSourceBandMap;
-    main_.FinMapTimer.stop();
-    main_.FinMapTimer.start();
+    windowState_.FLookupSource = NewQsoEntryState::LookupSourceBandMap;
+    controls_.FinMapTimer.stop();
+    controls_.FinMapTimer.start();
 }
 
 void BandMapCommands::ShowPointedCall() {
@@ -178,7 +187,8 @@ void BandMapCommands::ShowPointedCall() {
     CallAnalysis::PickedCall picked;
     picked.LookupCall = call;
     picked.Call = call;
-    main_.NewQSOPanel->Analysis().ShowCallInfo(picked, {main_.FHomeLatitude, main_.FHomeLongitude});
+    controls_.NewQSOPanel->Analysis().ShowCallInfo(picked,
+                                                   {windowState_.FHomeLatitude, windowState_.FHomeLongitude});
 }
 
 void BandMapCommands::HandOver(const SpotForHandOver& spot) {

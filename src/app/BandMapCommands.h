@@ -13,7 +13,10 @@ class StationModule;
 class TAdm;
 class TelnetPanel2;
 class TfmBandMaster;
-class TfmEditNewQso;
+class MainWindowHost;
+struct MainWindowControls;
+struct MainWindowState;
+class QMainWindow;
 
 // The band map in the main window: drawn over the telnet spot store's slots,
 // shown in its own window or on the cluster panel's "Spot master" page as
@@ -22,7 +25,8 @@ class TfmEditNewQso;
 class BandMapCommands : public QObject, public BandMapHost {
     Q_OBJECT
 public:
-    BandMapCommands(TAdm& adm, TfmEditNewQso& window, ClusterSpotCommands& spots, TelnetPanel2& cluster,
+    BandMapCommands(TAdm& adm, QMainWindow& window, MainWindowHost& host, MainWindowControls& controls,
+                    MainWindowState& windowState, ClusterSpotCommands& spots, TelnetPanel2& cluster,
                     StationModule& station, LogbookModule& logbook);
     ~BandMapCommands() override;
 
@@ -55,7 +59,10 @@ private:
     void ShowPointedCall();
 
     TAdm& adm_;
-    TfmEditNewQso& main_;
+    QMainWindow& main_;
+    MainWindowHost& host_;
+    MainWindowControls& controls_;
+    MainWindowState& windowState_;
     ClusterSpotCommands& spots_;
     TelnetPanel2& cluster_;
     StationModule& station_;

@@ -1,18 +1,20 @@
 #include "app/BeaconCommands.h"
 
 #include "app/MainWindowArranger.h"
-#include "app/TfmEditNewQso.h"
+#include "app/MainWindowHost.h"
 #include "cluster/TfmMap.h"
 #include "cluster/beacons/TfmBeacon.h"
 #include "core/SharedRecords.h"
 #include "data/TAdm.h"
 #include "station/rig/OmniRigParams.h"
 #include "station/rig/TfmOmniRig.h"
+#include "widgets/FormStorage.h"
 
+#include <QMainWindow>
 #include <QMenuBar>
 
-BeaconCommands::BeaconCommands(TAdm& adm, TfmEditNewQso& window, TfmOmniRig& rig)
-    : QObject(&window), adm_(adm), window_(window), rig_(rig) {
+BeaconCommands::BeaconCommands(TAdm& adm, QMainWindow& window, MainWindowHost& host, TfmOmniRig& rig)
+    : QObject(&window), adm_(adm), window_(window), host_(host), rig_(rig) {
     Beason.setObjectName(QStringLiteral("Beason"));
     Beason.setText(QStringLiteral("Beacons"));
     if (auto* view = window.menuBar()->findChild<QMenu*>(QStringLiteral("View1")))
@@ -44,13 +46,13 @@ void BeaconCommands::BeasonClick() {
         return GeoPosition{territory.Latitude, territory.Longitude};
     };
     hooks.ShowOnMap = [this](const QString& call, const GeoPosition& position) {
-        window_.Arranger().Map().ShowStation(call, {}, position.Longitude, position.Latitude, 0, 0);
+        host_.Arranger().Map().ShowStation(call, {}, position.Longitude, position.Latitude, 0, 0);
     };
     hooks.SyncClock = [this] {
         if (SyncClock)
             SyncClock();
     };
-    beacon_ = new TfmBeacon(window_.FormStorage1(), std::move(hooks), std::make_unique<HamCapLink>(), &window_);
+    beacon_ = new TfmBeacon(host_.FormStorage1(), std::move(hooks), std::make_unique<HamCapLink>(), &window_);
     beacon_->show();
 }
 

@@ -9,7 +9,8 @@
 #include <functional>
 
 class TAdm;
-class TfmEditNewQso;
+class MainWindowHost;
+class QMainWindow;
 class TfmOmniRig;
 
 // View, "Beacons": the beacon schedule window over the rig panel and the map,
@@ -17,7 +18,7 @@ class TfmOmniRig;
 class BeaconCommands : public QObject {
     Q_OBJECT
 public:
-    BeaconCommands(TAdm& adm, TfmEditNewQso& window, TfmOmniRig& rig);
+    BeaconCommands(TAdm& adm, QMainWindow& window, MainWindowHost& host, TfmOmniRig& rig);
 
     QAction Beason; // "Beacons"
     // Checks the clock against the stored time server when the operator wants it.
@@ -30,7 +31,8 @@ public:
 
 private:
     TAdm& adm_;
-    TfmEditNewQso& window_;
+    QMainWindow& window_;
+    MainWindowHost& host_;
     TfmOmniRig& rig_;
     QPointer<TfmBeacon> beacon_;
 };

@@ -1,7 +1,10 @@
 #include "app/CallbookCommands.h"
 
+#include "app/MainMenuItems.h"
+#include "app/MainWindowActions.h"
+#include "app/MainWindowControls.h"
+#include "app/MainWindowHost.h"
 #include "app/NewQsoPanel.h"
-#include "app/TfmEditNewQso.h"
 #include "core/ProgressJob.h"
 #include "core/ProgressSink.h"
 #include "data/TAdm.h"
@@ -15,6 +18,7 @@
 #include "widgets/OperatorDialogs.h"
 
 #include <QFileDialog>
+#include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
 
@@ -39,8 +43,11 @@ QMenu* MenuTitled(QMenuBar* bar, const QString& title) {
 
 } // namespace
 
-CallbookCommands::CallbookCommands(TAdm& adm, TfmEditNewQso& window, ProgressSink& progress)
-    : QObject(&window), adm_(adm), window_(window), progress_(progress) {
+CallbookCommands::CallbookCommands(TAdm& adm, QMainWindow& window, MainWindowHost& host,
+                                   MainWindowControls& controls, MainMenuItems& menuItems,
+                                   MainWindowActions& windowActions, ProgressSink& progress)
+    : QObject(&window), adm_(adm), window_(window), host_(host), controls_(controls), menuItems_(menuItems),
+      windowActions_(windowActions), progress_(progress) {
     Setup(SaveincallbookN, "SaveincallbookN", QStringLiteral("Save in callbook"));
     SaveincallbookN.setToolTip(QStringLiteral("Save in callbook"));
     Setup(Internalreferencebooks3, "Internalreferencebooks3", QStringLiteral("Internal reference books"));
@@ -55,7 +62,7 @@ CallbookCommands::CallbookCommands(TAdm& adm, TfmEditNewQso& window, ProgressSin
             try {
                 (this->*handler)();
             } catch (...) {
-                window_.Dialogs().ShowError(CurrentExceptionText());
+                host_.Dialogs().ShowError(CurrentExceptionText());
             }
         };
     };
@@ -78,7 +85,7 @@ void CallbookCommands::PlaceInMenus() {
     if (QMenu* logbook = MenuNamed(bar, QStringLiteral("OperationswithaLogbook1"))) {
         // Beside the other call-book run, "Update CallBook from Log".
         const QList<QAction*> items = logbook->actions();
-        const qsizetype at = items.indexOf(&window_.UpdateCallBookFlom1);
+        const qsizetype at = items.indexOf(&menuItems_.UpdateCallBookFlom1);
         QAction* before = at >= 0 && at + 1 < items.size() ? items[at + 1] : nullptr;
         logbook->insertAction(before, &UpdatingCallBookfromRICDBF1);
     }
@@ -91,7 +98,7 @@ bool CallbookCommands::DatabasesOpen() const {
 }
 
 void CallbookCommands::SaveincallbookNExecute() {
-    NewQsoPanel* panel = window_.NewQSOPanel;
+    NewQsoPanel* panel = controls_.NewQSOPanel;
     if (!panel || panel->Calling.text().isEmpty() || !DatabasesOpen())
         return;
     CallbookLearning::CallbookValues values;
@@ -108,13 +115,13 @@ void CallbookCommands::SaveincallbookNExecute() {
 void CallbookCommands::Internalreferencebooks3Click() {
     if (!DatabasesOpen())
         return;
-    const QString entered = window_.NewQSOPanel ? window_.NewQSOPanel->Calling.text() : QString();
+    const QString entered = controls_.NewQSOPanel ? controls_.NewQSOPanel->Calling.text() : QString();
     TfmInternalbook book(adm_.WorkConnection(), entered, &window_);
     FormTranslator::TranslateWindow(adm_.Language, adm_.ProgramDir, &book);
     // The grid looks like the log grid.
-    if (window_.DBGrid1)
-        book.DBGrid1.setPalette(window_.DBGrid1->palette());
-    OperatorDialogs& dialogs = window_.Dialogs();
+    if (controls_.DBGrid1)
+        book.DBGrid1.setPalette(controls_.DBGrid1->palette());
+    OperatorDialogs& dialogs = host_.Dialogs();
     book.ShowError = [&dialogs](const QString& message) { dialogs.ShowError(message); };
     book.Confirm = [&dialogs](const QString& question) { return dialogs.Confirm(question); };
     dialogs.ExecModal(book);
@@ -122,7 +129,7 @@ void CallbookCommands::Internalreferencebooks3Click() {
 
 void CallbookCommands::UpdatingCallBookfromRICDBF1Click() {
     if (adm_.CurrentLog.LogFileName.trimmed().isEmpty()) {
-        window_.Openlog1Click();
+        windowActions_.Openlog1Click();
         return;
     }
     const QString path = ChooseRicFile ? ChooseRicFile() : QString();
@@ -137,7 +144,7 @@ void CallbookCommands::ImportRicCallbook(const QString& path) {
     RicCallbookImport ricImport(adm_.WorkConnection(), progress_, adm_.AbortRequested);
     const RicCallbookImport::Result result = ricImport.Run(path);
     if (result.Failed > 0)
-        window_.Dialogs().ShowWarning(QStringLiteral("%1 records of %2 could not be saved in the call book.")
-                                          .arg(result.Failed)
-                                          .arg(path));
+        host_.Dialogs().ShowWarning(QStringLiteral("%1 records of %2 could not be saved in the call book.")
+                                        .arg(result.Failed)
+                                        .arg(path));
 }

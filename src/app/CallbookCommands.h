@@ -8,7 +8,11 @@
 
 class ProgressSink;
 class TAdm;
-class TfmEditNewQso;
+class MainWindowHost;
+struct MainWindowControls;
+struct MainMenuItems;
+class MainWindowActions;
+class QMainWindow;
 
 // The main window's commands of the local call book: "Save in callbook" (the
 // entered station into the call book), "Internal reference books" (its
@@ -17,7 +21,8 @@ class TfmEditNewQso;
 class CallbookCommands : public QObject {
     Q_OBJECT
 public:
-    CallbookCommands(TAdm& adm, TfmEditNewQso& window, ProgressSink& progress);
+    CallbookCommands(TAdm& adm, QMainWindow& window, MainWindowHost& host, MainWindowControls& controls,
+                     MainMenuItems& menuItems, MainWindowActions& windowActions, ProgressSink& progress);
 
     QAction SaveincallbookN;
     QAction Internalreferencebooks3;
@@ -37,6 +42,10 @@ private:
     bool DatabasesOpen() const;
 
     TAdm& adm_;
-    TfmEditNewQso& window_;
+    QMainWindow& window_;
+    MainWindowHost& host_;
+    MainWindowControls& controls_;
+    MainMenuItems& menuItems_;
+    MainWindowActions& windowActions_;
     ProgressSink& progress_;
 };

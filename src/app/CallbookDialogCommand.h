@@ -8,14 +8,18 @@
 
 class QrzCdBook;
 class TAdm;
-class TfmEditNewQso;
+class MainWindowHost;
+struct MainWindowControls;
+struct MainWindowState;
+class QMainWindow;
 
 // "CallBook dialog": the QRZ CD-ROM window, made with the main window and
 // kept; the entered call is searched as it opens.
 class CallbookDialogCommand : public QObject {
     Q_OBJECT
 public:
-    CallbookDialogCommand(TAdm& adm, TfmEditNewQso& window, QrzCdBook& qrzCd);
+    CallbookDialogCommand(TAdm& adm, QMainWindow& window, MainWindowHost& host, MainWindowControls& controls,
+                          MainWindowState& windowState, QrzCdBook& qrzCd);
 
     QAction CallBookdialog1;
 
@@ -23,6 +27,9 @@ public:
     TfmCallbookDialog* Dialog() const { return dialog_; }
 
 private:
-    TfmEditNewQso& main_;
+    QMainWindow& main_;
+    MainWindowHost& host_;
+    MainWindowControls& controls_;
+    MainWindowState& windowState_;
     QPointer<TfmCallbookDialog> dialog_;
 };

@@ -4,8 +4,10 @@
 #include "app/WebCallbookCommands.h"
 #include "app/WebClusterCommands.h"
 
-void ConnectCallbooksBeyondLog(TAdm& adm, TfmEditNewQso& window, QrzCdBook& qrzCd) {
-    auto* callbook = new WebCallbookCommands(adm, window);
-    new WebClusterCommands(adm, window, *callbook);
-    new CallbookDialogCommand(adm, window, qrzCd);
+void ConnectCallbooksBeyondLog(TAdm& adm, QMainWindow& window, MainWindowHost& host,
+                               MainWindowControls& controls, MainWindowState& windowState,
+                               MainMenuItems& menuItems, QrzCdBook& qrzCd) {
+    auto* callbook = new WebCallbookCommands(adm, window, host, controls, menuItems);
+    new WebClusterCommands(adm, window, host, controls, *callbook);
+    new CallbookDialogCommand(adm, window, host, controls, windowState, qrzCd);
 }

@@ -1,8 +1,9 @@
 #include "app/ClusterSpotCommands.h"
 
+#include "app/MainWindowControls.h"
+#include "app/MainWindowHost.h"
 #include "app/NewQsoPanel.h"
 #include "app/SpotAlertCommands.h"
-#include "app/TfmEditNewQso.h"
 #include "app/WebClusterCommands.h"
 #include "cluster/ClusterSettingsKeys.h"
 #include "cluster/spots/ClusterSpots.h"
@@ -12,6 +13,7 @@
 #include "core/FrequencyConversion.h"
 #include "core/SharedRecords.h"
 #include "data/TAdm.h"
+#include "data/settings/TIni.h"
 #include "logbook/LogbookModule.h"
 #include "lookup/LookupModule.h"
 #include "lookup/PreviousContactsPanel.h"
@@ -22,16 +24,19 @@
 #include "widgets/FormStorage.h"
 #include "widgets/SourceIndex.h"
 
+#include <QMainWindow>
 #include <QTabWidget>
 #include <QTableView>
 
-ClusterSpotCommands::ClusterSpotCommands(TAdm& adm, TfmEditNewQso& window, LogbookModule& logbook,
+ClusterSpotCommands::ClusterSpotCommands(TAdm& adm, QMainWindow& window, MainWindowHost& host,
+                                         MainWindowControls& controls, LogbookModule& logbook,
                                          LookupModule& lookup, StationModule& station)
-    : QObject(&window), main_(window), station_(station), programFolder_(adm.ProgramDir) {
-    PreviousContactsPanel* contacts = window.PreviousContacts;
+    : QObject(&window), main_(window), host_(host), controls_(controls), station_(station),
+      programFolder_(adm.ProgramDir) {
+    PreviousContactsPanel* contacts = controls.PreviousContacts;
     const auto rules = [contacts] { return contacts ? contacts->Settings().Rules() : ConfirmationRules(); };
-    spots_ = std::make_unique<ClusterSpots>(adm, lookup.WorkedIndex(), ProgramBandTable(), window.MainIni(),
-                                            window.FormStorage1(), rules);
+    spots_ = std::make_unique<ClusterSpots>(adm, lookup.WorkedIndex(), ProgramBandTable(), host.MainIni(),
+                                            host.FormStorage1(), rules);
     if (contacts) {
         spots_->ShowQslInfo = [contacts] { return contacts->Settings().ShowQSLinfo.isChecked(); };
         connect(&contacts->Settings(), &WorkedStatusSettings::Changed, spots_.get(), [this] {
@@ -48,7 +53,7 @@ ClusterSpotCommands::ClusterSpotCommands(TAdm& adm, TfmEditNewQso& window, Logbo
     };
     connect(grid, &TelnetSpotGrid::HandOverRequested, this, &ClusterSpotCommands::HandOver);
     connect(&logbook, &LogbookModule::QsoSaved, spots_.get(), &ClusterSpots::QsoSaved);
-    NewQsoPanel* panel = window.NewQSOPanel;
+    NewQsoPanel* panel = controls.NewQSOPanel;
     connect(&panel->Events(), &EntryPanelEvents::BandChanged, grid,
             [grid](const QString& bandText) { grid->ApplySpotBandFilter(bandText); });
     grid->ApplySpotBandFilter(panel->Band.currentText());
@@ -76,7 +81,8 @@ void ClusterSpotCommands::AttachTo(TelnetPanel2& panel) {
         if (grid->GroupPanel.Toggle())
             panel.btClearTelnetClick();
     });
-    alert_ = std::make_unique<SpotAlertCommands>(panel, station_.Keyer(), main_.FormStorage1(), programFolder_);
+    alert_ =
+        std::make_unique<SpotAlertCommands>(panel, station_.Keyer(), host_.FormStorage1(), programFolder_);
     spots_->Store().Alert = alert_.get();
     if (WebClusterCommands* web = web_)
         panel.SearchWorkerBusy = [web] { return web->SearchWorkerRunning(); };
@@ -85,7 +91,7 @@ void ClusterSpotCommands::AttachTo(TelnetPanel2& panel) {
 SpotColors ClusterSpotCommands::CurrentColors() const {
     namespace Keys = ClusterSettingsKeys;
     SpotColors colors;
-    const FormStorage& storage = main_.FormStorage1();
+    const FormStorage& storage = host_.FormStorage1();
     const QString digital(Keys::DigitalWindow);
     const auto stored = [&](QLatin1StringView key, int byDefault) {
         return ColorFromColorRef(storage.ReadValue(digital, QString(key), byDefault).toInt());
@@ -93,7 +99,7 @@ SpotColors ClusterSpotCommands::CurrentColors() const {
     colors.NewCall = stored(Keys::NewcallCBFontColor, 255);
     colors.NewCountry = stored(Keys::NewcontryCBFontColor, 16711680);
     colors.NewOnBandOrMode = stored(Keys::NewcontryonbandormodeCBFontColor, 32768);
-    if (PreviousContactsPanel* contacts = main_.PreviousContacts) {
+    if (PreviousContactsPanel* contacts = controls_.PreviousContacts) {
         if (contacts->Shape1)
             colors.QslNeeded = ColorFromColorRef(contacts->Shape1->ColorRef());
         if (contacts->Shape2)
@@ -150,7 +156,7 @@ void ClusterSpotCommands::HandOver(const TelnetSpot& spot) {
 }
 
 void ClusterSpotCommands::PutCall(const QString& call) {
-    NewQsoPanel* panel = main_.NewQSOPanel;
+    NewQsoPanel* panel = controls_.NewQSOPanel;
     panel->mGrid.clear();
     panel->Calling.setText(call);
     panel->Calling.selectAll();
@@ -179,11 +185,11 @@ bool ClusterSpotCommands::CatActive() const {
 }
 
 void ClusterSpotCommands::SetBandFromKhz(double khz) {
-    NewQsoPanel* panel = main_.NewQSOPanel;
+    NewQsoPanel* panel = controls_.NewQSOPanel;
     if (const std::optional<QString> text = panel->Bands().BandTextForKhz(khz))
         panel->Band.setCurrentText(*text);
 }
 
 void ClusterSpotCommands::SetMode(const QString& mode) {
-    main_.NewQSOPanel->SetMode(mode);
+    controls_.NewQSOPanel->SetMode(mode);
 }

@@ -13,7 +13,9 @@ class LogbookModule;
 class LookupModule;
 class StationModule;
 class TAdm;
-class TfmEditNewQso;
+class MainWindowHost;
+struct MainWindowControls;
+class QMainWindow;
 class WebClusterCommands;
 class TelnetPanel2;
 struct TelnetSpot;
@@ -25,8 +27,8 @@ struct TelnetSpot;
 class ClusterSpotCommands : public QObject, public SpotHandOverTarget {
     Q_OBJECT
 public:
-    ClusterSpotCommands(TAdm& adm, TfmEditNewQso& window, LogbookModule& logbook, LookupModule& lookup,
-                        StationModule& station);
+    ClusterSpotCommands(TAdm& adm, QMainWindow& window, MainWindowHost& host, MainWindowControls& controls,
+                        LogbookModule& logbook, LookupModule& lookup, StationModule& station);
     ~ClusterSpotCommands() override;
 
     ClusterSpots& Spots() { return *spots_; }
@@ -56,7 +58,9 @@ private:
     // The web cluster's grid judges, colours and hands over its spots the same way.
     void ConnectWebGrid();
 
-    TfmEditNewQso& main_;
+    QMainWindow& main_;
+    MainWindowHost& host_;
+    MainWindowControls& controls_;
     StationModule& station_;
     QString programFolder_;
     // Outlives the store that calls it.

@@ -5,7 +5,11 @@
 #include <QPointer>
 
 class TAdm;
-class TfmEditNewQso;
+class MainWindowHost;
+struct MainMenuItems;
+class MainWindowActions;
+struct MainWindowControls;
+class QMainWindow;
 #include "logbook/services/TfmSendQSOstoLotW.h"
 
 // The logbook menu's "Services of eQSL.cc and LOTW": one services window,
@@ -14,7 +18,9 @@ class TfmEditNewQso;
 class ConfirmationServicesCommands : public QObject {
     Q_OBJECT
 public:
-    ConfirmationServicesCommands(TAdm& adm, TfmEditNewQso& window);
+    ConfirmationServicesCommands(TAdm& adm, QMainWindow& window, MainWindowHost& host,
+                                 MainWindowControls& controls, MainMenuItems& menuItems,
+                                 MainWindowActions& windowActions);
 
     QAction ServicesofeQSLccandLOTW1;
 
@@ -23,6 +29,10 @@ public:
 
 private:
     TAdm& adm_;
-    TfmEditNewQso& window_;
+    QMainWindow& window_;
+    MainWindowHost& host_;
+    MainWindowControls& controls_;
+    MainMenuItems& menuItems_;
+    MainWindowActions& windowActions_;
     QPointer<TfmSendQSOstoLotW> services_;
 };

@@ -1,28 +1,39 @@
 #include "app/ContestCommands.h"
 
+#include "app/MainMenuItems.h"
+#include "app/MainWindowActions.h"
+#include "app/MainWindowControls.h"
 #include "app/MainWindowDesktop.h"
 #include "app/MainWindowEntryHooks.h"
+#include "app/MainWindowHost.h"
 #include "app/NewQsoPanel.h"
 #include "app/PanelAnalysisHost.h"
-#include "app/TfmEditNewQso.h"
 #include "contest/TfmContestNew.h"
 #include "contest/TfmContestRules.h"
 #include "core/FrequencyConversion.h"
 #include "core/SharedRecords.h"
 #include "data/TAdm.h"
 #include "data/log/LogTableWriter.h"
+#include "data/settings/TIni.h"
+#include "logbook/LogbookModule.h"
+#include "logbook/entry/PluggedSaveHooks.h"
 #include "logbook/grid/LogGridModel.h"
 #include "station/StationModule.h"
+#include "widgets/FormStorage.h"
 #include "widgets/OperatorDialogs.h"
 
+#include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
 
 #include <memory>
 
-ContestCommands::ContestCommands(TAdm& adm, TfmEditNewQso& window, StationModule* station)
+ContestCommands::ContestCommands(TAdm& adm, QMainWindow& window, MainWindowHost& host,
+                                 MainWindowControls& controls, MainMenuItems& menuItems,
+                                 MainWindowActions& windowActions, StationModule* station)
     : QObject(&window), ContestCWmodule1(QStringLiteral("Contest CW, SSB  module")),
-      ContestsRules(QStringLiteral("Contest Rules")), adm_(adm), main_(window), station_(station),
+      ContestsRules(QStringLiteral("Contest Rules")), adm_(adm), main_(window), host_(host),
+      controls_(controls), menuItems_(menuItems), windowActions_(windowActions), station_(station),
       plugins_(adm.ProgramDir + QStringLiteral("Plugins")) {
     ContestCWmodule1.setObjectName(QStringLiteral("ContestCWmodule1"));
     ContestsRules.setObjectName(QStringLiteral("ContestsRules"));
@@ -47,20 +58,20 @@ ContestCommands::~ContestCommands() {
 }
 
 void ContestCommands::PlugIntoMainWindow() {
-    main_.SaveHooks().ContestDateTime = [this]() -> std::optional<QDateTime> {
+    host_.SaveHooks().ContestDateTime = [this]() -> std::optional<QDateTime> {
         if (!window_)
             return std::nullopt;
         return window_->ContactDateTime();
     };
-    main_.EntryHooks().EmptyContest = [this] {
+    host_.EntryHooks().EmptyContest = [this] {
         if (!window_)
             return false;
         window_->EmptyQSOExecute();
         return true;
     };
-    if (!main_.NewQSOPanel)
+    if (!controls_.NewQSOPanel)
         return;
-    PanelAnalysisHost& analysis = main_.NewQSOPanel->AnalysisHost();
+    PanelAnalysisHost& analysis = controls_.NewQSOPanel->AnalysisHost();
     analysis.Rounds = [this]() -> std::optional<int> {
         if (!window_ || window_->Contest().Id == 0)
             return std::nullopt;
@@ -73,15 +84,15 @@ void ContestCommands::PlugIntoMainWindow() {
             window_->SetAnalysedNumber(number);
     };
     // After the row is in the log: the saved key for "Delete Last QSO" and the plug-in's count.
-    connect(&main_.Logbook(), &LogbookModule::QsoSaved, this, [this](const QsoRecord& record) {
+    connect(&host_.Logbook(), &LogbookModule::QsoSaved, this, [this](const QsoRecord& record) {
         savedKey_ = record.UnUsedIndex;
         if (plugins_.IsLoaded()) {
             plugins_.FillSavedQso(record);
             plugins_.PluginAddQSO();
         }
     });
-    connect(&main_.Logbook(), &LogbookModule::LogOpened, this, [this] { FillOwnStation(); });
-    if (NewQsoPanel* panel = main_.NewQSOPanel) {
+    connect(&host_.Logbook(), &LogbookModule::LogOpened, this, [this] { FillOwnStation(); });
+    if (NewQsoPanel* panel = controls_.NewQSOPanel) {
         connect(&panel->Mode, &QComboBox::currentTextChanged, this, [this, panel](const QString& mode) {
             if (window_)
                 window_->ModeChanged(mode, ReportItems(), panel->Reportsent.currentText());
@@ -131,19 +142,19 @@ void ContestCommands::LoadContestPlugin(const QString& fileName) {
 
 void ContestCommands::ContestCWmodule1Click() {
     if (adm_.CurrentLog.LogFileName.trimmed().isEmpty()) {
-        main_.Openlog1.trigger();
+        menuItems_.Openlog1.trigger();
         return;
     }
     if (!window_) {
-        window_ = new TfmContestNew(adm_, *this, station_->Keyer(), plugins_, main_.FormStorage1(),
-                                    main_.MainIni(), &main_);
+        window_ = new TfmContestNew(adm_, *this, station_->Keyer(), plugins_, host_.FormStorage1(),
+                                    host_.MainIni(), &main_);
         window_->setWindowFlag(Qt::Window);
         window_->OpenContestRules = [this] { RunContestRules(); };
         window_->OpenPttSetup = [this] {
             if (station_)
                 station_->PTTSetup1.trigger();
         };
-        window_->ExecModal = [this](QDialog& dialog) { return main_.Dialogs().ExecModal(dialog); };
+        window_->ExecModal = [this](QDialog& dialog) { return host_.Dialogs().ExecModal(dialog); };
         window_->LoadPlugin = [this](const QString& file) { LoadContestPlugin(file); };
         window_->LoadPlugin(window_->Contest().Text(QStringLiteral("Statistic")));
     }
@@ -151,7 +162,7 @@ void ContestCommands::ContestCWmodule1Click() {
 }
 
 void ContestCommands::RunContestRules() {
-    TfmContestRules rules(adm_.WorkConnection(), main_.FormStorage1(), plugins_.PluginFolder(), &main_);
+    TfmContestRules rules(adm_.WorkConnection(), host_.FormStorage1(), plugins_.PluginFolder(), &main_);
     if (window_)
         rules.SelectContest(window_->ContestCond.currentText());
     rules.exec();
@@ -167,7 +178,7 @@ void ContestCommands::ContestsRulesClick() {
 void ContestCommands::SetCalling(const QString& call) {
     if (shuttingDown_)
         return;
-    NewQsoPanel* panel = main_.NewQSOPanel;
+    NewQsoPanel* panel = controls_.NewQSOPanel;
     if (!panel || panel->Calling.text() == call)
         return;
     panel->Calling.setText(call);
@@ -178,19 +189,19 @@ void ContestCommands::SetCalling(const QString& call) {
 void ContestCommands::SetReportSent(const QString& text) {
     if (shuttingDown_)
         return;
-    if (NewQsoPanel* panel = main_.NewQSOPanel)
+    if (NewQsoPanel* panel = controls_.NewQSOPanel)
         panel->Reportsent.setCurrentText(text);
 }
 
 void ContestCommands::SetReportReceived(const QString& text) {
     if (shuttingDown_)
         return;
-    if (NewQsoPanel* panel = main_.NewQSOPanel)
+    if (NewQsoPanel* panel = controls_.NewQSOPanel)
         panel->Reportrcvd.setCurrentText(text);
 }
 
 qint64 ContestCommands::SaveQso() {
-    NewQsoPanel* panel = main_.NewQSOPanel;
+    NewQsoPanel* panel = controls_.NewQSOPanel;
     if (!panel)
         return 0;
     savedKey_ = 0;
@@ -205,15 +216,15 @@ std::optional<QsoRecord> ContestCommands::TakeBackQso(qint64 key) {
     if (!row)
         return std::nullopt;
     writer.Delete(key);
-    main_.LogModel().RowSaved(key);
+    host_.LogModel().RowSaved(key);
     // The grid announces its new current row before the row leaves it, with the
     // old row count; the count the serial number follows is taken again now.
-    main_.GridCurrentRowChanged();
+    windowActions_.GridCurrentRowChanged();
     return row;
 }
 
 void ContestCommands::EditQso() {
-    main_.AEditQso.trigger();
+    menuItems_.AEditQso.trigger();
 }
 
 QString ContestCommands::DigiBand() const {
@@ -221,16 +232,16 @@ QString ContestCommands::DigiBand() const {
 }
 
 QString ContestCommands::BandText() const {
-    return main_.NewQSOPanel ? main_.NewQSOPanel->Band.currentText() : QString();
+    return controls_.NewQSOPanel ? controls_.NewQSOPanel->Band.currentText() : QString();
 }
 
 QString ContestCommands::ModeText() const {
-    return main_.NewQSOPanel ? main_.NewQSOPanel->Mode.currentText() : QString();
+    return controls_.NewQSOPanel ? controls_.NewQSOPanel->Mode.currentText() : QString();
 }
 
 QStringList ContestCommands::ReportItems() const {
     QStringList items;
-    if (NewQsoPanel* panel = main_.NewQSOPanel) {
+    if (NewQsoPanel* panel = controls_.NewQSOPanel) {
         for (int i = 0; i < panel->Reportsent.count(); ++i)
             items << panel->Reportsent.itemText(i);
     }
@@ -238,7 +249,7 @@ QStringList ContestCommands::ReportItems() const {
 }
 
 QString ContestCommands::ReportText() const {
-    return main_.NewQSOPanel ? main_.NewQSOPanel->Reportsent.currentText() : QString();
+    return controls_.NewQSOPanel ? controls_.NewQSOPanel->Reportsent.currentText() : QString();
 }
 
 QString ContestCommands::MyCall() const {
@@ -248,7 +259,7 @@ QString ContestCommands::MyCall() const {
 void ContestCommands::LockEntryPanel(bool lock) {
     if (shuttingDown_)
         return;
-    if (NewQsoPanel* panel = main_.NewQSOPanel) {
+    if (NewQsoPanel* panel = controls_.NewQSOPanel) {
         panel->Calling.setEnabled(!lock);
         panel->Reportsent.setEnabled(!lock);
         panel->Reportrcvd.setEnabled(!lock);
@@ -258,14 +269,14 @@ void ContestCommands::LockEntryPanel(bool lock) {
 void ContestCommands::EnableBandMode(bool band, bool mode) {
     if (shuttingDown_)
         return;
-    if (NewQsoPanel* panel = main_.NewQSOPanel) {
+    if (NewQsoPanel* panel = controls_.NewQSOPanel) {
         panel->Band.setEnabled(band);
         panel->Mode.setEnabled(mode);
     }
 }
 
 QAbstractItemModel* ContestCommands::LogModel() {
-    return &main_.LogModel();
+    return &host_.LogModel();
 }
 
 void ContestCommands::SetPtt(bool on) {
@@ -274,5 +285,5 @@ void ContestCommands::SetPtt(bool on) {
 }
 
 void ContestCommands::StoreKeyerSpeed(int speed) {
-    main_.FormStorage1().SaveValue(QStringLiteral("TfmEditNewQso"), QStringLiteral("CWSpeed"), speed);
+    host_.FormStorage1().SaveValue(QStringLiteral("TfmEditNewQso"), QStringLiteral("CWSpeed"), speed);
 }

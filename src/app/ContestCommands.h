@@ -11,7 +11,11 @@
 class MainWindowDesktop;
 class StationModule;
 class TAdm;
-class TfmEditNewQso;
+class MainWindowHost;
+struct MainWindowControls;
+struct MainMenuItems;
+class MainWindowActions;
+class QMainWindow;
 
 // The contest functions of the main window: "Modules" > "Contest CW, SSB
 // module" opens the contest window, "Settings" > "Contest Rules" the rules
@@ -20,7 +24,8 @@ class TfmEditNewQso;
 class ContestCommands : public QObject, public ContestWindowHost {
     Q_OBJECT
 public:
-    ContestCommands(TAdm& adm, TfmEditNewQso& window, StationModule* station);
+    ContestCommands(TAdm& adm, QMainWindow& window, MainWindowHost& host, MainWindowControls& controls,
+                    MainMenuItems& menuItems, MainWindowActions& windowActions, StationModule* station);
     ~ContestCommands() override;
 
     QAction ContestCWmodule1; // "Contest CW, SSB  module"
@@ -63,7 +68,11 @@ private:
     void RunContestRules();
 
     TAdm& adm_;
-    TfmEditNewQso& main_;
+    QMainWindow& main_;
+    MainWindowHost& host_;
+    MainWindowControls& controls_;
+    MainMenuItems& menuItems_;
+    MainWindowActions& windowActions_;
     StationModule* station_;
     ContestPluginHost plugins_;
     QPointer<TfmContestNew> window_;

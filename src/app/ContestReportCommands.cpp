@@ -1,7 +1,9 @@
 #include "app/ContestReportCommands.h"
 
 #include "app/LogExportCommands.h"
-#include "app/TfmEditNewQso.h"
+#include "app/MainWindowActions.h"
+#include "app/MainWindowControls.h"
+#include "app/MainWindowHost.h"
 #include "data/TAdm.h"
 #include "logbook/CurrentLogSession.h"
 #include "logbook/formats/cabrillo/TfmCabrillo.h"
@@ -9,10 +11,12 @@
 #include "logbook/formats/edi/TfmEDIformat.h"
 #include "logbook/formats/vhfreport/TfmVHFReport.h"
 #include "logbook/grid/LogGridView.h"
+#include "widgets/FormStorage.h"
 #include "widgets/OperatorDialogs.h"
 
 #include <QDesktopServices>
 #include <QFileDialog>
+#include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QUrl>
@@ -35,7 +39,9 @@ void RaiseReportWindow(QWidget& window) {
 
 } // namespace
 
-ContestReportCommands::ContestReportCommands(TfmEditNewQso& window) : QObject(&window), window_(window) {
+ContestReportCommands::ContestReportCommands(QMainWindow& window, MainWindowHost& host,
+                                             MainWindowControls& controls, MainWindowActions& windowActions)
+    : QObject(&window), window_(window), host_(host), controls_(controls), windowActions_(windowActions) {
     SetupReportItem(CabrilloNew1, "CabrilloNew1", QStringLiteral("Cabrillo 2"));
     SetupReportItem(Epmak, "Epmak", QStringLiteral("Cabrillo 3 (Ermak)"));
     SetupReportItem(EDI, "EDI", QStringLiteral("EDI format"));
@@ -51,27 +57,30 @@ ContestReportCommands::ContestReportCommands(TfmEditNewQso& window) : QObject(&w
 }
 
 bool ContestReportCommands::LogOpen() {
-    if (window_.CurrentLog().HasTable())
+    if (host_.CurrentLog().HasTable())
         return true;
-    window_.Openlog1Click();
+    windowActions_.Openlog1Click();
     return false;
 }
 
 namespace {
 
-CabrilloWindow::Hooks CabrilloHooks(TfmEditNewQso& main) {
+CabrilloWindow::Hooks CabrilloHooks(QMainWindow& main, MainWindowHost& hostRef,
+                                    MainWindowControls& controlsRef) {
     CabrilloWindow::Hooks hooks;
-    TfmEditNewQso* window = &main;
-    hooks.CurrentLog = [window] { return window->CurrentLog().Current(); };
-    hooks.CurrentKey = [window] { return window->DBGrid1 ? window->DBGrid1->CurrentKey() : 0; };
+    QMainWindow* window = &main;
+    MainWindowHost* host = &hostRef;
+    MainWindowControls* controls = &controlsRef;
+    hooks.CurrentLog = [host] { return host->CurrentLog().Current(); };
+    hooks.CurrentKey = [controls] { return controls->DBGrid1 ? controls->DBGrid1->CurrentKey() : 0; };
     hooks.ChooseSaveFile = LogExportCommands::Dialogs::Standard(window).ChooseSaveFile;
     hooks.ChooseOpenFile = [window](const QString& folder, const QString& filter) {
         return QFileDialog::getOpenFileName(window, QString(), folder, filter);
     };
     hooks.OpenFile = OpenReportInDesktop;
-    hooks.Ask = [window](const QString& question) { return window->Dialogs().Confirm(question); };
-    hooks.ShowWarning = [window](const QString& text) { window->Dialogs().ShowWarning(text); };
-    hooks.ShowError = [window](const QString& text) { window->Dialogs().ShowError(text); };
+    hooks.Ask = [host](const QString& question) { return host->Dialogs().Confirm(question); };
+    hooks.ShowWarning = [host](const QString& text) { host->Dialogs().ShowWarning(text); };
+    hooks.ShowError = [host](const QString& text) { host->Dialogs().ShowError(text); };
     return hooks;
 }
 
@@ -81,7 +90,7 @@ void ContestReportCommands::CabrilloNew1Click() {
     if (!LogOpen())
         return;
     if (!cabrillo_) {
-        cabrillo_ = new TfmCabrillo(window_.FormStorage1(), CabrilloHooks(window_), &window_);
+        cabrillo_ = new TfmCabrillo(host_.FormStorage1(), CabrilloHooks(window_, host_, controls_), &window_);
         cabrillo_->setWindowFlag(Qt::Window);
         cabrillo_->setAttribute(Qt::WA_DeleteOnClose);
     }
@@ -93,7 +102,7 @@ void ContestReportCommands::EpmakClick() {
     if (!LogOpen())
         return;
     if (!ermak_) {
-        ermak_ = new TfmEPMAK(window_.FormStorage1(), CabrilloHooks(window_), &window_);
+        ermak_ = new TfmEPMAK(host_.FormStorage1(), CabrilloHooks(window_, host_, controls_), &window_);
         ermak_->setWindowFlag(Qt::Window);
         ermak_->setAttribute(Qt::WA_DeleteOnClose);
     }
@@ -103,15 +112,16 @@ void ContestReportCommands::EpmakClick() {
 
 void ContestReportCommands::EDIClick() {
     if (!edi_) {
-        TfmEditNewQso* window = &window_;
+        MainWindowHost* host = &host_;
         TfmEDIformat::Hooks hooks;
-        hooks.CurrentLog = [window] { return window->CurrentLog().Current(); };
+        hooks.CurrentLog = [host] { return host->CurrentLog().Current(); };
         hooks.OpenFile = OpenReportInDesktop;
-        hooks.Ask = [window](const QString& question) { return window->Dialogs().Confirm(question); };
-        hooks.ShowWarning = [window](const QString& text) { window->Dialogs().ShowWarning(text); };
-        hooks.ShowMessage = [window](const QString& text) { window->Dialogs().ShowMessage(text); };
-        hooks.ShowError = [window](const QString& text) { window->Dialogs().ShowError(text); };
-        edi_ = new TfmEDIformat(window_.FormStorage1(), Adm() ? Adm()->Language : 0, std::move(hooks), &window_);
+        hooks.Ask = [host](const QString& question) { return host->Dialogs().Confirm(question); };
+        hooks.ShowWarning = [host](const QString& text) { host->Dialogs().ShowWarning(text); };
+        hooks.ShowMessage = [host](const QString& text) { host->Dialogs().ShowMessage(text); };
+        hooks.ShowError = [host](const QString& text) { host->Dialogs().ShowError(text); };
+        edi_ =
+            new TfmEDIformat(host_.FormStorage1(), Adm() ? Adm()->Language : 0, std::move(hooks), &window_);
         edi_->setWindowFlag(Qt::Window);
         edi_->setAttribute(Qt::WA_DeleteOnClose);
     }
@@ -120,13 +130,13 @@ void ContestReportCommands::EDIClick() {
 }
 
 void ContestReportCommands::VHFReporClick() {
-    if (!window_.CurrentLog().HasTable())
+    if (!host_.CurrentLog().HasTable())
         return;
-    TfmEditNewQso* window = &window_;
+    MainWindowHost* host = &host_;
     TfmVHFReport::Hooks hooks;
-    hooks.CurrentLog = [window] { return window->CurrentLog().Current(); };
+    hooks.CurrentLog = [host] { return host->CurrentLog().Current(); };
     hooks.OpenFile = OpenReportInDesktop;
-    hooks.ShowError = [window](const QString& text) { window->Dialogs().ShowError(text); };
-    TfmVHFReport report(window_.FormStorage1(), std::move(hooks), &window_);
-    window_.Dialogs().ExecModal(report);
+    hooks.ShowError = [host](const QString& text) { host->Dialogs().ShowError(text); };
+    TfmVHFReport report(host_.FormStorage1(), std::move(hooks), &window_);
+    host_.Dialogs().ExecModal(report);
 }

@@ -8,7 +8,10 @@
 #include "logbook/formats/cabrillo/TfmEPMAK.h"
 #include "logbook/formats/edi/TfmEDIformat.h"
 
-class TfmEditNewQso;
+class MainWindowHost;
+struct MainWindowControls;
+class MainWindowActions;
+class QMainWindow;
 
 // The contest reports of the log-export menu: "Cabrillo 2", "Cabrillo 3
 // (Ermak)", "EDI format" and "VHF Report". One window of each kind at a time;
@@ -16,7 +19,8 @@ class TfmEditNewQso;
 class ContestReportCommands : public QObject {
     Q_OBJECT
 public:
-    explicit ContestReportCommands(TfmEditNewQso& window);
+    explicit ContestReportCommands(QMainWindow& window, MainWindowHost& host, MainWindowControls& controls,
+                                   MainWindowActions& windowActions);
 
     QAction CabrilloNew1;
     QAction Epmak;
@@ -36,7 +40,10 @@ private:
     // False, with the log chooser dropped down, while no log is open.
     bool LogOpen();
 
-    TfmEditNewQso& window_;
+    QMainWindow& window_;
+    MainWindowHost& host_;
+    MainWindowControls& controls_;
+    MainWindowActions& windowActions_;
     QPointer<TfmCabrillo> cabrillo_;
     QPointer<TfmEPMAK> ermak_;
     QPointer<TfmEDIformat> edi_;

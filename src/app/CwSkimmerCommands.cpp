@@ -1,8 +1,9 @@
 #include "app/CwSkimmerCommands.h"
 
 #include "app/ClusterSpotCommands.h"
+#include "app/MainWindowControls.h"
+#include "app/MainWindowHost.h"
 #include "app/NewQsoPanel.h"
-#include "app/TfmEditNewQso.h"
 #include "cluster/skimmer/SkimmerIni.h"
 #include "cluster/spots/ClusterSpots.h"
 #include "cluster/spots/TelnetSpotGrid.h"
@@ -11,10 +12,13 @@
 #include "widgets/FormStorage.h"
 
 #include <QDir>
+#include <QMainWindow>
 
-CwSkimmerCommands::CwSkimmerCommands(TAdm& adm, TfmEditNewQso& window, TelnetPanel2& telnet,
+CwSkimmerCommands::CwSkimmerCommands(TAdm& adm, QMainWindow& window, MainWindowHost& host,
+                                     MainWindowControls& controls, TelnetPanel2& telnet,
                                      ClusterSpotCommands& spots)
-    : QObject(&window), adm_(adm), main_(window), telnet_(telnet), link_(this) {
+    : QObject(&window), adm_(adm), main_(window), host_(host), controls_(controls), telnet_(telnet),
+      link_(this) {
     setObjectName(QStringLiteral("CwSkimmerCommands"));
     connect(&link_, &SkimmerLink::LinesRouted, &telnet_, &TelnetPanel2::ShowRouted);
     connect(&link_, &SkimmerLink::SpotLinesReceived, &spots.Spots(),
@@ -45,7 +49,7 @@ QString CwSkimmerCommands::DefaultProgramPath() {
 
 void CwSkimmerCommands::PrepareCwSkimmerIni() {
     const QString program =
-        main_.FormStorage1()
+        host_.FormStorage1()
             .ReadValue(QStringLiteral("TfmEditNewQso"), QStringLiteral("CwSkimmerPath"), DefaultProgramPath())
             .toString();
     if (!program.trimmed().isEmpty())
@@ -57,7 +61,7 @@ void CwSkimmerCommands::ConnectCwSkimmer() {
 }
 
 void CwSkimmerCommands::TakeClickedCall(const QString& call) {
-    NewQsoPanel* entry = main_.NewQSOPanel;
+    NewQsoPanel* entry = controls_.NewQSOPanel;
     if (!entry || call.isEmpty())
         return;
     switch (SkimmerSession::TargetOf(QLatin1String(SkimmerSession::AssumedWindowClass))) {
@@ -76,7 +80,7 @@ void CwSkimmerCommands::TakeClickedCall(const QString& call) {
 }
 
 void CwSkimmerCommands::TakeSpottedCall(const QString& call) {
-    NewQsoPanel* entry = main_.NewQSOPanel;
+    NewQsoPanel* entry = controls_.NewQSOPanel;
     if (entry && entry->Calling.text().isEmpty())
         entry->Calling.setText(call);
 }

@@ -7,7 +7,9 @@
 class ClusterSpotCommands;
 class TAdm;
 class TelnetPanel2;
-class TfmEditNewQso;
+class MainWindowHost;
+struct MainWindowControls;
+class QMainWindow;
 
 // CW Skimmer in the main window: its telnet lines on the cluster panel's
 // pages and in the spot table like a node's, the calls the operator clicks
@@ -16,7 +18,8 @@ class TfmEditNewQso;
 class CwSkimmerCommands : public QObject {
     Q_OBJECT
 public:
-    CwSkimmerCommands(TAdm& adm, TfmEditNewQso& window, TelnetPanel2& telnet, ClusterSpotCommands& spots);
+    CwSkimmerCommands(TAdm& adm, QMainWindow& window, MainWindowHost& host, MainWindowControls& controls,
+                      TelnetPanel2& telnet, ClusterSpotCommands& spots);
 
     SkimmerLink& Link() { return link_; }
 
@@ -33,7 +36,9 @@ private:
     void TakeSpottedCall(const QString& call);
 
     TAdm& adm_;
-    TfmEditNewQso& main_;
+    QMainWindow& main_;
+    MainWindowHost& host_;
+    MainWindowControls& controls_;
     TelnetPanel2& telnet_;
     SkimmerLink link_;
     // The window's title while it shows a socket error.

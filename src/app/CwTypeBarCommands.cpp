@@ -1,12 +1,13 @@
 #include "app/CwTypeBarCommands.h"
 
-#include "app/TfmEditNewQso.h"
+#include "app/MainWindowHost.h"
 #include "platform/OutsideMessageServer.h"
 #include "platform/ProcessHelpers.h"
 #include "station/automation/TfmDigiBarForm.h"
 #include "widgets/FormStorage.h"
 
 #include <QFileInfo>
+#include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QProcess>
@@ -16,7 +17,7 @@ namespace {
 const QString MainWindowKey = QStringLiteral("TfmEditNewQso");
 const QString PathKey = QStringLiteral("CwTypePath");
 
-QMenu& ModulesMenu(TfmEditNewQso& window) {
+QMenu& ModulesMenu(QMainWindow& window) {
     if (auto* modules = window.menuBar()->findChild<QMenu*>(QStringLiteral("Modules1")))
         return *modules;
     auto* modules = new QMenu(QStringLiteral("Modules"), window.menuBar());
@@ -27,8 +28,9 @@ QMenu& ModulesMenu(TfmEditNewQso& window) {
 
 } // namespace
 
-CwTypeBarCommands::CwTypeBarCommands(TfmEditNewQso& window, OutsideMessageServer& messages)
-    : QObject(&window), window_(window), messages_(messages) {
+CwTypeBarCommands::CwTypeBarCommands(QMainWindow& window, MainWindowHost& host,
+                                     OutsideMessageServer& messages)
+    : QObject(&window), window_(window), host_(host), messages_(messages) {
     CwTypebar1.setObjectName(QStringLiteral("CwTypebar1"));
     CwTypebar1.setText(QStringLiteral("CwType bar"));
     ModulesMenu(window).addAction(&CwTypebar1);
@@ -36,7 +38,7 @@ CwTypeBarCommands::CwTypeBarCommands(TfmEditNewQso& window, OutsideMessageServer
 }
 
 QString CwTypeBarCommands::CwTypePath() const {
-    return window_.FormStorage1().ReadValue(MainWindowKey, PathKey, QString()).toString();
+    return host_.FormStorage1().ReadValue(MainWindowKey, PathKey, QString()).toString();
 }
 
 void CwTypeBarCommands::CwTypebar1Click() {
@@ -44,8 +46,9 @@ void CwTypeBarCommands::CwTypebar1Click() {
         bar_ = new TfmDigiBarForm(&window_);
         connect(bar_, &TfmDigiBarForm::Command, this,
                 [this](int code) { messages_.Broadcast("VAZ_CW " + QByteArray::number(code)); });
-        connect(bar_, &TfmDigiBarForm::PathSaved, this,
-                [this](const QString& path) { window_.FormStorage1().SaveValue(MainWindowKey, PathKey, path); });
+        connect(bar_, &TfmDigiBarForm::PathSaved, this, [this](const QString& path) {
+            host_.FormStorage1().SaveValue(MainWindowKey, PathKey, path);
+        });
     }
     const QString path = CwTypePath();
     const QString folder = path.isEmpty() ? QString() : QFileInfo(path).absolutePath() + QLatin1Char('/');

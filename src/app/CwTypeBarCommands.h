@@ -8,7 +8,8 @@
 
 class OutsideMessageServer;
 class TfmDigiBarForm;
-class TfmEditNewQso;
+class MainWindowHost;
+class QMainWindow;
 
 // "CwType bar" of the Modules menu: the button bar whose commands go out as
 // "VAZ_CW <code>" lines on the outside-program socket, with CwType started
@@ -16,7 +17,7 @@ class TfmEditNewQso;
 class CwTypeBarCommands : public QObject {
     Q_OBJECT
 public:
-    CwTypeBarCommands(TfmEditNewQso& window, OutsideMessageServer& messages);
+    CwTypeBarCommands(QMainWindow& window, MainWindowHost& host, OutsideMessageServer& messages);
 
     QAction CwTypebar1; // "CwType bar"
 
@@ -25,7 +26,8 @@ public:
     QString CwTypePath() const;
 
 private:
-    TfmEditNewQso& window_;
+    QMainWindow& window_;
+    MainWindowHost& host_;
     OutsideMessageServer& messages_;
     QPointer<TfmDigiBarForm> bar_;
 };

@@ -2,25 +2,33 @@
 
 #include "app/AppLogging.h"
 #include "app/AwardCommands.h"
+#include "app/MainMenuItems.h"
+#include "app/MainWindowActions.h"
+#include "app/MainWindowControls.h"
+#include "app/MainWindowHost.h"
+#include "app/MainWindowState.h"
 #include "app/NewQsoPanel.h"
 #include "app/TFmSplash.h"
-#include "app/TfmEditNewQso.h"
 #include "core/BandTable.h"
 #include "core/FrequencyConversion.h"
 #include "core/ProgressJob.h"
 #include "core/StepPlaces.h"
 #include "core/StepRegistry.h"
 #include "data/TAdm.h"
+#include "data/settings/TIni.h"
 #include "data/sql/DatabaseError.h"
+#include "logbook/CurrentLogSession.h"
 #include "platform/CurrentExceptionText.h"
 #include "platform/ProxyEnvironment.h"
 #include "reference/ReferenceLists.h"
 #include "widgets/ColorRef.h"
+#include "widgets/FormStorage.h"
 #include "widgets/OperatorDialogs.h"
 
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
+#include <QMainWindow>
 #include <QStatusBar>
 #include <QTextStream>
 
@@ -37,7 +45,11 @@ TAdm& RequireAdm() {
 
 } // namespace
 
-DeferredStartup::DeferredStartup(TfmEditNewQso& window) : window_(window) {
+DeferredStartup::DeferredStartup(QMainWindow& window, MainWindowHost& host, MainWindowControls& controls,
+                                 MainWindowState& windowState, MainMenuItems& menuItems,
+                                 MainWindowActions& windowActions)
+    : window_(window), host_(host), controls_(controls), windowState_(windowState), menuItems_(menuItems),
+      windowActions_(windowActions) {
     Build();
 }
 
@@ -48,12 +60,11 @@ void DeferredStartup::SetSplashLine(const QString& text) const {
 
 void DeferredStartup::Build() {
     // The modules' steps, with the window's own added at their places.
-    StepRegistry steps = window_.ModuleSteps();
-    // Captured as pointers: the steps outlive this function, the window outlives the steps.
-    TfmEditNewQso* w = &window_;
-    FormStorage* store = &window_.FormStorage1();
+    StepRegistry steps = host_.ModuleSteps();
+    // The store is captured as a pointer: the steps outlive this function, the window outlives the steps.
+    FormStorage* store = &host_.FormStorage1();
 
-    steps.Add(StartupPlace::AutoUpdateFiles, [w] { w->RunJob(ProgressJob::AutoUpdateFiles); });
+    steps.Add(StartupPlace::AutoUpdateFiles, [this] { host_.RunJob(ProgressJob::AutoUpdateFiles); });
     steps.Add(StartupPlace::Proxy, [store] {
         // The desktop's proxy fills the settings only while the operator has set none.
         if (!store->ReadValue(kWindow, QStringLiteral("ProxyServerEd"), QString())
@@ -66,37 +77,38 @@ void DeferredStartup::Build() {
         store->SaveValue(kWindow, QStringLiteral("ProxyPortEd"), proxy.Port);
     });
     steps.Add(StartupPlace::SplashLine, [this] { SetSplashLine(QString()); });
-    steps.Add(StartupPlace::DisableWindow, [w] {
-        w->StartTimer.stop();
-        w->setEnabled(false);
+    steps.Add(StartupPlace::DisableWindow, [this] {
+        controls_.StartTimer.stop();
+        window_.setEnabled(false);
     });
     steps.Add(StartupPlace::SplashLineAgain, [this] { SetSplashLine(QString()); });
     // After the cluster lists a module adds at this place.
-    steps.Add(StartupPlace::ClusterLists, [w] {
-        w->NewQSOPanel->cbQSLSent.setCurrentIndex(3); // "Wasn't sent"
+    steps.Add(StartupPlace::ClusterLists, [this] {
+        controls_.NewQSOPanel->cbQSLSent.setCurrentIndex(3); // "Wasn't sent"
     });
-    steps.Add(StartupPlace::BandList, [w] { FillBandList(w->NewQSOPanel->Band); });
-    steps.Add(StartupPlace::LastBand, [w] {
-        const QString band = w->NewQSOPanel->Exchange().Vovov().ReadString(
+    steps.Add(StartupPlace::BandList, [this] { FillBandList(controls_.NewQSOPanel->Band); });
+    steps.Add(StartupPlace::LastBand, [this] {
+        const QString band = controls_.NewQSOPanel->Exchange().Vovov().ReadString(
             QStringLiteral("QSO"), QStringLiteral("Band"), QStringLiteral("14"));
-        w->NewQSOPanel->Band.setCurrentText(FrequencyToDigiBand(band));
+        controls_.NewQSOPanel->Band.setCurrentText(FrequencyToDigiBand(band));
     });
-    steps.Add(StartupPlace::AwardLabelColor, [w, store] {
-        w->AwardLabelColor =
+    steps.Add(StartupPlace::AwardLabelColor, [this, store] {
+        windowState_.AwardLabelColor =
             ColorFromColorRef(store->ReadValue(kWindow, QStringLiteral("DiplomFonColor"), 0).toInt());
-        AwardCommands::PaintAwardLabel(w->NewQSOPanel->DiplomLabel, w->AwardLabelColor);
+        AwardCommands::PaintAwardLabel(controls_.NewQSOPanel->DiplomLabel, windowState_.AwardLabelColor);
     });
-    steps.Add(StartupPlace::AdifAtExit, [w, store] {
-        w->AutosavelogtoADIF1.setChecked(
-            store->ReadValue(kWindow, QStringLiteral("AutosavetoADIF"), w->AutosavelogtoADIF1.isChecked())
-                .toBool());
+    steps.Add(StartupPlace::AdifAtExit, [this, store] {
+        menuItems_.AutosavelogtoADIF1.setChecked(store
+                                                     ->ReadValue(kWindow, QStringLiteral("AutosavetoADIF"),
+                                                                 menuItems_.AutosavelogtoADIF1.isChecked())
+                                                     .toBool());
     });
-    steps.Add(StartupPlace::Language, [w, store] {
+    steps.Add(StartupPlace::Language, [this, store] {
         RequireAdm().Language = store->ReadValue(kWindow, QStringLiteral("Uselanguage"), 0).toInt();
-        w->ApplyLanguage();
+        windowActions_.ApplyLanguage();
     });
     steps.Add(StartupPlace::InterfaceMode,
-              [w] { w->FSavedStandardInterface = w->Standartscreensize.isChecked(); });
+              [this] { windowState_.FSavedStandardInterface = menuItems_.Standartscreensize.isChecked(); });
     steps.Add(StartupPlace::OpenDatabases, [] {
         TAdm& adm = RequireAdm();
         adm.LastDatabaseError.clear();
@@ -105,56 +117,57 @@ void DeferredStartup::Build() {
             throw DatabaseError(adm.LastDatabaseError);
     });
     steps.Add(StartupPlace::LogSelection, [this] { LoadLogSelection(); });
-    steps.Add(StartupPlace::EnableWindow, [w] {
-        w->setEnabled(true);
-        w->StoreGridLayouts(false);
+    steps.Add(StartupPlace::EnableWindow, [this] {
+        window_.setEnabled(true);
+        windowActions_.StoreGridLayouts(false);
     });
     steps.Add(StartupPlace::CountryTable, [this] { LoadReferenceList(ProgressJob::LoadCountryTable); });
     steps.Add(StartupPlace::UniqueCallTable, [this] { LoadReferenceList(ProgressJob::LoadUniqueCalls); });
     steps.Add(StartupPlace::ProvinceTable, [this] { LoadReferenceList(ProgressJob::LoadProvinceTable); });
-    steps.Add(StartupPlace::FriendList, [w] { w->RunJob(ProgressJob::LoadFriends); });
-    steps.Add(StartupPlace::PzkUserList, [w] { w->RunJob(ProgressJob::LoadPzkUsers); });
-    steps.Add(StartupPlace::LotwUserList, [w] { w->RunJob(ProgressJob::LoadLotwUsers); });
-    steps.Add(StartupPlace::QslColors, [w] { w->ReadQslColors(); });
-    steps.Add(StartupPlace::EqslUserList, [w] {
+    steps.Add(StartupPlace::FriendList, [this] { host_.RunJob(ProgressJob::LoadFriends); });
+    steps.Add(StartupPlace::PzkUserList, [this] { host_.RunJob(ProgressJob::LoadPzkUsers); });
+    steps.Add(StartupPlace::LotwUserList, [this] { host_.RunJob(ProgressJob::LoadLotwUsers); });
+    steps.Add(StartupPlace::QslColors, [this] { windowActions_.ReadQslColors(); });
+    steps.Add(StartupPlace::EqslUserList, [this] {
         try {
-            w->RunJob(ProgressJob::LoadEqslUsers);
+            host_.RunJob(ProgressJob::LoadEqslUsers);
         } catch (...) {
             // The list is loaded again at the next start; the log still opens.
             qCWarning(lcApp, "Loading the eQSL user list failed: %s", qUtf8Printable(CurrentExceptionText()));
         }
     });
-    steps.Add(StartupPlace::CurrentLog, [w] { w->OpenCurrentLog(); });
-    steps.Add(StartupPlace::Clock, [w] {
-        w->Timer1.start();
-        w->Timer1Timer();
+    steps.Add(StartupPlace::CurrentLog, [this] { windowActions_.OpenCurrentLog(); });
+    steps.Add(StartupPlace::Clock, [this] {
+        controls_.Timer1.start();
+        windowActions_.Timer1Timer();
     });
     // The checks themselves follow at InternetUpdateCheck, each guarded on its own.
     steps.Add(StartupPlace::InternetUpdateChecks,
               [this] { SetSplashLine(QStringLiteral("Find in the Internet")); });
-    steps.Add(StartupPlace::KeyboardPrefixes, [this, w] {
+    steps.Add(StartupPlace::KeyboardPrefixes, [this] {
         LoadPrefixFile(QStringLiteral("KeyboardPrefixList.dat"),
                        {QStringLiteral("UA1"), QStringLiteral("UA2"), QStringLiteral("UA9"),
                         QStringLiteral("UR"), QStringLiteral("EW")},
-                       w->FKeyboardPrefixes);
+                       windowState_.FKeyboardPrefixes);
     });
-    steps.Add(StartupPlace::RbnTerritories, [this, w] {
+    steps.Add(StartupPlace::RbnTerritories, [this] {
         LoadPrefixFile(
             QStringLiteral("RBNClasterTerritoryList.dat"),
             {QStringLiteral("UA1"), QStringLiteral("UA2"), QStringLiteral("UA9"), QStringLiteral("UR")},
-            w->FRbnTerritories);
+            windowState_.FRbnTerritories);
     });
     steps.Add(StartupPlace::CloseSplash, [] {
         if (TFmSplash* splash = FmSplash())
             splash->close();
     });
-    steps.Add(StartupPlace::DeveloperItems, [w] { w->Fldigi2.setVisible(RequireAdm().DeveloperMode); });
+    steps.Add(StartupPlace::DeveloperItems,
+              [this] { menuItems_.Fldigi2.setVisible(RequireAdm().DeveloperMode); });
     steps_.AddFlow(steps, StepFlow::Startup);
 
     // A start-up that stopped early still leaves a usable window.
-    steps_.SetFinally([w] {
-        w->StartTimer.stop();
-        w->setEnabled(true);
+    steps_.SetFinally([this] {
+        controls_.StartTimer.stop();
+        window_.setEnabled(true);
         if (TFmSplash* splash = FmSplash())
             splash->close();
     });
@@ -168,7 +181,7 @@ StepSequence::Outcome DeferredStartup::Run() {
     if (outcome.FailedStep == QString::fromUtf8(StartupPlace::OpenDatabases.Name))
         ShowNoLogOpen(outcome.Error);
     else
-        window_.Dialogs().ShowError(outcome.Error);
+        host_.Dialogs().ShowError(outcome.Error);
     return outcome;
 }
 
@@ -181,10 +194,10 @@ void DeferredStartup::ShowNoLogOpen(const QString& reason) {
     notice->setStyleSheet(QStringLiteral("QLabel { color: white; background: #b00020; padding: 2px 6px; }"));
     window_.statusBar()->addWidget(notice, 1);
     // Nothing can be saved or opened: the entry and the log chooser take no input.
-    window_.NewQSOPanel->setEnabled(false);
-    window_.LogName->setEnabled(false);
-    window_.Timer1.start();
-    window_.Timer1Timer();
+    controls_.NewQSOPanel->setEnabled(false);
+    controls_.LogName->setEnabled(false);
+    controls_.Timer1.start();
+    windowActions_.Timer1Timer();
 }
 
 void DeferredStartup::FillBandList(QComboBox& band) {
@@ -201,20 +214,20 @@ void DeferredStartup::FillBandList(QComboBox& band) {
 
 void DeferredStartup::LoadLogSelection() {
     try {
-        window_.SetLogNameValue(window_.MainIni().ReadString(QStringLiteral("EditNewQso"),
-                                                             QStringLiteral("LogName"), QStringLiteral("0")));
-        window_.FillLogSelector();
-        window_.CurrentLog().Select(window_.LogNameValue());
+        windowActions_.SetLogNameValue(host_.MainIni().ReadString(
+            QStringLiteral("EditNewQso"), QStringLiteral("LogName"), QStringLiteral("0")));
+        windowActions_.FillLogSelector();
+        host_.CurrentLog().Select(windowActions_.LogNameValue());
     } catch (...) {
         qCWarning(lcApp, "Selecting the log at start failed: %s", qUtf8Printable(CurrentExceptionText()));
-        window_.Dialogs().ShowWarning(QStringLiteral("Not installing Data base."));
+        host_.Dialogs().ShowWarning(QStringLiteral("Not installing Data base."));
     }
 }
 
 void DeferredStartup::LoadReferenceList(int job) {
     // The progress window runs the job when its routine is bound; the lists
     // are read directly otherwise, since the territory look-up needs them.
-    if (window_.RunJob(job) >= 0)
+    if (host_.RunJob(job) >= 0)
         return;
     QString error;
     bool ok = true;

@@ -3,7 +3,12 @@
 #include "app/StepSequence.h"
 
 class QComboBox;
-class TfmEditNewQso;
+class MainWindowHost;
+struct MainWindowControls;
+class MainWindowActions;
+struct MainWindowState;
+struct MainMenuItems;
+class QMainWindow;
 
 // The main window's long start-up, run once as soon as the window
 // is shown: settings, the databases, the current log, the reference lists and
@@ -16,7 +21,9 @@ class TfmEditNewQso;
 // a log: the window says so plainly and takes no contacts.
 class DeferredStartup {
 public:
-    explicit DeferredStartup(TfmEditNewQso& window);
+    explicit DeferredStartup(QMainWindow& window, MainWindowHost& host, MainWindowControls& controls,
+                             MainWindowState& windowState, MainMenuItems& menuItems,
+                             MainWindowActions& windowActions);
 
     const StepSequence& Steps() const { return steps_; }
     StepSequence::Outcome Run();
@@ -35,6 +42,11 @@ private:
     void LoadPrefixFile(const QString& fileName, const QStringList& defaults, QStringList& target) const;
     void ShowNoLogOpen(const QString& reason);
 
-    TfmEditNewQso& window_;
+    QMainWindow& window_;
+    MainWindowHost& host_;
+    MainWindowControls& controls_;
+    MainWindowState& windowState_;
+    MainMenuItems& menuItems_;
+    MainWindowActions& windowActions_;
     StepSequence steps_;
 };

@@ -5,27 +5,33 @@
 #include "app/DigitalHeardList.h"
 #include "app/DigitalModeCommands.h"
 #include "app/EntryHelpers.h"
+#include "app/MainWindowActions.h"
+#include "app/MainWindowControls.h"
+#include "app/MainWindowHost.h"
+#include "app/MainWindowState.h"
 #include "app/NewQsoPanel.h"
 #include "app/PanelAnalysisHost.h"
 #include "app/PskReporterCommands.h"
 #include "app/ReferenceCommands.h"
 #include "app/SpotSendCommands.h"
-#include "app/TfmEditNewQso.h"
 #include "cluster/bandmap/TfmBandMaster.h"
 #include "contest/DigitalContestMacros.h"
 #include "contest/DigitalContestPanel.h"
 #include "contest/TfmContestRules.h"
 #include "data/TAdm.h"
+#include "data/settings/TIni.h"
 #include "digimode/handover/RxHandOver.h"
 #include "digimode/window/DigitalWindowHost.h"
 #include "digimode/window/TfmMMvari.h"
-#include "logbook/grid/LogGridView.h"
 #include "logbook/LogbookModule.h"
 #include "logbook/entry/NewQsoEntryState.h"
 #include "logbook/grid/LogGridView.h"
 #include "lookup/CallAnalysis.h"
 #include "lookup/PreviousContactsPanel.h"
 #include "widgets/ColorRef.h"
+#include "widgets/FormStorage.h"
+
+#include <QMainWindow>
 
 namespace {
 
@@ -33,16 +39,18 @@ constexpr int kLookupSourceDigital = 3;
 
 } // namespace
 
-DigitalEntryCommands::DigitalEntryCommands(TAdm& adm, TfmEditNewQso& window, ContestCommands* contest)
-    : QObject(&window), adm_(adm), main_(window), contest_(contest) {
+DigitalEntryCommands::DigitalEntryCommands(TAdm& adm, QMainWindow& window, MainWindowHost& host,
+                                           MainWindowControls& controls, MainWindowState& windowState,
+                                           MainWindowActions& windowActions, ContestCommands* contest)
+    : QObject(&window), adm_(adm), main_(window), host_(host), controls_(controls), windowState_(windowState),
+      windowActions_(windowActions), contest_(contest) {
     if (auto* digital = window.findChild<DigitalModeCommands*>())
         connect(digital, &DigitalModeCommands::WindowOpening, this, &DigitalEntryCommands::Attach);
-    connect(&window, &TfmEditNewQso::PickedCallDue, this, &DigitalEntryCommands::ShowMapCall);
-    connect(&window.Logbook(), &LogbookModule::QsoSaved, this, [this] {
+    connect(&host.Logbook(), &LogbookModule::QsoSaved, this, [this] {
         if (QsoSaved)
             QsoSaved();
     });
-    panel_ = window.NewQSOPanel;
+    panel_ = controls.NewQSOPanel;
     if (NewQsoPanel* panel = Panel()) {
         connect(&panel->Calling, &QLineEdit::textChanged, this, [this](const QString& call) {
             if (CallingChanged)
@@ -79,10 +87,10 @@ void DigitalEntryCommands::Attach(TfmMMvari& window) {
     window.ContestPlace().addWidget(contestPanel_);
     window.SetContestSide(&contestPanel_->Side());
     RxHandOver* handOver = handOver_;
-    if (main_.PreviousContacts && main_.PreviousContacts->PreviousGrid)
-        handOver->PreviousGrid.Follow(*main_.PreviousContacts->PreviousGrid);
-    if (main_.Helpers())
-        DigitalHeardList::Attach(*main_.Helpers(), window, adm_);
+    if (controls_.PreviousContacts && controls_.PreviousContacts->PreviousGrid)
+        handOver->PreviousGrid.Follow(*controls_.PreviousContacts->PreviousGrid);
+    if (host_.Helpers())
+        DigitalHeardList::Attach(*host_.Helpers(), window, adm_);
     DigitalContestPanel* panel = contestPanel_;
     TfmMMvari* digital = &window;
     if (contest_) {
@@ -90,8 +98,8 @@ void DigitalEntryCommands::Attach(TfmMMvari& window) {
         panel->LoadPlugin = [this](const QString& file) { contest_->LoadContestPlugin(file); };
         panel->UnloadPlugin = [this] { contest_->Plugins().UnloadContestPlugin(); };
         panel->OpenRules = [this, digital](const QString& contest) {
-            TfmContestRules rules(adm_.WorkConnection(), main_.FormStorage1(), contest_->Plugins().PluginFolder(),
-                                  digital);
+            TfmContestRules rules(adm_.WorkConnection(), host_.FormStorage1(),
+                                  contest_->Plugins().PluginFolder(), digital);
             rules.SelectContest(contest);
             rules.exec();
         };
@@ -194,7 +202,7 @@ void DigitalEntryCommands::HandOverCall(const QString& call) {
     NewQsoPanel* p = Panel();
     if (!p)
         return;
-    main_.FLookupArmed = true;
+    windowState_.FLookupArmed = true;
     p->Calling.setText(call);
     p->FindPrefixTimer.stop();
     p->FindPrefixTimer.start();
@@ -202,9 +210,9 @@ void DigitalEntryCommands::HandOverCall(const QString& call) {
 
 void DigitalEntryCommands::ShowCallOnMap(const QString& call) {
     mapCall_ = call;
-    main_.FLookupSource = kLookupSourceDigital;
-    main_.FinMapTimer.stop();
-    main_.FinMapTimer.start();
+    windowState_.FLookupSource = kLookupSourceDigital;
+    controls_.FinMapTimer.stop();
+    controls_.FinMapTimer.start();
 }
 
 void DigitalEntryCommands::ShowMapCall(int source) {
@@ -214,7 +222,7 @@ void DigitalEntryCommands::ShowMapCall(int source) {
     CallAnalysis::PickedCall picked;
     picked.LookupCall = mapCall_;
     picked.Call = mapCall_;
-    panel->Analysis().ShowCallInfo(picked, {main_.FHomeLatitude, main_.FHomeLongitude});
+    panel->Analysis().ShowCallInfo(picked, {windowState_.FHomeLatitude, windowState_.FHomeLongitude});
 }
 
 QString DigitalEntryCommands::BandText() const {
@@ -273,7 +281,7 @@ bool DigitalEntryCommands::PskReporterOn() const {
 }
 
 void DigitalEntryCommands::ReportToPskReporter(const QString& call, const QString& mode, const QString& hz) {
-    main_.ReportToPskReporter(call, mode, hz, 64);
+    windowActions_.ReportToPskReporter(call, mode, hz, 64);
 }
 
 void DigitalEntryCommands::SendTelnetSpot(const QString&, const QString& text, const QString& khz) {
@@ -287,7 +295,7 @@ void DigitalEntryCommands::AddOwnSpot(const QString& call) {
 }
 
 bool DigitalEntryCommands::CallsignListOpen() const {
-    return main_.Helpers() && main_.Helpers()->CallsignListOpen();
+    return host_.Helpers() && host_.Helpers()->CallsignListOpen();
 }
 
 void DigitalEntryCommands::AddToCallsignList(const QString& call, bool locked) {
@@ -296,14 +304,15 @@ void DigitalEntryCommands::AddToCallsignList(const QString& call, bool locked) {
             AddOwnSpot(call);
         return;
     }
-    main_.Helpers()->AddToCallsignList(call, locked);
+    host_.Helpers()->AddToCallsignList(call, locked);
 }
 
 void DigitalEntryCommands::ToggleCallsignList() {
-    if (main_.Helpers())
-        main_.Helpers()->ToggleCallsignList();
+    if (host_.Helpers())
+        host_.Helpers()->ToggleCallsignList();
 }
 
 int DigitalEntryCommands::GridFontColor() const {
-    return ColorRefFromColor(main_.DBGrid1 ? main_.DBGrid1->palette().color(QPalette::Text) : QColor(Qt::black));
+    return ColorRefFromColor(controls_.DBGrid1 ? controls_.DBGrid1->palette().color(QPalette::Text)
+                                               : QColor(Qt::black));
 }

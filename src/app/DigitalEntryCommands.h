@@ -10,7 +10,11 @@ class DigitalContestPanel;
 class NewQsoPanel;
 class RxHandOver;
 class TAdm;
-class TfmEditNewQso;
+class MainWindowHost;
+struct MainWindowControls;
+struct MainWindowState;
+class MainWindowActions;
+class QMainWindow;
 class TfmMMvari;
 
 // The main window's side of the digital-mode window's hand-over: its entry
@@ -21,7 +25,9 @@ class TfmMMvari;
 class DigitalEntryCommands : public QObject, public EntryPanelLink {
     Q_OBJECT
 public:
-    DigitalEntryCommands(TAdm& adm, TfmEditNewQso& window, ContestCommands* contest);
+    DigitalEntryCommands(TAdm& adm, QMainWindow& window, MainWindowHost& host, MainWindowControls& controls,
+                         MainWindowState& windowState, MainWindowActions& windowActions,
+                         ContestCommands* contest);
     ~DigitalEntryCommands() override;
 
     void Attach(TfmMMvari& window);
@@ -53,12 +59,18 @@ public:
     void ToggleCallsignList() override;
     int GridFontColor() const override;
 
-private:
+    // A call picked outside the log grid (source names where) while no call is entered.
     void ShowMapCall(int source);
+
+private:
     NewQsoPanel* Panel() const;
 
     TAdm& adm_;
-    TfmEditNewQso& main_;
+    QMainWindow& main_;
+    MainWindowHost& host_;
+    MainWindowControls& controls_;
+    MainWindowState& windowState_;
+    MainWindowActions& windowActions_;
     ContestCommands* contest_;
     QPointer<RxHandOver> handOver_;
     QPointer<DigitalContestPanel> contestPanel_;

@@ -2,13 +2,13 @@
 
 #include "app/EntryHelpers.h"
 #include "data/TAdm.h"
-#include "digimode/window/TfmMMvari.h"
+#include "digimode/window/DigitalWindowFrame.h"
 #include "station/rig/OmniRigParams.h"
 
 #include <QPointer>
 
-void DigitalHeardList::Attach(EntryHelpers& helpers, TfmMMvari& window, TAdm& adm) {
-    QPointer<TfmMMvari> digital(&window);
+void DigitalHeardList::Attach(EntryHelpers& helpers, DigitalWindowFrame& window, TAdm& adm) {
+    QPointer<DigitalWindowFrame> digital(&window);
     helpers.DigitalHeard = [digital, &adm](CallsignList::Station& station, CallsignList::Tuning& tuning) {
         if (!digital)
             return false;

@@ -2,7 +2,7 @@
 
 class EntryHelpers;
 class TAdm;
-class TfmMMvari;
+class DigitalWindowFrame;
 
 // The heard-stations list while the digital-mode window is open: a station
 // is noted with the engine's mode, audio carrier and speed of the channel
@@ -11,6 +11,6 @@ class TfmMMvari;
 namespace DigitalHeardList {
 
 // Until the window goes.
-void Attach(EntryHelpers& helpers, TfmMMvari& window, TAdm& adm);
+void Attach(EntryHelpers& helpers, DigitalWindowFrame& window, TAdm& adm);
 
 } // namespace DigitalHeardList

@@ -4,37 +4,47 @@
 #include "app/ContestCommands.h"
 #include "app/CwTypeBarCommands.h"
 #include "app/LayoutMenuItems.h"
+#include "app/MainMenuItems.h"
+#include "app/MainWindowActions.h"
 #include "app/MainWindowArranger.h"
+#include "app/MainWindowControls.h"
+#include "app/MainWindowHost.h"
+#include "app/MainWindowState.h"
 #include "app/NewQsoPanel.h"
-#include "app/TfmEditNewQso.h"
 #include "cluster/TfmMap.h"
 #include "cluster/telnet/TelnetPanel2.h"
-#include "data/TAdm.h"
 #include "cluster/weather/TfmAccuWeather.h"
+#include "data/TAdm.h"
+#include "data/settings/TIni.h"
 #include "digimode/MmvariModem.h"
-#include "digimode/sound/QtSoundPorts.h"
-#include "digimode/window/FrequencyController.h"
-#include "platform/OutsideMessageServer.h"
 #include "digimode/cw/DigitalCw.h"
 #include "digimode/cw/DocumentCwTxText.h"
 #include "digimode/macros/DigitalMacros.h"
 #include "digimode/macros/TransmitterMacros.h"
+#include "digimode/sound/QtSoundPorts.h"
 #include "digimode/transmit/DigitalTransmitter.h"
 #include "digimode/window/DigitalMapPanel.h"
+#include "digimode/window/FrequencyController.h"
 #include "digimode/window/TfmMMvari.h"
 #include "logbook/grid/LogGridView.h"
+#include "platform/OutsideMessageServer.h"
 #include "station/StationModule.h"
 #include "station/rig/OmniRigParams.h"
 #include "station/rig/TfmOmniRig.h"
+#include "widgets/FormStorage.h"
 #include "widgets/OperatorDialogs.h"
 
+#include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
 
-DigitalModeCommands::DigitalModeCommands(TAdm& adm, TfmEditNewQso& window, StationModule* station,
-                                         OutsideMessageServer* messages)
-    : QObject(&window), MMVari1(QStringLiteral("Digital modes")), adm_(adm), messages_(messages), main_(window),
-      station_(station), entryFields_(adm, window) {
+DigitalModeCommands::DigitalModeCommands(TAdm& adm, QMainWindow& window, MainWindowHost& host,
+                                         MainWindowControls& controls, MainWindowState& windowState,
+                                         MainMenuItems& menuItems, MainWindowActions& windowActions,
+                                         StationModule* station, OutsideMessageServer* messages)
+    : QObject(&window), MMVari1(QStringLiteral("Digital modes")), adm_(adm), messages_(messages),
+      main_(window), host_(host), controls_(controls), windowState_(windowState), menuItems_(menuItems),
+      windowActions_(windowActions), station_(station), entryFields_(adm, host, controls) {
     MMVari1.setObjectName(QStringLiteral("MMVari1"));
     CreateEngine = [this]() -> std::unique_ptr<MmvariEngine> {
         if (!station_)
@@ -58,16 +68,16 @@ DigitalModeCommands::DigitalModeCommands(TAdm& adm, TfmEditNewQso& window, Stati
             return self && self->Window();
         };
     }
-    // The window works with the open log: another log closes it.
-    connect(&main_, &TfmEditNewQso::LogOpening, this, [this] {
-        if (window_)
-            window_->close();
-    });
-    // The window's last-contact line follows every save and the log grid's last row.
-    connect(&main_, &TfmEditNewQso::LastQsoLinesChanged, this, [this] {
-        if (window_)
-            window_->FormResize();
-    });
+}
+
+void DigitalModeCommands::LogOpening() {
+    if (window_)
+        window_->close();
+}
+
+void DigitalModeCommands::LastQsoLinesChanged() {
+    if (window_)
+        window_->FormResize();
 }
 
 DigitalModeCommands::~DigitalModeCommands() {
@@ -92,7 +102,7 @@ void DigitalModeCommands::OpenAtStart() {
 
 void DigitalModeCommands::MMVari1Click() {
     if (adm_.CurrentLog.LogFileName.trimmed().isEmpty()) {
-        main_.Openlog1.trigger();
+        menuItems_.Openlog1.trigger();
         return;
     }
     EmptyQso();
@@ -112,7 +122,7 @@ void DigitalModeCommands::MMVari1Click() {
     connect(map, &DigitalMapPanel::MapVisibilityChanged, this,
             [this, map](bool visible) {
                 if (DigitalMapShown(visible, map->MapPnel) && !shuttingDown_)
-                    main_.ArrangeLayoutReported();
+                    windowActions_.ArrangeLayoutReported();
             });
     ConnectTransmitSide();
     // In the rig mode CW the buttons hold the Morse macros; SSB and FM keep what is loaded.
@@ -148,8 +158,8 @@ void DigitalModeCommands::AttachTransmitter() {
         links.StopFrequencyStep = [this] { station_->Panel().FrerqTimer.stop(); };
     }
     links.SaveQso = [this] {
-        if (main_.NewQSOPanel)
-            main_.NewQSOPanel->SaveQso.trigger();
+        if (controls_.NewQSOPanel)
+            controls_.NewQSOPanel->SaveQso.trigger();
     };
     links.TransceiverMode = [this](const QString& band, const QString& mode) {
         QString trcvrMode;
@@ -176,8 +186,8 @@ void DigitalModeCommands::PrepareMainWindow() {
         contest->CloseContestWindow();
     if (auto* cwType = main_.findChild<CwTypeBarCommands*>(); cwType && cwType->Bar())
         cwType->Bar()->close();
-    QAction& standard = main_.Standartscreensize;
-    QAction& many = main_.Arranger().Items().Action(PanelPlacement::ManyWindows);
+    QAction& standard = menuItems_.Standartscreensize;
+    QAction& many = host_.Arranger().Items().Action(PanelPlacement::ManyWindows);
     standardAtOpening_ = standard.isChecked();
     manyWindowsAtOpening_ = many.isChecked();
     if (UseStandardInterface()) {
@@ -187,44 +197,45 @@ void DigitalModeCommands::PrepareMainWindow() {
 }
 
 bool DigitalModeCommands::UseStandardInterface() const {
-    return main_.Arranger().Items().UseStandartinterfaceinDigimode1.isChecked();
+    return host_.Arranger().Items().UseStandartinterfaceinDigimode1.isChecked();
 }
 
 FormStorage& DigitalModeCommands::Storage() {
-    return main_.FormStorage1();
+    return host_.FormStorage1();
 }
 
 TIni& DigitalModeCommands::MainIni() {
-    return main_.MainIni();
+    return host_.MainIni();
 }
 
 QString DigitalModeCommands::EntryMode() const {
-    return main_.NewQSOPanel ? main_.NewQSOPanel->Mode.currentText() : QString();
+    return controls_.NewQSOPanel ? controls_.NewQSOPanel->Mode.currentText() : QString();
 }
 
 void DigitalModeCommands::SetEntryMode(const QString& mode) {
-    if (shuttingDown_ || !main_.NewQSOPanel)
+    if (shuttingDown_ || !controls_.NewQSOPanel)
         return;
-    main_.NewQSOPanel->SetMode(mode);
-    main_.NewQSOPanel->Mode.setCurrentText(mode);
+    controls_.NewQSOPanel->SetMode(mode);
+    controls_.NewQSOPanel->Mode.setCurrentText(mode);
 }
 
 void DigitalModeCommands::EmptyQso() {
-    if (!shuttingDown_ && main_.NewQSOPanel)
-        main_.NewQSOPanel->EmptyQSO.trigger();
+    if (!shuttingDown_ && controls_.NewQSOPanel)
+        controls_.NewQSOPanel->EmptyQSO.trigger();
 }
 
 void DigitalModeCommands::FrequencyChanged(int hz) {
     if (!shuttingDown_)
-        main_.FrequencyChanged(hz);
+        windowActions_.FrequencyChanged(hz);
 }
 
 void DigitalModeCommands::RigRefreshed() {
     if (!window_ || !station_)
         return;
     const TfmOmniRig& rig = station_->Panel();
-    const bool showIcom =
-        main_.FormStorage1().ReadValue(QStringLiteral("TfmOmniRig"), QStringLiteral("ShowICOM"), false).toBool();
+    const bool showIcom = host_.FormStorage1()
+                              .ReadValue(QStringLiteral("TfmOmniRig"), QStringLiteral("ShowICOM"), false)
+                              .toBool();
     window_->RigRefreshed(adm_.RigFrequency, adm_.RigMode,
                           FrequencyController::WaterfallLsb(adm_.RigFrequency, adm_.RigMode,
                                                             rig.cb_DIG_LSB.isChecked(),
@@ -232,8 +243,8 @@ void DigitalModeCommands::RigRefreshed() {
 }
 
 void DigitalModeCommands::SetBand(const QString& band) {
-    if (main_.NewQSOPanel)
-        main_.NewQSOPanel->Band.setCurrentText(band);
+    if (controls_.NewQSOPanel)
+        controls_.NewQSOPanel->Band.setCurrentText(band);
 }
 
 void DigitalModeCommands::SetLogFrequency(int hundredHz, int tenHz) {
@@ -277,7 +288,7 @@ void DigitalModeCommands::SetIcomPower(int power) {
 }
 
 void DigitalModeCommands::SetCivAddress(const QString& hex) {
-    main_.FormStorage1().SaveValue(QStringLiteral("TfmOmniRig"), QStringLiteral("RigID"), hex);
+    host_.FormStorage1().SaveValue(QStringLiteral("TfmOmniRig"), QStringLiteral("RigID"), hex);
 }
 
 void DigitalModeCommands::LptPttOff() {
@@ -291,11 +302,11 @@ void DigitalModeCommands::TrcvrCat() {
 }
 
 QString DigitalModeCommands::MainTimeText() const {
-    return main_.NewQSOPanel ? main_.NewQSOPanel->mTime.text() : QString();
+    return controls_.NewQSOPanel ? controls_.NewQSOPanel->mTime.text() : QString();
 }
 
 QStringList DigitalModeCommands::LastQsoLines() const {
-    return main_.FLastQsoLines;
+    return windowState_.FLastQsoLines;
 }
 
 void DigitalModeCommands::RefreshWeather() {
@@ -310,7 +321,7 @@ void DigitalModeCommands::AudioRecorderMessage(int wParam) {
 }
 
 OperatorDialogs* DigitalModeCommands::Dialogs() {
-    return &main_.Dialogs();
+    return &host_.Dialogs();
 }
 
 QColor DigitalModeCommands::WindowColor() const {
@@ -318,24 +329,24 @@ QColor DigitalModeCommands::WindowColor() const {
 }
 
 QColor DigitalModeCommands::GridColor() const {
-    return main_.DBGrid1 ? main_.DBGrid1->palette().color(QPalette::Base) : QColor();
+    return controls_.DBGrid1 ? controls_.DBGrid1->palette().color(QPalette::Base) : QColor();
 }
 
 QColor DigitalModeCommands::GridFontColor() const {
-    return main_.DBGrid1 ? main_.DBGrid1->palette().color(QPalette::Text) : QColor();
+    return controls_.DBGrid1 ? controls_.DBGrid1->palette().color(QPalette::Text) : QColor();
 }
 
 QColor DigitalModeCommands::GridTitleFontColor() const {
-    return main_.DBGrid1 ? main_.DBGrid1->palette().color(QPalette::ButtonText) : QColor();
+    return controls_.DBGrid1 ? controls_.DBGrid1->palette().color(QPalette::ButtonText) : QColor();
 }
 
 void DigitalModeCommands::WindowOpened() {
     if (UseStandardInterface())
-        main_.Arranger().ArrangeLayout();
+        host_.Arranger().ArrangeLayout();
 }
 
 bool DigitalModeCommands::DigitalMapShown(bool visible, QWidget* panel) {
-    MainWindowArranger& arranger = main_.Arranger();
+    MainWindowArranger& arranger = host_.Arranger();
     if (arranger.MMvariVisible == visible)
         return false;
     arranger.MMvariVisible = visible;
@@ -349,11 +360,11 @@ bool DigitalModeCommands::DigitalMapShown(bool visible, QWidget* panel) {
 void DigitalModeCommands::WindowClosed() {
     const bool mapGivenBack = DigitalMapShown(false, nullptr);
     if (!shuttingDown_ && mapGivenBack && !UseStandardInterface())
-        main_.ArrangeLayoutReported();
+        windowActions_.ArrangeLayoutReported();
     if (!shuttingDown_ && UseStandardInterface()) {
-        main_.Standartscreensize.setChecked(standardAtOpening_);
-        main_.Arranger().Items().Action(PanelPlacement::ManyWindows).setChecked(manyWindowsAtOpening_);
-        main_.Arranger().ArrangeLayout();
+        menuItems_.Standartscreensize.setChecked(standardAtOpening_);
+        host_.Arranger().Items().Action(PanelPlacement::ManyWindows).setChecked(manyWindowsAtOpening_);
+        host_.Arranger().ArrangeLayout();
     }
     // The entry goes back to the mode it had before the window opened.
     SetEntryMode(QStringLiteral("?"));
@@ -377,8 +388,8 @@ void DigitalModeCommands::SendRigCommand(const QByteArray& command) {
 }
 
 void DigitalModeCommands::SetQslQueued() {
-    if (main_.NewQSOPanel && main_.NewQSOPanel->cbQSLSent.count() > 2)
-        main_.NewQSOPanel->cbQSLSent.setCurrentIndex(2);
+    if (controls_.NewQSOPanel && controls_.NewQSOPanel->cbQSLSent.count() > 2)
+        controls_.NewQSOPanel->cbQSLSent.setCurrentIndex(2);
 }
 
 TCWtype* DigitalModeCommands::Keyer() {

@@ -21,7 +21,12 @@ class MmvariEngine;
 class OutsideMessageServer;
 class StationModule;
 class TAdm;
-class TfmEditNewQso;
+class MainWindowHost;
+struct MainWindowControls;
+struct MainWindowState;
+struct MainMenuItems;
+class MainWindowActions;
+class QMainWindow;
 
 // "Digital modes" of the Modules menu: prepares the main window and opens the
 // digital-mode window over the modem, one at a time; answers what the window
@@ -29,7 +34,10 @@ class TfmEditNewQso;
 class DigitalModeCommands : public QObject, public DigitalWindowHost {
     Q_OBJECT
 public:
-    DigitalModeCommands(TAdm& adm, TfmEditNewQso& window, StationModule* station, OutsideMessageServer* messages);
+    DigitalModeCommands(TAdm& adm, QMainWindow& window, MainWindowHost& host, MainWindowControls& controls,
+                        MainWindowState& windowState, MainMenuItems& menuItems,
+                        MainWindowActions& windowActions, StationModule* station,
+                        OutsideMessageServer* messages);
     ~DigitalModeCommands() override;
 
     QAction MMVari1; // "Digital modes"
@@ -37,6 +45,10 @@ public:
     void MMVari1Click();
     // At exit, while the main window still stands: the window stores its settings and goes.
     void CloseWindow();
+    // The window works with the open log: another log closes it.
+    void LogOpening();
+    // The window's last-contact line follows every save and the log grid's last row.
+    void LastQsoLinesChanged();
     // The start-up's windows: opens the window when "IfShowMMari" is set.
     void OpenAtStart();
     // The open window, null while closed.
@@ -111,7 +123,12 @@ private:
     TAdm& adm_;
     OutsideMessageServer* messages_;
     SpeechEngine speech_;
-    TfmEditNewQso& main_;
+    QMainWindow& main_;
+    MainWindowHost& host_;
+    MainWindowControls& controls_;
+    MainWindowState& windowState_;
+    MainMenuItems& menuItems_;
+    MainWindowActions& windowActions_;
     StationModule* station_;
     QPointer<TfmMMvari> window_;
     // The window's transmit side, ended when the window closes.

@@ -1,9 +1,11 @@
 #include "app/DownloadCommands.h"
+#include "app/MainWindowActions.h"
+#include "app/MainWindowHost.h"
+#include "app/MainWindowState.h"
 #include "app/SettingsCountryMenu.h"
 
 #include "app/AppLogging.h"
 #include "app/TFmSplash.h"
-#include "app/TfmEditNewQso.h"
 #include "app/TfmProxy.h"
 #include "core/ExtCallbookFile.h"
 #include "core/ProgressJob.h"
@@ -24,6 +26,7 @@
 #include "reference/ListDownload.h"
 #include "reference/TfmDownloadList.h"
 #include "reference/UpdateChecks.h"
+#include "widgets/FormStorage.h"
 #include "widgets/OperatorDialogs.h"
 
 #include <QDate>
@@ -31,6 +34,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLocale>
+#include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScopeGuard>
@@ -74,8 +78,10 @@ std::optional<AdoXmlTable> ReadListTable(const QString& name) {
 
 } // namespace
 
-DownloadCommands::DownloadCommands(TAdm& adm, TfmEditNewQso& window)
-    : QObject(&window), adm_(adm), window_(window), probe_(std::make_unique<LastModifiedProbe>()) {
+DownloadCommands::DownloadCommands(TAdm& adm, QMainWindow& window, MainWindowHost& host,
+                                   MainWindowState& windowState, MainWindowActions& windowActions)
+    : QObject(&window), adm_(adm), window_(window), host_(host), windowState_(windowState),
+      windowActions_(windowActions), probe_(std::make_unique<LastModifiedProbe>()) {
     UpdateChecks::Hooks hooks;
     hooks.Online = [] { return IsInternetConnected(); };
     hooks.SplashLine = [](const QString& text) {
@@ -83,11 +89,11 @@ DownloadCommands::DownloadCommands(TAdm& adm, TfmEditNewQso& window)
             splash->InfoLabel.setText(text);
     };
     hooks.OpenWindow = [this](ReferenceList list, bool autoStart) { return OpenListWindow(list, autoStart); };
-    hooks.Confirm = [this](const QString& question) { return window_.Dialogs().Confirm(question); };
-    hooks.Inform = [this](const QString& text) { window_.Dialogs().ShowMessage(text); };
+    hooks.Confirm = [this](const QString& question) { return host_.Dialogs().Confirm(question); };
+    hooks.Inform = [this](const QString& text) { host_.Dialogs().ShowMessage(text); };
     hooks.OpenPage = [](const QUrl& page) { QDesktopServices::openUrl(page); };
     hooks.Today = [] { return QDate::currentDate(); };
-    checks_ = std::make_unique<UpdateChecks>(window.FormStorage1(), *probe_, std::move(hooks), this);
+    checks_ = std::make_unique<UpdateChecks>(host.FormStorage1(), *probe_, std::move(hooks), this);
 
     SaveCountrylisttofiledbcoutrylistzip1.setObjectName(
         QStringLiteral("SaveCountrylisttofiledbcoutrylistzip1"));
@@ -124,7 +130,7 @@ void DownloadCommands::Reported(const std::function<void()>& action) {
     try {
         action();
     } catch (...) {
-        window_.Dialogs().ShowError(CurrentExceptionText());
+        host_.Dialogs().ShowError(CurrentExceptionText());
     }
 }
 
@@ -148,24 +154,24 @@ void DownloadCommands::PlaceInMenus() {
 }
 
 bool DownloadCommands::OpenListWindow(ReferenceList list, bool autoStart) {
-    TfmDownloadList window(ListDownloadSpec::Of(list), window_.FormStorage1(), *probe_, &window_);
+    TfmDownloadList window(ListDownloadSpec::Of(list), host_.FormStorage1(), *probe_, &window_);
     window.SetAutoStartRequested(autoStart);
-    window.SetErrorDisplay([this](const QString& text) { window_.Dialogs().ShowError(text); });
+    window.SetErrorDisplay([this](const QString& text) { host_.Dialogs().ShowError(text); });
     window.SetFollowUp([this, list](const QStringList& files) { FollowUp(list, files); });
-    return window_.Dialogs().ExecModal(window) == QDialog::Accepted;
+    return host_.Dialogs().ExecModal(window) == QDialog::Accepted;
 }
 
 void DownloadCommands::FollowUp(ReferenceList list, const QStringList& files) {
     switch (list) {
     case ReferenceList::Country:
         // All three tables are read again, whichever were replaced.
-        window_.RunJob(ProgressJob::LoadCountryTable);
-        window_.RunJob(ProgressJob::LoadUniqueCalls);
-        window_.RunJob(ProgressJob::LoadProvinceTable);
+        host_.RunJob(ProgressJob::LoadCountryTable);
+        host_.RunJob(ProgressJob::LoadUniqueCalls);
+        host_.RunJob(ProgressJob::LoadProvinceTable);
         break;
     case ReferenceList::CtyDat:
         // The country file is read at start: the program starts again.
-        window_.FRestartOnClose = true;
+        windowState_.FRestartOnClose = true;
         window_.close();
         break;
     case ReferenceList::Callbook:
@@ -178,13 +184,13 @@ void DownloadCommands::FollowUp(ReferenceList list, const QStringList& files) {
         TakeAwardFiles(files);
         break;
     case ReferenceList::QslManagers:
-        window_.RunJob(ProgressJob::ImportManagerList);
+        host_.RunJob(ProgressJob::ImportManagerList);
         break;
     case ReferenceList::LotwUsers:
-        window_.RunJob(ProgressJob::LoadLotwUsers);
+        host_.RunJob(ProgressJob::LoadLotwUsers);
         break;
     case ReferenceList::EqslUsers:
-        window_.RunJob(ProgressJob::LoadEqslUsers);
+        host_.RunJob(ProgressJob::LoadEqslUsers);
         break;
     case ReferenceList::Modes:
         ImportModesXml();
@@ -202,14 +208,14 @@ void DownloadCommands::TakeAwardFiles(const QStringList& files) {
     }
     if (!StartAwardFileImport) {
         if (!files.isEmpty())
-            window_.Dialogs().ShowMessage(
+            host_.Dialogs().ShowMessage(
                 QStringLiteral("The award definitions are in %1")
                     .arg(QDir::toNativeSeparators(QFileInfo(files.first()).absolutePath())));
         return;
     }
     for (const QString& file : definitions) {
-        if (window_.Dialogs().Confirm(QStringLiteral("Update awards:") + QFileInfo(file).fileName() +
-                                      QStringLiteral(" ?")))
+        if (host_.Dialogs().Confirm(QStringLiteral("Update awards:") + QFileInfo(file).fileName() +
+                                    QStringLiteral(" ?")))
             StartAwardFileImport(file);
     }
 }
@@ -242,12 +248,12 @@ void DownloadCommands::SaveCountryListZip() {
     if (UploadFileToFtp)
         UploadFileToFtp(archive);
     else
-        window_.Dialogs().ShowMessage(QStringLiteral("The country list is saved to %1").arg(archive));
+        host_.Dialogs().ShowMessage(QStringLiteral("The country list is saved to %1").arg(archive));
 }
 
 void DownloadCommands::ImportModesXml() {
     // The mode list is refilled and the mode shown kept also when the merge fails.
-    const auto refill = qScopeGuard([this] { window_.FillModeList(); });
+    const auto refill = qScopeGuard([this] { windowActions_.FillModeList(); });
     const std::optional<AdoXmlTable> list = ReadListTable(QStringLiteral("db/modes.xml"));
     if (!list)
         return;
@@ -294,9 +300,9 @@ void DownloadCommands::RegisterExtCallbook(const QString& fileName) {
 }
 
 void DownloadCommands::ProxyClick() {
-    TfmProxy dialog(window_.FormStorage1(), window_.Dialogs(), &window_);
+    TfmProxy dialog(host_.FormStorage1(), host_.Dialogs(), &window_);
     dialog.move(window_.geometry().topLeft() + QPoint(10, 10));
-    window_.Dialogs().ExecModal(dialog);
+    host_.Dialogs().ExecModal(dialog);
 }
 
 void DownloadCommands::Check_for_updatesClick() {
@@ -309,12 +315,12 @@ void DownloadCommands::AddSteps(StepRegistry& steps) {
 }
 
 QString DownloadCommands::StoredUrl() const {
-    ListDownload download(ListDownloadSpec::Of(ReferenceList::CtyDat), window_.FormStorage1(), *probe_);
+    ListDownload download(ListDownloadSpec::Of(ReferenceList::CtyDat), host_.FormStorage1(), *probe_);
     return download.StoredUrl();
 }
 
 QString DownloadCommands::StoredLastModified() const {
-    ListDownload download(ListDownloadSpec::Of(ReferenceList::CtyDat), window_.FormStorage1(), *probe_);
+    ListDownload download(ListDownloadSpec::Of(ReferenceList::CtyDat), host_.FormStorage1(), *probe_);
     return download.StoredLastModified();
 }
 

@@ -14,7 +14,10 @@ class LastModifiedProbe;
 class ProgressJobTable;
 class StepRegistry;
 class TAdm;
-class TfmEditNewQso;
+class MainWindowHost;
+struct MainWindowState;
+class MainWindowActions;
+class QMainWindow;
 class UpdateChecks;
 
 // The main window's commands of the reference lists on the internet: the
@@ -25,7 +28,8 @@ class UpdateChecks;
 class DownloadCommands : public QObject, public CtyUpdateService {
     Q_OBJECT
 public:
-    DownloadCommands(TAdm& adm, TfmEditNewQso& window);
+    DownloadCommands(TAdm& adm, QMainWindow& window, MainWindowHost& host, MainWindowState& windowState,
+                     MainWindowActions& windowActions);
     ~DownloadCommands() override;
 
     QAction SaveCountrylisttofiledbcoutrylistzip1;
@@ -78,7 +82,10 @@ private:
     void Reported(const std::function<void()>& action);
 
     TAdm& adm_;
-    TfmEditNewQso& window_;
+    QMainWindow& window_;
+    MainWindowHost& host_;
+    MainWindowState& windowState_;
+    MainWindowActions& windowActions_;
     std::unique_ptr<LastModifiedProbe> probe_;
     std::unique_ptr<UpdateChecks> checks_;
     std::map<ReferenceList, std::unique_ptr<QAction>> listItems_;

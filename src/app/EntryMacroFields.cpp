@@ -1,8 +1,9 @@
 #include "app/EntryMacroFields.h"
 
 #include "app/MainClock.h"
+#include "app/MainWindowControls.h"
+#include "app/MainWindowHost.h"
 #include "app/NewQsoPanel.h"
-#include "app/TfmEditNewQso.h"
 #include "cluster/weather/TfmAccuWeather.h"
 #include "core/FrequencyConversion.h"
 #include "core/YesNo.h"
@@ -10,20 +11,24 @@
 #include "data/TAdm.h"
 #include "digimode/macros/MacroInterpreter.h"
 #include "lookup/PreviousContactsPanel.h"
+#include "widgets/FormStorage.h"
 
 #include <QCoreApplication>
+#include <QMainWindow>
 
 QString EntryMacroFields::Text(MacroField field) const {
-    const NewQsoPanel* entry = window_.NewQSOPanel;
+    const NewQsoPanel* entry = controls_.NewQSOPanel;
     const LogConfig& station = adm_.CurrentLog;
     switch (field) {
     case MacroField::MyCall: return station.CallSign;
     case MacroField::MyName: return station.Name;
     case MacroField::MyQth: return station.QTH;
     case MacroField::MyGrid: return station.Grid;
-    case MacroField::Weather: return TfmAccuWeather::WeatherText(window_.FormStorage1());
+    case MacroField::Weather:
+        return TfmAccuWeather::WeatherText(host_.FormStorage1());
     case MacroField::Version: return QCoreApplication::applicationVersion();
-    case MacroField::LocalTime: return window_.LocalTime ? window_.LocalTime->text() : QString();
+    case MacroField::LocalTime:
+        return controls_.LocalTime ? controls_.LocalTime->text() : QString();
     case MacroField::LastQso: return LastQso();
     case MacroField::CallStatusCaption: return CallStatusCaption();
     case MacroField::PrevCall: return PreviousContact() ? PreviousContact()->CallSign : QString();
@@ -49,18 +54,19 @@ QString EntryMacroFields::Text(MacroField field) const {
 }
 
 QTime EntryMacroFields::LogTime() const {
-    return window_.NewQSOPanel ? window_.NewQSOPanel->mTime.time() : QDateTime::currentDateTimeUtc().time();
+    return controls_.NewQSOPanel ? controls_.NewQSOPanel->mTime.time()
+                                 : QDateTime::currentDateTimeUtc().time();
 }
 
 int EntryMacroFields::DxLocalHour() const {
-    const QDateTime local = MainClock::DxLocalTime(QDateTime::currentDateTimeUtc(), window_.DxTimeDiff());
+    const QDateTime local = MainClock::DxLocalTime(QDateTime::currentDateTimeUtc(), host_.DxTimeDiff());
     return local.isValid() ? local.time().hour() : QDateTime::currentDateTimeUtc().time().hour();
 }
 
 const PreviousQso* EntryMacroFields::PreviousContact() const {
-    if (!window_.PreviousContacts)
+    if (!controls_.PreviousContacts)
         return nullptr;
-    const PreviousQso* row = window_.PreviousContacts->Model().RowAt(0);
+    const PreviousQso* row = controls_.PreviousContacts->Model().RowAt(0);
     return row && !row->CallSign.isEmpty() ? row : nullptr;
 }
 
@@ -74,7 +80,7 @@ QString EntryMacroFields::LastQso() const {
 }
 
 QString EntryMacroFields::CallStatusCaption() const {
-    const NewQsoPanel* entry = window_.NewQSOPanel;
+    const NewQsoPanel* entry = controls_.NewQSOPanel;
     if (!entry)
         return {};
     // The contest panel's call; the entry's call stands in while it has none.

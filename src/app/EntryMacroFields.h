@@ -4,14 +4,16 @@
 
 class TAdm;
 struct PreviousQso;
-class TfmEditNewQso;
+class MainWindowHost;
+struct MainWindowControls;
 
 // The macro fields the main window answers: the entry panel, the station of
 // the current log, the previous contact, the call-status cache and the
 // stored weather text.
 class EntryMacroFields : public MacroFieldProvider {
 public:
-    EntryMacroFields(TAdm& adm, TfmEditNewQso& window) : adm_(adm), window_(window) {}
+    EntryMacroFields(TAdm& adm, MainWindowHost& host, MainWindowControls& controls)
+        : adm_(adm), host_(host), controls_(controls) {}
 
     QString Text(MacroField field) const override;
     QTime LogTime() const override;
@@ -26,5 +28,6 @@ private:
     QString CallStatusCaption() const;
 
     TAdm& adm_;
-    TfmEditNewQso& window_;
+    MainWindowHost& host_;
+    MainWindowControls& controls_;
 };

@@ -4,9 +4,8 @@
 #include "app/DigitalModeCommands.h"
 #include "app/DownloadCommands.h"
 #include "app/EntryHelpers.h"
-#include "app/ProgramWiring.h"
+#include "app/MainWindowHost.h"
 #include "app/TfmCallsignList.h"
-#include "app/TfmEditNewQso.h"
 #include "app/TfmGlobalSetup.h"
 #include "app/TfmProgress.h"
 #include "app/WebCallbookCommands.h"
@@ -16,17 +15,19 @@
 #include "reference/UpdateChecks.h"
 #include "station/StationModule.h"
 #include "station/rig/TfmOmniRig.h"
+#include "widgets/FormStorage.h"
 #include "widgets/OperatorDialogs.h"
 
 #include <QDesktopServices>
 #include <QFileInfo>
+#include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QUrl>
 
-GlobalSetupCommands::GlobalSetupCommands(TfmEditNewQso& window, TfmProgress& progress, ProgramWiring& program,
-                                         DownloadCommands& downloads)
-    : QObject(&window), window_(window), program_(program), downloads_(downloads) {
+GlobalSetupCommands::GlobalSetupCommands(QMainWindow& window, MainWindowHost& host, TfmProgress& progress,
+                                         StationModule* station, DownloadCommands& downloads)
+    : QObject(&window), window_(window), host_(host), station_(station), downloads_(downloads) {
     TfmGlobalSetup::Hooks hooks;
     hooks.Online = [] { return IsInternetConnected(); };
     hooks.DownloadNow = [this](const QString& updateSwitch) { DownloadNow(updateSwitch); };
@@ -34,8 +35,8 @@ GlobalSetupCommands::GlobalSetupCommands(TfmEditNewQso& window, TfmProgress& pro
     hooks.ShowFile = [](const QString& path) {
         QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(path).absolutePath()));
     };
-    setup_ = new TfmGlobalSetup(window.FormStorage1(), window.Dialogs(), downloads.Probe(), std::move(hooks),
-                                &window);
+    setup_ =
+        new TfmGlobalSetup(host.FormStorage1(), host.Dialogs(), downloads.Probe(), std::move(hooks), &window);
     progress.Jobs().Register(ProgressJob::AutoUpdateFiles,
                              [this, &progress] { setup_->RunAutoupdateFiles(progress); });
 
@@ -74,7 +75,7 @@ void GlobalSetupCommands::Getinformationfrominternet1Click() {
 
 void GlobalSetupCommands::ShowSetup(int page) {
     setup_->ShowPage(static_cast<TfmGlobalSetup::Page>(page));
-    window_.Dialogs().ExecModal(*setup_);
+    host_.Dialogs().ExecModal(*setup_);
 }
 
 void GlobalSetupCommands::ApplyStartupWindow(const QString& stored, bool show) {
@@ -83,14 +84,14 @@ void GlobalSetupCommands::ApplyStartupWindow(const QString& stored, bool show) {
         if (auto* bandMap = window_.findChild<BandMapCommands*>())
             bandMap->ShowInOwnWindow(show);
     } else if (stored == QLatin1String("IfShowOmniRig")) {
-        if (StationModule* station = program_.Station()) {
+        if (StationModule* station = station_) {
             if (show)
                 station->OmniRigCATClick();
             else if (station->Panel().isVisible())
                 station->Panel().close();
         }
     } else if (stored == QLatin1String("fmCallsignList")) {
-        if (EntryHelpers* helpers = window_.Helpers()) {
+        if (EntryHelpers* helpers = host_.Helpers()) {
             if (show)
                 helpers->AddtoCallsignlist.trigger();
             else if (TfmCallsignList* list = helpers->CallsignListWindow())
@@ -126,6 +127,6 @@ void GlobalSetupCommands::DownloadNow(const QString& updateSwitch) {
             }
         }
     } catch (...) {
-        window_.Dialogs().ShowError(CurrentExceptionText());
+        host_.Dialogs().ShowError(CurrentExceptionText());
     }
 }

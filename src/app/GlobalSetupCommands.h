@@ -5,8 +5,9 @@
 #include <QString>
 
 class DownloadCommands;
-class ProgramWiring;
-class TfmEditNewQso;
+class MainWindowHost;
+class QMainWindow;
+class StationModule;
 class TfmGlobalSetup;
 class TfmProgress;
 
@@ -17,8 +18,8 @@ class TfmProgress;
 class GlobalSetupCommands : public QObject {
     Q_OBJECT
 public:
-    GlobalSetupCommands(TfmEditNewQso& window, TfmProgress& progress, ProgramWiring& program,
-                        DownloadCommands& downloads);
+    GlobalSetupCommands(QMainWindow& window, MainWindowHost& host, TfmProgress& progress,
+                        StationModule* station, DownloadCommands& downloads);
     ~GlobalSetupCommands() override;
 
     QAction Setup1;                      // "When the program starts to show:"
@@ -34,8 +35,10 @@ private:
     void ApplyStartupWindow(const QString& stored, bool show);
     void DownloadNow(const QString& updateSwitch);
 
-    TfmEditNewQso& window_;
-    ProgramWiring& program_;
+    QMainWindow& window_;
+    MainWindowHost& host_;
+    // Null in a program built without rigs.
+    StationModule* station_;
     DownloadCommands& downloads_;
     TfmGlobalSetup* setup_ = nullptr;
 };

@@ -1,6 +1,9 @@
 #include "app/LanCommands.h"
 
-#include "app/TfmEditNewQso.h"
+#include "app/MainMenuItems.h"
+#include "app/MainWindowActions.h"
+#include "app/MainWindowControls.h"
+#include "app/MainWindowHost.h"
 #include "core/CommaText.h"
 #include "core/ProgressJob.h"
 #include "core/ProgressSink.h"
@@ -11,6 +14,7 @@
 #include "data/log/LanMessages.h"
 #include "data/log/LogTableWriter.h"
 #include "data/sql/DatabaseError.h"
+#include "logbook/CurrentLogSession.h"
 #include "logbook/LogbookModule.h"
 #include "logbook/entry/CurrentLogInfo.h"
 #include "logbook/grid/LogGridModel.h"
@@ -22,6 +26,7 @@
 #include "widgets/FormStorage.h"
 #include "widgets/OperatorDialogs.h"
 
+#include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QStatusBar>
@@ -38,7 +43,10 @@ void Name(QAction& action, const char* name, const char* text) {
 
 } // namespace
 
-LanCommands::LanCommands(TAdm& adm, TfmEditNewQso& window) : QObject(&window), adm_(adm), window_(window) {
+LanCommands::LanCommands(TAdm& adm, QMainWindow& window, MainWindowHost& host, MainWindowControls& controls,
+                         MainMenuItems& menuItems, MainWindowActions& windowActions)
+    : QObject(&window), adm_(adm), window_(window), host_(host), controls_(controls), menuItems_(menuItems),
+      windowActions_(windowActions) {
     Name(WorkinNET1, "WorkinNET1", "Multi-User Mode");
     Name(ShowConnectionsLAN1, "ShowConnectionsLAN1", "Show connections");
     Name(btLANConnection, "btLANConnection", "LAN Connection");
@@ -46,7 +54,8 @@ LanCommands::LanCommands(TAdm& adm, TfmEditNewQso& window) : QObject(&window), a
     Name(SendtoLAN1, "SendtoLAN1", "Send to LAN");
     WorkinNET1.setCheckable(true);
     btLANConnection.setCheckable(true);
-    WorkinNET1.setChecked(window.FormStorage1().ReadValue(kMainWindowKey, QStringLiteral("WorkinNET1_Checked"), false).toBool());
+    WorkinNET1.setChecked(
+        host.FormStorage1().ReadValue(kMainWindowKey, QStringLiteral("WorkinNET1_Checked"), false).toBool());
     ShowConnectionsLAN1.setEnabled(WorkinNET1.isChecked());
 
     if (auto* logbook = window.menuBar()->findChild<QMenu*>(QStringLiteral("OperationswithaLogbook1"))) {
@@ -57,20 +66,20 @@ LanCommands::LanCommands(TAdm& adm, TfmEditNewQso& window) : QObject(&window), a
         lan->addAction(&btLANConnection);
         lan->addSeparator();
         lan->addAction(&Server1);
-        logbook->insertMenu(&window.Close1, lan);
+        logbook->insertMenu(&menuItems.Close1, lan);
     }
     lanButton_ = new QToolButton(&window);
     lanButton_->setObjectName(QStringLiteral("btLANConnectionButton"));
     lanButton_->setDefaultAction(&btLANConnection);
     window.statusBar()->addPermanentWidget(lanButton_);
-    window.DBGrid1->addAction(&SendtoLAN1);
+    controls.DBGrid1->addAction(&SendtoLAN1);
 
     connect(&WorkinNET1, &QAction::triggered, this, &LanCommands::WorkinNET1Click);
     connect(&btLANConnection, &QAction::triggered, this, &LanCommands::btLANConnectionClick);
     connect(&ShowConnectionsLAN1, &QAction::triggered, this, &LanCommands::ShowConnectionsLAN1Click);
     connect(&Server1, &QAction::triggered, this, &LanCommands::Server1Click);
     connect(&SendtoLAN1, &QAction::triggered, this, &LanCommands::SendtoLAN1Click);
-    connect(&window.Logbook(), &LogbookModule::QsoSaved, this, &LanCommands::QsoSaved);
+    connect(&host.Logbook(), &LogbookModule::QsoSaved, this, &LanCommands::QsoSaved);
     adm_.LanClient = this;
 }
 
@@ -86,13 +95,16 @@ void LanCommands::AddSteps(StepRegistry& steps) {
         TfmSocketClient& client = EnsureClient();
         client.show();
         client.actConnectExecute();
-        if (!window_.FormStorage1().ReadValue(kMainWindowKey, QStringLiteral("ifshowSocketClient"), false).toBool())
+        if (!host_.FormStorage1()
+                 .ReadValue(kMainWindowKey, QStringLiteral("ifshowSocketClient"), false)
+                 .toBool())
             client.hide();
     });
     steps.Add(ShutdownPlace::LanClient, [this] {
-        window_.FormStorage1().SaveValue(kMainWindowKey, QStringLiteral("ifshowSocketClient"),
-                                         client_ && client_->isVisible());
-        window_.FormStorage1().SaveValue(kMainWindowKey, QStringLiteral("WorkinNET1_Checked"), WorkinNET1.isChecked());
+        host_.FormStorage1().SaveValue(kMainWindowKey, QStringLiteral("ifshowSocketClient"),
+                                       client_ && client_->isVisible());
+        host_.FormStorage1().SaveValue(kMainWindowKey, QStringLiteral("WorkinNET1_Checked"),
+                                       WorkinNET1.isChecked());
         CloseClient();
         if (server_)
             server_->close();
@@ -101,7 +113,7 @@ void LanCommands::AddSteps(StepRegistry& steps) {
 
 TfmSocketClient& LanCommands::EnsureClient() {
     if (!client_) {
-        client_ = new TfmSocketClient(window_.FormStorage1(), secrets_, &window_);
+        client_ = new TfmSocketClient(host_.FormStorage1(), secrets_, &window_);
         client_->setPalette(window_.palette());
         connect(client_, &TfmSocketClient::ConnectionChanged, this, &LanCommands::FollowConnection);
         connect(&client_->Client(), &LanClient::LinesReceived, this, &LanCommands::ApplyReceived);
@@ -140,7 +152,8 @@ void LanCommands::WorkinNET1Click() {
         CloseClient();
     }
     ShowConnectionsLAN1.setEnabled(WorkinNET1.isChecked());
-    window_.FormStorage1().SaveValue(kMainWindowKey, QStringLiteral("WorkinNET1_Checked"), WorkinNET1.isChecked());
+    host_.FormStorage1().SaveValue(kMainWindowKey, QStringLiteral("WorkinNET1_Checked"),
+                                   WorkinNET1.isChecked());
 }
 
 void LanCommands::btLANConnectionClick() {
@@ -164,10 +177,10 @@ void LanCommands::ShowConnectionsLAN1Click() {
 }
 
 void LanCommands::Server1Click() {
-    if (!window_.CurrentLog().HasTable() || server_)
+    if (!host_.CurrentLog().HasTable() || server_)
         return;
-    server_ = new TfmServer(window_.FormStorage1(), secrets_, DataFolder::Path() + QStringLiteral("ClientNames.dat"),
-                            &window_);
+    server_ = new TfmServer(host_.FormStorage1(), secrets_,
+                            DataFolder::Path() + QStringLiteral("ClientNames.dat"), &window_);
     server_->show();
 }
 
@@ -179,7 +192,8 @@ bool LanCommands::IsLanConnectedReported() {
     if (!WorkinNET1.isChecked())
         return false;
     if (!client_) {
-        window_.Dialogs().ShowMessage(QStringLiteral("There is not connection with a server (Multi-User mode)"));
+        host_.Dialogs().ShowMessage(
+            QStringLiteral("There is not connection with a server (Multi-User mode)"));
         return false;
     }
     return client_->Client().IsConnected();
@@ -199,14 +213,14 @@ void LanCommands::QsoSaved(const QsoRecord& record, const CurrentLogInfo& /*log*
 }
 
 void LanCommands::SendtoLAN1Click() {
-    if (!window_.CurrentLog().HasTable() || !IsLanConnectedReported())
+    if (!host_.CurrentLog().HasTable() || !IsLanConnectedReported())
         return;
     if (!adm_.Progress().RunRoutineAsJob(ProgressJob::SendSelectedToLan, [this] { SendSelectedToLan(); }))
         SendSelectedToLan();
 }
 
 void LanCommands::SendSelectedToLan() {
-    LogGridView& grid = *window_.DBGrid1;
+    LogGridView& grid = *controls_.DBGrid1;
     const QList<qint64> keys = grid.SelectedKeys();
     LogTableWriter writer = adm_.CurrentLogWriter();
     const QString logName = adm_.CurrentLog.LogName;
@@ -215,7 +229,7 @@ void LanCommands::SendSelectedToLan() {
         if (adm_.AbortRequested) {
             adm_.AbortRequested = false;
             grid.clearSelection();
-            window_.Dialogs().ShowMessage(QStringLiteral("Send to LAN was stopped: no QSO was sent"));
+            host_.Dialogs().ShowMessage(QStringLiteral("Send to LAN was stopped: no QSO was sent"));
             return;
         }
         adm_.Progress().Progress(static_cast<int>(keys.size() - 1), static_cast<int>(i));
@@ -234,7 +248,7 @@ void LanCommands::SendSelectedToLan() {
 }
 
 void LanCommands::ApplyReceived(const QStringList& lines) {
-    if (!window_.CurrentLog().HasTable() || !client_)
+    if (!host_.CurrentLog().HasTable() || !client_)
         return;
     TfmSocketClient* client = client_;
     try {
@@ -242,9 +256,9 @@ void LanCommands::ApplyReceived(const QStringList& lines) {
             lines, [client](int done, int total) { client->ShowApplyProgress(done, total); });
         client->ShowApplyProgress(static_cast<int>(lines.size()), static_cast<int>(lines.size()));
         if (!result.ChangedKeys.isEmpty()) {
-            window_.LogModel().RowsSaved(result.ChangedKeys);
+            host_.LogModel().RowsSaved(result.ChangedKeys);
             // The count follows rows added or removed away from the current one.
-            window_.GridCurrentRowChanged();
+            windowActions_.GridCurrentRowChanged();
         }
         for (const QString& error : result.Errors)
             client->addLog(error, Qt::red);

@@ -11,7 +11,11 @@
 
 class StepRegistry;
 class TAdm;
-class TfmEditNewQso;
+class MainWindowHost;
+struct MainWindowControls;
+struct MainMenuItems;
+class MainWindowActions;
+class QMainWindow;
 class QToolButton;
 struct CurrentLogInfo;
 struct QsoRecord;
@@ -22,7 +26,8 @@ struct QsoRecord;
 class LanCommands : public QObject, public LanClientLink {
     Q_OBJECT
 public:
-    LanCommands(TAdm& adm, TfmEditNewQso& window);
+    LanCommands(TAdm& adm, QMainWindow& window, MainWindowHost& host, MainWindowControls& controls,
+                MainMenuItems& menuItems, MainWindowActions& windowActions);
     ~LanCommands() override;
 
     QAction WorkinNET1;          // "Multi-User Mode", kept across runs
@@ -58,7 +63,11 @@ private:
     void FollowConnection(bool active);
 
     TAdm& adm_;
-    TfmEditNewQso& window_;
+    QMainWindow& window_;
+    MainWindowHost& host_;
+    MainWindowControls& controls_;
+    MainMenuItems& menuItems_;
+    MainWindowActions& windowActions_;
     SecretStore secrets_;
     QPointer<TfmSocketClient> client_;
     QPointer<TfmServer> server_;

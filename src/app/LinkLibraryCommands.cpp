@@ -1,22 +1,26 @@
 #include "app/LinkLibraryCommands.h"
 
+#include "app/MainWindowControls.h"
+#include "app/MainWindowHost.h"
 #include "app/NewQsoPanel.h"
 #include "app/OutsideProgramCommands.h"
 #include "app/PanelAnalysisHost.h"
-#include "app/TfmEditNewQso.h"
 #include "core/StepPlaces.h"
 #include "core/StepRegistry.h"
 #include "data/TAdm.h"
+#include "logbook/CurrentLogSession.h"
 #include "logbook/entry/EntryPanelEvents.h"
 #include "widgets/OperatorDialogs.h"
 
+#include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
 
-LinkLibraryCommands::LinkLibraryCommands(TAdm& adm, TfmEditNewQso& window)
-    : QObject(&window), adm_(adm), window_(window),
-      entry_(*window.NewQSOPanel, [&window] { return window.CurrentLog().HasTable(); }),
+LinkLibraryCommands::LinkLibraryCommands(TAdm& adm, QMainWindow& window, MainWindowHost& host,
+                                         MainWindowControls& controls)
+    : QObject(&window), adm_(adm), window_(window), host_(host), controls_(controls),
+      entry_(*controls.NewQSOPanel, [&host] { return host.CurrentLog().HasTable(); }),
       library_(entry_, adm.ProgramDir + QStringLiteral("Plugins")) {
     setObjectName(QStringLiteral("LinkLibraryCommands"));
     VORNIK_link.setObjectName(QStringLiteral("VORNIK_link"));
@@ -28,7 +32,7 @@ LinkLibraryCommands::LinkLibraryCommands(TAdm& adm, TfmEditNewQso& window)
         outside->ExtProgrammMenu.addSeparator();
         outside->ExtProgrammMenu.addAction(&VORNIK_link);
     }
-    NewQsoPanel& panel = *window.NewQSOPanel;
+    NewQsoPanel& panel = *controls.NewQSOPanel;
     connect(&panel.Events(), &EntryPanelEvents::LinkControlChanged, this,
             &LinkLibraryCommands::NotifyLinkControlChange);
     connect(&panel.Events(), &EntryPanelEvents::QsoEmptied, this, &LinkLibraryCommands::NotifyLinkAllControls);
@@ -48,10 +52,10 @@ void LinkLibraryCommands::VORNIK_linkClick() {
     case LinkLibrary::LoadResult::AlreadyLoaded:
         return;
     case LinkLibrary::LoadResult::CannotLoad:
-        window_.Dialogs().ShowError(QStringLiteral("Can not load library ") + LinkLibrary::FileName);
+        host_.Dialogs().ShowError(QStringLiteral("Can not load library ") + LinkLibrary::FileName);
         return;
     case LinkLibrary::LoadResult::NoCreateExport:
-        window_.Dialogs().ShowError(QStringLiteral("Method with name CreateExPpogramm was not found"));
+        host_.Dialogs().ShowError(QStringLiteral("Method with name CreateExPpogramm was not found"));
         return;
     case LinkLibrary::LoadResult::Loaded:
         break;
@@ -61,7 +65,8 @@ void LinkLibraryCommands::VORNIK_linkClick() {
 
 void LinkLibraryCommands::ReportMissing(bool found, const char* method) {
     if (!found)
-        window_.Dialogs().ShowError(QStringLiteral("Method with name %1 was not found").arg(QLatin1String(method)));
+        host_.Dialogs().ShowError(
+            QStringLiteral("Method with name %1 was not found").arg(QLatin1String(method)));
 }
 
 void LinkLibraryCommands::NotifyLinkControlChange(int controlId) {

@@ -8,7 +8,9 @@
 
 class StepRegistry;
 class TAdm;
-class TfmEditNewQso;
+class MainWindowHost;
+struct MainWindowControls;
+class QMainWindow;
 
 // The link library on the main window: the item "VORNIK_link" of the
 // "Settings" menu and of the outside-program menu loads it from the plug-in
@@ -17,7 +19,7 @@ class TfmEditNewQso;
 class LinkLibraryCommands : public QObject {
     Q_OBJECT
 public:
-    LinkLibraryCommands(TAdm& adm, TfmEditNewQso& window);
+    LinkLibraryCommands(TAdm& adm, QMainWindow& window, MainWindowHost& host, MainWindowControls& controls);
 
     QAction VORNIK_link;
 
@@ -33,7 +35,9 @@ private:
     void ReportMissing(bool found, const char* method);
 
     TAdm& adm_;
-    TfmEditNewQso& window_;
+    QMainWindow& window_;
+    MainWindowHost& host_;
+    MainWindowControls& controls_;
     PanelOutsideEntry entry_;
     LinkLibrary library_;
 };

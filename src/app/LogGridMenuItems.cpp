@@ -1,7 +1,8 @@
 #include "app/LogGridMenuItems.h"
 
 #include "app/AppLogging.h"
-#include "app/TfmEditNewQso.h"
+#include "app/MainWindowControls.h"
+#include "app/MainWindowHost.h"
 #include "data/TAdm.h"
 #include "data/log/LogTableWriter.h"
 #include "data/sql/DatabaseError.h"
@@ -10,16 +11,18 @@
 
 #include <QDesktopServices>
 #include <QEvent>
+#include <QMainWindow>
 
-LogGridMenuItems::LogGridMenuItems(TAdm& adm, TfmEditNewQso& window)
-    : QObject(&window), adm_(adm), window_(window) {
+LogGridMenuItems::LogGridMenuItems(TAdm& adm, QMainWindow& window, MainWindowHost& host,
+                                   MainWindowControls& controls)
+    : QObject(&window), adm_(adm), window_(window), host_(host), controls_(controls) {
     DeleteRecord.setObjectName(QStringLiteral("DeleteRecord1"));
     DeleteRecord.setText(QStringLiteral("Delete Record"));
     FindQSLManagerinfoininternet1.setObjectName(QStringLiteral("FindQSLManagerinfoininternet1"));
     FindQSLManagerinfoininternet1.setText(QStringLiteral("Find  QSLManager info in to Internet"));
     OpenUrl = [](const QUrl& url) { QDesktopServices::openUrl(url); };
 
-    LogGridView& grid = *window.DBGrid1;
+    LogGridView& grid = *controls.DBGrid1;
     // The look-up follows the QSL items; the delete ends the menu.
     const QList<QAction*> items = grid.actions();
     QAction* before = nullptr;
@@ -53,7 +56,7 @@ bool LogGridMenuItems::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void LogGridMenuItems::PopupMenu3Popup() {
-    window_.FinMapTimer.stop();
+    controls_.FinMapTimer.stop();
     FindQSLManagerinfoininternet1.setEnabled(!FocusedManager().isEmpty());
 }
 
@@ -64,8 +67,8 @@ void LogGridMenuItems::FindQSLManagerinfoininternet1Click() {
 }
 
 QString LogGridMenuItems::FocusedManager() const {
-    const qint64 key = window_.DBGrid1->CurrentKey();
-    if (key < 0 || !window_.LogModel().IsOpen())
+    const qint64 key = controls_.DBGrid1->CurrentKey();
+    if (key < 0 || !host_.LogModel().IsOpen())
         return {};
     try {
         if (const std::optional<QsoRecord> row = adm_.CurrentLogWriter().Read(key))

@@ -7,7 +7,9 @@
 #include <functional>
 
 class TAdm;
-class TfmEditNewQso;
+class MainWindowHost;
+struct MainWindowControls;
+class QMainWindow;
 
 // Items of the log grid's menu beside the QSL marks: "Delete Record" (the
 // selected contacts, after asking) and the look-up of the focused
@@ -16,7 +18,7 @@ class TfmEditNewQso;
 class LogGridMenuItems : public QObject {
     Q_OBJECT
 public:
-    LogGridMenuItems(TAdm& adm, TfmEditNewQso& window);
+    LogGridMenuItems(TAdm& adm, QMainWindow& window, MainWindowHost& host, MainWindowControls& controls);
 
     QAction DeleteRecord;
     QAction FindQSLManagerinfoininternet1;
@@ -38,5 +40,7 @@ private:
     QString FocusedManager() const;
 
     TAdm& adm_;
-    TfmEditNewQso& window_;
+    QMainWindow& window_;
+    MainWindowHost& host_;
+    MainWindowControls& controls_;
 };

@@ -1,15 +1,19 @@
 #include "app/MainWindowArranger.h"
 
 #include "app/LayoutMenuItems.h"
+#include "app/MainMenuItems.h"
+#include "app/MainWindowActions.h"
+#include "app/MainWindowControls.h"
+#include "app/MainWindowHost.h"
+#include "app/MainWindowState.h"
 #include "app/NewQsoPanel.h"
 #include "app/PanelAnalysisHost.h"
-#include "app/TfmEditNewQso.h"
 #include "app/TfmGridPanelForm.h"
 #include "cluster/CoastlineSet.h"
 #include "cluster/MapLandNames.h"
 #include "cluster/TfmMap.h"
-#include "cluster/telnet/TfmTelnetForm.h"
 #include "cluster/WorldMapWidget.h"
+#include "cluster/telnet/TfmTelnetForm.h"
 #include "core/MapProjection.h"
 #include "logbook/grid/LogGridModel.h"
 #include "logbook/grid/LogGridView.h"
@@ -25,6 +29,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QPointer>
 #include <QScopeGuard>
 #include <QScreen>
@@ -89,9 +94,13 @@ QCheckBox* MapCheck(QWidget* bar, const char* name, const QString& caption) {
 
 } // namespace
 
-MainWindowArranger::MainWindowArranger(TfmEditNewQso& window, FormStorage& storage)
-    : window_(window), storage_(storage) {
-    items_ = std::make_unique<LayoutMenuItems>(storage, window.Standartscreensize);
+MainWindowArranger::MainWindowArranger(QMainWindow& window, MainWindowHost& host,
+                                       MainWindowControls& controls, MainWindowState& windowState,
+                                       MainMenuItems& menuItems, MainWindowActions& windowActions,
+                                       FormStorage& storage)
+    : window_(window), host_(host), controls_(controls), windowState_(windowState), menuItems_(menuItems),
+      windowActions_(windowActions), storage_(storage) {
+    items_ = std::make_unique<LayoutMenuItems>(storage, menuItems.Standartscreensize);
     map_ = std::make_unique<TfmMap>(storage, &window);
     map_->setWindowFlag(Qt::Window);
     settling_.setSingleShot(true);
@@ -101,24 +110,25 @@ MainWindowArranger::MainWindowArranger(TfmEditNewQso& window, FormStorage& stora
         return screen ? screen->availableGeometry() : QRect();
     };
     connect(items_.get(), &LayoutMenuItems::LayoutRequested, this,
-            [this] { window_.ArrangeLayoutReported(); });
+            [this] { windowActions_.ArrangeLayoutReported(); });
     ConnectMap();
 }
 
 void MainWindowArranger::ConnectMap() {
     // The DX follows the info panel: whenever the analysis (of the entered call
     // or of a picked log row) shows a position, the map shows it too.
-    NewQsoPanel& panel = *window_.NewQSOPanel;
+    NewQsoPanel& panel = *controls_.NewQSOPanel;
     connect(&panel.Latitude, &QLineEdit::textChanged, this, [this, &panel](const QString& text) {
-        map_->Globe->SetHome({window_.FHomeLatitude, window_.FHomeLongitude});
+        map_->Globe->SetHome({windowState_.FHomeLatitude, windowState_.FHomeLongitude});
         map_->Globe->SetAwardBox(panel.DiplomLabel.isVisible() ? panel.DiplomLabel.size() : QSize(),
-                                 window_.AwardLabelColor);
+                                 windowState_.AwardLabelColor);
         std::optional<GeoPosition> dx;
         if (!text.trimmed().isEmpty())
             dx = panel.Analysis().LastView().Shown;
         map_->Globe->SetDx(dx, panel.Calling.text().trimmed().toUpper());
         // A cleared entry turns a zoomed globe back to home.
-        const GeoPosition centre = dx.value_or(GeoPosition{window_.FHomeLatitude, window_.FHomeLongitude});
+        const GeoPosition centre =
+            dx.value_or(GeoPosition{windowState_.FHomeLatitude, windowState_.FHomeLongitude});
         map_->CentreGlobe(centre.Longitude, centre.Latitude);
     });
     // A picked spot shows its spotter too, with the path from the DX to it.
@@ -171,7 +181,7 @@ void MainWindowArranger::SaveInt(const char* name, int value) const {
 }
 
 bool MainWindowArranger::Storing() const {
-    return window_.isVisible() && !window_.FLayoutBusy && !settling_.isActive();
+    return window_.isVisible() && !windowState_.FLayoutBusy && !settling_.isActive();
 }
 
 void MainWindowArranger::BuildContainers(QSplitter& panel3, QHBoxLayout& central) {
@@ -181,7 +191,7 @@ void MainWindowArranger::BuildContainers(QSplitter& panel3, QHBoxLayout& central
     Panel3->addWidget(FinToMapPanel);
 
     GridPanel = Box(Panel3, "GridPanel");
-    QTabWidget* pages = window_.PageControl1;
+    QTabWidget* pages = controls_.PageControl1;
     GridPanel->layout()->addWidget(pages);
     LogGrid = Box(pages, "LogGrid");
     Splitter2 = new QSplitter(Qt::Vertical, LogGrid);
@@ -189,7 +199,7 @@ void MainWindowArranger::BuildContainers(QSplitter& panel3, QHBoxLayout& central
     Splitter2->setHandleWidth(4);
     LogGrid->layout()->addWidget(Splitter2);
     LogGridPanel = Box(Splitter2, "LogGridPanel");
-    LogGridPanel->layout()->addWidget(window_.DBGrid1);
+    LogGridPanel->layout()->addWidget(controls_.DBGrid1);
     Splitter2->addWidget(LogGridPanel);
     LogDopPanel0 = new QSplitter(Qt::Vertical, Splitter2);
     LogDopPanel0->setObjectName(QStringLiteral("LogDopPanel0"));
@@ -209,7 +219,7 @@ void MainWindowArranger::BuildContainers(QSplitter& panel3, QHBoxLayout& central
 
     Previous_contact = Box(pages, "Previous_contact");
     PreviouscontactPanel = Box(Previous_contact, "PreviouscontactPanel");
-    PreviouscontactPanel->layout()->addWidget(window_.DBGrid2);
+    PreviouscontactPanel->layout()->addWidget(controls_.DBGrid2);
     Previous_contact->layout()->addWidget(PreviouscontactPanel);
     pages->addTab(Previous_contact, QStringLiteral("Previous contacts"));
     Panel3->addWidget(GridPanel);
@@ -264,7 +274,7 @@ void MainWindowArranger::BuildMapArea() {
         connect(box, &QCheckBox::toggled, this,
                 [this, name](bool on) { storage_.SaveValue(kWindow, name, on); });
     }
-    connect(FindonMap, &QCheckBox::clicked, this, [this] { window_.ArrangeLayoutReported(); });
+    connect(FindonMap, &QCheckBox::clicked, this, [this] { windowActions_.ArrangeLayoutReported(); });
     connect(MapPanelHeight, &QCheckBox::clicked, this, [this] { GlobeProjectionTypeClick(); });
     connect(GlobeProjectionType, &QCheckBox::clicked, this, [this] { GlobeProjectionTypeClick(); });
     connect(GlobeShadow, &QCheckBox::clicked, this, [this] { GlobeShadowClick(); });
@@ -274,15 +284,15 @@ void MainWindowArranger::BuildMapArea() {
 }
 
 void MainWindowArranger::ArrangeLayout() {
-    window_.PageControl1->setCurrentIndex(0);
+    controls_.PageControl1->setCurrentIndex(0);
     // Every interface starts from the same limits, so none keeps what another one fixed;
     // a minimum height of 0 leaves the height to the window's own layout.
     window_.setMinimumSize(kMinimumWidth, 0);
     window_.setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-    window_.FLayoutBusy = true;
+    windowState_.FLayoutBusy = true;
     // Cleared whatever happens: a failed layout must not keep positions from being stored.
     const auto release = qScopeGuard([this] {
-        window_.FLayoutBusy = false;
+        windowState_.FLayoutBusy = false;
         settling_.start();
     });
     const QSignalBlocker quietFind(FindonMap);
@@ -395,7 +405,7 @@ void MainWindowArranger::FollowEntryHeight() {
 
 bool MainWindowArranger::eventFilter(QObject* watched, QEvent* event) {
     // The window's layout asks for a new pass once a size hint below it changed.
-    if (event->type() == QEvent::LayoutRequest && watched == &window_ && !window_.FLayoutBusy &&
+    if (event->type() == QEvent::LayoutRequest && watched == &window_ && !windowState_.FLayoutBusy &&
         Mode() == InterfaceMode::ManyWindows)
         FollowEntryHeight();
     return QObject::eventFilter(watched, event);
@@ -433,7 +443,7 @@ void MainWindowArranger::CloseGridForm() {
 }
 
 void MainWindowArranger::StoreGridFormGeometry() {
-    if (!gridForm_ || !gridForm_->isVisible() || window_.FLayoutBusy || settling_.isActive())
+    if (!gridForm_ || !gridForm_->isVisible() || windowState_.FLayoutBusy || settling_.isActive())
         return;
     SaveInt("LogFormLeftNoSt2", gridForm_->x());
     SaveInt("LogFormTopNoSt2", gridForm_->y());
@@ -486,7 +496,7 @@ void MainWindowArranger::PlaceTelnetCluster(Place place) {
 }
 
 void MainWindowArranger::ArrangePanels() {
-    QTabWidget* pages = window_.PageControl1;
+    QTabWidget* pages = controls_.PageControl1;
     pages->hide();
     const auto showAgain = qScopeGuard([pages] { pages->show(); });
     World world;
@@ -516,8 +526,8 @@ void MainWindowArranger::ArrangePanels() {
     RestoreDopHeights(Mode());
     pages->show();
     ClampLogPanels();
-    if (window_.LogModel().IsOpen())
-        window_.DBGrid1->GoLast();
+    if (host_.LogModel().IsOpen())
+        controls_.DBGrid1->GoLast();
     if (PlaceBandMaster)
         PlaceBandMaster();
     GlobeProjectionTypeClick();
@@ -617,7 +627,7 @@ void MainWindowArranger::ArrangeMapPanel() {
         // The map keeps its last view.
     }
     FollowTelnetMapPage();
-    window_.FinMapTimer.start();
+    controls_.FinMapTimer.start();
 }
 
 void MainWindowArranger::FollowTelnetMapPage() {

@@ -21,7 +21,12 @@ class QSplitter;
 class QTabWidget;
 class QToolButton;
 class QWidget;
-class TfmEditNewQso;
+class MainWindowHost;
+struct MainWindowControls;
+struct MainWindowState;
+struct MainMenuItems;
+class MainWindowActions;
+class QMainWindow;
 class TfmMap;
 class TfmTelnetForm;
 
@@ -33,7 +38,9 @@ class TfmTelnetForm;
 class MainWindowArranger : public QObject {
     Q_OBJECT
 public:
-    MainWindowArranger(TfmEditNewQso& window, FormStorage& storage);
+    MainWindowArranger(QMainWindow& window, MainWindowHost& host, MainWindowControls& controls,
+                       MainWindowState& windowState, MainMenuItems& menuItems,
+                       MainWindowActions& windowActions, FormStorage& storage);
     ~MainWindowArranger() override;
 
     // Builds the containers around the window's log area: the column Panel3
@@ -128,7 +135,12 @@ private:
     void SaveInt(const char* name, int value) const;
     bool Storing() const;
 
-    TfmEditNewQso& window_;
+    QMainWindow& window_;
+    MainWindowHost& host_;
+    MainWindowControls& controls_;
+    MainWindowState& windowState_;
+    MainMenuItems& menuItems_;
+    MainWindowActions& windowActions_;
     FormStorage& storage_;
     std::unique_ptr<LayoutMenuItems> items_;
     std::unique_ptr<TfmMap> map_;

@@ -4,8 +4,9 @@
 #include "app/CwTypeMessage.h"
 #include "app/GlobalHotKeys.h"
 #include "app/HotKeyRules.h"
+#include "app/MainWindowControls.h"
+#include "app/MainWindowHost.h"
 #include "app/NewQsoPanel.h"
-#include "app/TfmEditNewQso.h"
 #include "app/TfmSetHotKey.h"
 #include "app/TfmSyncNetTime.h"
 #include "core/StepPlaces.h"
@@ -18,6 +19,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QFutureWatcher>
+#include <QMainWindow>
 #include <QMenuBar>
 #include <QShortcut>
 #include <QStatusBar>
@@ -35,9 +37,10 @@ const char* const kShortcutNames[] = {"SaveQso.ShortCut", "EmptyQSO.ShortCut", "
 
 } // namespace
 
-MainWindowDesktop::MainWindowDesktop(TfmEditNewQso& window, StepRegistry& steps)
-    : QObject(&window), window_(window), messages_(std::make_unique<OutsideMessageServer>()),
-      hotKeys_(std::make_unique<GlobalHotKeys>()) {
+MainWindowDesktop::MainWindowDesktop(QMainWindow& window, MainWindowHost& host, MainWindowControls& controls,
+                                     StepRegistry& steps)
+    : QObject(&window), window_(window), host_(host), controls_(controls),
+      messages_(std::make_unique<OutsideMessageServer>()), hotKeys_(std::make_unique<GlobalHotKeys>()) {
     SetHotKey1.setObjectName(QStringLiteral("SetHotKey1"));
     SetHotKey1.setText(QStringLiteral("Set HotKey"));
     if (auto* settings = window.menuBar()->findChild<QMenu*>(QStringLiteral("Settings1")))
@@ -93,8 +96,9 @@ QAction* MainWindowDesktop::ChangeRigAction() const {
 }
 
 void MainWindowDesktop::RestoreShortcuts() {
-    FormStorage& storage = window_.FormStorage1();
-    QAction* actions[] = {&window_.NewQSOPanel->SaveQso, &window_.NewQSOPanel->EmptyQSO, ChangeRigAction()};
+    FormStorage& storage = host_.FormStorage1();
+    QAction* actions[] = {&controls_.NewQSOPanel->SaveQso, &controls_.NewQSOPanel->EmptyQSO,
+                          ChangeRigAction()};
     for (int row = 0; row < 3; ++row) {
         if (!actions[row] || !storage.HasValue(kWindow, QLatin1String(kShortcutNames[row])))
             continue;
@@ -105,8 +109,8 @@ void MainWindowDesktop::RestoreShortcuts() {
 }
 
 void MainWindowDesktop::SaveShortcut(int row, const QKeySequence& shortcut) {
-    window_.FormStorage1().SaveValue(kWindow, QLatin1String(kShortcutNames[row - 1]),
-                                     shortcut.toString(QKeySequence::PortableText));
+    host_.FormStorage1().SaveValue(kWindow, QLatin1String(kShortcutNames[row - 1]),
+                                   shortcut.toString(QKeySequence::PortableText));
     if (row == int(HotKeyRules::Row::EmptyQso))
         RegisterEmptyQsoHotKey();
 }
@@ -115,7 +119,7 @@ void MainWindowDesktop::RegisterEmptyQsoHotKey() {
     if (emptyQsoHotKeyId_ >= 0)
         hotKeys_->Unregister(emptyQsoHotKeyId_);
     emptyQsoHotKeyId_ = -1;
-    const QKeySequence shortcut = window_.NewQSOPanel->EmptyQSO.shortcut();
+    const QKeySequence shortcut = controls_.NewQSOPanel->EmptyQSO.shortcut();
     if (!HotKeyRules::SingleModifier(shortcut))
         return; // a plain key or two modifiers stay the window's own shortcut
     // The id is the shortcut's value, as the clear-entry key is known by it.
@@ -132,13 +136,13 @@ void MainWindowDesktop::HotKeyActivated(int id) {
 void MainWindowDesktop::EmptyEntry() {
     if (ContestEmptyQso && ContestEmptyQso())
         return;
-    window_.NewQSOPanel->EmptyQSO.trigger();
+    controls_.NewQSOPanel->EmptyQSO.trigger();
 }
 
 void MainWindowDesktop::SetHotKey1Click() {
     // A new window each time, filled with the current shortcuts.
     auto* dialog = new TfmSetHotKey(
-        {&window_.NewQSOPanel->SaveQso, &window_.NewQSOPanel->EmptyQSO, ChangeRigAction()}, &window_);
+        {&controls_.NewQSOPanel->SaveQso, &controls_.NewQSOPanel->EmptyQSO, ChangeRigAction()}, &window_);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     hotKeyWindow_ = dialog;
     connect(dialog, &TfmSetHotKey::ShortcutSaved, this, &MainWindowDesktop::SaveShortcut);
@@ -146,7 +150,7 @@ void MainWindowDesktop::SetHotKey1Click() {
 }
 
 void MainWindowDesktop::HandleCwTypeMessage(quint32 wParam, qint64 lParam) {
-    NewQsoPanel& panel = *window_.NewQSOPanel;
+    NewQsoPanel& panel = *controls_.NewQSOPanel;
     if (panel.EntryState().FSavingQso)
         return;
     using CwTypeMessage::Target;
@@ -215,7 +219,7 @@ void MainWindowDesktop::ShowPluginText(const QString& text) {
     QMetaObject::invokeMethod(
         this,
         [this, text] {
-            window_.Dialogs().ShowMessage(text);
+            host_.Dialogs().ShowMessage(text);
             pluginTextShown_ = false;
             if (droppedPluginTexts_ > 0)
                 qCInfo(lcApp, "%d texts of outside programs came while one was shown and were dropped",
@@ -252,14 +256,14 @@ bool MainWindowDesktop::eventFilter(QObject* watched, QEvent* event) {
 void MainWindowDesktop::Synchronizationoftime1Click() {
     if (syncWindow_)
         return;
-    auto* dialog = new TfmSyncNetTime(window_.FormStorage1(), &window_);
+    auto* dialog = new TfmSyncNetTime(host_.FormStorage1(), &window_);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     syncWindow_ = dialog;
     dialog->open();
 }
 
 void MainWindowDesktop::SyncNetworkTime() {
-    FormStorage& storage = window_.FormStorage1();
+    FormStorage& storage = host_.FormStorage1();
     if (!storage.ReadValue(kWindow, QStringLiteral("NetTime"), false).toBool())
         return;
     const QString server = storage

@@ -14,7 +14,9 @@ class GlobalHotKeys;
 class OutsideMessageServer;
 class QSystemTrayIcon;
 class StepRegistry;
-class TfmEditNewQso;
+class MainWindowHost;
+struct MainWindowControls;
+class QMainWindow;
 
 // The main window on the desktop: messages of outside programs on the local
 // socket, the tray icon that takes the minimised window, the system-wide hot
@@ -26,7 +28,8 @@ public:
     // The id of the Pause key's hot key.
     static constexpr int PauseHotKeyId = 19;
 
-    MainWindowDesktop(TfmEditNewQso& window, StepRegistry& steps);
+    MainWindowDesktop(QMainWindow& window, MainWindowHost& host, MainWindowControls& controls,
+                      StepRegistry& steps);
     ~MainWindowDesktop() override;
 
     QAction SetHotKey1;             // "Set HotKey"
@@ -68,7 +71,9 @@ private:
     void SaveShortcut(int row, const QKeySequence& shortcut);
     QAction* ChangeRigAction() const;
 
-    TfmEditNewQso& window_;
+    QMainWindow& window_;
+    MainWindowHost& host_;
+    MainWindowControls& controls_;
     std::unique_ptr<OutsideMessageServer> messages_;
     std::unique_ptr<GlobalHotKeys> hotKeys_;
     QSystemTrayIcon* tray_ = nullptr;

@@ -2,9 +2,11 @@
 
 #include "app/LayoutMenuItems.h"
 #include "app/LogExportCommands.h"
+#include "app/MainMenuItems.h"
 #include "app/MainWindowArranger.h"
+#include "app/MainWindowControls.h"
+#include "app/MainWindowHost.h"
 #include "app/NewQsoPanel.h"
-#include "app/TfmEditNewQso.h"
 #include "logbook/grid/LogGridView.h"
 #include "lookup/PreviousContactsPanel.h"
 #include "widgets/ClockLabel.h"
@@ -15,6 +17,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMainWindow>
 #include <QMenuBar>
 #include <QSplitter>
 #include <QStatusBar>
@@ -41,25 +44,26 @@ QLabel* MakeClockLabel(QWidget* owner, const char* name) {
 
 } // namespace
 
-void MainWindowLayout::BuildMenus(TfmEditNewQso& window) {
+void MainWindowLayout::BuildMenus(QMainWindow& window, MainWindowHost& host, MainWindowControls& controls,
+                                  MainMenuItems& menuItems) {
     QMenuBar* bar = window.menuBar();
 
     QMenu* logbook = bar->addMenu(QStringLiteral("Operations with a Logbook"));
     logbook->setObjectName(QStringLiteral("OperationswithaLogbook1"));
-    logbook->addAction(&window.Openlog1);
-    logbook->addAction(&window.Createnewlog2);
-    logbook->addAction(&window.LogsConfiguration1);
+    logbook->addAction(&menuItems.Openlog1);
+    logbook->addAction(&menuItems.Createnewlog2);
+    logbook->addAction(&menuItems.LogsConfiguration1);
     logbook->addSeparator();
-    logbook->addAction(&window.Emptylog1);
-    logbook->addAction(&window.CompactandRepairDatabase1);
+    logbook->addAction(&menuItems.Emptylog1);
+    logbook->addAction(&menuItems.CompactandRepairDatabase1);
     logbook->addSeparator();
     QMenu* importMenu = logbook->addMenu(QStringLiteral("Import information in a Logbook from ........"));
     importMenu->setObjectName(QStringLiteral("ImportinformationinaLogbookfrom1"));
-    importMenu->addAction(&window.ImportFromAdif1);
-    importMenu->addAction(&window.Importfromtextfile1);
+    importMenu->addAction(&menuItems.ImportFromAdif1);
+    importMenu->addAction(&menuItems.Importfromtextfile1);
     QMenu* exports = logbook->addMenu(QStringLiteral("Export information from a Logbook to..."));
     exports->setObjectName(QStringLiteral("ExportinformationfromaLogbookto1"));
-    LogExportCommands& items = window.Exports();
+    LogExportCommands& items = host.Exports();
     exports->addAction(&items.Adinf1);
     exports->addAction(&items.ExportlogtoWSJTXonlymodeJT91);
     exports->addAction(&items.ExportLogTojt65hfcomfort1);
@@ -68,43 +72,43 @@ void MainWindowLayout::BuildMenus(TfmEditNewQso& window) {
     exports->addAction(&items.PrintSortonDate1);
     exports->addAction(&items.SavetoExelselected1);
     logbook->addSeparator();
-    logbook->addAction(&window.FilterSetup);
+    logbook->addAction(&menuItems.FilterSetup);
     logbook->addSeparator();
-    logbook->addAction(&window.ComputeDXCCfromcallsign1);
-    logbook->addAction(&window.UpdatingfieldStatefrominternalCallbook1);
-    logbook->addAction(&window.UpdatefieldsQSLManagerfromManagertable1);
-    logbook->addAction(&window.UpdatefieldState1);
-    logbook->addAction(&window.Updatethedatainthecurrentlog1);
-    logbook->addAction(&window.UpdateCallBookFlom1);
+    logbook->addAction(&menuItems.ComputeDXCCfromcallsign1);
+    logbook->addAction(&menuItems.UpdatingfieldStatefrominternalCallbook1);
+    logbook->addAction(&menuItems.UpdatefieldsQSLManagerfromManagertable1);
+    logbook->addAction(&menuItems.UpdatefieldState1);
+    logbook->addAction(&menuItems.Updatethedatainthecurrentlog1);
+    logbook->addAction(&menuItems.UpdateCallBookFlom1);
     logbook->addSeparator();
-    logbook->addAction(&window.Createlogbackup1);
-    logbook->addAction(&window.QSLjpg1);
-    logbook->addAction(&window.Fldigi2);
+    logbook->addAction(&menuItems.Createlogbackup1);
+    logbook->addAction(&menuItems.QSLjpg1);
+    logbook->addAction(&menuItems.Fldigi2);
     logbook->addSeparator();
-    logbook->addAction(&window.Close1);
+    logbook->addAction(&menuItems.Close1);
 
     QMenu* settings = bar->addMenu(QStringLiteral("Settings"));
     settings->setObjectName(QStringLiteral("Settings1"));
-    if (window.NewQSOPanel) {
+    if (controls.NewQSOPanel) {
         QMenu* enter = settings->addMenu(QStringLiteral("Assign ENTER key"));
         enter->setObjectName(QStringLiteral("AssignENTERkey1"));
-        enter->addAction(&window.NewQSOPanel->ForworkinthemodeofPileup1);
-        enter->addAction(&window.NewQSOPanel->ForsavingofcurrentQSO1);
-        enter->addAction(&window.NewQSOPanel->NoneSaveKeyInter);
+        enter->addAction(&controls.NewQSOPanel->ForworkinthemodeofPileup1);
+        enter->addAction(&controls.NewQSOPanel->ForsavingofcurrentQSO1);
+        enter->addAction(&controls.NewQSOPanel->NoneSaveKeyInter);
     }
     QMenu* interface = settings->addMenu(QStringLiteral("Adjusting interface"));
-    interface->addAction(&window.Standartscreensize);
-    interface->addAction(&window.CommonsettingsforallLOGs1);
-    window.Arranger().Items().AddToMenus(*settings, *interface);
+    interface->addAction(&menuItems.Standartscreensize);
+    interface->addAction(&menuItems.CommonsettingsforallLOGs1);
+    host.Arranger().Items().AddToMenus(*settings, *interface);
     QMenu* logbookSettings = settings->addMenu(QStringLiteral("Adjusting Logbook"));
     logbookSettings->setObjectName(QStringLiteral("AdjustingLogbook1"));
-    window.FreqFormats.AddMenu(*logbookSettings);
-    settings->addAction(&window.actSetGridColor);
+    menuItems.FreqFormats.AddMenu(*logbookSettings);
+    settings->addAction(&menuItems.actSetGridColor);
     settings->addSeparator();
-    settings->addAction(&window.AutosavelogtoADIF1);
-    settings->addAction(&window.VORNIKBackup31);
+    settings->addAction(&menuItems.AutosavelogtoADIF1);
+    settings->addAction(&menuItems.VORNIKBackup31);
     QMenu* language = settings->addMenu(QStringLiteral("Interface language"));
-    for (const auto& item : window.LanguageItems)
+    for (const auto& item : menuItems.LanguageItems)
         language->addAction(item.get());
 
     QMenu* view = bar->addMenu(QStringLiteral("View"));
@@ -113,47 +117,48 @@ void MainWindowLayout::BuildMenus(TfmEditNewQso& window) {
     books->setObjectName(QStringLiteral("Internalreferencebooks1"));
     QMenu* offer = books->addMenu(QStringLiteral("Offer from the list...."));
     offer->setObjectName(QStringLiteral("Offerfromthelist1"));
-    offer->addAction(&window.Internalreferencebooks2);
-    if (window.PreviousContacts) {
-        window.QSLInfoPopupMenu = view->addMenu(QStringLiteral("QSL info"));
-        window.QSLInfoPopupMenu->setObjectName(QStringLiteral("QSLInfoPopupMenu"));
-        window.QSLInfoPopupMenu->addActions(window.PreviousContacts->Settings().Items());
+    offer->addAction(&menuItems.Internalreferencebooks2);
+    if (controls.PreviousContacts) {
+        controls.QSLInfoPopupMenu = view->addMenu(QStringLiteral("QSL info"));
+        controls.QSLInfoPopupMenu->setObjectName(QStringLiteral("QSLInfoPopupMenu"));
+        controls.QSLInfoPopupMenu->addActions(controls.PreviousContacts->Settings().Items());
     }
     view->addSeparator();
-    view->addAction(&window.Showtheinformationfromfriendsfile1);
-    view->addAction(&window.ShowtheinformationfromLoTWDatatxtifileLoTWusers1);
-    view->addAction(&window.ShowtheinformationfromAGMemberListtxtfileeQSLccusers1);
+    view->addAction(&menuItems.Showtheinformationfromfriendsfile1);
+    view->addAction(&menuItems.ShowtheinformationfromLoTWDatatxtifileLoTWusers1);
+    view->addAction(&menuItems.ShowtheinformationfromAGMemberListtxtfileeQSLccusers1);
 
     QMenu* tools = bar->addMenu(QStringLiteral("Tools"));
     tools->setObjectName(QStringLiteral("Tools1"));
 
     QMenu* qso = bar->addMenu(QStringLiteral("QSO"));
-    if (window.NewQSOPanel) {
-        qso->addAction(&window.NewQSOPanel->SaveQso);
-        qso->addAction(&window.NewQSOPanel->EmptyQSO);
-        qso->addAction(&window.NewQSOPanel->EmptyAll);
+    if (controls.NewQSOPanel) {
+        qso->addAction(&controls.NewQSOPanel->SaveQso);
+        qso->addAction(&controls.NewQSOPanel->EmptyQSO);
+        qso->addAction(&controls.NewQSOPanel->EmptyAll);
     }
 
     QMenu* help = bar->addMenu(QStringLiteral("Help"));
-    help->addAction(&window.Onlinehelp1);
-    help->addAction(&window.AboutItem);
+    help->addAction(&menuItems.Onlinehelp1);
+    help->addAction(&menuItems.AboutItem);
 }
 
-void MainWindowLayout::BuildGridMenus(TfmEditNewQso& window) {
-    window.DBGrid1->setContextMenuPolicy(Qt::ActionsContextMenu);
-    auto* separator = new QAction(window.DBGrid1);
+void MainWindowLayout::BuildGridMenus(MainWindowHost& host, MainWindowControls& controls,
+                                      MainMenuItems& menuItems) {
+    controls.DBGrid1->setContextMenuPolicy(Qt::ActionsContextMenu);
+    auto* separator = new QAction(controls.DBGrid1);
     separator->setSeparator(true);
-    auto* exportSeparator = new QAction(window.DBGrid1);
+    auto* exportSeparator = new QAction(controls.DBGrid1);
     exportSeparator->setSeparator(true);
-    window.DBGrid1->addActions({&window.AEditQso, &window.Quickeditcontact1, &window.GlobalEditLog,
-                                &window.CopyAnotherLog, separator, &window.Selectall1,
-                                &window.ColumnsCustomizing, exportSeparator, &window.Exports().ExporttoAdif1,
-                                &window.Exports().SavetoExcel2});
-    window.DBGrid2->setContextMenuPolicy(Qt::ActionsContextMenu);
-    window.DBGrid2->addAction(&window.Exports().SavetoExcel1);
+    controls.DBGrid1->addActions({&menuItems.AEditQso, &menuItems.Quickeditcontact1, &menuItems.GlobalEditLog,
+                                  &menuItems.CopyAnotherLog, separator, &menuItems.Selectall1,
+                                  &menuItems.ColumnsCustomizing, exportSeparator,
+                                  &host.Exports().ExporttoAdif1, &host.Exports().SavetoExcel2});
+    controls.DBGrid2->setContextMenuPolicy(Qt::ActionsContextMenu);
+    controls.DBGrid2->addAction(&host.Exports().SavetoExcel1);
 }
 
-void MainWindowLayout::HideEmptyMenus(TfmEditNewQso& window) {
+void MainWindowLayout::HideEmptyMenus(QMainWindow& window) {
     // Backwards, so a submenu is settled before the menu that holds it.
     const QList<QMenu*> menus = window.menuBar()->findChildren<QMenu*>();
     for (auto menu = menus.rbegin(); menu != menus.rend(); ++menu) {
@@ -165,15 +170,15 @@ void MainWindowLayout::HideEmptyMenus(TfmEditNewQso& window) {
     }
 }
 
-void MainWindowLayout::BuildPanels(TfmEditNewQso& window) {
+void MainWindowLayout::BuildPanels(QMainWindow& window, MainWindowHost& host, MainWindowControls& controls) {
     // The log selector heads the window, as the log in use decides where saves go.
     auto* toolbar = window.addToolBar(QStringLiteral("Log"));
     toolbar->setObjectName(QStringLiteral("LogToolBar"));
     toolbar->setMovable(false);
     auto* logLabel = new QLabel(QStringLiteral(" Log: "), toolbar);
     toolbar->addWidget(logLabel);
-    toolbar->addWidget(window.LogName);
-    window.LogName->setMinimumWidth(260);
+    toolbar->addWidget(controls.LogName);
+    controls.LogName->setMinimumWidth(260);
 
     auto* central = new QWidget(&window);
     auto* splitter = new QSplitter(Qt::Vertical, central);
@@ -184,44 +189,44 @@ void MainWindowLayout::BuildPanels(TfmEditNewQso& window) {
     top->setObjectName(QStringLiteral("NewQSOPanelArea"));
     auto* topLayout = new QHBoxLayout(top);
     topLayout->setContentsMargins(4, 4, 4, 4);
-    if (window.NewQSOPanel) {
-        window.NewQSOPanel->setParent(top);
-        topLayout->addWidget(window.NewQSOPanel, 1);
+    if (controls.NewQSOPanel) {
+        controls.NewQSOPanel->setParent(top);
+        topLayout->addWidget(controls.NewQSOPanel, 1);
     }
     auto* clocks = new QGroupBox(QStringLiteral("Time"), top);
     clocks->setObjectName(QStringLiteral("TimePanel"));
     auto* clockForm = new QFormLayout(clocks);
-    window.UTC = MakeClockLabel(clocks, "UTC");
-    window.LocalTime = MakeClockLabel(clocks, "LocalTime");
-    window.RemoteTime = MakeClockLabel(clocks, "RemoteTime");
-    clockForm->addRow(QStringLiteral("UTC"), window.UTC);
-    clockForm->addRow(QStringLiteral("Local"), window.LocalTime);
-    clockForm->addRow(QStringLiteral("DX local"), window.RemoteTime);
+    controls.UTC = MakeClockLabel(clocks, "UTC");
+    controls.LocalTime = MakeClockLabel(clocks, "LocalTime");
+    controls.RemoteTime = MakeClockLabel(clocks, "RemoteTime");
+    clockForm->addRow(QStringLiteral("UTC"), controls.UTC);
+    clockForm->addRow(QStringLiteral("Local"), controls.LocalTime);
+    clockForm->addRow(QStringLiteral("DX local"), controls.RemoteTime);
     topLayout->addWidget(clocks, 0, Qt::AlignTop);
     splitter->addWidget(top);
-    if (window.PreviousContacts) {
-        window.PreviousContacts->setParent(splitter);
-        splitter->addWidget(window.PreviousContacts);
+    if (controls.PreviousContacts) {
+        controls.PreviousContacts->setParent(splitter);
+        splitter->addWidget(controls.PreviousContacts);
     }
 
     // The tabbed log area (the log, then the previous contacts of the entered
     // call), the map area and the right-hand column where the layout puts them.
-    window.PageControl1 = new QTabWidget(central);
-    window.PageControl1->setObjectName(QStringLiteral("PageControl1"));
-    window.PageControl1->setTabPosition(QTabWidget::South);
-    window.DBGrid2 = new QTableView(window.PageControl1);
-    window.DBGrid2->setObjectName(QStringLiteral("DBGrid2"));
-    window.DBGrid2->verticalHeader()->hide();
+    controls.PageControl1 = new QTabWidget(central);
+    controls.PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    controls.PageControl1->setTabPosition(QTabWidget::South);
+    controls.DBGrid2 = new QTableView(controls.PageControl1);
+    controls.DBGrid2->setObjectName(QStringLiteral("DBGrid2"));
+    controls.DBGrid2->verticalHeader()->hide();
     auto* layout = new QHBoxLayout(central);
     layout->setContentsMargins(0, 0, 0, 0);
-    window.Arranger().BuildContainers(*splitter, *layout);
+    host.Arranger().BuildContainers(*splitter, *layout);
     for (int pane = 0; pane + 1 < splitter->count(); ++pane)
         splitter->setStretchFactor(pane, 0);
     splitter->setStretchFactor(splitter->count() - 1, 1);
     window.setCentralWidget(central);
 
-    window.LRecordCountLabel = new QLabel(&window);
-    window.LRecordCountLabel->setObjectName(QStringLiteral("LRecordCountLabel"));
+    controls.LRecordCountLabel = new QLabel(&window);
+    controls.LRecordCountLabel->setObjectName(QStringLiteral("LRecordCountLabel"));
     window.statusBar()->setObjectName(QStringLiteral("StatusBar1"));
-    window.statusBar()->addPermanentWidget(window.LRecordCountLabel);
+    window.statusBar()->addPermanentWidget(controls.LRecordCountLabel);
 }

@@ -86,6 +86,41 @@ void MakeEditableList(QComboBox& box) {
     box.setInsertPolicy(QComboBox::NoInsert);
 }
 
+// The call analysis's host with the panel's own part: its fields, the picture
+// timer, the status text, the typing layout, the rotator and the save.
+class PanelAnalysisSide final : public PanelAnalysisHost {
+public:
+    PanelAnalysisSide(NewQsoPanel& panel, EntryPanelHooks& hooks) : PanelAnalysisHost(hooks), panel_(panel) {}
+
+    AnalysedEntry ReadEntry() const override { return panel_.ReadAnalysedEntry(); }
+    void WriteEntry(const AnalysedEntry& entry) override { panel_.WriteAnalysedEntry(entry); }
+    void EnableShowImageTimer(bool enabled) override {
+        if (enabled)
+            panel_.ShowImageTimer.start();
+        else
+            panel_.ShowImageTimer.stop();
+    }
+    void CallInfoCleared(bool correspondentCleared) override {
+        panel_.ShowCallInfoCleared(correspondentCleared);
+        PanelAnalysisHost::CallInfoCleared(correspondentCleared);
+    }
+    void SaveQso() override { panel_.SaveQsoExecute(); }
+    void ShowStatusText(const QString& text) override { emit panel_.Events().StatusTextShown(text); }
+    // The Name and QTH fields type in the layout of that index.
+    void ActivateKeyboardLayout(int index) override {
+        const bool known = index >= int(TypingLayout::AsTyped) && index <= int(TypingLayout::Cyrillic);
+        panel_.SetTypingLayout(known ? TypingLayout(index) : TypingLayout::AsTyped);
+    }
+    void SendToPstRotator(int azimuth, const QString& call,
+                          bool /*longPath: the rotator's own box*/) override {
+        if (panel_.TurnRotator)
+            panel_.TurnRotator(azimuth, call);
+    }
+
+private:
+    NewQsoPanel& panel_;
+};
+
 } // namespace
 
 // The entry state and save pipeline of a panel that has none given.
@@ -271,7 +306,7 @@ NewQsoPanel::NewQsoPanel(std::unique_ptr<OwnSave> ownSave, QsoSaveController* sa
     FindPrefixTimer.setInterval(200);
     ShowImageTimer.setSingleShot(true);
     ShowImageTimer.setInterval(2000);
-    analysisHost_ = std::make_unique<PanelAnalysisHost>(*this, hooks_);
+    analysisHost_ = std::make_unique<PanelAnalysisSide>(*this, hooks_);
     analysis_ = std::make_unique<CallAnalysis>(state_, *analysisHost_);
 
     BuildLayout();

@@ -1,7 +1,9 @@
 #include "app/OnlineUploadCommands.h"
 
 #include "app/LogExportCommands.h"
-#include "app/TfmEditNewQso.h"
+#include "app/MainMenuItems.h"
+#include "app/MainWindowControls.h"
+#include "app/MainWindowHost.h"
 #include "data/TAdm.h"
 #include "data/log/LogList.h"
 #include "data/settings/SecretStore.h"
@@ -17,6 +19,7 @@
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QUrl>
 
 namespace {
@@ -50,8 +53,11 @@ UploadCredentials LogLogin(UploadKind kind, const LogConfig& log) {
 
 } // namespace
 
-OnlineUploadCommands::OnlineUploadCommands(TAdm& adm, TfmEditNewQso& window, const QString& queueFolder)
-    : QObject(&window), adm_(adm), window_(window), queue_(queueFolder),
+OnlineUploadCommands::OnlineUploadCommands(TAdm& adm, QMainWindow& window, MainWindowHost& host,
+                                           MainWindowControls& controls, MainMenuItems& menuItems,
+                                           const QString& queueFolder)
+    : QObject(&window), adm_(adm), window_(window), host_(host), controls_(controls), menuItems_(menuItems),
+      queue_(queueFolder),
       uploads_(queue_,
                OnlineUploads::Hooks{
                    [this](UploadKind kind, qint64 log) { return Credentials(kind, log); },
@@ -63,29 +69,30 @@ OnlineUploadCommands::OnlineUploadCommands(TAdm& adm, TfmEditNewQso& window, con
     ExporttoeQSLcc1.setText(QStringLiteral("Export to eQSLcc"));
     HRDLogNet1.setObjectName(QStringLiteral("HRDLogNet1"));
     HRDLogNet1.setText(QStringLiteral("Export to  HRDLogNet"));
-    LogGridView& grid = *window.DBGrid1;
+    LogGridView& grid = *controls.DBGrid1;
     // After "Export to Adif", with the other ways out of the log.
     const QList<QAction*> items = grid.actions();
-    const qsizetype adif = items.indexOf(&window.Exports().ExporttoAdif1);
+    const qsizetype adif = items.indexOf(&host.Exports().ExporttoAdif1);
     grid.insertActions(adif >= 0 && adif + 1 < items.size() ? items.at(adif + 1) : nullptr,
                        {&ExporttoeQSLcc1, &HRDLogNet1});
     connect(&ExporttoeQSLcc1, &QAction::triggered, this, &OnlineUploadCommands::ExporttoeQSLcc1Click);
     connect(&HRDLogNet1, &QAction::triggered, this, &OnlineUploadCommands::HRDLogNet1Click);
-    window.Exports().StartOnlineUpload = [this](int kind, const QString& text) {
+    host.Exports().StartOnlineUpload = [this](int kind, const QString& text) {
         StartOnlineUpload(static_cast<UploadKind>(kind), text);
     };
-    connect(&window.Logbook(), &LogbookModule::QsoSaved, this, &OnlineUploadCommands::QsoSaved);
+    connect(&host.Logbook(), &LogbookModule::QsoSaved, this, &OnlineUploadCommands::QsoSaved);
     // What an earlier run left waiting goes out once a log is open, when the logins can be read.
     queue_.Load();
-    connect(&window.Logbook(), &LogbookModule::LogOpened, &uploads_, &OnlineUploads::Kick);
+    connect(&host.Logbook(), &LogbookModule::LogOpened, &uploads_, &OnlineUploads::Kick);
 }
 
 UploadEndpoint OnlineUploadCommands::Endpoint(UploadService service) const {
     const ServiceSetting setting = SettingOf(service);
-    const QString address = window_.FormStorage1()
-                                .ReadValue(kUploadWindow, QString::fromLatin1(setting.Key), QString::fromLatin1(setting.Default))
-                                .toString()
-                                .trimmed();
+    const QString address =
+        host_.FormStorage1()
+            .ReadValue(kUploadWindow, QString::fromLatin1(setting.Key), QString::fromLatin1(setting.Default))
+            .toString()
+            .trimmed();
     QUrl url = QUrl::fromUserInput(address);
     if (!url.isValid() || url.host().isEmpty())
         url = QUrl(QString::fromLatin1(setting.Default));
@@ -97,7 +104,7 @@ UploadEndpoint OnlineUploadCommands::Endpoint(UploadService service) const {
 }
 
 UploadProxy OnlineUploadCommands::Proxy() const {
-    const FormStorage& storage = window_.FormStorage1();
+    const FormStorage& storage = host_.FormStorage1();
     UploadProxy proxy;
     proxy.Host = storage.ReadValue(kUploadWindow, QStringLiteral("ProxyServerEd"), QString()).toString().trimmed();
     bool number = false;
@@ -134,7 +141,7 @@ bool OnlineUploadCommands::AskUarlLogin() {
     form->addRow(QStringLiteral("User name"), user);
     form->addRow(QStringLiteral("Password"), password);
     form->addRow(buttons);
-    if (window_.Dialogs().ExecModal(dialog) != QDialog::Accepted)
+    if (host_.Dialogs().ExecModal(dialog) != QDialog::Accepted)
         return false;
     secrets.Write(kUarlUser, user->text());
     secrets.Write(kUarlPassword, password->text());
@@ -145,22 +152,23 @@ bool OnlineUploadCommands::LoginPresent(UploadKind kind) {
     if (kind == UploadKind::Uarl)
         return AskUarlLogin();
     // The open log's row holds its logins since it was selected.
-    const std::optional<LogConfig>& log = window_.CurrentLog().Current();
+    const std::optional<LogConfig>& log = host_.CurrentLog().Current();
     if (log && !LogLogin(kind, *log).Blank())
         return true;
-    window_.Dialogs().ShowMessage(Endpoint(ServiceOf(kind)).Host + QStringLiteral(" - blank password or login") +
-                                  QStringLiteral("\r\n    See Logs configuration"));
-    window_.LogsConfiguration1.trigger();
+    host_.Dialogs().ShowMessage(Endpoint(ServiceOf(kind)).Host +
+                                QStringLiteral(" - blank password or login") +
+                                QStringLiteral("\r\n    See Logs configuration"));
+    menuItems_.LogsConfiguration1.trigger();
     return false;
 }
 
 bool OnlineUploadCommands::StartOnlineUpload(UploadKind kind, const QString& text) {
-    if (!window_.CurrentLog().HasTable() || !LoginPresent(kind))
+    if (!host_.CurrentLog().HasTable() || !LoginPresent(kind))
         return false;
     if (ShowsStatusWindow(kind))
         ShowStatusWindow(kind);
-    if (!uploads_.Enqueue(kind, window_.CurrentLog().Current()->Index, text)) {
-        window_.Dialogs().ShowError(QStringLiteral("The upload cannot be kept in ") + queue_.Folder());
+    if (!uploads_.Enqueue(kind, host_.CurrentLog().Current()->Index, text)) {
+        host_.Dialogs().ShowError(QStringLiteral("The upload cannot be kept in ") + queue_.Folder());
         return false;
     }
     return true;
@@ -180,23 +188,23 @@ void OnlineUploadCommands::ShowStatusWindow(UploadKind kind) {
 }
 
 QStringList OnlineUploadCommands::SelectedRecords(int limit) {
-    LogGridView& grid = *window_.DBGrid1;
+    LogGridView& grid = *controls_.DBGrid1;
     QList<qint64> keys = grid.SelectedKeys();
     if (limit > 0 && keys.size() > limit)
         keys = keys.mid(0, limit);
     if (keys.isEmpty())
         return {};
-    AdifExportRequest request = window_.Exports().RequestFor(*window_.CurrentLog().Current());
+    AdifExportRequest request = host_.Exports().RequestFor(*host_.CurrentLog().Current());
     request.Header = AdifFileHeader::Selected;
     request.Keys = keys;
     request.Style.Form = AdifRecordForm::Upload;
-    const std::optional<QString> text = window_.Exports().ExportText(request);
+    const std::optional<QString> text = host_.Exports().ExportText(request);
     grid.clearSelection();
     return text ? UploadAdif::Split(*text).Records : QStringList();
 }
 
 void OnlineUploadCommands::ExporttoeQSLcc1Click() {
-    if (!window_.CurrentLog().HasTable())
+    if (!host_.CurrentLog().HasTable())
         return;
     const QStringList records = SelectedRecords(0);
     if (!records.isEmpty())
@@ -204,18 +212,18 @@ void OnlineUploadCommands::ExporttoeQSLcc1Click() {
 }
 
 void OnlineUploadCommands::HRDLogNet1Click() {
-    if (!window_.CurrentLog().HasTable())
+    if (!host_.CurrentLog().HasTable())
         return;
     const QStringList records = SelectedRecords(HrdLogSelectionLimit);
     if (records.isEmpty() || !StartOnlineUpload(UploadKind::HrdLog, records.constFirst()))
         return;
-    const qint64 log = window_.CurrentLog().Current()->Index;
+    const qint64 log = host_.CurrentLog().Current()->Index;
     for (qsizetype i = 1; i < records.size(); ++i)
         uploads_.Enqueue(UploadKind::HrdLogQueued, log, records.at(i));
 }
 
 void OnlineUploadCommands::QsoSaved(const QsoRecord& record, const CurrentLogInfo&) {
-    const std::optional<LogConfig>& log = window_.CurrentLog().Current();
+    const std::optional<LogConfig>& log = host_.CurrentLog().Current();
     if (!log || (!log->AddHRDlognet && !log->AddeQSLlog))
         return;
     const QString line = UploadAdif::RecordLine(record, log->CallSign);

@@ -11,7 +11,10 @@
 struct CurrentLogInfo;
 struct QsoRecord;
 class TAdm;
-class TfmEditNewQso;
+class MainWindowHost;
+struct MainWindowControls;
+struct MainMenuItems;
+class QMainWindow;
 
 // Uploads to eQSL, HRDLog and the UARL log: the log grid's "Export to
 // eQSLcc" and "Export to  HRDLogNet", the range dialog's service choices and
@@ -21,7 +24,8 @@ class TfmEditNewQso;
 class OnlineUploadCommands : public QObject {
     Q_OBJECT
 public:
-    OnlineUploadCommands(TAdm& adm, TfmEditNewQso& window, const QString& queueFolder = UploadQueue::DefaultFolder());
+    OnlineUploadCommands(TAdm& adm, QMainWindow& window, MainWindowHost& host, MainWindowControls& controls,
+                         MainMenuItems& menuItems, const QString& queueFolder = UploadQueue::DefaultFolder());
 
     QAction ExporttoeQSLcc1;
     QAction HRDLogNet1;
@@ -55,7 +59,10 @@ private:
     void ShowStatusWindow(UploadKind kind);
 
     TAdm& adm_;
-    TfmEditNewQso& window_;
+    QMainWindow& window_;
+    MainWindowHost& host_;
+    MainWindowControls& controls_;
+    MainMenuItems& menuItems_;
     UploadQueue queue_;
     OnlineUploads uploads_;
     QPointer<TfmSendToeQSL> status_;

@@ -1,7 +1,7 @@
 #include "app/OutsideClipboardCommands.h"
 
+#include "app/MainWindowControls.h"
 #include "app/NewQsoPanel.h"
-#include "app/TfmEditNewQso.h"
 #include "cluster/telnet/TelnetPanel2.h"
 #include "data/TAdm.h"
 #include "station/outside/OutsideEntry.h"
@@ -10,10 +10,13 @@
 #include <QAction>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QMainWindow>
 
-OutsideClipboardCommands::OutsideClipboardCommands(TAdm& adm, TfmEditNewQso& window, OutsideEntry& entry,
+OutsideClipboardCommands::OutsideClipboardCommands(TAdm& adm, QMainWindow& window,
+                                                   MainWindowControls& controls, OutsideEntry& entry,
                                                    QAction& rosChosen, QAction& connected, QObject* parent)
-    : QObject(parent), adm_(adm), window_(window), entry_(entry), rosChosen_(rosChosen), connected_(connected) {
+    : QObject(parent), adm_(adm), window_(window), controls_(controls), entry_(entry), rosChosen_(rosChosen),
+      connected_(connected) {
     setObjectName(QStringLiteral("OutsideClipboardCommands"));
     connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, &OutsideClipboardCommands::WMDrawClipboard);
 }
@@ -25,7 +28,7 @@ void OutsideClipboardCommands::WMDrawClipboard() {
     if (adm_.DeveloperMode)
         if (auto* telnet = window_.findChild<TelnetPanel2*>())
             telnet->AddTalkLine(text);
-    if (!connected_.isChecked() || !rosChosen_.isChecked() || !window_.NewQSOPanel)
+    if (!connected_.isChecked() || !rosChosen_.isChecked() || !controls_.NewQSOPanel)
         return;
     const std::optional<RosClipboardRecord> record = ReadRosClipboardRecord(text);
     if (!record)
@@ -33,5 +36,5 @@ void OutsideClipboardCommands::WMDrawClipboard() {
     if (!record->Call.isEmpty())
         entry_.AnalyseWith(record->Call, record->Values);
     else // the values wait for the next analysis
-        window_.NewQSOPanel->Analysis().FPendingValues = record->Values;
+        controls_.NewQSOPanel->Analysis().FPendingValues = record->Values;
 }

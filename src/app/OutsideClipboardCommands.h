@@ -5,7 +5,8 @@
 class OutsideEntry;
 class QAction;
 class TAdm;
-class TfmEditNewQso;
+struct MainWindowControls;
+class QMainWindow;
 
 // The clipboard as a link to outside programs (TfmEditNewQso.WMDrawClipboard):
 // each change of the clipboard's text is looked at once. ROS, which runs
@@ -21,14 +22,15 @@ class OutsideClipboardCommands : public QObject {
     Q_OBJECT
 public:
     // The entry and the two items belong to parent and live as long as it.
-    OutsideClipboardCommands(TAdm& adm, TfmEditNewQso& window, OutsideEntry& entry, QAction& rosChosen,
-                             QAction& connected, QObject* parent);
+    OutsideClipboardCommands(TAdm& adm, QMainWindow& window, MainWindowControls& controls,
+                             OutsideEntry& entry, QAction& rosChosen, QAction& connected, QObject* parent);
 
     void WMDrawClipboard();
 
 private:
     TAdm& adm_;
-    TfmEditNewQso& window_;
+    QMainWindow& window_;
+    MainWindowControls& controls_;
     OutsideEntry& entry_;
     QAction& rosChosen_;
     QAction& connected_;

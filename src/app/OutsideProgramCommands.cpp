@@ -2,9 +2,11 @@
 
 #include "app/AppLogging.h"
 #include "app/CwSkimmerCommands.h"
+#include "app/MainMenuItems.h"
+#include "app/MainWindowControls.h"
+#include "app/MainWindowHost.h"
 #include "app/NewQsoPanel.h"
 #include "app/OutsideClipboardCommands.h"
-#include "app/TfmEditNewQso.h"
 #include "app/TfmExternalPrograms.h"
 #include "core/StepPlace.h"
 #include "core/StepRegistry.h"
@@ -21,6 +23,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
+#include <QMainWindow>
 #include <QMenuBar>
 #include <QProcess>
 #include <QScopeGuard>
@@ -43,9 +46,10 @@ void NameItem(QAction& action, const char* name, const QString& text) {
 
 } // namespace
 
-OutsideProgramCommands::OutsideProgramCommands(TAdm& adm, TfmEditNewQso& window)
-    : QObject(&window), Programs(this), adm_(adm), window_(window),
-      entry_(*window.NewQSOPanel, [&window] { return window.CurrentLog().HasTable(); }),
+OutsideProgramCommands::OutsideProgramCommands(TAdm& adm, QMainWindow& window, MainWindowHost& host,
+                                               MainWindowControls& controls, MainMenuItems& menuItems)
+    : QObject(&window), Programs(this), adm_(adm), window_(window), host_(host), controls_(controls),
+      menuItems_(menuItems), entry_(*controls.NewQSOPanel, [&host] { return host.CurrentLog().HasTable(); }),
       handOver_(entry_, adm.CurrentModeText) {
     wsjtx_ = std::make_unique<WsjtxUdpLink>(entry_, adm.CurrentModeText);
     NameItem(TrueTTy1, "TrueTTy1", QStringLiteral("TrueTTY"));
@@ -57,7 +61,7 @@ OutsideProgramCommands::OutsideProgramCommands(TAdm& adm, TfmEditNewQso& window)
     NameItem(DetDDEConnectBt, "DetDDEConnectBt", QStringLiteral("Connect"));
     NameItem(MixDDEConnectBt, "MixDDEConnectBt", QStringLiteral("Disconnect"));
     DetDDEConnectBt.setCheckable(true);
-    FormStorage& storage = window.FormStorage1();
+    FormStorage& storage = host.FormStorage1();
     for (QAction* item : {&TrueTTy1, &CwSkimmer1, &WSJTX1, &wsjt61, &ROS, &Mone1}) {
         item->setCheckable(true);
         Programs.addAction(item);
@@ -96,8 +100,8 @@ OutsideProgramCommands::OutsideProgramCommands(TAdm& adm, TfmEditNewQso& window)
 
     connect(&DetDDEConnectBt, &QAction::triggered, this, &OutsideProgramCommands::DetDDEConnectBtClick);
     connect(&MixDDEConnectBt, &QAction::triggered, this, &OutsideProgramCommands::MixDDEConnectBtClick);
-    connect(&window.Fldigi2, &QAction::triggered, this, &OutsideProgramCommands::Fldigi2Click);
-    window.Fldigi2.setCheckable(true);
+    connect(&menuItems.Fldigi2, &QAction::triggered, this, &OutsideProgramCommands::Fldigi2Click);
+    menuItems.Fldigi2.setCheckable(true);
     connect(&fldigi_, &FldigiLogServer::RecordLogged, this, &OutsideProgramCommands::FldigiLogQso);
     connect(wsjtx_.get(), &WsjtxUdpLink::Problem, this, &OutsideProgramCommands::ShowProblem);
     connect(&fldigi_, &FldigiLogServer::Problem, this, &OutsideProgramCommands::ShowProblem);
@@ -105,14 +109,14 @@ OutsideProgramCommands::OutsideProgramCommands(TAdm& adm, TfmEditNewQso& window)
     connect(wsjtx_.get(), &WsjtxUdpLink::Heard, this, [this] { DetDDEConnectBt.setChecked(true); });
 
     RosLink::Entry rosEntry;
-    NewQsoPanel* panel = window.NewQSOPanel;
+    NewQsoPanel* panel = controls.NewQSOPanel;
     rosEntry.Mode = [panel] { return panel->Mode.currentText(); };
     rosEntry.SetMode = [panel](const QString& mode) { panel->SetMode(mode); };
     rosEntry.SaveMode = [&adm](const QString& mode) { adm.CurrentModeText = mode; };
     rosEntry.SetConnectButton = [this](bool down) { DetDDEConnectBt.setChecked(down); };
     rosEntry.RefreshFromRig = [this] { RefreshFromRig(); };
     ros_ = std::make_unique<RosLink>(std::move(rosEntry));
-    new OutsideClipboardCommands(adm, window, entry_, ROS, DetDDEConnectBt, this);
+    new OutsideClipboardCommands(adm, window, controls, entry_, ROS, DetDDEConnectBt, this);
     BridgeWindow bridgeWindow;
     bridgeWindow.SetConnectButton = [this](bool down) { DetDDEConnectBt.setChecked(down); };
     bridgeWindow.RefreshFromRig = [this] { RefreshFromRig(); };
@@ -126,7 +130,7 @@ OutsideProgramCommands::OutsideProgramCommands(TAdm& adm, TfmEditNewQso& window)
     connect(&DDETimer, &QTimer::timeout, this, &OutsideProgramCommands::DDETimerTimer);
 
     connect(&commandPort_, &UdpCommandPort::SaveRequested, this,
-            [this] { window_.NewQSOPanel->SaveQso.trigger(); });
+            [this] { controls_.NewQSOPanel->SaveQso.trigger(); });
     commandPort_.Listen(StoredAddress(QStringLiteral("UdpCommandAddress")),
                         StoredPort(QStringLiteral("UdpCommandPort"), UdpCommandPort::DefaultPort));
 }
@@ -139,14 +143,16 @@ void OutsideProgramCommands::SetExternalProgramImage() {
 }
 
 QHostAddress OutsideProgramCommands::StoredAddress(const QString& name) const {
-    const QString text =
-        window_.FormStorage1().ReadValue(kOutsideLinksWindow, name, QStringLiteral("127.0.0.1")).toString().trimmed();
+    const QString text = host_.FormStorage1()
+                             .ReadValue(kOutsideLinksWindow, name, QStringLiteral("127.0.0.1"))
+                             .toString()
+                             .trimmed();
     const QHostAddress address(text);
     return address.isNull() ? QHostAddress(QHostAddress::LocalHost) : address;
 }
 
 quint16 OutsideProgramCommands::StoredPort(const QString& name, quint16 byDefault) const {
-    const int port = window_.FormStorage1().ReadValue(kOutsideLinksWindow, name, int(byDefault)).toInt();
+    const int port = host_.FormStorage1().ReadValue(kOutsideLinksWindow, name, int(byDefault)).toInt();
     return port >= 0 && port <= 65535 ? quint16(port) : byDefault;
 }
 
@@ -180,7 +186,7 @@ void OutsideProgramCommands::CommandPortTaken(const QString& text) {
 }
 
 QString OutsideProgramCommands::StoredPath(const QString& name) const {
-    return TfmExternalPrograms::StoredPath(window_.FormStorage1(), name);
+    return TfmExternalPrograms::StoredPath(host_.FormStorage1(), name);
 }
 
 WsjtxFileBridge::Files OutsideProgramCommands::StoredWsjtxFiles() const {
@@ -209,15 +215,15 @@ void OutsideProgramCommands::RefreshFromRig() {
 
 void OutsideProgramCommands::AddSteps(StepRegistry& steps) {
     steps.Add(kOutsideProgramLink, [this] {
-        if (TfmExternalPrograms::AutoStart(window_.FormStorage1()))
+        if (TfmExternalPrograms::AutoStart(host_.FormStorage1()))
             ConnectExternalProgram(true);
     });
 }
 
 void OutsideProgramCommands::Externalprograms1Click() {
-    TfmExternalPrograms dialog(window_.FormStorage1(), &window_);
+    TfmExternalPrograms dialog(host_.FormStorage1(), &window_);
     FormTranslator::TranslateWindow(adm_.Language, adm_.ProgramDir, &dialog);
-    window_.Dialogs().ExecModal(dialog);
+    host_.Dialogs().ExecModal(dialog);
 }
 
 void OutsideProgramCommands::DetDDEConnectBtClick() {
@@ -278,7 +284,7 @@ void OutsideProgramCommands::DDETimerTimer() {
         return;
     }
     ConnectExternalProgram(true);
-    adm_.CurrentModeText = window_.NewQSOPanel->Mode.currentText();
+    adm_.CurrentModeText = controls_.NewQSOPanel->Mode.currentText();
     if (!DDETimer.isActive())
         return;
     // Two beeps a third of the retry apart, while the window goes on working.
@@ -334,10 +340,10 @@ void OutsideProgramCommands::ExtProgramTimerTimer() {
 }
 
 void OutsideProgramCommands::Fldigi2Click() {
-    if (window_.Fldigi2.isChecked()) {
+    if (menuItems_.Fldigi2.isChecked()) {
         if (!fldigi_.Listen(StoredAddress(QStringLiteral("FldigiLogAddress")),
                             StoredPort(QStringLiteral("FldigiLogPort"), FldigiLogServer::DefaultPort)))
-            window_.Fldigi2.setChecked(false);
+            menuItems_.Fldigi2.setChecked(false);
     } else {
         fldigi_.Close();
     }
@@ -347,6 +353,6 @@ void OutsideProgramCommands::FldigiLogQso(const QString& adif) {
     if (handOver_.LogContact(EntryHandOver::AdifRecordFields(adif)))
         return;
     // A record without a call still asks for the save, which then says what is missing.
-    window_.NewQSOPanel->Calling.clear();
-    window_.NewQSOPanel->SaveQso.trigger();
+    controls_.NewQSOPanel->Calling.clear();
+    controls_.NewQSOPanel->SaveQso.trigger();
 }

@@ -21,7 +21,10 @@
 class QLabel;
 class StepRegistry;
 class TAdm;
-class TfmEditNewQso;
+class MainWindowHost;
+struct MainWindowControls;
+struct MainMenuItems;
+class QMainWindow;
 
 // The links to outside programs on the main window: the program choice of
 // the connect button (WSJT-X over its UDP messages and its files, WSJT 6
@@ -34,7 +37,8 @@ class TfmEditNewQso;
 class OutsideProgramCommands : public QObject {
     Q_OBJECT
 public:
-    OutsideProgramCommands(TAdm& adm, TfmEditNewQso& window);
+    OutsideProgramCommands(TAdm& adm, QMainWindow& window, MainWindowHost& host, MainWindowControls& controls,
+                           MainMenuItems& menuItems);
     ~OutsideProgramCommands() override;
 
     QMenu ExtProgrammMenu;
@@ -86,7 +90,10 @@ private:
     void RefreshFromRig();
 
     TAdm& adm_;
-    TfmEditNewQso& window_;
+    QMainWindow& window_;
+    MainWindowHost& host_;
+    MainWindowControls& controls_;
+    MainMenuItems& menuItems_;
     PanelOutsideEntry entry_;
     EntryHandOver handOver_;
     std::unique_ptr<WsjtxUdpLink> wsjtx_;

@@ -5,25 +5,17 @@
 #include <functional>
 
 class EntryPanelHooks;
-class NewQsoPanel;
 
-// The new-QSO panel as the call analysis sees it: its fields, its timers and
-// colours, the log grid through the panel's hooks and the save. The
-// hand-overs to windows of other subsystems keep their empty defaults until
-// those windows exist.
+// The new-QSO panel as the call analysis sees it: the log grid through the
+// panel's hooks, and the hand-overs to windows of other subsystems, which keep
+// their empty defaults until those windows exist. The panel's own fields,
+// timers and save are answered by the panel (NewQsoPanel.cpp).
 class PanelAnalysisHost : public CallAnalysisHost {
 public:
-    PanelAnalysisHost(NewQsoPanel& panel, EntryPanelHooks& hooks) : panel_(panel), hooks_(hooks) {}
+    explicit PanelAnalysisHost(EntryPanelHooks& hooks) : hooks_(hooks) {}
 
-    AnalysedEntry ReadEntry() const override;
-    void WriteEntry(const AnalysedEntry& entry) override;
-    void EnableShowImageTimer(bool enabled) override;
     void ReturnLogGridToLastRow() override;
     void CallInfoCleared(bool correspondentCleared) override;
-    void SaveQso() override;
-    void ShowStatusText(const QString& text) override;
-    // The Name and QTH fields type in the layout of that index.
-    void ActivateKeyboardLayout(int index) override;
     // The award value windows, once they exist.
     void CloseAwardsExWindow() override {
         if (CloseAwards)
@@ -50,7 +42,6 @@ public:
     std::function<void(const QString&)> ReceivedNumber;
     std::function<void()> CloseAwards;
     std::function<void()> ShowAwards;
-    void SendToPstRotator(int azimuth, const QString& call, bool longPath) override;
     // The automation clients' Refresh event, once the automation objects exist.
     void NotifyAutomationClients(int what) override {
         if (NotifyAutomation)
@@ -72,6 +63,5 @@ public:
     std::function<void(const QString&, const GeoPosition&, const QString&, const GeoPosition&)> ShowOnMap;
 
 private:
-    NewQsoPanel& panel_;
     EntryPanelHooks& hooks_;
 };

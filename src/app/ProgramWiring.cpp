@@ -1,62 +1,63 @@
 #include "app/ProgramWiring.h"
 
-#include "app/AuxiliaryWindows.h"
-#include "app/BeaconCommands.h"
 #include "app/AudioRecorderCommands.h"
 #include "app/AutomationCommands.h"
+#include "app/AuxiliaryWindows.h"
 #include "app/AwardCommands.h"
-#include "app/ContestCommands.h"
 #include "app/AwardStatisticCommands.h"
+#include "app/BandMapCommands.h"
+#include "app/BeaconCommands.h"
 #include "app/CallbookCommands.h"
 #include "app/CallbooksBeyondLog.h"
-#include "app/BandMapCommands.h"
 #include "app/ClusterSpotCommands.h"
+#include "app/ConfirmationServicesCommands.h"
+#include "app/ContestCommands.h"
+#include "app/ContestReportCommands.h"
 #include "app/CwSkimmerCommands.h"
+#include "app/CwTypeBarCommands.h"
 #include "app/DeveloperTrace.h"
 #include "app/DigitalEntryCommands.h"
 #include "app/DigitalModeCommands.h"
-#include "app/CwTypeBarCommands.h"
 #include "app/DownloadCommands.h"
 #include "app/EntryHelpers.h"
 #include "app/GlobalSetupCommands.h"
 #include "app/GridQuickSearch.h"
-#include "app/MainWindowDesktop.h"
-#include "platform/OutsideMessageServer.h"
+#include "app/LanCommands.h"
+#include "app/LinkLibraryCommands.h"
 #include "app/LogGridMenuItems.h"
+#include "app/MainWindowDesktop.h"
 #include "app/NewQsoPanel.h"
+#include "app/OnlineUploadCommands.h"
+#include "app/OutsideProgramCommands.h"
+#include "app/PskReporterCommands.h"
 #include "app/QslManagerCommands.h"
 #include "app/QslMarkCommands.h"
-#include "app/ConfirmationServicesCommands.h"
-#include "app/LinkLibraryCommands.h"
-#include "app/OutsideProgramCommands.h"
-#include "app/LanCommands.h"
-#include "app/ContestReportCommands.h"
 #include "app/QslPrintCommands.h"
-#include "app/OnlineUploadCommands.h"
-#include "app/PskReporterCommands.h"
-#include "logbook/qsl/TfmQSLInfo.h"
 #include "app/ReferenceCommands.h"
 #include "app/SatellitePanelCommand.h"
-#include "app/SpotSendCommands.h"
 #include "app/SpotLookupCommands.h"
+#include "app/SpotSendCommands.h"
 #include "app/TelnetClusterCommands.h"
+#include "app/TfmEditNewQso.h"
+#include "app/TfmProgress.h"
+#include "app/ToolsMenuCommands.h"
 #include "app/WebClusterCommands.h"
+#include "app/WindowColors.h"
 #include "cluster/spots/ClusterSpots.h"
 #include "cluster/spots/TelnetSpotGrid.h"
-#include "app/TfmEditNewQso.h"
-#include "app/ToolsMenuCommands.h"
-#include "app/TfmProgress.h"
-#include "app/WindowColors.h"
 #include "core/ProgressJob.h"
 #include "core/StepPlaces.h"
 #include "data/TAdm.h"
 #include "data/log/UserLists.h"
 #include "logbook/grid/LogGridView.h"
+#include "logbook/qsl/TfmQSLInfo.h"
 #include "lookup/LookupModule.h"
 #include "lookup/PreviousContactsPanel.h"
 #include "platform/DataFolder.h"
+#include "platform/OutsideMessageServer.h"
 #include "station/StationModule.h"
 #include "station/rig/OmniRigParams.h"
+#include "widgets/FormStorage.h"
 #include "widgets/OperatorDialogs.h"
 
 #include <QStatusBar>
@@ -111,32 +112,41 @@ void ProgramWiring::Connect(TfmEditNewQso& window, TfmProgress& progress) {
     RegisterJobs(progress);
     ConnectSignals(progress);
     ConnectStation();
-    clusterSpots_ = new ClusterSpotCommands(adm_, window, logbook_, *lookup_, *station_);
+    clusterSpots_ = new ClusterSpotCommands(adm_, window, window, window, logbook_, *lookup_, *station_);
     clusterSpots_->AttachTo(telnet_->Panel());
-    new SpotSendCommands(adm_, window, telnet_->Panel(), *clusterSpots_);
-    new CwSkimmerCommands(adm_, window, telnet_->Panel(), *clusterSpots_);
-    new BandMapCommands(adm_, window, *clusterSpots_, telnet_->Panel(), *station_, logbook_);
-    desktop_ = new MainWindowDesktop(window, steps_);
-    cwTypeBar_ = new CwTypeBarCommands(window, desktop_->Messages());
+    new SpotSendCommands(adm_, window, window, window, telnet_->Panel(), *clusterSpots_);
+    new CwSkimmerCommands(adm_, window, window, window, telnet_->Panel(), *clusterSpots_);
+    new BandMapCommands(adm_, window, window, window, window, *clusterSpots_, telnet_->Panel(), *station_,
+                        logbook_);
+    desktop_ = new MainWindowDesktop(window, window, window, steps_);
+    cwTypeBar_ = new CwTypeBarCommands(window, window, desktop_->Messages());
     recorder_ = new AudioRecorderCommands(window, desktop_->Messages());
     recorder_->AddSteps(steps_);
     recorder_->SetPtt = [station = station_.get()](bool on) { station->SetPtt(on); };
-    colors_ = new WindowColors(window, steps_);
+    colors_ = new WindowColors(window, window, window, window, window, steps_);
     colors_->FollowLogFont(clusterSpots_->Spots().Grid()->TelnetdxGrid, QStringLiteral("TelnetdxGrid.Font"));
     if (auto* web = window.findChild<WebClusterCommands*>(); web && web->DxGrid)
         colors_->FollowLogFont(*web->DxGrid, QStringLiteral("DxGrid.Font"));
-    new AuxiliaryWindows(window);
-    auto* beacons = new BeaconCommands(adm_, window, station_->Panel());
+    new AuxiliaryWindows(window, window, window);
+    auto* beacons = new BeaconCommands(adm_, window, window, station_->Panel());
     beacons->SyncClock = [desktop = desktop_] { desktop->SyncNetworkTime(); };
     steps_.Add(ShutdownPlace::RigGivenBack, [beacons] { beacons->GiveRigBack(); });
-    auto* awards = new AwardCommands(adm_, window, reference_.Startup().Finder());
+    auto* awards =
+        new AwardCommands(adm_, window, window, window, window, window, reference_.Startup().Finder());
     downloads_->StartAwardFileImport = [awards](const QString& file) { awards->StartAwardFileImport(file); };
-    auto* statistic = new AwardStatisticCommands(adm_, window, references_);
-    new SpotLookupCommands(adm_, window, clusterSpots_->Spots(), window.findChild<WebClusterCommands*>(), statistic);
-    contest_ = new ContestCommands(adm_, window, station_.get());
+    auto* statistic = new AwardStatisticCommands(adm_, window, window, window, window, references_);
+    auto* spotLookup = new SpotLookupCommands(adm_, window, window, window, clusterSpots_->Spots(),
+                                              window.findChild<WebClusterCommands*>(), statistic);
+    connect(&window, &TfmEditNewQso::PickedCallDue, spotLookup, &SpotLookupCommands::ShowPicked);
+    contest_ = new ContestCommands(adm_, window, window, window, window, window, station_.get());
     contest_->PlugIntoDesktop(*desktop_);
-    digital_ = new DigitalModeCommands(adm_, window, station_.get(), &desktop_->Messages());
-    new DigitalEntryCommands(adm_, window, contest_);
+    digital_ = new DigitalModeCommands(adm_, window, window, window, window, window, window, station_.get(),
+                                       &desktop_->Messages());
+    connect(&window, &TfmEditNewQso::LogOpening, digital_, &DigitalModeCommands::LogOpening);
+    connect(&window, &TfmEditNewQso::LastQsoLinesChanged, digital_,
+            &DigitalModeCommands::LastQsoLinesChanged);
+    auto* digitalEntry = new DigitalEntryCommands(adm_, window, window, window, window, window, contest_);
+    connect(&window, &TfmEditNewQso::PickedCallDue, digitalEntry, &DigitalEntryCommands::ShowMapCall);
     // Closed before the main window stores its menus, so the interface it gives back is what is kept.
     steps_.Add(ShutdownPlace::ChildWindows, [digital = digital_] { digital->CloseWindow(); });
     steps_.Add(StartupPlace::StartupWindows, [digital = digital_] { digital->OpenAtStart(); });
@@ -190,37 +200,37 @@ void ProgramWiring::ConnectSignals(TfmProgress& progress) {
         if (window->NewQSOPanel)
             window->NewQSOPanel->EmptyQSO.trigger();
     };
-    qslMarks_ = new QslMarkCommands(adm_, *window);
-    qslPrint_ = new QslPrintCommands(adm_, *window);
-    new ConfirmationServicesCommands(adm_, *window);
-    new ContestReportCommands(*window);
-    new LogGridMenuItems(adm_, *window);
-    onlineUploads_ = new OnlineUploadCommands(adm_, *window);
-    pskReporter_ = new PskReporterCommands(*window);
-    satellitePanel_ = new SatellitePanelCommand(*window, adm_.ProgramDir);
+    qslMarks_ = new QslMarkCommands(adm_, *window, *window, *window);
+    qslPrint_ = new QslPrintCommands(adm_, *window, *window, *window, *window, *window);
+    new ConfirmationServicesCommands(adm_, *window, *window, *window, *window, *window);
+    new ContestReportCommands(*window, *window, *window, *window);
+    new LogGridMenuItems(adm_, *window, *window, *window);
+    onlineUploads_ = new OnlineUploadCommands(adm_, *window, *window, *window, *window);
+    pskReporter_ = new PskReporterCommands(*window, *window, *window);
+    satellitePanel_ = new SatellitePanelCommand(*window, *window, adm_.ProgramDir);
     connect(quickSearch_, &GridQuickSearch::SearchFailed, window,
             [window](const QString& error) { window->Dialogs().ShowError(error); });
-    callbook_ = new CallbookCommands(adm_, *window, progress);
-    ConnectCallbooksBeyondLog(adm_, *window, lookup_->QrzCd());
-    references_ = new ReferenceCommands(adm_, *window);
-    telnet_ = new TelnetClusterCommands(adm_, *window, references_);
-    downloads_ = new DownloadCommands(adm_, *window);
+    callbook_ = new CallbookCommands(adm_, *window, *window, *window, *window, *window, progress);
+    ConnectCallbooksBeyondLog(adm_, *window, *window, *window, *window, *window, lookup_->QrzCd());
+    references_ = new ReferenceCommands(adm_, *window, *window, *window, *window);
+    telnet_ = new TelnetClusterCommands(adm_, *window, *window, *window, *window, references_);
+    downloads_ = new DownloadCommands(adm_, *window, *window, *window, *window);
     downloads_->OpenBandsModesManager = [references = references_] {
         references->BandsModesmeneger1.trigger();
     };
     downloads_->AddSteps(steps_);
     downloads_->RegisterJobs(progress.Jobs());
-    qslManagers_ = new QslManagerCommands(adm_, *window, downloads_->Checks());
+    qslManagers_ = new QslManagerCommands(adm_, *window, *window, *window, *window, downloads_->Checks());
     qslMarks_->EquipQslInfo = [managers = qslManagers_](TfmQSLInfo& dialog, const QString& call) {
         managers->EquipQslInfo(dialog, call);
     };
     downloads_->UploadFileToFtp = [managers = qslManagers_](const QString& file) { managers->UploadFileToFtp(file); };
-    new GlobalSetupCommands(*window, progress, *this, *downloads_);
-    (new OutsideProgramCommands(adm_, *window))->AddSteps(steps_);
-    (new LinkLibraryCommands(adm_, *window))->AddSteps(steps_);
-    (new LanCommands(adm_, *window))->AddSteps(steps_);
-    automation_ = new AutomationCommands(adm_, *window);
-    tools_ = new ToolsMenuCommands(adm_, *window);
+    new GlobalSetupCommands(*window, *window, progress, station_.get(), *downloads_);
+    (new OutsideProgramCommands(adm_, *window, *window, *window, *window))->AddSteps(steps_);
+    (new LinkLibraryCommands(adm_, *window, *window, *window))->AddSteps(steps_);
+    (new LanCommands(adm_, *window, *window, *window, *window, *window))->AddSteps(steps_);
+    automation_ = new AutomationCommands(adm_, *window, *window, *window);
+    tools_ = new ToolsMenuCommands(adm_, *window, *window, *window);
     tools_->AddSteps(steps_);
     connect(window->DBGrid1, &LogGridView::SortFailed, window,
             [window](const QString& error) { window->Dialogs().ShowError(error); });

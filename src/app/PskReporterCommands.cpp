@@ -1,15 +1,17 @@
 #include "app/PskReporterCommands.h"
 
-#include "app/TfmEditNewQso.h"
+#include "app/MainWindowActions.h"
+#include "app/MainWindowHost.h"
 #include "cluster/telnet/TelnetPanel2.h"
-#include "data/TAdm.h"
 #include "core/FileHelpers.h"
+#include "data/TAdm.h"
 #include "logbook/CurrentLogSession.h"
 #include "platform/HttpHelpers.h"
 #include "widgets/FormStorage.h"
 
 #include <QApplication>
 #include <QDesktopServices>
+#include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
 
@@ -18,13 +20,13 @@ namespace {
 const QString kPskWindow = QStringLiteral("TfmEditNewQso");
 const QString kSwitch = QStringLiteral("PSKAutomaticPropagationReporter2_Checked");
 
-PskReporter::Hooks ReporterHooks(TfmEditNewQso& window) {
+PskReporter::Hooks ReporterHooks(MainWindowHost& host) {
     PskReporter::Hooks hooks;
     hooks.Online = [] { return IsInternetConnected(); };
     const QString program = PskReporter::ProgramText(GetFileVersionText(QApplication::applicationFilePath()));
-    hooks.Receiver = [&window, program] {
+    hooks.Receiver = [&host, program] {
         PskReceiverInfo receiver;
-        if (const std::optional<LogConfig>& log = window.CurrentLog().Current()) {
+        if (const std::optional<LogConfig>& log = host.CurrentLog().Current()) {
             receiver.Callsign = log->CallSign.trimmed();
             receiver.Locator = log->Grid.trimmed();
         }
@@ -37,15 +39,17 @@ PskReporter::Hooks ReporterHooks(TfmEditNewQso& window) {
 
 } // namespace
 
-PskReporterCommands::PskReporterCommands(TfmEditNewQso& window)
-    : QObject(&window), window_(window), reporter_(ReporterHooks(window)) {
+PskReporterCommands::PskReporterCommands(QMainWindow& window, MainWindowHost& host,
+                                         MainWindowActions& windowActions)
+    : QObject(&window), window_(window), host_(host), windowActions_(windowActions),
+      reporter_(ReporterHooks(host)) {
     PSKAutomaticPropagationReporter2.setObjectName(QStringLiteral("PSKAutomaticPropagationReporter2"));
     PSKAutomaticPropagationReporter2.setText(QStringLiteral("PSK Automatic Propagation Reporter"));
     PSKAutomaticPropagationReporter2.setCheckable(true);
     OpenPskReporterMap.setObjectName(QStringLiteral("OpenPskReporterMap"));
     OpenPskReporterMap.setText(QStringLiteral("PSK Reporter map of my call"));
     OpenUrl = [](const QUrl& url) { QDesktopServices::openUrl(url); };
-    FormStorage& storage = window.FormStorage1();
+    FormStorage& storage = host.FormStorage1();
     PSKAutomaticPropagationReporter2.setChecked(storage.ReadValue(kPskWindow, kSwitch, false).toBool());
     reporter_.SetEnabled(PSKAutomaticPropagationReporter2.isChecked());
     const QString collector =
@@ -61,7 +65,7 @@ PskReporterCommands::PskReporterCommands(TfmEditNewQso& window)
     connect(&PSKAutomaticPropagationReporter2, &QAction::triggered, this,
             &PskReporterCommands::PSKAutomaticPropagationReporter2Click);
     connect(&OpenPskReporterMap, &QAction::triggered, this, &PskReporterCommands::OpenPskReporterMapClick);
-    window.SetPskReporter(&reporter_);
+    windowActions.SetPskReporter(&reporter_);
     // The developer sees each report in the cluster window's text.
     if (const TAdm* adm = Adm(); adm && adm->DeveloperMode) {
         connect(&reporter_, &PskReporter::Reported, this,
@@ -78,11 +82,11 @@ void PskReporterCommands::PSKAutomaticPropagationReporter2Click() {
     // The action toggled itself; the history stays for when it is on again.
     const bool on = PSKAutomaticPropagationReporter2.isChecked();
     reporter_.SetEnabled(on);
-    window_.FormStorage1().SaveValue(kPskWindow, kSwitch, on);
+    host_.FormStorage1().SaveValue(kPskWindow, kSwitch, on);
 }
 
 void PskReporterCommands::OpenPskReporterMapClick() {
-    const std::optional<LogConfig>& log = window_.CurrentLog().Current();
+    const std::optional<LogConfig>& log = host_.CurrentLog().Current();
     if (OpenUrl)
         OpenUrl(PskReporter::MapPage(log ? log->CallSign : QString()));
 }

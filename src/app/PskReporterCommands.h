@@ -7,7 +7,9 @@
 
 #include <functional>
 
-class TfmEditNewQso;
+class MainWindowHost;
+class MainWindowActions;
+class QMainWindow;
 
 // "PSK Automatic Propagation Reporter" (the switch, kept across runs) and
 // the map of the own call's reports, in the Tools menu; the reports
@@ -16,7 +18,7 @@ class TfmEditNewQso;
 class PskReporterCommands : public QObject {
     Q_OBJECT
 public:
-    explicit PskReporterCommands(TfmEditNewQso& window);
+    explicit PskReporterCommands(QMainWindow& window, MainWindowHost& host, MainWindowActions& windowActions);
     ~PskReporterCommands() override;
 
     QAction PSKAutomaticPropagationReporter2;
@@ -30,6 +32,8 @@ public:
     PskReporter& Reporter() { return reporter_; }
 
 private:
-    TfmEditNewQso& window_;
+    QMainWindow& window_;
+    MainWindowHost& host_;
+    MainWindowActions& windowActions_;
     PskReporter reporter_;
 };

@@ -1,7 +1,9 @@
 #include "app/QslManagerCommands.h"
 
+#include "app/MainWindowActions.h"
+#include "app/MainWindowControls.h"
+#include "app/MainWindowHost.h"
 #include "app/NewQsoPanel.h"
-#include "app/TfmEditNewQso.h"
 #include "data/TAdm.h"
 #include "logbook/qsl/QslManagerFiles.h"
 #include "logbook/qsl/TfmManager.h"
@@ -16,6 +18,7 @@
 
 #include <QDesktopServices>
 #include <QFileInfo>
+#include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
@@ -34,8 +37,11 @@ constexpr const char* kCountrySwitch = "Automaticallycheckforupdates2";
 
 } // namespace
 
-QslManagerCommands::QslManagerCommands(TAdm& adm, TfmEditNewQso& window, UpdateChecks& checks)
-    : QObject(&window), adm_(adm), window_(window), checks_(checks) {
+QslManagerCommands::QslManagerCommands(TAdm& adm, QMainWindow& window, MainWindowHost& host,
+                                       MainWindowControls& controls, MainWindowActions& windowActions,
+                                       UpdateChecks& checks)
+    : QObject(&window), adm_(adm), window_(window), host_(host), controls_(controls),
+      windowActions_(windowActions), checks_(checks) {
     ShowQSLmanagerlist1.setObjectName(QStringLiteral("ShowQSLmanagerlist1"));
     ShowQSLmanagerlist1.setText(QStringLiteral("Show QSL manager list"));
     LoadQSLManagerlistfromfileManagerListzip1.setObjectName(
@@ -54,7 +60,7 @@ QslManagerCommands::QslManagerCommands(TAdm& adm, TfmEditNewQso& window, UpdateC
     connect(&SaveQSLManagerlisttofiledbManagerListzip1, &QAction::triggered, this,
             [this] { Reported([this] { SaveQSLManagerlisttofiledbManagerListzip1Click(); }); });
     PlaceInMenu();
-    if (NewQsoPanel* panel = window_.NewQSOPanel) {
+    if (NewQsoPanel* panel = controls_.NewQSOPanel) {
         // The "..." of the QSL-via field: the list opened on the entered call.
         QAction* button = panel->SQLVia.addAction(panel->style()->standardIcon(QStyle::SP_FileDialogContentsView),
                                                   QLineEdit::TrailingPosition);
@@ -79,19 +85,20 @@ void QslManagerCommands::Reported(const std::function<void()>& action) {
     try {
         action();
     } catch (...) {
-        window_.Dialogs().ShowError(CurrentExceptionText());
+        host_.Dialogs().ShowError(CurrentExceptionText());
     }
 }
 
 std::optional<QString> QslManagerCommands::ShowManager(const QString& call) {
     if (OpenManagerWindow())
         return std::nullopt;
-    TfmManager list(adm_.WorkConnection(), adm_.Progress(), adm_.AbortRequested, window_.Dialogs(), call, &window_);
+    TfmManager list(adm_.WorkConnection(), adm_.Progress(), adm_.AbortRequested, host_.Dialogs(), call,
+                    &window_);
     if (ChooseFile)
         list.ChooseFile = ChooseFile;
     FormTranslator::TranslateWindow(adm_.Language, adm_.ProgramDir, &list);
     OpenManagerWindow() = &list;
-    const int result = window_.Dialogs().ExecModal(list);
+    const int result = host_.Dialogs().ExecModal(list);
     OpenManagerWindow() = nullptr;
     if (result != QDialog::Accepted || list.CurrentRow() < 0)
         return std::nullopt;
@@ -100,10 +107,10 @@ std::optional<QString> QslManagerCommands::ShowManager(const QString& call) {
 
 void QslManagerCommands::ShowManagerClick() {
     if (adm_.CurrentLog.LogFileName.trimmed().isEmpty()) {
-        window_.Openlog1Click();
+        windowActions_.Openlog1Click();
         return;
     }
-    NewQsoPanel* panel = window_.NewQSOPanel;
+    NewQsoPanel* panel = controls_.NewQSOPanel;
     if (const std::optional<QString> manager = ShowManager(panel ? panel->Calling.text() : QString()); manager && panel)
         panel->SQLVia.setText(*manager);
 }
@@ -111,7 +118,7 @@ void QslManagerCommands::ShowManagerClick() {
 void QslManagerCommands::LoadQSLManagerlistfromfileManagerListzip1Click() {
     if (OpenManagerWindow())
         return;
-    TfmManager list(adm_.WorkConnection(), adm_.Progress(), adm_.AbortRequested, window_.Dialogs(), QString(),
+    TfmManager list(adm_.WorkConnection(), adm_.Progress(), adm_.AbortRequested, host_.Dialogs(), QString(),
                     &window_);
     if (ChooseFile)
         list.ChooseFile = ChooseFile;
@@ -125,7 +132,7 @@ void QslManagerCommands::SaveQSLManagerlisttofiledbManagerListzip1Click() {
 }
 
 bool QslManagerCommands::UploadFileToFtp(const QString& fileName) {
-    TfmUploadFileToFtp dialog(fileName, window_.FormStorage1(), window_.Dialogs(), &window_);
+    TfmUploadFileToFtp dialog(fileName, host_.FormStorage1(), host_.Dialogs(), &window_);
     FormTranslator::TranslateWindow(adm_.Language, adm_.ProgramDir, &dialog);
     dialog.Uploaded = [this] {
         checks_.SetSwitch(QString::fromLatin1(kCountrySwitch), true);
@@ -135,7 +142,7 @@ bool QslManagerCommands::UploadFileToFtp(const QString& fileName) {
                 checks_.CheckList(check);
         }
     };
-    window_.Dialogs().ExecModal(dialog);
+    host_.Dialogs().ExecModal(dialog);
     if (OpenFolder)
         OpenFolder(QUrl::fromLocalFile(QFileInfo(fileName).absolutePath()));
     return false;
@@ -143,9 +150,10 @@ bool QslManagerCommands::UploadFileToFtp(const QString& fileName) {
 
 void QslManagerCommands::EquipQslInfo(TfmQSLInfo& dialog, const QString& call) {
     dialog.CallSign = call;
-    dialog.Dialogs = &window_.Dialogs();
+    dialog.Dialogs = &host_.Dialogs();
     dialog.LookupHost =
-        window_.FormStorage1().ReadValue(QStringLiteral("TfmEditNewQso"), QString::fromLatin1(LookupHostSetting), QString())
+        host_.FormStorage1()
+            .ReadValue(QStringLiteral("TfmEditNewQso"), QString::fromLatin1(LookupHostSetting), QString())
             .toString();
     dialog.ShowManager = [this](const QString& manager) { return ShowManager(manager); };
 }

@@ -9,7 +9,10 @@
 #include <optional>
 
 class TAdm;
-class TfmEditNewQso;
+class MainWindowHost;
+struct MainWindowControls;
+class MainWindowActions;
+class QMainWindow;
 class TfmQSLInfo;
 class UpdateChecks;
 
@@ -23,7 +26,8 @@ public:
     // The main window's setting of the outside QSL-manager look-up service's address.
     static constexpr const char* LookupHostSetting = "QslManagerLookupURL";
 
-    QslManagerCommands(TAdm& adm, TfmEditNewQso& window, UpdateChecks& checks);
+    QslManagerCommands(TAdm& adm, QMainWindow& window, MainWindowHost& host, MainWindowControls& controls,
+                       MainWindowActions& windowActions, UpdateChecks& checks);
 
     QAction ShowQSLmanagerlist1;
     QAction LoadQSLManagerlistfromfileManagerListzip1;
@@ -51,6 +55,9 @@ private:
     void Reported(const std::function<void()>& action);
 
     TAdm& adm_;
-    TfmEditNewQso& window_;
+    QMainWindow& window_;
+    MainWindowHost& host_;
+    MainWindowControls& controls_;
+    MainWindowActions& windowActions_;
     UpdateChecks& checks_;
 };

@@ -1,7 +1,8 @@
 #include "app/QslMarkCommands.h"
 
+#include "app/MainWindowControls.h"
+#include "app/MainWindowHost.h"
 #include "app/NewQsoPanel.h"
-#include "app/TfmEditNewQso.h"
 #include "core/ProgressSink.h"
 #include "core/QsoRecord.h"
 #include "data/TAdm.h"
@@ -19,13 +20,15 @@
 #include <QHash>
 #include <QItemSelectionModel>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QMenu>
 #include <QTableView>
 
-QslMarkCommands::QslMarkCommands(TAdm& adm, TfmEditNewQso& window)
-    : QObject(&window), adm_(adm), window_(window) {
+QslMarkCommands::QslMarkCommands(TAdm& adm, QMainWindow& window, MainWindowHost& host,
+                                 MainWindowControls& controls)
+    : QObject(&window), adm_(adm), window_(window), host_(host), controls_(controls) {
     Today = [] { return QDate::currentDate(); };
-    AddItems(*window.DBGrid1,
+    AddItems(*controls.DBGrid1,
              {{"MarkthisQSO1", "Mark this QSO", QslMark::MarkThisQso},
               {nullptr, nullptr, QslMark::MarkThisQso},
               {"QSLReceivedQueued1", "QSL Received+Queued", QslMark::ReceivedQueued},
@@ -47,8 +50,8 @@ QslMarkCommands::QslMarkCommands(TAdm& adm, TfmEditNewQso& window)
               {"Mmanager2", "M - manager", QslMark::SentViaManager},
               {"GGlobalQSL2", "G - GlobalQSL", QslMark::SentViaGlobalQsl}},
              &QslMarkCommands::MarkSelectedQsos);
-    if (window.DBGrid2)
-        AddItems(*window.DBGrid2,
+    if (controls.DBGrid2)
+        AddItems(*controls.DBGrid2,
                  {{"QSLReceivedQueued", "QSL Received+Queued", QslMark::ReceivedQueued},
                   {"QSLReceived", "QSL Received", QslMark::Received},
                   {"QSLQueued", "QSL Queued", QslMark::Queued},
@@ -66,10 +69,10 @@ QslMarkCommands::QslMarkCommands(TAdm& adm, TfmEditNewQso& window)
                   {"Eelectronic4", "E - electronic", QslMark::SentViaElectronic},
                   {"Mmanager4", "M - manager", QslMark::SentViaManager}},
                  &QslMarkCommands::MarkPreviousQsos);
-    if (window.DBGrid2)
-        window.DBGrid2->addAction(NewItem(*window.DBGrid2,
-                                          {"DeleteRecord2", "Delete Record", QslMark::DeleteRecord},
-                                          &QslMarkCommands::MarkPreviousQsos));
+    if (controls.DBGrid2)
+        controls.DBGrid2->addAction(NewItem(*controls.DBGrid2,
+                                            {"DeleteRecord2", "Delete Record", QslMark::DeleteRecord},
+                                            &QslMarkCommands::MarkPreviousQsos));
 }
 
 QAction* QslMarkCommands::NewItem(QWidget& owner, const ItemSpec& spec,
@@ -107,7 +110,8 @@ void QslMarkCommands::AddItems(QWidget& grid, const QList<ItemSpec>& items, cons
 }
 
 QAction* QslMarkCommands::Item(const QString& name) const {
-    for (QWidget* grid : {static_cast<QWidget*>(window_.DBGrid1), static_cast<QWidget*>(window_.DBGrid2)}) {
+    for (QWidget* grid :
+         {static_cast<QWidget*>(controls_.DBGrid1), static_cast<QWidget*>(controls_.DBGrid2)}) {
         if (!grid)
             continue;
         if (auto* item = grid->findChild<QAction*>(name))
@@ -120,17 +124,17 @@ QAction* QslMarkCommands::Item(const QString& name) const {
 bool QslMarkCommands::AskQslInfo(QslMarking::InfoTexts& answer) {
     std::optional<QsoRecord> focused;
     try {
-        if (window_.DBGrid1->CurrentKey() >= 0)
-            focused = adm_.CurrentLogWriter().Read(window_.DBGrid1->CurrentKey());
+        if (controls_.DBGrid1->CurrentKey() >= 0)
+            focused = adm_.CurrentLogWriter().Read(controls_.DBGrid1->CurrentKey());
     } catch (const DatabaseError& error) {
-        window_.Dialogs().ShowError(error.Message());
+        host_.Dialogs().ShowError(error.Message());
         return false;
     }
     TfmQSLInfo dialog(focused ? focused->QSLInfo : QString(), focused ? focused->QSLManager : QString(),
                       &window_);
     if (EquipQslInfo)
         EquipQslInfo(dialog, focused ? focused->CallSign : QString());
-    if (window_.Dialogs().ExecModal(dialog) != QDialog::Accepted)
+    if (host_.Dialogs().ExecModal(dialog) != QDialog::Accepted)
         return false;
     answer = {dialog.eQSLinfo->text(), dialog.eQSLvia->text()};
     return true;
@@ -143,7 +147,7 @@ bool QslMarkCommands::Run(QslMark mark, const QList<QslMarkTarget>& targets,
         marking.Run(mark, targets, Today ? Today() : QDate::currentDate(), info);
     } catch (const DatabaseError& error) {
         adm_.Progress().Progress(0, 0);
-        window_.Dialogs().ShowError(error.Message());
+        host_.Dialogs().ShowError(error.Message());
         return false;
     }
     adm_.Progress().Progress(0, 0);
@@ -153,32 +157,32 @@ bool QslMarkCommands::Run(QslMark mark, const QList<QslMarkTarget>& targets,
 void QslMarkCommands::MarkSelectedQsos(QslMark mark) {
     adm_.LogModified = true;
     const QString table = adm_.CurrentLog.LogFileName.trimmed();
-    LogGridModel* model = window_.DBGrid1->LogModel();
+    LogGridModel* model = controls_.DBGrid1->LogModel();
     if (table.isEmpty() || !model || !model->IsOpen())
         return;
     QslMarking::InfoTexts info;
     if (mark == QslMark::QslInfo && !AskQslInfo(info))
         return;
-    const QList<qint64> keys = window_.DBGrid1->SelectedKeys();
+    const QList<qint64> keys = controls_.DBGrid1->SelectedKeys();
     QList<QslMarkTarget> targets;
     for (qint64 key : keys)
         targets.append({table, key});
-    const qint64 focused = window_.DBGrid1->CurrentKey();
+    const qint64 focused = controls_.DBGrid1->CurrentKey();
     Run(mark, targets, info);
     model->RowsSaved(keys);
-    window_.DBGrid1->clearSelection();
+    controls_.DBGrid1->clearSelection();
     if (focused >= 0)
-        window_.DBGrid1->GoToKey(focused);
-    window_.DBGrid1->clearSelection();
+        controls_.DBGrid1->GoToKey(focused);
+    controls_.DBGrid1->clearSelection();
 }
 
 void QslMarkCommands::MarkPreviousQsos(QslMark mark) {
     adm_.LogModified = true;
     const QString current = adm_.CurrentLog.LogFileName.trimmed();
-    QTableView* grid = window_.DBGrid2;
-    if (current.isEmpty() || !grid || !window_.PreviousContacts || !grid->selectionModel())
+    QTableView* grid = controls_.DBGrid2;
+    if (current.isEmpty() || !grid || !controls_.PreviousContacts || !grid->selectionModel())
         return;
-    PreviousQsoModel& model = window_.PreviousContacts->Model();
+    PreviousQsoModel& model = controls_.PreviousContacts->Model();
     QList<const PreviousQso*> rows;
     for (const QModelIndex& index : grid->selectionModel()->selectedRows()) {
         if (const PreviousQso* row = model.RowAt(index.row()))
@@ -188,7 +192,7 @@ void QslMarkCommands::MarkPreviousQsos(QslMark mark) {
     if (mark == QslMark::QslInfo && !AskQslInfo(info))
         return;
     if (mark == QslMark::DeleteRecord &&
-        !window_.Dialogs().WarnYesNo(QStringLiteral("Delete %1 record?").arg(rows.size())))
+        !host_.Dialogs().WarnYesNo(QStringLiteral("Delete %1 record?").arg(rows.size())))
         return;
 
     // Each contact is written in the log that holds it, found by the log's own index.
@@ -197,7 +201,7 @@ void QslMarkCommands::MarkPreviousQsos(QslMark mark) {
         for (const LogConfig& log : LogList(adm_.LogWorkQuery()).All(LogList::Passwords::Skip))
             tables.insert(log.Index, log.LogFileName.trimmed());
     } catch (const DatabaseError& error) {
-        window_.Dialogs().ShowError(error.Message());
+        host_.Dialogs().ShowError(error.Message());
         return;
     }
     QList<QslMarkTarget> targets;
@@ -211,14 +215,14 @@ void QslMarkCommands::MarkPreviousQsos(QslMark mark) {
             currentKeys << row->UnUsedIndex;
     }
     // The previous contacts are filled again for the entered call, else for the marked contacts' call.
-    QString call = window_.NewQSOPanel ? window_.NewQSOPanel->Calling.text().trimmed() : QString();
+    QString call = controls_.NewQSOPanel ? controls_.NewQSOPanel->Calling.text().trimmed() : QString();
     if (call.isEmpty() && !rows.isEmpty())
         call = rows.first()->CallSign;
     rows.clear();
     Run(mark, targets, info);
-    if (LogGridModel* logModel = window_.DBGrid1->LogModel())
+    if (LogGridModel* logModel = controls_.DBGrid1->LogModel())
         logModel->RowsSaved(currentKeys);
     grid->clearSelection();
     if (!call.isEmpty())
-        window_.PreviousContacts->FindPreviousQsos(call, false);
+        controls_.PreviousContacts->FindPreviousQsos(call, false);
 }

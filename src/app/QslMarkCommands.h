@@ -11,7 +11,9 @@ class QAction;
 class QMenu;
 class QWidget;
 class TAdm;
-class TfmEditNewQso;
+class MainWindowHost;
+struct MainWindowControls;
+class QMainWindow;
 class TfmQSLInfo;
 
 // The QSL items of the log grid's and the previous-contacts grid's menus:
@@ -20,7 +22,7 @@ class TfmQSLInfo;
 class QslMarkCommands : public QObject {
     Q_OBJECT
 public:
-    QslMarkCommands(TAdm& adm, TfmEditNewQso& window);
+    QslMarkCommands(TAdm& adm, QMainWindow& window, MainWindowHost& host, MainWindowControls& controls);
 
     // The local day the marks write; tests fix it.
     std::function<QDate()> Today;
@@ -49,5 +51,7 @@ private:
     bool Run(QslMark mark, const QList<QslMarkTarget>& targets, const QslMarking::InfoTexts& info);
 
     TAdm& adm_;
-    TfmEditNewQso& window_;
+    QMainWindow& window_;
+    MainWindowHost& host_;
+    MainWindowControls& controls_;
 };

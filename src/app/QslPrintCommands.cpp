@@ -1,6 +1,9 @@
 #include "app/QslPrintCommands.h"
 
-#include "app/TfmEditNewQso.h"
+#include "app/MainMenuItems.h"
+#include "app/MainWindowActions.h"
+#include "app/MainWindowControls.h"
+#include "app/MainWindowHost.h"
 #include "app/TfmProgress.h"
 #include "core/SharedRecords.h"
 #include "data/TAdm.h"
@@ -15,8 +18,10 @@
 #include "logbook/qsl/TfmQSLEdit.h"
 #include "logbook/qsl/TfmQSLPrintSetup.h"
 #include "logbook/qsl/TfmQSL_jpg.h"
+#include "widgets/FormStorage.h"
 #include "widgets/OperatorDialogs.h"
 
+#include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
 
@@ -29,8 +34,11 @@ void Setup(QAction& action, const char* name, const QString& caption) {
 
 } // namespace
 
-QslPrintCommands::QslPrintCommands(TAdm& adm, TfmEditNewQso& window)
-    : QObject(&window), adm_(adm), window_(window), printer_(new QslLabelPrinter(this)) {
+QslPrintCommands::QslPrintCommands(TAdm& adm, QMainWindow& window, MainWindowHost& host,
+                                   MainWindowControls& controls, MainMenuItems& menuItems,
+                                   MainWindowActions& windowActions)
+    : QObject(&window), adm_(adm), window_(window), host_(host), controls_(controls), menuItems_(menuItems),
+      windowActions_(windowActions), printer_(new QslLabelPrinter(this)) {
     Today = [] { return QDate::currentDate(); };
     Setup(QSLPrint, "QSLPrint", QStringLiteral("QSL Print"));
     Setup(QSLprintsetup1, "QSLprintsetup1", QStringLiteral("QSL print setup"));
@@ -39,18 +47,18 @@ QslPrintCommands::QslPrintCommands(TAdm& adm, TfmEditNewQso& window)
         auto* printer = new QMenu(QStringLiteral("Printer"), logbook);
         printer->setObjectName(QStringLiteral("Printer1"));
         printer->addActions({&QSLPrint, &QSLprintsetup1, &QSLEdit1});
-        logbook->insertMenu(&window.QSLjpg1, printer);
+        logbook->insertMenu(&menuItems.QSLjpg1, printer);
     }
     // The card picture is offered with every log.
-    window.QSLjpg1.setEnabled(true);
-    window.QSLjpg1.setVisible(true);
+    menuItems.QSLjpg1.setEnabled(true);
+    menuItems.QSLjpg1.setVisible(true);
     connect(&QSLPrint, &QAction::triggered, this, &QslPrintCommands::QSLPrintExecute);
     connect(&QSLprintsetup1, &QAction::triggered, this, &QslPrintCommands::QSLprintsetup1Click);
     connect(&QSLEdit1, &QAction::triggered, this, &QslPrintCommands::QSLEdit1Click);
-    connect(&window.QSLjpg1, &QAction::triggered, this, &QslPrintCommands::QSLjpg1Click);
-    connect(window.DBGrid1, &LogGridView::CurrentKeyChanged, this, [this] { ShowCurrentRowOnCard(); });
+    connect(&menuItems.QSLjpg1, &QAction::triggered, this, &QslPrintCommands::QSLjpg1Click);
+    connect(controls.DBGrid1, &LogGridView::CurrentKeyChanged, this, [this] { ShowCurrentRowOnCard(); });
     connect(printer_, &QslLabelPrinter::Failed, this,
-            [this](const QString& message) { window_.Dialogs().ShowError(message); });
+            [this](const QString& message) { host_.Dialogs().ShowError(message); });
 }
 
 QslPrintCommands::~QslPrintCommands() = default;
@@ -60,12 +68,12 @@ QString QslPrintCommands::QueueFolder() const {
 }
 
 void QslPrintCommands::QSLPrintExecute() {
-    if (!window_.CurrentLog().HasTable()) {
-        window_.Openlog1Click();
+    if (!host_.CurrentLog().HasTable()) {
+        windowActions_.Openlog1Click();
         return;
     }
     QslPrintSettings settings;
-    settings.Read(window_.FormStorage1());
+    settings.Read(host_.FormStorage1());
     const QDate today = Today ? Today() : QDate::currentDate();
     QslPrintRun::Options options;
     options.Folder = QueueFolder();
@@ -77,7 +85,8 @@ void QslPrintCommands::QSLPrintExecute() {
     options.Line.MessageCard = settings.MessageCard;
     options.Line.Country = [today](const QString& call) {
         TFindTerritory territory;
-        return TfmEditNewQso::FindTerritory(call, today, territory) ? territory.Country : QString();
+        TAdm* adm = Adm();
+        return adm && adm->FindTerritory(call, today, territory) ? territory.Country : QString();
     };
     adm_.LogModified = true;
 
@@ -96,30 +105,30 @@ void QslPrintCommands::QSLPrintExecute() {
     else
         routine();
     // The grid shows the marks.
-    window_.OpenCurrentLog();
+    windowActions_.OpenCurrentLog();
     if (!error.isEmpty())
-        window_.Dialogs().ShowError(error);
+        host_.Dialogs().ShowError(error);
     if (!outcome.Failures.isEmpty()) {
-        window_.Dialogs().ShowWarning(
-            QStringLiteral("%1 QSO(s) were not printed and stay queued (Q):\r\n\r\n").arg(outcome.Failures.size()) +
-            outcome.Failures.join(QStringLiteral("\r\n\r\n")));
+        host_.Dialogs().ShowWarning(QStringLiteral("%1 QSO(s) were not printed and stay queued (Q):\r\n\r\n")
+                                        .arg(outcome.Failures.size()) +
+                                    outcome.Failures.join(QStringLiteral("\r\n\r\n")));
     }
     printer_->Start(settings.LabelProgram, settings.LabelArguments, options.Folder, outcome.WrittenFiles);
 }
 
 void QslPrintCommands::QSLprintsetup1Click() {
     QslPrintSettings settings;
-    settings.Read(window_.FormStorage1());
+    settings.Read(host_.FormStorage1());
     TfmQSLPrintSetup setup(settings, &window_);
     setup.setPalette(window_.palette());
-    if (window_.Dialogs().ExecModal(setup) == QDialog::Accepted)
-        setup.Settings().Write(window_.FormStorage1());
+    if (host_.Dialogs().ExecModal(setup) == QDialog::Accepted)
+        setup.Settings().Write(host_.FormStorage1());
 }
 
 void QslPrintCommands::QSLEdit1Click() {
     if (!editor_) {
-        editor_ = new TfmQSLEdit(QueueFolder(), window_.Dialogs(), window_.FormStorage1(), &window_);
-        editor_->DBGrid1->setPalette(window_.DBGrid1->palette());
+        editor_ = new TfmQSLEdit(QueueFolder(), host_.Dialogs(), host_.FormStorage1(), &window_);
+        editor_->DBGrid1->setPalette(controls_.DBGrid1->palette());
     }
     editor_->RefreshFiles();
     editor_->show();
@@ -128,21 +137,21 @@ void QslPrintCommands::QSLEdit1Click() {
 
 void QslPrintCommands::QSLjpg1Click() {
     if (!card_)
-        card_ = new TfmQSL_jpg(window_.FormStorage1(), &window_);
+        card_ = new TfmQSL_jpg(host_.FormStorage1(), &window_);
     card_->show();
     card_->raise();
 }
 
 void QslPrintCommands::ShowCurrentRowOnCard() {
-    if (!card_ || !window_.CurrentLog().HasTable())
+    if (!card_ || !host_.CurrentLog().HasTable())
         return;
-    const qint64 key = window_.DBGrid1->CurrentKey();
+    const qint64 key = controls_.DBGrid1->CurrentKey();
     if (key < 0)
         return;
     try {
         if (const std::optional<QsoRecord> qso = adm_.CurrentLogWriter().Read(key))
             card_->ShowContact(*qso);
     } catch (const DatabaseError& error) {
-        window_.Dialogs().ShowError(error.Message());
+        host_.Dialogs().ShowError(error.Message());
     }
 }

@@ -12,7 +12,11 @@
 
 class QslLabelPrinter;
 class TAdm;
-class TfmEditNewQso;
+class MainWindowHost;
+struct MainWindowControls;
+struct MainMenuItems;
+class MainWindowActions;
+class QMainWindow;
 
 // The "Printer" items of the logbook menu: "QSL Print" writes the queued
 // contacts into the print-queue files and starts the label program, "QSL
@@ -21,7 +25,8 @@ class TfmEditNewQso;
 class QslPrintCommands : public QObject {
     Q_OBJECT
 public:
-    QslPrintCommands(TAdm& adm, TfmEditNewQso& window);
+    QslPrintCommands(TAdm& adm, QMainWindow& window, MainWindowHost& host, MainWindowControls& controls,
+                     MainMenuItems& menuItems, MainWindowActions& windowActions);
     ~QslPrintCommands() override;
 
     QAction QSLPrint;       // "QSL Print"
@@ -45,7 +50,11 @@ private:
     void ShowCurrentRowOnCard();
 
     TAdm& adm_;
-    TfmEditNewQso& window_;
+    QMainWindow& window_;
+    MainWindowHost& host_;
+    MainWindowControls& controls_;
+    MainMenuItems& menuItems_;
+    MainWindowActions& windowActions_;
     QslLabelPrinter* printer_;
     QPointer<TfmQSLEdit> editor_;
     QPointer<TfmQSL_jpg> card_;

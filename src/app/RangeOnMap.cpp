@@ -1,7 +1,8 @@
 #include "app/RangeOnMap.h"
 
 #include "app/MainWindowArranger.h"
-#include "app/TfmEditNewQso.h"
+#include "app/MainWindowHost.h"
+#include "app/MainWindowState.h"
 #include "app/TfmProgress.h"
 #include "cluster/LabelledPointsLayer.h"
 #include "cluster/TfmMap.h"
@@ -14,6 +15,8 @@
 
 #include <memory>
 
+#include <QMainWindow>
+
 namespace {
 
 std::optional<GeoPosition> TerritoryPosition(const TAdm& adm, const QString& prefix, const QDate& date) {
@@ -25,7 +28,8 @@ std::optional<GeoPosition> TerritoryPosition(const TAdm& adm, const QString& pre
 
 } // namespace
 
-void ShowRangeOnDxAtlas(TfmEditNewQso& window, const QDate& from, const QDate& to) {
+void ShowRangeOnDxAtlas(MainWindowHost& host, MainWindowState& windowState, const QDate& from,
+                        const QDate& to) {
     const TAdm* adm = Adm();
     if (!adm || adm->CurrentLog.LogFileName.trimmed().isEmpty())
         return;
@@ -47,11 +51,11 @@ void ShowRangeOnDxAtlas(TfmEditNewQso& window, const QDate& from, const QDate& t
     else
         build();
     if (!error.isEmpty()) {
-        window.Dialogs().ShowError(error);
+        host.Dialogs().ShowError(error);
         return;
     }
-    TfmMap& map = window.Arranger().Map();
-    map.Globe->SetHome({window.FHomeLatitude, window.FHomeLongitude});
+    TfmMap& map = host.Arranger().Map();
+    map.Globe->SetHome({windowState.FHomeLatitude, windowState.FHomeLongitude});
     map.Globe->SetLayer(std::make_shared<LabelledPointsLayer>(std::move(points)));
     if (!map.Globe->isVisible()) {
         map.TakeBackPanel();

@@ -1,9 +1,11 @@
 #include "app/ReferenceCommands.h"
+#include "app/MainWindowActions.h"
+#include "app/MainWindowControls.h"
+#include "app/MainWindowHost.h"
 #include "app/SettingsCountryMenu.h"
 
 #include "app/DeferredStartup.h"
 #include "app/NewQsoPanel.h"
-#include "app/TfmEditNewQso.h"
 #include "core/CallsignRules.h"
 #include "core/MaidenheadLocator.h"
 #include "core/SharedRecords.h"
@@ -26,6 +28,7 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTreeWidget>
@@ -56,8 +59,10 @@ QString Setting(FormStorage& storage, const QString& name, const QString& fallba
 
 } // namespace
 
-ReferenceCommands::ReferenceCommands(TAdm& adm, TfmEditNewQso& window)
-    : QObject(&window), adm_(adm), window_(window) {
+ReferenceCommands::ReferenceCommands(TAdm& adm, QMainWindow& window, MainWindowHost& host,
+                                     MainWindowControls& controls, MainWindowActions& windowActions)
+    : QObject(&window), adm_(adm), window_(window), host_(host), controls_(controls),
+      windowActions_(windowActions) {
     Setup(Country1, "Country1", QStringLiteral("Show Country list"));
     Setup(Countrylistedit1, "Countrylistedit1", QStringLiteral("Show Country list"));
     Setup(AddtoUniqueCalls, "AddtoUniqueCalls", QStringLiteral("Add to Unique Calls"));
@@ -71,7 +76,7 @@ ReferenceCommands::ReferenceCommands(TAdm& adm, TfmEditNewQso& window)
             try {
                 (this->*handler)();
             } catch (...) {
-                window_.Dialogs().ShowError(CurrentExceptionText());
+                host_.Dialogs().ShowError(CurrentExceptionText());
             }
         };
     };
@@ -102,8 +107,8 @@ void ReferenceCommands::PlaceInMenus() {
         territory->addAction(&ChangeTerrForm_);
         territory->addAction(&ChangeAdministrativeSubdivision);
     }
-    if (window_.DBGrid1)
-        window_.DBGrid1->addActions({&Countrylistedit1, &AddtoUniqueCalls});
+    if (controls_.DBGrid1)
+        controls_.DBGrid1->addActions({&Countrylistedit1, &AddtoUniqueCalls});
 }
 
 bool ReferenceCommands::ToolsUnlocked() const {
@@ -114,17 +119,17 @@ TfmCountryEdit* ReferenceCommands::OpenEditor(bool fromEntry) {
     if (adm_.CurrentLog.LogFileName.trimmed().isEmpty())
         return nullptr;
     if (!editor_) {
-        editor_ = new TfmCountryEdit(window_.Dialogs(), ToolsUnlocked(), &window_);
+        editor_ = new TfmCountryEdit(host_.Dialogs(), ToolsUnlocked(), &window_);
         editor_->setWindowFlag(Qt::Window);
         FormTranslator::TranslateWindow(adm_.Language, adm_.ProgramDir, editor_);
         ConnectEditor(*editor_);
     }
-    editor_->TakeGridLook(*window_.DBGrid1);
-    NewQsoPanel* panel = window_.NewQSOPanel;
+    editor_->TakeGridLook(*controls_.DBGrid1);
+    NewQsoPanel* panel = controls_.NewQSOPanel;
     if (fromEntry && panel && !panel->Calling.text().isEmpty()) {
         editor_->SetCallAndDate(panel->Calling.text(), panel->mDate.date());
     } else {
-        const qint64 key = window_.DBGrid1 ? window_.DBGrid1->CurrentKey() : -1;
+        const qint64 key = controls_.DBGrid1 ? controls_.DBGrid1->CurrentKey() : -1;
         const std::optional<QsoRecord> row = key >= 0 ? adm_.CurrentLogWriter().Read(key) : std::nullopt;
         if (row)
             editor_->SetCallAndDate(row->CallSign, row->QSODate);
@@ -136,11 +141,11 @@ TfmCountryEdit* ReferenceCommands::OpenEditor(bool fromEntry) {
 }
 
 void ReferenceCommands::ConnectEditor(TfmCountryEdit& editor) {
-    FormStorage& storage = window_.FormStorage1();
+    FormStorage& storage = host_.FormStorage1();
     editor.SetTimeZoneService(Setting(storage, kTimeZoneUrl, TimeZoneService::kDefaultUrl),
                               Setting(storage, kTimeZoneUser, QString()));
     editor.SetFormStorage(&storage);
-    NewQsoPanel* panel = window_.NewQSOPanel;
+    NewQsoPanel* panel = controls_.NewQSOPanel;
     if (!panel)
         return;
     editor.SetCalling = [panel](const QString& call) { panel->Calling.setText(call); };
@@ -168,7 +173,7 @@ TfmCountryEdit* ReferenceCommands::Countrylistedit1Click() {
 
 void ReferenceCommands::AddtoUniqueCallsClick() {
     TfmCountryEdit* editor = OpenEditor(true);
-    const qint64 key = window_.DBGrid1 ? window_.DBGrid1->CurrentKey() : -1;
+    const qint64 key = controls_.DBGrid1 ? controls_.DBGrid1->CurrentKey() : -1;
     if (!editor || key < 0)
         return;
     LogTableWriter writer = adm_.CurrentLogWriter();
@@ -196,7 +201,7 @@ void ReferenceCommands::AddtoUniqueCallsClick() {
         row->DXCCPrefix.clear();
     }
     writer.Update(*row);
-    window_.DBGrid1->LogModel()->RowSaved(key);
+    controls_.DBGrid1->LogModel()->RowSaved(key);
 }
 
 void ReferenceCommands::ChangeTerrForm_Execute() {
@@ -209,16 +214,16 @@ void ReferenceCommands::ChangeAdministrativeSubdivisionExecute() {
 
 void ReferenceCommands::ChooseTerritory(bool subdivision) {
     if (adm_.CurrentLog.LogFileName.trimmed().isEmpty()) {
-        window_.Openlog1Click();
+        windowActions_.Openlog1Click();
         return;
     }
-    NewQsoPanel* panel = window_.NewQSOPanel;
+    NewQsoPanel* panel = controls_.NewQSOPanel;
     if (!panel || panel->Calling.text().trimmed().isEmpty())
         return;
     ReferenceTableFile table(subdivision ? ReferenceTableKind::Province : ReferenceTableKind::Country);
     QString error;
     if (!table.Load(&error) && table.RowCount() == 0) {
-        window_.Dialogs().ShowError(error);
+        host_.Dialogs().ShowError(error);
         return;
     }
     std::unique_ptr<ReferencePicker> picker;
@@ -238,7 +243,7 @@ void ReferenceCommands::ChooseTerritory(bool subdivision) {
         }
     }
     FormTranslator::TranslateWindow(adm_.Language, adm_.ProgramDir, picker.get());
-    if (window_.Dialogs().ExecModal(*picker) != QDialog::Accepted || picker->ChosenRow() < 0)
+    if (host_.Dialogs().ExecModal(*picker) != QDialog::Accepted || picker->ChosenRow() < 0)
         return;
     const int r = picker->ChosenRow();
     const auto text = [&](const char* column) { return table.Text(r, QLatin1String(column)); };
@@ -256,8 +261,8 @@ void ReferenceCommands::ChooseTerritory(bool subdivision) {
     if (!ReferenceFields::ParseCoordinate(text("Latitude"), latitude) ||
         !ReferenceFields::ParseCoordinate(text("Longitude"), longitude)) {
         panel->SetDxPrefix(dxccPrefix, panel->DxccNumber());
-        window_.Dialogs().ShowError(QStringLiteral("'%1' is not a valid floating point value")
-                                        .arg(text("Latitude") + QStringLiteral(" ") + text("Longitude")));
+        host_.Dialogs().ShowError(QStringLiteral("'%1' is not a valid floating point value")
+                                      .arg(text("Latitude") + QStringLiteral(" ") + text("Longitude")));
         return;
     }
     if (!subdivision)
@@ -271,20 +276,20 @@ void ReferenceCommands::ChooseTerritory(bool subdivision) {
 
 void ReferenceCommands::BandsMapActExecute() {
     TfmBandsMap editor(&window_);
-    if (window_.DBGrid1)
-        editor.SrcList->setPalette(window_.DBGrid1->palette());
+    if (controls_.DBGrid1)
+        editor.SrcList->setPalette(controls_.DBGrid1->palette());
     FormTranslator::TranslateWindow(adm_.Language, adm_.ProgramDir, &editor);
-    window_.Dialogs().ExecModal(editor);
+    host_.Dialogs().ExecModal(editor);
     if (!editor.SaveError().isEmpty())
-        window_.Dialogs().ShowError(editor.SaveError());
-    if (window_.NewQSOPanel)
-        DeferredStartup::FillBandList(window_.NewQSOPanel->Band);
+        host_.Dialogs().ShowError(editor.SaveError());
+    if (controls_.NewQSOPanel)
+        DeferredStartup::FillBandList(controls_.NewQSOPanel->Band);
 }
 
 void ReferenceCommands::BandsModesmeneger1Click() {
-    TfmBandsModeMenger manager(adm_.LogConnection(), window_.Dialogs(), &window_);
+    TfmBandsModeMenger manager(adm_.LogConnection(), host_.Dialogs(), &window_);
     FormTranslator::TranslateWindow(adm_.Language, adm_.ProgramDir, &manager);
-    window_.Dialogs().ExecModal(manager);
+    host_.Dialogs().ExecModal(manager);
     manager.PostPending();
-    window_.FillModeList();
+    windowActions_.FillModeList();
 }

@@ -8,7 +8,10 @@
 
 class TAdm;
 class TfmBandsMap;
-class TfmEditNewQso;
+class MainWindowHost;
+struct MainWindowControls;
+class MainWindowActions;
+class QMainWindow;
 
 // The main window's commands of the reference tables: "Show Country list"
 // (the reference-table editor, from the Settings menu and the log grid),
@@ -18,7 +21,8 @@ class TfmEditNewQso;
 class ReferenceCommands : public QObject {
     Q_OBJECT
 public:
-    ReferenceCommands(TAdm& adm, TfmEditNewQso& window);
+    ReferenceCommands(TAdm& adm, QMainWindow& window, MainWindowHost& host, MainWindowControls& controls,
+                      MainWindowActions& windowActions);
 
     QAction Country1;                        // Settings > Country > Show Country list
     QAction Countrylistedit1;                // log grid: Show Country list
@@ -54,6 +58,9 @@ private:
     void ChooseTerritory(bool subdivision);
 
     TAdm& adm_;
-    TfmEditNewQso& window_;
+    QMainWindow& window_;
+    MainWindowHost& host_;
+    MainWindowControls& controls_;
+    MainWindowActions& windowActions_;
     QPointer<TfmCountryEdit> editor_;
 };

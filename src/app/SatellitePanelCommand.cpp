@@ -1,13 +1,16 @@
 #include "app/SatellitePanelCommand.h"
+#include "app/MainWindowHost.h"
+#include "logbook/entry/PluggedSaveHooks.h"
+#include "widgets/FormStorage.h"
 
-#include "app/TfmEditNewQso.h"
-
+#include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
 
-SatellitePanelCommand::SatellitePanelCommand(TfmEditNewQso& window, const QString& programDir)
+SatellitePanelCommand::SatellitePanelCommand(QMainWindow& window, MainWindowHost& host,
+                                             const QString& programDir)
     : QObject(&window), AddNewQSOPanelSatelite(QStringLiteral("Satelite and propagation mode"), this),
-      window_(window), programDir_(programDir) {
+      window_(window), host_(host), programDir_(programDir) {
     AddNewQSOPanelSatelite.setObjectName(QStringLiteral("AddNewQSOPanelSatelite"));
     connect(&AddNewQSOPanelSatelite, &QAction::triggered, this,
             &SatellitePanelCommand::AddNewQSOPanelSateliteExecute);
@@ -17,14 +20,14 @@ SatellitePanelCommand::SatellitePanelCommand(TfmEditNewQso& window, const QStrin
             menu->addAction(&AddNewQSOPanelSatelite);
         }
     }
-    window.SaveHooks().Satellite = [this] { return Fields(); };
+    host.SaveHooks().Satellite = [this] { return Fields(); };
 }
 
 void SatellitePanelCommand::AddNewQSOPanelSateliteExecute() {
     if (!panel_) {
-        panel_ = new TfmAddNewQSOpanel(programDir_, &window_.FormStorage1(), &window_);
+        panel_ = new TfmAddNewQSOpanel(programDir_, &host_.FormStorage1(), &window_);
         // Beside the main window until the panel has a place of its own.
-        if (!window_.FormStorage1().HasValue(FormStorage::WindowName(*panel_), QStringLiteral("Geometry"))) {
+        if (!host_.FormStorage1().HasValue(FormStorage::WindowName(*panel_), QStringLiteral("Geometry"))) {
             const QRect frame = window_.frameGeometry();
             panel_->move(frame.right() + 1, frame.top());
         }

@@ -7,7 +7,8 @@
 #include <QObject>
 #include <QPointer>
 
-class TfmEditNewQso;
+class MainWindowHost;
+class QMainWindow;
 
 // The main window's "Satelite" item: opens the satellite and propagation
 // panel (one at a time), and while it is open every saved contact takes its
@@ -15,7 +16,7 @@ class TfmEditNewQso;
 class SatellitePanelCommand : public QObject {
     Q_OBJECT
 public:
-    SatellitePanelCommand(TfmEditNewQso& window, const QString& programDir);
+    SatellitePanelCommand(QMainWindow& window, MainWindowHost& host, const QString& programDir);
 
     QAction AddNewQSOPanelSatelite;
 
@@ -26,7 +27,8 @@ public:
     std::optional<SatelliteFields> Fields() const;
 
 private:
-    TfmEditNewQso& window_;
+    QMainWindow& window_;
+    MainWindowHost& host_;
     QString programDir_;
     QPointer<TfmAddNewQSOpanel> panel_;
 };

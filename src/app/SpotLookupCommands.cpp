@@ -1,8 +1,9 @@
 #include "app/SpotLookupCommands.h"
 
 #include "app/AwardStatisticCommands.h"
+#include "app/MainWindowControls.h"
+#include "app/MainWindowState.h"
 #include "app/NewQsoPanel.h"
-#include "app/TfmEditNewQso.h"
 #include "app/WebCallbookCommands.h"
 #include "app/WebClusterCommands.h"
 #include "cluster/spots/ClusterSpots.h"
@@ -13,16 +14,18 @@
 #include "lookup/CallAnalysis.h"
 #include "widgets/SourceIndex.h"
 
+#include <QMainWindow>
 #include <QMouseEvent>
 #include <QTableView>
 
-SpotLookupCommands::SpotLookupCommands(TAdm& adm, TfmEditNewQso& window, ClusterSpots& spots,
+SpotLookupCommands::SpotLookupCommands(TAdm& adm, QMainWindow& window, MainWindowControls& controls,
+                                       MainWindowState& windowState, ClusterSpots& spots,
                                        WebClusterCommands* web, AwardStatisticCommands* statistic)
-    : QObject(&window), adm_(adm), window_(window), spots_(spots), web_(web), statistic_(statistic) {
+    : QObject(&window), adm_(adm), window_(window), controls_(controls), windowState_(windowState),
+      spots_(spots), web_(web), statistic_(statistic) {
     setObjectName(QStringLiteral("SpotLookupCommands"));
     ConnectTelnetGrid();
     ConnectWebGrid();
-    connect(&window, &TfmEditNewQso::PickedCallDue, this, &SpotLookupCommands::ShowPicked);
 }
 
 void SpotLookupCommands::ConnectTelnetGrid() {
@@ -97,13 +100,13 @@ bool SpotLookupCommands::KnownTerritory(const QString& call) const {
 void SpotLookupCommands::Pick(int source, const PickedSpot& spot) {
     if (spot.Call.isEmpty())
         return;
-    window_.FLookupSource = source;
-    window_.FinMapTimer.stop();
-    window_.FinMapTimer.start();
+    windowState_.FLookupSource = source;
+    controls_.FinMapTimer.stop();
+    controls_.FinMapTimer.start();
 }
 
 void SpotLookupCommands::ShowPicked(int source) {
-    NewQsoPanel* panel = window_.NewQSOPanel;
+    NewQsoPanel* panel = controls_.NewQSOPanel;
     if (!panel || panel->HasEnteredCall())
         return;
     const bool row = source == NewQsoEntryState::LookupSourceWebSpot ||
@@ -122,7 +125,7 @@ void SpotLookupCommands::ShowPicked(int source) {
     picked.LookupCall = spot.Call;
     picked.Call = spot.Call;
     picked.Spotter = spot.Spotter;
-    analysis.ShowCallInfo(picked, {window_.FHomeLatitude, window_.FHomeLongitude});
+    analysis.ShowCallInfo(picked, {windowState_.FHomeLatitude, windowState_.FHomeLongitude});
     if (row) {
         if (auto* callbook = window_.findChild<WebCallbookCommands*>()) {
             const bool webRow = source == NewQsoEntryState::LookupSourceWebSpot;

@@ -7,7 +7,9 @@ class AwardStatisticCommands;
 class ClusterSpots;
 class QModelIndex;
 class TAdm;
-class TfmEditNewQso;
+struct MainWindowControls;
+struct MainWindowState;
+class QMainWindow;
 class WebClusterCommands;
 
 // The spot a grid points at while no call is entered: the telnet or web grid's
@@ -18,8 +20,11 @@ class WebClusterCommands;
 class SpotLookupCommands : public QObject {
     Q_OBJECT
 public:
-    SpotLookupCommands(TAdm& adm, TfmEditNewQso& window, ClusterSpots& spots, WebClusterCommands* web,
+    SpotLookupCommands(TAdm& adm, QMainWindow& window, MainWindowControls& controls,
+                       MainWindowState& windowState, ClusterSpots& spots, WebClusterCommands* web,
                        AwardStatisticCommands* statistic);
+    // A call picked outside the log grid (source names where) while no call is entered.
+    void ShowPicked(int source);
 
     struct PickedSpot {
         QString Call;
@@ -39,11 +44,12 @@ private:
     // The web row of a grid index; null spot when the index shows no spot.
     bool WebSpotAt(const QModelIndex& index, PickedSpot& spot) const;
     void Pick(int source, const PickedSpot& spot);
-    void ShowPicked(int source);
     bool KnownTerritory(const QString& call) const;
 
     TAdm& adm_;
-    TfmEditNewQso& window_;
+    QMainWindow& window_;
+    MainWindowControls& controls_;
+    MainWindowState& windowState_;
     ClusterSpots& spots_;
     WebClusterCommands* web_;
     AwardStatisticCommands* statistic_;

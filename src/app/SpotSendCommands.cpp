@@ -2,8 +2,9 @@
 
 #include "app/AppLogging.h"
 #include "app/ClusterSpotCommands.h"
+#include "app/MainWindowControls.h"
+#include "app/MainWindowHost.h"
 #include "app/NewQsoPanel.h"
-#include "app/TfmEditNewQso.h"
 #include "app/WebClusterCommands.h"
 #include "cluster/spots/ClusterSpots.h"
 #include "cluster/spots/SpotSendText.h"
@@ -18,11 +19,14 @@
 #include "logbook/grid/LogGridView.h"
 #include "widgets/OperatorDialogs.h"
 
-SpotSendCommands::SpotSendCommands(TAdm& adm, TfmEditNewQso& window, TelnetPanel2& telnet,
+#include <QMainWindow>
+
+SpotSendCommands::SpotSendCommands(TAdm& adm, QMainWindow& window, MainWindowHost& host,
+                                   MainWindowControls& controls, TelnetPanel2& telnet,
                                    ClusterSpotCommands& spots)
-    : QObject(&window), adm_(adm), main_(window), telnet_(telnet),
+    : QObject(&window), adm_(adm), main_(window), host_(host), controls_(controls), telnet_(telnet),
       web_(window.findChild<WebClusterCommands*>()) {
-    ExecTelnetDialog = [this](TfmSpotSendTelnet& dialog) { return main_.Dialogs().ExecModal(dialog); };
+    ExecTelnetDialog = [this](TfmSpotSendTelnet& dialog) { return host_.Dialogs().ExecModal(dialog); };
     SetUpItem(Sendspottelnet2, "Sendspottelnet2", QStringLiteral("Send spot telnet"), Target::Telnet, true,
               Source::Entry);
     SetUpItem(Sendspottelnetnodialog2, "Sendspottelnetnodialog2",
@@ -41,7 +45,8 @@ SpotSendCommands::SpotSendCommands(TAdm& adm, TfmEditNewQso& window, TelnetPanel
     spotMenu.addSeparator();
     spotMenu.addActions({&Sendspottelnet2, &Sendspottelnetnodialog2, &SendDXspotWWWnotdialog});
     telnet_.WriteBt.setMenu(&spotMenu);
-    main_.DBGrid1->addActions({&DxSubmit1, &Sendspottelnet1, &SendspotWWWnotdialog, &Sendspottelnetnotdialog});
+    controls_.DBGrid1->addActions(
+        {&DxSubmit1, &Sendspottelnet1, &SendspotWWWnotdialog, &Sendspottelnetnotdialog});
 }
 
 void SpotSendCommands::SetUpItem(QAction& item, const char* name, const QString& text, Target target,
@@ -53,8 +58,8 @@ void SpotSendCommands::SetUpItem(QAction& item, const char* name, const QString&
 }
 
 std::optional<QsoRecord> SpotSendCommands::CurrentLogRow() const {
-    const qint64 key = main_.DBGrid1->CurrentKey();
-    if (key < 0 || !main_.LogModel().IsOpen())
+    const qint64 key = controls_.DBGrid1->CurrentKey();
+    if (key < 0 || !host_.LogModel().IsOpen())
         return std::nullopt;
     try {
         return adm_.CurrentLogWriter().Read(key);
@@ -75,7 +80,7 @@ void SpotSendCommands::SendSpot(Target target, bool showDialog, Source source) {
             freqText = SpotSendText::FromBandText(row->QSOBand);
         }
     } else {
-        dxCall = main_.NewQSOPanel ? main_.NewQSOPanel->Calling.text() : QString();
+        dxCall = controls_.NewQSOPanel ? controls_.NewQSOPanel->Calling.text() : QString();
         freqText = web_ ? web_->EntryFrequencyText() : QString();
     }
     if (target == Target::Web) {
@@ -84,13 +89,13 @@ void SpotSendCommands::SendSpot(Target target, bool showDialog, Source source) {
     } else {
         SendTelnetSpot(dxCall, showDialog, freqText);
     }
-    if (source == Source::LogRow && main_.NewQSOPanel)
-        main_.NewQSOPanel->Calling.setFocus();
+    if (source == Source::LogRow && controls_.NewQSOPanel)
+        controls_.NewQSOPanel->Calling.setFocus();
 }
 
 void SpotSendCommands::SendTelnetSpot(const QString& dxCall, bool showDialog, const QString& freqText) {
     if (!telnet_.Connection().IsOpen()) {
-        main_.Dialogs().ShowMessage(QStringLiteral("Telnet no connect"));
+        host_.Dialogs().ShowMessage(QStringLiteral("Telnet no connect"));
         return;
     }
     TfmSpotSendTelnet dialog(&main_);

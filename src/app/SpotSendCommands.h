@@ -9,7 +9,9 @@
 class ClusterSpotCommands;
 class TAdm;
 class TelnetPanel2;
-class TfmEditNewQso;
+class MainWindowHost;
+struct MainWindowControls;
+class QMainWindow;
 class TfmSpotSendTelnet;
 class WebClusterCommands;
 struct QsoRecord;
@@ -23,7 +25,8 @@ struct QsoRecord;
 class SpotSendCommands : public QObject {
     Q_OBJECT
 public:
-    SpotSendCommands(TAdm& adm, TfmEditNewQso& window, TelnetPanel2& telnet, ClusterSpotCommands& spots);
+    SpotSendCommands(TAdm& adm, QMainWindow& window, MainWindowHost& host, MainWindowControls& controls,
+                     TelnetPanel2& telnet, ClusterSpotCommands& spots);
 
     enum class Target { Web, Telnet };
     enum class Source { Entry, LogRow };
@@ -50,7 +53,9 @@ private:
     std::optional<QsoRecord> CurrentLogRow() const;
 
     TAdm& adm_;
-    TfmEditNewQso& main_;
+    QMainWindow& main_;
+    MainWindowHost& host_;
+    MainWindowControls& controls_;
     TelnetPanel2& telnet_;
     WebClusterCommands* web_ = nullptr;
 };

@@ -1,48 +1,56 @@
 #include "app/TelnetClusterCommands.h"
 
 #include "app/MainWindowArranger.h"
+#include "app/MainWindowControls.h"
+#include "app/MainWindowHost.h"
+#include "app/MainWindowState.h"
 #include "app/NewQsoPanel.h"
 #include "app/ReferenceCommands.h"
-#include "app/TfmEditNewQso.h"
 #include "app/WebCallbookCommands.h"
 #include "cluster/telnet/TelnetPanel2.h"
 #include "data/TAdm.h"
+#include "data/settings/TIni.h"
 #include "lookup/CallAnalysis.h"
+#include "widgets/FormStorage.h"
 #include "widgets/OperatorDialogs.h"
 
+#include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-TelnetClusterCommands::TelnetClusterCommands(TAdm& adm, TfmEditNewQso& window, ReferenceCommands* references)
-    : QObject(&window), adm_(adm), main_(window) {
+TelnetClusterCommands::TelnetClusterCommands(TAdm& adm, QMainWindow& window, MainWindowHost& host,
+                                             MainWindowControls& controls, MainWindowState& windowState,
+                                             ReferenceCommands* references)
+    : QObject(&window), adm_(adm), main_(window), host_(host), controls_(controls),
+      windowState_(windowState) {
     SetupTelnet.setObjectName(QStringLiteral("SetupTelnet"));
     SetupTelnet.setText(QStringLiteral("Setup Intenet (Telnet)"));
     SendcommandTelnet.setObjectName(QStringLiteral("SendcommandTelnet"));
     SendcommandTelnet.setText(QStringLiteral("Send command Telnet"));
 
-    QTabWidget* pages = window.PageControl1;
+    QTabWidget* pages = controls.PageControl1;
     auto* page = new QWidget(pages);
     page->setObjectName(QStringLiteral("TelnetDxClusterPage"));
     auto* layout = new QVBoxLayout(page);
     layout->setContentsMargins(0, 0, 0, 0);
-    panel_ = new TelnetPanel2(window.MainIni(), window.FormStorage1(), secrets_, adm.ProgramDir, page);
+    panel_ = new TelnetPanel2(host.MainIni(), host.FormStorage1(), secrets_, adm.ProgramDir, page);
     layout->addWidget(panel_);
     pages->addTab(page, QStringLiteral("Telnet DX cluster"));
-    window.Arranger().TelnetClusterPanel = panel_;
-    window.Arranger().TelnetClusterPage = page;
-    window.Arranger().TelnetPages = &panel_->TelnetPageControl;
-    window.Arranger().TelnetMapPage = &panel_->MapTabSheet;
-    connect(&panel_->TelnetPageControl, &QTabWidget::currentChanged, &window.Arranger(),
+    host.Arranger().TelnetClusterPanel = panel_;
+    host.Arranger().TelnetClusterPage = page;
+    host.Arranger().TelnetPages = &panel_->TelnetPageControl;
+    host.Arranger().TelnetMapPage = &panel_->MapTabSheet;
+    connect(&panel_->TelnetPageControl, &QTabWidget::currentChanged, &host.Arranger(),
             &MainWindowArranger::FollowTelnetMapPage);
     ShowPictureOnClusterPages();
 
     panel_->OwnCall = [this] { return adm_.CurrentLog.CallSign; };
-    panel_->ShowMessage = [&window](const QString& text) { window.Dialogs().ShowMessage(text); };
-    panel_->ShowError = [&window](const QString& text) { window.Dialogs().ShowError(text); };
-    panel_->ExecDialog = [&window](QDialog& dialog) { return window.Dialogs().ExecModal(dialog); };
+    panel_->ShowMessage = [&host](const QString& text) { host.Dialogs().ShowMessage(text); };
+    panel_->ShowError = [&host](const QString& text) { host.Dialogs().ShowError(text); };
+    panel_->ExecDialog = [&host](QDialog& dialog) { return host.Dialogs().ExecModal(dialog); };
     if (references)
         panel_->OpenBandsManager = [references] { references->BandsMapAct.trigger(); };
     connect(panel_, &TelnetPanel2::StatusText, &window,
@@ -71,7 +79,7 @@ void TelnetClusterCommands::ShowPictureOnClusterPages() {
 }
 
 void TelnetClusterCommands::ConnectEntryPanel() {
-    NewQsoPanel* entry = main_.NewQSOPanel;
+    NewQsoPanel* entry = controls_.NewQSOPanel;
     if (!entry)
         return;
     connect(panel_, &TelnetPanel2::CallsignPicked, entry, [entry](const QString& call) {
@@ -87,7 +95,7 @@ void TelnetClusterCommands::ConnectEntryPanel() {
         CallAnalysis::PickedCall picked;
         picked.LookupCall = call;
         picked.Call = call;
-        entry->Analysis().ShowCallInfo(picked, {main_.FHomeLatitude, main_.FHomeLongitude});
+        entry->Analysis().ShowCallInfo(picked, {windowState_.FHomeLatitude, windowState_.FHomeLongitude});
     });
 }
 

@@ -8,7 +8,10 @@
 class ReferenceCommands;
 class TAdm;
 class TelnetPanel2;
-class TfmEditNewQso;
+class MainWindowHost;
+struct MainWindowControls;
+struct MainWindowState;
+class QMainWindow;
 
 // The telnet DX cluster in the main window: the cluster panel on its tab
 // "Telnet DX cluster" (or wherever the layout puts it), its settings item
@@ -16,7 +19,8 @@ class TfmEditNewQso;
 class TelnetClusterCommands : public QObject {
     Q_OBJECT
 public:
-    TelnetClusterCommands(TAdm& adm, TfmEditNewQso& window, ReferenceCommands* references);
+    TelnetClusterCommands(TAdm& adm, QMainWindow& window, MainWindowHost& host, MainWindowControls& controls,
+                          MainWindowState& windowState, ReferenceCommands* references);
 
     TelnetPanel2& Panel() { return *panel_; }
 
@@ -31,7 +35,10 @@ private:
     void ShowPictureOnClusterPages();
 
     TAdm& adm_;
-    TfmEditNewQso& main_;
+    QMainWindow& main_;
+    MainWindowHost& host_;
+    MainWindowControls& controls_;
+    MainWindowState& windowState_;
     SecretStore secrets_;
     TelnetPanel2* panel_ = nullptr;
 };

@@ -1,11 +1,12 @@
 #include "app/TerminationClose.h"
 
 #include "app/AppLogging.h"
-#include "app/TfmEditNewQso.h"
+#include "app/MainWindowActions.h"
 #include "platform/TerminationSignals.h"
 
 #include <QApplication>
 #include <QDialog>
+#include <QMainWindow>
 #include <QTimer>
 
 namespace {
@@ -15,8 +16,9 @@ constexpr int kMostDismissals = 20;
 
 } // namespace
 
-TerminationClose::TerminationClose(const TerminationSignals& termination, TfmEditNewQso& window)
-    : window_(window) {
+TerminationClose::TerminationClose(const TerminationSignals& termination, QMainWindow& window,
+                                   MainWindowActions& windowActions)
+    : window_(window), windowActions_(windowActions) {
     connect(&termination, &TerminationSignals::TerminationRequested, this, &TerminationClose::Close);
     // A signal that came while the program was still starting.
     if (termination.Received() != 0)
@@ -34,7 +36,7 @@ void TerminationClose::Close() {
         QTimer::singleShot(0, this, &TerminationClose::Close);
         return;
     }
-    if (!window_.CloseAtSessionEnd())
+    if (!windowActions_.CloseAtSessionEnd())
         qCWarning(lcApp, "The main window did not close at the end of the session");
     QApplication::quit();
 }

@@ -3,7 +3,8 @@
 #include <QObject>
 
 class TerminationSignals;
-class TfmEditNewQso;
+class MainWindowActions;
+class QMainWindow;
 
 // A termination signal (log-out, kill, Ctrl+C) closes the program as Exit
 // does, without waiting for the operator: open dialogs are dismissed first,
@@ -12,11 +13,13 @@ class TfmEditNewQso;
 class TerminationClose : public QObject {
     Q_OBJECT
 public:
-    TerminationClose(const TerminationSignals& termination, TfmEditNewQso& window);
+    TerminationClose(const TerminationSignals& termination, QMainWindow& window,
+                     MainWindowActions& windowActions);
 
 private:
     void Close();
 
-    TfmEditNewQso& window_;
+    QMainWindow& window_;
+    MainWindowActions& windowActions_;
     int dismissed_ = 0;
 };

@@ -1,4 +1,7 @@
 #include "app/TfmEditNewQso.h"
+#include "core/StepRegistry.h"
+#include "logbook/CurrentLogSession.h"
+#include "logbook/edit/GridEditHooks.h"
 #include "logbook/services/pskreporter/PskReporter.h"
 #include "widgets/FormTranslator.h"
 
@@ -53,6 +56,7 @@
 #include "widgets/GridLayoutStore.h"
 #include "widgets/GridRegistryLayout.h"
 #include "widgets/MessageDisplay.h"
+#include "widgets/OperatorDialogs.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -137,7 +141,7 @@ TfmEditNewQso* fmEditNewQso() {
 }
 
 TfmEditNewQso::TfmEditNewQso(MainWindowServices services, QWidget* parent)
-    : QMainWindow(parent), LanguageGroup(this), services_(std::move(services)),
+    : QMainWindow(parent), MainMenuItems(this), services_(std::move(services)),
       ownLogbook_(services_.Logbook ? nullptr : std::make_unique<LogbookModule>(Adm(), formStorage_)),
       logbook_(services_.Logbook ? *services_.Logbook : *ownLogbook_), session_(logbook_.Session()) {
     FormCreate();
@@ -263,12 +267,12 @@ void TfmEditNewQso::FormCreate() {
     exports_ = std::make_unique<LogExportCommands>(LogExportCommands::Window{
         *this, *dialogs_, formStorage_, session_, *DBGrid1, [this] { return DBGrid2; },
         [this] { return Now(); }, [this] { Openlog1Click(); }});
-    arranger_ = std::make_unique<MainWindowArranger>(*this, formStorage_);
+    arranger_ = std::make_unique<MainWindowArranger>(*this, *this, *this, *this, *this, *this, formStorage_);
     exports_->ShowRangeOnDxAtlas = [this](const QDate& from, const QDate& to) {
-        ShowRangeOnDxAtlas(*this, from, to);
+        ShowRangeOnDxAtlas(*this, *this, from, to);
     };
-    MainWindowLayout::BuildMenus(*this);
-    MainWindowLayout::BuildPanels(*this);
+    MainWindowLayout::BuildMenus(*this, *this, *this, *this);
+    MainWindowLayout::BuildPanels(*this, *this, *this);
     helpers_ = std::make_unique<EntryHelpers>(
         EntryHelpers::Window{*this, *NewQSOPanel, *dialogs_, formStorage_, session_, FKeyboardPrefixes,
                              [this] { return lastReading_.Utc; }, [this] { Openlog1Click(); }});
@@ -608,7 +612,7 @@ void TfmEditNewQso::FormShow() {
 
 void TfmEditNewQso::StartTimerTimer() {
     StartTimer.stop();
-    DeferredStartup(*this).Run();
+    DeferredStartup(*this, *this, *this, *this, *this, *this).Run();
 }
 
 void TfmEditNewQso::ApplyLanguage() {
@@ -1023,7 +1027,7 @@ void TfmEditNewQso::SetupGridMenuItems() {
     Selectall1.setShortcut(QKeySequence::SelectAll);
     Selectall1.setShortcutContext(Qt::WidgetShortcut);
     SetupAction(ColumnsCustomizing, "ColumnsCustomizing", QStringLiteral("Columns Customizing"));
-    MainWindowLayout::BuildGridMenus(*this);
+    MainWindowLayout::BuildGridMenus(*this, *this, *this);
     connect(&Selectall1, &QAction::triggered, this, &TfmEditNewQso::Selectall1Click);
     connect(&ColumnsCustomizing, &QAction::triggered, this, &TfmEditNewQso::ColumnsCustomizingExecute);
 }

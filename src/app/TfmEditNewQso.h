@@ -1,9 +1,13 @@
 #pragma once
 
-#include "app/FrequencyFormatItems.h"
 #include "app/MainClock.h"
+#include "app/MainMenuItems.h"
+#include "app/MainWindowActions.h"
+#include "app/MainWindowControls.h"
+#include "app/MainWindowHost.h"
 #include "app/MainWindowSaveHooks.h"
 #include "app/MainWindowServices.h"
+#include "app/MainWindowState.h"
 #include "core/ProgressJob.h"
 #include "core/StepRegistry.h"
 #include "data/settings/TIni.h"
@@ -58,138 +62,63 @@ class TfmGrigColor;
 // The main window: a coordinator over the new-QSO panel, the log grid DBGrid1,
 // the clock and the current log. Start-up, shut-down, the log opening and the
 // layout live in classes of their own; the handlers here delegate to them.
-class TfmEditNewQso : public QMainWindow {
+// The commands take only the parts they use: the window's menu items,
+// controls, state, the objects it lends (MainWindowHost) and what it does on
+// request (MainWindowActions).
+class TfmEditNewQso : public QMainWindow,
+                      public MainMenuItems,
+                      public MainWindowControls,
+                      public MainWindowState,
+                      public MainWindowHost,
+                      public MainWindowActions {
     Q_OBJECT
 public:
     explicit TfmEditNewQso(MainWindowServices services = {}, QWidget* parent = nullptr);
     ~TfmEditNewQso() override;
 
-    // --- Menu "Operations with a Logbook" -----------------------------------
-    QAction Openlog1;
-    QAction Createnewlog2;
-    QAction LogsConfiguration1;
-    QAction Emptylog1;
-    QAction CompactandRepairDatabase1;
-    QAction Importfromtextfile1;
-    QAction ImportFromAdif1;
-    QAction Createlogbackup1;
-    QAction FilterSetup;
-    QAction ComputeDXCCfromcallsign1;
-    QAction UpdatingfieldStatefrominternalCallbook1;
-    QAction UpdatefieldsQSLManagerfromManagertable1;
-    QAction UpdatefieldState1;
-    QAction Updatethedatainthecurrentlog1;
-    QAction UpdateCallBookFlom1;
-    QAction Close1; // "Exit"
-    // --- Menu of the log grid ----------------------------------------------------
-    QAction AEditQso;
-    QAction Quickeditcontact1;
-    QAction GlobalEditLog;
-    QAction CopyAnotherLog;
-    QAction Selectall1;         // "Select all", Ctrl+A
-    QAction ColumnsCustomizing; // "Columns Customizing" of the log grid
-    // --- Settings -------------------------------------------------------------
-    QAction Standartscreensize;
-    QAction CommonsettingsforallLOGs1;
-    QAction AutosavelogtoADIF1;
-    QAction VORNIKBackup31;
-    QAction actSetGridColor;
-    // "Adjusting Logbook", "Freq format": Freqformat1 .. Freqformat5.
-    FrequencyFormatItems FreqFormats;
-    QAction QSLjpg1;
-    QAction Fldigi2;
-    // "Interface language": English1 .. China1, tags 0 to 9.
-    std::vector<std::unique_ptr<QAction>> LanguageItems;
-    QActionGroup LanguageGroup;
-    QAction Onlinehelp1;
-    QAction AboutItem;
-    // --- View -------------------------------------------------------------------
-    // "Internal reference books": while checked, saves teach the local call
-    // book and the name and city lists.
-    QAction Internalreferencebooks2;
-    // The user lists shown with an entered call; checking one loads its list.
-    QAction Showtheinformationfromfriendsfile1;
-    QAction ShowtheinformationfromLoTWDatatxtifileLoTWusers1;
-    QAction ShowtheinformationfromAGMemberListtxtfileeQSLccusers1;
-
-    // --- Controls -------------------------------------------------------------
-    NewQsoPanel* NewQSOPanel = nullptr;
-    QComboBox* LogName = nullptr; // the log selector
-    QTabWidget* PageControl1 = nullptr;
-    LogGridView* DBGrid1 = nullptr;
-    QTableView* DBGrid2 = nullptr; // previous contacts
-    // The previous contacts and worked status of the entered call; null without a data module.
-    PreviousContactsPanel* PreviousContacts = nullptr;
-    QMenu* QSLInfoPopupMenu = nullptr; // the worked status's QSL information items
-    QLabel* UTC = nullptr;
-    QLabel* LocalTime = nullptr;
-    QLabel* RemoteTime = nullptr;
-    QLabel* LRecordCountLabel = nullptr;
-
-    QTimer StartTimer;  // one shot, runs the deferred start-up once the window is shown
-    QTimer Timer1;      // the one-second clock
-    QTimer FinMapTimer; // shows the focused log row's call while no call is entered
-
-    // --- State read by other windows -------------------------------------------
-    int FLookupSource = NewQsoEntryState::LookupSourceNone;
-    // Shows the band map's pointed call when FinMapTimer fires for it.
-    std::function<void()> ShowBandMapCall;
-    bool FLookupArmed = true;
-    bool FLayoutBusy = true;
-    double FHomeLatitude = 0.0;
-    double FHomeLongitude = 0.0;
-    bool FRunBackupOnClose = false;
-    bool FRestartOnClose = false;
-    bool FRunUpdaterOnClose = false;
-    bool FSavedStandardInterface = true;
-    QColor AwardLabelColor; // the award label's colour, kept in "DiplomFonColor"
-    QStringList FKeyboardPrefixes;
-    QStringList FRbnTerritories;
-    QStringList FLastQsoLines;
-
     // FDxTimeDiff of the entered call, kept by the entry panel.
-    double DxTimeDiff() const;
-    LogGridModel& LogModel() { return *logModel_; }
-    CurrentLogSession& CurrentLog() { return session_; }
+    double DxTimeDiff() const override;
+    LogGridModel& LogModel() override { return *logModel_; }
+    CurrentLogSession& CurrentLog() override { return session_; }
     // The log's module: the current log, the save pipeline and the log's jobs.
-    LogbookModule& Logbook() { return logbook_; }
-    FormStorage& FormStorage1() { return formStorage_; }
-    TIni& MainIni() { return mainIni_; }
-    OperatorDialogs& Dialogs() { return *dialogs_; }
-    MainWindowEntryHooks& EntryHooks() { return *entryHooks_; }
+    LogbookModule& Logbook() override { return logbook_; }
+    FormStorage& FormStorage1() override { return formStorage_; }
+    TIni& MainIni() override { return mainIni_; }
+    OperatorDialogs& Dialogs() override { return *dialogs_; }
+    MainWindowEntryHooks& EntryHooks() override { return *entryHooks_; }
     // The start-up and shut-down steps of the modules, by their places.
-    const StepRegistry& ModuleSteps() const { return *steps_; }
+    const StepRegistry& ModuleSteps() const override { return *steps_; }
     // The selector's value: a log name, or "0" for the first log.
-    QString LogNameValue() const { return logNameValue_; }
-    void SetLogNameValue(const QString& value);
+    QString LogNameValue() const override { return logNameValue_; }
+    void SetLogNameValue(const QString& value) override;
     const QslColorSettings& QslColors() const { return qslColors_; }
     QDateTime Now() const;
     // TAdm.FindTerritory: country, zones and position of a call on a date.
     static bool FindTerritory(const QString& call, const QDate& date, TFindTerritory& result);
     // Runs a numbered long job in the progress window when a routine is bound
     // to it; -1 when none is.
-    int RunJob(int job) const;
+    int RunJob(int job) const override;
 
     // --- Layout -------------------------------------------------------------------
     // Interface modes, panel places, the map area and the window's position.
-    MainWindowArranger& Arranger() { return *arranger_; }
+    MainWindowArranger& Arranger() override { return *arranger_; }
     void ArrangeLayout();
     // The same from a menu item: an error is shown.
-    void ArrangeLayoutReported();
+    void ArrangeLayoutReported() override;
 
     // --- Start-up -----------------------------------------------------------------
     void FormShow();
     void StartTimerTimer();
-    void ApplyLanguage();
+    void ApplyLanguage() override;
     // Reads the QSL colours of the log grids from the settings store.
-    void ReadQslColors();
-    void StoreGridLayouts(bool save);
+    void ReadQslColors() override;
+    void StoreGridLayouts(bool save) override;
 
     // --- Logs -----------------------------------------------------------------------
-    void OpenCurrentLog();
+    void OpenCurrentLog() override;
     void LogNameCloseUp();
     void ReopenLogTable();
-    void Openlog1Click();
+    void Openlog1Click() override;
     void Createnewlog1Click();
     void Logcomfigure1Click();
     void Emptylog1Click();
@@ -199,9 +128,9 @@ public:
     // The ADIF import (job 5), bound to this window; null without a data module.
     AdifImportJob* AdifImport() { return logbook_.AdifImport(); }
     // The entry panel's mode list from the mode table.
-    void FillModeList();
+    void FillModeList() override;
     // Re-reads the log list into the selector.
-    void FillLogSelector();
+    void FillLogSelector() override;
 
     // --- Log maintenance runs (progress jobs that re-open the log afterwards) -------
     void ComputeDXCCfromcallsign1Click() { RunJob(ProgressJob::UpdateLogTerritory); }
@@ -217,10 +146,10 @@ public:
     // A frequency item was clicked: the choice is stored and used from now on.
     void FreqformatClick(FrequencyFormat format);
     // Writes a rig frequency (Hz) into the band field in the chosen format.
-    void FrequencyChanged(int hz);
+    void FrequencyChanged(int hz) override;
 
     // --- Clock ------------------------------------------------------------------------
-    void Timer1Timer();
+    void Timer1Timer() override;
     const MainClock::Reading& LastClockReading() const { return lastReading_; }
 
     // --- Picked calls -------------------------------------------------------------------
@@ -233,7 +162,7 @@ public:
     // --- Grid ---------------------------------------------------------------------------
     void ds_LogTableDataChange(qint64 key, int row);
     // The grid's current row announced again, after rows came or went under it.
-    void GridCurrentRowChanged();
+    void GridCurrentRowChanged() override;
     void actSetGridColorExecute();
     // Delete key of the log grid: the selected contacts, after asking.
     void DeleteRecordExecute();
@@ -242,21 +171,21 @@ public:
     void ColumnsCustomizingExecute();
     LogGridEditing& GridEditing() { return *gridEditing_; }
     // Null when the window was built without the data module.
-    LogGridEditing* GridEditingIfAny() const { return gridEditing_.get(); }
+    LogGridEditing* GridEditingIfAny() const override { return gridEditing_.get(); }
     // What editing from the log grids asks of the windows built later; null without a data module.
-    GridEditHooks* EditHooks();
+    GridEditHooks* EditHooks() override;
     // The save's questions that windows opened later answer.
-    MainWindowSaveHooks& SaveHooks() { return logbook_.SaveHooks(); }
+    PluggedSaveHooks& SaveHooks() override { return logbook_.SaveHooks(); }
 
     // --- Entry helpers ------------------------------------------------------------------------
     // Suggestions, waiting list, listening mode, field order, keyboard layout.
-    EntryHelpers* Helpers() const { return helpers_.get(); }
+    EntryHelpers* Helpers() const override { return helpers_.get(); }
 
     // --- Exports ---------------------------------------------------------------------------
     // The export commands and their menu items.
-    LogExportCommands& Exports() { return *exports_; }
+    LogExportCommands& Exports() override { return *exports_; }
     void ExporttoAdif1Click();
-    void ExportLogRange(bool Auto);
+    void ExportLogRange(bool Auto) override;
     void Adinf1Click() { ExportLogRange(false); }
     void ExportlogtoWSJTXonlymodeJT91Click();
     void SavetoExcel2Click();
@@ -265,8 +194,9 @@ public:
 
     // --- PSK Reporter --------------------------------------------------------------------------
     // A call the digital window heard: the entry's mode, the frequency in hertz, the flags (64).
-    void ReportToPskReporter(const QString& Call, const QString& Mode, const QString& Freq, int Flags);
-    void SetPskReporter(PskReporter* reporter);
+    void ReportToPskReporter(const QString& Call, const QString& Mode, const QString& Freq,
+                             int Flags) override;
+    void SetPskReporter(PskReporter* reporter) override;
 
     // --- Shut-down -----------------------------------------------------------------------
     // The close query; false keeps the window open.
@@ -276,7 +206,7 @@ public:
     void Close1Click() { close(); }
     // The session ends (a termination signal): the close query asks nothing,
     // the entry stays in the settings files as at every close. True once closed.
-    bool CloseAtSessionEnd();
+    bool CloseAtSessionEnd() override;
     void LanguageItemClick(int language);
     void Createlogbackup1Click();
     void VORNIKBackup31Click();

@@ -1,21 +1,25 @@
 #include "app/ToolsMenuCommands.h"
 
+#include "app/MainWindowControls.h"
+#include "app/MainWindowHost.h"
 #include "app/NewQsoPanel.h"
 #include "app/StepSequence.h"
-#include "app/TfmEditNewQso.h"
 #include "core/StepPlaces.h"
+#include "core/StepRegistry.h"
 #include "data/TAdm.h"
 #include "logbook/grid/LogGridModel.h"
 #include "platform/ProcessHelpers.h"
 #include "station/automation/TfmExternalUtilsForm.h"
 #include "widgets/OperatorDialogs.h"
 
+#include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
 
-ToolsMenuCommands::ToolsMenuCommands(TAdm& adm, TfmEditNewQso& window)
+ToolsMenuCommands::ToolsMenuCommands(TAdm& adm, QMainWindow& window, MainWindowHost& host,
+                                     MainWindowControls& controls)
     : QObject(&window), IsRunning([](const QString& path) { return IsProgramFileRunning(path); }), adm_(adm),
-      window_(window) {
+      window_(window), host_(host), controls_(controls) {
     Configure2.setObjectName(QStringLiteral("Configure2"));
     Configure2.setText(QStringLiteral("Configure"));
     separator_.setSeparator(true);
@@ -76,13 +80,13 @@ void ToolsMenuCommands::StartAutoStartTools() {
 }
 
 void ToolsMenuCommands::Configure2Click() {
-    if (!window_.LogModel().IsOpen())
+    if (!host_.LogModel().IsOpen())
         return;
-    if (window_.NewQSOPanel)
-        adm_.CurrentModeText = window_.NewQSOPanel->Mode.currentText();
+    if (controls_.NewQSOPanel)
+        adm_.CurrentModeText = controls_.NewQSOPanel->Mode.currentText();
     // One configuration window at a time: a second click meets the modal one.
     TfmExternalUtilsForm form(FilePath(), &window_);
-    OperatorDialogs& dialogs = window_.Dialogs();
+    OperatorDialogs& dialogs = host_.Dialogs();
     form.ExecModal = [&dialogs](QDialog& dialog) { return dialogs.ExecModal(dialog); };
     form.Confirm = [&dialogs](const QString& question) { return dialogs.Confirm(question); };
     connect(&form, &TfmExternalUtilsForm::SaveFailed, this, [&dialogs](const QString& error) { dialogs.ShowError(error); });

@@ -11,7 +11,9 @@
 
 class StepRegistry;
 class TAdm;
-class TfmEditNewQso;
+class MainWindowHost;
+struct MainWindowControls;
+class QMainWindow;
 class QMenu;
 
 // The operator's own programs in the Tools menu, after its fixed items and
@@ -21,7 +23,7 @@ class QMenu;
 class ToolsMenuCommands : public QObject {
     Q_OBJECT
 public:
-    ToolsMenuCommands(TAdm& adm, TfmEditNewQso& window);
+    ToolsMenuCommands(TAdm& adm, QMainWindow& window, MainWindowHost& host, MainWindowControls& controls);
     ~ToolsMenuCommands() override;
 
     QAction Configure2; // "Configure"
@@ -40,7 +42,9 @@ private:
     QMenu* Menu() const;
 
     TAdm& adm_;
-    TfmEditNewQso& window_;
+    QMainWindow& window_;
+    MainWindowHost& host_;
+    MainWindowControls& controls_;
     QAction separator_;
     QList<ExtUtilRecord> records_;
     std::vector<std::unique_ptr<QAction>> items_;

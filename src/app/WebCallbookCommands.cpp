@@ -1,7 +1,9 @@
 #include "app/WebCallbookCommands.h"
 
+#include "app/MainMenuItems.h"
+#include "app/MainWindowControls.h"
+#include "app/MainWindowHost.h"
 #include "app/NewQsoPanel.h"
-#include "app/TfmEditNewQso.h"
 #include "core/ExtCallbookFile.h"
 #include "data/TAdm.h"
 #include "data/log/LogTableWriter.h"
@@ -17,6 +19,7 @@
 
 #include <QDesktopServices>
 #include <QLabel>
+#include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTabWidget>
@@ -29,8 +32,9 @@ const QString kMainWindow = QStringLiteral("TfmEditNewQso");
 
 } // namespace
 
-WebCallbookCommands::WebCallbookCommands(TAdm& adm, TfmEditNewQso& window)
-    : QObject(&window), adm_(adm), main_(window) {
+WebCallbookCommands::WebCallbookCommands(TAdm& adm, QMainWindow& window, MainWindowHost& host,
+                                         MainWindowControls& controls, MainMenuItems& menuItems)
+    : QObject(&window), adm_(adm), main_(window), host_(host), controls_(controls), menuItems_(menuItems) {
     FindCallsignininternet.setObjectName(QStringLiteral("FindCallsignininternet"));
     FindCallsignininternet.setText(QStringLiteral("Find Callsign in the internet"));
     FindCallsignininternet.setToolTip(QStringLiteral("Find Callsign in the internet"));
@@ -40,12 +44,12 @@ WebCallbookCommands::WebCallbookCommands(TAdm& adm, TfmEditNewQso& window)
     connect(&Externaldatabases1, &QAction::triggered, this, &WebCallbookCommands::Externaldatabases1Click);
     PlaceInMenus();
     BuildPictureTab();
-    if (LogGridEditing* editing = main_.GridEditingIfAny())
+    if (LogGridEditing* editing = host_.GridEditingIfAny())
         editing->SearchCallInInternet = [this] { FindCallsignininternet.trigger(); };
-    if (NewQsoPanel* panel = main_.NewQSOPanel)
+    if (NewQsoPanel* panel = controls_.NewQSOPanel)
         panel->ShowCallPicture = [this](const QString& call) { ShowCallPicture(call); };
     // With the picture tab on, pictures of picked calls show from the start.
-    if (main_.FormStorage1()
+    if (host_.FormStorage1()
             .ReadValue(kMainWindow, QStringLiteral("ShowimageinTelnnetclaster"), false)
             .toBool()) {
         EnsureWindow();
@@ -54,7 +58,7 @@ WebCallbookCommands::WebCallbookCommands(TAdm& adm, TfmEditNewQso& window)
 }
 
 void WebCallbookCommands::BuildPictureTab() {
-    QTabWidget* pages = main_.PageControl1;
+    QTabWidget* pages = controls_.PageControl1;
     pictureTabs_ = pages;
     TabSheetImage = new QWidget(pages);
     TabSheetImage->setObjectName(QStringLiteral("TabSheetImage"));
@@ -86,9 +90,9 @@ void WebCallbookCommands::PictureTabChosen() {
 }
 
 QString WebCallbookCommands::CallAfterClose() const {
-    if (main_.NewQSOPanel && !main_.NewQSOPanel->Calling.text().trimmed().isEmpty())
-        return main_.NewQSOPanel->Calling.text();
-    const qint64 key = main_.DBGrid1 ? main_.DBGrid1->CurrentKey() : -1;
+    if (controls_.NewQSOPanel && !controls_.NewQSOPanel->Calling.text().trimmed().isEmpty())
+        return controls_.NewQSOPanel->Calling.text();
+    const qint64 key = controls_.DBGrid1 ? controls_.DBGrid1->CurrentKey() : -1;
     if (const std::optional<QsoRecord> row = key >= 0 ? adm_.CurrentLogWriter().Read(key) : std::nullopt;
         row && !row->CallSign.isEmpty())
         return row->CallSign;
@@ -110,12 +114,12 @@ void WebCallbookCommands::PlaceInMenus() {
 }
 
 WebCallbookSettings WebCallbookCommands::SearchSettings() const {
-    WebCallbookSettings settings = WebCallbookSettings::Read(main_.FormStorage1(), adm_.CurrentLog, secrets_);
+    WebCallbookSettings settings = WebCallbookSettings::Read(host_.FormStorage1(), adm_.CurrentLog, secrets_);
     return settings;
 }
 
 TfmEditQso* WebCallbookCommands::EditDialog() const {
-    const LogGridEditing* editing = main_.GridEditingIfAny();
+    const LogGridEditing* editing = host_.GridEditingIfAny();
     return editing ? editing->EditDialog() : nullptr;
 }
 
@@ -140,20 +144,20 @@ TfmFindCallsignInInternet& WebCallbookCommands::EnsureWindow() {
             return;
         if (TfmEditQso* dialog = EditDialog())
             dialog->QSOAddInfo->setText(text);
-        else if (main_.NewQSOPanel)
-            main_.NewQSOPanel->MNotesForQSO.setPlainText(text);
+        else if (controls_.NewQSOPanel)
+            controls_.NewQSOPanel->MNotesForQSO.setPlainText(text);
     };
     services.EnteredCall = [this] {
-        return main_.NewQSOPanel ? main_.NewQSOPanel->Calling.text() : QString();
+        return controls_.NewQSOPanel ? controls_.NewQSOPanel->Calling.text() : QString();
     };
     services.QsoDate = [this] {
-        return main_.NewQSOPanel ? main_.NewQSOPanel->mDate.date() : QDate::currentDate();
+        return controls_.NewQSOPanel ? controls_.NewQSOPanel->mDate.date() : QDate::currentDate();
     };
     services.LoginRejected = [this](const QString& service) {
         const QString user = service == QStringLiteral("HamQTH") ? adm_.CurrentLog.HamQTHUserName
                                                                  : adm_.CurrentLog.QRZCOMUserName;
-        main_.Dialogs().ShowMessage(user + QStringLiteral("  - User unknown on ") + service);
-        main_.LogsConfiguration1.trigger();
+        host_.Dialogs().ShowMessage(user + QStringLiteral("  - User unknown on ") + service);
+        menuItems_.LogsConfiguration1.trigger();
     };
     services.OpenUrl = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
     services.PictureTab = [this] { return PictureTabImage.data(); };
@@ -161,10 +165,10 @@ TfmFindCallsignInInternet& WebCallbookCommands::EnsureWindow() {
     services.CallAfterClose = [this] { return CallAfterClose(); };
     services.Language = adm_.Language;
     services.ProgramDir = adm_.ProgramDir;
-    window_ = new TfmFindCallsignInInternet(main_.FormStorage1(), noPictureCalls_, services, owner);
+    window_ = new TfmFindCallsignInInternet(host_.FormStorage1(), noPictureCalls_, services, owner);
     window_->setAttribute(Qt::WA_DeleteOnClose);
     FormTranslator::TranslateWindow(adm_.Language, adm_.ProgramDir, window_);
-    main_.FormStorage1().RestoreGeometry(*window_);
+    host_.FormStorage1().RestoreGeometry(*window_);
     return *window_;
 }
 
@@ -174,7 +178,7 @@ void WebCallbookCommands::CopyAll(const TWebCallbookResult& result) {
         dialog->TakeCallbookAnswer({result.Name, result.Addr2, result.Grid, result.Rda, result.QslVia});
         return;
     }
-    NewQsoPanel* panel = main_.NewQSOPanel;
+    NewQsoPanel* panel = controls_.NewQSOPanel;
     if (!panel)
         return;
     const auto copy = [](QLineEdit& field, const QString& value) {
@@ -194,9 +198,9 @@ void WebCallbookCommands::SearchCallInInternet() {
     TfmFindCallsignInInternet& window = EnsureWindow();
     // The contact in edit is looked up while its dialog is shown, else the entered call.
     const TfmEditQso* dialog = EditDialog();
-    const QString call = dialog              ? dialog->Record().CallSign.trimmed()
-                         : main_.NewQSOPanel ? main_.NewQSOPanel->Calling.text().trimmed()
-                                             : QString();
+    const QString call = dialog                  ? dialog->Record().CallSign.trimmed()
+                         : controls_.NewQSOPanel ? controls_.NewQSOPanel->Calling.text().trimmed()
+                                                 : QString();
     window.show();
     window.raise();
     if (call.isEmpty()) {
@@ -216,7 +220,7 @@ void WebCallbookCommands::SearchCallInInternet() {
         WebCallbookSettings::SaveKey(secrets_, name, key);
     });
     connect(thread, &TSearchThread::SearchError, this,
-            [this](const QString& message) { main_.Dialogs().ShowError(message); });
+            [this](const QString& message) { host_.Dialogs().ShowError(message); });
     connect(thread, &QThread::finished, this, [this] {
         searching_ = false;
         FindCallsignininternet.setEnabled(true);
@@ -234,9 +238,9 @@ void WebCallbookCommands::ShowCallPicture(const QString& call, const QString& in
 }
 
 void WebCallbookCommands::Externaldatabases1Click() {
-    TfmExternalDBUnit window(main_.FormStorage1(), adm_.ProgramDir + QLatin1String(ExtCallbookFile::FileName),
+    TfmExternalDBUnit window(host_.FormStorage1(), adm_.ProgramDir + QLatin1String(ExtCallbookFile::FileName),
                              &main_);
     FormTranslator::TranslateWindow(adm_.Language, adm_.ProgramDir, &window);
-    window.ShowMessage = [this](const QString& text) { main_.Dialogs().ShowMessage(text); };
-    main_.Dialogs().ExecModal(window);
+    window.ShowMessage = [this](const QString& text) { host_.Dialogs().ShowMessage(text); };
+    host_.Dialogs().ExecModal(window);
 }

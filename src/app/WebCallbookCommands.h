@@ -13,7 +13,10 @@
 class QLabel;
 class QTabWidget;
 class TAdm;
-class TfmEditNewQso;
+class MainWindowHost;
+struct MainWindowControls;
+struct MainMenuItems;
+class QMainWindow;
 class TfmEditQso;
 
 // The main window's commands of the call books beyond the log: "Find
@@ -25,7 +28,8 @@ class TfmEditQso;
 class WebCallbookCommands : public QObject {
     Q_OBJECT
 public:
-    WebCallbookCommands(TAdm& adm, TfmEditNewQso& window);
+    WebCallbookCommands(TAdm& adm, QMainWindow& window, MainWindowHost& host, MainWindowControls& controls,
+                        MainMenuItems& menuItems);
 
     QAction FindCallsignininternet;
     QAction Externaldatabases1;
@@ -67,7 +71,10 @@ private:
     void CopyAll(const TWebCallbookResult& result);
 
     TAdm& adm_;
-    TfmEditNewQso& main_;
+    QMainWindow& main_;
+    MainWindowHost& host_;
+    MainWindowControls& controls_;
+    MainMenuItems& menuItems_;
     SecretStore secrets_;
     QPointer<TfmFindCallsignInInternet> window_;
     QTabWidget* pictureTabs_ = nullptr;

@@ -1,9 +1,10 @@
 #include "app/WebClusterCommands.h"
 
+#include "app/MainWindowControls.h"
+#include "app/MainWindowHost.h"
 #include "widgets/SourceIndex.h"
 
 #include "app/NewQsoPanel.h"
-#include "app/TfmEditNewQso.h"
 #include "app/WebCallbookCommands.h"
 #include "cluster/spots/SpotSendText.h"
 #include "cluster/web/TfmSpotSend.h"
@@ -17,6 +18,7 @@
 #include "widgets/OperatorDialogs.h"
 
 #include <QHeaderView>
+#include <QMainWindow>
 #include <QMenu>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -39,8 +41,9 @@ void SetUpItem(QAction& item, const char* name, const QString& text) {
 
 } // namespace
 
-WebClusterCommands::WebClusterCommands(TAdm& adm, TfmEditNewQso& window, WebCallbookCommands& callbook)
-    : QObject(&window), adm_(adm), main_(window), callbook_(callbook) {
+WebClusterCommands::WebClusterCommands(TAdm& adm, QMainWindow& window, MainWindowHost& host,
+                                       MainWindowControls& controls, WebCallbookCommands& callbook)
+    : QObject(&window), adm_(adm), main_(window), host_(host), controls_(controls), callbook_(callbook) {
     SetUpItem(GetWebClusterpageBT, "GetWebClusterpageBT", QStringLiteral("Get WebCluster page"));
     SetUpItem(Sendspot, "Sendspot", QStringLiteral("Send spot"));
     SetUpItem(ColumnsCustomizing3, "ColumnsCustomizing3", QStringLiteral("Columns Customizing"));
@@ -50,7 +53,7 @@ WebClusterCommands::WebClusterCommands(TAdm& adm, TfmEditNewQso& window, WebCall
     DxClasterTimer.setInterval(60000);
     BuildDownloadMenu();
     BuildPanel();
-    ExecSpotDialog = [this](TfmSpotSend& dialog) { return main_.Dialogs().ExecModal(dialog); };
+    ExecSpotDialog = [this](TfmSpotSend& dialog) { return host_.Dialogs().ExecModal(dialog); };
     connect(&GetWebClusterpageBT, &QAction::triggered, this, &WebClusterCommands::StartWebClusterDownload);
     connect(&Sendspot, &QAction::triggered, this, &WebClusterCommands::SendspotClick);
     connect(&ColumnsCustomizing3, &QAction::triggered, this, &WebClusterCommands::CustomizeColumns);
@@ -72,7 +75,7 @@ void WebClusterCommands::BuildDownloadMenu() {
     SetUpItem(Every5minuts1, "Every5minuts1", QStringLiteral("Every 5 minuts"));
     SetUpItem(Every10minuts1, "Every10minuts1", QStringLiteral("Every 10 minuts"));
     SetUpItem(Every15minuts1, "Every15minuts1", QStringLiteral("Every 15 minuts"));
-    const FormStorage& storage = main_.FormStorage1();
+    const FormStorage& storage = host_.FormStorage1();
     const auto restore = [&](QAction& item, bool checked) {
         item.setCheckable(true);
         item.setChecked(
@@ -97,11 +100,11 @@ void WebClusterCommands::BuildDownloadMenu() {
 }
 
 void WebClusterCommands::StoreItem(const QAction& item) {
-    main_.FormStorage1().SaveValue(kWindow, item.objectName() + QStringLiteral("_Checked"), item.isChecked());
+    host_.FormStorage1().SaveValue(kWindow, item.objectName() + QStringLiteral("_Checked"), item.isChecked());
 }
 
 void WebClusterCommands::BuildPanel() {
-    QTabWidget* pages = main_.PageControl1;
+    QTabWidget* pages = controls_.PageControl1;
     DxClasterPanel = new QWidget(pages);
     DxClasterPanel->setObjectName(QStringLiteral("DxClasterPanel"));
     auto* layout = new QVBoxLayout(DxClasterPanel);
@@ -166,7 +169,7 @@ void WebClusterCommands::StartWebClusterDownload() {
     DxClasterTimer.stop();
     if (GetWebClusterpageBT.isEnabled()) {
         const QString page =
-            main_.FormStorage1()
+            host_.FormStorage1()
                 .ReadValue(kWindow, QStringLiteral("httpDxClasterNew"), WebClusterPage::DefaultPageUrl())
                 .toString()
                 .trimmed();
@@ -182,11 +185,12 @@ void WebClusterCommands::StartWebClusterDownload() {
 QString WebClusterCommands::EntryFrequencyText() const {
     if (adm_.LogFrequency >= 1)
         return SpotSendText::FromHundredHz(adm_.LogFrequency);
-    return SpotSendText::FromBandText(main_.NewQSOPanel ? main_.NewQSOPanel->Band.currentText() : QString());
+    return SpotSendText::FromBandText(controls_.NewQSOPanel ? controls_.NewQSOPanel->Band.currentText()
+                                                            : QString());
 }
 
 void WebClusterCommands::SendspotClick() {
-    const QString dx = main_.NewQSOPanel ? main_.NewQSOPanel->Calling.text() : QString();
+    const QString dx = controls_.NewQSOPanel ? controls_.NewQSOPanel->Calling.text() : QString();
     SendWebSpot(adm_.CurrentLog.CallSign, dx, true, EntryFrequencyText());
 }
 
@@ -197,7 +201,7 @@ void WebClusterCommands::SendWebSpot(const QString& ownCall, const QString& dxCa
         dialog.SpotMycall.setText(ownCall);
         dialog.SpotDxcall.setText(dxCall);
         dialog.SpotFreq.setText(freqText);
-        const FormStorage& storage = main_.FormStorage1();
+        const FormStorage& storage = host_.FormStorage1();
         if (storage.ReadValue(kWindow, QStringLiteral("EnabledSpotInfo"), false).toBool())
             dialog.SpotInfo.setText(
                 storage.ReadValue(kWindow, QStringLiteral("SpotInfoText"), QString()).toString());
@@ -216,7 +220,7 @@ void WebClusterCommands::SendWebSpot(const QString& ownCall, const QString& dxCa
     if (!Sendspot.isEnabled())
         return;
     const QString host =
-        main_.FormStorage1()
+        host_.FormStorage1()
             .ReadValue(kWindow, QStringLiteral("WebClusterSpotHost"), WebClusterPage::DefaultSpotHost())
             .toString();
     RunWorker(TSearchThread::SendWebSpot(host, FSpot, this));
@@ -263,10 +267,10 @@ void WebClusterCommands::RunWorker(TSearchThread* thread) {
             main_.statusBar()->showMessage(
                 QStringLiteral("Spot sent: %1 %2").arg(FSpot.DxCall.trimmed(), FSpot.Freq.trimmed()), 10000);
         else
-            main_.Dialogs().ShowError(error);
+            host_.Dialogs().ShowError(error);
     });
     connect(thread, &TSearchThread::SearchError, this,
-            [this](const QString& message) { main_.Dialogs().ShowError(message); });
+            [this](const QString& message) { host_.Dialogs().ShowError(message); });
     connect(thread, &QThread::finished, this, [this] {
         busy_ = false;
         SetWebControlsEnabled(true);

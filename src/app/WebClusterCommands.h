@@ -18,7 +18,9 @@ class QToolBar;
 class QWidget;
 class TAdm;
 class TSearchThread;
-class TfmEditNewQso;
+class MainWindowHost;
+struct MainWindowControls;
+class QMainWindow;
 class TfmSpotSend;
 class WebCallbookCommands;
 
@@ -30,7 +32,8 @@ class WebCallbookCommands;
 class WebClusterCommands : public QObject {
     Q_OBJECT
 public:
-    WebClusterCommands(TAdm& adm, TfmEditNewQso& window, WebCallbookCommands& callbook);
+    WebClusterCommands(TAdm& adm, QMainWindow& window, MainWindowHost& host, MainWindowControls& controls,
+                       WebCallbookCommands& callbook);
 
     QWidget* DxClasterPanel = nullptr;
     QToolBar* ToolBar = nullptr;
@@ -85,7 +88,9 @@ private:
     int CheckedInterval() const;
 
     TAdm& adm_;
-    TfmEditNewQso& main_;
+    QMainWindow& main_;
+    MainWindowHost& host_;
+    MainWindowControls& controls_;
     WebCallbookCommands& callbook_;
     WebSpotModel spots_;
     QList<WebSpot> loaded_;

@@ -1,7 +1,10 @@
 #include "app/WindowColors.h"
 
+#include "app/MainWindowActions.h"
+#include "app/MainWindowControls.h"
+#include "app/MainWindowHost.h"
+#include "app/MainWindowState.h"
 #include "app/NewQsoPanel.h"
-#include "app/TfmEditNewQso.h"
 #include "core/StepPlaces.h"
 #include "core/StepRegistry.h"
 #include "logbook/grid/LogGridModel.h"
@@ -18,6 +21,7 @@
 #include <QHeaderView>
 #include <QInputDialog>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QMenuBar>
 #include <QTableView>
 
@@ -41,8 +45,11 @@ QList<QLineEdit*> InfoPanelFields(NewQsoPanel& panel) {
 
 } // namespace
 
-WindowColors::WindowColors(TfmEditNewQso& window, StepRegistry& steps)
-    : QObject(&window), window_(window), skins_(DataFolder::Path() + QStringLiteral("Skins")) {
+WindowColors::WindowColors(QMainWindow& window, MainWindowHost& host, MainWindowControls& controls,
+                           MainWindowState& windowState, MainWindowActions& windowActions,
+                           StepRegistry& steps)
+    : QObject(&window), window_(window), host_(host), controls_(controls), windowState_(windowState),
+      windowActions_(windowActions), skins_(DataFolder::Path() + QStringLiteral("Skins")) {
     const auto setup = [](QAction& action, const char* name, const QString& text) {
         action.setObjectName(QString::fromLatin1(name));
         action.setText(text);
@@ -92,22 +99,22 @@ WindowColors::WindowColors(TfmEditNewQso& window, StepRegistry& steps)
     RestoreStored();
     steps.Add(StartupPlace::WindowColor, [this] {
         ApplyWindowColor(ColorFromColorRef(
-            window_.FormStorage1().ReadValue(kWindow, QStringLiteral("WindowColor"), kWhite).toInt()));
+            host_.FormStorage1().ReadValue(kWindow, QStringLiteral("WindowColor"), kWhite).toInt()));
     });
 }
 
 void WindowColors::RestoreStored() {
-    FormStorage& storage = window_.FormStorage1();
+    FormStorage& storage = host_.FormStorage1();
     const QString font = storage.ReadValue(kWindow, QStringLiteral("DBGrid1.Font"), QString()).toString();
     QFont gridFont;
     if (!font.isEmpty() && gridFont.fromString(font))
-        window_.DBGrid1->setFont(gridFont);
+        controls_.DBGrid1->setFont(gridFont);
     if (storage.HasValue(kWindow, QStringLiteral("Territory.FontColor")))
         SetInfoPanelFontColor(
             ColorFromColorRef(storage.ReadValue(kWindow, QStringLiteral("Territory.FontColor"), 0).toInt()));
     if (storage.HasValue(kWindow, QStringLiteral("azimuth.FontColor")))
         SetColorRole(
-            window_.NewQSOPanel->azimuth, QPalette::Text,
+            controls_.NewQSOPanel->azimuth, QPalette::Text,
             ColorFromColorRef(storage.ReadValue(kWindow, QStringLiteral("azimuth.FontColor"), 0).toInt()));
     // The skin as the last run left it, before any window shows.
     skins_.SetSkinName(storage.ReadValue(kWindow, QStringLiteral("SkinName"), skins_.SkinName()).toString());
@@ -122,7 +129,7 @@ void WindowColors::RestoreStored() {
 }
 
 void WindowColors::FollowLogFont(QTableView& grid, const QString& key) {
-    const QString stored = window_.FormStorage1().ReadValue(kWindow, key, QString()).toString();
+    const QString stored = host_.FormStorage1().ReadValue(kWindow, key, QString()).toString();
     QFont font;
     if (!stored.isEmpty() && font.fromString(stored))
         grid.setFont(font);
@@ -130,13 +137,13 @@ void WindowColors::FollowLogFont(QTableView& grid, const QString& key) {
 }
 
 void WindowColors::SetGridTextColor(const QColor& color) {
-    SetColorRole(*window_.DBGrid1, QPalette::Text, color);
-    window_.FormStorage1().SaveValue(kWindow, QStringLiteral("DBGrid1.FontColor"), ColorRefFromColor(color));
+    SetColorRole(*controls_.DBGrid1, QPalette::Text, color);
+    host_.FormStorage1().SaveValue(kWindow, QStringLiteral("DBGrid1.FontColor"), ColorRefFromColor(color));
 }
 
 void WindowColors::ApplyWindowColor(const QColor& color) {
-    LogGridView& log = *window_.DBGrid1;
-    QTableView& previous = *window_.DBGrid2;
+    LogGridView& log = *controls_.DBGrid1;
+    QTableView& previous = *controls_.DBGrid2;
     const QColor windowColor = window_.palette().color(QPalette::Window);
     gridFontColor_ = log.palette().color(QPalette::Text);
     // A skin's style sheet outranks the palette: under a skin the grids carry the colours in a sheet of their own.
@@ -159,69 +166,68 @@ void WindowColors::ApplyWindowColor(const QColor& color) {
             grid->setFont(log.font());
             // Rows as high as the log grid's for the font.
             grid->verticalHeader()->setDefaultSectionSize(grid->fontMetrics().height() + 6);
-            window_.FormStorage1().SaveValue(kWindow, key, log.font().toString());
+            host_.FormStorage1().SaveValue(kWindow, key, log.font().toString());
         }
     }
     // The rows are painted by the models, whatever colours a skin gives the views.
-    window_.LogModel().SetGridColor(ColorRefFromColor(color), ColorRefFromColor(gridFontColor_));
-    if (window_.PreviousContacts)
-        window_.PreviousContacts->SetQslColors(window_.LogModel().ColorSettings(), ColorRefFromColor(color),
-                                               ColorRefFromColor(gridFontColor_));
+    host_.LogModel().SetGridColor(ColorRefFromColor(color), ColorRefFromColor(gridFontColor_));
+    if (controls_.PreviousContacts)
+        controls_.PreviousContacts->SetQslColors(host_.LogModel().ColorSettings(), ColorRefFromColor(color),
+                                                 ColorRefFromColor(gridFontColor_));
 }
 
 void WindowColors::SetInfoPanelFontColor(const QColor& color) {
-    for (QLineEdit* field : InfoPanelFields(*window_.NewQSOPanel))
+    for (QLineEdit* field : InfoPanelFields(*controls_.NewQSOPanel))
         SetColorRole(*field, QPalette::Text, color);
-    window_.FormStorage1().SaveValue(kWindow, QStringLiteral("Territory.FontColor"),
-                                     ColorRefFromColor(color));
+    host_.FormStorage1().SaveValue(kWindow, QStringLiteral("Territory.FontColor"), ColorRefFromColor(color));
 }
 
 void WindowColors::GridBkgndColorClick() {
-    if (const std::optional<QColor> color = ChooseColor(window_.DBGrid1->palette().color(QPalette::Base))) {
+    if (const std::optional<QColor> color = ChooseColor(controls_.DBGrid1->palette().color(QPalette::Base))) {
         ApplyWindowColor(*color);
-        window_.ArrangeLayoutReported();
+        windowActions_.ArrangeLayoutReported();
     }
 }
 
 void WindowColors::GridfontcolorClick() {
-    if (const std::optional<QFont> font = ChooseFont(window_.DBGrid1->font())) {
-        window_.DBGrid1->setFont(*font);
-        window_.FormStorage1().SaveValue(kWindow, QStringLiteral("DBGrid1.Font"), font->toString());
-        ApplyWindowColor(window_.DBGrid1->palette().color(QPalette::Base));
+    if (const std::optional<QFont> font = ChooseFont(controls_.DBGrid1->font())) {
+        controls_.DBGrid1->setFont(*font);
+        host_.FormStorage1().SaveValue(kWindow, QStringLiteral("DBGrid1.Font"), font->toString());
+        ApplyWindowColor(controls_.DBGrid1->palette().color(QPalette::Base));
     }
 }
 
 void WindowColors::Territirifontcolor1Click() {
     if (const std::optional<QColor> color =
-            ChooseColor(window_.NewQSOPanel->Territory.palette().color(QPalette::Text)))
+            ChooseColor(controls_.NewQSOPanel->Territory.palette().color(QPalette::Text)))
         SetInfoPanelFontColor(*color);
 }
 
 void WindowColors::Azimuthfontcolor1Click() {
-    QLineEdit& azimuth = window_.NewQSOPanel->azimuth;
+    QLineEdit& azimuth = controls_.NewQSOPanel->azimuth;
     if (const std::optional<QColor> color = ChooseColor(azimuth.palette().color(QPalette::Text))) {
         SetColorRole(azimuth, QPalette::Text, *color);
-        window_.FormStorage1().SaveValue(kWindow, QStringLiteral("azimuth.FontColor"),
-                                         ColorRefFromColor(*color));
+        host_.FormStorage1().SaveValue(kWindow, QStringLiteral("azimuth.FontColor"),
+                                       ColorRefFromColor(*color));
     }
 }
 
 void WindowColors::UsetheSkins1Click() {
     const bool active = UsetheSkins1.isChecked();
-    window_.FormStorage1().SaveValue(kWindow, QStringLiteral("UsetheSkins1_Checked"), active);
+    host_.FormStorage1().SaveValue(kWindow, QStringLiteral("UsetheSkins1_Checked"), active);
     skins_.SetActive(active);
     SelectSkin1.setEnabled(active);
     if (active) {
         SetGridTextColor(skins_.EditTextColor());
         ApplyWindowColor(skins_.GlobalColor());
-        window_.ArrangeLayoutReported();
+        windowActions_.ArrangeLayoutReported();
     } else {
         SetGridTextColor(QApplication::palette().color(QPalette::WindowText));
         ApplyWindowColor(QApplication::palette().color(QPalette::Base));
     }
-    SetInfoPanelFontColor(window_.NewQSOPanel->Territory.palette().color(QPalette::Text));
+    SetInfoPanelFontColor(controls_.NewQSOPanel->Territory.palette().color(QPalette::Text));
     // The whole program takes the change at its next start.
-    window_.FRestartOnClose = true;
+    windowState_.FRestartOnClose = true;
     window_.close();
 }
 
@@ -230,9 +236,9 @@ void WindowColors::SelectSkin1Click() {
         return;
     if (const std::optional<QString> chosen = ChooseSkin(skins_.SkinNames(), skins_.SkinName()))
         skins_.SetSkinName(*chosen);
-    window_.FormStorage1().SaveValue(kWindow, QStringLiteral("SkinName"), skins_.SkinName());
+    host_.FormStorage1().SaveValue(kWindow, QStringLiteral("SkinName"), skins_.SkinName());
     SetGridTextColor(skins_.EditTextColor());
     ApplyWindowColor(skins_.GlobalColor());
-    window_.ArrangeLayoutReported();
-    SetInfoPanelFontColor(window_.NewQSOPanel->Territory.palette().color(QPalette::Text));
+    windowActions_.ArrangeLayoutReported();
+    SetInfoPanelFontColor(controls_.NewQSOPanel->Territory.palette().color(QPalette::Text));
 }

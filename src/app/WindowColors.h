@@ -13,7 +13,11 @@
 
 class QTableView;
 class StepRegistry;
-class TfmEditNewQso;
+class MainWindowHost;
+struct MainWindowControls;
+struct MainWindowState;
+class MainWindowActions;
+class QMainWindow;
 
 // The main window's colours, fonts and skins: the log background spread over
 // the grids, the log font, the info panel's and the azimuth's text colours,
@@ -21,7 +25,8 @@ class TfmEditNewQso;
 class WindowColors : public QObject {
     Q_OBJECT
 public:
-    WindowColors(TfmEditNewQso& window, StepRegistry& steps);
+    WindowColors(QMainWindow& window, MainWindowHost& host, MainWindowControls& controls,
+                 MainWindowState& windowState, MainWindowActions& windowActions, StepRegistry& steps);
 
     QAction GridBkgndColor;      // "Log Bkgnd...."
     QAction Gridfontcolor;       // "Log font"
@@ -56,7 +61,11 @@ private:
     void SetGridTextColor(const QColor& color);
     void RestoreStored();
 
-    TfmEditNewQso& window_;
+    QMainWindow& window_;
+    MainWindowHost& host_;
+    MainWindowControls& controls_;
+    MainWindowState& windowState_;
+    MainWindowActions& windowActions_;
     SkinManager skins_;
     QColor gridFontColor_;
     QList<std::pair<QPointer<QTableView>, QString>> fontFollowers_;

@@ -74,7 +74,7 @@ int main(int argc, char* argv[]) {
     program.Connect(mainWindow, progress);
 
     QObject::connect(&instance, &SingleInstance::RestoreRequested, &mainWindow, &TfmEditNewQso::BringToFront);
-    TerminationClose terminationClose(terminationSignals, mainWindow);
+    TerminationClose terminationClose(terminationSignals, mainWindow, mainWindow);
 
     // The deferred start-up closes the splash window once it is done.
     mainWindow.show();

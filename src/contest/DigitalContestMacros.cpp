@@ -3,15 +3,16 @@
 #include "contest/DigitalContestPanel.h"
 #include "digimode/macros/DigitalMacros.h"
 #include "digimode/macros/TfmEditMacros.h"
+#include "digimode/window/DigitalWindowFrame.h"
 #include "digimode/window/DigitalWindowHost.h"
-#include "digimode/window/TfmMMvari.h"
 #include "digimode/window/TransmitSide.h"
 #include "widgets/OperatorDialogs.h"
 
 #include <QAction>
 #include <QDialog>
 
-DigitalContestMacros::DigitalContestMacros(DigitalContestPanel& panel, DigitalMacros& macros, TfmMMvari& window)
+DigitalContestMacros::DigitalContestMacros(DigitalContestPanel& panel, DigitalMacros& macros,
+                                           DigitalWindowFrame& window)
     : QObject(&panel), panel_(panel), macros_(&macros), window_(window) {
     ExecModal = [this](QDialog& dialog) {
         OperatorDialogs* dialogs = window_.Host().Dialogs();

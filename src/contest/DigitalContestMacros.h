@@ -9,7 +9,7 @@
 
 class DigitalContestPanel;
 class DigitalMacros;
-class TfmMMvari;
+class DigitalWindowFrame;
 
 // The contest panel's macros: its fourteen buttons from the contest macro
 // file, run by the digital window's interpreter like every other macro button
@@ -22,7 +22,7 @@ class DigitalContestMacros : public QObject, public MacroContestSide {
 public:
     static constexpr int ButtonCount = 14;
 
-    DigitalContestMacros(DigitalContestPanel& panel, DigitalMacros& macros, TfmMMvari& window);
+    DigitalContestMacros(DigitalContestPanel& panel, DigitalMacros& macros, DigitalWindowFrame& window);
     ~DigitalContestMacros() override;
 
     // Runs the editor dialogs; the window's dialogs unless a test plugs in its own.
@@ -47,6 +47,6 @@ private:
     DigitalContestPanel& panel_;
     // Ended when the window closes, before the panel goes.
     QPointer<DigitalMacros> macros_;
-    TfmMMvari& window_;
+    DigitalWindowFrame& window_;
     MacroFile file_{MacroFile::ContestFile()};
 };

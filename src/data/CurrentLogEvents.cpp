@@ -3,22 +3,25 @@
 #include "core/CommaText.h"
 #include "core/QsoRecord.h"
 #include "data/DataLogging.h"
-#include "data/TAdm.h"
 #include "data/log/ContestSerialNumber.h"
 #include "data/log/LanClientLink.h"
 #include "data/log/LanMessages.h"
+#include "data/log/LogConfig.h"
 #include "platform/CurrentExceptionText.h"
 
 #include <QSqlField>
 #include <QSqlRecord>
 
-CurrentLogEvents::CurrentLogEvents(TAdm& adm) : adm_(adm) {}
+#include <utility>
+
+CurrentLogEvents::CurrentLogEvents(Books books, LogRowAnnouncements announce)
+    : books_(books), announce_(std::move(announce)) {}
 
 void CurrentLogEvents::RenewContestSerialNumber() {
-    if (!adm_.ContestWindow)
+    if (!books_.ContestWindow)
         return;
     try {
-        adm_.ContestWindow->UpdateSerialNumber();
+        books_.ContestWindow->UpdateSerialNumber();
     } catch (...) {
         // A serial number that could not be renewed must not undo the saved QSO.
         qCWarning(lcData, "Renewing the contest serial number failed: %s",
@@ -27,17 +30,17 @@ void CurrentLogEvents::RenewContestSerialNumber() {
 }
 
 void CurrentLogEvents::AfterPost(const QsoRecord& qso, const std::optional<QsoRecord>& before) {
-    adm_.LogModified = true;
+    books_.LogModified = true;
     if (!before)
-        ++adm_.LogRecordCount;
+        ++books_.LogRecordCount;
     RenewContestSerialNumber();
-    adm_.AnnounceLogRowChanged(adm_.CurrentLog.LogFileName.trimmed(), before, qso);
+    announce_.RowChanged(books_.CurrentLog.LogFileName.trimmed(), before, qso);
 }
 
 void CurrentLogEvents::AfterBulkUpdate() {
-    adm_.LogModified = true;
+    books_.LogModified = true;
     RenewContestSerialNumber();
-    adm_.AnnounceLogRowsChanged(adm_.CurrentLog.LogFileName.trimmed());
+    announce_.RowsChanged(books_.CurrentLog.LogFileName.trimmed());
 }
 
 QString CurrentLogEvents::LanDeleteLine(const QsoRecord& qso, const QString& logName) {
@@ -47,17 +50,17 @@ QString CurrentLogEvents::LanDeleteLine(const QsoRecord& qso, const QString& log
 }
 
 void CurrentLogEvents::BeforeDelete(const QsoRecord& qso) {
-    adm_.LogModified = true;
-    if (adm_.LanClient && adm_.LanClient->IsLanConnected())
-        adm_.LanClient->SendLines({LanDeleteLine(qso, adm_.CurrentLog.LogName)});
+    books_.LogModified = true;
+    if (books_.LanClient && books_.LanClient->IsLanConnected())
+        books_.LanClient->SendLines({LanDeleteLine(qso, books_.CurrentLog.LogName)});
 }
 
 void CurrentLogEvents::AfterDelete(const QsoRecord& qso) {
-    if (adm_.LogRecordCount > 0)
-        --adm_.LogRecordCount;
+    if (books_.LogRecordCount > 0)
+        --books_.LogRecordCount;
     RenewContestSerialNumber();
     // Only the digital-mode window writes these colours; stale ones must go
     // whether or not it is open now.
-    adm_.CallStatusCache.clear();
-    adm_.AnnounceLogRowChanged(adm_.CurrentLog.LogFileName.trimmed(), qso, std::nullopt);
+    books_.CallStatusCache.clear();
+    announce_.RowChanged(books_.CurrentLog.LogFileName.trimmed(), qso, std::nullopt);
 }

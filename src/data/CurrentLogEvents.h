@@ -1,10 +1,14 @@
 #pragma once
 
+#include "data/LogRowAnnouncements.h"
 #include "data/log/LogTableEvents.h"
 
 #include <QString>
+#include <QStringList>
 
-class TAdm;
+class ContestSerialNumber;
+class LanClientLink;
+struct LogConfig;
 
 // The data module's bookkeeping of the open log: every post and delete marks
 // the log modified and renews the record count and the contest serial number;
@@ -17,7 +21,25 @@ class TAdm;
 // rows are announced once at its end (TAdm::LogRowsChanged).
 class CurrentLogEvents : public LogTableEvents {
 public:
-    explicit CurrentLogEvents(TAdm& adm);
+    // The open log's row of the log list and its bookkeeping, kept by the data module.
+    struct Books {
+        LogConfig& CurrentLog;
+        bool& LogModified;
+        int& LogRecordCount;
+        QStringList& CallStatusCache;
+        // Set while they exist.
+        ContestSerialNumber*& ContestWindow;
+        LanClientLink*& LanClient;
+    };
+
+    CurrentLogEvents(Books books, LogRowAnnouncements announce);
+    // Over the data module, which keeps the books and announces the rows.
+    template <class Module>
+        requires requires(Module& module) { module.LogRecordCount; }
+    explicit CurrentLogEvents(Module& module)
+        : CurrentLogEvents(Books{module.CurrentLog, module.LogModified, module.LogRecordCount,
+                                 module.CallStatusCache, module.ContestWindow, module.LanClient},
+                           AnnouncementsOf(module)) {}
 
     void AfterPost(const QsoRecord& qso, const std::optional<QsoRecord>& before) override;
     // A failure to send the LAN message throws and so cancels the delete.
@@ -31,5 +53,6 @@ public:
 private:
     void RenewContestSerialNumber();
 
-    TAdm& adm_;
+    Books books_;
+    LogRowAnnouncements announce_;
 };

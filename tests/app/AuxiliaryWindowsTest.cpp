@@ -133,7 +133,7 @@ TEST(CountryMapFiles, NamesFromPrefixes) {
 
 TEST_F(AuxiliaryWindowsTest, CountryMapShowsThePictureOfTheEnteredCall) {
     WriteMap("UA.JPG"); // outside files are found whatever their case
-    AuxiliaryWindows windows(*window_);
+    AuxiliaryWindows windows(*window_, *window_, *window_);
     window_->NewQSOPanel->mMainPrefix.setText("UA9");
     window_->NewQSOPanel->mDxPrefix.setText("UA");
     windows.Toshowcountrymap.trigger();
@@ -151,7 +151,7 @@ TEST_F(AuxiliaryWindowsTest, CountryMapShowsThePictureOfTheEnteredCall) {
 }
 
 TEST_F(AuxiliaryWindowsTest, GreyLinePictureIsReplacedOnlyByAnImage) {
-    AuxiliaryWindows windows(*window_);
+    AuxiliaryWindows windows(*window_, *window_, *window_);
     OneFileServer picture(PngBytes(Qt::blue));
     windows.GrayLineUrl = picture.Url();
     windows.GrayLine1.trigger();
@@ -179,7 +179,7 @@ TEST_F(AuxiliaryWindowsTest, ForecastOpensModallyOnceFromTheViewMenuWithTheKeptB
     ASSERT_TRUE(report.open(QIODevice::WriteOnly));
     report.write(":Issued: 2024 Mar 05 0305 UTC\nSolar flux 131 and estimated planetary A-index 12.\n");
     report.close();
-    AuxiliaryWindows windows(*window_);
+    AuxiliaryWindows windows(*window_, *window_, *window_);
     Show();
     auto* view = window_->menuBar()->findChild<QMenu*>("View1");
     ASSERT_NE(view, nullptr);
@@ -223,7 +223,7 @@ TEST(SkinManager, ShippedSkinsAndTheirColours) {
 
 TEST_F(AuxiliaryWindowsTest, LogBackgroundSpreadsAndPersists) {
     StepRegistry steps;
-    WindowColors colors(*window_, steps);
+    WindowColors colors(*window_, *window_, *window_, *window_, *window_, steps);
     colors.ChooseColor = [](const QColor&) { return std::optional<QColor>(QColor(200, 220, 240)); };
     colors.GridBkgndColor.trigger();
     const QColor header = window_->palette().color(QPalette::Window);
@@ -251,7 +251,7 @@ TEST_F(AuxiliaryWindowsTest, LogBackgroundSpreadsAndPersists) {
 
 TEST_F(AuxiliaryWindowsTest, SwitchingSkinsRestartsTheProgram) {
     StepRegistry steps;
-    WindowColors colors(*window_, steps);
+    WindowColors colors(*window_, *window_, *window_, *window_, *window_, steps);
     Show();
     EXPECT_FALSE(colors.SelectSkin1.isEnabled()) << "only with skins on";
     colors.UsetheSkins1.trigger();

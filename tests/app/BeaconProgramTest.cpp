@@ -96,7 +96,7 @@ TEST_F(BeaconProgramTest, TheRigIsGivenBackWhenTheProgramEnds) {
         {"SIGTERM",
          [this] {
              TerminationSignals termination;
-             TerminationClose close(termination, *window_);
+             TerminationClose close(termination, *window_, *window_);
              std::raise(SIGTERM);
              EXPECT_TRUE(QTest::qWaitFor([&] { return !window_->isVisible(); }, 10000));
          }},

@@ -235,7 +235,7 @@ TEST(HotKeyRules, RefusedModifierSets) {
 
 TEST_F(DesktopWindowTest, HotKeyWindowEditsAndRefuses) {
     StepRegistry steps;
-    MainWindowDesktop desktop(*window_, steps);
+    MainWindowDesktop desktop(*window_, *window_, *window_, steps);
     desktop.SetHotKey1Click();
     TfmSetHotKey* dialog = desktop.HotKeyWindow();
     ASSERT_NE(dialog, nullptr);
@@ -265,7 +265,7 @@ TEST_F(DesktopWindowTest, HotKeyWindowEditsAndRefuses) {
 
 TEST_F(DesktopWindowTest, CwKeyboardMessagesFillTheEntry) {
     StepRegistry steps;
-    MainWindowDesktop desktop(*window_, steps);
+    MainWindowDesktop desktop(*window_, *window_, *window_, steps);
     QFile loginput(env_.Home() + "loginput.ini");
     ASSERT_TRUE(loginput.open(QIODevice::WriteOnly));
     loginput.write("[QSO]\nCall=DL 1ABC\nName=Hans Peter\nGrid=JO 31\n");
@@ -310,7 +310,7 @@ TEST_F(DesktopWindowTest, CwKeyboardMessagesFillTheEntry) {
 
 TEST_F(DesktopWindowTest, WithoutATrayMinimisingJustMinimises) {
     StepRegistry steps;
-    MainWindowDesktop desktop(*window_, steps);
+    MainWindowDesktop desktop(*window_, *window_, *window_, steps);
     Show();
     window_->showMinimized();
     QCoreApplication::processEvents();

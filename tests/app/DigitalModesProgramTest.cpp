@@ -348,7 +348,7 @@ public:
     // A termination signal, handled as main() handles it.
     void Terminate() {
         signals_ = std::make_unique<TerminationSignals>();
-        close_ = std::make_unique<TerminationClose>(*signals_, *window_);
+        close_ = std::make_unique<TerminationClose>(*signals_, *window_, *window_);
         ASSERT_EQ(std::raise(SIGTERM), 0);
         ASSERT_TRUE(QTest::qWaitFor([&] { return signals_->Received() == SIGTERM; }, 10000));
     }

@@ -502,7 +502,7 @@ TEST_F(MainWindowTest, AFailingUnguardedStartupStepEndsTheStartupButFreesTheWind
     laterModules_.failAt = StartupPlace::AutoStartTools;
     window_ = std::make_unique<TfmEditNewQso>(Services());
     window_->show();
-    DeferredStartup startup(*window_);
+    DeferredStartup startup(*window_, *window_, *window_, *window_, *window_, *window_);
     EXPECT_FALSE(startup.Steps().IsGuarded("auto-start tools"));
     const StepSequence::Outcome outcome = startup.Run();
 
@@ -519,7 +519,8 @@ TEST_F(MainWindowTest, AFailingUnguardedStartupStepEndsTheStartupButFreesTheWind
 
 TEST_F(MainWindowTest, StartupStepsRunInTheirOrder) {
     window_ = std::make_unique<TfmEditNewQso>(Services());
-    const QStringList steps = DeferredStartup(*window_).Steps().StepNames();
+    const QStringList steps =
+        DeferredStartup(*window_, *window_, *window_, *window_, *window_, *window_).Steps().StepNames();
     const QStringList order = {"auto-update files",
                                "proxy",
                                "disable window",

@@ -38,7 +38,7 @@ protected:
         MainWindowServices services;
         services.Dialogs = &dialogs_;
         window_ = std::make_unique<TfmEditNewQso>(services);
-        desktop_ = std::make_unique<MainWindowDesktop>(*window_, steps_);
+        desktop_ = std::make_unique<MainWindowDesktop>(*window_, *window_, *window_, steps_);
         // OK once the program that sent the text has gone and its connection was dropped.
         dialogs_.operatorPressesOk = [this] { return Connections().isEmpty(); };
     }

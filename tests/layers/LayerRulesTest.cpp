@@ -1,7 +1,8 @@
 // The library order of src/: a folder includes only its own headers and those
 // of lower libraries, and no two folders include each other, directly or round
 // a loop. Libraries of one rank (lookup and station, cluster and digimode,
-// awards and contest) are siblings and stay apart.
+// awards and contest) are siblings and stay apart. Inside a folder, too, no
+// two files depend on each other round a loop.
 
 #include <gtest/gtest.h>
 
@@ -57,8 +58,13 @@ std::vector<Include> ProjectIncludes(const fs::path& src) {
     return found;
 }
 
-// Folders on a loop of includes, each loop once as "a -> b -> a".
-std::vector<std::string> FolderCycles(const std::map<std::string, std::set<std::string>>& edges) {
+// A header and its source file are one unit: "app/NewQsoPanel".
+std::string UnitOf(const std::string& path) {
+    return path.substr(0, path.rfind('.'));
+}
+
+// Nodes on a loop of the edges, each loop once as "a -> b -> a".
+std::vector<std::string> Cycles(const std::map<std::string, std::set<std::string>>& edges) {
     std::vector<std::string> cycles;
     std::map<std::string, int> state; // 1 on the path, 2 done
     std::vector<std::string> path;
@@ -119,6 +125,21 @@ TEST(LayerRules, NoIncludeLoopBetweenFolders) {
         if (from != to && dependent.count(inc.targetFile))
             edges[from].insert(to);
     }
-    for (const std::string& cycle : FolderCycles(edges))
+    for (const std::string& cycle : Cycles(edges))
+        ADD_FAILURE() << "include loop: " << cycle;
+}
+
+// A unit (a header with its source) that includes another depends on it; a
+// window's part that includes the window while the window includes the part
+// closes a loop, however the files are spread over folders.
+TEST(LayerRules, NoIncludeLoopBetweenFiles) {
+    std::map<std::string, std::set<std::string>> edges;
+    for (const Include& inc : ProjectIncludes(VORNIK_SOURCE_DIR "/src")) {
+        const std::string from = UnitOf(inc.fromFile);
+        const std::string to = UnitOf(inc.targetFile);
+        if (from != to)
+            edges[from].insert(to);
+    }
+    for (const std::string& cycle : Cycles(edges))
         ADD_FAILURE() << "include loop: " << cycle;
 }

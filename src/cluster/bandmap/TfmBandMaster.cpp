@@ -2,7 +2,6 @@
 
 #include "cluster/ClusterSettingsKeys.h"
 #include "cluster/bandmap/BandMapBands.h"
-#include "cluster/bandmap/BandMapDock.h"
 #include "cluster/bandmap/BandMapHint.h"
 #include "cluster/bandmap/BandMapHost.h"
 #include "widgets/EventFilterRemoval.h"
@@ -355,7 +354,7 @@ void TfmBandMaster::LayoutRefresh() {
     DrawSpots();
 }
 
-void TfmBandMaster::DockInto(BandMapDock& page) {
+void TfmBandMaster::DockInto(QWidget& page) {
     page.layout()->addWidget(&Panel4);
     Panel4.show();
     hide();

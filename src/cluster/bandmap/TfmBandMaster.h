@@ -22,7 +22,6 @@
 #include <functional>
 #include <optional>
 
-class BandMapDock;
 class BandMapHost;
 class FormStorage;
 
@@ -56,7 +55,7 @@ public:
 
     // Docking: Panel4 goes into the given page, or back into this window
     // (which is shown when asked).
-    void DockInto(BandMapDock& page);
+    void DockInto(QWidget& page);
     void TakePanelBack(bool showWindow = true);
 
     // --- State --------------------------------------------------------------------------

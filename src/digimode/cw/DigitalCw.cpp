@@ -1,12 +1,12 @@
 #include "digimode/cw/DigitalCw.h"
 
+#include "digimode/window/DigitalWindowFrame.h"
 #include "digimode/window/DigitalWindowHost.h"
-#include "digimode/window/TfmMMvari.h"
 #include "widgets/FormStorage.h"
 
 #include <QMessageBox>
 
-DigitalCw::DigitalCw(TfmMMvari& window) : window_(window), keyer_(window.Host().Keyer()) {
+DigitalCw::DigitalCw(DigitalWindowFrame& window) : window_(window), keyer_(window.Host().Keyer()) {
     if (!keyer_)
         return;
     controls_ = new CwSpeedControls(window.Host().Storage(), *keyer_, &window.ToolBar1);
@@ -19,7 +19,7 @@ DigitalCw::DigitalCw(TfmMMvari& window) : window_(window), keyer_(window.Host().
     connect(controls_, &CwSpeedControls::SpeedShown, this, [this](const QString& text) {
         window_.StatusBar.SetText(8, RigModeCw() ? text : QString());
     });
-    connect(&window, &TfmMMvari::ModeApplied, this, [this] { ShowCwSpeed(RigModeCw()); });
+    connect(&window, &DigitalWindowFrame::ModeApplied, this, [this] { ShowCwSpeed(RigModeCw()); });
 }
 
 bool DigitalCw::RigModeCw() const {

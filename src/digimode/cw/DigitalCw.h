@@ -9,7 +9,7 @@
 #include <memory>
 
 class CwTxText;
-class TfmMMvari;
+class DigitalWindowFrame;
 
 // CW from the digital window in the rig mode CW: the speed group in the tool
 // bar, and the keying of the TX window through the program's keyer once the
@@ -18,7 +18,7 @@ class TfmMMvari;
 class DigitalCw : public QObject {
     Q_OBJECT
 public:
-    explicit DigitalCw(TfmMMvari& window);
+    explicit DigitalCw(DigitalWindowFrame& window);
     ~DigitalCw() override;
 
     // Null without a keyer (the station module is absent).
@@ -36,7 +36,7 @@ private:
     bool ContestMode() const;
     bool RigModeCw() const;
 
-    TfmMMvari& window_;
+    DigitalWindowFrame& window_;
     TCWtype* keyer_ = nullptr;
     // Owned by the window's tool bar; it outlives this object.
     QPointer<CwSpeedControls> controls_;

@@ -3,10 +3,10 @@
 #include "data/TAdm.h"
 #include "digimode/handover/EntryPanelLink.h"
 #include "digimode/handover/RxSelectionRules.h"
-#include "digimode/window/SpeechEngine.h"
+#include "digimode/window/DigitalWindowFrame.h"
 #include "digimode/window/DigitalWindowHost.h"
 #include "digimode/window/LastQsoGrid.h"
-#include "digimode/window/TfmMMvari.h"
+#include "digimode/window/SpeechEngine.h"
 #include "widgets/FormStorage.h"
 
 #include <QApplication>
@@ -21,10 +21,10 @@ const QString kHandOverSection = QStringLiteral("MMvari1");
 
 } // namespace
 
-RxHandOver::RxHandOver(TfmMMvari& window, EntryPanelLink& entry, TAdm& adm)
-    : QObject(&window), InfoLabel(*new QLabel(&window.Panel1)), PreviousGridImage(*new QLabel(&window.Panel1)),
-      PreviousGrid(*new PreviousContactsStrip(&window.Panel1)),
-      window_(window), entry_(entry), sources_(adm),
+RxHandOver::RxHandOver(DigitalWindowFrame& window, EntryPanelLink& entry, TAdm& adm)
+    : QObject(&window), InfoLabel(*new QLabel(&window.Panel1)),
+      PreviousGridImage(*new QLabel(&window.Panel1)),
+      PreviousGrid(*new PreviousContactsStrip(&window.Panel1)), window_(window), entry_(entry), sources_(adm),
       recognition_(window.Host().Storage(), entry, sources_, adm.CallStatusCache),
       qsoPanel_(new DigitalQsoPanel(entry, &window.MacroPanel)) {
     InfoLabel.setObjectName(QStringLiteral("InfoLabel"));
@@ -127,13 +127,13 @@ void RxHandOver::RxWindowCleared() {
 }
 
 void RxHandOver::RecognizeRxWord(int channel) {
-    if (channel >= 0 && channel < TfmMMvari::kRxWindows)
+    if (channel >= 0 && channel < DigitalWindowFrame::kRxWindows)
         recognition_.RecognizeRxWord(channel, window_.RxWindow[size_t(channel)]);
 }
 
 QPlainTextEdit* RxHandOver::ActiveWindow() const {
     const int page = window_.PageControl.currentIndex();
-    return page >= 0 && page < TfmMMvari::kRxWindows ? window_.RxWindow[size_t(page)] : nullptr;
+    return page >= 0 && page < DigitalWindowFrame::kRxWindows ? window_.RxWindow[size_t(page)] : nullptr;
 }
 
 QString RxHandOver::Selection() const {
@@ -297,7 +297,7 @@ void RxHandOver::CommonEnd() {
 void RxHandOver::ClearAll() {
     recognition_.ClearCqMarks();
     const int active = window_.PageControl.currentIndex();
-    for (int i = 0; i < TfmMMvari::kRxWindows; ++i) {
+    for (int i = 0; i < DigitalWindowFrame::kRxWindows; ++i) {
         if (i == active)
             continue;
         window_.RxWindow[size_t(i)]->clear();

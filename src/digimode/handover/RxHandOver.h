@@ -19,7 +19,7 @@
 class QPlainTextEdit;
 class SpeechOutput;
 class TAdm;
-class TfmMMvari;
+class DigitalWindowFrame;
 
 // The way received text reaches the entry panel: call recognition in the
 // receive windows, their popup menu ("Put in the ..."), the click capture of
@@ -28,7 +28,7 @@ class TfmMMvari;
 class RxHandOver : public QObject, public CallRecogniser {
     Q_OBJECT
 public:
-    RxHandOver(TfmMMvari& window, EntryPanelLink& entry, TAdm& adm);
+    RxHandOver(DigitalWindowFrame& window, EntryPanelLink& entry, TAdm& adm);
     ~RxHandOver() override;
 
     // The contest panel, when one is attached.
@@ -103,7 +103,7 @@ private:
     bool ContestMode() const;
     QPlainTextEdit* ActiveWindow() const;
 
-    TfmMMvari& window_;
+    DigitalWindowFrame& window_;
     EntryPanelLink& entry_;
     AdmCallCheckSources sources_;
     RxCallRecognition recognition_;

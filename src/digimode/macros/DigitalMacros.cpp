@@ -3,8 +3,8 @@
 #include "digimode/ModeCatalog.h"
 #include "digimode/macros/MacroContestSide.h"
 #include "digimode/macros/MacroTransmit.h"
+#include "digimode/window/DigitalWindowFrame.h"
 #include "digimode/window/DigitalWindowHost.h"
-#include "digimode/window/TfmMMvari.h"
 #include "widgets/FormStorage.h"
 
 #include <QInputDialog>
@@ -15,7 +15,7 @@ namespace {
 const QString kDigitalSection = QStringLiteral("MMvari1");
 } // namespace
 
-DigitalMacros::DigitalMacros(TfmMMvari& window)
+DigitalMacros::DigitalMacros(DigitalWindowFrame& window)
     : window_(window), bar_(new MacroButtonBar(&window.MacroPanel)), runner_(*this, *this) {
     window.MacroPlace().addWidget(bar_);
     bar_->Placement = &window.Host().Storage();

@@ -13,7 +13,7 @@
 
 class MacroContestSide;
 class MacroTransmit;
-class TfmMMvari;
+class DigitalWindowFrame;
 
 // The digital window's macros: the button bar under the window's panels, the
 // editor behind a right click and the interpreter behind a click. Entry and
@@ -23,7 +23,7 @@ class TfmMMvari;
 class DigitalMacros : public QObject, public MacroTarget, public MacroFieldProvider {
     Q_OBJECT
 public:
-    explicit DigitalMacros(TfmMMvari& window);
+    explicit DigitalMacros(DigitalWindowFrame& window);
     ~DigitalMacros() override;
 
     MacroButtonBar& Buttons() { return *bar_; }
@@ -79,7 +79,7 @@ private:
     bool RigModeCw() const;
     QString ModeFamily() const;
 
-    TfmMMvari& window_;
+    DigitalWindowFrame& window_;
     // Owned by the window's macro panel; it outlives this object.
     QPointer<MacroButtonBar> bar_;
     MacroRunner runner_;

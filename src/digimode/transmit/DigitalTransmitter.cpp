@@ -6,10 +6,10 @@
 #include "digimode/transmit/RigModulation.h"
 #include "digimode/transmit/TransmitStores.h"
 #include "digimode/transmit/TxWindowMenu.h"
+#include "digimode/window/DigitalWindowFrame.h"
 #include "digimode/window/DigitalWindowHost.h"
 #include "digimode/window/ReceiveSide.h"
 #include "digimode/window/StoredViewCheck.h"
-#include "digimode/window/TfmMMvari.h"
 #include "station/lines/PttSettings.h"
 #include "station/lines/PttSwitch.h"
 #include "station/lines/TLptPortConnection.h"
@@ -23,7 +23,7 @@
 #include <QMouseEvent>
 #include <QVBoxLayout>
 
-DigitalTransmitter::DigitalTransmitter(TfmMMvari& window, TransmitLinks links)
+DigitalTransmitter::DigitalTransmitter(DigitalWindowFrame& window, TransmitLinks links)
     : window_(window), links_(std::move(links)) {
     setObjectName(QStringLiteral("DigitalTransmitter"));
     auto* panel = new QWidget;
@@ -445,6 +445,6 @@ void DigitalTransmitter::ApplyWindowFont(const QString& name, int size) {
 }
 
 void DigitalTransmitter::HideAllChannels() {
-    for (int n = 1; n < TfmMMvari::kRxWindows; ++n)
+    for (int n = 1; n < DigitalWindowFrame::kRxWindows; ++n)
         window_.PageControl.setTabVisible(n, false);
 }

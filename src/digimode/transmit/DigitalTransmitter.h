@@ -22,7 +22,7 @@
 class PttSwitch;
 class TxWindowMenu;
 class TLptPortConnection;
-class TfmMMvari;
+class DigitalWindowFrame;
 
 // What the transmit side needs beyond the window's host: the station's lines,
 // the rig panel's chosen rig and the entry panel's save.
@@ -50,7 +50,7 @@ struct TransmitLinks {
 class DigitalTransmitter : public QObject, public TransmitSide, public TransmitHost, public PttSetupHost {
     Q_OBJECT
 public:
-    DigitalTransmitter(TfmMMvari& window, TransmitLinks links);
+    DigitalTransmitter(DigitalWindowFrame& window, TransmitLinks links);
     ~DigitalTransmitter() override;
 
     // Owned by the window's TX place.
@@ -144,7 +144,7 @@ private:
     void BuildPlayback();
     void ShowTxState(const QString& caption, bool transmitting, bool txDown, bool txOffDown, bool tuning);
 
-    TfmMMvari& window_;
+    DigitalWindowFrame& window_;
     TransmitLinks links_;
     QString rigModeText_;
     std::unique_ptr<TransmitFlow> flow_;

@@ -4,15 +4,16 @@
 #include "digimode/transmit/LevelsPanel.h"
 #include "digimode/transmit/MixerLevels.h"
 #include "digimode/transmit/TransmitStores.h"
+#include "digimode/window/DigitalWindowFrame.h"
 #include "digimode/window/DigitalWindowHost.h"
-#include "digimode/window/TfmMMvari.h"
 #include "widgets/FormStorage.h"
 #include "widgets/OperatorDialogs.h"
 
 #include <QSignalBlocker>
 #include <QToolButton>
 
-VolumeCommands::VolumeCommands(TfmMMvari& window, MixerLevels& levels, LevelsPanel& panel, MixerProgram mixer)
+VolumeCommands::VolumeCommands(DigitalWindowFrame& window, MixerLevels& levels, LevelsPanel& panel,
+                               MixerProgram mixer)
     : window_(window), levels_(levels), panel_(panel), mixer_(std::move(mixer)) {
     OutputvalumeAction.setObjectName(QStringLiteral("OutputvalumeAction"));
     InputvalumeAction.setObjectName(QStringLiteral("InputvalumeAction"));

@@ -7,7 +7,7 @@
 
 class LevelsPanel;
 class MixerLevels;
-class TfmMMvari;
+class DigitalWindowFrame;
 
 // The digital window's volume commands: "Output volume..." and "Input
 // volume..." open the desktop's mixer on its playback or recording page (the
@@ -18,7 +18,8 @@ class TfmMMvari;
 class VolumeCommands : public QObject {
     Q_OBJECT
 public:
-    VolumeCommands(TfmMMvari& window, MixerLevels& levels, LevelsPanel& panel, MixerProgram mixer = MixerProgram());
+    VolumeCommands(DigitalWindowFrame& window, MixerLevels& levels, LevelsPanel& panel,
+                   MixerProgram mixer = MixerProgram());
 
     QAction OutputvalumeAction{QStringLiteral("Output volume...")};
     QAction InputvalumeAction{QStringLiteral("Input volume...")};
@@ -35,7 +36,7 @@ private:
     void StartMixer(MixerProgram::Page page);
     void WatchSoundSettings();
 
-    TfmMMvari& window_;
+    DigitalWindowFrame& window_;
     MixerLevels& levels_;
     LevelsPanel& panel_;
     MixerProgram mixer_;

@@ -1,15 +1,15 @@
 #include "digimode/window/DigitalMapPanel.h"
 
+#include "digimode/window/DigitalWindowFrame.h"
 #include "digimode/window/DigitalWindowHost.h"
 #include "digimode/window/StoredViewCheck.h"
-#include "digimode/window/TfmMMvari.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QTimer>
 #include <QVBoxLayout>
 
-DigitalMapPanel::DigitalMapPanel(TfmMMvari& window) : QObject(&window), window_(window) {
+DigitalMapPanel::DigitalMapPanel(DigitalWindowFrame& window) : QObject(&window), window_(window) {
     setObjectName(QStringLiteral("DigitalMapPanel"));
     MapPnel = new QWidget(&window.Panel11);
     MapPnel->setObjectName(QStringLiteral("MapPnel"));
@@ -25,7 +25,7 @@ DigitalMapPanel::DigitalMapPanel(TfmMMvari& window) : QObject(&window), window_(
     window.View1.addAction(&Showmap1);
     KeepViewCheck(Showmap1, window.Host().Storage(), false, [this](bool on) { Showmap1Click(on); }, this);
     // Closing gives the map back before the panel goes.
-    connect(&window, &TfmMMvari::Closed, this, [this] {
+    connect(&window, &DigitalWindowFrame::Closed, this, [this] {
         closed_ = true;
         SetMapVisible(false);
     });

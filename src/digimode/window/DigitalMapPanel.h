@@ -4,7 +4,7 @@
 #include <QObject>
 
 class QWidget;
-class TfmMMvari;
+class DigitalWindowFrame;
 
 // The digital window's world-map panel MapPnel, right of the TX window:
 // "Show the map of the world" shows it, and the main window moves its world
@@ -13,7 +13,7 @@ class DigitalMapPanel : public QObject {
     Q_OBJECT
 public:
     // A child of the window, ending with it.
-    explicit DigitalMapPanel(TfmMMvari& window);
+    explicit DigitalMapPanel(DigitalWindowFrame& window);
 
     QAction Showmap1{QStringLiteral("Show the map of the world")};
     QWidget* MapPnel = nullptr; // owned by the window
@@ -33,7 +33,7 @@ private:
     void MakeSquare();
     void SetMapVisible(bool visible);
 
-    TfmMMvari& window_;
+    DigitalWindowFrame& window_;
     bool mapVisible_ = false;
     bool shown_ = false;
     bool closed_ = false;

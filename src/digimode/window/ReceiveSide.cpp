@@ -1,11 +1,11 @@
 #include "digimode/window/ReceiveSide.h"
 
 #include "digimode/MmvariEngine.h"
+#include "digimode/window/DigitalWindowFrame.h"
 #include "digimode/window/DigitalWindowHost.h"
 #include "digimode/window/MultiModePlan.h"
 #include "digimode/window/RxLink.h"
 #include "digimode/window/RxTextView.h"
-#include "digimode/window/TfmMMvari.h"
 #include "digimode/window/TfmMultiMode.h"
 #include "platform/DataFolder.h"
 #include "widgets/ColorRef.h"
@@ -26,7 +26,7 @@ const QString kReceiveSettings = QStringLiteral("MMvari1");
 
 } // namespace
 
-ReceiveSide::ReceiveSide(TfmMMvari& window) : QObject(&window), window_(window), router_(panes_) {
+ReceiveSide::ReceiveSide(DigitalWindowFrame& window) : QObject(&window), window_(window), router_(panes_) {
     ReplaceRxWindows();
     router_.IsTransmitting = [this] { return window_.Transmit().IsTransmitting(); };
     router_.RecognizeRxWord = [this](int channel, const QString&) {
@@ -45,7 +45,7 @@ ReceiveSide::~ReceiveSide() = default;
 
 void ReceiveSide::ReplaceRxWindows() {
     // The tabs get receive windows that follow the receive rules.
-    for (int n = 0; n < TfmMMvari::kRxWindows; ++n) {
+    for (int n = 0; n < DigitalWindowFrame::kRxWindows; ++n) {
         QPlainTextEdit* plain = window_.RxWindow[size_t(n)];
         QWidget* sheet = plain->parentWidget();
         // A sub-channel's sheet shows its mode and speed under the text.
@@ -85,14 +85,14 @@ void ReceiveSide::ReloadSettings() {
 }
 
 void ReceiveSide::BindWindows() {
-    for (int n = 0; n < TfmMMvari::kRxWindows; ++n) {
+    for (int n = 0; n < DigitalWindowFrame::kRxWindows; ++n) {
         RxTextView* view = rxWindows_[size_t(n)];
         // The operator selects in a receive window: its text waits meanwhile.
         connect(view, &RxTextView::FocusTaken, this,
                 [this] { router_.HoldChannel(window_.PageControl.currentIndex()); });
         connect(view, &RxTextView::FocusLost, this, [this] { router_.ReleaseHolds(); });
     }
-    connect(&window_, &TfmMMvari::TxWindowEntered, this, [this] { router_.ReleaseHolds(); });
+    connect(&window_, &DigitalWindowFrame::TxWindowEntered, this, [this] { router_.ReleaseHolds(); });
     rxWindows_[0]->SetLinksEnabled(true);
     connect(rxWindows_[0], &RxTextView::LinkClicked, this,
             [](const QString& address) { RxLink::Open(address); });
@@ -130,7 +130,7 @@ void ReceiveSide::BindWindows() {
 }
 
 void ReceiveSide::UpdateChannelLabel(int n) {
-    if (n < 1 || n >= TfmMMvari::kRxWindows)
+    if (n < 1 || n >= DigitalWindowFrame::kRxWindows)
         return;
     const MmvariEngine& engine = window_.Engine();
     if (engine.ChannelActive(n) != 1)
@@ -243,7 +243,7 @@ void ReceiveSide::TakeMultiModeChannel(int p) {
 
 void ReceiveSide::ClearRXwindow() {
     const int k = window_.PageControl.currentIndex();
-    if (k >= 0 && k < TfmMMvari::kRxWindows) {
+    if (k >= 0 && k < DigitalWindowFrame::kRxWindows) {
         rxWindows_[size_t(k)]->clear();
         window_.PageControl.setTabText(k, QString::number(k));
     }
@@ -297,14 +297,14 @@ void ReceiveSide::ShowHideChannels(int freq) {
 
 void ReceiveSide::HideChannel() {
     const int k = window_.PageControl.currentIndex();
-    if (k <= 0 || k >= TfmMMvari::kRxWindows)
+    if (k <= 0 || k >= DigitalWindowFrame::kRxWindows)
         return;
     window_.Engine().SetChannelActive(k, 0);
     window_.PageControl.setTabVisible(k, false);
 }
 
 void ReceiveSide::HideAllChannels() {
-    for (int n = 1; n < TfmMMvari::kRxWindows; ++n) {
+    for (int n = 1; n < DigitalWindowFrame::kRxWindows; ++n) {
         window_.Engine().SetChannelActive(n, 0);
         window_.PageControl.setTabVisible(n, false);
     }

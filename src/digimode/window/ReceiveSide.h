@@ -13,7 +13,7 @@
 
 class QLabel;
 class RxTextView;
-class TfmMMvari;
+class DigitalWindowFrame;
 
 // The receive side of the digital-mode window: every channel's characters
 // through the receive queue into the tab windows or the twelve-channel window,
@@ -23,7 +23,7 @@ class TfmMMvari;
 class ReceiveSide : public QObject, public RxTextSink {
     Q_OBJECT
 public:
-    explicit ReceiveSide(TfmMMvari& window);
+    explicit ReceiveSide(DigitalWindowFrame& window);
     ~ReceiveSide() override;
 
     ReceiveTextRouter& Router() { return router_; }
@@ -71,7 +71,7 @@ private:
     void SwitchChannelOff(int channel);
     void ShowMultiModeWindow(bool on);
 
-    TfmMMvari& window_;
+    DigitalWindowFrame& window_;
     RxPanes panes_;
     ReceiveTextRouter router_;
     ReceiveLogWriter log_;

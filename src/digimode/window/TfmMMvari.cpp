@@ -74,7 +74,7 @@ private:
 } // namespace
 
 TfmMMvari::TfmMMvari(std::unique_ptr<MmvariEngine> engine, DigitalWindowHost& host, QWidget* parent)
-    : QMainWindow(parent), engine_(std::move(engine)), host_(host),
+    : DigitalWindowFrame(parent), engine_(std::move(engine)), host_(host),
       settings_(std::make_unique<EngineSettings>(host.Storage(), host.MainIni())),
       mode_(std::make_unique<ModeController>(*engine_, host, *settings_)),
       frequency_(std::make_unique<FrequencyController>(*engine_, host, *settings_, XMMVView0.Picture())) {

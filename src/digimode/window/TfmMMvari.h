@@ -1,11 +1,10 @@
 #pragma once
 
-#include "digimode/MmvariEngine.h"
-#include "digimode/TXMMVView.h"
 #include "digimode/window/CallRecogniser.h"
 #include "digimode/window/ContestSide.h"
 #include "digimode/window/DigitalControlPanel.h"
 #include "digimode/window/DigitalStatusBar.h"
+#include "digimode/window/DigitalWindowFrame.h"
 #include "digimode/window/RxTextSink.h"
 #include "digimode/window/TransmitSide.h"
 #include "widgets/PopupMenuItem.h"
@@ -38,128 +37,58 @@ class ModeController;
 // engine reports (pictures, meters, received text) and connects it with the
 // entry panel and the rig through its host. At most one exists; closing it
 // stores the settings and frees it.
-class TfmMMvari : public QMainWindow {
+class TfmMMvari : public DigitalWindowFrame {
     Q_OBJECT
 public:
-    static constexpr int kRxWindows = 9;
-
     TfmMMvari(std::unique_ptr<MmvariEngine> engine, DigitalWindowHost& host, QWidget* parent = nullptr);
     ~TfmMMvari() override;
 
-    MmvariEngine& Engine() { return *engine_; }
-    DigitalWindowHost& Host() { return host_; }
+    MmvariEngine& Engine() override { return *engine_; }
+    DigitalWindowHost& Host() override { return host_; }
 
     // Applies the stored settings to the engine, shows the window and starts the engine.
     void StartEngine();
 
     // --- Operations other windows use ---------------------------------------------------
-    void SetModeByName(const QString& name);
+    void SetModeByName(const QString& name) override;
     // The radio frequency of a signal at this audio carrier goes to the entry and the log.
-    void ShowSignalFrequency(int carrier);
+    void ShowSignalFrequency(int carrier) override;
     // The rig was read: with the RF scale the waterfall takes its dial frequency and side band.
     void RigRefreshed(int rigHz, int rigMode, bool lsb);
     void ApplyColors();
-    void RefreshControls();
+    void RefreshControls() override;
     void UpdateCustomFilter();
     void FormResize();
-    void StopSpeech();
+    void StopSpeech() override;
     // "SSB", "CW" or "FM" while the rig is worked without the engine; empty otherwise.
-    QString RigModeText() const;
+    QString RigModeText() const override;
     // The log's mode family of channel 0's engine mode.
-    QString ModeFamily() const;
-    int ActiveTab() const { return PageControl.currentIndex(); }
+    QString ModeFamily() const override;
+    int ActiveTab() const override { return PageControl.currentIndex(); }
     // "Shift RX freq. here" at the last right click on the waterfall (also run by macros).
-    void ShiftRxFreqHere();
+    void ShiftRxFreqHere() override;
     // A character the engine received, or one keyed in CW shown as sent text.
-    void RxChar(int channel, const QString& text, int wChar);
+    void RxChar(int channel, const QString& text, int wChar) override;
 
     // --- Attach points of the window's other parts ------------------------------------
     // A null sink gives the channel back to the plain display.
-    void SetRxTextSink(int channel, RxTextSink* sink);
-    void SetTransmitSide(TransmitSide* side);
-    void SetCallRecogniser(CallRecogniser* recogniser);
-    void SetContestSide(ContestSide* side);
-    TransmitSide& Transmit() const { return *transmit_; }
-    ContestSide& Contest() const { return *contest_; }
+    void SetRxTextSink(int channel, RxTextSink* sink) override;
+    void SetTransmitSide(TransmitSide* side) override;
+    void SetCallRecogniser(CallRecogniser* recogniser) override;
+    void SetContestSide(ContestSide* side) override;
+    TransmitSide& Transmit() const override { return *transmit_; }
+    ContestSide& Contest() const override { return *contest_; }
     // The places the transmit window, the macro buttons and the contest panel go into.
-    QVBoxLayout& TxPlace() { return *txPlace_; }
+    QVBoxLayout& TxPlace() override { return *txPlace_; }
     // The column of the receive panel: the tabs, the last-contact line and the spectrum strip.
-    QVBoxLayout& ReceivePlace() { return *receivePlace_; }
-    QVBoxLayout& MacroPlace() { return *macroPlace_; }
-    QVBoxLayout& ContestPlace() { return *contestPlace_; }
+    QVBoxLayout& ReceivePlace() override { return *receivePlace_; }
+    QVBoxLayout& MacroPlace() override { return *macroPlace_; }
+    QVBoxLayout& ContestPlace() override { return *contestPlace_; }
     // A row of macro buttons: its buttons share its width whenever it resizes;
     // the wheel over the macro area scrolls by five rows of the first one.
-    void AddMacroRow(QWidget& row);
-    // The window's own stored control properties ("Control.Property"); parts add theirs.
-    QStringList StoredProperties;
+    void AddMacroRow(QWidget& row) override;
     // Where received words go to be recognised as calls.
-    CallRecogniser& Recogniser() const { return *recogniser_; }
-
-    // --- Controls ----------------------------------------------------------------------
-    QMenu Mode1{QStringLiteral("Mode")};
-    QMenu Configure1{QStringLiteral("Configure")};
-    QMenu Options1{QStringLiteral("Options")};
-    QMenu View1{QStringLiteral("View")};
-    QMenu WaterFall1{QStringLiteral("WaterFall")};
-    QMenu FrequencyScale1{QStringLiteral("Frequency Scale")};
-    QMenu Voice1{QStringLiteral("Voice")};
-    QMenu SpeedPopupMenu;
-    QMenu XMMVView0PopupMenu;
-    // Status panel 4's copy of the mode menu.
-    TPopupMenuItem Mode1PopupMenuItem;
-    QAction Setup1{QStringLiteral("Sound device settings"), this};
-    QAction TRCVRCAT1{QStringLiteral("TRCVR CAT"), this};
-    QAction amplitudeoftheFFTdisplay1{QStringLiteral("Amplitude of the FFT display (Db)"), this};
-    QAction WaterfallAGC1{QStringLiteral("Waterfall AGC"), this};
-    QAction ToneAF1{QStringLiteral("Tone (AF) frequencies "), this};
-    QAction RigRF1{QStringLiteral("Rig  (RF) frequencies "), this};
-    QActionGroup FrequencyScaleGroup{this};
-    QAction Worldmapmonitoring1{QStringLiteral("World map monitoring"), this};
-    QAction SpeakVisible{QStringLiteral("Enabled"), this};
-    QAction Speakreceivedcallsign1{QStringLiteral("Speak received callsign"), this};
-    QAction Speakreceivedtext1{QStringLiteral("Speak received text"), this};
-    QActionGroup VoiceEngines{this};
-    QAction ShiftRxHere1{QStringLiteral("Shift RX freq. here"), this};
-    QAction SetNotchHere1{QStringLiteral("Set notch here"), this};
-    QAction DeleteAllNotches1{QStringLiteral("&Delete all notches"), this};
-    QAction mnuTxCarrier{QStringLiteral("Set TX freq. here"), this};
-    QAction tbGet_forecast{QStringLiteral("Get forecast"), this};
-    QAction MMVARI_BNET{this}; // Ctrl+X
-    QAction MMVARI_bAFC{this}; // Ctrl+A
-    QToolBar ToolBar1;
-    // Declared before the panels it holds, so it is destroyed after them.
-    QSplitter Splitter{Qt::Vertical};
-    DigitalControlPanel Panel5;
-    QWidget Panel1; // receive panel
-    QTabWidget PageControl;
-    std::array<QPlainTextEdit*, kRxWindows> RxWindow{};
-    std::array<TXMMVLvl*, kRxWindows> XMMVLvl{};
-    QTableWidget LogGrid{1, 10};
-    TXMMVView XMMVView1; // spectrum
-    TXMMVView AFCLvl;
-    QWidget Panel2;
-    QWidget Panel7; // waterfall panel
-    TXMMVView XMMVView0; // waterfall
-    QWidget Panel11;
-    QWidget ContestPanel;
-    QWidget TxWindowPanel;
-    QWidget MacroPanel;
-    DigitalStatusBar StatusBar;
-    // The status bar's panels 0..8 (transmit, carriers, S/N, mode, AFC, NET, AutoCQ, CW speed).
-    std::array<QLabel*, 9> StatusPanel{};
-    QTimer Timer10;
-    // The audio frequency of the last right click on the waterfall.
-    int FClickFreq = 0;
-
-signals:
-    // Closing: the settings are stored, the window goes.
-    void Closed();
-    // The engine changed a channel's mode or speed.
-    void ChannelChanged(int channel);
-    // A mode became current; the text is the log's mode text.
-    void ModeApplied(const QString& modeText);
-    // The TX window took the focus: received text held back is shown now.
-    void TxWindowEntered();
+    CallRecogniser& Recogniser() const override { return *recogniser_; }
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -2,15 +2,15 @@
 
 #include "data/TAdm.h"
 #include "digimode/MmvariEngine.h"
+#include "digimode/window/DigitalWindowFrame.h"
 #include "digimode/window/DigitalWindowHost.h"
 #include "digimode/window/EngineSettings.h"
 #include "digimode/window/TFrequencyDisplay.h"
 #include "digimode/window/TfmDrawWave.h"
 #include "digimode/window/TfmMMVariWaterfal.h"
-#include "digimode/window/TfmMMvari.h"
 #include "widgets/FormStorage.h"
 
-WaterfallSide::WaterfallSide(TfmMMvari& window)
+WaterfallSide::WaterfallSide(DigitalWindowFrame& window)
     : QObject(&window), window_(window), frequencyDisplay_(std::make_unique<TFrequencyDisplay>(&window)) {
     DefaultWaterFall1.setObjectName(QStringLiteral("DefaultWaterFall1"));
     SetupWaterfall1.setObjectName(QStringLiteral("SetupWaterfall1"));
@@ -46,7 +46,7 @@ WaterfallSide::WaterfallSide(TfmMMvari& window)
                 window_.XMMVView0.ResetView();
                 window_.ShowSignalFrequency(window_.Engine().ChannelRxCarrier(0));
             });
-    connect(&window_, &TfmMMvari::Closed, this, &WaterfallSide::Closing);
+    connect(&window_, &DigitalWindowFrame::Closed, this, &WaterfallSide::Closing);
     window_.Host().Storage().RestoreGeometry(*frequencyDisplay_);
     connect(frequencyDisplay_.get(), &TFrequencyDisplay::BandChosen, this,
             [this](const QString& band) { window_.Host().SetBand(band); });

@@ -12,7 +12,7 @@
 
 class TFrequencyDisplay;
 class TfmMMVariWaterfal;
-class TfmMMvari;
+class DigitalWindowFrame;
 
 // The digital-mode window's waterfall look and its display windows: the
 // default and the stored palette, the waterfall setup dialog, the amplitude
@@ -21,7 +21,7 @@ class TfmMMvari;
 class WaterfallSide : public QObject {
     Q_OBJECT
 public:
-    explicit WaterfallSide(TfmMMvari& window);
+    explicit WaterfallSide(DigitalWindowFrame& window);
     ~WaterfallSide() override;
 
     void SetDefaultPalette();
@@ -45,7 +45,7 @@ private:
     // The View menu's "WaterFall" submenu, made here when the window has none.
     QMenu& WaterfallMenu();
 
-    TfmMMvari& window_;
+    DigitalWindowFrame& window_;
     std::unique_ptr<TFrequencyDisplay> frequencyDisplay_;
     KeyingEnvelope envelope_;
     QPointer<TfmDrawWave> drawWave_;

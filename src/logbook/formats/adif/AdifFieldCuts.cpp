@@ -2,7 +2,7 @@
 
 #include "core/QsoRecord.h"
 #include "data/log/QsoColumnWidths.h"
-#include "logbook/formats/adif/AdifImport.h"
+#include "logbook/formats/adif/AdifImportOptions.h"
 
 #include <QLatin1StringView>
 
@@ -56,6 +56,6 @@ QString AdifFieldCuts::FieldOfColumn(const QString& column) {
 QStringList AdifFieldCuts::CutToFit(QsoRecord& qso, const AdifRecord& record) {
     QStringList lines;
     for (const QString& column : QsoColumnWidths::CutToFit(qso))
-        lines << AdifImport::ErrorMark(FieldOfColumn(column)) + AdifImport::RecordText(record);
+        lines << AdifImportErrorMark(FieldOfColumn(column)) + AdifImportRecordText(record);
     return lines;
 }

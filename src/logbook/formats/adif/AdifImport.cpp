@@ -52,10 +52,6 @@ void AdifImport::SetTerritoryMaker(TerritoryLookupMaker maker) {
     territory_ = territoryMaker_ ? territoryMaker_() : TerritoryLookupFunction();
 }
 
-QString AdifImport::ErrorMark(const QString& name) {
-    return QStringLiteral("<error_%1:0>").arg(name);
-}
-
 int AdifImport::Workers(bool large) const {
     if (workers_)
         return *workers_;
@@ -64,18 +60,6 @@ int AdifImport::Workers(bool large) const {
         return 0;
     // The writer keeps one core; the reader and the workers share the rest.
     return std::clamp(QThread::idealThreadCount() - 2, 1, kMaxWorkers);
-}
-
-QString AdifImport::RecordText(const AdifRecord& record) {
-    QString text;
-    for (const AdifField& field : record.fields) {
-        text +=
-            QLatin1Char('<') + field.name + QLatin1Char(':') + QString::number(field.value.toUtf8().size());
-        if (!field.type.isEmpty())
-            text += QLatin1Char(':') + field.type;
-        text += QLatin1Char('>') + field.value;
-    }
-    return text + QStringLiteral("<EOR>");
 }
 
 AdifImportResult AdifImport::Run(QIODevice& device, const AdifImportOptions& options) {
@@ -166,7 +150,8 @@ AdifImport::Outcome AdifImport::ImportRow(StagedAdifRecord& staged, const AdifIm
         if (IsDuplicate(qso, staged.Key, options, firstNewKey))
             return Outcome::Duplicate;
         if (staged.NoCountry ? *staged.NoCountry : country.Fill(qso))
-            result.Errors << ErrorMark(QStringLiteral("CALLSIGN")) + RecordText(staged.Record);
+            result.Errors << AdifImportErrorMark(QStringLiteral("CALLSIGN")) +
+                                 AdifImportRecordText(staged.Record);
         writer_.Insert(qso);
         result.Errors += staged.Cuts;
         // With duplicates kept, only rows logged before count.
@@ -179,8 +164,8 @@ AdifImport::Outcome AdifImport::ImportRow(StagedAdifRecord& staged, const AdifIm
             throw;
         qCWarning(lcLogbook, "ADIF record %lld not imported: %s", staged.Record.number,
                   qUtf8Printable(error.Message()));
-        result.Errors << ErrorMark(QStringLiteral("LOG")) + error.Message() + QLatin1Char(' ') +
-                             RecordText(staged.Record);
+        result.Errors << AdifImportErrorMark(QStringLiteral("LOG")) + error.Message() + QLatin1Char(' ') +
+                             AdifImportRecordText(staged.Record);
         return Outcome::Rejected;
     }
     return Outcome::Imported;

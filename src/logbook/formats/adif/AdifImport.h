@@ -3,6 +3,7 @@
 #include "data/log/QsoDuplicateKeys.h"
 #include "logbook/formats/adif/AdifColumnMap.h"
 #include "logbook/formats/adif/AdifCountryFill.h"
+#include "logbook/formats/adif/AdifImportOptions.h"
 #include "reference/TerritoryLookupCache.h"
 
 #include <QString>
@@ -17,16 +18,6 @@ class QIODevice;
 class QsoDuplicateCheck;
 class SqlExecutor;
 struct StagedAdifRecord;
-
-// The choices of the import dialog.
-struct AdifImportOptions {
-    bool TimeOffWins = true;
-    bool RemoveDuplicates = true;
-    bool ComputeDxcc = true;
-    QString Comment; // for every imported record
-    // The code page of text that is not UTF-8 ("windows-1252"); empty, the default one.
-    QByteArray CodePage;
-};
 
 // What an import did.
 struct AdifImportResult {
@@ -67,11 +58,6 @@ public:
 
     // Throws DatabaseError when the log cannot be written; the log is then as it was.
     AdifImportResult Run(QIODevice& device, const AdifImportOptions& options);
-
-    // The record as one ADIF line, for the error list; lengths in UTF-8 bytes.
-    static QString RecordText(const AdifRecord& record);
-    // The mark an error line of the list starts with.
-    static QString ErrorMark(const QString& name);
 
 private:
     enum class Outcome { Imported, Duplicate, Rejected };

@@ -3,6 +3,7 @@
 #include "core/adif/AdifReader.h"
 #include "data/log/QsoDerivedColumns.h"
 #include "logbook/formats/adif/AdifFieldCuts.h"
+#include "logbook/formats/adif/AdifImportOptions.h"
 
 namespace {
 
@@ -32,7 +33,7 @@ void AdifRecordStaging::Start(QIODevice& device) {
         if (problem.kind == AdifProblem::Kind::NotUtf8)
             return;
         // A broken record is never handed on; the operator learns where it was.
-        problems_ << AdifImport::ErrorMark(QStringLiteral("FILE")) + problem.Text();
+        problems_ << AdifImportErrorMark(QStringLiteral("FILE")) + problem.Text();
     });
     if (workers_ == 0) {
         map_ = std::make_unique<AdifColumnMap>(settings_);
@@ -123,18 +124,20 @@ void AdifRecordStaging::Prepare(AdifColumnMap& map, AdifNameCache& names, Staged
         if (staged.Raw.ReadInCodePage(i))
             guessed << record.fields[i].name;
     if (!guessed.isEmpty())
-        staged.Errors << AdifImport::ErrorMark(QStringLiteral("CODEPAGE")) + guessed.join(QStringLiteral(", ")) +
-                             QStringLiteral(" read in ") + QString::fromLatin1(codePage_.Name()) +
-                             QStringLiteral(": ") + AdifImport::RecordText(record);
+        staged.Errors << AdifImportErrorMark(QStringLiteral("CODEPAGE")) +
+                             guessed.join(QStringLiteral(", ")) + QStringLiteral(" read in ") +
+                             QString::fromLatin1(codePage_.Name()) + QStringLiteral(": ") +
+                             AdifImportRecordText(record);
     if (!mapped)
-        staged.Errors << AdifImport::ErrorMark(map.FailedField()) + AdifImport::RecordText(record);
+        staged.Errors << AdifImportErrorMark(map.FailedField()) + AdifImportRecordText(record);
 
     // A contact without reports is imported with them empty; without a band
     // it cannot be placed in the log. A record whose date or time failed was
     // not read as far as its band: that failure is its one reason.
     if (qso.DigiBand == 0.0) {
         if (mapped)
-            staged.Errors << AdifImport::ErrorMark(QStringLiteral("BAND_or_FREQ")) + AdifImport::RecordText(record);
+            staged.Errors << AdifImportErrorMark(QStringLiteral("BAND_or_FREQ")) +
+                                 AdifImportRecordText(record);
         staged.kind = Kind::Rejected;
         return;
     }

@@ -5,7 +5,8 @@
 #include "core/adif/AdifRecord.h"
 #include "data/log/QsoDuplicateKeys.h"
 #include "logbook/formats/adif/AdifColumnMap.h"
-#include "logbook/formats/adif/AdifImport.h"
+#include "logbook/formats/adif/AdifCountryFill.h"
+#include "logbook/formats/adif/AdifImportOptions.h"
 
 #include <QStringList>
 
