@@ -174,7 +174,7 @@ void OutsideProgramCommands::CommandPortTaken(const QString& text) {
     qCWarning(lcApp).noquote() << text;
     // Every start of a second log on this computer meets the port taken: said once, short enough
     // for the status bar, with the setting that chooses another.
-    QString file = window_.FormStorage1().Store().FilePath();
+    QString file = host_.FormStorage1().Store().FilePath();
     const QString home = QDir::homePath() + QLatin1Char('/');
     if (file.startsWith(home))
         file = QStringLiteral("~/") + file.mid(home.size());
