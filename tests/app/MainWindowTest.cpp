@@ -65,6 +65,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTableView>
+#include <QDeadlineTimer>
 #include <QTest>
 #include <QUrl>
 #include <gtest/gtest.h>
@@ -617,7 +618,16 @@ TEST_F(MainWindowTest, AClockTickRepaintsTheClocksAndLaysOutNothing) {
     Start();
     window_->NewQSOPanel->Calling.setText("DL1ABC");
     window_->Timer1Timer();
-    QTest::qWait(50);
+    {
+        // The start and the typed call settle first: a quarter second in which nothing is laid out.
+        WindowWork settling(*window_);
+        const QDeadlineTimer cap(15000);
+        int seen = -1;
+        while (settling.layouts != seen && !cap.hasExpired()) {
+            seen = settling.layouts;
+            QTest::qWait(250);
+        }
+    }
     WindowWork work(*window_);
     // Readings of every width the digits give, on one day.
     for (const QTime time : {QTime(11, 11, 11), QTime(0, 0, 0), QTime(18, 48, 8), QTime(23, 59, 59)}) {

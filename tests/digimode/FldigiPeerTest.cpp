@@ -78,8 +78,9 @@ protected:
         ASSERT_TRUE(peer_->Call(QStringLiteral("modem.set_carrier"), {int(kCarrier)}));
         ASSERT_EQ(peer_->Call(QStringLiteral("modem.get_name")), QString::fromLatin1(m.theirs));
         // A change of mode or side band restarts fldigi's modem, which takes longer on a busy
-        // machine; a signal arriving meanwhile loses its first characters.
-        QThread::msleep(1000);
+        // machine (two seconds on two busy cores); a signal arriving meanwhile loses its first
+        // characters.
+        QThread::msleep(2000);
     }
 
     static std::unique_ptr<PulseAudioServer> server_;
