@@ -2,6 +2,7 @@
 
 #include <QPointer>
 
+#include <algorithm>
 #include <chrono>
 #include <utility>
 
@@ -23,12 +24,18 @@ void PacedWork::Run() {
     // A step's dialog may run the event loop in which the owner goes away.
     const QPointer<PacedWork> alive(this);
     const qint64 start = NowMs();
+    qint64 now = start;
+    qint64 longest = 0;
     bool more = false;
     do {
         more = step_();
         if (!alive)
             return;
-    } while (more && NowMs() - start < BudgetMs);
+        const qint64 taken = NowMs();
+        if (ForeseeOverrun)
+            longest = std::max(longest, taken - now);
+        now = taken;
+    } while (more && (ForeseeOverrun ? now - start + longest <= BudgetMs : now - start < BudgetMs));
     running_ = false;
     if (more)
         next_.start();

@@ -12,7 +12,7 @@
 class PacedWork : public QObject {
 public:
     // Time the steps of one turn may take; a step is never cut short.
-    static constexpr int BudgetMs = 8;
+    static constexpr int DefaultBudgetMs = 8;
 
     // step does one piece of the work waiting and tells whether there was any.
     explicit PacedWork(std::function<bool()> step, QObject* parent = nullptr);
@@ -24,12 +24,18 @@ public:
     void Stop() { next_.stop(); }
     // Work is left for a later turn.
     bool Pending() const { return next_.isActive(); }
+    // A turn is under way (a step ran the event loop).
+    bool Running() const { return running_; }
 
     // Called after each turn's steps, before the event loop runs: the place
     // for one update standing for all the steps of the turn.
     std::function<void()> TurnDone;
     // Milliseconds of a steady clock; the system's by default.
     std::function<qint64()> NowMs;
+    int BudgetMs = DefaultBudgetMs;
+    // A step that would not end within the budget, by the longest step of the
+    // turn so far, waits for the next turn.
+    bool ForeseeOverrun = false;
 
 private:
     std::function<bool()> step_;

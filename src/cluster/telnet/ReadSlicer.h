@@ -1,10 +1,11 @@
 #pragma once
 
+#include "platform/PacedWork.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QObject>
 #include <QPointer>
-#include <QTimer>
 
 class QAbstractSocket;
 
@@ -43,10 +44,12 @@ public:
     void WhenDrained(std::function<void()> done);
 
     // Milliseconds of a steady clock; the system's by default.
-    std::function<qint64()> NowMs;
+    std::function<qint64()>& NowMs;
 
 private:
-    void Run();
+    // Takes the next slice; false when nothing waits.
+    bool TakeSlice();
+    void TurnDone();
     // More bytes from the socket when fewer than a slice wait.
     void Pull();
 
@@ -54,7 +57,6 @@ private:
     QPointer<QAbstractSocket> socket_;
     QByteArray backlog_;
     qsizetype from_ = 0;
-    QTimer next_;
     std::vector<std::function<void()>> drained_;
-    bool running_ = false;
+    PacedWork pacer_{[this] { return TakeSlice(); }, this};
 };
