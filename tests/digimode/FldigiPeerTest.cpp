@@ -98,7 +98,9 @@ TEST_P(FldigiPeerTest, FldigiReadsOurTransmission)
     tx.SetMode(0, QString::fromLatin1(m.ours));
     tx.SetSpeed(0, m.baud);
     tx.SetTxCarrier(kCarrier);
-    const std::vector<float> audio = ModemAudio::Send(tx, text);
+    // Two blanks lead the text, as an operator's transmission starts: fldigi's decoder may still
+    // be locking on after a change of side band, and what it heard is compared trimmed.
+    const std::vector<float> audio = ModemAudio::Send(tx, QStringLiteral("  ") + text);
     QTemporaryDir dir;
     const QString wav = dir.filePath(QStringLiteral("ours.wav"));
     ASSERT_TRUE(SignalFiles::WriteWav(wav, audio, kRate));
