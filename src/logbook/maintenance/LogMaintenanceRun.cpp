@@ -5,9 +5,11 @@
 #include "data/log/CallbookLogSync.h"
 #include "data/log/LogRowBatches.h"
 #include "data/log/LogRowUpdater.h"
+#include "data/sql/DatabaseError.h"
 #include "data/sql/LargerPageCache.h"
 #include "data/sql/SqlExecutor.h"
 #include "data/sql/SqlTransaction.h"
+#include "logbook/LogbookLogging.h"
 #include "logbook/maintenance/BatchRowWorkers.h"
 #include "logbook/maintenance/LogColumnFit.h"
 
@@ -84,17 +86,40 @@ void LogMaintenanceRun::RunLog(const LogSetMember& log, BatchRowWorkers& workers
         workers.RequestStop();
         preparing.waitForFinished();
     });
-    preparing = StartBatch(batches, log, workers, reader, current);
-    FinishBatch(preparing, current);
-    while (current.Read && !aborted_) {
-        preparing = StartBatch(batches, log, workers, reader, next);
-        WriteBatch(current, updater, total, position);
-        if (aborted_)
-            break;
-        FinishBatch(preparing, next);
-        std::swap(current, next);
+    // One transaction for the whole log: committing batch by batch wrote the
+    // pages of the log's indexes again at every commit.
+    SqlTransaction transaction(logs_);
+    try {
+        preparing = StartBatch(batches, log, workers, reader, current);
+        FinishBatch(preparing, current);
+        while (current.Read && !aborted_) {
+            preparing = StartBatch(batches, log, workers, reader, next);
+            WriteBatch(current, updater, total, position);
+            if (aborted_)
+                break;
+            FinishBatch(preparing, next);
+            std::swap(current, next);
+        }
+    } catch (...) {
+        // Rows written before the error keep their changes.
+        errors_.SortInLogOrderFrom(firstError);
+        KeepWritten(transaction);
+        throw;
     }
+    transaction.Commit();
     errors_.SortInLogOrderFrom(firstError);
+}
+
+void LogMaintenanceRun::KeepWritten(SqlTransaction& transaction) const {
+    // An engine that rolled the transaction back itself (a full disk) left nothing to keep.
+    if (!logs_.InTransaction())
+        return;
+    try {
+        transaction.Commit();
+    } catch (const DatabaseError& error) {
+        qCWarning(lcLogbook, "Keeping the rows written before the error failed: %s",
+                  qUtf8Printable(error.Message()));
+    }
 }
 
 QFuture<void> LogMaintenanceRun::StartBatch(LogRowBatches& batches, const LogSetMember& log,
@@ -186,7 +211,6 @@ void LogMaintenanceRun::PrepareRow(const TerritoryLookupFunction& lookup, const 
 
 void LogMaintenanceRun::WriteBatch(const Batch& batch, LogRowUpdater& updater, int total, int& position) {
     const int interval = std::max(settings_.ProgressInterval, 1);
-    SqlTransaction transaction(logs_);
     for (std::size_t i = 0; i < batch.Rows.size(); ++i) {
         if (abortRequested_) {
             abortRequested_ = false;
@@ -204,7 +228,6 @@ void LogMaintenanceRun::WriteBatch(const Batch& batch, LogRowUpdater& updater, i
             ++counts_.RowsWritten;
     }
     updater.Flush();
-    transaction.Commit();
 }
 
 void LogMaintenanceRun::ApplyKind(QsoRecord& qso) const {

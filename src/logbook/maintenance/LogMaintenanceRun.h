@@ -18,6 +18,7 @@ class QThreadPool;
 class LogRowUpdater;
 class ProgressSink;
 class SqlExecutor;
+class SqlTransaction;
 struct QsoRecord;
 
 // What a maintenance run does besides the common normalisation of every row.
@@ -36,7 +37,7 @@ struct LogMaintenanceSettings {
     FrequencyFormat Format = FrequencyFormat::Freqformat1;
     CallbookFillOptions CallbookFields; // FromCallbook
     CallValueList Districts;            // RdaDistricts and StatesFromFile
-    int BatchSize = 20000;              // rows per transaction
+    int BatchSize = 20000;              // rows read, prepared and written at a time
     int ProgressInterval = 200;         // rows between progress reports
     int Threads = 0;                    // threads that prepare the rows; 0: as many as the machine offers
     bool ReadBeside = true;             // the next batch read on a connection of its own where the log allows
@@ -51,10 +52,10 @@ struct LogMaintenanceCounts {
 // Brings every contact of every log of a log set in line with the current
 // rules, and by its kind recomputes territories or fills fields from lists.
 // Each log is walked in the order its rows are stored (the order that writes
-// each page once) in transactions of BatchSize rows; only rows that changed
-// are written. The abort flag (Esc) is checked before each row: the run then
-// commits what it did and ends. A database error ends the run
-// with the committed batches kept. Runs on the user-interface thread, which
+// each page once) in batches of BatchSize rows, in one transaction per log;
+// only rows that changed are written. The abort flag (Esc) is checked before
+// each row: the run then commits what it did and ends. A database error ends
+// the run with the rows written before it kept. Runs on the user-interface thread, which
 // only writes: the progress sink lets the window repaint and take Esc. The
 // next batch is meanwhile read on a thread of its own (when the log's file
 // lets a second connection read it) and its rows are normalised, looked up
@@ -99,6 +100,8 @@ private:
     void PrepareRow(const TerritoryLookupFunction& lookup, const QString& logQslInfo, Batch& batch,
                     std::size_t i) const;
     void WriteBatch(const Batch& batch, LogRowUpdater& updater, int total, int& position);
+    // Commits what the transaction wrote before an error, if the engine still holds it.
+    void KeepWritten(SqlTransaction& transaction) const;
     // The kind's own change of one row besides its territory, after the common normalisation.
     void ApplyKind(QsoRecord& qso) const;
 

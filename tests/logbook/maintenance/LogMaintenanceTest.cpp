@@ -7,6 +7,7 @@
 #include "data/TAdm.h"
 #include "data/log/CallbookLogSync.h"
 #include "data/log/LogSetMembers.h"
+#include "data/sql/DatabaseError.h"
 #include "data/sql/SqlExecutor.h"
 #include "logbook/maintenance/CallValueList.h"
 #include "logbook/maintenance/DxccErrorList.h"
@@ -352,6 +353,25 @@ TEST_F(LogSetFixture, EscHalfWayKeepsTheRowsAlreadyDone) {
     for (int i = 0; i < 6; ++i)
         EXPECT_EQ(Value(kLogA, keys[i], "CQZone"), i < 3 ? "05" : "5") << i;
     EXPECT_EQ(Value(kLogB, inB, "CQZone"), "5");
+    EXPECT_FALSE(logs().InTransaction());
+}
+
+// A write refused half-way through a log: the rows written before it keep
+// their changes, the error reaches the caller, and no transaction is left open.
+TEST_F(LogSetFixture, AWriteErrorKeepsTheRowsWrittenBeforeIt) {
+    QList<qint64> keys;
+    for (int i = 0; i < 6; ++i)
+        keys << AddQso(kLogA, QStringLiteral("DL%1ABC").arg(i), QStringLiteral("2020-05-0%1").arg(i + 1),
+                       {{"CQZone", "5"}});
+    logs().Exec(QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON \"%1\" WHEN old.CallSign = 'DL4ABC' "
+                               "BEGIN SELECT RAISE(ABORT, 'refused'); END")
+                    .arg(kLogA));
+    LogMaintenanceSettings settings;
+    settings.BatchSize = 2;
+    LogMaintenanceRun run = MakeRun(settings);
+    EXPECT_THROW(run.Run(), DatabaseError);
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(Value(kLogA, keys[i], "CQZone").toString(), i < 4 ? "05" : "5") << i;
     EXPECT_FALSE(logs().InTransaction());
 }
 
