@@ -47,14 +47,7 @@ void ReadInKeyOrder(SqlStatement& statement, std::size_t count, KeyAt keyAt, Slo
 LogRowBatches::LogRowBatches(const SqlExecutor& logs, const QString& table, Order order, Reading reading,
                              int readers)
     : logs_(logs), quoted_(LogTableName::Checked(logs, table)), order_(order) {
-    if (reading == Reading::OwnConnectionIfPossible) {
-        for (int i = 0; i < std::max(readers, 1); ++i) {
-            auto connection = OwnReadConnection(logs);
-            if (!connection)
-                break;
-            own_.push_back({std::move(connection), nullptr});
-        }
-    }
+    OpenReaders(reading, readers);
     const QString orderBy = order == Order::Log ? QStringLiteral("\"QSODate\", \"QSOTime\", \"UnUsedIndex\"")
                                                 : QStringLiteral("\"UnUsedIndex\"");
     SqlStatement keys(logs,
@@ -63,13 +56,26 @@ LogRowBatches::LogRowBatches(const SqlExecutor& logs, const QString& table, Orde
         keys_.push_back(keys.Int(0));
 }
 
-LogRowBatches::LogRowBatches(const SqlExecutor& logs, const QString& table, std::vector<qint64> keys)
+LogRowBatches::LogRowBatches(const SqlExecutor& logs, const QString& table, std::vector<qint64> keys,
+                             Reading reading)
     : logs_(logs), quoted_(LogTableName::Checked(logs, table)), keys_(std::move(keys)), order_(Order::Key) {
+    OpenReaders(reading, 1);
     std::sort(keys_.begin(), keys_.end());
     keys_.erase(std::unique(keys_.begin(), keys_.end()), keys_.end());
 }
 
 LogRowBatches::~LogRowBatches() = default;
+
+void LogRowBatches::OpenReaders(Reading reading, int readers) {
+    if (reading != Reading::OwnConnectionIfPossible)
+        return;
+    for (int i = 0; i < std::max(readers, 1); ++i) {
+        auto connection = OwnReadConnection(logs_);
+        if (!connection)
+            break;
+        own_.push_back({std::move(connection), nullptr});
+    }
+}
 
 SqlStatement& LogRowBatches::StatementFor(std::size_t count, bool& ranged) {
     // A range passes over the rows between the keys; beyond a few per key,

@@ -33,8 +33,9 @@ public:
     // readers: the connections made when the rows are read on their own.
     LogRowBatches(const SqlExecutor& logs, const QString& table, Order order = Order::Log,
                   Reading reading = Reading::OnLogs, int readers = 1);
-    // Only the rows of these keys, in key order, each once, read on logs.
-    LogRowBatches(const SqlExecutor& logs, const QString& table, std::vector<qint64> keys);
+    // Only the rows of these keys, in key order, each once.
+    LogRowBatches(const SqlExecutor& logs, const QString& table, std::vector<qint64> keys,
+                  Reading reading = Reading::OnLogs);
     ~LogRowBatches();
 
     qint64 RowCount() const { return static_cast<qint64>(keys_.size()); }
@@ -54,6 +55,7 @@ public:
     void ReadStretch(int reader, std::size_t from, std::size_t to, QsoRecord* rows, char* found);
 
 private:
+    void OpenReaders(Reading reading, int readers);
     // The read of count keys from the next one: the range between the first
     // and the last where the keys lie close, else the keys listed.
     SqlStatement& StatementFor(std::size_t count, bool& ranged);

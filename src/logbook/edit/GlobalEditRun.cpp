@@ -8,6 +8,7 @@
 #include "data/sql/LargerPageCache.h"
 #include "data/sql/SqlTransaction.h"
 #include "logbook/edit/BulkRunSteps.h"
+#include "logbook/edit/LogRowReadAhead.h"
 
 #include <QStringList>
 
@@ -21,7 +22,9 @@ void GlobalEditRun::Run(const QsoGlobalEdit& edit, const QList<qint64>& keys) {
     aborted_ = false;
     // In key order each page of the table is written once, and the rows are
     // read a batch at a time (a key no longer in the log is passed over).
-    LogRowBatches batches(logs_, writer_.Table(), std::vector<qint64>(keys.cbegin(), keys.cend()));
+    // The next batch is read on a connection of its own while this one is written.
+    LogRowBatches batches(logs_, writer_.Table(), std::vector<qint64>(keys.cbegin(), keys.cend()),
+                          LogRowBatches::Reading::OwnConnectionIfPossible);
     const int total = int(batches.RowCount());
     BulkRunSteps steps(progress_, abortRequested_, total, ProgressInterval);
     LogBulkUpdate update(logs_, writer_);
@@ -31,8 +34,9 @@ void GlobalEditRun::Run(const QsoGlobalEdit& edit, const QList<qint64>& keys) {
     // and then written in one transaction.
     const LargerPageCache cache(logs_);
     SqlTransaction transaction(logs_);
+    LogRowReadAhead reading(batches, ReadEvery, progress_);
     std::vector<QsoRecord> stored;
-    for (int first = 0; batches.NextBatch(ReadEvery, stored); first += ReadEvery) {
+    for (int first = 0; reading.Next(stored); first += ReadEvery) {
         int position = first;
         for (const QsoRecord& before : stored) {
             if (!steps.Step(position++)) {
