@@ -22,14 +22,14 @@ struct TBandRecord {
     bool operator==(const TBandRecord&) const = default;
 };
 
-// The 21 rows every notion of a band comes from, and the conversions between
-// frequency texts and bands. Rows are numbered 1 to 21; every look-up scans
-// them in order and the first row that fits wins.
 // The number a text holds, as QString::toDouble reads it; plain digits with
 // at most one inner point (the usual frequency and band texts) are read
 // without its locale machinery, which bulk runs over every row would pay.
 double DecimalToDouble(const QString& text, bool* ok);
 
+// The 21 rows every notion of a band comes from, and the conversions between
+// frequency texts and bands. Rows are numbered 1 to 21; every look-up scans
+// them in order and the first row that fits wins.
 class TBandTable {
 public:
     static constexpr int RowCount = 21;

@@ -6,7 +6,9 @@
 #include <utility>
 
 ReadSlicer::ReadSlicer(std::function<void(QByteArrayView)> take, QObject* parent)
-    : QObject(parent), NowMs(pacer_.NowMs), take_(std::move(take)) {
+    : QObject(parent), take_(std::move(take)) {
+    // The pacer reads the clock through NowMs, which a test may replace.
+    NowMs = std::exchange(pacer_.NowMs, [this] { return NowMs(); });
     pacer_.BudgetMs = BudgetMs;
     pacer_.ForeseeOverrun = true;
     pacer_.TurnDone = [this] { TurnDone(); };

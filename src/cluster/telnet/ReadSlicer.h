@@ -44,7 +44,7 @@ public:
     void WhenDrained(std::function<void()> done);
 
     // Milliseconds of a steady clock; the system's by default.
-    std::function<qint64()>& NowMs;
+    std::function<qint64()> NowMs;
 
 private:
     // Takes the next slice; false when nothing waits.

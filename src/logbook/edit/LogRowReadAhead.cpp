@@ -53,6 +53,5 @@ void LogRowReadAhead::Wait() {
     if (!running_)
         return;
     progress_.WaitFor(reading_);
-    reading_.waitForFinished();
     running_ = false;
 }

@@ -82,17 +82,15 @@ void WsjtxUdpLink::OfferHeard() {
 }
 
 void WsjtxUdpLink::Take(const WsjtxMessage& message) {
-    if (message.Kind == WsjtxMessage::Type::Decode) {
-        OnDecode(message);
-        return;
-    }
     // The contact's next step finds the entry and the exchange as the decodes left them.
-    OfferHeard();
+    if (message.Kind != WsjtxMessage::Type::Decode)
+        OfferHeard();
     switch (message.Kind) {
     case WsjtxMessage::Type::Status:
         OnStatus(message);
         break;
     case WsjtxMessage::Type::Decode:
+        OnDecode(message);
         break;
     case WsjtxMessage::Type::QsoLogged: {
         QHash<QString, QString> fields{{QStringLiteral("CALL"), message.DxCall},
@@ -128,7 +126,8 @@ void WsjtxUdpLink::OnStatus(const WsjtxMessage& message) {
         return;
     pending_ = Pending{};
     pending_.Call = dxCall_;
-    const QString sent = message.Report.trimmed().isEmpty() ? QStringLiteral("-10") : message.Report.trimmed();
+    const QString sent =
+        message.Report.trimmed().isEmpty() ? QStringLiteral("-10") : message.Report.trimmed();
     pending_.ReportSent = sent;
     // Through the analysis, which would put its own reports over them.
     entry_.AnalyseWith(dxCall_, {QStringLiteral("RST_RCVD=-10"), QStringLiteral("RST_SENT=") + sent});
@@ -139,7 +138,8 @@ void WsjtxUdpLink::OnStatus(const WsjtxMessage& message) {
 void WsjtxUdpLink::OnDecode(const WsjtxMessage& message) {
     if (!entry_.LogOpen() || dxCall_.isEmpty())
         return;
-    const QStringList words = message.Message.simplified().toUpper().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    const QStringList words =
+        message.Message.simplified().toUpper().split(QLatin1Char(' '), Qt::SkipEmptyParts);
     const WsjtHeard heard = WsjtxHeardFromDx(words, myCall_, dxCall_);
     // The entry takes the latest report, and a locator only while it has none.
     if (heard.What == WsjtHeard::Kind::Report)

@@ -1,6 +1,7 @@
 // Every ADIF file the program writes declares its version the same way: the
 // header field ADIF_VER, its length the value's, the version its records
 // follow (they carry SUBMODE, an ADIF 3 field).
+#include "FileBytes.h"
 #include "core/QsoRecord.h"
 #include "core/adif/AdifReader.h"
 #include "core/records/TCallLogRecords.h"
@@ -12,20 +13,10 @@
 #include "logbook/services/lotw/LotwUploadFile.h"
 
 #include <QBuffer>
-#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <functional>
-
-namespace {
-
-QByteArray FileText(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-} // namespace
 
 TEST(AdifHeaderVersion, EveryWriterDeclaresOneVersionUnderAdifVer) {
     QTemporaryDir dir;
@@ -33,7 +24,9 @@ TEST(AdifHeaderVersion, EveryWriterDeclaresOneVersionUnderAdifVer) {
     const QDate day(2024, 5, 12);
     const std::pair<const char*, std::function<QByteArray()>> writers[] = {
         {"import error list",
-         [&] { return FileText(ImportErrorFile::Write(dir.path(), day, {"<error_CALLSIGN:0><CALL:4>Q1AB<EOR>"})); }},
+         [&] {
+             return ReadAll(ImportErrorFile::Write(dir.path(), day, {"<error_CALLSIGN:0><CALL:4>Q1AB<EOR>"}));
+         }},
         {"DXCC error list",
          [&] {
              DxccErrorList list;
@@ -44,7 +37,7 @@ TEST(AdifHeaderVersion, EveryWriterDeclaresOneVersionUnderAdifVer) {
              qso.QSOBand = "14.074";
              qso.QSOMode = "PSK63";
              list.Add(qso);
-             return FileText(list.Write(dir.path(), day, "1.0"));
+             return ReadAll(list.Write(dir.path(), day, "1.0"));
          }},
         {"LoTW upload file",
          [&] {
@@ -62,8 +55,8 @@ TEST(AdifHeaderVersion, EveryWriterDeclaresOneVersionUnderAdifVer) {
          }},
         {"log export",
          [] {
-             const LogAdifExport::HeaderText header =
-                 LogAdifExport::Header(AdifFileHeader::Range, "1.0", QDateTime(QDate(2024, 5, 12), QTime(1, 2)));
+             const LogAdifExport::HeaderText header = LogAdifExport::Header(
+                 AdifFileHeader::Range, "1.0", QDateTime(QDate(2024, 5, 12), QTime(1, 2)));
              QBuffer buffer;
              buffer.open(QIODevice::WriteOnly);
              AdifWriter writer(buffer);
