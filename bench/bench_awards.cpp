@@ -86,7 +86,7 @@ void BM_SubmissionReport(benchmark::State& state) {
     const AwardSubmission submission(logs);
     int worked = 0;
     for (auto _ : state) {
-        const QList<SubmissionRow> rows = submission.Build(award, sets, {"7", "14", "21"}, {"CW", "SSB"});
+        const QList<SubmissionRow> rows = submission.Build(award, sets, {"7", "14", "21"}, {"CW", "SSB"}).value();
         worked = AwardSubmission::Summarize(rows).Worked;
     }
     state.counters["values"] = values;
@@ -112,7 +112,7 @@ void BM_SubmissionReportByDistrict(benchmark::State& state) {
     const AwardSubmission submission(logs);
     int worked = 0;
     for (auto _ : state)
-        worked = AwardSubmission::Summarize(submission.Build(award, sets, {"7", "14", "21"}, {"CW", "SSB"})).Worked;
+        worked = AwardSubmission::Summarize(submission.Build(award, sets, {"7", "14", "21"}, {"CW", "SSB"}).value()).Worked;
     state.counters["worked"] = worked;
     state.counters["qsos"] = kQsos;
     state.counters["peak_rss_mb"] = PeakRssMb();

@@ -98,6 +98,7 @@ public:
     bool CwKeyerReady() override { return false; }
     void StartCwSending() override {}
     bool CwSending() const override { return false; }
+    void StopCwSending() override {}
     void TxStateChanged(int) override {}
 
 private:

@@ -50,7 +50,8 @@ function(vornik_test name)
   target_link_libraries(${name} PRIVATE ${libs} GTest::gtest GTest::gmock Qt6::Test Qt6::Widgets)
   target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests/common)
   target_compile_definitions(${name} PRIVATE VORNIK_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/common/data"
-                                             VORNIK_BINARY_DIR="${CMAKE_BINARY_DIR}")
+                                             VORNIK_BINARY_DIR="${CMAKE_BINARY_DIR}"
+                                             VORNIK_TEST_FONTCONFIG="${PROJECT_SOURCE_DIR}/tests/common/fonts/fonts.conf")
   vornik_precompile(${name})
   # Test code is glue around the libraries, which keep the build's optimisation; unoptimised, it
   # compiles in half the time.

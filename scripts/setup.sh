@@ -15,6 +15,7 @@ PACKAGES=(
   dbus dbus-x11 libglib2.0-bin xvfb xauth
   hamradio-files cqrlog-data python3-pyftpdlib
   odt2txt poppler-utils
+  fonts-dejavu-core fonts-urw-base35
 )
 
 missing=()

@@ -2,7 +2,8 @@
 # Installs what is missing, builds everything and runs every test through ctest.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/build.sh
+# The benchmarks are compiled too, so none of them rots unnoticed; they are linked and run by hand.
+bash scripts/build.sh all benchmarks_compiled
 # A batch hides a source's missing include behind its neighbour's; the sources changed lately
 # are compiled once more on their own.
 python3 scripts/check-includes.py build

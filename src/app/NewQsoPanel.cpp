@@ -12,6 +12,7 @@
 #include "widgets/EntryFieldHelpers.h"
 #include "widgets/EventFilterRemoval.h"
 #include "widgets/MessageDisplay.h"
+#include "widgets/TextLineHeight.h"
 
 #include <QAbstractButton>
 #include <QFormLayout>
@@ -384,7 +385,7 @@ void NewQsoPanel::BuildLayout() {
     grid->addWidget(&HRDReverse, row, 7);
     ++row;
     grid->addWidget(label(QStringLiteral("Note"), MNotesForQSO), row, 0, Qt::AlignTop);
-    MNotesForQSO.setFixedHeight(QFontMetrics(MNotesForQSO.font()).lineSpacing() * 3);
+    MNotesForQSO.setFixedHeight(TextLineHeight(QFontMetrics(MNotesForQSO.font())) * 3);
     grid->addWidget(&MNotesForQSO, row, 1, 1, 7);
     ++row;
     auto checks = std::make_unique<QHBoxLayout>();

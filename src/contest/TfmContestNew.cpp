@@ -16,6 +16,7 @@
 #include "station/lines/PttSettings.h"
 #include "widgets/EventFilterRemoval.h"
 #include "widgets/FormStorage.h"
+#include "widgets/TextLineHeight.h"
 
 #include <QCloseEvent>
 #include <QGridLayout>
@@ -770,7 +771,7 @@ void TfmContestNew::EmptyQSOExecute() {
 
 void TfmContestNew::MembersTimerTimer() {
     membersTimer_.stop();
-    const int lineHeight = std::max(1, InfoMemo.fontMetrics().lineSpacing());
+    const int lineHeight = std::max(1, TextLineHeight(InfoMemo.fontMetrics()));
     const int visible = std::max(1, InfoMemo.viewport()->height() / lineHeight);
     PaintCallField(false);
     matches_ = {};

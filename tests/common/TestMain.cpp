@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 // Every test program runs inside a QApplication on the offscreen platform,
-// so widget tests and plain logic tests share one main.
+// so widget tests and plain logic tests share one main. Text is drawn in the
+// project's own font set, so a machine's fonts change no measure a test makes.
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("FONTCONFIG_FILE", VORNIK_TEST_FONTCONFIG);
     QApplication app(argc, argv);
     QLocale::setDefault(QLocale::c());
     ::testing::InitGoogleTest(&argc, argv);

@@ -232,7 +232,7 @@ TEST(EngineReceive, ResumesWhenTheDeviceComesBack)
     QSignalSpy errors(&engine, &MmvariEngine::OnError);
     engine.SetChannelRxCarrier(0, 1500);
     engine.SetbActive(true);
-    QTRY_VERIFY_WITH_TIMEOUT(log.text.contains(QStringLiteral("cq de dl2xyz k")), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(log.text.contains(QStringLiteral("cq de dl2xyz k")), 60000);
     EXPECT_GE(*opens, 4);
     ASSERT_EQ(errors.size(), 1);
     EXPECT_TRUE(errors.at(0).at(0).toString().contains(QStringLiteral("the recording device stopped")));

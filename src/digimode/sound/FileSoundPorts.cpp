@@ -99,10 +99,15 @@ std::unique_ptr<WavFileInput> WavFileInput::Open(const QString& path, double pac
 
 bool WavFileInput::Read(std::vector<float>& frames, QString*)
 {
-    const size_t due = size_t(clock_.nsecsElapsed() * 1e-9 * rate_ * pace_) * size_t(channels_);
-    if (due <= at_)
+    const qint64 now = clock_.nsecsElapsed();
+    owed_ = std::min(owed_ + double(now - readAt_) * 1e-9 * rate_ * pace_, kMostPerRead * rate_);
+    readAt_ = now;
+    const auto whole = size_t(owed_);
+    if (whole == 0)
         return true;
+    owed_ -= double(whole);
     const size_t from = at_;
+    const size_t due = from + whole * size_t(channels_);
     at_ = due;
     for (size_t i = from; i < due; ++i)
         frames.push_back(i < samples_.size() ? samples_[i] : 0.0f);

@@ -8,7 +8,9 @@
 #include <mutex>
 
 // Sound from a 16-bit PCM WAV file, delivered as a device would: as much as
-// the elapsed time times pace allows; silence after the end.
+// the elapsed time times pace allows; silence after the end. A reader that
+// comes late gets at most kMostPerRead seconds of sound and the file waits for
+// it, so a busy machine delays the sound but never loses any of it.
 class WavFileInput : public SoundInput {
 public:
     static std::unique_ptr<WavFileInput> Open(const QString& path, double pace, QString* error);
@@ -17,6 +19,8 @@ public:
     int Channels() const override { return channels_; }
     bool Read(std::vector<float>& frames, QString* error) override;
 
+    static constexpr double kMostPerRead = 0.25;
+
 private:
     WavFileInput() = default;
     std::vector<float> samples_;
@@ -24,7 +28,10 @@ private:
     int channels_ = 1;
     double pace_ = 1;
     size_t at_ = 0;
+    // Sound frames the file owes its reader; grows with the elapsed time.
+    double owed_ = 0;
     QElapsedTimer clock_;
+    qint64 readAt_ = 0;
 };
 
 // Keeps what the modem plays, for tests and recordings; shared with the reader.

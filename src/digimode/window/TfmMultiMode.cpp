@@ -2,6 +2,7 @@
 
 #include "digimode/window/MultiModePlan.h"
 #include "widgets/EventFilterRemoval.h"
+#include "widgets/TextLineHeight.h"
 
 #include <QEvent>
 #include <QGridLayout>
@@ -46,7 +47,7 @@ void TfmMultiMode::ApplyColors(const QColor& background, const QColor& text, con
         palette.setColor(QPalette::Text, text);
         row->setPalette(palette);
         row->setFont(font);
-        const int height = QFontMetrics(font).lineSpacing() + 2 * row->frameWidth() + 4;
+        const int height = TextLineHeight(QFontMetrics(font)) + 2 * row->frameWidth() + 4;
         row->setFixedHeight(height);
     }
 }

@@ -14,6 +14,8 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QImage>
 #include <QPixmap>
 #include <QPointer>
@@ -28,6 +30,17 @@ public:
     QStringList bands;
     void SetBand(const QString& band) override { bands << band; }
 };
+
+// The pixels of a text view that differ from its background.
+int InkedPixels(QPlainTextEdit& view) {
+    const QImage drawn = view.viewport()->grab().toImage();
+    const QRgb background = view.palette().color(QPalette::Base).rgb();
+    int inked = 0;
+    for (int y = 0; y < drawn.height(); ++y)
+        for (int x = 0; x < drawn.width(); ++x)
+            inked += drawn.pixel(x, y) != background;
+    return inked;
+}
 
 class DigitalWindowParts : public ::testing::Test {
 protected:
@@ -106,15 +119,7 @@ TEST_F(DigitalWindowParts, TwelveChannelModeCarriesARowIntoChannelZeroOnce) {
     QTRY_COMPARE(receive.MultiMode()->RxWindow(5).toPlainText(), QStringLiteral("CQ DE UA9XYZ K"));
     QTRY_COMPARE(Rx(0), QStringLiteral("main"));
     EXPECT_EQ(Rx(5), QString());
-    // The row shows its text.
-    RxTextView& row = receive.MultiMode()->RxWindow(5);
-    const QImage drawn = row.viewport()->grab().toImage();
-    const QRgb background = row.palette().color(QPalette::Base).rgb();
-    int inked = 0;
-    for (int y = 0; y < drawn.height(); ++y)
-        for (int x = 0; x < drawn.width(); ++x)
-            inked += drawn.pixel(x, y) != background;
-    EXPECT_GT(inked, 30) << "row 5 shows nothing";
+    EXPECT_GT(InkedPixels(receive.MultiMode()->RxWindow(5)), 30) << "row 5 shows nothing";
 
     QTest::mouseDClick(receive.MultiMode()->RxWindow(5).viewport(), Qt::LeftButton);
     EXPECT_FALSE(receive.MultiMode()->isVisible());
@@ -125,6 +130,38 @@ TEST_F(DigitalWindowParts, TwelveChannelModeCarriesARowIntoChannelZeroOnce) {
     receive.ShowMultiModeAction.trigger();
     receive.ShowMultiModeAction.trigger();
     EXPECT_EQ(Rx(0), QStringLiteral("main\n\nCQ DE UA9XYZ K"));
+}
+
+// Nimbus Mono PS, which a desktop's fontconfig gives for "Courier New", in its
+// Type 1 form has a negative line gap: a line is laid out taller than the line
+// spacing. The receive windows and the one-line rows show its text all the same.
+TEST_F(DigitalWindowParts, TextsShowInAFontWithANegativeLineGap) {
+    const QString file = QStringLiteral("/usr/share/fonts/type1/urw-base35/NimbusMonoPS-Regular.t1");
+    ASSERT_TRUE(QFile::exists(file)) << "fonts-urw-base35 is not installed";
+    static const int id = QFontDatabase::addApplicationFont(file);
+    ASSERT_GE(id, 0);
+    const QString family = QFontDatabase::applicationFontFamilies(id).value(0);
+    const QFontMetrics metrics{QFont(family, 10)};
+    ASSERT_LT(metrics.lineSpacing(), metrics.height()) << "the font no longer shows the fault";
+    host.storage.SaveValue(QStringLiteral("MMvari1"), QStringLiteral("MMFontName"), family);
+    Open();
+    ASSERT_EQ(QFontInfo(window->RxWindow[0]->font()).family(), family);
+    window->resize(900, 700);
+    window->show();
+
+    ReceiveSide& receive = Receive();
+    engine->ScriptRxText(0, QStringLiteral("CQ DE RA3AAA K"));
+    QTRY_COMPARE(Rx(0), QStringLiteral("CQ DE RA3AAA K"));
+    EXPECT_GT(InkedPixels(*window->RxWindow[0]), 30) << "the receive window shows nothing";
+
+    receive.ShowMultiModeAction.trigger();
+    ASSERT_TRUE(receive.MultiMode());
+    for (int p : {1, 5, 12}) {
+        engine->ScriptRxText(p, QStringLiteral("CQ DE UA9XYZ K"));
+        RxTextView& row = receive.MultiMode()->RxWindow(p);
+        QTRY_COMPARE(row.toPlainText(), QStringLiteral("CQ DE UA9XYZ K"));
+        EXPECT_GT(InkedPixels(row), 30) << "row " << p << " shows nothing";
+    }
 }
 
 // The twelve-channel window opens beside the digital window, as the program's
