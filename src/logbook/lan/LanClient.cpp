@@ -6,15 +6,6 @@
 
 #include <QSslPreSharedKeyAuthenticator>
 
-namespace {
-
-bool IsTlsError(QAbstractSocket::SocketError code) {
-    return code == QAbstractSocket::SslHandshakeFailedError || code == QAbstractSocket::SslInternalError ||
-           code == QAbstractSocket::SslInvalidUserDataError;
-}
-
-} // namespace
-
 LanClient::LanClient(std::function<QString()> groupSecret, QObject* parent)
     : QObject(parent), groupSecret_(std::move(groupSecret)) {
     connect(&socket_, &QTcpSocket::connected, this, [this] {
@@ -154,7 +145,7 @@ void LanClient::Failed(QAbstractSocket::SocketError code) {
                    .arg(LanGroupSecret::Mismatch, socket_.errorString()));
         return;
     }
-    if (!IsTlsError(code)) {
+    if (!LanTls::IsTlsError(code)) {
         emit LogLine(QStringLiteral("Connection error"), LineKind::Error);
         emit StateChanged();
         return;

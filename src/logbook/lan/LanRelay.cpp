@@ -146,8 +146,7 @@ void LanRelay::Failed(Station& station, QAbstractSocket::SocketError code) {
     if (code == QAbstractSocket::SslHandshakeFailedError && !station.Answered)
         Drop(station, QStringLiteral(" - TLS handshake failed (") + LanGroupSecret::Mismatch +
                           QStringLiteral(", or no station of this program: ") + why + QStringLiteral("); closed"));
-    else if (code == QAbstractSocket::SslInternalError || code == QAbstractSocket::SslInvalidUserDataError ||
-             code == QAbstractSocket::SslHandshakeFailedError)
+    else if (LanTls::IsTlsError(code))
         // Bytes that fail their seal: someone between the station and here wrote them.
         Drop(station, QStringLiteral(" - sent data that failed its TLS check (") + why + QStringLiteral("); closed"));
     else
@@ -192,8 +191,6 @@ void LanRelay::Drop(Station& station, const QString& why) {
     emit EventLine(station.Address + why);
     QSslSocket* socket = station.Socket;
     socket->disconnect(this);
-    // A TLS alert may be waiting: it tells the other side why.
-    socket->flush();
     socket->abort();
     // The station may be the one whose frame is being read.
     QMetaObject::invokeMethod(this, [this, socket] { Forget(socket); }, Qt::QueuedConnection);

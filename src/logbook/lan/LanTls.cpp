@@ -31,6 +31,11 @@ QSslConfiguration Configuration() {
     return configuration;
 }
 
+bool IsTlsError(QAbstractSocket::SocketError code) {
+    return code == QAbstractSocket::SslHandshakeFailedError || code == QAbstractSocket::SslInternalError ||
+           code == QAbstractSocket::SslInvalidUserDataError;
+}
+
 void Answer(QSslPreSharedKeyAuthenticator& authenticator, const QByteArray& key) {
     authenticator.setIdentity(Identity);
     authenticator.setPreSharedKey(key);

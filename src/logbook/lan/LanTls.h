@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QAbstractSocket>
 #include <QByteArray>
 #include <QSslConfiguration>
 #include <QString>
@@ -21,6 +22,9 @@ bool Available();
 QString Unavailable();
 
 QSslConfiguration Configuration();
+// An error of the TLS layer: a failed handshake, or bytes that fail their seal.
+bool IsTlsError(QAbstractSocket::SocketError code);
+
 // Answers a socket's request for the group's key.
 void Answer(QSslPreSharedKeyAuthenticator& authenticator, const QByteArray& key);
 

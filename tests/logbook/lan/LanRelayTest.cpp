@@ -389,15 +389,27 @@ public:
             relay_ = std::make_unique<QTcpSocket>();
             relay_->connectToHost(QHostAddress::LocalHost, relayPort_);
             QObject::connect(station_.get(), &QTcpSocket::readyRead, [this] {
-                lastFromStation_ = station_->readAll();
-                relay_->write(lastFromStation_);
+                const QByteArray bytes = station_->readAll();
+                fromStation_ += bytes;
+                relay_->write(bytes);
             });
             QObject::connect(relay_.get(), &QTcpSocket::readyRead, [this] { station_->write(relay_->readAll()); });
         });
     }
     quint16 Port() const { return server_.serverPort(); }
-    // The bytes of the station's last read: its last sealed record.
-    QByteArray LastFromStation() const { return lastFromStation_; }
+    // The last whole TLS record the station sent: five bytes of type,
+    // version and length, then that many bytes.
+    QByteArray LastRecordFromStation() const {
+        QByteArray last;
+        for (qsizetype at = 0; at + 5 <= fromStation_.size();) {
+            const qsizetype size = 5 + qFromBigEndian<quint16>(fromStation_.constData() + at + 3);
+            if (at + size > fromStation_.size())
+                break;
+            last = fromStation_.mid(at, size);
+            at += size;
+        }
+        return last;
+    }
     void Inject(const QByteArray& toStation, const QByteArray& toRelay) {
         station_->write(toStation);
         relay_->write(toRelay);
@@ -412,7 +424,7 @@ private:
     QTcpServer server_;
     std::unique_ptr<QTcpSocket> station_;
     std::unique_ptr<QTcpSocket> relay_;
-    QByteArray lastFromStation_;
+    QByteArray fromStation_;
 };
 
 // A TLS application-data record of TLS 1.2 holding bytes.
@@ -438,7 +450,7 @@ TEST_F(LanRelayTest, AMiddleManWithoutTheSecretInjectsNothing) {
     const Case cases[] = {
         {"a record frame in the clear", [](const MiddleMan&) { return Frame(kInjected); }},
         {"a forged sealed record", [](const MiddleMan&) { return ForgedTlsRecord(Frame(kInjected) + QByteArray(16, 'x')); }},
-        {"a copy of the station's own sealed record", [](const MiddleMan& m) { return m.LastFromStation(); }},
+        {"a copy of the station's own sealed record", [](const MiddleMan& m) { return m.LastRecordFromStation(); }},
     };
     auto b = Station();
     QSignalSpy atB(b.get(), &LanClient::LinesReceived);
@@ -454,8 +466,8 @@ TEST_F(LanRelayTest, AMiddleManWithoutTheSecretInjectsNothing) {
         station->SendLines({genuine});
         ASSERT_TRUE(QTest::qWaitFor([&] { return atB.size() == bBefore + 1; }, 10000));
         const QByteArray bytes = c.Bytes(middle);
-        ASSERT_FALSE(middle.LastFromStation().isEmpty());
-        ASSERT_FALSE(middle.LastFromStation().contains("DL1ABC")) << "sealed on the way";
+        ASSERT_EQ(middle.LastRecordFromStation().left(3), QByteArray::fromHex("170303")) << "sealed on the way";
+        ASSERT_FALSE(middle.LastRecordFromStation().contains("DL1ABC"));
         middle.Inject(bytes, bytes);
         ASSERT_TRUE(QTest::qWaitFor([&] { return middle.BothClosed(); }, 10000)) << Events().toStdString();
         EXPECT_TRUE(atC.isEmpty());
