@@ -113,7 +113,7 @@ void LanCommands::AddSteps(StepRegistry& steps) {
 
 TfmSocketClient& LanCommands::EnsureClient() {
     if (!client_) {
-        client_ = new TfmSocketClient(host_.FormStorage1(), secrets_, &window_);
+        client_ = new TfmSocketClient(host_.FormStorage1(), secrets_, host_.Dialogs(), &window_);
         client_->setPalette(window_.palette());
         connect(client_, &TfmSocketClient::ConnectionChanged, this, &LanCommands::FollowConnection);
         connect(&client_->Client(), &LanClient::LinesReceived, this, &LanCommands::ApplyReceived);

@@ -9,6 +9,7 @@
 #include "logbook/lan/LanClient.h"
 #include "logbook/lan/LanGroupSecret.h"
 #include "logbook/lan/LanRelay.h"
+#include "logbook/lan/TfmSocketClient.h"
 
 #include <QProgressBar>
 #include <QSignalSpy>
@@ -212,4 +213,34 @@ TEST_F(LanProgramTest, TheCountFollowsAReceivedDeleteThatEmptiesTheLog) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return window_->LogModel().rowCount() == 0; }, 15000));
     EXPECT_EQ(window_->LRecordCountLabel->text(), LogGridModel::RecordCounterText(0, 0));
     EXPECT_EQ(adm_->LogRecordCount, 0);
+}
+
+// "Generate" makes a long random secret, keeps it and shows it to be copied;
+// it asks before it replaces a secret already there.
+TEST_F(LanProgramTest, GenerateMakesAKeptSecretAndAsksBeforeReplacingOne) {
+    StartProgram();
+    MenuItem("WorkinNET1")->trigger();
+    auto* lan = window_->findChild<LanCommands*>();
+    ASSERT_NE(lan->Client(), nullptr);
+    TfmSocketClient& client = *lan->Client();
+    ASSERT_TRUE(client.edSecret.text().isEmpty());
+    const qsizetype askedBefore = dialogs_.asked.size();
+    client.btNewSecret.click();
+    const QString made = client.edSecret.text();
+    EXPECT_FALSE(LanGroupSecret::IsShort(made)) << made.toStdString();
+    EXPECT_EQ(SecretStore().Read(LanGroupSecret::StoreKey), made);
+    EXPECT_EQ(client.edSecret.echoMode(), QLineEdit::Normal);
+    EXPECT_EQ(dialogs_.asked.size(), askedBefore) << "nothing to replace";
+
+    client.btNewSecret.click();
+    ASSERT_EQ(dialogs_.asked.size(), askedBefore + 1);
+    const QString replaced = client.edSecret.text();
+    EXPECT_NE(replaced, made);
+    dialogs_.answers.insert(dialogs_.asked.last(), false);
+    client.btNewSecret.click();
+    EXPECT_EQ(client.edSecret.text(), replaced) << "a refused replacement keeps the secret";
+    EXPECT_EQ(SecretStore().Read(LanGroupSecret::StoreKey), replaced);
+    // Hidden, the window masks it again.
+    client.close();
+    EXPECT_EQ(client.edSecret.echoMode(), QLineEdit::Password);
 }

@@ -2,6 +2,9 @@
 
 #include "logbook/lan/LanGroupSecret.h"
 #include "logbook/lan/LanMessageText.h"
+#include "logbook/lan/LanTls.h"
+
+#include <QSslPreSharedKeyAuthenticator>
 
 LanClient::LanClient(std::function<QString()> groupSecret, QObject* parent)
     : QObject(parent), groupSecret_(std::move(groupSecret)) {
@@ -13,17 +16,15 @@ LanClient::LanClient(std::function<QString()> groupSecret, QObject* parent)
         if (!refused_)
             emit LogLine(QStringLiteral("Server disconected"), LineKind::Event);
         reader_.Reset();
-        stage_ = Stage::AwaitingChallenge;
+        stage_ = Stage::Handshake;
         waiting_.clear();
         emit StateChanged();
     });
-    connect(&socket_, &QTcpSocket::errorOccurred, this, [this] {
-        if (refused_)
-            return;
-        emit LogLine(QStringLiteral("Connection error"), LineKind::Error);
-        emit StateChanged();
-    });
-    connect(&socket_, &QTcpSocket::readyRead, this, &LanClient::ReadSocket);
+    connect(&socket_, &QSslSocket::preSharedKeyAuthenticationRequired, this,
+            [this](QSslPreSharedKeyAuthenticator* authenticator) { LanTls::Answer(*authenticator, key_); });
+    connect(&socket_, &QSslSocket::encrypted, this, &LanClient::Proven);
+    connect(&socket_, &QSslSocket::errorOccurred, this, &LanClient::Failed);
+    connect(&socket_, &QSslSocket::readyRead, this, &LanClient::ReadSocket);
 }
 
 LanClient::~LanClient() {
@@ -40,13 +41,26 @@ void LanClient::Toggle(const QString& host, const QString& port) {
     const uint number = port.trimmed().toUInt(&ok);
     if (!ok || number == 0 || number > 65535)
         return;
+    if (!LanTls::Available()) {
+        emit LogLine(LanTls::Unavailable(), LineKind::Error);
+        return;
+    }
+    const QString secret = groupSecret_ ? groupSecret_() : QString();
+    if (secret.isEmpty()) {
+        emit LogLine(QStringLiteral("Enter the group's secret before connecting"), LineKind::Error);
+        return;
+    }
+    if (const QString warning = LanGroupSecret::ShortWarning(secret); !warning.isEmpty())
+        emit LogLine(warning, LineKind::Error);
+    key_ = LanGroupSecret::PreSharedKey(secret);
     host_ = host.trimmed();
     port_ = static_cast<quint16>(number);
     reader_.Reset();
-    stage_ = Stage::AwaitingChallenge;
+    stage_ = Stage::Handshake;
     refused_ = false;
     emit LogLine(QStringLiteral("Connecting to %1:%2 ").arg(host_).arg(port_), LineKind::Event);
-    socket_.connectToHost(host_, port_);
+    socket_.setSslConfiguration(LanTls::Configuration());
+    socket_.connectToHostEncrypted(host_, port_);
     emit StateChanged();
 }
 
@@ -85,7 +99,18 @@ void LanClient::WriteFrame(const QStringList& lines) {
     socket_.write(LanFrame(LanMessageText::FromLines(lines)));
 }
 
+void LanClient::Proven() {
+    stage_ = Stage::Proven;
+    emit LogLine(QStringLiteral("The relay knows the group secret"), LineKind::Event);
+    while (!waiting_.isEmpty())
+        WriteFrame(waiting_.dequeue());
+    emit StateChanged();
+}
+
 void LanClient::ReadSocket() {
+    // Only what the handshake under the group's key has opened is read.
+    if (stage_ != Stage::Proven)
+        return;
     if (!reader_.Read(socket_.readAll(), [this](const QByteArray& text) { HandleFrame(text); })) {
         emit LogLine(QStringLiteral("The server sent a frame of impossible length; disconnected"), LineKind::Error);
         socket_.abort();
@@ -97,10 +122,6 @@ void LanClient::HandleFrame(const QByteArray& text) {
     if (refused_ || !IsConnected())
         return;
     const QStringList lines = LanMessageText::ToLines(text);
-    if (stage_ != Stage::Proven) {
-        Handshake(lines.value(0));
-        return;
-    }
     emit LogLine(QStringLiteral("<- ") + lines.join(QStringLiteral("\r\n")), LineKind::Received);
     QStringList applied;
     for (const QString& line : lines) {
@@ -113,37 +134,28 @@ void LanClient::HandleFrame(const QByteArray& text) {
         emit LinesReceived(applied);
 }
 
-void LanClient::Handshake(const QString& line) {
-    using LanGroupSecret::Role;
-    const QString kind = LanMessageText::KindOf(line);
-    const QString secret = groupSecret_ ? groupSecret_() : QString();
-    if (stage_ == Stage::AwaitingChallenge && kind == LanMessageText::Challenge) {
-        relayNonce_ = LanMessageText::ValueOf(line).toLatin1();
-        stationNonce_ = LanGroupSecret::NewChallenge();
-        const QByteArray proof = LanGroupSecret::Proof(Role::Station, secret, relayNonce_, stationNonce_);
-        WriteFrame({LanMessageText::Line(LanMessageText::Answer,
-                                         {QString::fromLatin1(proof), QString::fromLatin1(stationNonce_)})});
-        stage_ = Stage::AwaitingProof;
+void LanClient::Failed(QAbstractSocket::SocketError code) {
+    if (refused_)
+        return;
+    // A relay that closes during the handshake has refused this station's key.
+    if (stage_ == Stage::Handshake && IsConnected() &&
+        (code == QAbstractSocket::SslHandshakeFailedError || code == QAbstractSocket::RemoteHostClosedError)) {
+        // A relay with another secret, a listener without one, or no TLS at all.
+        Refuse(QStringLiteral("No secure connection with the relay: %1, or it is no relay of this group (%2)")
+                   .arg(LanGroupSecret::Mismatch, socket_.errorString()));
         return;
     }
-    if (stage_ == Stage::AwaitingProof && kind == LanMessageText::Proof &&
-        LanGroupSecret::Verify(Role::Relay, secret, relayNonce_, stationNonce_,
-                               LanMessageText::ValueOf(line).toLatin1())) {
-        stage_ = Stage::Proven;
-        emit LogLine(QStringLiteral("The relay knows the group secret"), LineKind::Event);
-        while (!waiting_.isEmpty())
-            WriteFrame(waiting_.dequeue());
+    if (!LanTls::IsTlsError(code)) {
+        emit LogLine(QStringLiteral("Connection error"), LineKind::Error);
         emit StateChanged();
         return;
     }
-    // A refusal, a wrong proof, or anything else before the relay's proof:
-    // whoever speaks there does not share this station's secret.
-    Refuse(kind == LanMessageText::Refused ? QStringLiteral("The relay refused this station: ")
-                                           : QStringLiteral("The relay did not prove itself: "));
+    // Bytes that fail their seal: someone between here and the relay wrote them.
+    Refuse(QStringLiteral("Connection error: ") + socket_.errorString());
 }
 
 void LanClient::Refuse(const QString& why) {
-    emit LogLine(why + LanGroupSecret::Mismatch, LineKind::Error);
+    emit LogLine(why, LineKind::Error);
     refused_ = true;
     waiting_.clear();
     socket_.abort();

@@ -5,17 +5,17 @@
 #include <QObject>
 #include <QQueue>
 #include <QStringList>
-#include <QTcpSocket>
+#include <QSslSocket>
 
 #include <functional>
 
-// A station's connection to the relay: sends its messages as frames, proves
-// the group's secret to the relay and has the relay prove it back, and hands
-// on what the other stations send once the relay has proved it. A relay that
-// refuses this station's proof or gives a wrong one of its own is left with
-// "the group secret does not match". There is no automatic reconnection: the
-// operator connects again. What is sent while not connected is dropped, not
-// kept for later.
+// A station's connection to the relay: a TLS connection under the group's
+// pre-shared key (LanTls), so both ends prove the secret in the handshake and
+// nothing but the relay's own sealed frames is taken afterwards. A handshake
+// that fails leaves with "the group secret does not match"; bytes that fail
+// their seal later close the connection. There is no automatic reconnection:
+// the operator connects again. What is sent while not connected is dropped,
+// not kept for later.
 class LanClient : public QObject {
     Q_OBJECT
 public:
@@ -24,7 +24,8 @@ public:
     explicit LanClient(std::function<QString()> groupSecret, QObject* parent = nullptr);
     ~LanClient() override;
 
-    // Connects when idle, closes when active; a port that is no number does nothing.
+    // Connects when idle, closes when active; a port that is no number does
+    // nothing, and without a group secret or TLS it says so and stays idle.
     void Toggle(const QString& host, const QString& port);
     void Disconnect();
 
@@ -33,11 +34,11 @@ public:
     bool IsConnected() const { return socket_.state() == QAbstractSocket::ConnectedState; }
     QString PeerText() const;
 
-    // Both sides have proved the group's secret.
+    // The TLS handshake under the group's key is complete.
     bool IsProven() const { return stage_ == Stage::Proven; }
 
     // The lines as one frame; nothing while not connected. Frames wait until
-    // the relay has proved the group's secret.
+    // the handshake is complete.
     void SendLines(const QStringList& lines);
     // A free-text message to the other operators.
     void SendMessage(const QString& text);
@@ -51,23 +52,24 @@ signals:
     void MessageReceived(const QString& text);
 
 private:
-    enum class Stage { AwaitingChallenge, AwaitingProof, Proven };
+    enum class Stage { Handshake, Proven };
 
+    void Proven();
     void ReadSocket();
     void HandleFrame(const QByteArray& text);
-    // One frame of the handshake; anything out of turn closes the connection.
-    void Handshake(const QString& line);
+    void Failed(QAbstractSocket::SocketError code);
+    // Logs why and closes; nothing more is logged for this connection.
     void Refuse(const QString& why);
     void WriteFrame(const QStringList& lines);
 
     std::function<QString()> groupSecret_;
-    QTcpSocket socket_;
+    QSslSocket socket_;
     LanFrameReader reader_;
     QString host_;
     quint16 port_ = 0;
-    Stage stage_ = Stage::AwaitingChallenge;
-    QByteArray relayNonce_;
-    QByteArray stationNonce_;
+    Stage stage_ = Stage::Handshake;
+    // The pre-shared key of the secret read at the last connect.
+    QByteArray key_;
     // The connection was closed for a known reason, already logged.
     bool refused_ = false;
     QQueue<QStringList> waiting_;

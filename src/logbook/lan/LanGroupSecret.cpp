@@ -1,35 +1,53 @@
 #include "logbook/lan/LanGroupSecret.h"
 
-#include <QCryptographicHash>
-#include <QMessageAuthenticationCode>
+#include <QPasswordDigestor>
 #include <QRandomGenerator>
 
 namespace LanGroupSecret {
 
-QByteArray NewChallenge() {
-    QByteArray bytes(32, Qt::Uninitialized);
-    QRandomGenerator::system()->generate(reinterpret_cast<quint32*>(bytes.data()),
-                                         reinterpret_cast<quint32*>(bytes.data() + bytes.size()));
-    return bytes.toHex();
+namespace {
+
+// Fixed for every group: the secret alone must match on every station.
+const QByteArray kSalt = QByteArrayLiteral("VORNIK LAN group secret");
+constexpr int kIterations = 10000;
+constexpr int kKeyBytes = 32;
+
+// RFC 4648 base 32: no 0, 1, 8 or 9 to confuse with O, I, L or B.
+constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ234567";
+constexpr int kGroups = 6;
+constexpr int kGroupLength = 4;
+
+} // namespace
+
+QByteArray PreSharedKey(const QString& secret) {
+    if (secret.isEmpty())
+        return {};
+    return QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256, secret.toUtf8(), kSalt, kIterations,
+                                              kKeyBytes);
 }
 
-QByteArray Proof(Role role, const QString& secret, const QByteArray& relayNonce, const QByteArray& stationNonce) {
-    const QByteArray message = (role == Role::Station ? QByteArrayLiteral("station") : QByteArrayLiteral("relay")) +
-                               '\n' + relayNonce + '\n' + stationNonce;
-    return QMessageAuthenticationCode::hash(message, secret.toUtf8(), QCryptographicHash::Sha256).toHex();
+QString Generate() {
+    QString text;
+    QRandomGenerator* random = QRandomGenerator::system();
+    for (int group = 0; group < kGroups; ++group) {
+        if (group > 0)
+            text += QLatin1Char('-');
+        for (int i = 0; i < kGroupLength; ++i)
+            text += QLatin1Char(kAlphabet[random->bounded(32)]);
+    }
+    return text;
 }
 
-bool Verify(Role role, const QString& secret, const QByteArray& relayNonce, const QByteArray& stationNonce,
-            const QByteArray& proof) {
-    if (secret.isEmpty() || relayNonce.isEmpty() || stationNonce.isEmpty())
-        return false;
-    const QByteArray expected = Proof(role, secret, relayNonce, stationNonce);
-    if (proof.size() != expected.size())
-        return false;
-    unsigned char difference = 0;
-    for (qsizetype i = 0; i < expected.size(); ++i)
-        difference |= static_cast<unsigned char>(expected[i] ^ proof[i]);
-    return difference == 0;
+bool IsShort(const QString& secret) {
+    return secret.size() < StrongLength;
+}
+
+QString ShortWarning(const QString& secret) {
+    if (secret.isEmpty() || !IsShort(secret))
+        return {};
+    return QStringLiteral("The group secret is short (%1 characters): whoever can reach a station or the relay "
+                          "may guess it. Generate a new one and copy it to every station.")
+        .arg(secret.size());
 }
 
 } // namespace LanGroupSecret

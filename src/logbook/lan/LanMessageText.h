@@ -13,13 +13,6 @@ inline const QString Record = QStringLiteral("record");
 inline const QString Delete = QStringLiteral("delete");
 // Free text from one operator to the others: shown, never applied.
 inline const QString Message = QStringLiteral("message");
-// The handshake that proves the group's secret both ways: the relay's nonce
-// ("challenge,<nonce>"), the station's proof and nonce ("answer,<proof>,<nonce>"),
-// then the relay's proof ("proof,<proof>") or its refusal ("refused,<why>").
-inline const QString Challenge = QStringLiteral("challenge");
-inline const QString Answer = QStringLiteral("answer");
-inline const QString Proof = QStringLiteral("proof");
-inline const QString Refused = QStringLiteral("refused");
 
 QByteArray FromLines(const QStringList& lines);
 // The lines of a frame's text; line ends CR LF or a lone LF, no empty last line.

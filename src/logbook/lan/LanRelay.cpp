@@ -1,16 +1,17 @@
 #include "logbook/lan/LanRelay.h"
 
 #include "logbook/lan/LanGroupSecret.h"
-#include "logbook/lan/LanMessageText.h"
+#include "logbook/lan/LanTls.h"
 
-#include <QTcpSocket>
+#include <QSslPreSharedKeyAuthenticator>
+#include <QSslSocket>
 #include <QTimer>
 
 struct LanRelay::Station {
-    QTcpSocket* Socket = nullptr;
+    QSslSocket* Socket = nullptr;
     QString Address;
     LanFrameReader Reader;
-    QByteArray Challenge;
+    // The TLS handshake under the group's key is complete.
     bool Answered = false;
     // Closed; forgotten once the event that closed it has returned.
     bool Dropped = false;
@@ -27,6 +28,14 @@ QString AddressText(const QHostAddress& address) {
 
 } // namespace
 
+void LanTlsServer::incomingConnection(qintptr descriptor) {
+    auto* socket = new QSslSocket(this);
+    if (socket->setSocketDescriptor(descriptor))
+        addPendingConnection(socket);
+    else
+        delete socket;
+}
+
 LanRelay::LanRelay(std::function<QString()> groupSecret, QObject* parent)
     : QObject(parent), groupSecret_(std::move(groupSecret)) {
     connect(&server_, &QTcpServer::newConnection, this, &LanRelay::Accept);
@@ -42,10 +51,18 @@ bool LanRelay::Start(const QHostAddress& address, quint16 port) {
     if (server_.isListening())
         return true;
     emit EventLine(QStringLiteral("Server starting"));
-    if (!groupSecret_ || groupSecret_().isEmpty()) {
+    const QString secret = groupSecret_ ? groupSecret_() : QString();
+    if (secret.isEmpty()) {
         emit EventLine(QStringLiteral("The server does not start without the group's secret"));
         return false;
     }
+    if (!LanTls::Available()) {
+        emit EventLine(LanTls::Unavailable());
+        return false;
+    }
+    if (const QString warning = LanGroupSecret::ShortWarning(secret); !warning.isEmpty())
+        emit EventLine(warning);
+    key_ = LanGroupSecret::PreSharedKey(secret);
     if (!server_.listen(address, port)) {
         emit EventLine(QStringLiteral("Cannot listen on %1:%2: %3")
                            .arg(address.toString())
@@ -89,69 +106,63 @@ QStringList LanRelay::ActiveAddresses() const {
 }
 
 void LanRelay::Accept() {
-    while (QTcpSocket* socket = server_.nextPendingConnection()) {
+    while (auto* socket = qobject_cast<QSslSocket*>(server_.nextPendingConnection())) {
         auto station = std::make_unique<Station>();
         Station* raw = station.get();
         raw->Socket = socket;
         raw->Address = AddressText(socket->peerAddress());
-        raw->Challenge = LanGroupSecret::NewChallenge();
         raw->Deadline.setSingleShot(true);
         connect(&raw->Deadline, &QTimer::timeout, this,
-                [this, raw] { Drop(*raw, QStringLiteral(" - no answer to the challenge; closed")); });
-        connect(socket, &QTcpSocket::readyRead, this, [this, raw] { Read(*raw); });
-        connect(socket, &QTcpSocket::disconnected, this, [this, socket, raw] {
+                [this, raw] { Drop(*raw, QStringLiteral(" - no TLS handshake in time; closed")); });
+        connect(socket, &QSslSocket::preSharedKeyAuthenticationRequired, this,
+                [this](QSslPreSharedKeyAuthenticator* authenticator) { LanTls::Answer(*authenticator, key_); });
+        connect(socket, &QSslSocket::encrypted, this, [this, raw] { Encrypted(*raw); });
+        connect(socket, &QSslSocket::readyRead, this, [this, raw] { Read(*raw); });
+        connect(socket, &QSslSocket::disconnected, this, [this, socket, raw] {
             emit EventLine(raw->Address + QStringLiteral(" - disconnected"));
             Forget(socket);
         });
-        connect(socket, &QTcpSocket::errorOccurred, this, [this, raw](QAbstractSocket::SocketError code) {
-            if (code != QAbstractSocket::RemoteHostClosedError)
-                emit EventLine(raw->Address + QStringLiteral(" - error. Code = %1").arg(static_cast<int>(code)));
-        });
+        connect(socket, &QSslSocket::errorOccurred, this,
+                [this, raw](QAbstractSocket::SocketError code) { Failed(*raw, code); });
         stations_.push_back(std::move(station));
         emit EventLine(raw->Address + QStringLiteral(" - connection accepted"));
-        socket->write(LanFrame(LanMessageText::FromLines(
-            {LanMessageText::Line(LanMessageText::Challenge, QString::fromLatin1(raw->Challenge))})));
-        raw->Deadline.start(ChallengeTimeoutMs);
+        socket->setSslConfiguration(LanTls::Configuration());
+        socket->startServerEncryption();
+        raw->Deadline.start(HandshakeTimeoutMs);
         emit ConnectionsChanged();
     }
 }
 
+void LanRelay::Encrypted(Station& station) {
+    station.Answered = true;
+    station.Deadline.stop();
+    emit EventLine(station.Address + QStringLiteral(" - connected"));
+}
+
+void LanRelay::Failed(Station& station, QAbstractSocket::SocketError code) {
+    if (station.Dropped || code == QAbstractSocket::RemoteHostClosedError)
+        return;
+    const QString why = station.Socket->errorString();
+    if (code == QAbstractSocket::SslHandshakeFailedError && !station.Answered)
+        Drop(station, QStringLiteral(" - TLS handshake failed (") + LanGroupSecret::Mismatch +
+                          QStringLiteral(", or no station of this program: ") + why + QStringLiteral("); closed"));
+    else if (LanTls::IsTlsError(code))
+        // Bytes that fail their seal: someone between the station and here wrote them.
+        Drop(station, QStringLiteral(" - sent data that failed its TLS check (") + why + QStringLiteral("); closed"));
+    else
+        emit EventLine(station.Address + QStringLiteral(" - error. Code = %1").arg(static_cast<int>(code)));
+}
+
 void LanRelay::Read(Station& station) {
-    QTcpSocket* socket = station.Socket;
+    if (!station.Answered)
+        return;
+    QSslSocket* socket = station.Socket;
     const bool ok = station.Reader.Read(socket->readAll(), [&](const QByteArray& text) {
         if (!station.Dropped)
-            HandleFrame(station, text);
+            Relay(station, text);
     });
     if (!ok && !station.Dropped)
         Drop(station, QStringLiteral(" - sent a frame of impossible length; closed"));
-}
-
-void LanRelay::HandleFrame(Station& station, const QByteArray& text) {
-    if (station.Answered) {
-        Relay(station, text);
-        return;
-    }
-    using LanGroupSecret::Role;
-    const QString line = LanMessageText::ToLines(text).value(0);
-    const QString secret = groupSecret_ ? groupSecret_() : QString();
-    const QByteArray proof = LanMessageText::ValueOf(line, 1).toLatin1();
-    const QByteArray stationNonce = LanMessageText::ValueOf(line, 2).toLatin1();
-    if (LanMessageText::KindOf(line) != LanMessageText::Answer ||
-        !LanGroupSecret::Verify(Role::Station, secret, station.Challenge, stationNonce, proof)) {
-        // Told before it is closed, so its operator learns why.
-        station.Socket->write(
-            LanFrame(LanMessageText::FromLines({LanMessageText::Line(LanMessageText::Refused, LanGroupSecret::Mismatch)})));
-        station.Socket->flush();
-        Drop(station, QStringLiteral(" - wrong answer to the challenge (") + LanGroupSecret::Mismatch +
-                          QStringLiteral("); closed"));
-        return;
-    }
-    station.Answered = true;
-    station.Deadline.stop();
-    station.Socket->write(LanFrame(LanMessageText::FromLines({LanMessageText::Line(
-        LanMessageText::Proof,
-        QString::fromLatin1(LanGroupSecret::Proof(Role::Relay, secret, station.Challenge, stationNonce)))})));
-    emit EventLine(station.Address + QStringLiteral(" - connected"));
 }
 
 void LanRelay::Relay(const Station& sender, const QByteArray& text) {
@@ -178,14 +189,14 @@ void LanRelay::Drop(Station& station, const QString& why) {
     station.Dropped = true;
     station.Deadline.stop();
     emit EventLine(station.Address + why);
-    QTcpSocket* socket = station.Socket;
+    QSslSocket* socket = station.Socket;
     socket->disconnect(this);
     socket->abort();
     // The station may be the one whose frame is being read.
     QMetaObject::invokeMethod(this, [this, socket] { Forget(socket); }, Qt::QueuedConnection);
 }
 
-void LanRelay::Forget(QTcpSocket* socket) {
+void LanRelay::Forget(QSslSocket* socket) {
     for (auto it = stations_.begin(); it != stations_.end(); ++it) {
         if ((*it)->Socket != socket)
             continue;

@@ -5,6 +5,7 @@
 #include "logbook/lan/LanRelay.h"
 #include "widgets/EventFilterRemoval.h"
 #include "widgets/FormStorage.h"
+#include "widgets/OperatorDialogs.h"
 
 #include <QCloseEvent>
 #include <QFormLayout>
@@ -35,8 +36,9 @@ QColor ColourOf(LanClient::LineKind kind) {
 
 } // namespace
 
-TfmSocketClient::TfmSocketClient(FormStorage& storage, SecretStore& secrets, QWidget* parent)
-    : QWidget(parent, Qt::Window), storage_(storage), secrets_(secrets),
+TfmSocketClient::TfmSocketClient(FormStorage& storage, SecretStore& secrets, OperatorDialogs& dialogs,
+                                 QWidget* parent)
+    : QWidget(parent, Qt::Window), storage_(storage), secrets_(secrets), dialogs_(dialogs),
       client_([&secrets] { return secrets.Read(LanGroupSecret::StoreKey); }) {
     setObjectName(kClientWindow);
     setWindowTitle(QStringLiteral("LAN Client"));
@@ -50,6 +52,9 @@ TfmSocketClient::TfmSocketClient(FormStorage& storage, SecretStore& secrets, QWi
     edPort.setText(storage_.ReadValue(kClientWindow, QStringLiteral("edPort_Text"), QString::number(LanRelay::DefaultPort))
                        .toString());
     edSecret.setText(secrets_.Read(LanGroupSecret::StoreKey));
+    btNewSecret.setObjectName(QStringLiteral("btNewSecret"));
+    btNewSecret.setText(QStringLiteral("Generate"));
+    btNewSecret.setToolTip(QStringLiteral("A new random secret for the group, to copy to every station"));
     cbAutoClearMsg.setObjectName(QStringLiteral("cbAutoClearMsg"));
     cbAutoClearMsg.setText(QStringLiteral("Automatically to clear the window of message"));
     cbAutoClearMsg.setChecked(storage_.ReadValue(kClientWindow, QStringLiteral("cbAutoClearMsg_Checked"), false).toBool());
@@ -97,7 +102,10 @@ TfmSocketClient::TfmSocketClient(FormStorage& storage, SecretStore& secrets, QWi
     auto* fields = new QFormLayout;
     fields->addRow(QStringLiteral("Host"), &edHost);
     fields->addRow(QStringLiteral("Port"), &edPort);
-    fields->addRow(QStringLiteral("Secret"), &edSecret);
+    auto* secretRow = new QHBoxLayout;
+    secretRow->addWidget(&edSecret, 1);
+    secretRow->addWidget(&btNewSecret);
+    fields->addRow(QStringLiteral("Secret"), secretRow);
     auto* layout = new QVBoxLayout(this);
     layout->setMenuBar(menus);
     layout->addLayout(buttons);
@@ -114,8 +122,8 @@ TfmSocketClient::TfmSocketClient(FormStorage& storage, SecretStore& secrets, QWi
             if (client_.IsActive())
                 client_.Disconnect();
         });
-    connect(&edSecret, &QLineEdit::editingFinished, this,
-            [this] { secrets_.Write(LanGroupSecret::StoreKey, edSecret.text()); });
+    connect(&edSecret, &QLineEdit::editingFinished, this, &TfmSocketClient::StoreSecret);
+    connect(&btNewSecret, &QToolButton::clicked, this, &TfmSocketClient::NewSecretClick);
     connect(&client_, &LanClient::LogLine, this,
             [this](const QString& text, LanClient::LineKind kind) { addLog(text, ColourOf(kind)); });
     connect(&client_, &LanClient::MessageReceived, this,
@@ -138,10 +146,27 @@ void TfmSocketClient::SaveSettings() {
 }
 
 void TfmSocketClient::actConnectExecute() {
-    if (edSecret.text() != secrets_.Read(LanGroupSecret::StoreKey))
-        secrets_.Write(LanGroupSecret::StoreKey, edSecret.text());
+    StoreSecret();
     client_.Toggle(edHost.text(), edPort.text());
     CheckStatus();
+}
+
+void TfmSocketClient::NewSecretClick() {
+    if (!edSecret.text().isEmpty() &&
+        !dialogs_.Confirm(QStringLiteral("Replace the group secret? Every station of the group and the relay "
+                                         "must then be given the new one.")))
+        return;
+    edSecret.setText(LanGroupSecret::Generate());
+    edSecret.setEchoMode(QLineEdit::Normal);
+    edSecret.setFocus();
+    edSecret.selectAll();
+    StoreSecret();
+    addLog(QStringLiteral("A new group secret was made: copy it to every station of the group"), Qt::white);
+}
+
+void TfmSocketClient::StoreSecret() {
+    if (edSecret.text() != secrets_.Read(LanGroupSecret::StoreKey))
+        secrets_.Write(LanGroupSecret::StoreKey, edSecret.text());
 }
 
 void TfmSocketClient::actSendExecute() {
@@ -200,6 +225,7 @@ void TfmSocketClient::ShowApplyProgress(int done, int total) {
 
 void TfmSocketClient::closeEvent(QCloseEvent* event) {
     event->ignore();
+    edSecret.setEchoMode(QLineEdit::Password);
     SaveSettings();
     hide();
     emit Hidden();

@@ -13,6 +13,7 @@
 #include <QWidget>
 
 class FormStorage;
+class OperatorDialogs;
 class SecretStore;
 
 // "LAN Client": the station's connection to the relay of a multi-user group,
@@ -25,13 +26,15 @@ public:
     // A batch of more lines than this shows the progress bar while it is applied.
     static constexpr int ProgressFromLines = 20;
 
-    TfmSocketClient(FormStorage& storage, SecretStore& secrets, QWidget* parent);
+    TfmSocketClient(FormStorage& storage, SecretStore& secrets, OperatorDialogs& dialogs, QWidget* parent);
     ~TfmSocketClient() override;
 
     QLineEdit edHost;
     QLineEdit edPort;
     // The multi-user group's secret, shown masked and kept in the secret store.
     QLineEdit edSecret;
+    // Puts a new random secret into edSecret, shown so it can be copied.
+    QToolButton btNewSecret;
     QTextEdit rLog;
     QStatusBar sbInfo;
     QProgressBar ProgressBar1;
@@ -50,6 +53,8 @@ public:
     // Host, port, the clear option and the window's place, in the window's store.
     void SaveSettings();
     void actConnectExecute();
+    // Asks before it replaces a secret already there.
+    void NewSecretClick();
     void actSendExecute();
     void Disconnect();
     void addLog(const QString& text, const QColor& colour);
@@ -68,7 +73,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void StoreSecret();
+
     FormStorage& storage_;
     SecretStore& secrets_;
+    OperatorDialogs& dialogs_;
     LanClient client_;
 };
