@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QLockFile>
 #include <QRegularExpression>
+#include <QStringList>
 #include <QTemporaryFile>
 #include <cerrno>
 #include <cstdio>
@@ -68,15 +69,19 @@ QString Repair(const QString& fileName, const QString& target, bool* rowsLost) {
     const DatabaseRecovery::Result result = DatabaseRecovery::Recover(fileName, target);
     *rowsLost = result.RowsLost();
     if (!result.RowsLost())
-        return QStringLiteral("\"%1\" was damaged in its indexes only: they were built anew, and all %2 rows "
-                              "were kept.")
+        return QStringLiteral("\"%1\" was damaged in its indexes only: they were built anew, and all %2 rows of "
+                              "its tables were kept.")
             .arg(fileName)
             .arg(result.RowsSaved);
-    return QStringLiteral("\"%1\" was damaged: %2 rows that could still be read were saved into a new file; "
-                          "rows on the damaged pages of %3 could not be read.")
+    QStringList tables;
+    for (const DatabaseRecovery::DamagedTable& table : result.DamagedTables)
+        tables.append(QStringLiteral("%1 rows of %2").arg(table.RowsSaved).arg(table.Name));
+    return QStringLiteral("\"%1\" was damaged: the rows that could still be read were saved into a new file, "
+                          "%2 rows in all. Rows on the damaged pages could not be read; saved of the damaged "
+                          "tables: %3.")
         .arg(fileName)
         .arg(result.RowsSaved)
-        .arg(result.DamagedTables.join(QStringLiteral(", ")));
+        .arg(tables.join(QStringLiteral(", ")));
 }
 
 // A second name for the damaged file, so it stays beside the saved one.

@@ -27,7 +27,9 @@ QStringList DatabaseQuickCheck::Problems(const QString& path, const std::atomic_
         int rc = prepared;
         if (prepared == SQLITE_OK) {
             while ((rc = sqlite3_step(raw)) == SQLITE_ROW) {
-                const QString line = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(raw, 0)));
+                QString line = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(raw, 0)));
+                // The heading of the main file's section says nothing to the operator.
+                line.remove(QStringLiteral("*** in database main ***\n"));
                 if (line != QStringLiteral("ok"))
                     problems.append(line);
             }

@@ -254,7 +254,7 @@ DatabaseRecovery::Result DatabaseRecovery::Recover(const QString& source, const 
         copy.Run();
         result.RowsSaved += copy.Saved();
         if (copy.Damaged())
-            result.DamagedTables.append(entry.Name);
+            result.DamagedTables.append({entry.Name, copy.Saved()});
     }
     CopySequences(in, out, target);
     // Indexes are built from the saved rows, which also mends a damaged index;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include <QString>
-#include <QStringList>
+#include <QList>
 
 struct sqlite3;
 
@@ -11,10 +11,14 @@ struct sqlite3;
 // triggers, built anew from the saved rows. The damaged file is only read.
 class DatabaseRecovery {
 public:
-    struct Result {
+    struct DamagedTable {
+        QString Name;
         qint64 RowsSaved = 0;
+    };
+    struct Result {
+        qint64 RowsSaved = 0; // of every table
         // Tables with pages that could not be read: rows of theirs may be lost.
-        QStringList DamagedTables;
+        QList<DamagedTable> DamagedTables;
         bool RowsLost() const { return !DamagedTables.isEmpty(); }
     };
 

@@ -99,7 +99,7 @@ TEST(DatabaseRepair, ADamagedIndexIsRebuiltAndADamagedTableKeepsEveryReadableRow
         const std::atomic_bool stop = false;
         const QStringList problems = DatabaseQuickCheck::Problems(path, stop);
         ASSERT_FALSE(problems.isEmpty());
-        EXPECT_TRUE(problems.join(' ').contains("Page")) << problems.join(' ').toStdString();
+        EXPECT_TRUE(problems.first().startsWith("Page ")) << problems.join(' ').toStdString();
 
         TAdm adm({"vornik"});
         QSignalSpy repaired(&adm, &TAdm::DatabaseRepaired);
@@ -121,7 +121,7 @@ TEST(DatabaseRepair, ADamagedIndexIsRebuiltAndADamagedTableKeepsEveryReadableRow
         const QStringList kept = KeptDamagedCopies(QFileInfo(path).absolutePath());
         if (c.index) {
             EXPECT_EQ(rows, kDamagedLogQsos);
-            EXPECT_TRUE(report.contains(QStringLiteral("rows were kept"))) << report.toStdString();
+            EXPECT_TRUE(report.contains(QStringLiteral("rows of its tables were kept"))) << report.toStdString();
             EXPECT_TRUE(kept.isEmpty());
         } else {
             // One leaf of some 40 rows is lost, nothing more.
@@ -134,8 +134,8 @@ TEST(DatabaseRepair, ADamagedIndexIsRebuiltAndADamagedTableKeepsEveryReadableRow
             EXPECT_TRUE(report.contains(kDamagedLog)) << report.toStdString();
             ASSERT_EQ(kept.size(), 1);
             EXPECT_TRUE(report.contains(kept.first())) << report.toStdString();
-            // The saved count covers the other tables' rows too.
-            EXPECT_TRUE(report.contains(QStringLiteral(" rows that could still be read"))) << report.toStdString();
+            EXPECT_TRUE(report.contains(QStringLiteral("%1 rows of %2").arg(rows).arg(kDamagedLog)))
+                << report.toStdString();
             QFile keptFile(QFileInfo(path).absoluteDir().filePath(kept.first()));
             ASSERT_TRUE(keptFile.open(QIODevice::ReadOnly));
             EXPECT_EQ(keptFile.readAll(), damagedBytes);
