@@ -58,8 +58,9 @@ void DatabaseFileChecks::Stop() {
 QString DatabaseFileChecks::DamageReport(const QString& path, const QStringList& problems) {
     if (problems.isEmpty())
         return {};
-    return QStringLiteral("The database \"%1\" is damaged:\n%2\n\"Compact and Repair Database\" (Operations with a "
-                          "Logbook) saves what can still be read.")
+    return QStringLiteral(
+               "The database \"%1\" is damaged:\n%2\n\"Compact and Repair Database\" (Operations with a "
+               "Logbook) saves what can still be read.")
         .arg(QDir::toNativeSeparators(path), problems.join(QLatin1Char('\n')));
 }
 

@@ -65,8 +65,9 @@ bool SingleInstance::CheckSingleInstance(int replyTimeoutMs) {
         // Two programs on one log would write over each other: this start ends either way.
         if (!HandOver(ServerName(), replyTimeoutMs))
             handOverFailure_ =
-                QStringLiteral("Another instance of the program (process %1) holds the log but does not answer. "
-                               "This start ends; close that instance, or end process %1, and start again.")
+                QStringLiteral(
+                    "Another instance of the program (process %1) holds the log but does not answer. "
+                    "This start ends; close that instance, or end process %1, and start again.")
                     .arg(holder);
         return true;
     }

@@ -129,8 +129,8 @@ TEST_F(ProgramStart, ASecondStartWhileTheFirstIsStoppedSaysAnotherInstanceHoldsT
     ASSERT_TRUE(WaitUntil([&] {
         second.waitForReadyRead(50);
         said += second.readAllStandardError();
-        return said.contains("Another instance of the program (process " + QByteArray::number(first.processId()) +
-                             ") holds the log but does not answer");
+        return said.contains("Another instance of the program (process " +
+                             QByteArray::number(first.processId()) + ") holds the log but does not answer");
     })) << said.toStdString();
     // Its box waits for the operator; the first instance goes on untouched.
     EXPECT_EQ(second.state(), QProcess::Running);
@@ -156,5 +156,6 @@ TEST_F(ProgramStart, ABoxRaisedWhileATerminationSignalClosesTheProgramDoesNotWai
     ASSERT_TRUE(program.waitForFinished(60000));
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
     const QByteArray log = program.readAllStandardError();
-    EXPECT_TRUE(log.contains("Dismissed at the end of the session: Settings were not saved.")) << log.toStdString();
+    EXPECT_TRUE(log.contains("Dismissed at the end of the session: Settings were not saved."))
+        << log.toStdString();
 }

@@ -69,8 +69,9 @@ QString Repair(const QString& fileName, const QString& target, bool* rowsLost) {
     const DatabaseRecovery::Result result = DatabaseRecovery::Recover(fileName, target);
     *rowsLost = result.RowsLost();
     if (!result.RowsLost())
-        return QStringLiteral("\"%1\" was damaged in its indexes only: they were built anew, and all %2 rows of "
-                              "its tables were kept.")
+        return QStringLiteral(
+                   "\"%1\" was damaged in its indexes only: they were built anew, and all %2 rows of "
+                   "its tables were kept.")
             .arg(fileName)
             .arg(result.RowsSaved);
     QStringList tables;
@@ -128,9 +129,9 @@ QString TemporaryBeside(const QString& fileName) {
 
 QString DatabaseCompactor::DamagedFileName(const QString& fileName, const QDateTime& when) {
     const QFileInfo info(fileName);
-    return info.absoluteDir().filePath(QStringLiteral("%1-damaged-%2.%3")
-                                           .arg(info.completeBaseName(), when.toString(QStringLiteral("yyyyMMdd-HHmmss")),
-                                                info.suffix()));
+    return info.absoluteDir().filePath(
+        QStringLiteral("%1-damaged-%2.%3")
+            .arg(info.completeBaseName(), when.toString(QStringLiteral("yyyyMMdd-HHmmss")), info.suffix()));
 }
 
 QString DatabaseCompactor::CompactDatabase(const QString& fileName, const QString& destFileName) {

@@ -46,11 +46,13 @@ struct SchemaEntry {
 // The schema table lives on page 1 and the pages it names; without it nothing can be saved.
 QList<SchemaEntry> ReadSchema(sqlite3* db, const QString& path) {
     const Statement statement = Prepare(
-        db, QStringLiteral("SELECT type, name, sql FROM sqlite_schema WHERE sql IS NOT NULL ORDER BY rowid"), path);
+        db, QStringLiteral("SELECT type, name, sql FROM sqlite_schema WHERE sql IS NOT NULL ORDER BY rowid"),
+        path);
     QList<SchemaEntry> entries;
     int rc;
     while ((rc = sqlite3_step(statement.get())) == SQLITE_ROW)
-        entries.append({ColumnText(statement.get(), 0), ColumnText(statement.get(), 1), ColumnText(statement.get(), 2)});
+        entries.append(
+            {ColumnText(statement.get(), 0), ColumnText(statement.get(), 1), ColumnText(statement.get(), 2)});
     if (rc != SQLITE_DONE)
         throw DatabaseError(QStringLiteral("The list of tables of \"%1\" cannot be read: %2")
                                 .arg(path, QString::fromUtf8(sqlite3_errmsg(db))));
@@ -58,8 +60,7 @@ QList<SchemaEntry> ReadSchema(sqlite3* db, const QString& path) {
 }
 
 QStringList ColumnNames(sqlite3* db, const QString& table, const QString& path) {
-    const Statement statement =
-        Prepare(db, QStringLiteral("SELECT name FROM pragma_table_info(?1)"), path);
+    const Statement statement = Prepare(db, QStringLiteral("SELECT name FROM pragma_table_info(?1)"), path);
     const QByteArray name = table.toUtf8();
     sqlite3_bind_text(statement.get(), 1, name.constData(), int(name.size()), SQLITE_TRANSIENT);
     QStringList columns;
@@ -91,9 +92,10 @@ public:
         columnCount_ = int(columns.size());
         const QString list = quoted.join(QLatin1Char(','));
         const QString name = SqlIdentifier::Quote(table);
-        read_ = Prepare(source,
-                        QStringLiteral("SELECT rowid,%1 FROM main.%2 WHERE rowid >= ?1 ORDER BY rowid").arg(list, name),
-                        sourcePath);
+        read_ = Prepare(
+            source,
+            QStringLiteral("SELECT rowid,%1 FROM main.%2 WHERE rowid >= ?1 ORDER BY rowid").arg(list, name),
+            sourcePath);
         write_ = Prepare(target,
                          QStringLiteral("INSERT INTO main.%1(rowid,%2) VALUES(?1,%3)")
                              .arg(name, list, places.join(QLatin1Char(','))),
@@ -208,8 +210,8 @@ void CopySequences(sqlite3* source, sqlite3* target, const QString& targetPath) 
         return; // no AUTOINCREMENT table
     }
     const Statement read(raw, sqlite3_finalize);
-    const Statement write =
-        Prepare(target, QStringLiteral("UPDATE sqlite_sequence SET seq = max(seq, ?2) WHERE name = ?1"), targetPath);
+    const Statement write = Prepare(
+        target, QStringLiteral("UPDATE sqlite_sequence SET seq = max(seq, ?2) WHERE name = ?1"), targetPath);
     while (sqlite3_step(read.get()) == SQLITE_ROW) {
         sqlite3_reset(write.get());
         sqlite3_bind_value(write.get(), 1, sqlite3_column_value(read.get(), 0));

@@ -21,16 +21,18 @@ constexpr int kDamagedLogQsos = 4096;
 void WriteRepairFixture() {
     TAdm adm({"vornik"});
     ASSERT_TRUE(adm.OpenDatabases("admin", "")) << adm.LastDatabaseError.toStdString();
-    adm.LogWorkQuery().Exec(QStringLiteral("INSERT INTO Aconfig (LogName, LogFileName) VALUES ('Damaged', :t)"),
-                            {{QStringLiteral("t"), kDamagedLog}});
+    adm.LogWorkQuery().Exec(
+        QStringLiteral("INSERT INTO Aconfig (LogName, LogFileName) VALUES ('Damaged', :t)"),
+        {{QStringLiteral("t"), kDamagedLog}});
     adm.CreateLogTable(kDamagedLog, QStringLiteral("Set"));
     ASSERT_TRUE(adm.LogTableExists(kDamagedLog));
-    adm.LogWorkQuery().Exec(QStringLiteral(
-        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
-        "INSERT INTO \"%2\" (CallSign, QSODate, QSOTime, QSOBand, QSOMode, QSOAddInfo) "
-        "SELECT 'UA' || i || 'X', '2024-01-01', '12:00', '14.025', 'CW', hex(randomblob(40)) FROM n")
-                                .arg(kDamagedLogQsos)
-                                .arg(kDamagedLog));
+    adm.LogWorkQuery().Exec(
+        QStringLiteral(
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+            "INSERT INTO \"%2\" (CallSign, QSODate, QSOTime, QSOBand, QSOMode, QSOAddInfo) "
+            "SELECT 'UA' || i || 'X', '2024-01-01', '12:00', '14.025', 'CW', hex(randomblob(40)) FROM n")
+            .arg(kDamagedLogQsos)
+            .arg(kDamagedLog));
     adm.LogWorkQuery().Exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
 }
 
@@ -38,10 +40,11 @@ void WriteRepairFixture() {
 qint64 MiddleLeafPageOf(const QString& name) {
     TAdm adm({"vornik"});
     EXPECT_TRUE(adm.OpenDatabases("admin", ""));
-    const qint64 leaves = adm.LogWorkQuery()
-                              .Scalar(QStringLiteral("SELECT count(*) FROM dbstat WHERE name = :n AND pagetype = 'leaf'"),
-                                      {{QStringLiteral("n"), name}})
-                              .toLongLong();
+    const qint64 leaves =
+        adm.LogWorkQuery()
+            .Scalar(QStringLiteral("SELECT count(*) FROM dbstat WHERE name = :n AND pagetype = 'leaf'"),
+                    {{QStringLiteral("n"), name}})
+            .toLongLong();
     EXPECT_GE(leaves, 4) << name.toStdString();
     return adm.LogWorkQuery()
         .Scalar(QStringLiteral("SELECT pageno FROM dbstat WHERE name = :n AND pagetype = 'leaf' "
@@ -62,9 +65,10 @@ QString FirstLogIndexOf(const QString& table) {
     TAdm adm({"vornik"});
     EXPECT_TRUE(adm.OpenDatabases("admin", ""));
     return adm.LogWorkQuery()
-        .Scalar(QStringLiteral("SELECT name FROM sqlite_schema WHERE type = 'index' AND tbl_name = :t AND sql IS "
-                               "NOT NULL ORDER BY name LIMIT 1"),
-                {{QStringLiteral("t"), table}})
+        .Scalar(
+            QStringLiteral("SELECT name FROM sqlite_schema WHERE type = 'index' AND tbl_name = :t AND sql IS "
+                           "NOT NULL ORDER BY name LIMIT 1"),
+            {{QStringLiteral("t"), table}})
         .toString();
 }
 
@@ -110,18 +114,21 @@ TEST(DatabaseRepair, ADamagedIndexIsRebuiltAndADamagedTableKeepsEveryReadableRow
         EXPECT_TRUE(DatabaseQuickCheck::Problems(path, stop).isEmpty());
         ASSERT_TRUE(adm.OpenDatabases("admin", "")) << adm.LastDatabaseError.toStdString();
         EXPECT_EQ(adm.LogWorkQuery().Scalar("PRAGMA integrity_check").toString(), "ok");
-        const qint64 rows =
-            adm.LogWorkQuery().Scalar(QStringLiteral("SELECT count(*) FROM \"%1\"").arg(kDamagedLog)).toLongLong();
+        const qint64 rows = adm.LogWorkQuery()
+                                .Scalar(QStringLiteral("SELECT count(*) FROM \"%1\"").arg(kDamagedLog))
+                                .toLongLong();
         // Every index of the table is there again and answers as the table does.
-        EXPECT_EQ(adm.LogWorkQuery()
-                      .Scalar(QStringLiteral("SELECT count(*) FROM \"%1\" INDEXED BY \"%2\" WHERE CallSign > ''")
-                                  .arg(kDamagedLog, index))
-                      .toLongLong(),
-                  rows);
+        EXPECT_EQ(
+            adm.LogWorkQuery()
+                .Scalar(QStringLiteral("SELECT count(*) FROM \"%1\" INDEXED BY \"%2\" WHERE CallSign > ''")
+                            .arg(kDamagedLog, index))
+                .toLongLong(),
+            rows);
         const QStringList kept = KeptDamagedCopies(QFileInfo(path).absolutePath());
         if (c.index) {
             EXPECT_EQ(rows, kDamagedLogQsos);
-            EXPECT_TRUE(report.contains(QStringLiteral("rows of its tables were kept"))) << report.toStdString();
+            EXPECT_TRUE(report.contains(QStringLiteral("rows of its tables were kept")))
+                << report.toStdString();
             EXPECT_TRUE(kept.isEmpty());
         } else {
             // One leaf of some 40 rows is lost, nothing more.
@@ -141,8 +148,9 @@ TEST(DatabaseRepair, ADamagedIndexIsRebuiltAndADamagedTableKeepsEveryReadableRow
             EXPECT_EQ(keptFile.readAll(), damagedBytes);
         }
         // The repaired log takes QSOs again.
-        adm.LogWorkQuery().Exec(QStringLiteral("INSERT INTO \"%1\" (CallSign, QSODate) VALUES ('DL1AAA', '2024-02-02')")
-                                    .arg(kDamagedLog));
+        adm.LogWorkQuery().Exec(
+            QStringLiteral("INSERT INTO \"%1\" (CallSign, QSODate) VALUES ('DL1AAA', '2024-02-02')")
+                .arg(kDamagedLog));
     }
 }
 

@@ -67,8 +67,8 @@ AdifImportResult AdifImport::Run(QIODevice& device, const AdifImportOptions& opt
         return RunInTransaction(device, options);
     } catch (const DatabaseError& error) {
         // The import's one transaction went back with the failure.
-        throw DatabaseError(
-            QStringLiteral("The import was abandoned and nothing was added to the log: %1").arg(error.Message()));
+        throw DatabaseError(QStringLiteral("The import was abandoned and nothing was added to the log: %1")
+                                .arg(error.Message()));
     }
 }
 
