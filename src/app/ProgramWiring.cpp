@@ -15,6 +15,7 @@
 #include "app/ContestReportCommands.h"
 #include "app/CwSkimmerCommands.h"
 #include "app/CwTypeBarCommands.h"
+#include "app/DatabaseFileChecks.h"
 #include "app/DeveloperTrace.h"
 #include "app/DigitalEntryCommands.h"
 #include "app/DigitalModeCommands.h"
@@ -109,6 +110,9 @@ void ProgramWiring::Connect(TfmEditNewQso& window, TfmProgress& progress) {
     window.NewQSOPanel->SetCallbookSources(&lookup_->Callbooks());
     station_ = std::make_unique<StationModule>(adm_, window.FormStorage1());
     modules_.Add(*station_);
+    fileChecks_ = new DatabaseFileChecks(adm_, window.Dialogs(), &window);
+    steps_.Add(StartupPlace::CurrentLog, [checks = fileChecks_] { checks->Start(); });
+    steps_.Add(ShutdownPlace::StopClock, [checks = fileChecks_] { checks->Stop(); });
     RegisterJobs(progress);
     ConnectSignals(progress);
     ConnectStation();
@@ -172,7 +176,11 @@ void ProgramWiring::RegisterJobs(TfmProgress& progress) {
     // A failure is kept in LastDatabaseError and shown through DatabaseErrorReported.
     jobs.Register(ProgressJob::OpenDatabases,
                   [&adm] { adm.OpenDatabases(QStringLiteral("admin"), QString()); });
-    jobs.Register(ProgressJob::CompactDatabases, [&adm] { adm.CompactDatabases(); });
+    // The check's own connection would keep the files from being replaced.
+    jobs.Register(ProgressJob::CompactDatabases, [&adm, checks = fileChecks_] {
+        checks->Stop();
+        adm.CompactDatabases();
+    });
     jobs.Register(ProgressJob::LoadCountryTable, [&references] { references.LoadCountryTable(); });
     jobs.Register(ProgressJob::LoadUniqueCalls, [&references] { references.LoadUniqueCalls(); });
     jobs.Register(ProgressJob::LoadProvinceTable, [&references] { references.LoadProvinceTable(); });
@@ -190,6 +198,8 @@ void ProgramWiring::ConnectSignals(TfmProgress& progress) {
     progress.SetErrorDisplay([window](const QString& message) { window->Dialogs().ShowError(message); });
     connect(&adm_, &TAdm::DatabaseErrorReported, window,
             [window](const QString& message) { window->Dialogs().ShowError(message); });
+    connect(&adm_, &TAdm::DatabaseRepaired, window,
+            [window](const QString& report) { window->Dialogs().ShowWarning(report); });
     if (adm_.DeveloperMode) {
         trace_ = new DeveloperTrace(DataFolder::Path() + DeveloperTrace::FileName(), this);
         connect(&adm_, &TAdm::TraceWritten, trace_, &DeveloperTrace::WriteLine);

@@ -14,6 +14,7 @@
 #include <memory>
 
 class CallbookCommands;
+class DatabaseFileChecks;
 class ContestCommands;
 class ClusterSpotCommands;
 class DeveloperTrace;
@@ -122,6 +123,7 @@ private:
     LogbookModule logbook_;
     std::unique_ptr<LookupModule> lookup_;
     std::unique_ptr<StationModule> station_;
+    DatabaseFileChecks* fileChecks_ = nullptr;
     ModuleManager modules_;
     UserListJobs userLists_;
     LoadProblems seedingGaps_;

@@ -6,7 +6,9 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QEvent>
 #include <QMainWindow>
+#include <QMessageBox>
 #include <QTimer>
 
 namespace {
@@ -26,6 +28,10 @@ TerminationClose::TerminationClose(const TerminationSignals& termination, QMainW
 }
 
 void TerminationClose::Close() {
+    if (!closing_) {
+        closing_ = true;
+        qApp->installEventFilter(this);
+    }
     // A modal dialog's loop must unwind before the window closes under it.
     if (QWidget* modal = QApplication::activeModalWidget(); modal && dismissed_ < kMostDismissals) {
         ++dismissed_;
@@ -39,4 +45,17 @@ void TerminationClose::Close() {
     if (!windowActions_.CloseAtSessionEnd())
         qCWarning(lcApp, "The main window did not close at the end of the session");
     QApplication::quit();
+}
+
+bool TerminationClose::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Show) {
+        auto* dialog = qobject_cast<QDialog*>(watched);
+        if (dialog && dialog->isModal()) {
+            if (auto* box = qobject_cast<QMessageBox*>(dialog))
+                qCWarning(lcApp, "Dismissed at the end of the session: %s", qUtf8Printable(box->text()));
+            // Once its own loop runs, so that the caller goes on as after a Cancel.
+            QTimer::singleShot(0, dialog, &QDialog::reject);
+        }
+    }
+    return QObject::eventFilter(watched, event);
 }

@@ -16,6 +16,7 @@
 #include <QLocale>
 #include <QMessageBox>
 
+#include <cstdio>
 #include <sys/stat.h>
 
 int main(int argc, char* argv[]) {
@@ -33,8 +34,14 @@ int main(int argc, char* argv[]) {
     TCTYRecords ctyRecords;
 
     SingleInstance instance;
-    if (instance.CheckSingleInstance())
-        return 0;
+    if (instance.CheckSingleInstance()) {
+        const QString failure = instance.HandOverFailure();
+        if (failure.isEmpty())
+            return 0;
+        std::fprintf(stderr, "%s\n", qUtf8Printable(failure));
+        QMessageBox::critical(nullptr, QApplication::applicationName(), failure);
+        return 1;
+    }
 
     RegisterMmvariControl(QStringLiteral("mmvari"));
 

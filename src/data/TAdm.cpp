@@ -26,6 +26,7 @@
 #include "platform/DataFolder.h"
 
 #include <QFileInfo>
+#include <sqlite3.h>
 
 namespace {
 TAdm* g_adm = nullptr;
@@ -184,6 +185,10 @@ bool TAdm::OpenDatabases(const QString& UserName, const QString& Password) {
     }
 }
 
+bool TAdm::LogFileIsReadOnly() const {
+    return connections_->IsOpen(File::Logs) && sqlite3_db_readonly(LogWorkQuery().Handle(), "main") == 1;
+}
+
 void TAdm::CloseDatabases() {
     connections_->CloseAll();
 }
@@ -196,7 +201,9 @@ bool TAdm::CompactDatabases() {
     for (const File file : {File::Db, File::Logs, File::Awards}) {
         progress.Progress(4, step++);
         try {
-            DatabaseCompactor::CompactDatabase(DatabaseConnections::FilePath(file));
+            const QString repair = DatabaseCompactor::CompactDatabase(DatabaseConnections::FilePath(file));
+            if (!repair.isEmpty())
+                emit DatabaseRepaired(repair);
         } catch (const DatabaseError& error) {
             ok = false;
             ReportDatabaseError(error.Message());

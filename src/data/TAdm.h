@@ -91,9 +91,13 @@ public:
     bool OpenDatabases(const QString& UserName, const QString& Password);
     void CloseDatabases();
     QString LastDatabaseError;
+    // Whether SQLite opened logs.mdb for reading only (a file or folder the
+    // user may not write): QSOs cannot be saved then.
+    bool LogFileIsReadOnly() const;
 
     // The job CompactDatabases: closes the connections and compacts the three
-    // files; a file that fails is reported and the next one compacted.
+    // files; a file that fails is reported and the next one compacted. What
+    // the repair of a damaged file saved is told through DatabaseRepaired.
     // Returns false on any failure.
     bool CompactDatabases();
 
@@ -194,6 +198,8 @@ signals:
     void LogRowsChanged(const QString& table);
     // A database error the user must see (the app shows it in a message box).
     void DatabaseErrorReported(const QString& message);
+    // A damaged file was repaired by the compaction: what was saved, for the user.
+    void DatabaseRepaired(const QString& report);
 
 private:
     void ReportDatabaseError(const QString& message);

@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 namespace DataFolder {
@@ -118,6 +119,41 @@ bool CreatePrivateFile(const QString& path) {
         return false;
     ::close(fd);
     return true;
+}
+
+namespace {
+
+// The folder, or its nearest ancestor that exists.
+QString ExistingFolder(const QString& folder) {
+    QFileInfo info(folder);
+    while (!info.exists() && !info.isRoot() && info.absolutePath() != info.absoluteFilePath())
+        info = QFileInfo(info.absolutePath());
+    return info.absoluteFilePath();
+}
+
+bool FolderIsReadOnly(const QString& folder) {
+    const QByteArray name = QFile::encodeName(folder);
+    struct statvfs volume {};
+    if (::statvfs(name.constData(), &volume) == 0 && (volume.f_flag & ST_RDONLY) != 0)
+        return true;
+    return ::access(name.constData(), W_OK) != 0 && (errno == EACCES || errno == EROFS || errno == EPERM);
+}
+
+} // namespace
+
+QString ReadOnlyCause(const QString& path) {
+    const QString folder = ExistingFolder(QFileInfo(path).absolutePath());
+    if (!FolderIsReadOnly(folder))
+        return {};
+    const QString data = QDir::cleanPath(Path());
+    if ((folder == data || folder.startsWith(data + QLatin1Char('/'))) && FolderIsReadOnly(data))
+        return QStringLiteral("The data folder %1 is read-only.").arg(QDir::toNativeSeparators(data));
+    return QStringLiteral("The folder %1 is read-only.").arg(QDir::toNativeSeparators(folder));
+}
+
+QString WithReadOnlyCause(const QString& message, const QString& path) {
+    const QString cause = ReadOnlyCause(path);
+    return cause.isEmpty() ? message : message + QLatin1Char('\n') + cause;
 }
 
 namespace {

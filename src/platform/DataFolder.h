@@ -41,4 +41,12 @@ bool MakePrivatePath(const QString& path);
 // the file already exists or cannot be made.
 bool CreatePrivateFile(const QString& path);
 
+// Why a file at `path` cannot be written when the cause is its folder: a
+// read-only mount or a folder this user may not write. Names the data folder
+// when the folder is in it and it is read-only as a whole ("The data folder
+// … is read-only."); empty when the folder can be written.
+QString ReadOnlyCause(const QString& path);
+// The message of a failed write to `path`, with that cause on a line of its own when there is one.
+QString WithReadOnlyCause(const QString& message, const QString& path);
+
 } // namespace DataFolder

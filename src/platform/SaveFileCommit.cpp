@@ -1,5 +1,7 @@
 #include "platform/SaveFileCommit.h"
 
+#include "platform/DataFolder.h"
+
 #include <QSaveFile>
 
 #include <cerrno>
@@ -7,7 +9,7 @@
 #include <unistd.h>
 
 QString CannotWriteText(const QString& path, const QString& reason) {
-    return QStringLiteral("Cannot write %1: %2").arg(path, reason);
+    return DataFolder::WithReadOnlyCause(QStringLiteral("Cannot write %1: %2").arg(path, reason), path);
 }
 
 bool CommitSaveFile(QSaveFile& file, QString* error) {

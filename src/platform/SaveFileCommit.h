@@ -11,5 +11,6 @@ class QSaveFile;
 // cut file in place when its last buffered bytes cannot be written.
 bool CommitSaveFile(QSaveFile& file, QString* error = nullptr);
 
-// "Cannot write <path>: <reason>", the message of every failed save.
+// "Cannot write <path>: <reason>", the message of every failed save; followed
+// by the cause when the file's folder is read-only.
 QString CannotWriteText(const QString& path, const QString& reason);

@@ -55,9 +55,20 @@ bool SingleInstance::CheckSingleInstance(int replyTimeoutMs) {
         return false;
     }
     const bool otherHoldsLock = lock_->error() == QLockFile::LockFailedError;
+    qint64 holder = 0;
+    QString host;
+    QString application;
+    if (otherHoldsLock)
+        lock_->getLockInfo(&holder, &host, &application);
     lock_.reset();
     if (otherHoldsLock) {
-        HandOver(ServerName(), replyTimeoutMs);
+        // Two programs on one log would write over each other: this start ends either way.
+        if (!HandOver(ServerName(), replyTimeoutMs))
+            handOverFailure_ =
+                QStringLiteral(
+                    "Another instance of the program (process %1) holds the log but does not answer. "
+                    "This start ends; close that instance, or end process %1, and start again.")
+                    .arg(holder);
         return true;
     }
     // The lock cannot be made at all (read-only folder): a running instance

@@ -30,6 +30,10 @@ public:
     // its window forward, and the caller should end. False for the first
     // instance, which from now on listens for later starts.
     bool CheckSingleInstance(int replyTimeoutMs = DefaultReplyTimeoutMs);
+    // After CheckSingleInstance returned true: empty when the running program
+    // came forward, else why this start ends (the holder of the lock did not
+    // answer: stopped or hung), for the operator.
+    QString HandOverFailure() const { return handOverFailure_; }
 
     void SetConnectionTimeout(int milliseconds) { connectionTimeoutMs_ = milliseconds; }
     // The user whose later starts are heard: this process's own unless a test says otherwise.
@@ -52,6 +56,7 @@ private:
     static bool HandOver(const QString& serverName, int replyTimeoutMs);
 
     QString key_;
+    QString handOverFailure_;
     int connectionTimeoutMs_ = DefaultConnectionTimeoutMs;
     uint allowedUid_;
     std::unique_ptr<QLockFile> lock_;

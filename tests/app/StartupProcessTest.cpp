@@ -53,6 +53,15 @@ bool MainWindowUp() {
     });
 }
 
+// Once it listens on its single-instance socket, a start holds the lock.
+bool HoldsTheLock() {
+    return WaitUntil([] {
+        QLocalSocket probe;
+        probe.connectToServer(SingleInstance().ServerName());
+        return probe.waitForConnected(100);
+    });
+}
+
 } // namespace
 
 class ProgramStart : public ::testing::Test {
@@ -66,12 +75,7 @@ TEST_F(ProgramStart, SecondStartEndsAndLeavesTheFirstRunning) {
     QProcess first;
     first.start(Program, {});
     ASSERT_TRUE(first.waitForStarted());
-    // Once it listens, the first instance holds the lock.
-    ASSERT_TRUE(WaitUntil([] {
-        QLocalSocket probe;
-        probe.connectToServer(SingleInstance().ServerName());
-        return probe.waitForConnected(100);
-    }));
+    ASSERT_TRUE(HoldsTheLock());
 
     QProcess second;
     second.start(Program, {});
@@ -109,4 +113,49 @@ TEST_F(ProgramStart, ATerminationSignalClosesAsExitDoesAndWhatTheProgramMadeIsPr
     EXPECT_EQ(QDir(env_.Home()).entryList({QStringLiteral("vovov.ini")}, QDir::Files).size(), 1);
     EXPECT_EQ(OpenToOthers(env_.Home()), QStringList());
     EXPECT_EQ(OpenToOthers(env_.Config()), QStringList());
+}
+
+TEST_F(ProgramStart, ASecondStartWhileTheFirstIsStoppedSaysAnotherInstanceHoldsTheLog) {
+    QProcess first;
+    first.start(Program, {});
+    ASSERT_TRUE(first.waitForStarted());
+    ASSERT_TRUE(HoldsTheLock());
+    ASSERT_EQ(::kill(pid_t(first.processId()), SIGSTOP), 0);
+
+    QProcess second;
+    second.start(Program, {});
+    ASSERT_TRUE(second.waitForStarted());
+    QByteArray said;
+    ASSERT_TRUE(WaitUntil([&] {
+        second.waitForReadyRead(50);
+        said += second.readAllStandardError();
+        return said.contains("Another instance of the program (process " +
+                             QByteArray::number(first.processId()) + ") holds the log but does not answer");
+    })) << said.toStdString();
+    // Its box waits for the operator; the first instance goes on untouched.
+    EXPECT_EQ(second.state(), QProcess::Running);
+    second.kill();
+    second.waitForFinished();
+    ::kill(pid_t(first.processId()), SIGCONT);
+    EXPECT_EQ(first.state(), QProcess::Running);
+    first.kill();
+    first.waitForFinished();
+}
+
+TEST_F(ProgramStart, ABoxRaisedWhileATerminationSignalClosesTheProgramDoesNotWaitForAPerson) {
+    QProcess program;
+    program.start(Program, {});
+    ASSERT_TRUE(program.waitForStarted());
+    ASSERT_TRUE(MainWindowUp());
+    // The main settings file cannot be written any more: the close raises a box.
+    const QStringList settings = QDir(env_.Home()).entryList({QStringLiteral("vornik.ini")}, QDir::Files);
+    ASSERT_EQ(settings.size(), 1);
+    ASSERT_TRUE(QFile::remove(env_.Home() + settings.first()));
+    ASSERT_TRUE(QDir(env_.Home()).mkdir(settings.first()));
+    ASSERT_EQ(::kill(pid_t(program.processId()), SIGTERM), 0);
+    ASSERT_TRUE(program.waitForFinished(60000));
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    const QByteArray log = program.readAllStandardError();
+    EXPECT_TRUE(log.contains("Dismissed at the end of the session: Settings were not saved."))
+        << log.toStdString();
 }

@@ -1,16 +1,20 @@
 #include "data/schema/DatabaseCompactor.h"
 
+#include "data/schema/DatabaseRecovery.h"
 #include "data/sql/DatabaseConnections.h"
 #include "data/sql/DatabaseError.h"
 #include "data/sql/SqliteConnection.h"
 #include "platform/DataFolder.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
 #include <QRegularExpression>
+#include <QStringList>
 #include <QTemporaryFile>
+#include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
 #include <memory>
@@ -37,15 +41,57 @@ void Run(sqlite3* db, const char* sql, const QString& path) {
         throw DatabaseError(QStringLiteral("\"%1\": %2").arg(path, QString::fromUtf8(sqlite3_errmsg(db))));
 }
 
-void VacuumInto(sqlite3* db, const QString& source, const QString& target) {
+// False when the source is damaged; throws for every other failure.
+bool VacuumInto(sqlite3* db, const QString& source, const QString& target) {
     sqlite3_stmt* raw = nullptr;
     if (sqlite3_prepare_v2(db, "VACUUM INTO ?1", -1, &raw, nullptr) != SQLITE_OK)
         throw DatabaseError(QStringLiteral("\"%1\": %2").arg(source, QString::fromUtf8(sqlite3_errmsg(db))));
     std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> statement(raw, sqlite3_finalize);
     const QByteArray name = QFile::encodeName(target);
     sqlite3_bind_text(raw, 1, name.constData(), static_cast<int>(name.size()), SQLITE_TRANSIENT);
-    if (sqlite3_step(raw) != SQLITE_DONE)
-        throw DatabaseError(QStringLiteral("\"%1\": %2").arg(source, QString::fromUtf8(sqlite3_errmsg(db))));
+    if (sqlite3_step(raw) == SQLITE_DONE)
+        return true;
+    if (DatabaseRecovery::IsDamage(db))
+        return false;
+    throw DatabaseError(QStringLiteral("\"%1\": %2").arg(source, QString::fromUtf8(sqlite3_errmsg(db))));
+}
+
+// Empties the copy a failed VACUUM INTO left, keeping its owner-only mode.
+void Empty(const QString& path) {
+    QFile file(path);
+    if (!file.resize(0))
+        throw DatabaseError(QStringLiteral("Cannot empty \"%1\": %2").arg(path, file.errorString()));
+}
+
+// Saves what can be read of the damaged file into the copy; what was done, for the user.
+QString Repair(const QString& fileName, const QString& target, bool* rowsLost) {
+    Empty(target);
+    const DatabaseRecovery::Result result = DatabaseRecovery::Recover(fileName, target);
+    *rowsLost = result.RowsLost();
+    if (!result.RowsLost())
+        return QStringLiteral(
+                   "\"%1\" was damaged in its indexes only: they were built anew, and all %2 rows of "
+                   "its tables were kept.")
+            .arg(fileName)
+            .arg(result.RowsSaved);
+    QStringList tables;
+    for (const DatabaseRecovery::DamagedTable& table : result.DamagedTables)
+        tables.append(QStringLiteral("%1 rows of %2").arg(table.RowsSaved).arg(table.Name));
+    return QStringLiteral("\"%1\" was damaged: the rows that could still be read were saved into a new file, "
+                          "%2 rows in all. Rows on the damaged pages could not be read; saved of the damaged "
+                          "tables: %3.")
+        .arg(fileName)
+        .arg(result.RowsSaved)
+        .arg(tables.join(QStringLiteral(", ")));
+}
+
+// A second name for the damaged file, so it stays beside the saved one.
+QString KeepDamaged(const QString& fileName) {
+    const QString kept = DatabaseCompactor::DamagedFileName(fileName, QDateTime::currentDateTime());
+    if (::link(QFile::encodeName(fileName).constData(), QFile::encodeName(kept).constData()) != 0)
+        throw DatabaseError(QStringLiteral("Cannot keep the damaged file \"%1\" as \"%2\": %3")
+                                .arg(fileName, kept, qt_error_string(errno)));
+    return kept;
 }
 
 void CheckCopy(const QString& path) {
@@ -81,7 +127,14 @@ QString TemporaryBeside(const QString& fileName) {
 
 } // namespace
 
-void DatabaseCompactor::CompactDatabase(const QString& fileName, const QString& destFileName) {
+QString DatabaseCompactor::DamagedFileName(const QString& fileName, const QDateTime& when) {
+    const QFileInfo info(fileName);
+    return info.absoluteDir().filePath(
+        QStringLiteral("%1-damaged-%2.%3")
+            .arg(info.completeBaseName(), when.toString(QStringLiteral("yyyyMMdd-HHmmss")), info.suffix()));
+}
+
+QString DatabaseCompactor::CompactDatabase(const QString& fileName, const QString& destFileName) {
     if (!QFileInfo::exists(fileName))
         throw DatabaseError(QStringLiteral("The database \"%1\" does not exist").arg(fileName));
     DatabaseConnections::CheckSqliteFile(fileName);
@@ -96,12 +149,17 @@ void DatabaseCompactor::CompactDatabase(const QString& fileName, const QString& 
     // VACUUM INTO accepts an empty file, which keeps the copy private to the user.
     if (!inPlace && !DataFolder::CreatePrivateFile(target))
         throw DatabaseError(QStringLiteral("Cannot create \"%1\"").arg(target));
+    QString repair;
+    bool rowsLost = false;
     try {
+        bool damaged = false;
         {
             const SqliteConnection source(fileName, SQLITE_OPEN_READWRITE);
             Run(source.Handle(), "PRAGMA wal_checkpoint(TRUNCATE)", fileName);
-            VacuumInto(source.Handle(), fileName, target);
+            damaged = !VacuumInto(source.Handle(), fileName, target);
         }
+        if (damaged)
+            repair = Repair(fileName, target, &rowsLost);
         CheckCopy(target);
         SyncPath(target, O_RDONLY);
         if (inPlace) {
@@ -111,6 +169,8 @@ void DatabaseCompactor::CompactDatabase(const QString& fileName, const QString& 
             if (wal.exists() && wal.size() > 0)
                 throw DatabaseError(
                     QStringLiteral("\"%1\" is still in use by another program").arg(fileName));
+            if (rowsLost)
+                repair += QStringLiteral(" The damaged file is kept as \"%1\".").arg(KeepDamaged(fileName));
             QFile::setPermissions(target, QFile::permissions(fileName));
             if (std::rename(QFile::encodeName(target).constData(), QFile::encodeName(fileName).constData()) !=
                 0)
@@ -123,6 +183,7 @@ void DatabaseCompactor::CompactDatabase(const QString& fileName, const QString& 
             QFile::remove(target);
         throw;
     }
+    return repair;
 }
 
 bool DatabaseCompactor::IsCopyName(const QString& fileName) {

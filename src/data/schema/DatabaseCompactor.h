@@ -2,6 +2,8 @@
 
 #include <QString>
 
+class QDateTime;
+
 // Compaction of one database file. The compacted copy is written beside the
 // original and takes its place (an atomic rename) only once it is complete and
 // checked; the original is never deleted first. All connections to the file
@@ -11,7 +13,13 @@ class DatabaseCompactor {
 public:
     // An empty destFileName compacts in place; otherwise the copy is written
     // there (replacing that file). Throws DatabaseError with the reason.
-    static void CompactDatabase(const QString& fileName, const QString& destFileName = {});
+    // A damaged file is repaired: every row that can still be read goes into
+    // the copy and the indexes are built anew; when rows were lost, the
+    // damaged file stays beside the copy under DamagedFileName. Returns what
+    // the repair did, for the user; empty when the file was sound.
+    static QString CompactDatabase(const QString& fileName, const QString& destFileName = {});
+    // "logs.mdb" damaged at `when` is kept as "logs-damaged-20261216-073100.mdb".
+    static QString DamagedFileName(const QString& fileName, const QDateTime& when);
 
     // Removes the copies (and the files SQLite keeps beside them) that a
     // compaction killed half-way left in the folder, unless a compaction runs

@@ -13,6 +13,12 @@ namespace {
 
 const QByteArray kSqliteHeader("SQLite format 3\0", 16);
 
+// A file in a read-only folder fails with SQLite's bare "unable to open": the folder is the cause.
+QString OpenFailureText(const QString& path, const QString& reason) {
+    return DataFolder::WithReadOnlyCause(
+        QStringLiteral("Cannot open the database \"%1\": %2").arg(path, reason), path);
+}
+
 } // namespace
 
 DatabaseConnections::DatabaseConnections(SqlTrace* trace)
@@ -81,10 +87,12 @@ void DatabaseConnections::Open(File file, const OwnershipCheck& check) {
     const QString path = FilePath(file);
     CheckSqliteFile(path);
     if (!DataFolder::MakePrivatePath(QFileInfo(path).absolutePath()))
-        throw DatabaseError(QStringLiteral("Cannot create the folder of \"%1\"").arg(path));
+        throw DatabaseError(DataFolder::WithReadOnlyCause(
+            QStringLiteral("Cannot create the folder of \"%1\"").arg(path), path));
     // Made here, as SQLite would give a new file the mode that lets every user read it.
     if (!QFileInfo::exists(path) && !DataFolder::CreatePrivateFile(path))
-        throw DatabaseError(QStringLiteral("Cannot create the database \"%1\"").arg(path));
+        throw DatabaseError(DataFolder::WithReadOnlyCause(
+            QStringLiteral("Cannot create the database \"%1\"").arg(path), path));
 
     const QString name = ConnectionName(file);
     {
@@ -95,7 +103,7 @@ void DatabaseConnections::Open(File file, const OwnershipCheck& check) {
             const QString message = db.lastError().text();
             db = QSqlDatabase();
             QSqlDatabase::removeDatabase(name);
-            throw DatabaseError(QStringLiteral("Cannot open the database \"%1\": %2").arg(path, message));
+            throw DatabaseError(OpenFailureText(path, message));
         }
     }
     const SqlExecutor& executor = Executor(file);
@@ -114,7 +122,7 @@ void DatabaseConnections::Open(File file, const OwnershipCheck& check) {
         }
     } catch (const DatabaseError& error) {
         Close(file);
-        throw DatabaseError(QStringLiteral("Cannot open the database \"%1\": %2").arg(path, error.Message()));
+        throw DatabaseError(OpenFailureText(path, error.Message()));
     }
     if (!refusal.isEmpty()) {
         Close(file);

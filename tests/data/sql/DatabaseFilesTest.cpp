@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -301,4 +302,52 @@ TEST(DatabaseFiles, NewFolderAndFilesAreTheUsersAloneExistingOnesKeepTheirMode) 
         EXPECT_EQ(ModeOf(logs), mode_t(0640));
     }
     ::umask(previous);
+}
+
+namespace {
+
+// Makes a file unwritable for this process: its mode for an ordinary user; a
+// read-only bind mount over it for root, whom modes do not stop. Undone when it goes.
+class UnwritableFile {
+public:
+    explicit UnwritableFile(const QString& path) : path_(path) {
+        if (::getuid() != 0) {
+            made_ = QFile::setPermissions(path, QFileDevice::ReadOwner);
+            return;
+        }
+        made_ = QProcess::execute("mount", {"--bind", path, path}) == 0;
+        mounted_ = made_;
+        made_ = made_ && QProcess::execute("mount", {"-o", "remount,ro,bind", path}) == 0;
+    }
+    ~UnwritableFile() {
+        if (mounted_)
+            QProcess::execute("umount", {path_});
+        else
+            QFile::setPermissions(path_, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    }
+    bool Made() const { return made_; }
+
+private:
+    QString path_;
+    bool made_ = false;
+    bool mounted_ = false;
+};
+
+} // namespace
+
+TEST(DatabaseFiles, ALogFileThatCannotBeWrittenOpensForReadingAndIsKnownAsSuch) {
+    TestEnvironment home;
+    {
+        TAdm adm({"vornik"});
+        ASSERT_TRUE(adm.OpenDatabases("admin", "")) << adm.LastDatabaseError.toStdString();
+        EXPECT_FALSE(adm.LogFileIsReadOnly());
+    }
+    const UnwritableFile unwritable(DatabaseConnections::FilePath(File::Logs));
+    if (!unwritable.Made())
+        GTEST_SKIP() << "neither the file's mode nor a bind mount can keep this process from writing";
+    TAdm adm({"vornik"});
+    ASSERT_TRUE(adm.OpenDatabases("admin", "")) << adm.LastDatabaseError.toStdString();
+    EXPECT_TRUE(adm.LogFileIsReadOnly());
+    EXPECT_FALSE(adm.LogWorkQuery().TryExec("INSERT INTO Aconfig (LogName) VALUES ('x')"));
+    adm.CloseDatabases();
 }

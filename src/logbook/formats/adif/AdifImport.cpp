@@ -63,6 +63,16 @@ int AdifImport::Workers(bool large) const {
 }
 
 AdifImportResult AdifImport::Run(QIODevice& device, const AdifImportOptions& options) {
+    try {
+        return RunInTransaction(device, options);
+    } catch (const DatabaseError& error) {
+        // The import's one transaction went back with the failure.
+        throw DatabaseError(QStringLiteral("The import was abandoned and nothing was added to the log: %1")
+                                .arg(error.Message()));
+    }
+}
+
+AdifImportResult AdifImport::RunInTransaction(QIODevice& device, const AdifImportOptions& options) {
     AdifImportResult result;
     abort_ = false;
     const LargerPageCache cache(logs_);

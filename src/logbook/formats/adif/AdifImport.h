@@ -56,10 +56,12 @@ public:
     // calling thread; unset, a file that fills the log gets a few.
     void SetWorkers(int workers) { workers_ = workers; }
 
-    // Throws DatabaseError when the log cannot be written; the log is then as it was.
+    // Throws DatabaseError when the log cannot be written (a full disk); the
+    // log is then as it was, and the message says that nothing was added.
     AdifImportResult Run(QIODevice& device, const AdifImportOptions& options);
 
 private:
+    AdifImportResult RunInTransaction(QIODevice& device, const AdifImportOptions& options);
     enum class Outcome { Imported, Duplicate, Rejected };
     bool IsDuplicate(const QsoRecord& qso, const std::optional<QsoDuplicateKeys::Key>& key,
                      const AdifImportOptions& options, qint64 firstNewKey);

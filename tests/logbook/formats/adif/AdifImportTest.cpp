@@ -279,6 +279,8 @@ TEST_F(AdifImportFixture, AFullDiskStopsTheImportWithItsCauseAndLeavesTheLogAsIt
         }
     }
     EXPECT_TRUE(cause.contains("disk")) << "the engine's own words: " << cause.toStdString();
+    EXPECT_TRUE(cause.startsWith("The import was abandoned and nothing was added to the log: "))
+        << cause.toStdString();
     EXPECT_EQ(Count(log.Table()), 1) << "the import is rolled back";
     EXPECT_EQ(reopened, 1) << "the log is shown again";
     EXPECT_EQ(Import(path).Imported, 20000) << "with room again the same file imports";
