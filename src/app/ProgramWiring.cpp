@@ -242,7 +242,7 @@ void ProgramWiring::ConnectStation() {
     station_->AddToMainWindow(*window);
     connect(&panel, &TfmOmniRig::FrequencyChanged, window, &TfmEditNewQso::FrequencyChanged);
     connect(&panel, &TfmOmniRig::EntryModeChanged, window->NewQSOPanel, &NewQsoPanel::SetMode);
-    connect(&panel, &TfmOmniRig::CommandDropped, window,
+    connect(&panel, &TfmOmniRig::RigTrouble, window,
             [window](const QString& message) { window->statusBar()->showMessage(message, TfmOmniRig::DroppedShownMs); });
     // A band the operator picks retunes the rig once the field has settled.
     RigBandControl& bands = station_->BandControl();
