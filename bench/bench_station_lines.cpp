@@ -44,11 +44,11 @@ bool WaitFor(const std::function<bool()>& done, int ms) {
     return true;
 }
 
-// Threads that keep every core busy while they live.
+// Threads that keep every core busy while they live, perCore of them for each core.
 class BusyMachine {
 public:
-    BusyMachine() {
-        const unsigned count = std::max(2u, std::thread::hardware_concurrency());
+    explicit BusyMachine(unsigned perCore = 1) {
+        const unsigned count = perCore * std::max(2u, std::thread::hardware_concurrency());
         for (unsigned i = 0; i < count; ++i)
             threads_.emplace_back([this] {
                 volatile double x = 1;
@@ -68,10 +68,13 @@ private:
 };
 
 // 200 key-downs of "5" (five dots) at the speed given in characters a
-// minute; each edge of the key line against the ideal schedule that starts
-// 50 ms (the transmitter's lead) after the text is handed over.
+// minute, with one, then two, busy threads for every core; each edge of the
+// key line against the ideal schedule that starts 50 ms (the transmitter's
+// lead) after the text is handed over, and each element's length against its
+// own (the error an operator hears).
 void KeyerSchedule(benchmark::State& state) {
     const int speed = static_cast<int>(state.range(0));
+    const auto perCore = static_cast<unsigned>(state.range(1));
     const QString text(40, QLatin1Char('5'));
     KeyerTiming timing;
     timing.Speed = speed;
@@ -85,7 +88,8 @@ void KeyerSchedule(benchmark::State& state) {
             if (step.Down)
                 ideal.push_back(at);
         }
-    double meanSum = 0, worst = 0, drift = 0;
+    double meanSum = 0, worst = 0, drift = 0, worstElement = 0, elementSum = 0;
+    int elementsOver5Ms = 0, elementCount = 0;
     int runs = 0;
     for (auto _ : state) {
         std::mutex mutex;
@@ -99,7 +103,7 @@ void KeyerSchedule(benchmark::State& state) {
             const std::lock_guard lock(mutex);
             edges.push_back(now);
         };
-        BusyMachine busy;
+        BusyMachine busy(perCore);
         const auto start = Clock::now();
         keyer.SendText(text);
         WaitFor([&] { return !keyer.IsSending() && !keyer.IsKeying(); }, 600000);
@@ -114,6 +118,16 @@ void KeyerSchedule(benchmark::State& state) {
             sum += deviation;
             worst = std::max(worst, deviation);
         }
+        double elements = 0;
+        for (size_t i = 0; i + 1 < edges.size(); i += 2) {
+            const double length = std::chrono::duration<double, std::milli>(edges[i + 1] - edges[i]).count();
+            const double error = std::abs(length - (ideal[i + 1] - ideal[i]));
+            elements += error;
+            worstElement = std::max(worstElement, error);
+            elementsOver5Ms += error > 5 ? 1 : 0;
+            ++elementCount;
+        }
+        elementSum += elements / double(edges.size() / 2);
         drift = std::chrono::duration<double, std::milli>(edges.back() - start).count() - ideal.back();
         meanSum += sum / double(edges.size());
         ++runs;
@@ -121,8 +135,18 @@ void KeyerSchedule(benchmark::State& state) {
     state.counters["mean_dev_ms"] = meanSum / runs;
     state.counters["worst_dev_ms"] = worst;
     state.counters["drift_ms"] = drift;
+    state.counters["mean_element_ms"] = elementSum / runs;
+    state.counters["worst_element_ms"] = worstElement;
+    // The share of elements more than 5 ms off: the worst alone may be the
+    // machine's (a virtual machine's processor held by its host), not the keyer's.
+    state.counters["elements_over_5ms_pct"] = 100.0 * elementsOver5Ms / std::max(1, elementCount);
 }
-BENCHMARK(KeyerSchedule)->Arg(60)->Arg(240)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(KeyerSchedule)
+    ->ArgsProduct({{60, 240}, {1, 2}})
+    ->ArgNames({"cpm", "busy_per_core"})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 class MemoryLines : public SerialLines {
 public:
