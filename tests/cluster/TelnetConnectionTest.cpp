@@ -645,21 +645,23 @@ TEST_F(TelnetPanelTest, ConnectWithoutANodeConnectsOnceOneIsChosen) {
 }
 
 TEST(ReadSlicerTest, ASliceThatWouldOverrunTheBudgetWaitsForTheNextTurn) {
-    // Each slice takes 6 ms on this clock: a second one would end past the 10 ms of a turn.
+    // Each slice takes two thirds of a turn's budget on this clock: a second one would end past it.
+    const qint64 sliceMs = ReadSlicer::BudgetMs * 2 / 3;
     qint64 clock = 0;
     int slices = 0;
     ReadSlicer slicer([&](QByteArrayView) {
         ++slices;
-        clock += 6;
+        clock += sliceMs;
     });
     slicer.NowMs = [&clock] { return clock; };
     QByteArray lines;
     for (int i = 0; i < 400; ++i)
         lines += "DX de W3LPL:     14025.0  K1ABC        599                            1234Z\r\n";
     slicer.Add(lines); // the first turn runs at once
-    EXPECT_EQ(slices, 1) << "one 6 ms slice, not a second one past the budget";
+    EXPECT_EQ(slices, 1) << "one slice, not a second one past the budget";
     QTRY_VERIFY_WITH_TIMEOUT(slicer.Idle(), 10000);
-    EXPECT_GE(slices, int(lines.size() / ReadSlicer::SliceBytes));
+    // A slice runs on to the end of its last line.
+    EXPECT_GE(slices, int(lines.size() / (ReadSlicer::SliceBytes + lines.indexOf('\n') + 1)));
 }
 
 TEST(ReadSlicerTest, ALongWriteIsReadFromTheSocketAChunkAtATime) {
