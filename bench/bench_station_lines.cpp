@@ -22,6 +22,9 @@
 #include <QThread>
 #include <benchmark/benchmark.h>
 
+#include <pthread.h>
+#include <sched.h>
+
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -147,6 +150,39 @@ BENCHMARK(KeyerSchedule)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+
+// The machine's own share of that error: a bare thread at the same
+// real-time priority, woken at absolute deadlines 50 ms apart under the same
+// load, and how late each wake-up comes. On a virtual machine whose host holds
+// its processors now and then, no priority inside it helps against that.
+void WakeUpBaseline(benchmark::State& state) {
+    const auto perCore = static_cast<unsigned>(state.range(0));
+    double worst = 0, sum = 0;
+    int late5 = 0, count = 0;
+    for (auto _ : state) {
+        BusyMachine busy(perCore);
+        std::thread sleeper([&] {
+            sched_param param{};
+            param.sched_priority = sched_get_priority_max(SCHED_FIFO);
+            pthread_setschedparam(pthread_self(), SCHED_FIFO, &param);
+            auto deadline = Clock::now();
+            for (int i = 0; i < 400; ++i) {
+                deadline += std::chrono::milliseconds(50);
+                std::this_thread::sleep_until(deadline);
+                const double late = std::chrono::duration<double, std::milli>(Clock::now() - deadline).count();
+                worst = std::max(worst, late);
+                sum += late;
+                late5 += late > 5 ? 1 : 0;
+                ++count;
+            }
+        });
+        sleeper.join();
+    }
+    state.counters["mean_late_ms"] = sum / std::max(1, count);
+    state.counters["worst_late_ms"] = worst;
+    state.counters["late_over_5ms_pct"] = 100.0 * late5 / std::max(1, count);
+}
+BENCHMARK(WakeUpBaseline)->Arg(1)->Arg(2)->ArgName("busy_per_core")->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 class MemoryLines : public SerialLines {
 public:

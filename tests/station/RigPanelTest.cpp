@@ -263,6 +263,7 @@ TEST_F(RigPanelTest, ARigSilentFromTheStartIsNamedWithTheReason) {
     Connect(s);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !trouble.isEmpty(); }, kLongWaitMs));
     const QString message = trouble.first().at(0).toString();
+    EXPECT_EQ(trouble.first().at(1).toInt(), 0) << "shown until the rig answers";
     EXPECT_TRUE(message.startsWith("Rig 1 not reached: open: ")) << message.toStdString();
     EXPECT_EQ(panel_.Status.text(), message);
     EXPECT_NE(panel_.SelectedRig().Status(), int(RigStatus::Online));

@@ -267,14 +267,21 @@ void TfmOmniRig::ConnectHandlers() {
             emit CustomCommandRefused(error);
         });
         // Shown for a while, then the status line returns.
-        const auto trouble = [this](int, const QString& message) {
+        const auto trouble = [this](const QString& message) {
             Status.setText(message);
             Status.setStyleSheet(QStringLiteral("QLabel { color: #c02020; }"));
             QTimer::singleShot(kDroppedShownMs, this, &TfmOmniRig::StatusChange);
-            emit RigTrouble(message);
         };
-        connect(rig, &RigX::CommandDropped, this, trouble);
-        connect(rig, &RigX::NotReached, this, trouble);
+        connect(rig, &RigX::CommandDropped, this, [this, trouble](int, const QString& message) {
+            trouble(message);
+            emit RigTrouble(message, kDroppedShownMs);
+        });
+        // The reason a rig is away stays in the main window until it answers.
+        connect(rig, &RigX::NotReached, this, [this, trouble](int, const QString& message) {
+            trouble(message);
+            notReachedTold_ = true;
+            emit RigTrouble(message, 0);
+        });
     }
     for (std::size_t i = 0; i < ModeButtons.size(); ++i)
         connect(ModeButtons[i], &QToolButton::clicked, this, [this, i] {
@@ -417,6 +424,10 @@ void TfmOmniRig::StatusChange() {
     const RigX& rig = SelectedRig();
     Status.setText(rig.StatusStr());
     ShowNotAnswering(rig.Snapshot().Status != RigStatus::Online);
+    if (notReachedTold_ && rig.Snapshot().Status == RigStatus::Online) {
+        notReachedTold_ = false;
+        emit RigReached();
+    }
 }
 
 void TfmOmniRig::ShowNotAnswering(bool notAnswering) {

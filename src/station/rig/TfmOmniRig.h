@@ -121,7 +121,10 @@ signals:
     // A command was dropped for a rig that did not answer, or a rig was not
     // reached at all (the main window shows it, so the operator who clicked a
     // band learns it did nothing, and one whose rig never answered learns why).
-    void RigTrouble(const QString& message);
+    // Shown for shownMs; 0: until RigReached.
+    void RigTrouble(const QString& message, int shownMs);
+    // A rig told as not reached answers now.
+    void RigReached();
     // "Omni rig setup": the rigs' models and ports.
     void SetupRequested();
     // A click on the TX (true) or RX lamp.
@@ -160,6 +163,7 @@ private:
     int stepHz_ = 0;
     int stepFreq_ = 0;
     bool stepTaken_ = false; // the held button has tuned at least one step
+    bool notReachedTold_ = false;
 };
 
 // The one rig panel of the run; null before the station module creates it.
