@@ -22,6 +22,9 @@
 #include <QThread>
 #include <benchmark/benchmark.h>
 
+#include <pthread.h>
+#include <sched.h>
+
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -44,11 +47,11 @@ bool WaitFor(const std::function<bool()>& done, int ms) {
     return true;
 }
 
-// Threads that keep every core busy while they live.
+// Threads that keep every core busy while they live, perCore of them for each core.
 class BusyMachine {
 public:
-    BusyMachine() {
-        const unsigned count = std::max(2u, std::thread::hardware_concurrency());
+    explicit BusyMachine(unsigned perCore = 1) {
+        const unsigned count = perCore * std::max(2u, std::thread::hardware_concurrency());
         for (unsigned i = 0; i < count; ++i)
             threads_.emplace_back([this] {
                 volatile double x = 1;
@@ -68,10 +71,13 @@ private:
 };
 
 // 200 key-downs of "5" (five dots) at the speed given in characters a
-// minute; each edge of the key line against the ideal schedule that starts
-// 50 ms (the transmitter's lead) after the text is handed over.
+// minute, with one, then two, busy threads for every core; each edge of the
+// key line against the ideal schedule that starts 50 ms (the transmitter's
+// lead) after the text is handed over, and each element's length against its
+// own (the error an operator hears).
 void KeyerSchedule(benchmark::State& state) {
     const int speed = static_cast<int>(state.range(0));
+    const auto perCore = static_cast<unsigned>(state.range(1));
     const QString text(40, QLatin1Char('5'));
     KeyerTiming timing;
     timing.Speed = speed;
@@ -85,7 +91,8 @@ void KeyerSchedule(benchmark::State& state) {
             if (step.Down)
                 ideal.push_back(at);
         }
-    double meanSum = 0, worst = 0, drift = 0;
+    double meanSum = 0, worst = 0, drift = 0, worstElement = 0, elementSum = 0;
+    int elementsOver5Ms = 0, elementCount = 0;
     int runs = 0;
     for (auto _ : state) {
         std::mutex mutex;
@@ -99,7 +106,7 @@ void KeyerSchedule(benchmark::State& state) {
             const std::lock_guard lock(mutex);
             edges.push_back(now);
         };
-        BusyMachine busy;
+        BusyMachine busy(perCore);
         const auto start = Clock::now();
         keyer.SendText(text);
         WaitFor([&] { return !keyer.IsSending() && !keyer.IsKeying(); }, 600000);
@@ -114,6 +121,16 @@ void KeyerSchedule(benchmark::State& state) {
             sum += deviation;
             worst = std::max(worst, deviation);
         }
+        double elements = 0;
+        for (size_t i = 0; i + 1 < edges.size(); i += 2) {
+            const double length = std::chrono::duration<double, std::milli>(edges[i + 1] - edges[i]).count();
+            const double error = std::abs(length - (ideal[i + 1] - ideal[i]));
+            elements += error;
+            worstElement = std::max(worstElement, error);
+            elementsOver5Ms += error > 5 ? 1 : 0;
+            ++elementCount;
+        }
+        elementSum += elements / double(edges.size() / 2);
         drift = std::chrono::duration<double, std::milli>(edges.back() - start).count() - ideal.back();
         meanSum += sum / double(edges.size());
         ++runs;
@@ -121,8 +138,51 @@ void KeyerSchedule(benchmark::State& state) {
     state.counters["mean_dev_ms"] = meanSum / runs;
     state.counters["worst_dev_ms"] = worst;
     state.counters["drift_ms"] = drift;
+    state.counters["mean_element_ms"] = elementSum / runs;
+    state.counters["worst_element_ms"] = worstElement;
+    // The share of elements more than 5 ms off: the worst alone may be the
+    // machine's (a virtual machine's processor held by its host), not the keyer's.
+    state.counters["elements_over_5ms_pct"] = 100.0 * elementsOver5Ms / std::max(1, elementCount);
 }
-BENCHMARK(KeyerSchedule)->Arg(60)->Arg(240)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(KeyerSchedule)
+    ->ArgsProduct({{60, 240}, {1, 2}})
+    ->ArgNames({"cpm", "busy_per_core"})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// The machine's own share of that error: a bare thread at the same
+// real-time priority, woken at absolute deadlines 50 ms apart under the same
+// load, and how late each wake-up comes. On a virtual machine whose host holds
+// its processors now and then, no priority inside it helps against that.
+void WakeUpBaseline(benchmark::State& state) {
+    const auto perCore = static_cast<unsigned>(state.range(0));
+    double worst = 0, sum = 0;
+    int late5 = 0, count = 0;
+    for (auto _ : state) {
+        BusyMachine busy(perCore);
+        std::thread sleeper([&] {
+            sched_param param{};
+            param.sched_priority = sched_get_priority_max(SCHED_FIFO);
+            pthread_setschedparam(pthread_self(), SCHED_FIFO, &param);
+            auto deadline = Clock::now();
+            for (int i = 0; i < 400; ++i) {
+                deadline += std::chrono::milliseconds(50);
+                std::this_thread::sleep_until(deadline);
+                const double late = std::chrono::duration<double, std::milli>(Clock::now() - deadline).count();
+                worst = std::max(worst, late);
+                sum += late;
+                late5 += late > 5 ? 1 : 0;
+                ++count;
+            }
+        });
+        sleeper.join();
+    }
+    state.counters["mean_late_ms"] = sum / std::max(1, count);
+    state.counters["worst_late_ms"] = worst;
+    state.counters["late_over_5ms_pct"] = 100.0 * late5 / std::max(1, count);
+}
+BENCHMARK(WakeUpBaseline)->Arg(1)->Arg(2)->ArgName("busy_per_core")->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 class MemoryLines : public SerialLines {
 public:

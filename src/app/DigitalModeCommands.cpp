@@ -155,7 +155,7 @@ void DigitalModeCommands::AttachTransmitter() {
         links.ModeParamByName = [this](const QString& name) { return station_->Panel().ModeParamByName(name); };
         links.SetRigMode = [this](const QString& name) { station_->Panel().SetRigMode(name); };
         links.StartFrequencyStep = [this](int hz) { station_->Panel().StartFrequencyStep(hz); };
-        links.StopFrequencyStep = [this] { station_->Panel().FrerqTimer.stop(); };
+        links.StopFrequencyStep = [this] { station_->Panel().StopFrequencyStep(); };
     }
     links.SaveQso = [this] {
         if (controls_.NewQSOPanel)

@@ -252,8 +252,13 @@ void ProgramWiring::ConnectStation() {
     station_->AddToMainWindow(*window);
     connect(&panel, &TfmOmniRig::FrequencyChanged, window, &TfmEditNewQso::FrequencyChanged);
     connect(&panel, &TfmOmniRig::EntryModeChanged, window->NewQSOPanel, &NewQsoPanel::SetMode);
-    connect(&panel, &TfmOmniRig::CommandDropped, window,
-            [window](const QString& message) { window->statusBar()->showMessage(message, TfmOmniRig::DroppedShownMs); });
+    connect(&panel, &TfmOmniRig::RigTrouble, window, [window](const QString& message, int shownMs) {
+        window->statusBar()->showMessage(message, shownMs);
+    });
+    connect(&panel, &TfmOmniRig::RigReached, window, [window] {
+        if (window->statusBar()->currentMessage().contains(QLatin1String(" not reached: ")))
+            window->statusBar()->clearMessage();
+    });
     // A band the operator picks retunes the rig once the field has settled.
     RigBandControl& bands = station_->BandControl();
     connect(&window->NewQSOPanel->Band, &QComboBox::activated, &bands,

@@ -186,7 +186,7 @@ QToolBar* StationModule::MakeStepBar(QWidget* parent) {
         button->setToolTip(QStringLiteral("Tune the rig by %1 Hz while held").arg(step.step));
         connect(button, &QToolButton::pressed, panel_.get(),
                 [this, s = step.step] { panel_->StartFrequencyStep(s); });
-        connect(button, &QToolButton::released, &panel_->FrerqTimer, &QTimer::stop);
+        connect(button, &QToolButton::released, panel_.get(), &TfmOmniRig::StopFrequencyStep);
         bar->addWidget(button);
     }
     return bar;

@@ -237,6 +237,40 @@ TEST(TelnetSession, TheTextAfterAnAnsweredPromptStartsALineOfItsOwn) {
     }
 }
 
+// A node may glue a spot to its prompt: DXSpider sends "login: " and its
+// node prompt ("M7BAW de GB7NHR 29-Jan-2021 2021Z dxspider >") without a
+// line end. However the stream is split, the spot is a line of its own and
+// reaches the parser; talk and announcements quoting a spot stay whole.
+TEST(TelnetSession, ASpotGluedToAPromptIsALineOfItsOwn) {
+    const QByteArray spot = FakeClusterNode::Spot("W3LPL", 14025.0, "JA2GLB", "CQ", "0500Z");
+    const QString spotLine = QString::fromLatin1(spot.trimmed());
+    const QByteArray prompt = "N0CALL de FAKE-1 16-Dec-2026 0500Z dxspider >";
+    struct Case {
+        QByteArray stream;
+        QStringList node;
+        QByteArray answers;
+        int spots;
+    };
+    const Case cases[] = {
+        {"\r\nWelcome\r\n\r\nlogin: " + spot, {"", "Welcome", "", "login: ", spotLine}, "N0CALL\r\n", 1},
+        {prompt + spot, {QString::fromLatin1(prompt), spotLine}, "", 1},
+        {prompt + " " + spot, {QString::fromLatin1(prompt + " "), spotLine}, "", 1},
+        {"N0CALL de W1AW: DX de is how a spot starts\r\n", {"N0CALL de W1AW: DX de is how a spot starts"}, "", 0},
+        {"To ALL de G4ABC: " + spot, {"To ALL de G4ABC: " + spotLine}, "", 0},
+    };
+    for (const Case& c : cases) {
+        for (qsizetype cut = 0; cut < c.stream.size(); ++cut) {
+            const Pages pages = Play(c.stream, cut == 0 ? QList<qsizetype>{} : QList<qsizetype>{cut});
+            ASSERT_EQ(pages.Node, c.node) << c.stream.constData() << " cut at " << cut;
+            ASSERT_EQ(pages.Spots.size(), c.spots) << c.stream.constData() << " cut at " << cut;
+            if (c.spots > 0) {
+                ASSERT_EQ(pages.Spots[0], spotLine);
+            }
+            ASSERT_EQ(pages.Answers, c.answers) << c.stream.constData() << " cut at " << cut;
+        }
+    }
+}
+
 TEST(TelnetLineRouter, RoutesLinesToTheirPages) {
     TelnetLineRouter router;
     router.Start(kLogin);
@@ -454,6 +488,28 @@ TEST_F(TelnetPanelTest, ANodesQuestionShowsBeforeItsLineEndsAndOnlyOnce) {
     QTRY_COMPARE_WITH_TIMEOUT(panel->TelnetMemo.toPlainText(), QStringLiteral("Your QTH: \nnext"), 10000);
 }
 
+// The node's prompt waits without a line end until the next spot arrives in a
+// later read; the spot still shows and goes to the parser as a line of its own.
+TEST_F(TelnetPanelTest, ASpotAfterTheNodesPromptShowsAndIsKept) {
+    const QByteArray spot = FakeClusterNode::Spot("W3LPL", 14025.0, "JA2GLB", "CQ", "0500Z");
+    FakeClusterNode node(QList<FakeClusterNode::Step>{
+        {{}, "\r\nWelcome\r\n\r\nlogin: " + spot},
+        {"N0CALL\r\n", "Hello N0CALL\r\nN0CALL de FAKE-1 16-Dec-2026 0500Z dxspider >"}});
+    auto panel = OpenPanel(node.Port());
+    QSignalSpy spots(&panel->Connection(), &TelnetConnection::SpotLinesReceived);
+    QTest::mouseClick(&panel->ConnectBt, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(node.Finished(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(panel->TelnetMemo.toPlainText().contains(QStringLiteral("Hello N0CALL")), 10000);
+    node.Send(spot);
+    QTRY_COMPARE_WITH_TIMEOUT(spots.size(), 2, 10000);
+    const QString spotLine = QString::fromLatin1(spot.trimmed());
+    EXPECT_EQ(spots[0][0].toStringList(), QStringList{spotLine});
+    EXPECT_EQ(spots[1][0].toStringList(), QStringList{spotLine});
+    EXPECT_EQ(panel->TelnetMemo.toPlainText(),
+              QStringLiteral("Welcome\n\nlogin: \n%1\nHello N0CALL\nN0CALL de FAKE-1 16-Dec-2026 0500Z dxspider >\n%1")
+                  .arg(spotLine));
+}
+
 TEST_F(TelnetPanelTest, TheNodeFieldDropsDownTheNodeGrid) {
     auto panel = OpenPanel(7300);
     auto* hosts = panel->findChild<TfmTelnetHosts*>();
@@ -589,21 +645,23 @@ TEST_F(TelnetPanelTest, ConnectWithoutANodeConnectsOnceOneIsChosen) {
 }
 
 TEST(ReadSlicerTest, ASliceThatWouldOverrunTheBudgetWaitsForTheNextTurn) {
-    // Each slice takes 6 ms on this clock: a second one would end past the 10 ms of a turn.
+    // Each slice takes two thirds of a turn's budget on this clock: a second one would end past it.
+    const qint64 sliceMs = ReadSlicer::BudgetMs * 2 / 3;
     qint64 clock = 0;
     int slices = 0;
     ReadSlicer slicer([&](QByteArrayView) {
         ++slices;
-        clock += 6;
+        clock += sliceMs;
     });
     slicer.NowMs = [&clock] { return clock; };
     QByteArray lines;
     for (int i = 0; i < 400; ++i)
         lines += "DX de W3LPL:     14025.0  K1ABC        599                            1234Z\r\n";
     slicer.Add(lines); // the first turn runs at once
-    EXPECT_EQ(slices, 1) << "one 6 ms slice, not a second one past the budget";
+    EXPECT_EQ(slices, 1) << "one slice, not a second one past the budget";
     QTRY_VERIFY_WITH_TIMEOUT(slicer.Idle(), 10000);
-    EXPECT_GE(slices, int(lines.size() / ReadSlicer::SliceBytes));
+    // A slice runs on to the end of its last line.
+    EXPECT_GE(slices, int(lines.size() / (ReadSlicer::SliceBytes + lines.indexOf('\n') + 1)));
 }
 
 TEST(ReadSlicerTest, ALongWriteIsReadFromTheSocketAChunkAtATime) {

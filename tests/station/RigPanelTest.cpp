@@ -12,6 +12,9 @@
 
 #include <QProcess>
 #include <QSignalSpy>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QToolButton>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -218,6 +221,56 @@ TEST_F(RigPanelTest, DummyRigFillsTheSharedStateAndFollowsCommands) {
     EXPECT_EQ(handed.count(), count);
     panel_.cbRig.toggle();
     EXPECT_EQ(panel_.windowTitle(), "Omni Rig OFF");
+}
+
+// "+1k" clicked (pressed and released at once) tunes one step; held, it
+// repeats every tick until released.
+TEST_F(RigPanelTest, AStepButtonClickedTunesOneStepAndHeldRepeats) {
+    Connect(Dummy());
+    ASSERT_TRUE(WaitOnline());
+    panel_.SetRigFrequency(FREQ, 14074560);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return panel_.RigFreq() == 14074560; }, kWaitMs));
+    QToolButton* up1k = panel_.findChild<QToolButton*>("sbFreqUp1000");
+    ASSERT_NE(up1k, nullptr);
+    QTest::mouseClick(up1k, Qt::LeftButton);
+    EXPECT_FALSE(panel_.FrerqTimer.isActive());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return panel_.RigFreq() == 14075000; }, kWaitMs));
+
+    QTest::mousePress(up1k, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return panel_.SelectedRig().Freq() >= 14077000; }, kWaitMs));
+    QTest::mouseRelease(up1k, Qt::LeftButton);
+    EXPECT_FALSE(panel_.FrerqTimer.isActive());
+    const int held = panel_.SelectedRig().Freq();
+    EXPECT_EQ(held % 1000, 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return panel_.RigFreq() == held; }, kWaitMs));
+}
+
+// A rig that takes the connection and never answers, from the start: the
+// panel tells why once, for the main window to show, and says it is not responding.
+TEST_F(RigPanelTest, ARigSilentFromTheStartIsNamedWithTheReason) {
+    QTcpServer silent;
+    ASSERT_TRUE(silent.listen(QHostAddress::LocalHost));
+    QList<QTcpSocket*> held;
+    QObject::connect(&silent, &QTcpServer::newConnection, [&] {
+        while (QTcpSocket* socket = silent.nextPendingConnection())
+            held << socket; // read nothing, answer nothing
+    });
+    RigSettings s;
+    s.Model = NetRigctlModel();
+    s.Port = QStringLiteral("127.0.0.1:%1").arg(silent.serverPort());
+    s.PollIntervalMs = 500;
+    QSignalSpy trouble(&panel_, &TfmOmniRig::RigTrouble);
+    Connect(s);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !trouble.isEmpty(); }, kLongWaitMs));
+    const QString message = trouble.first().at(0).toString();
+    EXPECT_EQ(trouble.first().at(1).toInt(), 0) << "shown until the rig answers";
+    EXPECT_TRUE(message.startsWith("Rig 1 not reached: open: ")) << message.toStdString();
+    EXPECT_EQ(panel_.Status.text(), message);
+    EXPECT_NE(panel_.SelectedRig().Status(), int(RigStatus::Online));
+    // Told when the reason changes, not at every poll.
+    const int polls = int(held.size());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return held.size() >= polls + 4; }, kLongWaitMs));
+    EXPECT_LT(trouble.size(), held.size() - 1);
 }
 
 TEST_F(RigPanelTest, RigctldGoneKeepsTheLastGoodValuesAndComesBack) {

@@ -21,10 +21,11 @@ class QAbstractSocket;
 // one write thus never holds the window.
 class ReadSlicer : public QObject {
 public:
-    // About twenty-five spot lines: a slice of calls the log is asked about for the first time stays short.
-    static constexpr qsizetype SliceBytes = 2048;
+    // About a dozen spot lines: a slice of calls the log is asked about for the first time stays short,
+    // and so does a turn of slices on a busy node.
+    static constexpr qsizetype SliceBytes = 1024;
     // Time the slices of one turn of the event loop may take.
-    static constexpr int BudgetMs = 10;
+    static constexpr int BudgetMs = 6;
     // Bytes read from the socket at a time, and the most it holds for us.
     static constexpr qsizetype ChunkBytes = 64 * 1024;
 

@@ -21,6 +21,21 @@ QString TelnetLineAssembler::DecodeLine(QByteArrayView bytes) {
     return TextCodec::DecodeCodePage(bytes);
 }
 
+// "login: DX de ...", "N0CALL de NODE 16-Dec-2026 0500Z dxspider >DX de ...":
+// a prompt ends in ">", or in ":" without the " de " of a talk or
+// announcement line, whose text may quote a spot.
+qsizetype TelnetLineAssembler::GluedSpotStart(QByteArrayView line) {
+    const qsizetype at = line.indexOf(QByteArrayView("DX de "));
+    if (at <= 0)
+        return 0;
+    const QByteArrayView before = line.first(at).trimmed();
+    if (before.endsWith('>'))
+        return at;
+    if (before.endsWith(':') && !before.contains(QByteArrayView(" de ")))
+        return at;
+    return 0;
+}
+
 void TelnetLineAssembler::TakeLines(QByteArrayView text, QStringList& lines) const {
     qsizetype start = 0;
     while (start < text.size()) {
@@ -30,7 +45,12 @@ void TelnetLineAssembler::TakeLines(QByteArrayView text, QStringList& lines) con
         qsizetype stop = end;
         while (stop > start && text[stop - 1] == '\r')
             --stop;
-        lines << DecodeLine(text.sliced(start, stop - start));
+        QByteArrayView line = text.sliced(start, stop - start);
+        if (const qsizetype spot = GluedSpotStart(line); spot > 0) {
+            lines << DecodeLine(line.first(spot));
+            line = line.sliced(spot);
+        }
+        lines << DecodeLine(line);
         start = end + 1;
     }
 }

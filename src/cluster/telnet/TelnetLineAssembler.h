@@ -9,7 +9,8 @@
 // rest of its line, so however the stream is split the same lines come out.
 // Each line is read as UTF-8 when it is valid UTF-8, else in the Windows code
 // page; no byte is dropped. A line that never ends is given out whole once it
-// holds MaxPending bytes.
+// holds MaxPending bytes. A spot that follows a prompt on its line starts a
+// line of its own.
 class TelnetLineAssembler {
 public:
     static constexpr qsizetype MaxPending = 64 * 1024;
@@ -29,12 +30,15 @@ public:
 
     // The text still waiting for its line end.
     QString Pending() const;
-    // The waiting text ends in ": ", the way a node asks for an answer without ending the line.
-    bool PendingIsPrompt() const { return rest_.endsWith(": "); }
+    // The waiting text ends in ": ", the way a node asks for an answer without
+    // ending the line, and is no spot glued to a prompt ("login: DX de W3LPL: ").
+    bool PendingIsPrompt() const { return rest_.endsWith(": ") && GluedSpotStart(rest_) == 0; }
 
     static QString DecodeLine(QByteArrayView bytes);
 
 private:
+    // Where a spot line glued to the prompt before it starts; 0 when none is.
+    static qsizetype GluedSpotStart(QByteArrayView line);
     void TakeLines(QByteArrayView text, QStringList& lines) const;
 
     QByteArray rest_;

@@ -4,19 +4,44 @@
 
 #include <pthread.h>
 #include <sched.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <algorithm>
 
 namespace {
 // The transmitter switches to transmit before the first element.
 constexpr std::chrono::milliseconds kTxLead{50};
 
-// Elements keep their time on a busy machine when the keying thread may run
-// before ordinary threads; where the system does not permit it (no real-time
-// limit for the user) the thread keeps the normal policy.
+// Elements keep their time on a busy machine when the keying thread runs
+// before ordinary threads: real-time first-in-first-out, else round robin, at
+// the highest priority the system allows (a user's real-time limit when the
+// process is not privileged); where neither is permitted, the lowest nice
+// value allowed. A refusal leaves the thread as it is.
 void RaiseKeyingPriority() {
-    sched_param param{};
-    param.sched_priority = sched_get_priority_min(SCHED_FIFO);
-    if (const int error = pthread_setschedparam(pthread_self(), SCHED_FIFO, &param))
-        qCDebug(lcStation) << "Keying thread at normal priority:" << error;
+    rlimit realtime{};
+    const bool limited = getrlimit(RLIMIT_RTPRIO, &realtime) == 0 && realtime.rlim_cur != RLIM_INFINITY;
+    for (const int policy : {SCHED_FIFO, SCHED_RR}) {
+        const int top = sched_get_priority_max(policy);
+        for (const int priority : {top, limited ? std::min<int>(top, int(realtime.rlim_cur)) : 0}) {
+            if (priority < sched_get_priority_min(policy))
+                continue;
+            sched_param param{};
+            param.sched_priority = priority;
+            if (pthread_setschedparam(pthread_self(), policy, &param) == 0) {
+                qCDebug(lcStation) << "Keying thread at real-time priority" << priority;
+                return;
+            }
+        }
+    }
+    // The nice value of this thread alone: Linux keeps one per thread.
+    const auto thread = static_cast<id_t>(gettid());
+    for (int nice = -20; nice < 0; ++nice)
+        if (setpriority(PRIO_PROCESS, thread, nice) == 0) {
+            qCDebug(lcStation) << "Keying thread at nice" << nice;
+            return;
+        }
+    qCDebug(lcStation) << "Keying thread at normal priority";
 }
 } // namespace
 
@@ -29,8 +54,15 @@ TCWtype::~TCWtype() {
         const std::lock_guard lock(mutex_);
         quit_ = true;
     }
-    wake_.notify_all();
+    Wake();
     thread_.join();
+}
+
+void TCWtype::Wake() {
+    // Taken for a moment, so a wait between edges that checked before the change sleeps before the call.
+    { const std::lock_guard edge(edgeMutex_); }
+    edge_.notify_all();
+    wake_.notify_all();
 }
 
 void TCWtype::SendText(const QString& text) {
@@ -53,7 +85,7 @@ void TCWtype::StartSending() {
         sending_ = true;
     }
     emit OnTX(true);
-    wake_.notify_all();
+    Wake();
 }
 
 void TCWtype::StopSending() {
@@ -66,7 +98,7 @@ void TCWtype::StopSending() {
         txKeyed_ = false;
         ++generation_;
     }
-    wake_.notify_all();
+    Wake();
     emit OnTX(false);
 }
 
@@ -135,7 +167,7 @@ void TCWtype::AnnounceMorse(const QString& text) {
         announcing_ = true;
         buffer_ = words;
     }
-    wake_.notify_all();
+    Wake();
 }
 
 void TCWtype::Announce(bool asMorse, int alertKind, const QString& programFolder, const QString& text) {
@@ -148,6 +180,11 @@ void TCWtype::Announce(bool asMorse, int alertKind, const QString& programFolder
 
 bool TCWtype::Stopped(bool keyed, quint64 run) const {
     return quit_ || generation_ != run || (keyed ? !sending_ : !announcing_);
+}
+
+bool TCWtype::WaitUntil(KeyerClock::TimePoint deadline, bool keyed, quint64 run) {
+    std::unique_lock edge(edgeMutex_);
+    return clock_->WaitUntil(edge, edge_, deadline, [&] { return Stopped(keyed, run); });
 }
 
 void TCWtype::Run() {
@@ -166,7 +203,9 @@ void TCWtype::Run() {
         // handed on a character at a time keeps its letter spacing.
         if (keyed && !txKeyed_) {
             deadline += kTxLead;
-            clock_->WaitUntil(lock, wake_, deadline, [&] { return Stopped(keyed, run); });
+            lock.unlock();
+            WaitUntil(deadline, keyed, run);
+            lock.lock();
             txKeyed_ = generation_ == run;
         }
         while (!buffer_.isEmpty() && !Stopped(keyed, run)) {
@@ -188,18 +227,27 @@ bool TCWtype::SendFront(std::unique_lock<std::mutex>& lock, KeyerClock::TimePoin
     const QChar character = buffer_.front();
     const bool sound = sound_;
     const std::vector<KeyStep> steps = KeyingPlan::Character(character, timing_);
+    // The edges are keyed without the buffers' lock; it is taken again to count the character sent.
+    lock.unlock();
+    bool whole = true;
     for (const KeyStep& step : steps) {
         if (&step == &steps.back()) {
             // The character counts as sent when its letter space begins: the
             // next one handed on meanwhile follows on this schedule, not late.
-            sent_ += character;
-            buffer_.remove(0, 1);
-            lock.unlock();
-            emit OnSentChar(false);
             lock.lock();
+            const bool stopped = generation_ != run;
+            if (!stopped) {
+                sent_ += character;
+                buffer_.remove(0, 1);
+            }
+            lock.unlock();
+            if (stopped) {
+                whole = false;
+                break;
+            }
+            emit OnSentChar(false);
         }
         if (step.Down) {
-            lock.unlock();
             if (keyed) {
                 if (KeyLine)
                     KeyLine(true);
@@ -207,19 +255,19 @@ bool TCWtype::SendFront(std::unique_lock<std::mutex>& lock, KeyerClock::TimePoin
             }
             if (sound && Tone)
                 Tone(step.Ms);
-            lock.lock();
         }
         deadline += std::chrono::milliseconds(step.Ms);
-        const bool reached = clock_->WaitUntil(lock, wake_, deadline, [&] { return Stopped(keyed, run); });
+        const bool reached = WaitUntil(deadline, keyed, run);
         if (step.Down && keyed) {
-            lock.unlock();
             if (KeyLine)
                 KeyLine(false);
             emit OnKey(false);
-            lock.lock();
         }
-        if (!reached || generation_ != run)
-            return false;
+        if (!reached || generation_ != run) {
+            whole = false;
+            break;
+        }
     }
-    return true;
+    lock.lock();
+    return whole;
 }

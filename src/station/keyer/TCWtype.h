@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QString>
 
+#include <atomic>
 #include <condition_variable>
 #include <functional>
 #include <memory>
@@ -14,9 +15,12 @@
 #include <thread>
 
 // The program's Morse keyer. Text is sent character by character on one
-// keying thread that lives as long as the keyer; every element ends at an
-// absolute deadline of the keyer's clock, so timing errors do not add up.
-// The buffers are shared with the caller's thread under one lock.
+// keying thread that lives as long as the keyer, at the highest priority the
+// system allows it; every element ends at an absolute deadline of the
+// keyer's clock, so timing errors do not add up. The buffers are shared with
+// the caller's thread under one lock, which the keying thread never holds
+// while it waits for an edge: a caller's thread that the machine's load holds
+// up while it holds the lock cannot make an element late.
 class TCWtype : public QObject {
     Q_OBJECT
 public:
@@ -71,20 +75,28 @@ private:
     // Sends the front character; false when stopped during it.
     bool SendFront(std::unique_lock<std::mutex>& lock, KeyerClock::TimePoint& deadline, bool keyed, quint64 run);
     bool Stopped(bool keyed, quint64 run) const;
+    // Waits without the buffers' lock until the deadline or a stop; true at the deadline.
+    bool WaitUntil(KeyerClock::TimePoint deadline, bool keyed, quint64 run);
+    // Wakes the keying thread from either of its waits.
+    void Wake();
 
     std::shared_ptr<KeyerClock> clock_;
     mutable std::mutex mutex_;
-    std::condition_variable wake_;
+    std::condition_variable wake_; // with mutex_: text to send
+    // The waits between edges; taken by others only for a moment, to wake them.
+    std::mutex edgeMutex_;
+    std::condition_variable edge_;
     KeyerTiming timing_;
     QString buffer_;
     QString sent_ = QStringLiteral(" ");
-    bool sending_ = false;
-    bool announcing_ = false;
+    // Written under mutex_; read without it by the waits between edges.
+    std::atomic<bool> sending_ = false;
+    std::atomic<bool> announcing_ = false;
+    std::atomic<bool> quit_ = false;
+    std::atomic<quint64> generation_ = 0; // counts the stops
     bool sound_ = true;
-    bool quit_ = false;
     bool keying_ = false;
     bool txKeyed_ = false; // the transmitter is on since the last stop
-    quint64 generation_ = 0; // counts the stops
     std::thread thread_;
     VoiceAnnouncer voice_;
 };

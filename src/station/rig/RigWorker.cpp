@@ -33,7 +33,8 @@ bool RigWorker::EnsureOpen() {
     QString error;
     const RigStatus status = rig_.Open(settings_, error);
     if (status != RigStatus::Online) {
-        if (error != lastError_)
+        const bool news = error != lastError_;
+        if (news)
             qCInfo(lcRig, "Rig %d (model %d, port \"%s\") not reached: %s", rigNumber_, settings_.Model,
                    qUtf8Printable(settings_.Port), qUtf8Printable(error));
         lastError_ = error;
@@ -42,6 +43,9 @@ bool RigWorker::EnsureOpen() {
             pollTimer_.stop();
         // A rig read before stays "not responding" while it is away.
         Publish(everOnline_ && status == RigStatus::PortBusy ? RigStatus::NotResponding : status);
+        // A rig chosen but silent from the start is the operator's to know; no model is no news.
+        if (news && (status == RigStatus::PortBusy || status == RigStatus::NotResponding))
+            emit NotReached(QStringLiteral("Rig %1 not reached: %2").arg(rigNumber_).arg(error));
         return false;
     }
     // The capabilities come anew; the values stay the last good ones until read.

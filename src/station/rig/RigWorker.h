@@ -46,6 +46,8 @@ signals:
     void CustomFailed(const QByteArray& command, const QString& error);
     // A command did not reach the rig; the text says why.
     void CommandDropped(const QString& message);
+    // The rig's link could not be opened, told once for each new reason.
+    void NotReached(const QString& message);
 
 private:
     bool EnsureOpen();

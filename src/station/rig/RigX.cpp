@@ -37,6 +37,13 @@ RigX::RigX(int rigNumber, QObject* parent) : QObject(parent), rigNumber_(rigNumb
                 emit CommandDropped(rigNumber_, message);
         },
         Qt::QueuedConnection);
+    connect(
+        worker_, &RigWorker::NotReached, this,
+        [this](const QString& message) {
+            if (started_)
+                emit NotReached(rigNumber_, message);
+        },
+        Qt::QueuedConnection);
     thread_.setObjectName(QStringLiteral("Rig%1").arg(rigNumber));
     thread_.start();
 }

@@ -66,6 +66,8 @@ signals:
     void CustomCommandFailed(int rig, const QByteArray& command, const QString& error);
     // A write did not reach the rig and will not be sent; the text says why.
     void CommandDropped(int rig, const QString& message);
+    // The rig's link could not be opened; the text says why.
+    void NotReached(int rig, const QString& message);
 
 private:
     void SetParam(int param);

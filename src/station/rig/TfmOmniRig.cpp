@@ -267,11 +267,20 @@ void TfmOmniRig::ConnectHandlers() {
             emit CustomCommandRefused(error);
         });
         // Shown for a while, then the status line returns.
-        connect(rig, &RigX::CommandDropped, this, [this](int, const QString& message) {
+        const auto trouble = [this](const QString& message) {
             Status.setText(message);
             Status.setStyleSheet(QStringLiteral("QLabel { color: #c02020; }"));
             QTimer::singleShot(kDroppedShownMs, this, &TfmOmniRig::StatusChange);
-            emit CommandDropped(message);
+        };
+        connect(rig, &RigX::CommandDropped, this, [this, trouble](int, const QString& message) {
+            trouble(message);
+            emit RigTrouble(message, kDroppedShownMs);
+        });
+        // The reason a rig is away stays in the main window until it answers.
+        connect(rig, &RigX::NotReached, this, [this, trouble](int, const QString& message) {
+            trouble(message);
+            notReachedTold_ = true;
+            emit RigTrouble(message, 0);
         });
     }
     for (std::size_t i = 0; i < ModeButtons.size(); ++i)
@@ -287,7 +296,7 @@ void TfmOmniRig::ConnectHandlers() {
     for (std::size_t i = 0; i < StepButtons.size(); ++i) {
         connect(StepButtons[i], &QToolButton::pressed, this,
                 [this, i] { StartFrequencyStep(kStepButtons[i].step); });
-        connect(StepButtons[i], &QToolButton::released, &FrerqTimer, &QTimer::stop);
+        connect(StepButtons[i], &QToolButton::released, this, &TfmOmniRig::StopFrequencyStep);
     }
     connect(&FrerqTimer, &QTimer::timeout, this, &TfmOmniRig::FrerqTimerTimer);
     connect(&CustomCommandTimer, &QTimer::timeout, this, &TfmOmniRig::CustomCommandTimerTimer);
@@ -415,6 +424,10 @@ void TfmOmniRig::StatusChange() {
     const RigX& rig = SelectedRig();
     Status.setText(rig.StatusStr());
     ShowNotAnswering(rig.Snapshot().Status != RigStatus::Online);
+    if (notReachedTold_ && rig.Snapshot().Status == RigStatus::Online) {
+        notReachedTold_ = false;
+        emit RigReached();
+    }
 }
 
 void TfmOmniRig::ShowNotAnswering(bool notAnswering) {
@@ -622,10 +635,19 @@ void TfmOmniRig::SplitOff() {
 void TfmOmniRig::StartFrequencyStep(int stepHz) {
     stepHz_ = stepHz;
     stepFreq_ = FRigFreq;
+    stepTaken_ = false;
     FrerqTimer.start();
 }
 
+void TfmOmniRig::StopFrequencyStep() {
+    // A click released before the first tick still tunes one step.
+    if (FrerqTimer.isActive() && !stepTaken_)
+        FrerqTimerTimer();
+    FrerqTimer.stop();
+}
+
 void TfmOmniRig::FrerqTimerTimer() {
+    stepTaken_ = true;
     const int next = stepFreq_ + stepHz_;
     if (std::abs(stepHz_) == 1000)
         stepFreq_ = next / 1000 * 1000;

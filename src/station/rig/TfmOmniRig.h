@@ -93,6 +93,8 @@ public:
     void SetSplit(double offsetKHz);
     void SplitOff();
     void StartFrequencyStep(int stepHz);
+    // Ends held-button tuning; a click shorter than a tick tunes one step.
+    void StopFrequencyStep();
     void FrerqTimerTimer();
     void BandButtonClick(int number);
     // A click on digit k (0..8): up with the left button, down with another.
@@ -116,9 +118,13 @@ signals:
     void RigStateChanged();
     // A custom command could not go to the rig.
     void CustomCommandRefused(const QString& message);
-    // A command was dropped for a rig that did not answer (the main window
-    // shows it, so the operator who clicked a band learns it did nothing).
-    void CommandDropped(const QString& message);
+    // A command was dropped for a rig that did not answer, or a rig was not
+    // reached at all (the main window shows it, so the operator who clicked a
+    // band learns it did nothing, and one whose rig never answered learns why).
+    // Shown for shownMs; 0: until RigReached.
+    void RigTrouble(const QString& message, int shownMs);
+    // A rig told as not reached answers now.
+    void RigReached();
     // "Omni rig setup": the rigs' models and ports.
     void SetupRequested();
     // A click on the TX (true) or RX lamp.
@@ -156,6 +162,8 @@ private:
     QWidget* settingsPanel_ = nullptr;
     int stepHz_ = 0;
     int stepFreq_ = 0;
+    bool stepTaken_ = false; // the held button has tuned at least one step
+    bool notReachedTold_ = false;
 };
 
 // The one rig panel of the run; null before the station module creates it.
