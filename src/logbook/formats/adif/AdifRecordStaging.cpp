@@ -119,7 +119,7 @@ void AdifRecordStaging::Prepare(AdifColumnMap& map, AdifNameCache& names, Staged
         staged.kind = Kind::Skipped;
         // A record of fields alone is listed, so that nothing leaves the file unseen.
         if (!record.fields.isEmpty())
-            staged.Errors << AdifImportErrorMark(QStringLiteral("CALL")) + AdifImportRecordText(record);
+            staged.Errors << AdifImportErrorMark(QStringLiteral("NO_CALL")) + AdifImportRecordText(record);
         return;
     }
     staged.NotKept = map.NotKept();

@@ -63,14 +63,15 @@ QString CabrilloExport::ValueFault(const std::array<QString, CabrilloTemplate::k
             return fault;
     }
     // A value wider than its column runs into the next field, or the line
-    // gains a field a reader cannot place.
+    // gains a field a reader cannot place. Every such value is named.
+    QStringList wide;
     for (const int field : {F::STX, F::SRX}) {
         for (const QString& word : values[std::size_t(field)].split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
             if (word.size() > kExchangeWord)
-                return QStringLiteral("%1 \"%2\" (%3 characters) is wider than an exchange column of %4")
-                    .arg(F::FieldNames().at(field), word)
-                    .arg(word.size())
-                    .arg(kExchangeWord);
+                wide << QStringLiteral("%1 \"%2\" (%3 characters) is wider than an exchange column of %4")
+                            .arg(F::FieldNames().at(field), word)
+                            .arg(word.size())
+                            .arg(kExchangeWord);
         }
     }
     for (int field = 0; field < F::kFields; ++field) {
@@ -79,12 +80,12 @@ QString CabrilloExport::ValueFault(const std::array<QString, CabrilloTemplate::k
             value.chop(1);
         const int width = ColumnWidth(field, layout);
         if (layout.Columns[std::size_t(field)].Visible && width >= 0 && value.size() > width)
-            return QStringLiteral("%1 \"%2\" (%3 characters) is wider than its column of %4")
-                .arg(F::FieldNames().at(field), value.toString())
-                .arg(value.size())
-                .arg(width);
+            wide << QStringLiteral("%1 \"%2\" (%3 characters) is wider than its column of %4")
+                        .arg(F::FieldNames().at(field), value.toString())
+                        .arg(value.size())
+                        .arg(width);
     }
-    return {};
+    return wide.join(QStringLiteral("; "));
 }
 
 bool CabrilloExport::AddQso(const QsoRecord& qso, Result& result) const {

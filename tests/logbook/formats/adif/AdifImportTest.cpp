@@ -312,7 +312,7 @@ TEST_F(AdifImportFixture, FailingRecordsAreListedNotCountedAndEveryImportKeepsIt
     EXPECT_TRUE(first.Errors[1].startsWith("<error_BAND_or_FREQ:0><CALL:5>K1ABD"));
     EXPECT_TRUE(first.Errors[2].startsWith("<error_QSO_DATE:0><CALL:5>K1ABG")) << first.Errors[2].toStdString();
     EXPECT_TRUE(first.Errors[3].startsWith("<error_CALLSIGN:0><CALL:5>Q1ABC"));
-    EXPECT_EQ(first.Errors[4], "<error_CALL:0><COMMENT:7>no call<EOR>") << "listed, not skipped silently";
+    EXPECT_EQ(first.Errors[4], "<error_NO_CALL:0><COMMENT:7>no call<EOR>") << "listed, not skipped silently";
     EXPECT_TRUE(first.Errors[5].startsWith("<error_FILE:0>")) << "the cut last record";
     EXPECT_TRUE(AdifImportJob::Summary(first).contains("Records with errors left out: 2"));
     EXPECT_TRUE(AdifImportJob::Summary(first).contains("Records without a call left out: 1"));
@@ -379,7 +379,7 @@ TEST_F(AdifImportFixture, ValuesTheLogCannotKeepAreCountedByField) {
     EXPECT_EQ(rows.value(0).State4, "MA-Middlesex");
     EXPECT_EQ(rows.value(0).QSOTime, "18:31");
     EXPECT_EQ(rows.value(1).QSOMode, "SSB");
-    EXPECT_EQ(result.Errors, QStringList{"<error_CALL:0><APP_X_ONLY:3>abc<EOR>"});
+    EXPECT_EQ(result.Errors, QStringList{"<error_NO_CALL:0><APP_X_ONLY:3>abc<EOR>"});
 
     const QString summary = AdifImportJob::Summary(result, lastErrorFile);
     for (const char* line : {"Records without a call left out: 1", "MY_GRIDSQUARE: 2", "STATION_CALLSIGN: 1",
@@ -392,7 +392,7 @@ TEST_F(AdifImportFixture, ValuesTheLogCannotKeepAreCountedByField) {
                                  "  APP_X_RIG: 1\r\n  COMMENT: 1\r\n"))
         << written.toStdString();
     EXPECT_TRUE(
-        written.contains("  TX_PWR: 1\r\n<ADIF_VER:5>3.1.4\r\n<EOH>\r\n<error_CALL:0><APP_X_ONLY:3>abc"))
+        written.contains("  TX_PWR: 1\r\n<ADIF_VER:5>3.1.4\r\n<EOH>\r\n<error_NO_CALL:0><APP_X_ONLY:3>abc"))
         << written.toStdString();
 }
 

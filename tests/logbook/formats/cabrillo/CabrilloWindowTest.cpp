@@ -267,7 +267,7 @@ TEST_F(CabrilloWindowTest, HostileValuesAreListedAndTheFileStaysAscii) {
 TEST_F(CabrilloWindowTest, ValuesWiderThanTheirColumnsAreListedByRowNotWritten) {
     Add(Contact("K1AB", QDate(2026, 12, 16), "04:57", "14.000", 14, "SSB", "59 011", "59 102"));
     Add(Contact("DL9ABCDEFGHIJKLMNOPQ", QDate(2026, 12, 16), "04:58", "14.000", 14, "SSB", "59 012",
-                "59 103"));
+                "59 103777777777"));
     Add(Contact("OK1AA", QDate(2026, 12, 16), "04:59", "14.000", 14, "SSB", "59 013", "59 777777777777"));
     Add(Contact("OK1AB", QDate(2026, 12, 16), "05:00", "14.000", 14, "SSB", "59 014", "59\t104"));
     TfmEPMAK window(storage_, Hooks());
@@ -283,9 +283,10 @@ TEST_F(CabrilloWindowTest, ValuesWiderThanTheirColumnsAreListedByRowNotWritten) 
     EXPECT_EQ(qsos.first(), "QSO: 14000 PH 2026-12-16 0457 UA3AAA        59  011    K1AB          59  102");
     ASSERT_EQ(warnings_.size(), 1);
     const QString& box = warnings_.first();
+    // Every value of a row that does not fit is named.
     for (const char* row :
-         {"2026-12-16 04:58 DL9ABCDEFGHIJKLMNOPQ: CALL \"DL9ABCDEFGHIJKLMNOPQ\" (20 characters) is "
-          "wider than its column of 13",
+         {"2026-12-16 04:58 DL9ABCDEFGHIJKLMNOPQ: SRX \"103777777777\" (12 characters) is wider than an "
+          "exchange column of 10; CALL \"DL9ABCDEFGHIJKLMNOPQ\" (20 characters) is wider than its column of 13",
           "2026-12-16 04:59 OK1AA: SRX \"777777777777\" (12 characters)",
           "2026-12-16 05:00 OK1AB: a tab in \"59\t104\""})
         EXPECT_TRUE(box.contains(QLatin1StringView(row))) << box.toStdString();
