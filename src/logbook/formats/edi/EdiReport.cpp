@@ -93,19 +93,21 @@ QString EdiReport::RecordFault(const QStringList& fields) {
                                         {"points", 6},       {"new exchange", 1},
                                         {"new locator", 1},  {"new DXCC", 1},
                                         {"duplicate", 1}};
+    // Every field that cannot stand in the record is named.
+    QStringList faults;
     for (qsizetype i = 0; i < fields.size(); ++i) {
         const QString& field = fields.at(i);
         if (field.contains(QLatin1Char(';')))
-            return QStringLiteral("\";\" in \"%1\"").arg(field);
-        if (const QString fault = CharacterFault(field); !fault.isEmpty())
-            return fault;
-        if (i < qsizetype(std::size(kFields)) && field.size() > kFields[i].Width)
-            return QStringLiteral("the %1 \"%2\" (%3 characters) is wider than its field of %4")
-                .arg(QLatin1StringView(kFields[i].Name), field)
-                .arg(field.size())
-                .arg(kFields[i].Width);
+            faults << QStringLiteral("\";\" in \"%1\"").arg(field);
+        else if (const QString fault = CharacterFault(field); !fault.isEmpty())
+            faults << fault;
+        else if (i < qsizetype(std::size(kFields)) && field.size() > kFields[i].Width)
+            faults << QStringLiteral("the %1 \"%2\" (%3 characters) is wider than its field of %4")
+                          .arg(QLatin1StringView(kFields[i].Name), field)
+                          .arg(field.size())
+                          .arg(kFields[i].Width);
     }
-    return {};
+    return faults.join(QStringLiteral("; "));
 }
 
 QStringList EdiReport::QsoFields(const QsoRecord& qso, const QString& modeCode) {

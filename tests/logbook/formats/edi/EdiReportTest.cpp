@@ -224,7 +224,8 @@ TEST_F(EdiWindowTest, HostileValuesAreListedNotWritten) {
     Add(Contact(QString::fromUtf8("ОК1АБ"), QDate(2024, 5, 4), "14:07", "144.300", 144, "SSB", "59 4",
                 "59 29"));
     Add(Contact("OK2ABC", QDate(2024, 5, 4), "14:08", "144.300", 144, "SSB", "59 5", "59 30;JO70"));
-    Add(Contact("DL9ABCDEFGHIJKLMNOPQ", QDate(2024, 5, 4), "14:09", "144.300", 144, "SSB", "59 6", "59 31"));
+    Add(Contact("DL9ABCDEFGHIJKLMNOPQ", QDate(2024, 5, 4), "14:09", "144.300", 144, "SSB", "59 6",
+                "59 31777"));
     Add(Contact("OK2ABD", QDate(2024, 5, 4), "14:10", "144.300", 144, "SSB", "59 7", "59 777777777777"));
     log_.CallSign = "DL1AAA";
     TfmEDIformat window(storage_, 0, Hooks());
@@ -235,9 +236,10 @@ TEST_F(EdiWindowTest, HostileValuesAreListedNotWritten) {
     ASSERT_EQ(warnings_.size(), 1);
     for (const char* call : {"OK1;X", "OK2ABC"})
         EXPECT_TRUE(warnings_.first().contains(call)) << warnings_.first().toStdString();
-    for (const char* row :
-         {"2024-05-04 14:09 DL9ABCDEFGHIJKLMNOPQ: the call \"DL9ABCDEFGHIJKLMNOPQ\" (20 characters)",
-          "2024-05-04 14:10 OK2ABD: the received number"})
+    for (const char* row : {"2024-05-04 14:09 DL9ABCDEFGHIJKLMNOPQ: the call \"DL9ABCDEFGHIJKLMNOPQ\" (20 "
+                            "characters) is wider than "
+                            "its field of 14; the received number \"31777\" (5 characters)",
+                            "2024-05-04 14:10 OK2ABD: the received number"})
         EXPECT_TRUE(warnings_.first().contains(QLatin1StringView(row))) << warnings_.first().toStdString();
     EXPECT_TRUE(warnings_.first().contains(QString::fromUtf8("ОК1АБ")));
     const QByteArray bytes = Bytes(ReportFile("DL1AAA 144MHz.edi"));
