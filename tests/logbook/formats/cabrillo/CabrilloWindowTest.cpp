@@ -286,7 +286,8 @@ TEST_F(CabrilloWindowTest, ValuesWiderThanTheirColumnsAreListedByRowNotWritten) 
     // Every value of a row that does not fit is named.
     for (const char* row :
          {"2026-12-16 04:58 DL9ABCDEFGHIJKLMNOPQ: SRX \"103777777777\" (12 characters) is wider than an "
-          "exchange column of 10; CALL \"DL9ABCDEFGHIJKLMNOPQ\" (20 characters) is wider than its column of 13",
+          "exchange column of 10; CALL \"DL9ABCDEFGHIJKLMNOPQ\" (20 characters) is wider than its "
+          "column of 13",
           "2026-12-16 04:59 OK1AA: SRX \"777777777777\" (12 characters)",
           "2026-12-16 05:00 OK1AB: a tab in \"59\t104\""})
         EXPECT_TRUE(box.contains(QLatin1StringView(row))) << box.toStdString();
