@@ -5,6 +5,7 @@
 #include "app/MainWindowHost.h"
 #include "app/NewQsoPanel.h"
 #include "cluster/weather/TfmAccuWeather.h"
+#include "core/FileHelpers.h"
 #include "core/FrequencyConversion.h"
 #include "core/YesNo.h"
 #include "data/CallStatusLines.h"
@@ -13,7 +14,6 @@
 #include "lookup/PreviousContactsPanel.h"
 #include "widgets/FormStorage.h"
 
-#include <QCoreApplication>
 #include <QMainWindow>
 
 QString EntryMacroFields::Text(MacroField field) const {
@@ -26,7 +26,7 @@ QString EntryMacroFields::Text(MacroField field) const {
     case MacroField::MyGrid: return station.Grid;
     case MacroField::Weather:
         return TfmAccuWeather::WeatherText(host_.FormStorage1());
-    case MacroField::Version: return QCoreApplication::applicationVersion();
+    case MacroField::Version: return ProgramVersionText();
     case MacroField::LocalTime:
         return controls_.LocalTime ? controls_.LocalTime->text() : QString();
     case MacroField::LastQso: return LastQso();

@@ -102,7 +102,7 @@ AdifExportRequest LogExportCommands::RequestFor(const LogConfig& log) const {
     request.Style.Operator = log.CallSign.trimmed();
     if (const TAdm* adm = Adm())
         request.Style.AdifModes = ModeTable::AdifNames(adm->LogWorkQuery());
-    request.VersionText = GetFileVersionText(QApplication::applicationFilePath());
+    request.VersionText = ProgramVersionText();
     request.Created = window_.Now().toLocalTime();
     return request;
 }

@@ -23,7 +23,7 @@ const QString kSwitch = QStringLiteral("PSKAutomaticPropagationReporter2_Checked
 PskReporter::Hooks ReporterHooks(MainWindowHost& host) {
     PskReporter::Hooks hooks;
     hooks.Online = [] { return IsInternetConnected(); };
-    const QString program = PskReporter::ProgramText(GetFileVersionText(QApplication::applicationFilePath()));
+    const QString program = PskReporter::ProgramText(ProgramVersionText());
     hooks.Receiver = [&host, program] {
         PskReceiverInfo receiver;
         if (const std::optional<LogConfig>& log = host.CurrentLog().Current()) {

@@ -1,5 +1,7 @@
 #include "app/TFmSplash.h"
 
+#include "core/FileHelpers.h"
+
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QLinearGradient>
@@ -50,7 +52,7 @@ TFmSplash::~TFmSplash() {
 }
 
 void TFmSplash::FormCreate() {
-    lbVersion.setText(QCoreApplication::applicationVersion());
+    lbVersion.setText(ProgramVersionText());
     const QFileInfo program(QCoreApplication::applicationFilePath());
     LVersion.setText(program.lastModified().toString(QStringLiteral("( dd.MM.yyyy hh:mm)")));
 }

@@ -725,7 +725,7 @@ void TfmEditNewQso::OpenCurrentLog() {
         return;
 
     const std::optional<TFindTerritory> own = session_.OwnTerritory(QDate::currentDate());
-    setWindowTitle(CurrentLogSession::Caption(GetFileVersionText(QApplication::applicationFilePath()), own));
+    setWindowTitle(CurrentLogSession::Caption(ProgramVersionText(), own));
     const HomePosition home = session_.Home(own);
     FHomeLatitude = home.Latitude;
     FHomeLongitude = home.Longitude;

@@ -76,6 +76,10 @@ QString GetFileVersionText(const QString& fileName) {
     return ShortVersionText(version.isEmpty() ? QStringLiteral("0.0.0.0") : version);
 }
 
+QString ProgramVersionText() {
+    return GetFileVersionText(QCoreApplication::applicationFilePath()).trimmed();
+}
+
 void ReadLastLines(int count, QStringList& lines, const QString& fileName) {
     QFile file(fileName);
     if (lines.size() >= count || !file.open(QIODevice::ReadOnly))

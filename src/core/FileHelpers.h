@@ -20,6 +20,9 @@ QString ShortVersionText(const QString& version);
 // running executable and for the program's file name "vornik" in any folder,
 // "0.00-0" for any other file.
 QString GetFileVersionText(const QString& fileName);
+// The program's own version in that short form ("0.10-0"): the one version
+// every window and every file the program writes names.
+QString ProgramVersionText();
 
 // Adds the last lines of a text file to lines, newest first, until lines holds
 // count items or the file start is reached. Nothing when the file is missing.

@@ -179,8 +179,7 @@ void UpdateChecks::CheckProgramUpdate(bool manual, std::function<void()> done) {
 
 void UpdateChecks::AskVersion(const QString& reply, bool manual, const std::function<void()>& done) {
     const QString versionSwitch = QString::fromLatin1(VersionSwitch);
-    const ProgramVersion own =
-        ProgramVersion::Parse(GetFileVersionText(QCoreApplication::applicationFilePath()).trimmed());
+    const ProgramVersion own = ProgramVersion::Parse(ProgramVersionText());
     const VersionReply answer = VersionReply::Parse(reply);
     const bool newer = ProgramVersion::Parse(answer.Version.trimmed()).IsNewerThan(own);
     if (newer) {

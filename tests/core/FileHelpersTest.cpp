@@ -42,6 +42,7 @@ TEST(FileHelpers, VersionTexts) {
     QCoreApplication::setApplicationVersion("1.2.3.4");
     EXPECT_EQ(GetFileVersionText("/some/where/vornik"), "1.23-4");
     EXPECT_EQ(GetFileVersionText(QCoreApplication::applicationFilePath()), "1.23-4");
+    EXPECT_EQ(ProgramVersionText(), "1.23-4") << "the one version of every window and file";
     QCoreApplication::setApplicationVersion(QString());
 }
 

@@ -80,3 +80,16 @@ std::optional<AdifSubmodes::Pair> AdifSubmodes::Find(QStringView name) {
         return std::nullopt;
     return *found;
 }
+
+QString AdifSubmodes::AdifSpelling(const QString& name) {
+    QString text = name.trimmed();
+    // BPSK is the PSK of ADIF's names.
+    if (text.startsWith(QLatin1String("BPSK"), Qt::CaseInsensitive))
+        text.remove(0, 1);
+    // 62.5 baud is rounded up in ADIF's names, to PSK63 and QPSK63.
+    for (const char* slow : {"PSK62", "QPSK62"}) {
+        if (text.compare(QLatin1String(slow), Qt::CaseInsensitive) == 0)
+            text = QString::fromLatin1(slow).replace(QLatin1String("62"), QLatin1String("63"));
+    }
+    return text;
+}

@@ -19,4 +19,9 @@ public:
     // ("psk63": PSK and PSK63); nothing for a name that is no submode,
     // a mode ("PSK", "FT8") included.
     static std::optional<Pair> Find(QStringView name);
+
+    // A mode as the digital window names it (the family and the speed in
+    // baud: "BPSK31", "QPSK62") spelt as ADIF names it ("PSK31", "QPSK63");
+    // any other name as it is.
+    static QString AdifSpelling(const QString& name);
 };

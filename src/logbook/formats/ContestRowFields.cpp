@@ -89,6 +89,20 @@ bool IsPrintableAscii(QStringView text) {
     return true;
 }
 
+QString CharacterFault(const QString& value) {
+    for (const QChar c : value) {
+        const char16_t code = c.unicode();
+        if (code >= 0x20 && code <= 0x7E)
+            continue;
+        const QString what = code == u'\t'                    ? QStringLiteral("a tab")
+                             : code == u'\r' || code == u'\n' ? QStringLiteral("a line break")
+                             : code < 0x20 || code == 0x7F    ? QStringLiteral("a control character")
+                                                              : QStringLiteral("a character outside ASCII");
+        return what + QStringLiteral(" in \"%1\"").arg(value);
+    }
+    return {};
+}
+
 std::optional<QString> AsciiTransliteration(const QString& text) {
     if (IsPrintableAscii(text))
         return text;

@@ -49,6 +49,11 @@ QString ContestDate(const QDate& date, bool shortYear);
 // report formats are ASCII text.
 bool IsPrintableAscii(QStringView text);
 
+// Why a value cannot stand in a line of a contest report, named for the
+// operator: "a tab", "a line break", "a control character" or "a character
+// outside ASCII" in it; empty when every character is printable ASCII.
+QString CharacterFault(const QString& value);
+
 // The text in printable ASCII: Russian letters transliterated, accents taken
 // off Latin letters; nullopt when a character has no such form.
 std::optional<QString> AsciiTransliteration(const QString& text);

@@ -142,8 +142,7 @@ void LogMaintenanceJobs::Finish(const DxccErrorList& errors) {
     if (errors.IsEmpty())
         return;
     QString error;
-    lastErrorFile_ = errors.Write(DataFolder::Path(), QDate::currentDate(),
-                                  GetFileVersionText(QCoreApplication::applicationFilePath()), &error);
+    lastErrorFile_ = errors.Write(DataFolder::Path(), QDate::currentDate(), ProgramVersionText(), &error);
     if (lastErrorFile_.isEmpty())
         Fail(error);
     if (hooks_.OpenFile)

@@ -16,6 +16,7 @@
 #include "data/sql/DatabaseError.h"
 #include "data/sql/SqlStatement.h"
 #include "data/sql/SqlTransaction.h"
+#include "logbook/formats/adif/AdifColumnMap.h"
 
 #include <QSet>
 
@@ -61,13 +62,6 @@ QString ZonePadded(const QString& zone) {
 
 } // namespace
 
-QString ConfirmationApply::CountyText(const QString& cnty) {
-    QString text = cnty;
-    text.replace(QLatin1Char(','), QLatin1Char('-'));
-    text.replace(QLatin1Char(' '), QLatin1Char('_'));
-    return text;
-}
-
 QString ConfirmationApply::LoggedMode(const QString& reportedMode, const QHash<QString, QString>& modeOfAdif) {
     return modeOfAdif.value(reportedMode.toUpper(), reportedMode);
 }
@@ -95,7 +89,7 @@ bool ConfirmationApply::Confirm(QsoRecord& qso, const ConfirmationRecord& record
     take(qso.CQZone, ZonePadded(record.Cqz));
     take(qso.ITUZone, ZonePadded(record.Ituz));
     take(qso.State, record.State);
-    take(qso.State4, CountyText(record.Cnty));
+    take(qso.State4, AdifColumnMap::CountyText(record.Cnty));
     take(qso.Continent, record.Cont);
     take(qso.IOTA, record.Iota);
     return true;

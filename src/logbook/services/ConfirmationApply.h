@@ -43,8 +43,6 @@ public:
     // Writes the confirmation into the QSO; false when it changes nothing
     // (already confirmed, or a LoTW record without its confirmation date).
     static bool Confirm(QsoRecord& qso, const ConfirmationRecord& record, ConfirmationSource source);
-    // The stored form of a LoTW county ("MA,Middlesex" -> "MA-Middlesex").
-    static QString CountyText(const QString& cnty);
     // The logged mode for a reported one: the mode table maps ADIF names.
     static QString LoggedMode(const QString& reportedMode, const QHash<QString, QString>& modeOfAdif);
 

@@ -1,5 +1,6 @@
 #include "logbook/services/TfmSendQSOstoLotW.h"
 
+#include "core/FileHelpers.h"
 #include "data/ModeTable.h"
 #include "data/TAdm.h"
 #include "data/sql/DatabaseError.h"
@@ -15,7 +16,6 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QDateEdit>
 #include <QDir>
 #include <QFile>
@@ -258,7 +258,7 @@ void TfmSendQSOstoLotW::btnDoLoTWUpdateClick() {
         const QDateTime now = QDateTime::currentDateTime();
         uploadFile_ = LotwUploadFile::PathFor(DataFolder::Path(), now);
         const QByteArray text = LotwUploadFile::Text(contacts, ModeTable::AdifNames(adm_.LogWorkQuery()), now,
-                                                     QCoreApplication::applicationVersion());
+                                                     ProgramVersionText());
         QString error;
         if (!LotwUploadFile::Write(uploadFile_, text, &error)) {
             Error(QStringLiteral("The LoTW file could not be written: ") + error);

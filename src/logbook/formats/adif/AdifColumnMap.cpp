@@ -63,6 +63,7 @@ enum AdifColumnMap::Item : int {
     PFX,
     DXCC_PREF,
     DXCC,
+    CNTY,
     ItemCount
 };
 
@@ -78,7 +79,7 @@ constexpr const char* kItemNames[] = {
     "NOCALCDXCC", "QSLMSG",        "EQSL_QSL_RCVD", "EQSL_RCVD",    "LOTW_QSLRDATE", "LOTWRECDATE",
     "LOTWREC",    "LOTW_QSL_RCVD", "LOTW_QSL_SENT", "QSL_RCVD",     "QSL_VIA",       "MARKER",
     "VALIDDX",    "CONT",          "CQZ",           "ITUZ",         "PFX",           "DXCC_PREF",
-    "DXCC"};
+    "DXCC",       "CNTY"};
 static_assert(std::size(kItemNames) == AdifColumnMap::ItemCount);
 static_assert(AdifColumnMap::ItemCount <= 64);
 
@@ -168,14 +169,38 @@ int AdifColumnMap::ItemOf(const QString& name) {
 
 void AdifColumnMap::Collect(const AdifRecord& record) {
     seen_.fill(false);
+    notKept_.clear();
     for (const AdifField& field : record.fields) {
         const int item = ItemOf(field.name);
-        // The first field of a name counts.
-        if (item == kUnknown || seen_[item])
+        if (item == kUnknown) {
+            if (field.value.trimmed().isEmpty())
+                continue;
+            auto upper = upperNames_.constFind(field.name);
+            if (upper == upperNames_.cend()) {
+                if (upperNames_.size() >= kRememberedTexts)
+                    upperNames_.clear();
+                upper = upperNames_.insert(field.name, field.name.toUpper());
+            }
+            notKept_ << *upper;
             continue;
+        }
+        // The first field of a name counts; a later one that says otherwise is not kept.
+        if (seen_[item]) {
+            const QString value = field.value.trimmed();
+            if (!value.isEmpty() && value != values_[item])
+                notKept_ << QString::fromLatin1(kItemNames[item]);
+            continue;
+        }
         seen_[item] = true;
         values_[item] = field.value.trimmed();
     }
+}
+
+QString AdifColumnMap::CountyText(const QString& cnty) {
+    QString text = cnty;
+    text.replace(QLatin1Char(','), QLatin1Char('-'));
+    text.replace(QLatin1Char(' '), QLatin1Char('_'));
+    return text;
 }
 
 bool AdifColumnMap::HasCall() const {
@@ -264,6 +289,8 @@ void AdifColumnMap::MapMode(QsoRecord& qso) {
     // the submode: a log kept as SSB stays SSB for USB.
     if (Has(SUBMODE) && (FindMode(Value(SUBMODE)) || !FindLogMode(mode)))
         mode = Value(SUBMODE);
+    else if (Has(SUBMODE))
+        notKept_ << QString::fromLatin1(kItemNames[SUBMODE]);
     if (const ModeTable::Entry* row = FindMode(mode)) {
         if (row->Mode != mode)
             mode = row->Mode;
@@ -294,6 +321,12 @@ bool AdifColumnMap::MapItems(QsoRecord& qso) {
     const int second = settings_.TimeOffWins ? TIME_OFF : TIME_ON;
     if (!MapTime(first, qso) || !MapTime(second, qso))
         return false;
+    // One time column of hours and minutes: the other time and the seconds are not kept.
+    if (Has(first) && Has(second) && Value(first).left(4) != Value(second).left(4))
+        notKept_ << QString::fromLatin1(kItemNames[first]);
+    const int kept = Has(second) ? second : first;
+    if (Value(kept).size() > 4 && Value(kept).mid(4).toInt() != 0)
+        notKept_ << QString::fromLatin1(kItemNames[kept]) + QStringLiteral(" (seconds)");
     if (Has(FREQ) || Has(BAND))
         MapFrequency(qso);
     if (Has(MODE))
@@ -326,6 +359,14 @@ bool AdifColumnMap::MapItems(QsoRecord& qso) {
     for (const auto& [item, column] : states) {
         if (Has(item))
             *column = Dashed(Value(item));
+    }
+    // The county goes where the log keeps it, unless the record names the district itself.
+    if (Has(CNTY)) {
+        const QString county = CountyText(Value(CNTY));
+        if (!Has(STATE4))
+            qso.State4 = county;
+        else if (county != qso.State4)
+            notKept_ << QString::fromLatin1(kItemNames[CNTY]);
     }
     if (Has(GRIDSQUARE))
         qso.Grid = Value(GRIDSQUARE);

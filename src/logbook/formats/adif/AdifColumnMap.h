@@ -6,6 +6,7 @@
 
 #include <QHash>
 #include <QString>
+#include <QStringList>
 
 #include <array>
 
@@ -25,8 +26,9 @@ struct AdifColumnMapSettings {
 
 // Writes the fields of one ADIF record into a log row that holds the import's
 // defaults. Fields the log has no column for (OPERATOR, APP_..., user fields)
-// are left out. A value that cannot be converted (a date that is not
-// yyyymmdd) ends the map: the columns set before it keep their values.
+// are left out and named, as is every value or part of one the log cannot
+// keep. A value that cannot be converted (a date that is not yyyymmdd) ends
+// the map: the columns set before it keep their values.
 class AdifColumnMap {
 public:
     explicit AdifColumnMap(AdifColumnMapSettings settings);
@@ -38,6 +40,12 @@ public:
     const AdifColumnMapSettings& Settings() const { return settings_; }
     // After Apply: whether the record has a call, which a record must have to count.
     bool HasCall() const;
+    // After Apply: the values of the record the row does not keep, one entry
+    // each, by field name ("MY_GRIDSQUARE", "TIME_ON (seconds)").
+    const QStringList& NotKept() const { return notKept_; }
+
+    // A county as the log keeps it in State4: "," as "-", blanks as "_".
+    static QString CountyText(const QString& cnty);
 
     // Field numbers of the names the map reads.
     enum Item : int;
@@ -66,6 +74,8 @@ private:
     QHash<const QChar*, std::pair<QString, int>> itemOfText_;
     std::array<QString, 64> values_;
     std::array<bool, 64> seen_{};
+    QHash<QString, QString> upperNames_; // the names of fields the log has no column for, as listed
+    QStringList notKept_;
     QString rstSent_;
     QString rstReceived_;
     QString failed_;

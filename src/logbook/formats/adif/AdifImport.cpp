@@ -42,6 +42,13 @@ constexpr int kMaxWorkers = 4;
 
 } // namespace
 
+QStringList AdifImportResult::NotKeptLines() const {
+    QStringList lines;
+    for (auto it = NotKept.cbegin(); it != NotKept.cend(); ++it)
+        lines << QStringLiteral("%1: %2").arg(it.key()).arg(it.value());
+    return lines;
+}
+
 AdifImport::AdifImport(const SqlExecutor& logs, LogTableWriter& writer, QsoDuplicateCheck& duplicates,
                        AdifColumnMap& map, ProgressSink& progress, bool& abortRequested)
     : logs_(logs), writer_(writer), duplicates_(duplicates), map_(map), progress_(progress),
@@ -141,6 +148,7 @@ AdifImportResult AdifImport::RunInTransaction(QIODevice& device, const AdifImpor
     staging.Stop();
     if (result.Cancelled) {
         result.Imported = 0;
+        result.NotKept.clear();
         return result; // the transaction rolls back, the indexes with it
     }
     if (rebuild)
@@ -164,6 +172,8 @@ AdifImport::Outcome AdifImport::ImportRow(StagedAdifRecord& staged, const AdifIm
                                  AdifImportRecordText(staged.Record);
         writer_.Insert(qso);
         result.Errors += staged.Cuts;
+        for (const QString& field : std::as_const(staged.NotKept))
+            ++result.NotKept[field];
         // With duplicates kept, only rows logged before count.
         if (keys_ && options.RemoveDuplicates && staged.Key)
             keys_->Add(*staged.Key);

@@ -6,6 +6,7 @@
 #include "logbook/formats/adif/AdifImportOptions.h"
 #include "reference/TerritoryLookupCache.h"
 
+#include <QMap>
 #include <QString>
 #include <QStringList>
 
@@ -24,10 +25,16 @@ struct AdifImportResult {
     qint64 Imported = 0;
     qint64 Duplicates = 0;  // left out: already in the log, or earlier in the file
     qint64 Rejected = 0;    // left out for an error of their own
-    qint64 Skipped = 0;     // records without a call
+    qint64 Skipped = 0;     // records without a call, listed
     bool Cancelled = false; // then nothing was imported
     // Lines of the error file after its header: an error mark and the record.
     QStringList Errors;
+    // Of the imported records: how many values of each field the log did
+    // not keep, having no column for them ("MY_GRIDSQUARE": 3).
+    QMap<QString, qint64> NotKept;
+
+    // "MY_GRIDSQUARE: 3" for each field, in name order.
+    QStringList NotKeptLines() const;
 };
 
 // Imports an ADIF file into a log in one transaction: every record is read,

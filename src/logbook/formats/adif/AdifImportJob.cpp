@@ -82,11 +82,11 @@ AdifImportResult AdifImportJob::ImportFile(const QString& path, const AdifImport
         adm_.Progress().Progress(0, 0);
         if (hooks_.ReopenCurrentLog)
             hooks_.ReopenCurrentLog();
-        if (result.Errors.isEmpty())
+        if (result.Errors.isEmpty() && result.NotKept.isEmpty())
             return;
         QString error;
-        lastErrorFile_ =
-            ImportErrorFile::Write(DataFolder::Path(), QDate::currentDate(), result.Errors, &error);
+        lastErrorFile_ = ImportErrorFile::Write(DataFolder::Path(), QDate::currentDate(), result.Errors,
+                                                &error, ImportErrorFile::Naming(), NotKeptNotes(result));
         if (lastErrorFile_.isEmpty()) {
             qCWarning(lcLogbook, "The import error list could not be written: %s", qUtf8Printable(error));
             return;
@@ -124,6 +124,15 @@ AdifImportResult AdifImportJob::ImportFile(const QString& path, const AdifImport
     return result;
 }
 
+QStringList AdifImportJob::NotKeptNotes(const AdifImportResult& result) {
+    if (result.NotKept.isEmpty())
+        return {};
+    QStringList notes{QStringLiteral("Values the log has no column for, not kept:")};
+    for (const QString& line : result.NotKeptLines())
+        notes << QStringLiteral("  ") + line;
+    return notes;
+}
+
 QString AdifImportJob::Summary(const AdifImportResult& result, const QString& errorFile) {
     QString text = result.Cancelled
                        ? QStringLiteral("Import cancelled: the log is as it was before, no QSO was imported.")
@@ -133,6 +142,12 @@ QString AdifImportJob::Summary(const AdifImportResult& result, const QString& er
     if (!result.Cancelled && result.Rejected > 0)
         text +=
             QStringLiteral("\nRecords with errors left out: %1 (see the error list)").arg(result.Rejected);
+    if (!result.Cancelled && result.Skipped > 0)
+        text +=
+            QStringLiteral("\nRecords without a call left out: %1 (see the error list)").arg(result.Skipped);
+    if (!result.Cancelled && !result.NotKept.isEmpty())
+        text += QStringLiteral("\nValues the log has no column for, not kept:\n  ") +
+                result.NotKeptLines().join(QStringLiteral("\n  "));
     if (!errorFile.isEmpty())
         text += QStringLiteral("\nThe error list is in %1").arg(QDir::toNativeSeparators(errorFile));
     return text;

@@ -57,6 +57,8 @@ public:
     // The summary shown after an import.
     // The closing message; errorFile is the list written, empty when none was.
     static QString Summary(const AdifImportResult& result, const QString& errorFile = {});
+    // The lines of the error list's header that count the values not kept.
+    static QStringList NotKeptNotes(const AdifImportResult& result);
 
 private:
     TAdm& adm_;

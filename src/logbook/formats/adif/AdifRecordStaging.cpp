@@ -91,6 +91,7 @@ void AdifRecordStaging::Read(StagedAdifRecord& staged) {
     staged.NoCountry.reset();
     staged.Errors.clear();
     staged.Cuts.clear();
+    staged.NotKept.clear();
     staged.Errors.swap(problems_);
     staged.BytesRead = reader_->BytesRead();
     staged.TotalBytes = reader_->TotalBytes();
@@ -116,8 +117,12 @@ void AdifRecordStaging::Prepare(AdifColumnMap& map, AdifNameCache& names, Staged
     const bool mapped = map.Apply(record, qso);
     if (!map.HasCall()) {
         staged.kind = Kind::Skipped;
+        // A record of fields alone is listed, so that nothing leaves the file unseen.
+        if (!record.fields.isEmpty())
+            staged.Errors << AdifImportErrorMark(QStringLiteral("NO_CALL")) + AdifImportRecordText(record);
         return;
     }
+    staged.NotKept = map.NotKept();
     // The code page is a guess about the file: every value read in it is listed to be checked.
     QStringList guessed;
     for (qsizetype i = 0; i < record.fields.size(); ++i)

@@ -41,6 +41,9 @@ struct StagedAdifRecord {
     // A row: the lines of the texts cut to fit their columns, listed once
     // the row is imported.
     QStringList Cuts;
+    // A row: the fields whose values it does not keep, one entry per value,
+    // counted once the row is imported.
+    QStringList NotKept;
     qint64 BytesRead = 0;
     qint64 TotalBytes = 0;
 };

@@ -2,6 +2,7 @@
 
 #include "core/FrequencyConversion.h"
 #include "core/QsoRecord.h"
+#include "core/adif/AdifBands.h"
 #include "core/adif/AdifSubmodes.h"
 #include "data/log/QsoRowView.h"
 
@@ -218,12 +219,25 @@ const AdifWriter::FrequencyTexts& AdifWriter::TextsOf(QByteArrayView frequency) 
     const QString text = QString::fromUtf8(frequency);
     FrequencyTexts texts;
     const QString mhz = NormalizeFrequencyText(text);
-    if (mhz != QLatin1String("0"))
+    bool number = false;
+    const double value = mhz.toDouble(&number);
+    // A frequency goes out only inside its band: a band's round figure (18
+    // for 17 m) would put the contact on no band for other programs. One
+    // that no band claims (11.2 MHz) goes out alone, so that it is not lost.
+    if (const std::optional<QLatin1StringView> band = number ? AdifBands::Holding(value) : std::nullopt) {
         texts.Mhz = mhz.toUtf8();
-    // Only a band of the band table: a name made up for a frequency outside
-    // every band ("27m" for 11 MHz) is no ADIF band.
-    if (FrequencyToKhzText(text) != QLatin1String("0"))
-        texts.Band = FrequencyToBandName(text).toLower().toUtf8();
+        texts.Band = QByteArray(band->data(), band->size());
+        return *frequencies_.insert(QByteArray(frequency.data(), frequency.size()), texts);
+    }
+    // Only a band of the band table that ADIF knows: a name made up for a
+    // frequency outside every band ("27m" for 11 MHz) is no ADIF band.
+    if (FrequencyToKhzText(text) != QLatin1String("0")) {
+        const QByteArray name = FrequencyToBandName(text).toLower().toLatin1();
+        if (AdifBands::IsBand(QLatin1StringView(name)))
+            texts.Band = name;
+    }
+    if (texts.Band.isEmpty() && number && value > 0)
+        texts.Mhz = mhz.toUtf8();
     return *frequencies_.insert(QByteArray(frequency.data(), frequency.size()), texts);
 }
 
@@ -250,13 +264,13 @@ const AdifWriter::ModeTexts& AdifWriter::Mode(QByteArrayView mode) {
         return *modes_.insert(QByteArray(mode.data(), mode.size()), texts);
     }
     const QString adif = style_.AdifModes.value(text.toUpper()).trimmed();
-    const QString written = adif.isEmpty() ? text : adif;
+    const QString written = AdifSubmodes::AdifSpelling(adif.isEmpty() ? text : adif);
     // ADIF 3 writes a submode under its mode: PSK63 as MODE PSK and SUBMODE
     // PSK63, so that readers tell it from PSK31. A mode the log names by its
     // group (PSK63 written as PSK) keeps the log's own submode.
     std::optional<AdifSubmodes::Pair> pair = AdifSubmodes::Find(written);
     if (!pair) {
-        pair = AdifSubmodes::Find(text);
+        pair = AdifSubmodes::Find(AdifSubmodes::AdifSpelling(text));
         if (pair && pair->Mode.compare(written, Qt::CaseInsensitive) != 0)
             pair.reset();
     }

@@ -1,8 +1,8 @@
 #include "logbook/formats/adif/ImportErrorFile.h"
 
+#include "core/FileHelpers.h"
 #include "core/adif/AdifVersion.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -17,7 +17,7 @@ QString ImportErrorFile::FreeName(const QString& folder, const QDate& today, con
 }
 
 QString ImportErrorFile::Write(const QString& folder, const QDate& today, const QStringList& lines,
-                               QString* error, const Naming& naming) {
+                               QString* error, const Naming& naming, const QStringList& notes) {
     const QString path = FreeName(folder, today, naming.Stem);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
@@ -25,9 +25,9 @@ QString ImportErrorFile::Write(const QString& folder, const QDate& today, const 
             *error = file.errorString();
         return {};
     }
-    QStringList text{QStringLiteral("VORNIK log v.") + QCoreApplication::applicationVersion(),
-                     naming.Title, AdifVersionField(),
-                     QStringLiteral("<EOH>")};
+    QStringList text{QStringLiteral("VORNIK log v.") + ProgramVersionText(), naming.Title};
+    text += notes;
+    text << AdifVersionField() << QStringLiteral("<EOH>");
     text += lines;
     file.write((text.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8());
     if (!file.commit()) {

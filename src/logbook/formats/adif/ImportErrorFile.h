@@ -20,7 +20,9 @@ public:
     static QString FreeName(const QString& folder, const QDate& today,
                             const QString& stem = QStringLiteral("IMPORT_ERROR_"));
     // Writes the header and the lines; the path written, empty on failure
-    // with the reason in error.
+    // with the reason in error. Notes are lines of text of the header, after
+    // its title.
     static QString Write(const QString& folder, const QDate& today, const QStringList& lines,
-                         QString* error = nullptr, const Naming& naming = Naming());
+                         QString* error = nullptr, const Naming& naming = Naming(),
+                         const QStringList& notes = {});
 };

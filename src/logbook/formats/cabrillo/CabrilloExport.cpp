@@ -14,6 +14,8 @@ namespace {
 
 constexpr int kCabrilloProgressStep = 2000;
 const QString kUnmappedMode = QStringLiteral("RY");
+// The widest column of one exchange item in Cabrillo 3.0's QSO lines (a name).
+constexpr int kExchangeWord = 10;
 
 } // namespace
 
@@ -33,7 +35,23 @@ QString CabrilloExport::Result::Warning() const {
     return lines.join(QLatin1Char('\n'));
 }
 
-QString CabrilloExport::ValueFault(const std::array<QString, CabrilloTemplate::kFields>& values) {
+int CabrilloExport::ColumnWidth(int field, const CabrilloTemplate& layout) {
+    using F = CabrilloTemplate;
+    // The columns of Cabrillo 3.0's QSO line; the exchanges and the note are
+    // bounded by the next field only.
+    static constexpr int kPublished[F::kFields] = {5, 2, 10, 4, 13, 3, -1, 13, 3, -1, -1};
+    const int start = F::StartColumn(layout.Columns[std::size_t(field)].Pos);
+    int width = kPublished[field];
+    for (const CabrilloColumn& other : layout.Columns) {
+        const int next = F::StartColumn(other.Pos);
+        if (other.Visible && next > start && (width < 0 || next - start - 1 < width))
+            width = next - start - 1;
+    }
+    return width;
+}
+
+QString CabrilloExport::ValueFault(const std::array<QString, CabrilloTemplate::kFields>& values,
+                                   const CabrilloTemplate& layout) {
     using F = CabrilloTemplate;
     // A blank splits a call into two fields of the line.
     for (const int field : {F::OPERATOR, F::CALL}) {
@@ -41,10 +59,33 @@ QString CabrilloExport::ValueFault(const std::array<QString, CabrilloTemplate::k
             return QStringLiteral("a blank in the call \"%1\"").arg(values[std::size_t(field)]);
     }
     for (const QString& value : values) {
-        if (!IsPrintableAscii(value))
-            return QStringLiteral("a character outside ASCII in \"%1\"").arg(value);
+        if (const QString fault = CharacterFault(value); !fault.isEmpty())
+            return fault;
     }
-    return {};
+    // A value wider than its column runs into the next field, or the line
+    // gains a field a reader cannot place. Every such value is named.
+    QStringList wide;
+    for (const int field : {F::STX, F::SRX}) {
+        for (const QString& word : values[std::size_t(field)].split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+            if (word.size() > kExchangeWord)
+                wide << QStringLiteral("%1 \"%2\" (%3 characters) is wider than an exchange column of %4")
+                            .arg(F::FieldNames().at(field), word)
+                            .arg(word.size())
+                            .arg(kExchangeWord);
+        }
+    }
+    for (int field = 0; field < F::kFields; ++field) {
+        QStringView value(values[std::size_t(field)]);
+        while (value.endsWith(QLatin1Char(' ')))
+            value.chop(1);
+        const int width = ColumnWidth(field, layout);
+        if (layout.Columns[std::size_t(field)].Visible && width >= 0 && value.size() > width)
+            wide << QStringLiteral("%1 \"%2\" (%3 characters) is wider than its column of %4")
+                        .arg(F::FieldNames().at(field), value.toString())
+                        .arg(value.size())
+                        .arg(width);
+    }
+    return wide.join(QStringLiteral("; "));
 }
 
 bool CabrilloExport::AddQso(const QsoRecord& qso, Result& result) const {
@@ -92,7 +133,7 @@ bool CabrilloExport::AddQso(const QsoRecord& qso, Result& result, QHash<QString,
         if (!layout_.Columns[std::size_t(field)].Visible)
             values[std::size_t(field)].clear();
     }
-    if (const QString fault = ValueFault(values); !fault.isEmpty())
+    if (const QString fault = ValueFault(values, layout_); !fault.isEmpty())
         return skip(fault);
     result.Lines << CabrilloQsoLine::Build(values, layout_);
     return true;

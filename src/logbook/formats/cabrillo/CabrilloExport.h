@@ -39,8 +39,14 @@ public:
     bool AddQso(const QsoRecord& qso, Result& result) const;
 
     // Why the values cannot make a line: a blank inside a call (it would be
-    // read as two fields) or a character outside printable ASCII; empty when they can.
-    static QString ValueFault(const std::array<QString, CabrilloTemplate::kFields>& values);
+    // read as two fields), a character outside printable ASCII, or a value
+    // wider than its column; empty when they can.
+    static QString ValueFault(const std::array<QString, CabrilloTemplate::kFields>& values,
+                              const CabrilloTemplate& layout = CabrilloTemplate::Defaults());
+    // The characters a field may take: up to the next field shown, a blank
+    // kept between them, and no more than Cabrillo 3.0's column of its kind
+    // (call 13, RST 3, ...); -1 when nothing bounds it.
+    static int ColumnWidth(int field, const CabrilloTemplate& layout);
 
     // Every contact of the table. *abortRequested, when given, is tested at
     // each step: once set, the walk ends with Cancelled. Throws DatabaseError.

@@ -6,10 +6,19 @@
 
 namespace {
 
+// The lines of a memo; the empty ones after its last text (a final line
+// break) are no lines of it.
 QStringList MemoLines(const QString& text) {
     static const QRegularExpression lineEnds(QStringLiteral("\r\n|\n|\r"));
-    return text.split(lineEnds);
+    QStringList lines = text.split(lineEnds);
+    while (lines.size() > 1 && lines.constLast().trimmed().isEmpty())
+        lines.removeLast();
+    return lines;
 }
+
+// ADDRESS: lines of a Cabrillo 3.0 header, and the characters of each.
+constexpr qsizetype kAddressLines = 6;
+constexpr qsizetype kAddressLineLength = 45;
 
 bool Blank(const QString& text) {
     return text.trimmed().isEmpty();
@@ -77,6 +86,29 @@ QStringList Version3(const CabrilloHeaderFields& fields) {
     if (!Blank(offtime))
         lines << QStringLiteral("OFFTIME: ") + offtime;
     return lines;
+}
+
+QStringList Faults(const QStringList& lines) {
+    const QLatin1StringView address("ADDRESS: ");
+    QStringList faults;
+    qsizetype count = 0;
+    for (const QString& line : lines) {
+        if (!line.startsWith(address))
+            continue;
+        ++count;
+        const qsizetype length = line.size() - address.size();
+        if (length > kAddressLineLength)
+            faults << QStringLiteral(
+                          "The address line \"%1\" has %2 characters; a Cabrillo address line holds %3.")
+                          .arg(line.mid(address.size()))
+                          .arg(length)
+                          .arg(kAddressLineLength);
+    }
+    if (count > kAddressLines)
+        faults << QStringLiteral("The address has %1 lines; a Cabrillo address holds %2.")
+                      .arg(count)
+                      .arg(kAddressLines);
+    return faults;
 }
 
 QStringList InAscii(const QStringList& lines, QStringList* refused) {

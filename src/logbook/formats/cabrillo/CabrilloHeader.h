@@ -23,6 +23,10 @@ QStringList Version2(const CabrilloHeaderFields& fields, const QString& versionT
 // 3.0: every tag only when its field is not blank.
 QStringList Version3(const CabrilloHeaderFields& fields);
 
+// Why the header lines cannot be sent: an address of more than 6 lines or a
+// line of it longer than 45 characters; empty when they can.
+QStringList Faults(const QStringList& lines);
+
 // The lines in ASCII, Russian letters and accented ones transliterated; the
 // lines that cannot be are put into *refused.
 QStringList InAscii(const QStringList& lines, QStringList* refused);

@@ -229,7 +229,7 @@ void CabrilloWindow::SaveFields() {
 }
 
 QString CabrilloWindow::VersionText() const {
-    return GetFileVersionText(QApplication::applicationFilePath()).trimmed();
+    return ProgramVersionText();
 }
 
 CabrilloHeaderFields CabrilloWindow::HeaderFields() const {
@@ -332,11 +332,20 @@ QString CabrilloWindow::BuildQsoLine(qint64 key) {
 std::optional<QStringList> CabrilloWindow::AsciiHeader() {
     QStringList refused;
     const QStringList lines = CabrilloHeader::InAscii(BuildHeader(), &refused);
-    if (refused.isEmpty())
-        return lines;
-    Fail(QStringLiteral("A Cabrillo file holds ASCII text only; these header lines cannot be written:\n") +
-         refused.join(QLatin1Char('\n')));
-    return std::nullopt;
+    if (!refused.isEmpty()) {
+        QStringList reasons;
+        for (const QString& line : refused)
+            reasons << CharacterFault(line);
+        Fail(
+            QStringLiteral("A Cabrillo file holds ASCII text only; these header lines cannot be written:\n") +
+            reasons.join(QLatin1Char('\n')));
+        return std::nullopt;
+    }
+    if (const QStringList faults = CabrilloHeader::Faults(lines); !faults.isEmpty()) {
+        Fail(faults.join(QLatin1Char('\n')));
+        return std::nullopt;
+    }
+    return lines;
 }
 
 void CabrilloWindow::TestClick() {

@@ -80,13 +80,34 @@ QString EdiReport::QsoLine(const QsoRecord& qso, const QString& modeCode) {
 }
 
 QString EdiReport::RecordFault(const QStringList& fields) {
-    for (const QString& field : fields) {
+    struct Field {
+        const char* Name;
+        qsizetype Width;
+    };
+    // The fields of a REG1TEST QSO record and the characters each may hold.
+    static constexpr Field kFields[] = {{"date", 6},         {"time", 4},
+                                        {"call", 14},        {"mode code", 1},
+                                        {"sent RST", 3},     {"sent number", 4},
+                                        {"received RST", 3}, {"received number", 4},
+                                        {"exchange", 6},     {"received locator", 6},
+                                        {"points", 6},       {"new exchange", 1},
+                                        {"new locator", 1},  {"new DXCC", 1},
+                                        {"duplicate", 1}};
+    // Every field that cannot stand in the record is named.
+    QStringList faults;
+    for (qsizetype i = 0; i < fields.size(); ++i) {
+        const QString& field = fields.at(i);
         if (field.contains(QLatin1Char(';')))
-            return QStringLiteral("\";\" in \"%1\"").arg(field);
-        if (!IsPrintableAscii(field))
-            return QStringLiteral("a character outside ASCII in \"%1\"").arg(field);
+            faults << QStringLiteral("\";\" in \"%1\"").arg(field);
+        else if (const QString fault = CharacterFault(field); !fault.isEmpty())
+            faults << fault;
+        else if (i < qsizetype(std::size(kFields)) && field.size() > kFields[i].Width)
+            faults << QStringLiteral("the %1 \"%2\" (%3 characters) is wider than its field of %4")
+                          .arg(QLatin1StringView(kFields[i].Name), field)
+                          .arg(field.size())
+                          .arg(kFields[i].Width);
     }
-    return {};
+    return faults.join(QStringLiteral("; "));
 }
 
 QStringList EdiReport::QsoFields(const QsoRecord& qso, const QString& modeCode) {

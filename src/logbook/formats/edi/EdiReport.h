@@ -43,8 +43,9 @@ public:
     // locator, new DXCC and duplicate mark (empty).
     static QString QsoLine(const QsoRecord& qso, const QString& modeCode);
     static QStringList QsoFields(const QsoRecord& qso, const QString& modeCode);
-    // Why the fields cannot make a record: a ";" (the field separator) or a
-    // character outside printable ASCII in one of them; empty when they can.
+    // Why the fields cannot make a record: a ";" (the field separator), a
+    // character outside printable ASCII in one of them, or one wider than
+    // REG1TEST's field (call 14, numbers 4, ...); empty when they can.
     static QString RecordFault(const QStringList& fields);
 
     EdiReport(const EdiHeaderStore& header, const NameValueMap& modes, const QString& stationCall)

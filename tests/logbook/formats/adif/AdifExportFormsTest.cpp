@@ -139,8 +139,11 @@ private:
 TEST(AdifExportForms, EachFormWritesItsFieldsInTheOrderOfTheLogsColumns) {
     const QStringList contactTags = {"OPERATOR", "CALL", "QSO_DATE", "TIME_ON",
                                      "FREQ",     "MODE", "RST_SENT", "RST_RCVD"};
+    // BPSK31, PSK in ADIF's names, keeps its submode where forms write one.
+    QStringList withSubmode = contactTags;
+    withSubmode.insert(withSubmode.indexOf("MODE") + 1, "SUBMODE");
     const QStringList full =
-        contactTags +
+        withSubmode +
         QStringList{"NAME",          "QTH",           "STATE",     "GRIDSQUARE",    "IOTA",
                     "QSL_VIA",       "QSL_STATUS",    "QSL_SENT",  "QSLSDATE",      "QSL_RCVD",
                     "QSLRDATE",      "PFX",           "DXCC_PREF", "COMMENT",       "NOTES",
@@ -149,7 +152,8 @@ TEST(AdifExportForms, EachFormWritesItsFieldsInTheOrderOfTheLogsColumns) {
                     "STATE3",        "STATE4",        "CQZ",       "ITUZ",          "AwardsEx",
                     "ValidDX",       "SAT_NAME",      "SAT_MODE",  "PROP_MODE",     "DXCC",
                     "QSL_RCVD_VIA",  "QSL_SENT_VIA",  "NoCalcDXCC"};
-    const QStringList brief = contactTags + QStringList{"BAND", "QSLMSG", "PROP_MODE"};
+    const QStringList brief = withSubmode + QStringList{"BAND", "QSLMSG", "PROP_MODE"};
+    const QStringList upload = contactTags + QStringList{"BAND", "QSLMSG", "PROP_MODE"};
     const struct {
         AdifRecordForm form;
         QStringList tags;
@@ -158,7 +162,7 @@ TEST(AdifExportForms, EachFormWritesItsFieldsInTheOrderOfTheLogsColumns) {
         // The mode table names BPSK31 "PSK" in ADIF; uploads take "PSK31" without it.
         {AdifRecordForm::Full, full, "PSK"},
         {AdifRecordForm::Short, brief, "PSK"},
-        {AdifRecordForm::Upload, brief, "PSK31"},
+        {AdifRecordForm::Upload, upload, "PSK31"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(int(c.form));

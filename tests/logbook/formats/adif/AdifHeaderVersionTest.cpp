@@ -2,6 +2,7 @@
 // header field ADIF_VER, its length the value's, the version its records
 // follow (they carry SUBMODE, an ADIF 3 field).
 #include "FileBytes.h"
+#include "core/FileHelpers.h"
 #include "core/QsoRecord.h"
 #include "core/adif/AdifReader.h"
 #include "core/records/TCallLogRecords.h"
@@ -13,6 +14,7 @@
 #include "logbook/services/lotw/LotwUploadFile.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -91,4 +93,20 @@ TEST(AdifHeaderVersion, EveryWriterDeclaresOneVersionUnderAdifVer) {
         EXPECT_EQ(records, 1);
         EXPECT_EQ(problems, QStringList());
     }
+}
+
+// The error lists name the program's version as the export headers do.
+TEST(AdifHeaderVersion, ErrorListsNameTheProgramVersionOfTheExports) {
+    QTemporaryDir dir;
+    QCoreApplication::setApplicationVersion("0.1.0");
+    const QByteArray list =
+        ReadAll(ImportErrorFile::Write(dir.path(), QDate(2024, 5, 12), {"<CALL:4>W1AW<EOR>"}));
+    const LogAdifExport::HeaderText header = LogAdifExport::Header(
+        AdifFileHeader::Range, ProgramVersionText(), QDateTime(QDate(2024, 5, 12), QTime(1, 2)));
+    QCoreApplication::setApplicationVersion(QString());
+    EXPECT_TRUE(list.startsWith("VORNIK log v.0.10-0\r\n")) << list.toStdString();
+    bool named = false;
+    for (const AdifWriter::Field& field : header.Fields)
+        named = named || (field.Name == "PROGRAMVERSION" && field.Value == "0.10-0");
+    EXPECT_TRUE(named);
 }

@@ -148,7 +148,8 @@ TEST_F(AdifImportFixture, SamplesOfOtherLoggersImportWithCountryAndErrors) {
         for (const QString& line : result.Errors)
             marks << line.left(line.indexOf('>') + 1);
         EXPECT_EQ(marks, c.marks);
-        EXPECT_EQ(lastErrorFile.isEmpty(), c.marks.isEmpty());
+        // Fields the log has no column for (STATION_CALLSIGN, APP_...) are counted in the list.
+        EXPECT_EQ(lastErrorFile.isEmpty(), c.marks.isEmpty() && result.NotKept.isEmpty());
     }
     EXPECT_EQ(reopened, 5) << "the grid and the worked index follow every import";
 
@@ -307,14 +308,16 @@ TEST_F(AdifImportFixture, FailingRecordsAreListedNotCountedAndEveryImportKeepsIt
     EXPECT_EQ(first.Rejected, 2);
     EXPECT_EQ(first.Skipped, 1);
     EXPECT_EQ(Count(log.Table()), 3);
-    ASSERT_EQ(first.Errors.size(), 5) << first.Errors.join('\n').toStdString();
+    ASSERT_EQ(first.Errors.size(), 6) << first.Errors.join('\n').toStdString();
     EXPECT_TRUE(first.Errors[0].startsWith("<error_NAME:0>")) << first.Errors[0].toStdString();
     EXPECT_TRUE(first.Errors[0].contains("<NAME:30>Alexander Maximilian Wolfgang <EOR>"));
     EXPECT_TRUE(first.Errors[1].startsWith("<error_BAND_or_FREQ:0><CALL:5>K1ABD"));
     EXPECT_TRUE(first.Errors[2].startsWith("<error_QSO_DATE:0><CALL:5>K1ABG")) << first.Errors[2].toStdString();
     EXPECT_TRUE(first.Errors[3].startsWith("<error_CALLSIGN:0><CALL:5>Q1ABC"));
-    EXPECT_TRUE(first.Errors[4].startsWith("<error_FILE:0>")) << "the cut last record";
+    EXPECT_EQ(first.Errors[4], "<error_NO_CALL:0><COMMENT:7>no call<EOR>") << "listed, not skipped silently";
+    EXPECT_TRUE(first.Errors[5].startsWith("<error_FILE:0>")) << "the cut last record";
     EXPECT_TRUE(AdifImportJob::Summary(first).contains("Records with errors left out: 2"));
+    EXPECT_TRUE(AdifImportJob::Summary(first).contains("Records without a call left out: 1"));
 
     const QString errorFile =
         DataFolder::Path() + "IMPORT_ERROR_" + QDate::currentDate().toString("dd_MM_yyyy") + ".adi";
@@ -335,11 +338,64 @@ TEST_F(AdifImportFixture, FailingRecordsAreListedNotCountedAndEveryImportKeepsIt
     EXPECT_EQ(second.Duplicates, 3);
     EXPECT_TRUE(second.Errors.filter("<error_CALLSIGN:0>").isEmpty())
         << "a record left out as a copy gets no country look-up";
-    EXPECT_EQ(second.Errors.size(), 3) << "a copy is not listed for its cut either"
-                                       << second.Errors.join('\n').toStdString();
+    EXPECT_EQ(second.Errors.size(), 4)
+        << "a copy is not listed for its cut either" << second.Errors.join('\n').toStdString();
     EXPECT_TRUE(lastErrorFile.endsWith("_2.adi")) << lastErrorFile.toStdString();
     ASSERT_TRUE(written.open(QIODevice::ReadOnly));
     EXPECT_EQ(written.readAll(), firstText) << "the first list stays as it was";
+}
+
+// Every value of an imported record the log has no column for, or no room
+// in a column for, is counted by its field in the message and the error list;
+// a record of such fields alone is listed, not skipped unseen.
+TEST_F(AdifImportFixture, ValuesTheLogCannotKeepAreCountedByField) {
+    ReferenceStartup(adm()).SeedModeTables(); // SSB, and no USB
+    const QByteArray text =
+        "WSJT-X ADIF Export<eoh>\r\n"
+        "<call:5>DL1AB<qso_date:8>20240512<time_on:6>183015<qso_date_off:8>20240512<time_off:6>183112"
+        "<freq:9>14.075432<mode:3>FT8<rst_sent:3>-12<rst_rcvd:3>-09<station_callsign:5>R1ABC"
+        "<my_gridsquare:6>KO59EW<tx_pwr:3>100<operator:5>R1ABC<cnty:12>MA,Middlesex<eor>\r\n"
+        "<CALL:5>DL2AB<QSO_DATE:8>20240512<TIME_ON:6>184507<FREQ:5>7.048<MODE:3>SSB<SUBMODE:3>USB"
+        "<RST_SENT:2>59<RST_RCVD:2>59<MY_GRIDSQUARE:6>KO59EW<APP_X_RIG:6>IC-705<COMMENT:2>hi<COMMENT:3>bye<"
+        "eor>\r\n"
+        "<APP_X_ONLY:3>abc<eor>\r\n";
+    const AdifImportResult result = Import(WriteFile("wsjtx.adi", text));
+    ASSERT_EQ(result.Imported, 2);
+    EXPECT_EQ(result.Skipped, 1);
+    const QMap<QString, qint64> expected{
+        {"STATION_CALLSIGN", 1},
+        {"MY_GRIDSQUARE", 2},
+        {"TX_PWR", 1},
+        {"OPERATOR", 1},
+        {"QSO_DATE_OFF", 1},
+        {"APP_X_RIG", 1},
+        {"COMMENT", 1},
+        {"SUBMODE", 1},
+        // TIME_OFF is the QSO's time; TIME_ON differs from it, and seconds have no column.
+        {"TIME_ON", 1},
+        {"TIME_OFF (seconds)", 1},
+        {"TIME_ON (seconds)", 1}};
+    EXPECT_EQ(result.NotKept, expected);
+    // The county has a column: the one LoTW confirmations fill.
+    const QList<QsoRecord> rows = Rows(log.Table());
+    EXPECT_EQ(rows.value(0).State4, "MA-Middlesex");
+    EXPECT_EQ(rows.value(0).QSOTime, "18:31");
+    EXPECT_EQ(rows.value(1).QSOMode, "SSB");
+    EXPECT_EQ(result.Errors, QStringList{"<error_NO_CALL:0><APP_X_ONLY:3>abc<EOR>"});
+
+    const QString summary = AdifImportJob::Summary(result, lastErrorFile);
+    for (const char* line : {"Records without a call left out: 1", "MY_GRIDSQUARE: 2", "STATION_CALLSIGN: 1",
+                             "TIME_ON (seconds): 1", "APP_X_RIG: 1"})
+        EXPECT_TRUE(summary.contains(QLatin1StringView(line))) << summary.toStdString();
+    QFile list(lastErrorFile);
+    ASSERT_TRUE(list.open(QIODevice::ReadOnly));
+    const QString written = QString::fromUtf8(list.readAll());
+    EXPECT_TRUE(written.contains("import error list\r\nValues the log has no column for, not kept:\r\n"
+                                 "  APP_X_RIG: 1\r\n  COMMENT: 1\r\n"))
+        << written.toStdString();
+    EXPECT_TRUE(
+        written.contains("  TX_PWR: 1\r\n<ADIF_VER:5>3.1.4\r\n<EOH>\r\n<error_NO_CALL:0><APP_X_ONLY:3>abc"))
+        << written.toStdString();
 }
 
 TEST_F(AdifImportFixture, ContactsWithoutReportsImportAndEveryCodePageValueIsListed) {

@@ -64,9 +64,22 @@ TEST(AdifWriter, FreqIsTheFrequencyOfTheContactInMhz) {
         {"20M", 14, "<FREQ:2>14", "<BAND:3>20m"},
         {"144.30", 144, "<FREQ:5>144.3", "<BAND:2>2m"},
         {"1296.2", 1200, "<FREQ:6>1296.2", "<BAND:4>23cm"},
-        // Outside every band of the table: the frequency alone.
+        // Outside every band: the frequency alone.
         {"11.2", 11, "<FREQ:4>11.2", ""},
-        {"3456", 3456, "<FREQ:4>3456", ""},
+        // Bands ADIF knows and the band table does not.
+        {"3456", 3456, "<FREQ:4>3456", "<BAND:3>9cm"},
+        {"5.3515", 5, "<FREQ:6>5.3515", "<BAND:3>60m"},
+        // Known only as a band: its round figure lies outside ADIF's edges
+        // of the band, so the band alone.
+        {"17M", 18, "", "<BAND:3>17m"},
+        {"18", 18, "", "<BAND:3>17m"},
+        {"18.000", 18, "", "<BAND:3>17m"},
+        {"12M", 24, "", "<BAND:3>12m"},
+        {"30M", 10, "", "<BAND:3>30m"},
+        {"10", 10, "", "<BAND:3>30m"},
+        // Round figures inside their band are frequencies of it.
+        {"28", 28, "<FREQ:2>28", "<BAND:3>10m"},
+        {"18.1", 18, "<FREQ:4>18.1", "<BAND:3>17m"},
         // No frequency: the band alone, from the stored band.
         {"", 7, "", "<BAND:3>40m"},
         {"abc", 3.5, "", "<BAND:3>80m"},

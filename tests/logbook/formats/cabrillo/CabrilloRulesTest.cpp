@@ -156,8 +156,8 @@ namespace {
 TEST(CabrilloExport, ValuesThatWouldBreakTheLineAreNamed) {
     using F = CabrilloTemplate;
     const auto with = [](int field, const QString& value) {
-        std::array<QString, F::kFields> values;
-        values.fill(QStringLiteral("599"));
+        std::array<QString, F::kFields> values{"14025", "CW",   "2024-05-07", "0903", "DL1AAA", "599",
+                                               "001",   "K1AB", "599",        "015",  ""};
         values[std::size_t(field)] = value;
         return CabrilloExport::ValueFault(values);
     };
@@ -168,6 +168,77 @@ TEST(CabrilloExport, ValuesThatWouldBreakTheLineAreNamed) {
     EXPECT_FALSE(with(F::CALL, QString::fromUtf8("УА3АБ")).isEmpty());
     EXPECT_FALSE(with(F::SRX, QString::fromUtf8("001 Müller")).isEmpty());
     EXPECT_FALSE(with(F::NOTES, "a\tb").isEmpty());
+}
+
+// Each value must fit the column the template gives it, a blank before the
+// next field, and Cabrillo 3.0's column of its kind; the reason names what
+// is wrong with it.
+TEST(CabrilloExport, ValuesWiderThanTheirColumnsAreRefusedForTheRightReason) {
+    using F = CabrilloTemplate;
+    const CabrilloTemplate layout = F::Defaults();
+    // The shipped layout: Cabrillo 3.0's columns.
+    const std::pair<int, int> widths[] = {
+        {F::FREQ, 5},     {F::MODE, 2}, {F::QSO_DATE, 10}, {F::TIME_ON, 4},  {F::OPERATOR, 13},
+        {F::RST_SENT, 3}, {F::STX, 6},  {F::CALL, 13},     {F::RST_RCVD, 3}, {F::SRX, -1}};
+    for (const auto& [field, width] : widths)
+        EXPECT_EQ(CabrilloExport::ColumnWidth(field, layout), width)
+            << F::FieldNames().at(field).toStdString();
+    const struct {
+        int Field;
+        QString Value;
+        const char* Reason; // empty: the value fits
+    } cases[] = {
+        {F::CALL, "DL1ABCDEFGHIJ", ""},
+        {F::CALL, "DL9ABCDEFGHIJKLMNOPQRSTUVWXYZ",
+         "CALL \"DL9ABCDEFGHIJKLMNOPQRSTUVWXYZ\" (29 characters) is wider than "
+         "its column of 13"},
+        {F::OPERATOR, "UA3AAA/ABCDEFG", "OPERATOR \"UA3AAA/ABCDEFG\" (14 characters)"},
+        {F::RST_RCVD, "5999", "RST_RCVD \"5999\" (4 characters) is wider than its column of 3"},
+        {F::STX, "001  ", ""}, // trailing blanks stay inside the column
+        {F::STX, "0012345", "STX \"0012345\" (7 characters) is wider than its column of 6"},
+        {F::SRX, "001 KO85", ""},
+        {F::SRX, QString(40, QLatin1Char('7')),
+         "SRX \"7777777777777777777777777777777777777777\" (40 characters) is "
+         "wider than an exchange column of 10"},
+        {F::NOTES, "a\tb", "a tab in \"a\tb\""},
+        {F::NOTES, "a\nb", "a line break in"},
+        {F::NOTES, QString::fromUtf8("Jürgen"), "a character outside ASCII in"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Value.toStdString());
+        std::array<QString, F::kFields> values{"14025", "CW",   "2024-05-07", "0903", "DL1AAA", "599",
+                                               "001",   "K1AB", "599",        "015",  ""};
+        values[std::size_t(c.Field)] = c.Value;
+        const QString fault = CabrilloExport::ValueFault(values, layout);
+        if (QLatin1StringView(c.Reason).isEmpty())
+            EXPECT_TRUE(fault.isEmpty()) << fault.toStdString();
+        else
+            EXPECT_TRUE(fault.startsWith(QLatin1StringView(c.Reason))) << fault.toStdString();
+    }
+    // Moved next to the call, the received report has two columns left.
+    CabrilloTemplate narrow = layout;
+    narrow.Columns[F::SRX].Pos = 8 * (72 - 1);
+    EXPECT_EQ(CabrilloExport::ColumnWidth(F::RST_RCVD, narrow), 1);
+}
+
+TEST(CabrilloHeader, AddressesLongerThanCabrilloAllowsAreNamedAndAFinalLineBreakAddsNoLine) {
+    const auto address = [](const QString& text) {
+        CabrilloHeaderFields fields = Fields({{"CALLSIGN", "UA3AAA"}});
+        fields.Values.insert("ADDRESS", text);
+        return CabrilloHeader::Version3(fields);
+    };
+    EXPECT_EQ(address("Lenina 1\nMoscow\n"),
+              (QStringList{"START-OF-LOG: 3.0", "CALLSIGN: UA3AAA", "ADDRESS: Lenina 1", "ADDRESS: Moscow"}));
+    EXPECT_EQ(address("Lenina 1\n\nMoscow").size(), 5) << "a blank line inside the address stays";
+    EXPECT_TRUE(CabrilloHeader::Faults(address("a\nb\nc\nd\ne\nf\n")).isEmpty()) << "six lines";
+    const QStringList nine = CabrilloHeader::Faults(address("a\nb\nc\nd\ne\nf\ng\nh\ni"));
+    ASSERT_EQ(nine.size(), 1);
+    EXPECT_EQ(nine.first(), "The address has 9 lines; a Cabrillo address holds 6.");
+    EXPECT_TRUE(CabrilloHeader::Faults(address(QString(45, QLatin1Char('x')))).isEmpty());
+    const QStringList wide = CabrilloHeader::Faults(address(QString(84, QLatin1Char('x'))));
+    ASSERT_EQ(wide.size(), 1);
+    EXPECT_TRUE(wide.first().contains("has 84 characters; a Cabrillo address line holds 45"))
+        << wide.first().toStdString();
 }
 
 } // namespace

@@ -6,6 +6,8 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -258,6 +260,54 @@ TEST_F(CabrilloWindowTest, HostileValuesAreListedAndTheFileStaysAscii) {
     ASSERT_EQ(errors_.size(), 1);
     EXPECT_TRUE(errors_.first().contains(QString::fromUtf8("NAME: 王")));
     EXPECT_FALSE(QFile::exists(savePath_));
+}
+
+// A value wider than its column is left out of the file and listed with its
+// row and the reason; the lines written keep every field in its column.
+TEST_F(CabrilloWindowTest, ValuesWiderThanTheirColumnsAreListedByRowNotWritten) {
+    Add(Contact("K1AB", QDate(2026, 12, 16), "04:57", "14.000", 14, "SSB", "59 011", "59 102"));
+    Add(Contact("DL9ABCDEFGHIJKLMNOPQ", QDate(2026, 12, 16), "04:58", "14.000", 14, "SSB", "59 012",
+                "59 103777777777"));
+    Add(Contact("OK1AA", QDate(2026, 12, 16), "04:59", "14.000", 14, "SSB", "59 013", "59 777777777777"));
+    Add(Contact("OK1AB", QDate(2026, 12, 16), "05:00", "14.000", 14, "SSB", "59 014", "59\t104"));
+    TfmEPMAK window(storage_, Hooks());
+    window.ShowDesigner();
+    window.findChild<QLineEdit*>("CALLSIGN")->setText("UA3AAA");
+    window.findChild<QLineEdit*>("CREATED_BY")->setText("VORNIK log");
+    savePath_ = env_.Home() + "wide.cbr";
+    window.BitBtn1.click();
+    EXPECT_TRUE(errors_.isEmpty()) << errors_.join('\n').toStdString();
+    const QStringList lines = QString::fromLatin1(Bytes(savePath_)).split("\r\n", Qt::SkipEmptyParts);
+    const QStringList qsos = lines.filter(QRegularExpression("^QSO:"));
+    ASSERT_EQ(qsos.size(), 1) << lines.join('\n').toStdString();
+    EXPECT_EQ(qsos.first(), "QSO: 14000 PH 2026-12-16 0457 UA3AAA        59  011    K1AB          59  102");
+    ASSERT_EQ(warnings_.size(), 1);
+    const QString& box = warnings_.first();
+    // Every value of a row that does not fit is named.
+    for (const char* row :
+         {"2026-12-16 04:58 DL9ABCDEFGHIJKLMNOPQ: SRX \"103777777777\" (12 characters) is wider than an "
+          "exchange column of 10; CALL \"DL9ABCDEFGHIJKLMNOPQ\" (20 characters) is wider than its "
+          "column of 13",
+          "2026-12-16 04:59 OK1AA: SRX \"777777777777\" (12 characters)",
+          "2026-12-16 05:00 OK1AB: a tab in \"59\t104\""})
+        EXPECT_TRUE(box.contains(QLatin1StringView(row))) << box.toStdString();
+    EXPECT_FALSE(box.contains("outside ASCII")) << box.toStdString();
+
+    // An address Cabrillo cannot hold is refused before anything is written;
+    // a final line break adds no empty address line.
+    auto* address = window.findChild<QPlainTextEdit*>("ADDRESS");
+    ASSERT_NE(address, nullptr);
+    address->setPlainText(QString(84, QLatin1Char('a')) + "\n2\n3\n4\n5\n6\n7\n8\n9");
+    savePath_ = env_.Home() + "address.cbr";
+    window.BitBtn1.click();
+    ASSERT_EQ(errors_.size(), 1);
+    EXPECT_TRUE(errors_.first().contains("has 84 characters")) << errors_.first().toStdString();
+    EXPECT_TRUE(errors_.first().contains("The address has 9 lines")) << errors_.first().toStdString();
+    EXPECT_FALSE(QFile::exists(savePath_));
+    address->setPlainText("Lenina 1\nMoscow\n");
+    window.BitBtn1.click();
+    const QString text = QString::fromLatin1(Bytes(savePath_));
+    EXPECT_TRUE(text.contains("ADDRESS: Lenina 1\r\nADDRESS: Moscow\r\nQSO:")) << text.toStdString();
 }
 
 TEST_F(CabrilloWindowTest, ModeMapEditedOutsideIsReadAgain) {

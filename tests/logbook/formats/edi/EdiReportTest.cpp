@@ -60,16 +60,31 @@ TEST(EdiReport, PBandTakesTheBandNamesOfTheRegionOneList) {
 TEST(EdiReport, AValueThatWouldBreakARecordIsNamed) {
     const struct {
         QStringList Fields;
-        bool Fault;
+        const char* Reason; // empty: the fields make a record
     } cases[] = {
-        {{"240504", "1405", "OK1KHL", "1", "59", "001"}, false},
-        {{"240504", "1405", "OK1;X", "1", "59", "001"}, true},
-        {{"240504", "1405", "OK1KHL", "1", "59", "001;2"}, true},
-        {{"240504", "1405", QString::fromUtf8("ОК1КХЛ"), "1", "59", "001"}, true},
-        {{"240504", "1405", "OK1KHL\r\n", "1", "59", "001"}, true},
+        {{"240504", "1405", "OK1KHL", "1", "59", "001"}, ""},
+        {{"240504", "1405", "OK1;X", "1", "59", "001"}, "\";\" in \"OK1;X\""},
+        {{"240504", "1405", "OK1KHL", "1", "59", "001;2"}, "\";\" in"},
+        {{"240504", "1405", QString::fromUtf8("ОК1КХЛ"), "1", "59", "001"}, "a character outside ASCII in"},
+        {{"240504", "1405", "OK1KHL\r\n", "1", "59", "001"}, "a line break in"},
+        {{"240504", "1405", "OK1KHL", "1", "59\t", "001"}, "a tab in"},
+        // REG1TEST's widths: call 14, RST 3, numbers 4, locator 6.
+        {{"240504", "1405", "DL1ABCDEFGHIJK", "1", "599", "9999", "599", "0001", "", "JO70FD"}, ""},
+        {{"240504", "1405", "DL1ABCDEFGHIJKL", "1", "59", "001"},
+         "the call \"DL1ABCDEFGHIJKL\" (15 characters) is wider than its field of 14"},
+        {{"240504", "1405", "OK1KHL", "1", "59", "001", "59", QString(40, QLatin1Char('7'))},
+         "the received number \"7777777777777777777777777777777777777777\" (40 characters) is wider than its "
+         "field of 4"},
+        {{"240504", "1405", "OK1KHL", "1", "5999", "001"}, "the sent RST \"5999\""},
+        {{"240504", "1405", "OK1KHL", "1", "59", "001", "59", "001", "", "JO70FD12"}, "the received locator"},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(!EdiReport::RecordFault(c.Fields).isEmpty(), c.Fault) << c.Fields.join('|').toStdString();
+    for (const auto& c : cases) {
+        const QString fault = EdiReport::RecordFault(c.Fields);
+        if (QLatin1StringView(c.Reason).isEmpty())
+            EXPECT_TRUE(fault.isEmpty()) << fault.toStdString();
+        else
+            EXPECT_TRUE(fault.startsWith(QString::fromUtf8(c.Reason))) << fault.toStdString();
+    }
 }
 
 TEST(EdiHeaderStore, ShippedHeaderIsTheDefaultAndKeepsItsOrder) {
@@ -209,6 +224,9 @@ TEST_F(EdiWindowTest, HostileValuesAreListedNotWritten) {
     Add(Contact(QString::fromUtf8("ОК1АБ"), QDate(2024, 5, 4), "14:07", "144.300", 144, "SSB", "59 4",
                 "59 29"));
     Add(Contact("OK2ABC", QDate(2024, 5, 4), "14:08", "144.300", 144, "SSB", "59 5", "59 30;JO70"));
+    Add(Contact("DL9ABCDEFGHIJKLMNOPQ", QDate(2024, 5, 4), "14:09", "144.300", 144, "SSB", "59 6",
+                "59 31777"));
+    Add(Contact("OK2ABD", QDate(2024, 5, 4), "14:10", "144.300", 144, "SSB", "59 7", "59 777777777777"));
     log_.CallSign = "DL1AAA";
     TfmEDIformat window(storage_, 0, Hooks());
     window.SrcList.setCurrentItem(window.SrcList.topLevelItem(0));
@@ -218,6 +236,11 @@ TEST_F(EdiWindowTest, HostileValuesAreListedNotWritten) {
     ASSERT_EQ(warnings_.size(), 1);
     for (const char* call : {"OK1;X", "OK2ABC"})
         EXPECT_TRUE(warnings_.first().contains(call)) << warnings_.first().toStdString();
+    for (const char* row : {"2024-05-04 14:09 DL9ABCDEFGHIJKLMNOPQ: the call \"DL9ABCDEFGHIJKLMNOPQ\" (20 "
+                            "characters) is wider than "
+                            "its field of 14; the received number \"31777\" (5 characters)",
+                            "2024-05-04 14:10 OK2ABD: the received number"})
+        EXPECT_TRUE(warnings_.first().contains(QLatin1StringView(row))) << warnings_.first().toStdString();
     EXPECT_TRUE(warnings_.first().contains(QString::fromUtf8("ОК1АБ")));
     const QByteArray bytes = Bytes(ReportFile("DL1AAA 144MHz.edi"));
     for (const char c : bytes)

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QLatin1StringView>
+
+#include <optional>
+
+// The bands of ADIF 3.1.4 with their edges: a FREQ outside every band puts
+// a contact on no band for other programs, whatever BAND it carries.
+namespace AdifBands {
+
+// The band ("17m") whose edges hold the frequency in MHz, the edges
+// included; nothing for a frequency between bands.
+std::optional<QLatin1StringView> Holding(double mhz);
+
+// Whether the name ("17m", "70CM") is one of ADIF's bands, letter case ignored.
+bool IsBand(QLatin1StringView name);
+
+} // namespace AdifBands
