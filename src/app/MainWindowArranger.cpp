@@ -311,8 +311,8 @@ void MainWindowArranger::ArrangeLayout() {
     if (mode == InterfaceMode::ManyWindows)
         HoldEntryHeight();
     ShareColumnHeight();
-    // The window system tells the frame's size only once it shows the window.
-    fitPending_ = true;
+    // The window system tells the frame's size only once it shows the window: fitted again then.
+    fitPending_ = window_.frameGeometry() == window_.geometry();
 }
 
 void MainWindowArranger::ShareColumnHeight() {

@@ -65,8 +65,6 @@ class InterfaceModesTest : public ProgramFixture {
 protected:
     void Start() {
         StartProgram();
-        // A screen with room for every interface, whatever screen the test runs on.
-        window_->Arranger().AvailableArea = [] { return QRect(0, 0, 1920, 1200); };
         ASSERT_TRUE(dialogs_.shown.isEmpty()) << dialogs_.shown.join('\n').toStdString();
         Settle();
     }
