@@ -171,8 +171,7 @@ void DownloadCommands::FollowUp(ReferenceList list, const QStringList& files) {
         break;
     case ReferenceList::CtyDat:
         // The country file is read at start: the program starts again.
-        windowState_.FRestartOnClose = true;
-        window_.close();
+        MainWindowState::CloseFor(window_, windowState_.FRestartOnClose);
         break;
     case ReferenceList::Callbook:
         for (const QString& file : files) {

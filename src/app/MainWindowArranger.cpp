@@ -5,6 +5,7 @@
 #include "app/MainWindowActions.h"
 #include "app/MainWindowControls.h"
 #include "app/MainWindowHost.h"
+#include "app/ColumnHeights.h"
 #include "app/MainWindowState.h"
 #include "app/NewQsoPanel.h"
 #include "app/PanelAnalysisHost.h"
@@ -26,6 +27,8 @@
 #include <QCheckBox>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QHeaderView>
+#include <QScrollBar>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -34,6 +37,7 @@
 #include <QScopeGuard>
 #include <QScreen>
 #include <QSplitter>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QToolButton>
@@ -64,6 +68,9 @@ std::vector<MapLandNames::Place> CountryPlaces() {
 const QString kWindow = QStringLiteral("TfmEditNewQso");
 constexpr int kMapAreaHeight = 234;
 constexpr int kMinimumWidth = 425;
+// Rows of the log under the entry: kept where the screen has room, and at least.
+constexpr int kLogRowsWanted = 8;
+constexpr int kLogRowsAtLeast = 2;
 // How long after a layout the window system's answers to its moves are still its own.
 constexpr int kSettleMs = 500;
 // A separate window placed beside the main one is made no smaller than this to stay off it.
@@ -105,10 +112,7 @@ MainWindowArranger::MainWindowArranger(QMainWindow& window, MainWindowHost& host
     map_->setWindowFlag(Qt::Window);
     settling_.setSingleShot(true);
     settling_.setInterval(kSettleMs);
-    AvailableArea = [this] {
-        const QScreen* screen = window_.screen() ? window_.screen() : QGuiApplication::primaryScreen();
-        return screen ? screen->availableGeometry() : QRect();
-    };
+    AvailableArea = [this] { return WindowPlacement::AvailableArea(window_); };
     connect(items_.get(), &LayoutMenuItems::LayoutRequested, this,
             [this] { windowActions_.ArrangeLayoutReported(); });
     ConnectMap();
@@ -306,6 +310,94 @@ void MainWindowArranger::ArrangeLayout() {
     ArrangePanels();
     if (mode == InterfaceMode::ManyWindows)
         HoldEntryHeight();
+    ShareColumnHeight();
+    // The window system tells the frame's size only once it shows the window: fitted again then.
+    fitPending_ = window_.frameGeometry() == window_.geometry();
+}
+
+void MainWindowArranger::ShareColumnHeight() {
+    if (Mode() != InterfaceMode::Standard)
+        return;
+    QTableView* log = controls_.DBGrid1;
+    QWidget* entry = Panel3->widget(0);
+    QWidget* previous = nullptr;
+    int shown = 0;
+    for (int i = 0; i < Panel3->count(); ++i) {
+        QWidget* widget = Panel3->widget(i);
+        if (!widget->isVisibleTo(Panel3))
+            continue;
+        ++shown;
+        if (i > 0 && widget != FinToMapPanel && widget != GridPanel)
+            previous = widget;
+    }
+    // The window's menu, tool and status bars around the column, at the window's present size.
+    if (window_.layout())
+        window_.layout()->activate();
+    const int bars = window_.height() - window_.centralWidget()->height();
+    ColumnHeights::Input input;
+    input.Column = window_.height() - bars - Panel3->handleWidth() * std::max(0, shown - 1);
+    input.Entry = {entry->minimumSizeHint().height(), entry->sizeHint().height()};
+    if (previous)
+        input.Previous = {previous->minimumSizeHint().height(), previous->sizeHint().height()};
+    input.MapArea = FinToMapPanel->isVisibleTo(Panel3) ? kMapAreaHeight : 0;
+    // The log's page: its tabs, the grid's header and rows, and the panel under the grid.
+    const int tabs = controls_.PageControl1->tabBar()->sizeHint().height();
+    const auto gridFor = [log](int rows) {
+        return log->horizontalHeader()->sizeHint().height() + 2 * log->frameWidth() +
+               log->horizontalScrollBar()->sizeHint().height() + rows * log->verticalHeader()->defaultSectionSize();
+    };
+    const bool underLog = LogDopPanel0->isVisibleTo(LogGrid);
+    const QList<int> split = Splitter2->sizes();
+    const int under = underLog ? std::max(split.value(1), LogDopPanel0->minimumSizeHint().height()) : 0;
+    const int handle = underLog ? Splitter2->handleWidth() : 0;
+    input.Log = {tabs + gridFor(kLogRowsAtLeast), tabs + gridFor(kLogRowsWanted) + handle + under};
+    const ColumnHeights::Heights heights = ColumnHeights::Share(input);
+    FinToMapPanel->setFixedHeight(heights.MapArea);
+    QList<int> sizes;
+    for (int i = 0; i < Panel3->count(); ++i) {
+        QWidget* widget = Panel3->widget(i);
+        sizes << (widget == entry           ? heights.Entry
+                  : widget == previous      ? heights.Previous
+                  : widget == FinToMapPanel ? heights.MapArea
+                  : widget == GridPanel     ? heights.Log
+                                            : 0);
+    }
+    Panel3->setSizes(sizes);
+    // Under the grid, the panel there takes what the grid's rows leave, up to its height.
+    if (underLog) {
+        const int page = heights.Log - tabs - handle;
+        // Less than its smallest height it gives up altogether; its splitter handle brings it back.
+        int below = std::clamp(page - gridFor(kLogRowsWanted), 0, under);
+        if (below < LogDopPanel0->minimumSizeHint().height())
+            below = 0;
+        Splitter2->setSizes({page - below, below});
+    }
+}
+
+int MainWindowArranger::EntryWidth(const QRect& area, const QMargins& frame) const {
+    // Never wider than the screen's free area: the entry gives up its spare width first,
+    // down to the smallest its fields can take.
+    const QWidget* entry = Panel3->widget(0);
+    const int room = area.isValid() ? area.width() - frame.left() - frame.right() : QWIDGETSIZE_MAX;
+    return std::max(entry->minimumSizeHint().width(),
+                    std::min(std::max(kMinimumWidth, entry->sizeHint().width()), room));
+}
+
+void MainWindowArranger::FitFramedWindow() {
+    const QRect area = AvailableArea();
+    const InterfaceMode mode = Mode();
+    if (mode == InterfaceMode::Standard) {
+        const int width = EntryWidth(area, WindowPlacement::FrameOf(window_));
+        window_.setMinimumWidth(width);
+        window_.setMaximumWidth(width);
+    }
+    // A window never sized by the operator fills the screen's height with its frame as drawn.
+    if (mode != InterfaceMode::ManyWindows && ReadInt(WindowPositionNames(mode).Height) == 0 && area.isValid()) {
+        const QMargins frame = WindowPlacement::FrameOf(window_);
+        window_.resize(window_.width(), area.bottom() + 1 - window_.y() - frame.top() - frame.bottom());
+    }
+    WindowPlacement::FitInto(window_, area);
+    ShareColumnHeight();
 }
 
 void MainWindowArranger::ApplyMode(InterfaceMode mode) {
@@ -352,15 +444,14 @@ void MainWindowArranger::ApplyWindowGeometry(InterfaceMode mode) {
     }
     const int width = ReadInt(names.Width);
     int height = ReadInt(names.Height);
+    const QRect area = AvailableArea();
+    const QMargins frame = WindowPlacement::FrameOf(window_);
     if (height == 0 && mode != InterfaceMode::ManyWindows) {
         // Never sized by the operator: as high as the screen, so the log under the entry shows its rows.
-        const QRect area = AvailableArea();
-        const int frame = window_.frameGeometry().height() - window_.height();
-        height = std::max(0, area.bottom() + 1 - window_.y() - frame);
+        height = std::max(0, area.bottom() + 1 - window_.y() - frame.top() - frame.bottom());
     }
     window_.resize(width != 0 ? width : size.width(), height != 0 ? height : size.height());
-    QWidget* entry = Panel3->widget(0);
-    const int entryWidth = std::max(kMinimumWidth, entry->sizeHint().width());
+    const int entryWidth = EntryWidth(area, frame);
     switch (mode) {
     case InterfaceMode::ManyWindows:
         // The height follows once the panels are placed (HoldEntryHeight).
@@ -376,13 +467,13 @@ void MainWindowArranger::ApplyWindowGeometry(InterfaceMode mode) {
         // The column keeps its own width (see BuildContainers); the log beside it needs room too.
         const int column = Panel3->sizeHint().width();
         if (window_.width() - column < 100) {
-            const QScreen* screen = window_.screen();
-            const int available = screen ? screen->availableGeometry().width() : 1400;
+            const int available = area.isValid() ? area.width() : 1400;
             window_.resize(std::max(column + 100, available - window_.x() - 10), window_.height());
         }
         break;
     }
     }
+    WindowPlacement::FitInto(window_, area);
 }
 
 void MainWindowArranger::HoldEntryHeight() {
@@ -404,6 +495,12 @@ void MainWindowArranger::FollowEntryHeight() {
 }
 
 bool MainWindowArranger::eventFilter(QObject* watched, QEvent* event) {
+    // Once the window system has framed the window, the window fits the screen with its frame.
+    if (fitPending_ && watched == &window_ && (event->type() == QEvent::Move || event->type() == QEvent::Resize) &&
+        window_.isVisible() && window_.frameGeometry() != window_.geometry()) {
+        fitPending_ = false;
+        FitFramedWindow();
+    }
     // The window's layout asks for a new pass once a size hint below it changed.
     if (event->type() == QEvent::LayoutRequest && watched == &window_ && !windowState_.FLayoutBusy &&
         Mode() == InterfaceMode::ManyWindows)

@@ -5,6 +5,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QMargins>
 #include <QRect>
 #include <QSize>
 #include <QTimer>
@@ -59,6 +60,12 @@ public:
     void ArrangeMapPanel();
     void ArrangePanels();
     void SizeMapPanel();
+    // Standard interface: shares the column's height so the log under the entry shows its rows.
+    void ShareColumnHeight();
+    // Once the window system has drawn the frame: the window fits the screen with it.
+    void FitFramedWindow();
+    // The entry's width in the standard interface, within the screen's free area.
+    int EntryWidth(const QRect& area, const QMargins& frame) const;
     void GlobeProjectionTypeClick();
     void ClampLogPanels();
     void Splitter1Moved();
@@ -152,4 +159,5 @@ private:
     bool mapPlaced_ = false;
     // Moves and sizes the window system reports shortly after a layout are its own, not the operator's.
     QTimer settling_;
+    bool fitPending_ = false; // the window is fitted again once it is framed
 };

@@ -4,6 +4,7 @@
 
 #include <QColor>
 #include <QStringList>
+#include <QWidget>
 
 #include <functional>
 
@@ -25,4 +26,12 @@ struct MainWindowState {
     QStringList FKeyboardPrefixes;
     QStringList FRbnTerritories;
     QStringList FLastQsoLines;
+
+    // Closes the window to act on the way out (onClose: a restart, a backup); a close the
+    // operator refuses clears it again, so a later close does not act on it.
+    static void CloseFor(QWidget& window, bool& onClose) {
+        onClose = true;
+        if (!window.close())
+            onClose = false;
+    }
 };

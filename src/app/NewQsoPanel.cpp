@@ -398,6 +398,8 @@ void NewQsoPanel::BuildLayout() {
 
     auto info = std::make_unique<QGroupBox>(QStringLiteral("Info"), this);
     auto infoGrid = std::make_unique<QGridLayout>();
+    // As close as the fields beside it: the entry's height is this column's, and a low screen needs the room.
+    infoGrid->setVerticalSpacing(3);
     const std::pair<QString, QLineEdit*> infoFields[] = {{QStringLiteral("Country"), &Territory},
                                                          {QStringLiteral("Cont"), &mContinent},
                                                          {QStringLiteral("CQ"), &mCQ},

@@ -838,13 +838,16 @@ void TfmEditNewQso::Emptylog1Click() {
 }
 
 void TfmEditNewQso::CompactandRepairDatabase1Click() {
+    // The program ends after the compaction: the operator answers before anything is closed.
+    if (!LeaveUnsavedEntry())
+        return;
+    entryLeft_ = true;
     // The grid lets go of the log file before the files are replaced.
     logModel_->Close();
     logbook_.Appender().SetTable(nullptr, QString());
     if (RunJob(ProgressJob::CompactDatabases) < 0 && Adm())
         Adm()->CompactDatabases();
-    FRestartOnClose = true;
-    close();
+    CloseFor(*this, FRestartOnClose);
 }
 
 void TfmEditNewQso::ImportFromAdif1Click() {
@@ -1137,8 +1140,7 @@ void TfmEditNewQso::closeEvent(QCloseEvent* event) {
 
 bool TfmEditNewQso::FormCloseQuery() {
     // Asked before anything stops, so No leaves the clock and the links running.
-    if (!sessionEnding_ && !NewQSOPanel->Calling.text().trimmed().isEmpty() &&
-        !dialogs_->Confirm(QStringLiteral("Last QSO not saved!\rReally exit?")))
+    if (!LeaveUnsavedEntry())
         return false;
     const StepSequence::Outcome outcome =
         MainWindowShutdown({*this, ModuleSteps(), formStorage_, mainIni_, *dialogs_, Timer1,
@@ -1149,6 +1151,11 @@ bool TfmEditNewQso::FormCloseQuery() {
     if (!outcome.Completed)
         dialogs_->ShowError(outcome.Error);
     return true;
+}
+
+bool TfmEditNewQso::LeaveUnsavedEntry() {
+    return sessionEnding_ || entryLeft_ || NewQSOPanel->Calling.text().trimmed().isEmpty() ||
+           dialogs_->Confirm(QStringLiteral("Last QSO not saved!\rReally exit?"));
 }
 
 bool TfmEditNewQso::CloseAtSessionEnd() {
@@ -1180,15 +1187,13 @@ void TfmEditNewQso::LanguageItemClick(int language) {
         adm->Language = language;
         formStorage_.SaveValue(kWindow, QStringLiteral("Uselanguage"), language);
     }
-    FRestartOnClose = true;
-    close();
+    CloseFor(*this, FRestartOnClose);
 }
 
 void TfmEditNewQso::Createlogbackup1Click() {
     if (!HasBackupProgram())
         return;
-    FRunBackupOnClose = true;
-    close();
+    CloseFor(*this, FRunBackupOnClose);
 }
 
 bool TfmEditNewQso::HasBackupProgram() const {

@@ -201,6 +201,8 @@ public:
     // --- Shut-down -----------------------------------------------------------------------
     // The close query; false keeps the window open.
     bool FormCloseQuery();
+    // Whether the entry may be left: true without a call in it, else the operator's answer.
+    bool LeaveUnsavedEntry();
     void FormClose();
     void FormDestroy();
     void Close1Click() { close(); }
@@ -277,6 +279,7 @@ private:
     bool shown_ = false;
     bool closing_ = false;
     bool sessionEnding_ = false;
+    bool entryLeft_ = false; // the operator already agreed to leave the unsaved entry
     LogGridModel* logModel_ = nullptr;
     std::unique_ptr<MainWindowEntryHooks> entryHooks_;
     // Declared after the hooks it calls, so it goes first at destruction.

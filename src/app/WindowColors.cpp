@@ -227,8 +227,7 @@ void WindowColors::UsetheSkins1Click() {
     }
     SetInfoPanelFontColor(controls_.NewQSOPanel->Territory.palette().color(QPalette::Text));
     // The whole program takes the change at its next start.
-    windowState_.FRestartOnClose = true;
-    window_.close();
+    MainWindowState::CloseFor(window_, windowState_.FRestartOnClose);
 }
 
 void WindowColors::SelectSkin1Click() {

@@ -86,10 +86,16 @@ TfmContestNew::TfmContestNew(TAdm& adm, ContestWindowHost& host, TCWtype& keyer,
         ShowKeyingProgress(std::min(keying_.SentCount(), int(text.size()) - 1));
     });
 
-    // Until the operator sets a difference, the clock keeps UTC by the system's own offset.
-    const ContestClock::Offset system = ContestClock::SystemOffset(QDateTime::currentDateTime());
-    DiffTime.setTime(storage_.ReadValue(kForm, QStringLiteral("DiffTime.Time"), system.Difference).toTime());
-    PlusTime.setChecked(storage_.ReadValue(kForm, QStringLiteral("PlusTime.Checked"), system.Plus).toBool());
+    // Until the operator sets a difference, the clock keeps UTC by the system's offset of the moment.
+    differenceSetByOperator_ = storage_.HasValue(kForm, QStringLiteral("DiffTime.Time")) ||
+                               storage_.HasValue(kForm, QStringLiteral("PlusTime.Checked"));
+    FollowSystemOffset();
+    if (differenceSetByOperator_) {
+        const QSignalBlocker quiet(DiffTime);
+        DiffTime.setTime(storage_.ReadValue(kForm, QStringLiteral("DiffTime.Time"), DiffTime.time()).toTime());
+        PlusTime.setChecked(
+            storage_.ReadValue(kForm, QStringLiteral("PlusTime.Checked"), PlusTime.isChecked()).toBool());
+    }
     CbReplacing_9_by_n.setChecked(
         storage_.ReadValue(kForm, QStringLiteral("CbReplacing_9_by_n.Checked"), false).toBool());
     CbReplacing_0_by_t.setChecked(
@@ -346,9 +352,12 @@ void TfmContestNew::BuildLayout() {
     });
     connect(&OnCW, &QCheckBox::clicked, this, &TfmContestNew::ConnectKeyer);
     connect(&PlusTime, &QCheckBox::clicked, this, [this](bool on) {
+        differenceSetByOperator_ = true;
         PlusTime.setText(on ? QStringLiteral("+") : QStringLiteral("-"));
         Timer1Timer();
     });
+    // The clock's own updates block this signal: what arrives is the operator's.
+    connect(&DiffTime, &QTimeEdit::timeChanged, this, [this] { differenceSetByOperator_ = true; });
     connect(&ContestCond, &QComboBox::activated, this, [this] { ChooseContest(ContestCond.currentText()); });
     connect(&RzBitBtn1, &QPushButton::clicked, &SaveQSO, &QAction::trigger);
 }
@@ -800,7 +809,18 @@ void TfmContestNew::MembersTimerTimer() {
     PaintCallField(matches_.IsDupe);
 }
 
+void TfmContestNew::FollowSystemOffset() {
+    if (differenceSetByOperator_)
+        return;
+    const ContestClock::Offset system = ContestClock::SystemOffset(QDateTime::currentDateTime());
+    const QSignalBlocker quiet(DiffTime);
+    DiffTime.setTime(system.Difference);
+    PlusTime.setChecked(system.Plus);
+    PlusTime.setText(system.Plus ? QStringLiteral("+") : QStringLiteral("-"));
+}
+
 void TfmContestNew::Timer1Timer() {
+    FollowSystemOffset();
     const QDateTime t =
         ContestClock::ContestTime(QDateTime::currentDateTime(), DiffTime.time(), PlusTime.isChecked());
     LogTime.setTime(t.time());
@@ -915,8 +935,10 @@ bool TfmContestNew::eventFilter(QObject* watched, QEvent* event) {
 void TfmContestNew::closeEvent(QCloseEvent* event) {
     LockEntry(false);
     mainIni_.WriteString(QStringLiteral("Contest"), QStringLiteral("ContestCond"), ContestCond.currentText());
-    storage_.SaveValue(kForm, QStringLiteral("DiffTime.Time"), DiffTime.time());
-    storage_.SaveValue(kForm, QStringLiteral("PlusTime.Checked"), PlusTime.isChecked());
+    if (differenceSetByOperator_) {
+        storage_.SaveValue(kForm, QStringLiteral("DiffTime.Time"), DiffTime.time());
+        storage_.SaveValue(kForm, QStringLiteral("PlusTime.Checked"), PlusTime.isChecked());
+    }
     storage_.SaveValue(kForm, QStringLiteral("CbReplacing_9_by_n.Checked"), CbReplacing_9_by_n.isChecked());
     storage_.SaveValue(kForm, QStringLiteral("CbReplacing_0_by_t.Checked"), CbReplacing_0_by_t.isChecked());
     storage_.SaveValue(kForm, QStringLiteral("CbReplacing_1_by_a.Checked"), CbReplacing_1_by_a.isChecked());

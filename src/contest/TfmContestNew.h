@@ -171,6 +171,8 @@ private:
     void ChangeSpeed(int step);
     void StoreContestRow();
     void LockEntry(bool lock);
+    // Shows the system's offset of the moment while the operator has set no difference.
+    void FollowSystemOffset();
 
     TAdm& adm_;
     ContestWindowHost& host_;
@@ -196,5 +198,7 @@ private:
     bool settingCall_ = false;
     QString restoredCall_; // the call of the contact taken back, until the call changes
     bool entryLocked_ = false;
+    // Only a difference the operator set is kept across a change of the system's zone and stored.
+    bool differenceSetByOperator_ = false;
     QString sent_;
 };

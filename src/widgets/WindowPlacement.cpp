@@ -1,6 +1,7 @@
 #include "widgets/WindowPlacement.h"
 
 #include <QGuiApplication>
+#include <QFontMetrics>
 #include <QScreen>
 #include <QWidget>
 
@@ -74,6 +75,36 @@ QRect OntoScreens(const QRect& frame, const QList<QRect>& screens) {
         return shownA != shownB ? shownA > shownB : distance(a) < distance(b);
     });
     return Inside(frame, *best);
+}
+
+QRect FitInto(const QRect& frame, const QRect& area) {
+    return area.isValid() ? Inside(frame, area) : frame;
+}
+
+QRect AvailableArea(const QWidget& window) {
+    const QScreen* screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry() : QRect();
+}
+
+QMargins FrameOf(const QWidget& window) {
+    const QRect frame = window.frameGeometry();
+    const QRect inner = window.geometry();
+    if (frame != inner)
+        return {inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
+                frame.bottom() - inner.bottom()};
+    // Not framed yet: the window system adds its title bar when it shows the window.
+    return {0, 2 * window.fontMetrics().height(), 0, 0};
+}
+
+void FitInto(QWidget& window, const QRect& area) {
+    // A window's position is its frame's corner, framed yet or not.
+    const QMargins border = FrameOf(window);
+    const QRect frame(window.pos(), window.size().grownBy(border));
+    const QRect fitted = FitInto(frame, area);
+    if (fitted == frame)
+        return;
+    window.resize(fitted.size().shrunkBy(border));
+    window.move(fitted.topLeft());
 }
 
 void PlaceBeside(QWidget& window, const QWidget& anchor, const QSize& minimum) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QMargins>
 #include <QRect>
 #include <QSize>
 
@@ -21,6 +22,17 @@ QRect Beside(const QRect& anchor, const QSize& size, const QRect& screen, const 
 // by the mouse; otherwise moved (and made smaller where it must) onto the
 // screen that shows most of it, or the nearest screen when none shows any.
 QRect OntoScreens(const QRect& frame, const QList<QRect>& screens);
+
+// The frame moved and cut to lie inside area: a window never larger than the
+// screen's free area, its title bar on it.
+QRect FitInto(const QRect& frame, const QRect& area);
+// The free area (without panels) of the screen window is on, else of the first screen.
+QRect AvailableArea(const QWidget& window);
+// The window system's frame around window: as drawn once it is shown, before
+// that a title bar as high as two lines of text.
+QMargins FrameOf(const QWidget& window);
+// window resized and moved as little as needed for its frame to fit area.
+void FitInto(QWidget& window, const QRect& area);
 
 // window opens beside anchor's window, on anchor's screen.
 void PlaceBeside(QWidget& window, const QWidget& anchor, const QSize& minimum);

@@ -8,11 +8,14 @@
 #include "data/sql/SqlExecutor.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QSqlQuery>
 #include <QStatusBar>
 #include <QTest>
 #include <QTextBlock>
+
+#include <ctime>
 
 #include <vector>
 
@@ -48,6 +51,13 @@ protected:
         QApplication::setActiveWindow(contest);
         EXPECT_TRUE(QTest::qWaitForWindowActive(contest));
         return *contest;
+    }
+
+    // Closed as the operator closes it, and gone, so the menu opens a new one.
+    static void CloseWindow(TfmContestNew& contest) {
+        QPointer<TfmContestNew> closing(&contest);
+        contest.close();
+        EXPECT_TRUE(QTest::qWaitFor([&closing] { return closing.isNull(); }, 10000));
     }
 
     // Keys typed into the contest window, as the operator types them.
@@ -200,6 +210,79 @@ TEST_F(ContestProgramTest, TheFirstContestLogsUtc) {
                            Qt::UTC);
     EXPECT_LT(std::abs(logged.secsTo(QDateTime::currentDateTimeUtc())), 120)
         << logged.toString(Qt::ISODate).toStdString();
+}
+
+// The system's time zone as the program finds it, put back at the end of a test.
+class SystemZone {
+public:
+    SystemZone() : saved_(qgetenv("TZ")), had_(qEnvironmentVariableIsSet("TZ")) {}
+    ~SystemZone() {
+        if (had_)
+            qputenv("TZ", saved_);
+        else
+            qunsetenv("TZ");
+        tzset();
+    }
+    static void Set(const char* zone) {
+        qputenv("TZ", zone);
+        tzset();
+    }
+
+private:
+    QByteArray saved_;
+    bool had_;
+};
+
+TEST_F(ContestProgramTest, TheClockFollowsTheSystemOffsetUntilTheOperatorSetsADifference) {
+    SystemZone zone;
+    const auto utcLogged = [this](TfmContestNew& contest, const QString& call) {
+        Log(contest, call, QStringLiteral("5"));
+        const std::optional<QsoRecord> saved = adm_->CurrentLogWriter().Read(contest.LastSavedKey());
+        EXPECT_TRUE(saved);
+        if (!saved)
+            return false;
+        const QDateTime logged(saved->QSODate,
+                               QTime::fromString(saved->QSOTime.left(5), QStringLiteral("HH:mm")), Qt::UTC);
+        return std::abs(logged.secsTo(QDateTime::currentDateTimeUtc())) < 120;
+    };
+    const auto stored = [] {
+        FormStorage storage;
+        return storage.HasValue(QStringLiteral("TfmContestNew"), QStringLiteral("DiffTime.Time")) ||
+               storage.HasValue(QStringLiteral("TfmContestNew"), QStringLiteral("PlusTime.Checked"));
+    };
+    // One zone's winter and summer offsets, then a zone east of UTC.
+    struct Case {
+        const char* zone;
+        QTime difference;
+        bool plus;
+    };
+    for (const Case& c : {Case{"EST5", QTime(5, 0), true}, Case{"EDT4", QTime(4, 0), true},
+                          Case{"CET-1", QTime(1, 0), false}}) {
+        SystemZone::Set(c.zone);
+        TfmContestNew& contest = OpenContestWindow();
+        EXPECT_EQ(contest.DiffTime.time(), c.difference) << c.zone;
+        EXPECT_EQ(contest.PlusTime.isChecked(), c.plus) << c.zone;
+        EXPECT_TRUE(utcLogged(contest, QStringLiteral("DL%1XYZ").arg(c.difference.hour()))) << c.zone;
+        CloseWindow(contest);
+        EXPECT_FALSE(stored()) << c.zone;
+    }
+
+    // A change of zone while the window is open is followed at the clock's next tick.
+    SystemZone::Set("EST5");
+    TfmContestNew& open = OpenContestWindow();
+    SystemZone::Set("EDT4");
+    EXPECT_TRUE(QTest::qWaitFor([&open] { return open.DiffTime.time() == QTime(4, 0); }, 10000));
+    EXPECT_TRUE(utcLogged(open, QStringLiteral("K1ABC")));
+
+    // The operator's difference is kept whatever the zone becomes, and stored.
+    open.DiffTime.setFocus();
+    open.DiffTime.setTime(QTime(3, 0));
+    CloseWindow(open);
+    EXPECT_TRUE(stored());
+    SystemZone::Set("CET-1");
+    TfmContestNew& again = OpenContestWindow();
+    EXPECT_EQ(again.DiffTime.time(), QTime(3, 0));
+    EXPECT_TRUE(again.PlusTime.isChecked());
 }
 
 TEST_F(ContestProgramTest, ACallIsCheckedWhereItIsTyped) {

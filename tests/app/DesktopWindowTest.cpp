@@ -54,6 +54,8 @@ protected:
         MainWindowServices services;
         services.Dialogs = &dialogs_;
         window_ = std::make_unique<TfmEditNewQso>(services);
+        // A screen with room for every window, whatever screen the test runs on.
+        window_->Arranger().AvailableArea = [] { return QRect(0, 0, 1920, 1200); };
     }
     void TearDown() override { window_.reset(); }
 

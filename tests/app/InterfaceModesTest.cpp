@@ -10,12 +10,14 @@
 #include "app/TfmGridPanelForm.h"
 #include "logbook/grid/LogGridView.h"
 #include "lookup/PreviousContactsPanel.h"
+#include "widgets/WindowPlacement.h"
 
 #include <QAbstractButton>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QSplitter>
+#include <QStatusBar>
 #include <QHeaderView>
 #include <QTableView>
 #include <QTest>
@@ -250,7 +252,9 @@ TEST_F(InterfaceModesTest, TheFirstWindowShowsRowsOfTheLogAndLinesOfTheCluster) 
     for (const char* name : {"ConstraintsHeight", "LogDopPanel0HeightSt", "LogDopPanel1HeightSt"})
         FormStorage().SaveValue(QStringLiteral("TfmEditNewQso"), QString::fromLatin1(name), 0);
     Choose(InterfaceMode::Standard);
-    EXPECT_EQ(window_->frameGeometry().bottom(), 999) << "as high as the screen";
+    const QMargins frame = WindowPlacement::FrameOf(*window_);
+    EXPECT_EQ(window_->y() + window_->height() + frame.top() + frame.bottom() - 1, 999)
+        << "as high as the screen, the title bar included";
 
     const QTableView& grid = *window_->DBGrid1;
     const int rows = grid.viewport()->height() / grid.verticalHeader()->defaultSectionSize();
@@ -261,3 +265,35 @@ TEST_F(InterfaceModesTest, TheFirstWindowShowsRowsOfTheLogAndLinesOfTheCluster) 
     const int lines = node->viewport()->height() / QFontMetrics(node->font()).lineSpacing();
     EXPECT_GE(lines, 4) << "node window lines shown";
 }
+
+TEST_F(InterfaceModesTest, TheWindowFitsCommonScreensWithTheLogShowingRows) {
+    Start();
+    struct Screen {
+        QRect area; // without the desktop's panels
+        int rows;   // log rows shown at least
+    };
+    const Screen screens[] = {
+        {QRect(0, 0, 1280, 720), 2},    {QRect(0, 0, 1280, 800), 5},  {QRect(0, 0, 1366, 768), 8},
+        {QRect(0, 27, 1366, 741), 6},   {QRect(0, 0, 1600, 1000), 8}, {QRect(0, 0, 1920, 1080), 8},
+    };
+    for (const Screen& screen : screens) {
+        const std::string what = QStringLiteral("%1x%2").arg(screen.area.width()).arg(screen.area.height()).toStdString();
+        window_->Arranger().AvailableArea = [&screen] { return screen.area; };
+        // Nothing sized by the operator yet.
+        for (const char* name : {"ConstraintsHeight", "ConstraintsWidth", "ConstraintsTop", "ConstraintsLeft",
+                                 "LogDopPanel0HeightSt", "LogDopPanel1HeightSt"})
+            FormStorage().SaveValue(QStringLiteral("TfmEditNewQso"), QString::fromLatin1(name), 0);
+        Choose(InterfaceMode::Standard);
+
+        const QRect frame(window_->pos(), window_->size().grownBy(WindowPlacement::FrameOf(*window_)));
+        EXPECT_TRUE(screen.area.contains(frame)) << what << ": the window with its title bar on the screen";
+        EXPECT_LE(window_->minimumWidth(), screen.area.width()) << what;
+        const QTableView& grid = *window_->DBGrid1;
+        ASSERT_TRUE(grid.isVisibleTo(window_.get())) << what;
+        const int rows = grid.viewport()->height() / grid.verticalHeader()->defaultSectionSize();
+        EXPECT_GE(rows, screen.rows) << what << ": log rows shown";
+        EXPECT_GE(window_->statusBar()->geometry().top(), grid.mapTo(window_.get(), QPoint(0, grid.height())).y())
+            << what << ": the status bar under the log, inside the window";
+    }
+}
+

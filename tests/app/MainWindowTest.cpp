@@ -1017,6 +1017,52 @@ TEST_F(MainWindowTest, CompactAndRepairRestartsTheProgramWithTheLogsKept) {
               10);
 }
 
+TEST_F(MainWindowTest, AWayOutAnsweredNoLeavesEverythingAsItWas) {
+    // Each item that ends the program to act on the way out asks before it closes anything.
+    struct Case {
+        const char* item;
+        std::function<void(TfmEditNewQso&)> trigger;
+    };
+    const std::vector<Case> cases = {
+        {"Compact and Repair Database", [](TfmEditNewQso& w) { w.CompactandRepairDatabase1.trigger(); }},
+        {"a language", [](TfmEditNewQso& w) { w.LanguageItems[2]->trigger(); }},
+        {"Create log backup", [](TfmEditNewQso& w) { w.Createlogbackup1.trigger(); }},
+    };
+    OpenDatabases();
+    AddQsos(AddLog("Alpha", "DL1AAA"), 4);
+    QFile helper(adm_->ProgramDir + "vornik-backup");
+    ASSERT_TRUE(helper.open(QIODevice::WriteOnly));
+    helper.close();
+    Start();
+    compact_ = true;
+    window_->AutosavelogtoADIF1.setChecked(true);
+    QTest::keyClicks(&window_->NewQSOPanel->Calling, "dl1abc");
+    dialogs_.answers["Last QSO not saved!\rReally exit?"] = false;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.item);
+        dialogs_.asked.clear();
+        c.trigger(*window_);
+        EXPECT_TRUE(dialogs_.asked.contains("Last QSO not saved!\rReally exit?"));
+        EXPECT_TRUE(window_->isVisible());
+        EXPECT_FALSE(jobs_.contains(20)) << "nothing was compacted";
+        EXPECT_TRUE(window_->LogModel().IsOpen());
+        EXPECT_EQ(window_->LogModel().rowCount(), 4);
+        EXPECT_EQ(window_->NewQSOPanel->Calling.text(), "DL1ABC");
+        EXPECT_FALSE(window_->FRestartOnClose);
+        EXPECT_FALSE(window_->FRunBackupOnClose);
+    }
+
+    // A later exit does only what an exit does, the log's ADIF copy included.
+    window_->NewQSOPanel->Calling.clear();
+    EXPECT_TRUE(window_->close());
+    EXPECT_TRUE(startedAfterExit_.isEmpty());
+    const QStringList files = QDir(adm_->ProgramDir).entryList({"all_auto_*_Alpha.adi"});
+    ASSERT_EQ(files.size(), 1);
+    QFile file(adm_->ProgramDir + files.first());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll().count("<EOR>"), 4);
+}
+
 TEST_F(MainWindowTest, GridMenuEditQsoOpensTheEditDialogOfTheFocusedContact) {
     OpenDatabases();
     AddQsos(AddLog("Alpha", "DL1AAA"), 3);

@@ -214,7 +214,20 @@ TEST_F(NewQsoPanelTest, ChecksStopTheSaveWithTheirMessageInOrder) {
         {"14", "SSB", "", "", "Main", "Field \"Report sent\" must be filled"},
         {"14", "SSB", "59", "", "Main", "Field \"Report rcvd\" must be filled"},
         {"14", "SSB", "59", "59", "", "Field \"Log Name rcvd\" must be filled"},
-        {" ", "SSB", "59", "59", "Main", nullptr}, // only emptiness counts
+        // A band field must give a band: a report or a name typed there is refused.
+        {" ", "SSB", "59", "59", "Main", "Field \"Band\" gives no band: \"\""},
+        {"57", "SSB", "59", "59", "Main", "Field \"Band\" gives no band: \"57\""},
+        {"Klaus", "SSB", "59", "59", "Main", "Field \"Band\" gives no band: \"Klaus\""},
+        {"0", "SSB", "59", "59", "Main", "Field \"Band\" gives no band: \"0\""},
+        {"57M", "SSB", "59", "59", "Main", "Field \"Band\" gives no band: \"57M\""},
+        // A band of the table by its number, its name or a frequency in it, or any frequency.
+        {"14", "SSB", "59", "59", "Main", nullptr},
+        {"20m", "SSB", "59", "59", "Main", nullptr},
+        {"144", "SSB", "59", "59", "Main", nullptr},
+        {"14.122.89", "SSB", "59", "59", "Main", nullptr},
+        {"14025.5", "SSB", "59", "59", "Main", nullptr},
+        {"14025", "SSB", "59", "59", "Main", nullptr},
+        {"5.357", "SSB", "59", "59", "Main", nullptr}, // a band the table lacks, given by its frequency
     };
     for (const Case& c : cases) {
         appender_.rows.clear();
@@ -233,8 +246,8 @@ TEST_F(NewQsoPanelTest, ChecksStopTheSaveWithTheirMessageInOrder) {
             EXPECT_EQ(panel_->Calling.text(), "DL1ABC") << c.message;
             EXPECT_EQ(panel_->Name.text(), "Hans") << c.message;
         } else {
-            EXPECT_TRUE(messages_.shown.isEmpty());
-            EXPECT_EQ(appender_.rows.size(), 1u);
+            EXPECT_TRUE(messages_.shown.isEmpty()) << c.band;
+            EXPECT_EQ(appender_.rows.size(), 1u) << c.band;
         }
     }
     // A blank call saves nothing and says nothing.

@@ -6,6 +6,7 @@
 // user goes through the window's dialogs, answered from dialogs_.
 #include "ScriptedDialogs.h"
 #include "TestEnvironment.h"
+#include "app/MainWindowArranger.h"
 #include "app/MainWindowServices.h"
 #include "app/ProgramWiring.h"
 #include "app/TfmEditNewQso.h"
@@ -82,6 +83,8 @@ protected:
         services.Logbook = &program_->Logbook();
         services.KeyboardLayout = [] { return QStringLiteral("us"); };
         window_ = std::make_unique<TfmEditNewQso>(services);
+        // A screen with room for every window, whatever screen the test runs on.
+        window_->Arranger().AvailableArea = [] { return QRect(0, 0, 1920, 1200); };
         progress_ = std::make_unique<TfmProgress>(window_.get());
         SetFmProgress(progress_.get());
         program_->Connect(*window_, *progress_);

@@ -65,3 +65,25 @@ TEST(WindowPlacementTest, AStoredPlaceNoScreenShowsComesBackOntoOne) {
         EXPECT_EQ(placed, c.expected) << c.what << ": " << Text(placed);
     }
 }
+
+TEST(WindowPlacementTest, AWindowFitsTheScreensFreeAreaWithItsFrame) {
+    struct Case {
+        const char* what;
+        QRect frame;
+        QRect area;
+        QRect expected;
+    };
+    const Case cases[] = {
+        {"fits: kept", QRect(10, 40, 800, 600), QRect(0, 0, 1280, 720), QRect(10, 40, 800, 600)},
+        {"too low at its place: moved up", QRect(10, 300, 800, 600), QRect(0, 0, 1280, 720),
+         QRect(10, 120, 800, 600)},
+        {"higher than the screen: cut to it", QRect(200, 0, 797, 945), QRect(0, 0, 1280, 720),
+         QRect(200, 0, 797, 720)},
+        {"wider and higher: cut both ways", QRect(0, 0, 1313, 1020), QRect(0, 0, 1280, 720),
+         QRect(0, 0, 1280, 720)},
+        {"under a top panel", QRect(0, 0, 1293, 780), QRect(0, 27, 1366, 741), QRect(0, 27, 1293, 741)},
+        {"no screen known: kept", QRect(0, 0, 1293, 780), QRect(), QRect(0, 0, 1293, 780)},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Text(WindowPlacement::FitInto(c.frame, c.area)), Text(c.expected)) << c.what;
+}

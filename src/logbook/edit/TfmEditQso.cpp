@@ -20,6 +20,7 @@
 #include "widgets/TDBrBitBtn.h"
 #include "widgets/TDataSetLink.h"
 #include "widgets/TextFileEditor.h"
+#include "widgets/WindowPlacement.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -34,6 +35,8 @@
 #include <QInputDialog>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -215,16 +218,37 @@ TfmEditQso::TfmEditQso(LogTableWriter writer, qint64 key, QWidget* parent, Terri
     CancelButton->setObjectName(QStringLiteral("BitBtn1"));
     connect(CancelButton, &QPushButton::clicked, this, &TfmEditQso::ExitFormExecute);
 
+    // The fields scroll on a screen lower than they are; the buttons under them stay in sight.
+    auto* fields = new QWidget(this);
+    auto* fieldsLayout = new QVBoxLayout(fields);
+    fieldsLayout->setContentsMargins(0, 0, 0, 0);
+    fieldsLayout->addWidget(contact);
+    fieldsLayout->addWidget(PageControl1);
+    auto* scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("FieldsScroll"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidget(fields);
+    scroll->setMinimumWidth(fields->sizeHint().width() + scroll->verticalScrollBar()->sizeHint().width());
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(contact);
-    layout->addWidget(PageControl1);
+    layout->addWidget(scroll, 1);
     layout->addWidget(buttons);
+    // As high as the fields where the screen has room (showEvent fits it to the screen).
+    const QMargins margins = layout->contentsMargins();
+    resize(sizeHint().width(), fields->sizeHint().height() + layout->spacing() + buttons->sizeHint().height() +
+                                   margins.top() + margins.bottom());
 
     ConnectCleanUp();
     LoadRow(key);
 
     if (Adm())
         FormTranslator::TranslateWindow(Adm()->Language, Adm()->ProgramDir, this);
+}
+
+void TfmEditQso::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    WindowPlacement::FitInto(*this, WindowPlacement::AvailableArea(*this));
 }
 
 bool TfmEditQso::LoadRow(qint64 key) {
@@ -254,7 +278,10 @@ QLineEdit* TfmEditQso::AddText(QFormLayout* form, const char* name, const QStrin
         auto* row = new QHBoxLayout;
         row->addWidget(edit, 1);
         row->addWidget(beside);
-        form->addRow(label, row);
+        // A label of its own with the edit as its buddy: an '&' marks its key, not a character.
+        auto* caption = new QLabel(label, this);
+        caption->setBuddy(edit);
+        form->addRow(caption, row);
     } else {
         form->addRow(label, edit);
     }

@@ -39,6 +39,17 @@ QString DigiBandText(const QString& bandText) {
     }
 }
 
+// A band field's text gives a band when it is a band of the band table (its MHz text, its
+// name or a frequency inside it), or a frequency written with a decimal point, as a rig
+// writes one; a whole number no band holds ("57", a report typed there) gives none.
+bool GivesBand(const QString& bandText) {
+    const std::optional<double> mhz = FrequencyMhz(bandText);
+    if (!mhz || !(*mhz > 0.0))
+        return false;
+    return FrequencyToKhzText(bandText) != QLatin1String("0") || bandText.contains(QLatin1Char('.')) ||
+           bandText.contains(QLatin1Char(','));
+}
+
 QString QslSentAdvFor(int index) {
     static const char* const codes[] = {"T", "P", "Q", "F", "N"};
     return index >= 0 && index < 5 ? QString::fromLatin1(codes[index]) : QString();
@@ -78,6 +89,9 @@ QString QsoSaveController::CheckEntry(const QsoEntry& entry, const CurrentLogInf
     // Only emptiness counts: a single blank passes.
     if (entry.Band.isEmpty())
         return QStringLiteral("Field \"Band\" must be filled");
+    // A contact without a band cannot be placed in the log (an import refuses it too).
+    if (!GivesBand(entry.Band.trimmed()))
+        return QStringLiteral("Field \"Band\" gives no band: \"%1\"").arg(entry.Band.trimmed());
     if (entry.Mode.isEmpty())
         return QStringLiteral("Field \"Mode\" must be filled");
     if (entry.Reportsent.isEmpty())

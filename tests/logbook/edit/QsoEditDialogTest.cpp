@@ -19,18 +19,23 @@
 #include "widgets/MessageDisplay.h"
 #include "widgets/TDBrBitBtn.h"
 #include "widgets/TextFileEditor.h"
+#include "widgets/WindowPlacement.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFile>
 #include <QGroupBox>
+#include <QLabel>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -511,4 +516,43 @@ TEST_F(QsoEditDialogTest, TheAwardPagesHaveTitlesOfTheirOwnAndAutoCreditsHaveBut
     QTest::mouseClick(&credits.DeleteButton, Qt::LeftButton);
     EXPECT_EQ(credits.dxDBGrid1.rowCount(), 0);
     EXPECT_FALSE(credits.DeleteButton.isEnabled());
+}
+
+TEST_F(QsoEditDialogTest, TheDialogFitsCommonScreensAndItsFieldsScroll) {
+    auto dialog = Open(key);
+    const QSize natural = dialog->size(); // as high as its fields, before a screen cuts it
+    dialog->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
+    auto* scroll = dialog->findChild<QScrollArea*>(QStringLiteral("FieldsScroll"));
+    ASSERT_NE(scroll, nullptr);
+    const QRect areas[] = {QRect(0, 0, 1280, 720), QRect(0, 27, 1366, 741), QRect(0, 0, 1280, 800),
+                           QRect(0, 0, 1600, 1000), QRect(0, 0, 1920, 1200)};
+    for (const QRect& area : areas) {
+        const std::string what = QStringLiteral("%1x%2").arg(area.width()).arg(area.height()).toStdString();
+        dialog->resize(natural);
+        dialog->move(area.topLeft());
+        WindowPlacement::FitInto(*dialog, area);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        const QRect frame(dialog->pos(), dialog->size().grownBy(WindowPlacement::FrameOf(*dialog)));
+        EXPECT_TRUE(area.contains(frame)) << what;
+        // The buttons and the QSL section stay within reach: the buttons in the window, the rest by scrolling.
+        for (QAbstractButton* button : {static_cast<QAbstractButton*>(dialog->SaveButton),
+                                        static_cast<QAbstractButton*>(dialog->UndoButton),
+                                        static_cast<QAbstractButton*>(dialog->CancelButton)})
+            EXPECT_TRUE(dialog->rect().contains(QRect(button->mapTo(dialog.get(), QPoint()), button->size())))
+                << what << " " << button->text().toStdString();
+        const bool tallEnough = frame.height() >= natural.height() + WindowPlacement::FrameOf(*dialog).top();
+        EXPECT_EQ(scroll->verticalScrollBar()->maximum() > 0, !tallEnough) << what << ": scrolls when lower";
+    }
+    // The IOTA field's label marks its key (Alt+I) rather than showing an ampersand.
+    QLabel* iota = nullptr;
+    for (QLabel* label : dialog->findChildren<QLabel*>())
+        if (label->buddy() == dialog->IOTA)
+            iota = label;
+    ASSERT_NE(iota, nullptr);
+    EXPECT_EQ(iota->text(), "&IOTA");
+    QApplication::setActiveWindow(dialog.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
+    QTest::keyClick(dialog.get(), Qt::Key_I, Qt::AltModifier);
+    EXPECT_TRUE(dialog->IOTA->hasFocus());
 }
