@@ -145,14 +145,6 @@ void LayoutMenuItems::AddToMenus(QMenu& settings, QMenu& interfaceMenu) {
     settings.addAction(actions_[Map1]);
 }
 
-void LayoutMenuItems::HideItemsWithoutPanels() {
-    for (Item item : {TabWww, TabTelnet, TabStatistic, InLogWww, InLogTelnet, InLogAwards, AndWww1,
-                      AndTelnet1, AndStatistic1, AndWww2, AndTelnet2, MapWww, MapTelnet, MapStatistic})
-        actions_[item]->setVisible(false);
-    // No digital-mode or contest window takes over the interface yet.
-    UseStandartinterfaceinDigimode1.setVisible(false);
-}
-
 Items LayoutMenuItems::State(bool findOnMap) const {
     Items items;
     for (int item = 0; item < FindOnMap; ++item) {

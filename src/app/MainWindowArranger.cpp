@@ -14,6 +14,7 @@
 #include "cluster/TfmMap.h"
 #include "cluster/WorldMapWidget.h"
 #include "cluster/telnet/TfmTelnetForm.h"
+#include "cluster/web/TfmwwwDxClaster.h"
 #include "core/MapProjection.h"
 #include "logbook/grid/LogGridModel.h"
 #include "logbook/grid/LogGridView.h"
@@ -161,6 +162,8 @@ void MainWindowArranger::ConnectMap() {
 
 MainWindowArranger::~MainWindowArranger() {
     PlaceTelnetCluster(Place::Home);
+    PlaceWwwCluster(Place::Home);
+    MoveInto(StatisticPanel, StatisticPage);
     // The log area lives in the main window whatever window holds it now.
     if (gridForm_ && GridPanel && Panel3)
         Panel3->addWidget(GridPanel);
@@ -469,30 +472,42 @@ void MainWindowArranger::PlacePreviousContacts(Place place) {
     }
 }
 
-void MainWindowArranger::PlaceTelnetCluster(Place place) {
-    if (!TelnetClusterPanel || !TelnetClusterPage)
+void MainWindowArranger::PlacePanel(QWidget* panel, QWidget* page, Place place,
+                                    std::unique_ptr<PanelWindow>& window,
+                                    const std::function<PanelWindow*()>& makeWindow) {
+    if (!panel || !page)
         return;
     switch (place) {
     case Place::LogDopPanel:
-        MoveInto(TelnetClusterPanel, LogDopPanel);
+        MoveInto(panel, LogDopPanel);
         break;
     case Place::LogDopPanel1:
-        MoveInto(TelnetClusterPanel, LogDopPanel1);
+        MoveInto(panel, LogDopPanel1);
         break;
     case Place::MapArea:
-        MoveInto(TelnetClusterPanel, FinToMapPanel);
+        MoveInto(panel, FinToMapPanel);
         break;
     case Place::OwnWindow:
-        if (!telnetForm_)
-            telnetForm_ = std::make_unique<TfmTelnetForm>(storage_, &window_);
-        MoveInto(TelnetClusterPanel, &telnetForm_->ClientPanel);
-        telnetForm_->show();
+        if (!window)
+            window.reset(makeWindow());
+        MoveInto(panel, &window->ClientPanel);
+        window->show();
         return;
     case Place::Home:
-        MoveInto(TelnetClusterPanel, TelnetClusterPage);
+        MoveInto(panel, page);
         break;
     }
-    telnetForm_.reset();
+    window.reset();
+}
+
+void MainWindowArranger::PlaceTelnetCluster(Place place) {
+    PlacePanel(TelnetClusterPanel, TelnetClusterPage, place, telnetForm_,
+               [this] { return new TfmTelnetForm(storage_, &window_); });
+}
+
+void MainWindowArranger::PlaceWwwCluster(Place place) {
+    PlacePanel(WwwClusterPanel, WwwClusterPage, place, wwwForm_,
+               [this] { return new TfmwwwDxClaster(storage_, &window_); });
 }
 
 void MainWindowArranger::ArrangePanels() {
@@ -502,13 +517,29 @@ void MainWindowArranger::ArrangePanels() {
     World world;
     world.MMvariVisible = MMvariVisible;
     world.TelnetWindowExists = telnetForm_ != nullptr;
+    world.WwwWindowExists = wwwForm_ != nullptr;
+    world.StatisticsWindowVisible = StatisticPanel && StatisticsWindowVisible && StatisticsWindowVisible();
     const Plan plan = Arrange(items_->State(FindonMap->isChecked()), world);
     items_->Apply(plan.After);
+    const auto showTab = [pages](QWidget* page, bool visible) {
+        if (page)
+            pages->setTabVisible(pages->indexOf(page), visible);
+    };
     PlacePreviousContacts(plan.Where[PreviousPanel]);
-    pages->setTabVisible(pages->indexOf(Previous_contact), plan.TabVisible[PreviousTab]);
+    showTab(Previous_contact, plan.TabVisible[PreviousTab]);
     PlaceTelnetCluster(plan.Where[TelnetPanel]);
-    if (TelnetClusterPage)
-        pages->setTabVisible(pages->indexOf(TelnetClusterPage), plan.TabVisible[TelnetTab]);
+    showTab(TelnetClusterPage, plan.TabVisible[TelnetTab]);
+    PlaceWwwCluster(plan.Where[WwwPanel]);
+    showTab(WwwClusterPage, plan.TabVisible[WwwTab]);
+    MoveInto(StatisticPanel, plan.Where[PanelPlacement::StatisticPanel] == Place::MapArea ? FinToMapPanel
+                                                                                          : StatisticPage);
+    showTab(StatisticPage, plan.TabVisible[StatisticTab]);
+    // The panels in the map area share its height under the globe.
+    auto* mapArea = static_cast<QVBoxLayout*>(FinToMapPanel->layout());
+    for (QWidget* panel : {PreviouscontactPanel, TelnetClusterPanel, WwwClusterPanel, StatisticPanel}) {
+        if (panel && panel->parentWidget() == FinToMapPanel)
+            mapArea->setStretchFactor(panel, 1);
+    }
     if (plan.MapAreaTaken)
         FinToMapPanel->show();
     const bool awardsInDop =
@@ -516,7 +547,8 @@ void MainWindowArranger::ArrangePanels() {
     MoveInto(AwardsPanel, awardsInDop ? LogDopPanel : AwardsTabSheet);
     // A place under the log grid opens only for a panel that exists.
     const auto holds = [&plan, this](Place place) {
-        return plan.Where[PreviousPanel] == place || (TelnetClusterPanel && plan.Where[TelnetPanel] == place);
+        return plan.Where[PreviousPanel] == place || (TelnetClusterPanel && plan.Where[TelnetPanel] == place) ||
+               (WwwClusterPanel && plan.Where[WwwPanel] == place);
     };
     const bool inDop = plan.LogDopPanel && (holds(Place::LogDopPanel) || awardsInDop);
     const bool inDop1 = plan.LogDopPanel1 && holds(Place::LogDopPanel1);

@@ -11,6 +11,7 @@
 #include "widgets/ColorRef.h"
 #include "widgets/EntryFieldHelpers.h"
 #include "widgets/EventFilterRemoval.h"
+#include "widgets/FieldTextFit.h"
 #include "widgets/MessageDisplay.h"
 
 #include <QAbstractButton>
@@ -185,6 +186,7 @@ NewQsoPanel::NewQsoPanel(std::unique_ptr<OwnSave> ownSave, QsoSaveController* sa
     AutoGrid.setToolTip(QStringLiteral("Automatic calculation of Grid"));
     Label7.setText(QStringLiteral("Time(UTC)"));
     MNotesForQSO.setTabChangesFocus(true);
+    connect(&Territory, &QLineEdit::textChanged, this, [this] { FieldTextFit::ShrinkToFit(Territory); });
     for (QLineEdit* info : {&Territory, &mContinent, &mCQ, &mITU, &mMainPrefix, &mDxPrefix, &Latitude,
                             &Longitude, &Distance, &azimuth}) {
         info->setReadOnly(true);
@@ -410,7 +412,11 @@ void NewQsoPanel::BuildLayout() {
     int infoRow = 0;
     for (const auto& [caption, field] : infoFields) {
         infoGrid->addWidget(label(caption, *field), infoRow, 0);
-        infoGrid->addWidget(field, infoRow, 1);
+        // The country takes the whole width under its caption: its names are the longest.
+        if (field == &Territory)
+            infoGrid->addWidget(field, ++infoRow, 0, 1, 2);
+        else
+            infoGrid->addWidget(field, infoRow, 1);
         ++infoRow;
     }
     QFont markFont = LabelUser.font();
@@ -557,7 +563,9 @@ void NewQsoPanel::CallingChange() {
     emit events_.LinkControlChanged(LinkCalling);
     if (!call.isEmpty())
         emit events_.CallEntered(trimmed, mDate.date());
-    if (!state_.FLookupArmed)
+    // Armed means the writer of the call already started the look-up; a look-up
+    // stopped since (the entry emptied) leaves nothing running for this call.
+    if (!state_.FLookupArmed || !FindPrefixTimer.isActive())
         RestartFindPrefixTimer();
 }
 
@@ -891,6 +899,7 @@ void NewQsoPanel::EmptyQSOExecute() {
     // The emptied call needs no analysis: the panel is reset right here, and the
     // reset of an empty call would bring the log's row back in its place.
     FindPrefixTimer.stop();
+    state_.FLookupArmed = false;
     // Listening mode keeps the worked station for the other side's report; any other contact starts without it.
     if (!cbSWLMode.isChecked())
         eWorked.clear();
