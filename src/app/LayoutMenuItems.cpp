@@ -99,8 +99,10 @@ void LayoutMenuItems::Clicked(Item item) {
     case ShowWorldMap:
         emit FindOnMapWanted(true);
         break;
+    case AndWww1:
     case AndTelnet1:
     case AndStatistic1:
+    case AndWww2:
     case AndTelnet2:
         actions_[InLogPrevious]->setChecked(true);
         break;

@@ -521,19 +521,11 @@ void MainWindowArranger::ArrangePanels() {
     world.StatisticsWindowVisible = StatisticPanel && StatisticsWindowVisible && StatisticsWindowVisible();
     const Plan plan = Arrange(items_->State(FindonMap->isChecked()), world);
     items_->Apply(plan.After);
-    const auto showTab = [pages](QWidget* page, bool visible) {
-        if (page)
-            pages->setTabVisible(pages->indexOf(page), visible);
-    };
     PlacePreviousContacts(plan.Where[PreviousPanel]);
-    showTab(Previous_contact, plan.TabVisible[PreviousTab]);
     PlaceTelnetCluster(plan.Where[TelnetPanel]);
-    showTab(TelnetClusterPage, plan.TabVisible[TelnetTab]);
     PlaceWwwCluster(plan.Where[WwwPanel]);
-    showTab(WwwClusterPage, plan.TabVisible[WwwTab]);
     MoveInto(StatisticPanel, plan.Where[PanelPlacement::StatisticPanel] == Place::MapArea ? FinToMapPanel
                                                                                           : StatisticPage);
-    showTab(StatisticPage, plan.TabVisible[StatisticTab]);
     // The panels in the map area share its height under the globe.
     auto* mapArea = static_cast<QVBoxLayout*>(FinToMapPanel->layout());
     for (QWidget* panel : {PreviouscontactPanel, TelnetClusterPanel, WwwClusterPanel, StatisticPanel}) {
@@ -557,6 +549,15 @@ void MainWindowArranger::ArrangePanels() {
     LogDopPanel1->setVisible(inDop1);
     RestoreDopHeights(Mode());
     pages->show();
+    // The tab bar lays its tabs out again only while it is shown: a tab hidden before would leave a gap.
+    const std::pair<QWidget*, Tab> tabs[] = {{Previous_contact, PreviousTab},
+                                             {TelnetClusterPage, TelnetTab},
+                                             {WwwClusterPage, WwwTab},
+                                             {StatisticPage, StatisticTab}};
+    for (const auto& [page, tab] : tabs) {
+        if (page)
+            pages->setTabVisible(pages->indexOf(page), plan.TabVisible[tab]);
+    }
     ClampLogPanels();
     if (host_.LogModel().IsOpen())
         controls_.DBGrid1->GoLast();

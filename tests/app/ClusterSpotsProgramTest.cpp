@@ -377,6 +377,7 @@ TEST_F(ClusterSpotsProgramTest, AHandedOverCallIsAnalysedAfterTheEntryWasEmptied
     for (const auto& c : handed) {
         const QRect cell = grid.TelnetdxGrid.visualRect(CallCell(grid, QLatin1String(c.call)));
         ASSERT_TRUE(cell.isValid()) << c.call;
+        QTest::mouseClick(grid.TelnetdxGrid.viewport(), Qt::LeftButton, {}, cell.center());
         QTest::mouseDClick(grid.TelnetdxGrid.viewport(), Qt::LeftButton, {}, cell.center());
         ASSERT_EQ(panel.Calling.text(), QLatin1String(c.call));
         EXPECT_TRUE(QTest::qWaitFor([&] { return panel.mDxPrefix.text().startsWith(QLatin1String(c.prefix)); }, 5000))
