@@ -135,13 +135,18 @@ TEST_F(PanelPlacesProgramTest, TheMapNamesTheLandUnderAClickAndAStationByItsLabe
     map.SetGlobeView(true);
     globe.SetScaleFactor(MapProjection::DefaultZoom);
     map.CentreGlobe(60.0, 45.0);
-    globe.repaint();
-    for (const auto& land : lands) {
-        const std::optional<QPointF> at = globe.Projection().Project(land.at);
-        if (!at || !globe.rect().contains(at->toPoint()))
-            continue;
-        QTest::mouseClick(&globe, Qt::LeftButton, {}, at->toPoint());
-        EXPECT_EQ(map.windowTitle(), QStringLiteral("World: ") + QLatin1String(land.country)) << "on the globe";
+    // The turned globe, then the whole globe as the map window shows it.
+    for (const double scale : {MapProjection::DefaultZoom, 0.0}) {
+        globe.SetScaleFactor(scale);
+        globe.repaint();
+        for (const auto& land : lands) {
+            const std::optional<QPointF> at = globe.Projection().Project(land.at);
+            if (!at || !globe.rect().contains(at->toPoint()))
+                continue;
+            QTest::mouseClick(&globe, Qt::LeftButton, {}, at->toPoint());
+            EXPECT_EQ(map.windowTitle(), QStringLiteral("World: ") + QLatin1String(land.country))
+                << "on the globe, scale " << scale;
+        }
     }
 }
 
