@@ -563,9 +563,7 @@ void NewQsoPanel::CallingChange() {
     emit events_.LinkControlChanged(LinkCalling);
     if (!call.isEmpty())
         emit events_.CallEntered(trimmed, mDate.date());
-    // Armed means the writer of the call already started the look-up; a look-up
-    // stopped since (the entry emptied) leaves nothing running for this call.
-    if (!state_.FLookupArmed || !FindPrefixTimer.isActive())
+    if (!state_.FLookupArmed)
         RestartFindPrefixTimer();
 }
 
@@ -713,6 +711,13 @@ void NewQsoPanel::ShowClockReading(const QDateTime& utc) {
 }
 
 // --- Call analysis ---------------------------------------------------------------------
+
+void NewQsoPanel::StopLookUp() {
+    // Armed means the writer of the call started the look-up; with the look-up
+    // stopped, the next writer (a hand-over) must start its own.
+    FindPrefixTimer.stop();
+    state_.FLookupArmed = false;
+}
 
 void NewQsoPanel::RestartFindPrefixTimer() {
     FindPrefixTimer.stop();
@@ -898,8 +903,7 @@ void NewQsoPanel::EmptyQSOExecute() {
     MNotesForQSO.clear();
     // The emptied call needs no analysis: the panel is reset right here, and the
     // reset of an empty call would bring the log's row back in its place.
-    FindPrefixTimer.stop();
-    state_.FLookupArmed = false;
+    StopLookUp();
     // Listening mode keeps the worked station for the other side's report; any other contact starts without it.
     if (!cbSWLMode.isChecked())
         eWorked.clear();
