@@ -283,7 +283,6 @@ void AwardCommands::BuildPanel() {
     // The layout puts the panel under the log grid when "Awards panel" is chosen.
     host_.Arranger().AwardsTabSheet = page;
     host_.Arranger().AwardsPanel = panel_;
-    host_.Arranger().Items().Action(PanelPlacement::InLogAwards).setVisible(true);
     panel_->StoreMemo = [this](qint64 key, const QString& memo) { StoreLogQsoMemo(key, memo); };
     // The panel follows the log grid while it can be seen, on its page or under the grid.
     connect(controls_.DBGrid1, &LogGridView::CurrentKeyChanged, this, [this](qint64 key) {

@@ -2,6 +2,7 @@
 
 #include "app/AwardCommands.h"
 #include "app/MainMenuItems.h"
+#include "app/MainWindowArranger.h"
 #include "app/MainWindowControls.h"
 #include "app/MainWindowEntryHooks.h"
 #include "app/MainWindowHost.h"
@@ -36,6 +37,7 @@
 #include <QScrollArea>
 #include <QTabWidget>
 #include <QUrl>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -88,10 +90,19 @@ AwardStatisticCommands::AwardStatisticCommands(TAdm& adm, QMainWindow& window, M
     connect(&AwardsManager, &QAction::triggered, this, &AwardStatisticCommands::AwardsManagerExecute);
 
     if (QTabWidget* pages = controls.PageControl1) {
-        cbStatistic = new QScrollArea(pages);
-        cbStatistic->setObjectName(QStringLiteral("TabSheetStatistic"));
-        pages->addTab(cbStatistic, QStringLiteral("Statistic"));
+        TabSheetStatistic = new QWidget(pages);
+        TabSheetStatistic->setObjectName(QStringLiteral("TabSheetStatistic"));
+        auto* layout = new QVBoxLayout(TabSheetStatistic);
+        layout->setContentsMargins(0, 0, 0, 0);
+        cbStatistic = new QScrollArea(TabSheetStatistic);
+        cbStatistic->setObjectName(QStringLiteral("cbStatistic"));
+        layout->addWidget(cbStatistic);
+        pages->addTab(TabSheetStatistic, QStringLiteral("Statistic"));
         statistic_->SetHostArea(cbStatistic);
+        // The layout may put the statistic into the map area instead of its page.
+        host.Arranger().StatisticPanel = cbStatistic;
+        host.Arranger().StatisticPage = TabSheetStatistic;
+        host.Arranger().StatisticsWindowVisible = [this] { return statistic_ && statistic_->isVisible(); };
         connect(pages, &QTabWidget::currentChanged, this, [this] {
             if (!cbStatistic->isVisible())
                 return;

@@ -33,6 +33,7 @@ public:
     QTimer FindRDATimer;
     TfmNewQSOawardsstatisticN* Window() const { return statistic_; }
     TfmAwardsUnitNew* Manager() const { return manager_; }
+    QWidget* TabSheetStatistic = nullptr; // the statistic's home page among the tabs
     QScrollArea* cbStatistic = nullptr;
     // A call picked outside the entry and the log (a spot): its standing on
     // the spot's band and mode; the entered call keeps the page while there is one.

@@ -92,7 +92,7 @@ void BandMapCommands::PlaceBandMaster() {
         pages.setCurrentIndex(0);
     } else {
         pages.setTabVisible(page, true);
-        bandMap_->DockInto(*tab_);
+        bandMap_->DockInto(tab_->Holder());
     }
     bandMap_->DrawSpots();
 }

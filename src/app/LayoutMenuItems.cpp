@@ -99,8 +99,10 @@ void LayoutMenuItems::Clicked(Item item) {
     case ShowWorldMap:
         emit FindOnMapWanted(true);
         break;
+    case AndWww1:
     case AndTelnet1:
     case AndStatistic1:
+    case AndWww2:
     case AndTelnet2:
         actions_[InLogPrevious]->setChecked(true);
         break;
@@ -143,14 +145,6 @@ void LayoutMenuItems::AddToMenus(QMenu& settings, QMenu& interfaceMenu) {
     for (Item item : {MapWww, MapTelnet, MapPrevious, MapStatistic, ShowWorldMap})
         map->addAction(actions_[item]);
     settings.addAction(actions_[Map1]);
-}
-
-void LayoutMenuItems::HideItemsWithoutPanels() {
-    for (Item item : {TabWww, TabTelnet, TabStatistic, InLogWww, InLogTelnet, InLogAwards, AndWww1,
-                      AndTelnet1, AndStatistic1, AndWww2, AndTelnet2, MapWww, MapTelnet, MapStatistic})
-        actions_[item]->setVisible(false);
-    // No digital-mode or contest window takes over the interface yet.
-    UseStandartinterfaceinDigimode1.setVisible(false);
 }
 
 Items LayoutMenuItems::State(bool findOnMap) const {

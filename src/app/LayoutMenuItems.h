@@ -29,8 +29,6 @@ public:
 
     // Puts the items into the Settings menu and its "Adjusting interface" submenu.
     void AddToMenus(QMenu& settings, QMenu& interfaceMenu);
-    // Items for panels the program does not have are not offered.
-    void HideItemsWithoutPanels();
 
     // The menu as it is, with "Find on Map" as given.
     PanelPlacement::Items State(bool findOnMap) const;

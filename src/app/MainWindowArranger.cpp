@@ -15,6 +15,7 @@
 #include "cluster/TfmMap.h"
 #include "cluster/WorldMapWidget.h"
 #include "cluster/telnet/TfmTelnetForm.h"
+#include "cluster/web/TfmwwwDxClaster.h"
 #include "core/MapProjection.h"
 #include "logbook/grid/LogGridModel.h"
 #include "logbook/grid/LogGridView.h"
@@ -165,6 +166,8 @@ void MainWindowArranger::ConnectMap() {
 
 MainWindowArranger::~MainWindowArranger() {
     PlaceTelnetCluster(Place::Home);
+    PlaceWwwCluster(Place::Home);
+    MoveInto(StatisticPanel, StatisticPage);
     // The log area lives in the main window whatever window holds it now.
     if (gridForm_ && GridPanel && Panel3)
         Panel3->addWidget(GridPanel);
@@ -566,30 +569,42 @@ void MainWindowArranger::PlacePreviousContacts(Place place) {
     }
 }
 
-void MainWindowArranger::PlaceTelnetCluster(Place place) {
-    if (!TelnetClusterPanel || !TelnetClusterPage)
+void MainWindowArranger::PlacePanel(QWidget* panel, QWidget* page, Place place,
+                                    std::unique_ptr<PanelWindow>& window,
+                                    const std::function<PanelWindow*()>& makeWindow) {
+    if (!panel || !page)
         return;
     switch (place) {
     case Place::LogDopPanel:
-        MoveInto(TelnetClusterPanel, LogDopPanel);
+        MoveInto(panel, LogDopPanel);
         break;
     case Place::LogDopPanel1:
-        MoveInto(TelnetClusterPanel, LogDopPanel1);
+        MoveInto(panel, LogDopPanel1);
         break;
     case Place::MapArea:
-        MoveInto(TelnetClusterPanel, FinToMapPanel);
+        MoveInto(panel, FinToMapPanel);
         break;
     case Place::OwnWindow:
-        if (!telnetForm_)
-            telnetForm_ = std::make_unique<TfmTelnetForm>(storage_, &window_);
-        MoveInto(TelnetClusterPanel, &telnetForm_->ClientPanel);
-        telnetForm_->show();
+        if (!window)
+            window.reset(makeWindow());
+        MoveInto(panel, &window->ClientPanel);
+        window->show();
         return;
     case Place::Home:
-        MoveInto(TelnetClusterPanel, TelnetClusterPage);
+        MoveInto(panel, page);
         break;
     }
-    telnetForm_.reset();
+    window.reset();
+}
+
+void MainWindowArranger::PlaceTelnetCluster(Place place) {
+    PlacePanel(TelnetClusterPanel, TelnetClusterPage, place, telnetForm_,
+               [this] { return new TfmTelnetForm(storage_, &window_); });
+}
+
+void MainWindowArranger::PlaceWwwCluster(Place place) {
+    PlacePanel(WwwClusterPanel, WwwClusterPage, place, wwwForm_,
+               [this] { return new TfmwwwDxClaster(storage_, &window_); });
 }
 
 void MainWindowArranger::ArrangePanels() {
@@ -599,13 +614,21 @@ void MainWindowArranger::ArrangePanels() {
     World world;
     world.MMvariVisible = MMvariVisible;
     world.TelnetWindowExists = telnetForm_ != nullptr;
+    world.WwwWindowExists = wwwForm_ != nullptr;
+    world.StatisticsWindowVisible = StatisticPanel && StatisticsWindowVisible && StatisticsWindowVisible();
     const Plan plan = Arrange(items_->State(FindonMap->isChecked()), world);
     items_->Apply(plan.After);
     PlacePreviousContacts(plan.Where[PreviousPanel]);
-    pages->setTabVisible(pages->indexOf(Previous_contact), plan.TabVisible[PreviousTab]);
     PlaceTelnetCluster(plan.Where[TelnetPanel]);
-    if (TelnetClusterPage)
-        pages->setTabVisible(pages->indexOf(TelnetClusterPage), plan.TabVisible[TelnetTab]);
+    PlaceWwwCluster(plan.Where[WwwPanel]);
+    MoveInto(StatisticPanel, plan.Where[PanelPlacement::StatisticPanel] == Place::MapArea ? FinToMapPanel
+                                                                                          : StatisticPage);
+    // The panels in the map area share its height under the globe.
+    auto* mapArea = static_cast<QVBoxLayout*>(FinToMapPanel->layout());
+    for (QWidget* panel : {PreviouscontactPanel, TelnetClusterPanel, WwwClusterPanel, StatisticPanel}) {
+        if (panel && panel->parentWidget() == FinToMapPanel)
+            mapArea->setStretchFactor(panel, 1);
+    }
     if (plan.MapAreaTaken)
         FinToMapPanel->show();
     const bool awardsInDop =
@@ -613,7 +636,8 @@ void MainWindowArranger::ArrangePanels() {
     MoveInto(AwardsPanel, awardsInDop ? LogDopPanel : AwardsTabSheet);
     // A place under the log grid opens only for a panel that exists.
     const auto holds = [&plan, this](Place place) {
-        return plan.Where[PreviousPanel] == place || (TelnetClusterPanel && plan.Where[TelnetPanel] == place);
+        return plan.Where[PreviousPanel] == place || (TelnetClusterPanel && plan.Where[TelnetPanel] == place) ||
+               (WwwClusterPanel && plan.Where[WwwPanel] == place);
     };
     const bool inDop = plan.LogDopPanel && (holds(Place::LogDopPanel) || awardsInDop);
     const bool inDop1 = plan.LogDopPanel1 && holds(Place::LogDopPanel1);
@@ -622,6 +646,15 @@ void MainWindowArranger::ArrangePanels() {
     LogDopPanel1->setVisible(inDop1);
     RestoreDopHeights(Mode());
     pages->show();
+    // The tab bar lays its tabs out again only while it is shown: a tab hidden before would leave a gap.
+    const std::pair<QWidget*, Tab> tabs[] = {{Previous_contact, PreviousTab},
+                                             {TelnetClusterPage, TelnetTab},
+                                             {WwwClusterPage, WwwTab},
+                                             {StatisticPage, StatisticTab}};
+    for (const auto& [page, tab] : tabs) {
+        if (page)
+            pages->setTabVisible(pages->indexOf(page), plan.TabVisible[tab]);
+    }
     ClampLogPanels();
     if (host_.LogModel().IsOpen())
         controls_.DBGrid1->GoLast();

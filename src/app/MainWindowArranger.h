@@ -29,7 +29,7 @@ struct MainMenuItems;
 class MainWindowActions;
 class QMainWindow;
 class TfmMap;
-class TfmTelnetForm;
+class PanelWindow;
 
 // The main window's layout: the interface mode, where each movable panel goes
 // (tabs, the map area, the panels under the log grid, the "Log" window), the
@@ -113,6 +113,13 @@ public:
     // The cluster panel and its home page among the tabs; the panel goes where the layout puts it.
     QWidget* TelnetClusterPanel = nullptr;
     QWidget* TelnetClusterPage = nullptr;
+    // The web cluster's spots and their home page; the statistic's scroll box and its home page.
+    QWidget* WwwClusterPanel = nullptr;
+    QWidget* WwwClusterPage = nullptr;
+    QWidget* StatisticPanel = nullptr;
+    QWidget* StatisticPage = nullptr;
+    // Whether the award statistics window shows the statistic itself (its tab then stays hidden).
+    std::function<bool()> StatisticsWindowVisible;
     // The cluster panel's pages and its "Map" page, where the globe may go.
     QTabWidget* TelnetPages = nullptr;
     QWidget* TelnetMapPage = nullptr;
@@ -137,7 +144,11 @@ private:
     void StoreGridFormGeometry();
     void RestoreDopHeights(PanelPlacement::InterfaceMode mode);
     void PlacePreviousContacts(PanelPlacement::Place place);
+    // Moves a panel to its place; a window of its own is made (and ended elsewhere) here.
+    void PlacePanel(QWidget* panel, QWidget* page, PanelPlacement::Place place,
+                    std::unique_ptr<PanelWindow>& window, const std::function<PanelWindow*()>& makeWindow);
     void PlaceTelnetCluster(PanelPlacement::Place place);
+    void PlaceWwwCluster(PanelPlacement::Place place);
     int ReadInt(const char* name) const;
     void SaveInt(const char* name, int value) const;
     bool Storing() const;
@@ -152,7 +163,8 @@ private:
     std::unique_ptr<LayoutMenuItems> items_;
     std::unique_ptr<TfmMap> map_;
     QPointer<TfmGridPanelForm> gridForm_;
-    std::unique_ptr<TfmTelnetForm> telnetForm_;
+    std::unique_ptr<PanelWindow> telnetForm_;
+    std::unique_ptr<PanelWindow> wwwForm_;
     // The window's size when the many-windows interface took it over; invalid outside it.
     QSize sizeBeforeManyWindows_;
     // The map window was placed once this run; it keeps its place when shown again.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "widgets/ClockLabel.h"
+
 #include <QTimer>
 
 class LogGridView;
@@ -22,9 +24,9 @@ struct MainWindowControls {
     // The previous contacts and worked status of the entered call; null without a data module.
     PreviousContactsPanel* PreviousContacts = nullptr;
     QMenu* QSLInfoPopupMenu = nullptr; // the worked status's QSL information items
-    QLabel* UTC = nullptr;
-    QLabel* LocalTime = nullptr;
-    QLabel* RemoteTime = nullptr;
+    ClockLabel* UTC = nullptr;
+    ClockLabel* LocalTime = nullptr;
+    ClockLabel* RemoteTime = nullptr;
     QLabel* LRecordCountLabel = nullptr;
 
     QTimer StartTimer;  // one shot, runs the deferred start-up once the window is shown

@@ -30,7 +30,7 @@
 
 namespace {
 
-QLabel* MakeClockLabel(QWidget* owner, const char* name) {
+ClockLabel* MakeClockLabel(QWidget* owner, const char* name) {
     auto* label = new ClockLabel(owner);
     label->setObjectName(QString::fromLatin1(name));
     QFont font = label->font();

@@ -11,6 +11,7 @@
 #include "widgets/ColorRef.h"
 #include "widgets/EntryFieldHelpers.h"
 #include "widgets/EventFilterRemoval.h"
+#include "widgets/FieldTextFit.h"
 #include "widgets/MessageDisplay.h"
 #include "widgets/TextLineHeight.h"
 
@@ -186,6 +187,7 @@ NewQsoPanel::NewQsoPanel(std::unique_ptr<OwnSave> ownSave, QsoSaveController* sa
     AutoGrid.setToolTip(QStringLiteral("Automatic calculation of Grid"));
     Label7.setText(QStringLiteral("Time(UTC)"));
     MNotesForQSO.setTabChangesFocus(true);
+    connect(&Territory, &QLineEdit::textChanged, this, [this] { FieldTextFit::ShrinkToFit(Territory); });
     for (QLineEdit* info : {&Territory, &mContinent, &mCQ, &mITU, &mMainPrefix, &mDxPrefix, &Latitude,
                             &Longitude, &Distance, &azimuth}) {
         info->setReadOnly(true);
@@ -413,7 +415,11 @@ void NewQsoPanel::BuildLayout() {
     int infoRow = 0;
     for (const auto& [caption, field] : infoFields) {
         infoGrid->addWidget(label(caption, *field), infoRow, 0);
-        infoGrid->addWidget(field, infoRow, 1);
+        // The country takes the whole width under its caption: its names are the longest.
+        if (field == &Territory)
+            infoGrid->addWidget(field, ++infoRow, 0, 1, 2);
+        else
+            infoGrid->addWidget(field, infoRow, 1);
         ++infoRow;
     }
     QFont markFont = LabelUser.font();
@@ -709,6 +715,13 @@ void NewQsoPanel::ShowClockReading(const QDateTime& utc) {
 
 // --- Call analysis ---------------------------------------------------------------------
 
+void NewQsoPanel::StopLookUp() {
+    // Armed means the writer of the call started the look-up; with the look-up
+    // stopped, the next writer (a hand-over) must start its own.
+    FindPrefixTimer.stop();
+    state_.FLookupArmed = false;
+}
+
 void NewQsoPanel::RestartFindPrefixTimer() {
     FindPrefixTimer.stop();
     FindPrefixTimer.start();
@@ -893,7 +906,7 @@ void NewQsoPanel::EmptyQSOExecute() {
     MNotesForQSO.clear();
     // The emptied call needs no analysis: the panel is reset right here, and the
     // reset of an empty call would bring the log's row back in its place.
-    FindPrefixTimer.stop();
+    StopLookUp();
     // Listening mode keeps the worked station for the other side's report; any other contact starts without it.
     if (!cbSWLMode.isChecked())
         eWorked.clear();

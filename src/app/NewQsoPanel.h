@@ -191,6 +191,8 @@ public:
     QsoSaveController::Outcome SaveQsoTo(MessageDisplay* messages);
     // A call given by an outside program, handled as the same call typed.
     void TypeCall(const QString& call);
+    // Stops a pending look-up of the call; the next change of the call starts one again.
+    void StopLookUp();
     void EmptyQSOExecute();
     void EmptyAllExecute();
     // TfmEditNewQso.SetMode: the mode from the rig, a spot or the digital-mode window.

@@ -80,7 +80,7 @@ void PanelOutsideEntry::SetMode(const QString& mode) {
 
 void PanelOutsideEntry::AnalyseWith(const QString& call, const QStringList& values) {
     panel_.Calling.setText(call);
-    panel_.FindPrefixTimer.stop();
+    panel_.StopLookUp();
     panel_.Analysis().FPendingValues = values;
     // Analysed now, also a call the entry already showed.
     panel_.CallingButtonClick();

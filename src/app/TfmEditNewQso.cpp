@@ -895,9 +895,9 @@ void TfmEditNewQso::Timer1Timer() {
     lastReading_ = clock_.Tick(Now(), inputs);
     if (lastReading_.QsoDateTime)
         NewQSOPanel->ShowClockReading(*lastReading_.QsoDateTime);
-    RemoteTime->setText(NewQSOPanel->HasEnteredCall() ? lastReading_.RemoteText : QString());
-    UTC->setText(lastReading_.UtcText);
-    LocalTime->setText(lastReading_.LocalText);
+    RemoteTime->ShowReading(NewQSOPanel->HasEnteredCall() ? lastReading_.RemoteText : QString());
+    UTC->ShowReading(lastReading_.UtcText);
+    LocalTime->ShowReading(lastReading_.LocalText);
     try {
         steps_->Run(StartupPlace::RigRefresh);
     } catch (const std::exception& e) {
@@ -1092,7 +1092,6 @@ void TfmEditNewQso::HideUnfinishedItems() {
         item->setEnabled(backup);
         item->setVisible(backup);
     }
-    arranger_->Items().HideItemsWithoutPanels();
     MainWindowLayout::HideEmptyMenus(*this);
 }
 

@@ -38,10 +38,7 @@ QString Under(QStandardPaths::StandardLocation location, const QString& name) {
 const QList<TfmExternalPrograms::PathSetting>& TfmExternalPrograms::PathSettings() {
     // Programs that talk DDE or reach into other windows have no link here.
     static const QList<PathSetting> settings{
-        {QStringLiteral("MixW3Path"), QStringLiteral("MixW3"), QStringLiteral("MixW3.Exe (MixW3.Exe)"), false},
-        {QStringLiteral("MixWPath"), QStringLiteral("MixW2"), QStringLiteral("MixW2.Exe (MixW2.Exe)"), false},
         {QStringLiteral("TrueTTyPath"), QStringLiteral("TrueTTY"), QStringLiteral("TrueTTy.Exe (TrueTTy.Exe)")},
-        {QStringLiteral("MMSSTVPath"), QStringLiteral("MMSSTV"), QStringLiteral("MMSSTV.EXE (MMSSTV.EXE)"), false},
         {QStringLiteral("DigitalMasterPath"), QStringLiteral("Digital Master"),
          QStringLiteral("Digital Master.exe (Digital*Master.exe)"), false},
         {QStringLiteral("Jt65hfPath"), QStringLiteral("Jt65-hf"), QStringLiteral("jt65-hf.exe (*jt65-hf*.exe)"), false},

@@ -1,5 +1,6 @@
 #include "app/WebClusterCommands.h"
 
+#include "app/MainWindowArranger.h"
 #include "app/MainWindowControls.h"
 #include "app/MainWindowHost.h"
 #include "widgets/SourceIndex.h"
@@ -105,8 +106,13 @@ void WebClusterCommands::StoreItem(const QAction& item) {
 
 void WebClusterCommands::BuildPanel() {
     QTabWidget* pages = controls_.PageControl1;
-    DxClasterPanel = new QWidget(pages);
+    DxClacter = new QWidget(pages);
+    DxClacter->setObjectName(QStringLiteral("DxClacter"));
+    auto* page = new QVBoxLayout(DxClacter);
+    page->setContentsMargins(0, 0, 0, 0);
+    DxClasterPanel = new QWidget(DxClacter);
     DxClasterPanel->setObjectName(QStringLiteral("DxClasterPanel"));
+    page->addWidget(DxClasterPanel);
     auto* layout = new QVBoxLayout(DxClasterPanel);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -139,7 +145,10 @@ void WebClusterCommands::BuildPanel() {
     DxGroupPanel = new GridGroupPanel(*DxGrid, DxClasterPanel);
     layout->addWidget(DxGroupPanel);
     layout->addWidget(DxGrid, 1);
-    pages->addTab(DxClasterPanel, QStringLiteral("www Dx cluster"));
+    pages->addTab(DxClacter, QStringLiteral("www Dx cluster"));
+    // The layout moves the panel between its page, the map area, the log page and a window of its own.
+    host_.Arranger().WwwClusterPanel = DxClasterPanel;
+    host_.Arranger().WwwClusterPage = DxClacter;
 }
 
 void WebClusterCommands::CustomizeColumns() {

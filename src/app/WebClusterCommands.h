@@ -35,6 +35,7 @@ public:
     WebClusterCommands(TAdm& adm, QMainWindow& window, MainWindowHost& host, MainWindowControls& controls,
                        WebCallbookCommands& callbook);
 
+    QWidget* DxClacter = nullptr; // the panel's home page among the tabs
     QWidget* DxClasterPanel = nullptr;
     QToolBar* ToolBar = nullptr;
     QTableView* DxGrid = nullptr;

@@ -223,6 +223,7 @@ AwardExchangeFile::Parsed AwardExchangeFile::Read(const QByteArray& bytes, const
     const QStringList lines = text.split(lineEnd);
     Parsed parsed;
     QStringList seen;
+    int firstNonItem = 0; // the number of the first line that is neither an award line nor an item
     for (int number = 0; number < lines.size(); ++number) {
         const QString& line = lines[number];
         const qsizetype equals = line.indexOf(QLatin1Char('='));
@@ -251,9 +252,16 @@ AwardExchangeFile::Parsed AwardExchangeFile::Read(const QByteArray& bytes, const
         const QStringList fields = ItemFields(trimmed);
         if (fields.size() >= 3)
             parsed.Items.append({fields[0], fields[1], fields[2]});
+        else if (firstNonItem == 0)
+            firstNonItem = number + 1;
     }
     if (seen.isEmpty() && parsed.Items.isEmpty())
         throw FormatError(QStringLiteral("This file is no award list: it holds no award line and no item"));
+    // A list of items alone is taken only when every line is an item: any text file has lines with commas.
+    if (seen.isEmpty() && firstNonItem > 0)
+        throw FormatError(QStringLiteral("This file is no award list: it holds no award line, and line %1 "
+                                         "is no item (key, filter, name)")
+                              .arg(firstNonItem));
     return parsed;
 }
 

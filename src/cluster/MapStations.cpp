@@ -162,19 +162,45 @@ void MapStations::DrawHomeCircle(QPainter& painter, const MapProjection& project
     painter.drawPolyline(circle);
 }
 
-void MapStations::DrawLabel(QPainter& painter, const MapProjection& projection, const GeoPosition& station,
-                            const QString& text, bool dx) {
+std::optional<QRectF> MapStations::LabelBox(const MapProjection& projection, const GeoPosition& station,
+                                            const QString& text, const QFont& font) {
     const std::optional<QPointF> at =
         projection.Project({std::max(-90.0, station.Latitude - 2.0), station.Longitude});
     if (!at)
-        return;
+        return std::nullopt;
+    const QFontMetricsF metrics(font);
+    return QRectF(at->x() - metrics.horizontalAdvance(text) / 2.0, at->y() - metrics.height() / 2.0,
+                  metrics.horizontalAdvance(text), metrics.height());
+}
+
+QString MapStations::LabelAt(const MapProjection& projection, const QFont& font, const QPointF& point) const {
+    if (!Dx)
+        return {};
+    // The DX's label is drawn last, over the second's.
+    const std::pair<const std::optional<GeoPosition>*, const QString*> labels[] = {{&Dx, &DxLabel},
+                                                                                   {&Second, &SecondLabel}};
+    for (const auto& [station, text] : labels) {
+        if (!*station || text->isEmpty())
+            continue;
+        QFont drawn = font;
+        drawn.setBold(station == &Dx);
+        drawn.setUnderline(station == &Dx);
+        const std::optional<QRectF> box = LabelBox(projection, **station, *text, drawn);
+        if (box && box->contains(point))
+            return *text;
+    }
+    return {};
+}
+
+void MapStations::DrawLabel(QPainter& painter, const MapProjection& projection, const GeoPosition& station,
+                            const QString& text, bool dx) {
     QFont font = painter.font();
     font.setBold(dx);
     font.setUnderline(dx);
+    const std::optional<QRectF> box = LabelBox(projection, station, text, font);
+    if (!box)
+        return;
     painter.setFont(font);
     painter.setPen(Qt::white);
-    const QFontMetricsF metrics(font);
-    const QRectF box(at->x() - metrics.horizontalAdvance(text) / 2.0, at->y() - metrics.height() / 2.0,
-                     metrics.horizontalAdvance(text), metrics.height());
-    painter.drawText(box, Qt::AlignCenter, text);
+    painter.drawText(*box, Qt::AlignCenter, text);
 }

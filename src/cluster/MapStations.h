@@ -9,8 +9,10 @@
 #include <optional>
 
 class MapProjection;
+class QFont;
 class QPainter;
 class QPointF;
+class QRectF;
 
 // What the map shows of the stations: home, the DX and a second station
 // (such as the spotter), the great-circle lines between them and their labels.
@@ -40,7 +42,12 @@ struct MapStations {
     // then the short and long azimuth from home.
     static QString HintText(const GeoPosition& point, const GeoPosition& home);
 
+    // The label (the DX's or the second station's) drawn at a panel point in the given font; empty elsewhere.
+    QString LabelAt(const MapProjection& projection, const QFont& font, const QPointF& point) const;
+
 private:
+    static std::optional<QRectF> LabelBox(const MapProjection& projection, const GeoPosition& station,
+                                          const QString& text, const QFont& font);
     void DrawAwardBox(QPainter& painter) const;
     static void DrawGreatCircle(QPainter& painter, const MapProjection& projection, const GeoPosition& from,
                                 const GeoPosition& to);

@@ -96,9 +96,13 @@ void WorldMapWidget::SetLayer(std::shared_ptr<const WorldMapLayer> layer) {
 
 void WorldMapWidget::mousePressEvent(QMouseEvent* event) {
     const QString label = layer_ ? layer_->LabelAt(event->position()) : QString();
+    const QString station = label.isEmpty() ? Stations().LabelAt(Projection(), font(), event->position()) : QString();
     if (!label.isEmpty()) {
         emit LabelClicked(label);
         emit ObjectClicked(layer_->Name(), label);
+    } else if (!station.isEmpty()) {
+        // The DX's and the spotter's labels name their stations, not the land under them.
+        emit ObjectClicked(StationsLayerName(), station);
     } else if (LandName) {
         if (const std::optional<GeoPosition> point = MapStations::PositionAt(Projection(), event->position())) {
             const QString land = LandName(*point);
@@ -139,7 +143,7 @@ void WorldMapWidget::Render(QPainter& painter, const QSize& size) const {
     if (layer_)
         layer_->Paint(painter, projection);
     DrawStations(painter, projection);
-    MapStations{home_, dx_, dxLabel_, second_, secondLabel_, awardBox_, awardColor_}.Draw(painter, projection);
+    Stations().Draw(painter, projection);
 }
 
 const QImage& WorldMapWidget::Land(const MapProjection& projection, const QSize& size,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cluster/MapStations.h"
 #include "core/GeoPosition.h"
 
 #include <QDateTime>
@@ -53,6 +54,8 @@ public:
     std::function<QString(const GeoPosition&)> LandName;
     // The layer of the land outlines, as the caption names it.
     static QString LandLayerName() { return QStringLiteral("World"); }
+    // The DX and the second station, as the caption names their labels.
+    static QString StationsLayerName() { return QStringLiteral("Stations"); }
     // The moment whose grey line is drawn; the current time when not given.
     void SetClock(std::function<QDateTime()> now) { now_ = std::move(now); }
 
@@ -74,6 +77,9 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
 
 private:
+    MapStations Stations() const {
+        return {home_, dx_, dxLabel_, second_, secondLabel_, awardBox_, awardColor_};
+    }
     // The sea and the land of one projection at one size. Projecting and
     // filling the outlines is most of a frame's work, so the picture is kept
     // until the size, the projection, its centre or zoom, or the colours change;

@@ -8,6 +8,7 @@
 #include "widgets/ColorButton.h"
 #include "widgets/ColorRef.h"
 #include "widgets/FormStorage.h"
+#include "widgets/GridViewHeader.h"
 
 #include <QAction>
 #include <QHBoxLayout>
@@ -240,6 +241,7 @@ void PreviousContactsPanel::AttachGrid(QTableView& grid) {
     const QList<PreviousQsoModel::Column>& columns = PreviousQsoModel::Columns();
     for (int column = 0; column < columns.size(); ++column)
         grid.setColumnHidden(column, columns.at(column).HiddenByDefault);
+    GridViewHeader::FitSectionsToTitles(*grid.horizontalHeader());
     grid.setSelectionBehavior(QAbstractItemView::SelectRows);
     grid.setSelectionMode(QAbstractItemView::ExtendedSelection);
     grid.setEditTriggers(QAbstractItemView::NoEditTriggers);

@@ -9,6 +9,10 @@ class ClockLabel : public QLabel {
 public:
     explicit ClockLabel(QWidget* parent = nullptr);
 
+    // Shows a new reading and repaints only the characters that changed (the
+    // seconds, most of the time); a reading of another width repaints it all.
+    void ShowReading(const QString& reading);
+
 protected:
     void changeEvent(QEvent* event) override;
 

@@ -14,6 +14,14 @@ QHeaderView* Of(const QAbstractItemView* view) {
     return nullptr;
 }
 
+void FitSectionsToTitles(QHeaderView& header) {
+    for (int logical = 0; logical < header.count(); ++logical) {
+        const int wanted = header.sectionSizeHint(logical);
+        if (wanted > header.sectionSize(logical))
+            header.resizeSection(logical, wanted);
+    }
+}
+
 QList<int> VisibleColumns(const QHeaderView& header) {
     QList<int> columns;
     for (int visual = 0; visual < header.count(); ++visual) {

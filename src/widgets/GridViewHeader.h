@@ -12,6 +12,10 @@ namespace GridViewHeader {
 // Null for a view that is neither a QTableView nor a QTreeView.
 QHeaderView* Of(const QAbstractItemView* view);
 
+// Widens each section narrower than its title, so no title is cut at both
+// ends; wider sections keep their width.
+void FitSectionsToTitles(QHeaderView& header);
+
 // Model columns of the shown columns in their on-screen order.
 QList<int> VisibleColumns(const QHeaderView& header);
 

@@ -58,7 +58,7 @@ protected:
         Save("UA3BBB", "MO-01", 14.0, "CW", true, false);
         Save("UA3BBC", "MO-01", 7.0, "SSB", false, true);
         Save("UA3BBD", "MO-02", 14.0, "CW", false, false);
-        window_->PageControl1->setCurrentWidget(Commands().cbStatistic);
+        window_->PageControl1->setCurrentWidget(Commands().TabSheetStatistic);
     }
 
     void Save(const QString& call, const QString& state, double band, const QString& mode, bool sent, bool card) {

@@ -69,7 +69,7 @@ TEST_F(CallbooksBeyondLogTest, TheWebClusterPageFillsTheSpotTabAndComesAgainOnIt
     });
     Store("httpDxClasterNew", server.Url() + QString::fromLatin1(kPagePath));
     QTabWidget& pages = *window_->PageControl1;
-    EXPECT_EQ(pages.tabText(pages.indexOf(cluster_->DxClasterPanel)), "www Dx cluster");
+    EXPECT_EQ(pages.tabText(pages.indexOf(cluster_->DxClacter)), "www Dx cluster");
 
     cluster_->GetWebClusterpageBT.trigger();
     EXPECT_FALSE(cluster_->Sendspot.isEnabled()) << "one piece of web work at a time";

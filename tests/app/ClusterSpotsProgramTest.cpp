@@ -143,7 +143,7 @@ TEST_F(ClusterSpotsProgramTest, AWebSpotIsColouredAndHandedOverToo) {
     EXPECT_EQ(ja.data().toString(), "JA2XYZ");
     EXPECT_EQ(grid.model()->index(0, WebSpotModel::ColDXCC).data().toString(), "DXCC");
 
-    window_->PageControl1->setCurrentWidget(web->DxClasterPanel);
+    window_->PageControl1->setCurrentWidget(web->DxClacter);
     ASSERT_TRUE(QTest::qWaitFor([&] { return grid.isVisible(); }, 5000));
     const QRect cell = grid.visualRect(ja);
     QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, cell.center());
@@ -309,7 +309,7 @@ TEST_F(ClusterSpotsProgramTest, TheWebGridGroupsByAPickedColumnAndColumnsCustomi
     web->ShowWebSpots();
     QTableView& grid = *web->DxGrid;
     ASSERT_EQ(grid.model()->rowCount(), 3);
-    window_->PageControl1->setCurrentWidget(web->DxClasterPanel);
+    window_->PageControl1->setCurrentWidget(web->DxClacter);
     ASSERT_TRUE(QTest::qWaitFor([&] { return grid.isVisible(); }, 5000));
 
     web->ToolButton14.trigger();
@@ -343,6 +343,48 @@ TEST_F(ClusterSpotsProgramTest, TheWebGridGroupsByAPickedColumnAndColumnsCustomi
     EXPECT_TRUE(dialog->isVisible());
     web->ToolButton14.trigger();
     EXPECT_FALSE(web->DxGroupPanel->isVisible());
+}
+
+
+// A call typed and the entry emptied before its look-up ran, then the picked
+// spot's country shown in the empty entry: every call a double-click hands over
+// afterwards is still analysed, and the info panel follows each.
+TEST_F(ClusterSpotsProgramTest, AHandedOverCallIsAnalysedAfterTheEntryWasEmptiedMidLookUp) {
+    StartProgram();
+    NewQsoPanel& panel = *window_->NewQSOPanel;
+    panel.Calling.setFocus();
+    QTest::keyClicks(&panel.Calling, "D");
+    panel.EmptyQSO.trigger(); // before the look-up of "D" was due
+    ASSERT_TRUE(panel.Calling.text().isEmpty());
+
+    ClusterSpots& spots = program_->ClusterSpots()->Spots();
+    TelnetSpotGrid& grid = *spots.Grid();
+    spots.LoadToTelnetDxClaster({Line(QStringLiteral("SP5XYZ"), QStringLiteral("14021.0"), QStringLiteral("VK9BMX")),
+                                 Line(QStringLiteral("SP5XYZ"), QStringLiteral("14022.0"), QStringLiteral("ZL2BMQ")),
+                                 Line(QStringLiteral("SP5XYZ"), QStringLiteral("14023.0"), QStringLiteral("PY2BM")),
+                                 Line(QStringLiteral("SP5XYZ"), QStringLiteral("14025.5"), QStringLiteral("JA2ABC"))});
+    // The newest spot tells of itself in the empty entry.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return panel.Territory.text().startsWith("Japan"); }, 5000))
+        << panel.Territory.text().toStdString();
+    TelnetPanel2* cluster = window_->findChild<TelnetPanel2*>();
+    ASSERT_NE(cluster, nullptr);
+    cluster->TelnetPageControl.setCurrentWidget(&cluster->TabSheet6);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return grid.TelnetdxGrid.isVisible(); }, 5000));
+    const struct {
+        const char* call;
+        const char* prefix;
+    } handed[] = {{"VK9BMX", "VK9"}, {"ZL2BMQ", "ZL"}, {"PY2BM", "PY"}};
+    for (const auto& c : handed) {
+        const QRect cell = grid.TelnetdxGrid.visualRect(CallCell(grid, QLatin1String(c.call)));
+        ASSERT_TRUE(cell.isValid()) << c.call;
+        QTest::mouseClick(grid.TelnetdxGrid.viewport(), Qt::LeftButton, {}, cell.center());
+        QTest::mouseDClick(grid.TelnetdxGrid.viewport(), Qt::LeftButton, {}, cell.center());
+        ASSERT_EQ(panel.Calling.text(), QLatin1String(c.call));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return panel.mDxPrefix.text().startsWith(QLatin1String(c.prefix)); }, 5000))
+            << c.call << ": the info panel shows " << panel.Territory.text().toStdString() << " "
+            << panel.mDxPrefix.text().toStdString();
+        EXPECT_FALSE(panel.Territory.text().startsWith("Japan")) << c.call;
+    }
 }
 
 } // namespace

@@ -236,13 +236,15 @@ TEST_F(InterfaceModesTest, ARoundTripThroughTheInterfacesGivesBackEverySize) {
     EXPECT_FALSE(window_->Arranger().LogPanelNew->isVisible()) << "no log column beside the standard entry";
 }
 
-TEST_F(InterfaceModesTest, ALongCountryNameReadsFromItsStart) {
+TEST_F(InterfaceModesTest, ALongCountryNameReadsWholeFromItsStart) {
     Start();
-    EnterCall(QStringLiteral("DL1ABC"));
-    const QLineEdit& country = window_->NewQSOPanel->Territory;
-    ASSERT_GT(country.fontMetrics().horizontalAdvance(country.text()), country.width())
-        << "longer than its field";
-    EXPECT_EQ(country.cursorPosition(), 0);
+    for (const char* call : {"DL1ABC", "VK2ABC"}) {
+        EnterCall(QLatin1String(call));
+        const QLineEdit& country = window_->NewQSOPanel->Territory;
+        EXPECT_LT(country.fontMetrics().horizontalAdvance(country.text()), country.width())
+            << call << ": \"" << country.text().toStdString() << "\" is cut";
+        EXPECT_EQ(country.cursorPosition(), 0) << call;
+    }
 }
 
 TEST_F(InterfaceModesTest, TheFirstWindowShowsRowsOfTheLogAndLinesOfTheCluster) {

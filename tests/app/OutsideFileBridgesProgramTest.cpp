@@ -6,6 +6,7 @@
 
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
@@ -139,8 +140,13 @@ TEST_F(OutsideFileBridgesProgramTest, ThePathsDialogSavesOrShowsTheStoredPathsAg
     dialogs_.modal = [&](QDialog& dialog) {
         auto& paths = dynamic_cast<TfmExternalPrograms&>(dialog);
         EXPECT_EQ(paths.windowTitle(), "Path from external programs");
-        // Programs without a link here keep their rows hidden.
-        EXPECT_FALSE(paths.Edit("MixW3Path")->isVisibleTo(&paths));
+        // Programs without a link here have no row at all, not even a hidden one.
+        for (const char* unlinked : {"MixW3Path", "MixWPath", "MMSSTVPath"})
+            EXPECT_EQ(paths.Edit(unlinked), nullptr) << unlinked;
+        for (const QLabel* label : paths.findChildren<QLabel*>()) {
+            for (const char* name : {"MixW", "MMSSTV"})
+                EXPECT_FALSE(label->text().contains(name)) << label->text().toStdString();
+        }
         EXPECT_TRUE(paths.Edit("Wsjt6Path")->isVisibleTo(&paths));
         EXPECT_EQ(paths.Edit("ROSPath")->text(), "C:\\Program Files\\ROS\\ROS.EXE");
         EXPECT_TRUE(paths.AutoStartProgrammExecute->isChecked());

@@ -133,7 +133,7 @@ TEST_F(SpotLookupProgramTest, TheHoveredWebSpotStandsInTheStatisticsToo) {
     web->LoadWebSpots();
     web->ShowWebSpots();
     QTableView& grid = *web->DxGrid;
-    window_->PageControl1->setCurrentWidget(web->DxClasterPanel);
+    window_->PageControl1->setCurrentWidget(web->DxClacter);
     QTRY_VERIFY_WITH_TIMEOUT(grid.isVisible(), 5000);
     const QModelIndex ja = CallCell(*grid.model(), WebSpotModel::ColDx, "JA2XYZ");
     ASSERT_TRUE(ja.isValid());

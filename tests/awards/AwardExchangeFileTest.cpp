@@ -182,8 +182,11 @@ TEST(AwardExchangeFile, AFileThatIsNoAwardListIsRefused) {
     const qint64 id = db.table.InsertAward("Kept");
     db.table.Store(id, QString(), {}, kAwkwardItems);
     const QList<AwardItem> before = db.table.Items(id);
+    // Lines of ordinary text: some happen to hold two commas, the others do not.
+    const QByteArray prose("It was cold, dark, and late when we met\r\nThe band was closed\r\n"
+                           "73, good luck, see you\r\n");
     const QByteArray refused[] = {QByteArray("K1,,one\r\n\x01\x02\x03,,x\r\n"), QByteArray("\r\n  \r\n"),
-                                  QByteArray("MZ\x90\x00\x03\x00,,\x04", 9)};
+                                  QByteArray("MZ\x90\x00\x03\x00,,\x04", 9), prose};
     for (const QByteArray& file : refused) {
         EXPECT_THROW(AwardExchangeFile::Import(db.table, file, id), AwardExchangeFile::FormatError);
         EXPECT_EQ(db.table.Items(id), before);

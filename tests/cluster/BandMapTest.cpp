@@ -191,6 +191,22 @@ TEST(BandMapViewTest, PixelsPerKilohertzAndTheDrawingFollowTheImage) {
     EXPECT_EQ(view.RigMarkerY(14025400, 14025400), view.YOfKhz(14025) - 11);
 }
 
+TEST(BandMapViewTest, ABandShownBeforeTheWindowHadItsSizeKeepsItsLowEdgeInView) {
+    // The image heights of the window at its first size and a taller one; the
+    // new height gives the band more pixels per kHz than the first drawing had.
+    for (const int height : {560, 810, 100}) {
+        BandMapView view;
+        view.ShowBand(7000, 7200, 0);
+        view.Resize(height, 0);
+        const int top = view.ScrollOffset();
+        for (const double khz : {7000.0, 7007.0}) {
+            EXPECT_GE(view.YOfKhz(khz), top) << height << " " << khz;
+            EXPECT_LE(view.YOfKhz(khz) + 10, top + height) << height << " " << khz << ": under the window's edge";
+        }
+        EXPECT_EQ(view.KhzAt(view.Bottom() - top), 7000) << height;
+    }
+}
+
 TEST(BandMapViewTest, TheHintSpellsFrequencyTimeAndComment) {
     TSpot spot = MapSpotAt(QStringLiteral("K1ABC"), 14025.3);
     spot.Time = QStringLiteral("1234");

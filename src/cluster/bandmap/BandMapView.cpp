@@ -28,10 +28,12 @@ void BandMapView::ShowBand(int lowKhz, int highKhz, int zoom) {
 }
 
 void BandMapView::Resize(int imageHeight, int zoom) {
-    const int grown = imageHeight - imageHeight_;
+    // What lies below the window stays below it: a low end in view stays in
+    // view, also when the new height gives the band more pixels per kHz.
+    const int belowWindow = std::max(drawingHeight_ - imageHeight_ - saved_, 0);
     imageHeight_ = std::max(imageHeight, 0);
     Measure(zoom);
-    scroll_ = saved_ = Clamped(saved_ - grown);
+    scroll_ = saved_ = Clamped(drawingHeight_ - imageHeight_ - belowWindow);
 }
 
 void BandMapView::Wheel(bool awayFromUser) {

@@ -22,7 +22,7 @@ public:
 
     // A band chosen: its low end comes into view.
     void ShowBand(int lowKhz, int highKhz, int zoom);
-    // The window's image took a new height: the bottom edge stays in place.
+    // The window's image took a new height: the part of the drawing below the window keeps its height.
     void Resize(int imageHeight, int zoom);
 
     // Dragging with the left button held, and the wheel.

@@ -1,20 +1,10 @@
 #pragma once
 
-#include <QWidget>
+#include "widgets/PanelWindow.h"
 
-class FormStorage;
-
-// "Telnet Dx cluster": the window that carries the cluster panel in the
-// many-windows interface. It keeps its place between runs and has no close
-// box: leaving that interface takes the panel back and ends the window.
-class TfmTelnetForm : public QWidget {
+// "Telnet Dx cluster": the window that carries the cluster panel in the many-windows interface.
+class TfmTelnetForm : public PanelWindow {
     Q_OBJECT
 public:
     TfmTelnetForm(FormStorage& storage, QWidget* parent);
-    ~TfmTelnetForm() override;
-
-    QWidget ClientPanel;
-
-private:
-    FormStorage& storage_;
 };

@@ -1,6 +1,7 @@
 #include "logbook/grid/LogGridView.h"
 
 #include "logbook/grid/LogGridModel.h"
+#include "widgets/GridViewHeader.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -57,6 +58,7 @@ void LogGridView::SetLogModel(LogGridModel* model) {
         return;
     for (int column = 0; column < model->columnCount(); ++column)
         setColumnHidden(column, model->Column(column).HiddenByDefault);
+    GridViewHeader::FitSectionsToTitles(*horizontalHeader());
     connect(model, &QAbstractItemModel::rowsAboutToBeInserted, this,
             [this](const QModelIndex& parent, int first) {
                 appending_ = !parent.isValid() && first == model_->rowCount();
