@@ -18,6 +18,18 @@ QString ImportErrorFile::FreeName(const QString& folder, const QDate& today, con
 
 QString ImportErrorFile::Write(const QString& folder, const QDate& today, const QStringList& lines,
                                QString* error, const Naming& naming) {
+    return Write(
+        folder, today,
+        [&lines](const std::function<void(const QString&)>& line) {
+            for (const QString& text : lines)
+                line(text);
+            return true;
+        },
+        error, naming);
+}
+
+QString ImportErrorFile::Write(const QString& folder, const QDate& today, const LineSource& lines, QString* error,
+                               const Naming& naming) {
     const QString path = FreeName(folder, today, naming.Stem);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
@@ -25,14 +37,24 @@ QString ImportErrorFile::Write(const QString& folder, const QDate& today, const 
             *error = file.errorString();
         return {};
     }
-    QStringList text{QStringLiteral("VORNIK log v.") + QCoreApplication::applicationVersion(),
-                     naming.Title, AdifVersionField(),
-                     QStringLiteral("<EOH>")};
-    text += lines;
-    file.write((text.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8());
-    if (!file.commit()) {
+    QByteArray out;
+    bool written = true;
+    const auto put = [&](const QString& line) {
+        out += line.toUtf8();
+        out += "\r\n";
+        if (out.size() >= (1 << 16)) {
+            written = written && file.write(out) == out.size();
+            out.clear();
+        }
+    };
+    for (const QString& line : {QStringLiteral("VORNIK log v.") + QCoreApplication::applicationVersion(), naming.Title,
+                                AdifVersionField(), QStringLiteral("<EOH>")})
+        put(line);
+    const bool read = lines(put);
+    written = written && file.write(out) == out.size();
+    if (!read || !written || !file.commit()) {
         if (error)
-            *error = file.errorString();
+            *error = read ? file.errorString() : QStringLiteral("the list of errors could not be read back");
         return {};
     }
     return path;
