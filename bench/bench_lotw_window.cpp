@@ -19,17 +19,22 @@
 #include "logbook/services/TfmSendQSOstoLotW.h"
 #include "widgets/FormStorage.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QSignalSpy>
+#include <QEventLoop>
+#include <QTimer>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
+#include <functional>
 #include <memory>
+#include <optional>
+#include <type_traits>
 
 namespace {
 
@@ -139,6 +144,24 @@ qint64 WriteReport(const SqlExecutor& logs, const QString& path) {
     return file.size();
 }
 
+// Runs start, then the event loop until the window's signal comes; its first argument,
+// or nothing when the time ran out.
+template <typename... Args>
+std::optional<bool> RunUntil(TfmSendQSOstoLotW& window, void (TfmSendQSOstoLotW::*signal)(Args...),
+                             const std::function<void()>& start) {
+    QEventLoop loop;
+    std::optional<bool> result;
+    QObject::connect(&window, signal, &loop, [&](Args... args) {
+        result = (std::is_same_v<bool, Args> && ...) ? (args && ...) : true;
+        loop.quit();
+    });
+    QTimer::singleShot(kWaitMs, &loop, &QEventLoop::quit);
+    start();
+    if (!result)
+        loop.exec();
+    return result;
+}
+
 struct MemoryRun {
     double Start = 0;
     void Begin() {
@@ -178,9 +201,7 @@ void BM_LotwReportDownloadThroughWindow(benchmark::State& state) {
         bench.TakeErrors();
         memory.Begin();
         state.ResumeTiming();
-        QSignalSpy ended(&window, &TfmSendQSOstoLotW::DownloadEnded);
-        window.btCheck1Click();
-        if (!ended.wait(kWaitMs)) {
+        if (!RunUntil(window, &TfmSendQSOstoLotW::DownloadEnded, [&window] { window.btCheck1Click(); })) {
             state.SkipWithError("the download did not end");
             return;
         }
@@ -223,9 +244,8 @@ void BM_LotwUploadThroughWindow(benchmark::State& state) {
         bench.TakeErrors();
         memory.Begin();
         state.ResumeTiming();
-        QSignalSpy ended(&window, &TfmSendQSOstoLotW::UploadEnded);
-        window.btnDoLoTWUpdateClick();
-        if (!ended.wait(kWaitMs) || !ended.first().first().toBool()) {
+        if (!RunUntil(window, &TfmSendQSOstoLotW::UploadEnded, [&window] { window.btnDoLoTWUpdateClick(); })
+                 .value_or(false)) {
             state.SkipWithError(qPrintable(QStringLiteral("the upload was not marked: ") +
                                            bench.TakeErrors().join(QLatin1Char('\n'))));
             break;

@@ -266,6 +266,8 @@ void TfmSendQSOstoLotW::btnDoLoTWUpdateClick() {
 }
 
 void TfmSendQSOstoLotW::TqslEnded(const TqslRun::Outcome& outcome) {
+    // TQSL has ended: nothing is left that Cancel could stop.
+    btnCancel->setEnabled(false);
     UploadProgress->setRange(0, 1);
     UploadProgress->setValue(0);
     bool marked = false;
