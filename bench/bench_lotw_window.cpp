@@ -1,7 +1,7 @@
 // The eQSL and LoTW services window driven as the operator drives it, with
 // the resident memory each run takes above its start (its peak) and keeps
 // afterwards, over a log of 1,010,015 QSOs:
-// - "Connect with LotW": a LoTW report of 480,000 records (about 50 MB)
+// - "Connect with LotW": a LoTW report of 480,000 records (about 55 MB)
 //   fetched from an HTTP server on 127.0.0.1 (python3's http.server, a process
 //   of its own, so its buffers do not count), written to the download folder,
 //   then read and applied: 240,000 records confirm QSOs, 240,000 match none
@@ -125,12 +125,9 @@ qint64 WriteReport(const SqlExecutor& logs, const QString& path) {
                "<APP_LoTW_NUMREC:6>480000\n\n<eoh>\n");
     const auto record = [&file](const QByteArray& call, const QByteArray& band, const QByteArray& mode,
                                 const QByteArray& date) {
-        file.write(Item("APP_LoTW_OWNCALL", "UA3AAA") + '\n' + Item("STATION_CALLSIGN", "UA3AAA") + '\n' +
-                   Item("CALL", call) + '\n' + Item("BAND", band) + '\n' + Item("FREQ", "14.07400") + '\n' +
-                   Item("MODE", mode) + '\n' + Item("APP_LoTW_MODEGROUP", "DATA") + '\n' + Item("QSO_DATE", date) +
-                   '\n' + Item("TIME_ON", "183015") + '\n' + Item("QSO_RCVD", "Y") + '\n' + Item("QSL_RCVD", "Y") +
-                   '\n' + Item("QSLRDATE", "20240305") + '\n' + Item("GRIDSQUARE", "FN31PR") + '\n' +
-                   Item("CQZ", "05") + '\n' + Item("ITUZ", "08") + '\n' + "<eor>\n\n");
+        file.write(Item("CALL", call) + '\n' + Item("BAND", band) + '\n' + Item("MODE", mode) + '\n' +
+                   Item("QSO_DATE", date) + '\n' + Item("TIME_ON", "183015") + '\n' + Item("QSL_RCVD", "Y") + '\n' +
+                   Item("QSLRDATE", "20240305") + '\n' + "<eor>\n\n");
     };
     QSqlQuery query = logs.Query(
         QStringLiteral("SELECT \"Call\", QSODate, QSOBand, QSOMode FROM \"%1\" ORDER BY UnUsedIndex LIMIT %2")
