@@ -6,6 +6,7 @@
 // awards.ini of 200 awards (aim under 5 ms).
 #include "BenchMain.h"
 #include "GeneratedLogSet.h"
+#include "ProcessMemory.h"
 #include "SharedBenchObject.h"
 #include "awards/AwardExchangeFile.h"
 #include "awards/AwardSubmission.h"
@@ -31,18 +32,6 @@ class AwardsLogSet : public GeneratedLogSet {
 public:
     AwardsLogSet() : GeneratedLogSet(kRoot, kQsos) {}
 };
-
-// The peak resident memory of this process so far, in MB.
-double PeakRssMb() {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
-    }
-    return 0;
-}
 
 void BM_ImportAwardList(benchmark::State& state) {
     GeneratedLogSet* set = SharedBenchObject<AwardsLogSet>(state, "the data folder could not be opened");
@@ -92,7 +81,7 @@ void BM_SubmissionReport(benchmark::State& state) {
     state.counters["values"] = values;
     state.counters["worked"] = worked;
     state.counters["qsos"] = kQsos;
-    state.counters["peak_rss_mb"] = PeakRssMb();
+    state.counters["peak_rss_mb"] = ProcessMemoryMb("VmHWM");
 }
 BENCHMARK(BM_SubmissionReport)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
@@ -115,7 +104,7 @@ void BM_SubmissionReportByDistrict(benchmark::State& state) {
         worked = AwardSubmission::Summarize(submission.Build(award, sets, {"7", "14", "21"}, {"CW", "SSB"}).value()).Worked;
     state.counters["worked"] = worked;
     state.counters["qsos"] = kQsos;
-    state.counters["peak_rss_mb"] = PeakRssMb();
+    state.counters["peak_rss_mb"] = ProcessMemoryMb("VmHWM");
 }
 BENCHMARK(BM_SubmissionReportByDistrict)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 

@@ -8,6 +8,7 @@
 #include "BenchLogModule.h"
 #include "GeneratedLogSet.h"
 #include "LogGenerator.h"
+#include "ProcessMemory.h"
 #include "core/FrequencyConversion.h"
 #include "core/ProgressSink.h"
 #include "data/ModeTable.h"
@@ -105,38 +106,19 @@ void BM_WriteLotwUploadFile(benchmark::State& state) {
     logs.Exec(QStringLiteral("UPDATE \"%1\" SET LoTWSent = (UnUsedIndex > %2)").arg(BenchTable(0)).arg(kUnsent));
     const QString path = QDir(set.Folder()).filePath(QStringLiteral("upload.adi"));
     qsizetype written = 0;
+    NullProgress progress;
     for (auto _ : state) {
-        const QList<LotwUploadFile::Contact> contacts = LotwUploadFile::Unsent(logs, BenchTable(0));
+        QList<qint64> keys;
         QString error;
-        const QByteArray text =
-            LotwUploadFile::Text(contacts, ModeTable::AdifNames(logs), QDateTime::currentDateTime(), "1.0");
-        if (!LotwUploadFile::Write(path, text, &error))
+        if (!LotwUploadFile::WriteUnsent(logs, BenchTable(0), path, ModeTable::AdifNames(logs),
+                                         QDateTime::currentDateTime(), "1.0", keys, progress, &error))
             state.SkipWithError(qPrintable(error));
-        written = contacts.size();
+        written = keys.size();
     }
     state.counters["QSOs"] = double(written);
     state.counters["QSOs/s"] = benchmark::Counter(double(written) * double(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_WriteLotwUploadFile)->Unit(benchmark::kSecond)->Iterations(3)->UseRealTime();
-
-// Resident memory of this process now ("VmRSS") or at its peak since the
-// last reset ("VmHWM"), in MB.
-double MemoryMb(const QByteArray& field) {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith(field + ':'))
-            return line.mid(field.size() + 1).trimmed().split(' ').value(0).toDouble() / 1024.0;
-    }
-    return 0;
-}
-
-void ResetPeakMemory() {
-    QFile clear(QStringLiteral("/proc/self/clear_refs"));
-    if (clear.open(QIODevice::WriteOnly))
-        clear.write("5");
-}
 
 constexpr int kLargeReport = 480'000;
 
@@ -176,7 +158,7 @@ void BM_ApplyLargeLotwReportFile(benchmark::State& state) {
     double peakAbove = 0;
     double keptAbove = 0;
     for (auto _ : state) {
-        const double start = MemoryMb("VmRSS");
+        const double start = ProcessMemoryMb("VmRSS");
         ResetPeakMemory();
         {
             ConfirmationStream stream(path);
@@ -184,8 +166,8 @@ void BM_ApplyLargeLotwReportFile(benchmark::State& state) {
             const ConfirmationApply::Result result = apply.Run(stream, ConfirmationSource::Lotw);
             benchmark::DoNotOptimize(result.Processed);
         }
-        peakAbove = MemoryMb("VmHWM") - start;
-        keptAbove = MemoryMb("VmRSS") - start;
+        peakAbove = ProcessMemoryMb("VmHWM") - start;
+        keptAbove = ProcessMemoryMb("VmRSS") - start;
     }
     state.counters["report MB"] = fileMb;
     state.counters["peak MB above start"] = peakAbove;

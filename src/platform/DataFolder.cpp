@@ -29,8 +29,6 @@ QString EnvOr(const char* name, const QString& fallback) {
     return value.isEmpty() ? fallback : value;
 }
 
-constexpr QFileDevice::Permissions kOwnerReadWrite = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
-
 void WarnWhenShared(const QString& folder) {
     struct stat info {};
     if (::stat(QFile::encodeName(folder).constData(), &info) == 0 && (info.st_mode & 077) != 0)
@@ -113,6 +111,10 @@ bool MakePrivatePath(const QString& path) {
            (errno == EEXIST && QFileInfo(absolute).isDir());
 }
 
+QFileDevice::Permissions PrivateFilePermissions() {
+    return QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser;
+}
+
 bool CreatePrivateFile(const QString& path) {
     const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd < 0)
@@ -172,7 +174,7 @@ void SeedFrom(const QString& source, QStringList* missing) {
         const QString folder = QFileInfo(to).absolutePath();
         QFile copy(from);
         if (MakePrivatePath(folder) && copy.copy(to)) {
-            QFile::setPermissions(to, kOwnerReadWrite);
+            QFile::setPermissions(to, PrivateFilePermissions());
             continue;
         }
         const QString reason = QFileInfo(folder).isDir()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFileDevice>
 #include <QString>
 #include <QStringList>
 
@@ -36,6 +37,9 @@ bool EnsureSeeded(QString* error = nullptr, QStringList* missing = nullptr);
 // Creates the folder and its missing parents, each new one accessible to the
 // user only (0700). True when the folder exists afterwards.
 bool MakePrivatePath(const QString& path);
+
+// The mode of every file the program creates: the user's alone (0600).
+QFileDevice::Permissions PrivateFilePermissions();
 
 // Creates an empty file only the user can read and write (0600). False when
 // the file already exists or cannot be made.

@@ -1,5 +1,6 @@
 #include "platform/TDownloadUrl.h"
 
+#include "platform/DataFolder.h"
 #include "platform/PlatformLogging.h"
 #include "platform/SaveFileCommit.h"
 #include "platform/SystemProxyFactory.h"
@@ -172,12 +173,10 @@ QString TDownloadUrl::PutInPlace() {
         if (!refusal.isEmpty())
             return QStringLiteral("%1 was not taken: %2").arg(url_, refusal);
     }
-    // Readable as a file written by the program would be, whatever the staging file had.
-    const QFileDevice::Permissions kept = QFileInfo::exists(fileName_)
-                                              ? QFile::permissions(fileName_)
-                                              : QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                                    QFileDevice::ReadUser | QFileDevice::WriteUser |
-                                                    QFileDevice::ReadGroup | QFileDevice::ReadOther;
+    // A new file is the user's alone, as every file the program writes; a file
+    // being replaced keeps the mode its owner gave it.
+    const QFileDevice::Permissions kept =
+        QFileInfo::exists(fileName_) ? QFile::permissions(fileName_) : DataFolder::PrivateFilePermissions();
     file_->setPermissions(kept);
     file_->close();
     if (std::rename(QFile::encodeName(staged).constData(), QFile::encodeName(fileName_).constData()) != 0)

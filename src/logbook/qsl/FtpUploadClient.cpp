@@ -1,11 +1,14 @@
 #include "logbook/qsl/FtpUploadClient.h"
 
+#include "logbook/LogbookLogging.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QUrl>
 
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <mutex>
 
@@ -33,25 +36,9 @@ struct FtpUploadClient::Handle {
 
 namespace {
 
-int Trace(CURL*, curl_infotype type, char* data, size_t size, void* client) {
-    auto* self = static_cast<FtpUploadClient*>(client);
-    if (!self->Status || (type != CURLINFO_HEADER_IN && type != CURLINFO_HEADER_OUT && type != CURLINFO_TEXT))
-        return 0;
-    QString line = QString::fromUtf8(data, qsizetype(size)).trimmed();
-    if (type == CURLINFO_HEADER_OUT && line.startsWith(QLatin1String("PASS"), Qt::CaseInsensitive))
-        line = QStringLiteral("PASS ****");
-    if (!line.isEmpty())
-        self->Status(line);
-    return 0;
-}
-
 size_t ReadSource(char* buffer, size_t size, size_t count, void* file) {
     const qint64 read = static_cast<QFile*>(file)->read(buffer, qint64(size * count));
     return read < 0 ? CURL_READFUNC_ABORT : size_t(read);
-}
-
-int Progress(void* client, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
-    return static_cast<FtpUploadClient*>(client)->Cancel.load() ? 1 : 0;
 }
 
 } // namespace
@@ -113,11 +100,24 @@ void FtpUploadClient::Prepare(const QByteArray& url) {
     curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, limits_.StallSeconds);
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, handle_->error);
+    // curl's trace goes to the program's log for whoever looks into a failure;
+    // the status line hears only what the session has reached.
+    curl_debug_callback trace = [](CURL*, curl_infotype type, char* data, size_t size, void* client) -> int {
+        if (type == CURLINFO_HEADER_IN || type == CURLINFO_HEADER_OUT || type == CURLINFO_TEXT)
+            static_cast<FtpUploadClient*>(client)->Traced(type == CURLINFO_HEADER_OUT, type == CURLINFO_HEADER_IN,
+                                                          QString::fromUtf8(data, qsizetype(size)).trimmed());
+        return 0;
+    };
     curl_easy_setopt(curl, CURLOPT_VERBOSE, 1L);
-    curl_easy_setopt(curl, CURLOPT_DEBUGFUNCTION, &Trace);
+    curl_easy_setopt(curl, CURLOPT_DEBUGFUNCTION, trace);
     curl_easy_setopt(curl, CURLOPT_DEBUGDATA, this);
+    curl_xferinfo_callback progress = [](void* client, curl_off_t, curl_off_t, curl_off_t total, curl_off_t now) {
+        auto* self = static_cast<FtpUploadClient*>(client);
+        self->Sent(qint64(now), qint64(total));
+        return self->Cancel.load() ? 1 : 0;
+    };
     curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &Progress);
+    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, progress);
     curl_easy_setopt(curl, CURLOPT_XFERINFODATA, this);
 }
 
@@ -135,17 +135,66 @@ bool FtpUploadClient::Perform(QString* error) {
     return false;
 }
 
+void FtpUploadClient::Tell(const QString& text) {
+    if (Status)
+        Status(text);
+}
+
+void FtpUploadClient::Traced(bool sent, bool answered, QString line) {
+    if (sent && line.startsWith(QLatin1String("PASS"), Qt::CaseInsensitive))
+        line = QStringLiteral("PASS ****");
+    if (line.isEmpty())
+        return;
+    qCDebug(lcLogbook, "FTP %s %s", sent ? ">" : answered ? "<" : "*", qUtf8Printable(line));
+    // The server took the request to turn to TLS.
+    if (sent)
+        tlsAsked_ = line.startsWith(QLatin1String("AUTH "), Qt::CaseInsensitive);
+    else if (answered && tlsAsked_) {
+        tls_ = line.startsWith(QLatin1String("234"));
+        tlsAsked_ = false;
+    }
+}
+
+void FtpUploadClient::Sent(qint64 bytes, qint64 total) {
+    if (sending_.isEmpty() || total <= 0)
+        return;
+    const int percent = int(std::min(bytes, total) * 100 / total);
+    if (percent == sentPercent_)
+        return;
+    sentPercent_ = percent;
+    Tell(QStringLiteral("Sending %1: %2 of %3 KB (%4%)")
+             .arg(sending_)
+             .arg(bytes / 1024)
+             .arg(total / 1024)
+             .arg(percent));
+}
+
+QString FtpUploadClient::ServerName() const {
+    return QStringLiteral("%1:%2").arg(server_.Host.trimmed()).arg(server_.Port);
+}
+
 bool FtpUploadClient::Connect(const Server& server, QString* error) {
     Disconnect();
     Cancel = false;
     server_ = server;
+    tls_ = false;
+    Tell(QStringLiteral("Connecting to %1").arg(ServerName()));
     Prepare(FileUrl(server_, QStringLiteral("/"), QString()));
     // A look at the root logs in and keeps the session open for the uploads.
     curl_easy_setopt(handle_->curl, CURLOPT_NOBODY, 1L);
-    connected_ = Perform(error);
-    if (!connected_)
+    QString failure;
+    connected_ = Perform(&failure);
+    if (!connected_) {
         handle_.reset();
-    return connected_;
+        Tell(QStringLiteral("Not connected to %1: %2").arg(ServerName(), failure));
+        if (error)
+            *error = failure;
+        return false;
+    }
+    Tell(tls_ ? QStringLiteral("Logged in to %1 as %2 (TLS)").arg(ServerName(), server_.User)
+              : QStringLiteral("Logged in to %1 as %2, without encryption: the server offers no TLS")
+                    .arg(ServerName(), server_.User));
+    return true;
 }
 
 bool FtpUploadClient::Upload(const QString& folder, const QString& localFile, QString* error) {
@@ -168,9 +217,19 @@ bool FtpUploadClient::Upload(const QString& folder, const QString& localFile, QS
     curl_easy_setopt(curl, CURLOPT_READFUNCTION, &ReadSource);
     curl_easy_setopt(curl, CURLOPT_READDATA, &source);
     curl_easy_setopt(curl, CURLOPT_INFILESIZE_LARGE, curl_off_t(source.size()));
-    const bool stored = Perform(error);
+    const QString name = QFileInfo(localFile).fileName();
+    sending_ = name;
+    sentPercent_ = -1;
+    Tell(QStringLiteral("Sending %1 to %2").arg(name, ServerName()));
+    QString failure;
+    const bool stored = Perform(&failure);
+    sending_.clear();
     curl_easy_setopt(curl, CURLOPT_UPLOAD, 0L);
     curl_easy_setopt(curl, CURLOPT_READDATA, nullptr);
+    Tell(stored ? QStringLiteral("%1 stored on %2").arg(name, ServerName())
+                : QStringLiteral("%1 not stored: %2").arg(name, failure));
+    if (!stored && error)
+        *error = failure;
     return stored;
 }
 

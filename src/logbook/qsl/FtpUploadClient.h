@@ -38,7 +38,9 @@ public:
     FtpUploadClient(const FtpUploadClient&) = delete;
     FtpUploadClient& operator=(const FtpUploadClient&) = delete;
 
-    // Each line the client sends or the server answers (the password masked).
+    // What the session has reached, for the operator: connecting, logged in
+    // (and whether over TLS), the bytes of a file sent, stored or not and why.
+    // curl's own trace goes to the debug log, the password masked.
     std::function<void(const QString& line)> Status;
     // Set from any thread to give up the running request at once.
     std::atomic<bool> Cancel{false};
@@ -60,8 +62,14 @@ public:
     // The URL of `fileName` in `folder` on the server, every name encoded.
     static QByteArray FileUrl(const Server& server, const QString& folder, const QString& fileName);
 
+    // From curl's callbacks: a line of its trace (sent by us, answered by the server, or its own note), and the bytes sent.
+    void Traced(bool sent, bool answered, QString line);
+    void Sent(qint64 bytes, qint64 total);
+
 private:
     struct Handle;
+    void Tell(const QString& text);
+    QString ServerName() const;
     bool Perform(QString* error);
     void Prepare(const QByteArray& url);
 
@@ -70,4 +78,8 @@ private:
     std::unique_ptr<Handle> handle_;
     bool connected_ = false;
     bool untrusted_ = false;
+    bool tlsAsked_ = false;
+    bool tls_ = false;
+    QString sending_; // the file being sent; empty between files
+    int sentPercent_ = -1;
 };

@@ -54,6 +54,7 @@ struct ConfirmationLogWrite {
     std::unique_ptr<LogTableEvents> Bookkeeping;
     std::unique_ptr<DeferredLogEvents> Events;
     std::unique_ptr<LogTableWriter> Writer;
+    bool Changed = false;
 };
 
 QString ZonePadded(const QString& zone) {
@@ -133,11 +134,55 @@ ConfirmationApply::Result ConfirmationApply::Apply(const std::function<bool(Conf
             modeOfAdif.insert(adif, mode.Mode.trimmed());
     }
 
-    // Matching reads only; the marks follow in one transaction per log set.
-    // Only the records that confirm something are kept, without their text.
+    // The records are matched a batch at a time and the batch's marks written
+    // before the next is read, all in one transaction: only the records of a
+    // batch that confirm something are held, without their text.
     std::vector<ConfirmationTarget> targets;
     std::vector<ConfirmationRecord> confirming;
     QSet<QPair<int, qint64>> seen;
+    std::map<int, ConfirmationLogWrite> writes;
+    SqlTransaction transaction(logs);
+    const auto writeBatch = [&] {
+        std::stable_sort(targets.begin(), targets.end(),
+                         [](const ConfirmationTarget& a, const ConfirmationTarget& b) { return a.Log < b.Log; });
+        std::size_t next = 0;
+        while (next < targets.size()) {
+            const int log = targets[next].Log;
+            ConfirmationLogWrite& write = writes[log];
+            if (!write.Writer) {
+                const QString table = set[log]->Table();
+                if (table == current)
+                    write.Bookkeeping = std::make_unique<CurrentLogEvents>(adm_);
+                else
+                    write.Bookkeeping = std::make_unique<LogChangeEvents>(adm_, table);
+                write.Events = std::make_unique<DeferredLogEvents>(write.Bookkeeping.get());
+                write.Writer = std::make_unique<LogTableWriter>(logs, table, write.Events.get());
+            }
+            LogBulkUpdate update(logs, *write.Writer);
+            for (; next < targets.size() && targets[next].Log == log; ++next) {
+                const ConfirmationRecord& confirmation = confirming.at(std::size_t(targets[next].Record));
+                const std::optional<QsoRecord> stored = update.Read(targets[next].Key);
+                if (!stored)
+                    continue;
+                QsoRecord row = *stored;
+                if (!Confirm(row, confirmation, source))
+                    continue;
+                try {
+                    update.Prepare(row);
+                    update.Stage(*stored, row);
+                    write.Changed = true;
+                    ++result.Confirmed;
+                } catch (const DatabaseError& error) {
+                    result.Errors << QStringLiteral("<Not stored %1:0>").arg(error.Message()) + confirmation.Text;
+                }
+            }
+            update.Flush();
+        }
+        // The rows written are now confirmed in the log: later records find them done.
+        targets.clear();
+        confirming.clear();
+        seen.clear();
+    };
     abortRequested_ = false;
     ConfirmationRecord record;
     for (int i = 0;; ++i) {
@@ -155,6 +200,8 @@ ConfirmationApply::Result ConfirmationApply::Apply(const std::function<bool(Conf
             else
                 progress_.Progress(1000, int(done * 1000 / total));
         }
+        if (i > 0 && i % std::max(BatchRecords, 1) == 0)
+            writeBatch();
         result.Processed = i + 1;
         QString base = record.Call;
         ExtractBaseCallsign(base);
@@ -200,45 +247,12 @@ ConfirmationApply::Result ConfirmationApply::Apply(const std::function<bool(Conf
                                  record.Text;
     }
     result.Records = result.Processed;
-    std::stable_sort(targets.begin(), targets.end(),
-                     [](const ConfirmationTarget& a, const ConfirmationTarget& b) { return a.Log < b.Log; });
-
-    std::map<int, ConfirmationLogWrite> writes;
-    {
-        SqlTransaction transaction(logs);
-        std::size_t next = 0;
-        while (next < targets.size()) {
-            const int log = targets[next].Log;
-            const QString table = set[log]->Table();
-            ConfirmationLogWrite& write = writes[log];
-            if (table == current)
-                write.Bookkeeping = std::make_unique<CurrentLogEvents>(adm_);
-            else
-                write.Bookkeeping = std::make_unique<LogChangeEvents>(adm_, table);
-            write.Events = std::make_unique<DeferredLogEvents>(write.Bookkeeping.get());
-            write.Writer = std::make_unique<LogTableWriter>(logs, table, write.Events.get());
-            LogBulkUpdate update(logs, *write.Writer);
-            for (; next < targets.size() && targets[next].Log == log; ++next) {
-                const ConfirmationRecord& confirmation = confirming.at(std::size_t(targets[next].Record));
-                const std::optional<QsoRecord> stored = update.Read(targets[next].Key);
-                if (!stored)
-                    continue;
-                QsoRecord row = *stored;
-                if (!Confirm(row, confirmation, source))
-                    continue;
-                try {
-                    update.Prepare(row);
-                    update.Stage(*stored, row);
-                    ++result.Confirmed;
-                } catch (const DatabaseError& error) {
-                    result.Errors << QStringLiteral("<Not stored %1:0>").arg(error.Message()) + confirmation.Text;
-                }
-            }
-            update.Flush();
-            update.Done();
-        }
-        transaction.Commit();
-    }
+    writeBatch();
+    // Whoever shows a log hears once that it was rewritten.
+    for (auto& [log, write] : writes)
+        if (write.Changed)
+            write.Writer->AnnounceBulkUpdate();
+    transaction.Commit();
     for (auto& [log, write] : writes)
         write.Events->Flush();
     return result;

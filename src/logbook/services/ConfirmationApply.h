@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/SpilledLines.h"
 #include "logbook/services/ConfirmationReport.h"
 
 #include <QHash>
@@ -18,9 +19,10 @@ struct QsoRecord;
 // the reported mode (after the mode table turned an ADIF name into the
 // logged one); every matching QSO is confirmed, whichever log holds it. A
 // record with an empty band, mode or date, or with no date at all, matches
-// nothing. Records that match nothing go to the error list. All marks of a
-// report are written in one transaction; Esc stops the matching and keeps
-// what was matched before it.
+// nothing. Records that match nothing go to the error list, which is kept on
+// disk past a small part. The marks are written batch by batch as the report
+// is read, all in one transaction; Esc stops the matching and keeps what was
+// matched before it. A report of any size needs the memory of one batch.
 class ConfirmationApply {
 public:
     struct Result {
@@ -28,7 +30,7 @@ public:
         int Processed = 0; // records looked at before Esc
         int Confirmed = 0; // QSOs changed
         bool Aborted = false;
-        QStringList Errors;
+        SpilledLines Errors;
     };
 
     ConfirmationApply(TAdm& adm, ProgressSink& progress, bool& abortRequested)
@@ -47,6 +49,8 @@ public:
     static QString LoggedMode(const QString& reportedMode, const QHash<QString, QString>& modeOfAdif);
 
     int ProgressInterval = 200;
+    // Records matched before their marks are written.
+    int BatchRecords = 5000;
 
 private:
     // nextRecord gives the records in turn, place where the reading stands (done, of total).

@@ -34,7 +34,8 @@ void ConfirmationImportJob::Register(ProgressJobTable& jobs) {
     jobs.Register(ProgressJob::ImportEqslConfirmations, [this] { ImportConfirmations(ConfirmationSource::Eqsl); });
 }
 
-bool ConfirmationImportJob::Import(ConfirmationSource source, const QString& path) {
+bool ConfirmationImportJob::Import(ConfirmationSource source, const QString& path,
+                                   const std::function<void()>& placed) {
     file_ = path;
     outcome_ = ConfirmationReport::Outcome::Missing;
     htmlPage_.clear();
@@ -44,6 +45,8 @@ bool ConfirmationImportJob::Import(ConfirmationSource source, const QString& pat
         hooks_.RunJob(JobOf(source));
     else
         ImportConfirmations(source);
+    if (placed)
+        placed();
     AfterRun(source);
     return result_ && !result_->Aborted;
 }
@@ -88,13 +91,16 @@ void ConfirmationImportJob::AfterRun(ConfirmationSource source) {
         hooks_.ShowMessage(Summary(*result_));
     if (result_->Errors.isEmpty() || !hooks_.Ask || !hooks_.Ask(QStringLiteral("Show a list of errors?")))
         return;
-    QStringList lines = result_->Errors;
-    lines.sort();
     ImportErrorFile::Naming naming;
     naming.Stem = QStringLiteral("ERROR_");
     naming.Title = QStringLiteral("Error list");
     QString error;
-    lastErrorFile_ = ImportErrorFile::Write(DataFolder::Path(), QDate::currentDate(), lines, &error, naming);
+    const SpilledLines& errors = result_->Errors;
+    lastErrorFile_ = ImportErrorFile::Write(
+        DataFolder::Path(), QDate::currentDate(),
+        [&errors](const std::function<void(const QString&)>& line) { return errors.ForEachSorted(line); }, &error,
+        naming);
+    ReturnFreeMemory();
     if (lastErrorFile_.isEmpty()) {
         if (hooks_.ShowError)
             hooks_.ShowError(QStringLiteral("The error list could not be written: ") + error);

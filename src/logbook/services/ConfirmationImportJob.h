@@ -38,9 +38,10 @@ public:
     // The window fills in the hooks it answers (questions, viewers).
     ConfirmationImportHooks& Hooks() { return hooks_; }
 
-    // Imports the report at path through its job, then tells the operator.
+    // Imports the report at path through its job, then tells the operator;
+    // placed runs in between, once LastReportFile names where the report lies.
     // True when the report was read and applied to its end.
-    bool Import(ConfirmationSource source, const QString& path);
+    bool Import(ConfirmationSource source, const QString& path, const std::function<void()>& placed = {});
     // The job's routine: the report named by the last Import.
     void ImportConfirmations(ConfirmationSource source);
 

@@ -11,6 +11,7 @@
 #include "logbook/services/lotw/TqslStations.h"
 #include "platform/DataFolder.h"
 #include "platform/TDownloadUrl.h"
+#include "widgets/BarProgress.h"
 #include "widgets/FormStorage.h"
 
 #include <QCheckBox>
@@ -27,6 +28,7 @@
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -40,6 +42,13 @@ QString BlankLoginText(const QString& service) {
 }
 
 } // namespace
+
+QString TfmSendQSOstoLotW::DownloadProgressText(qint64 received, qint64 total) {
+    const auto mb = [](qint64 bytes) { return QString::number(bytes / 1048576.0, 'f', 2); };
+    if (total <= 0)
+        return QStringLiteral("Download %1 bytes, (%2Mb)").arg(received).arg(mb(received));
+    return QStringLiteral("Download %1 of %2, (%3Mb/%4Mb)").arg(received).arg(total).arg(mb(received), mb(total));
+}
 
 TfmSendQSOstoLotW::TfmSendQSOstoLotW(TAdm& adm, FormStorage& storage, ConfirmationImportJob& import, Hooks hooks,
                                      QWidget* parent)
@@ -128,37 +137,7 @@ TfmSendQSOstoLotW::TfmSendQSOstoLotW(TAdm& adm, FormStorage& storage, Confirmati
     connect(SpeedButton1, &QPushButton::clicked, this, &TfmSendQSOstoLotW::SpeedButton1Click);
     connect(SpeedButton2, &QPushButton::clicked, this, &TfmSendQSOstoLotW::SpeedButton2Click);
     connect(btnCancel, &QPushButton::clicked, this, &TfmSendQSOstoLotW::btnCancelClick);
-    connect(tqsl_, &TqslRun::Done, this, [this](const TqslRun::Outcome& outcome) {
-        btnDoLoTWUpdate->setEnabled(true);
-        UploadProgress->setRange(0, 1);
-        UploadProgress->setValue(0);
-        bool marked = false;
-        if (!outcome.Confirmed) {
-            UploadStatus->SetText(QStringLiteral("Nothing was marked sent. The upload file stays in %1")
-                                      .arg(QDir::toNativeSeparators(uploadFile_)));
-            Error(outcome.Message);
-        } else {
-            try {
-                const int count = MarkSentToLotw(adm_, uploading_);
-                marked = true;
-                UploadProgress->setValue(UploadProgress->maximum());
-                const bool signOnly = cbNotSend->isChecked();
-                UploadStatus->SetText(signOnly ? QStringLiteral("Signed file: %1; %2 QSOs marked sent")
-                                                     .arg(QDir::toNativeSeparators(TqslRun::SignedFile(uploadFile_)))
-                                                     .arg(count)
-                                               : QStringLiteral("Uploaded to LoTW; %1 QSOs marked sent").arg(count));
-                if (!signOnly) {
-                    QFile::remove(TqslRun::SignedFile(uploadFile_));
-                    QFile::remove(uploadFile_);
-                }
-            } catch (const DatabaseError& error) {
-                Error(QStringLiteral("TQSL took the file, but the QSOs could not be marked sent: ") + error.Message());
-            }
-        }
-        uploading_.clear();
-        UpdateCancel();
-        emit UploadEnded(marked);
-    });
+    connect(tqsl_, &TqslRun::Done, this, &TfmSendQSOstoLotW::TqslEnded);
     Restore();
 }
 
@@ -248,35 +227,88 @@ void TfmSendQSOstoLotW::btnDoLoTWUpdateClick() {
         return;
     }
     Save();
+    const QDateTime now = QDateTime::currentDateTime();
+    const QString file = LotwUploadFile::PathFor(DataFolder::Path(), now);
+    QList<qint64> keys;
+    btnDoLoTWUpdate->setEnabled(false);
+    UploadStatus->SetText(QStringLiteral("Writing the LoTW file..."));
+    BarProgress bar(*UploadProgress, adm_.Progress(), true);
+    const auto endBar = qScopeGuard([this] { adm_.Progress().Progress(0, 0); });
     try {
-        const QList<LotwUploadFile::Contact> contacts =
-            LotwUploadFile::Unsent(adm_.LogWorkQuery(), log.LogFileName.trimmed());
-        if (contacts.isEmpty()) {
-            Message(QStringLiteral("There is no data to send to LotW"));
-            return;
-        }
-        const QDateTime now = QDateTime::currentDateTime();
-        uploadFile_ = LotwUploadFile::PathFor(DataFolder::Path(), now);
-        const QByteArray text = LotwUploadFile::Text(contacts, ModeTable::AdifNames(adm_.LogWorkQuery()), now,
-                                                     ProgramVersionText());
         QString error;
-        if (!LotwUploadFile::Write(uploadFile_, text, &error)) {
+        if (!LotwUploadFile::WriteUnsent(adm_.LogWorkQuery(), log.LogFileName.trimmed(), file,
+                                         ModeTable::AdifNames(adm_.LogWorkQuery()), now, ProgramVersionText(),
+                                         keys, bar, &error)) {
+            btnDoLoTWUpdate->setEnabled(true);
+            UploadStatus->SetText(QStringLiteral("The LoTW file could not be written."));
             Error(QStringLiteral("The LoTW file could not be written: ") + error);
             return;
         }
-        uploading_.clear();
-        for (const LotwUploadFile::Contact& contact : contacts)
-            uploading_ << contact.Key;
     } catch (const DatabaseError& error) {
+        btnDoLoTWUpdate->setEnabled(true);
+        UploadStatus->SetText(QString());
         Error(error.Message());
         return;
     }
-    btnDoLoTWUpdate->setEnabled(false);
+    if (keys.isEmpty()) {
+        btnDoLoTWUpdate->setEnabled(true);
+        UploadStatus->SetText(QString());
+        Message(QStringLiteral("There is no data to send to LotW"));
+        return;
+    }
+    uploadFile_ = file;
+    uploading_ = std::move(keys);
     UploadProgress->setRange(0, 0);
     UploadStatus->SetText(QStringLiteral("TQSL is signing %1 QSOs...").arg(uploading_.size()));
     tqsl_->Start(TqslRun::Program(TQSLPath->text()), edtTQSLStationLocationName->currentText().trimmed(),
                  uploadFile_, cbNotSend->isChecked());
     UpdateCancel();
+}
+
+void TfmSendQSOstoLotW::TqslEnded(const TqslRun::Outcome& outcome) {
+    // TQSL has ended: nothing is left that Cancel could stop.
+    btnCancel->setEnabled(false);
+    UploadProgress->setRange(0, 1);
+    UploadProgress->setValue(0);
+    bool marked = false;
+    if (!outcome.Confirmed) {
+        UploadStatus->SetText(QStringLiteral("Nothing was marked sent. The upload file stays in %1")
+                                  .arg(QDir::toNativeSeparators(uploadFile_)));
+        Error(outcome.Message);
+    } else {
+        // Marking a large log takes a while: the page says so and its bar follows.
+        UploadStatus->SetText(QStringLiteral("TQSL took the file. Marking %1 QSOs as sent to LoTW...")
+                                  .arg(uploading_.size()));
+        const bool downloadsFree = !download_;
+        if (downloadsFree)
+            SetDownloadButtons(false);
+        try {
+            BarProgress bar(*UploadProgress, adm_.Progress(), true);
+            const auto endBar = qScopeGuard([this] { adm_.Progress().Progress(0, 0); });
+            const int count = MarkSentToLotw(adm_, uploading_, bar);
+            marked = true;
+            UploadProgress->setValue(UploadProgress->maximum());
+            const bool signOnly = cbNotSend->isChecked();
+            UploadStatus->SetText(signOnly ? QStringLiteral("Signed file: %1; %2 QSOs marked sent")
+                                                 .arg(QDir::toNativeSeparators(TqslRun::SignedFile(uploadFile_)))
+                                                 .arg(count)
+                                           : QStringLiteral("Uploaded to LoTW; %1 QSOs marked sent").arg(count));
+            if (!signOnly) {
+                QFile::remove(TqslRun::SignedFile(uploadFile_));
+                QFile::remove(uploadFile_);
+            }
+        } catch (const DatabaseError& error) {
+            UploadStatus->SetText(QStringLiteral("TQSL took the file, but the QSOs could not be marked sent."));
+            Error(QStringLiteral("TQSL took the file, but the QSOs could not be marked sent: ") + error.Message());
+        }
+        if (downloadsFree && !download_)
+            SetDownloadButtons(true);
+    }
+    btnDoLoTWUpdate->setEnabled(true);
+    uploading_.clear();
+    uploading_.squeeze();
+    UpdateCancel();
+    emit UploadEnded(marked);
 }
 
 void TfmSendQSOstoLotW::UpdateCancel() {
@@ -318,14 +350,11 @@ void TfmSendQSOstoLotW::StartDownload(const QUrl& url, const QString& file, bool
 
 void TfmSendQSOstoLotW::DownloadMessage(qint64 wParam, qint64 lParam) {
     if (wParam != TDownloadUrl::Finished && wParam != TDownloadUrl::Failed) {
-        LProgressDownload->setText(QStringLiteral("Download %1 of %2, (%3Mb/%4Mb)")
-                                       .arg(wParam)
-                                       .arg(lParam)
-                                       .arg(wParam / 1048576.0, 0, 'f', 2)
-                                       .arg(lParam / 1048576.0, 0, 'f', 2));
+        LProgressDownload->setText(DownloadProgressText(wParam, lParam));
+        // A reply without its length moves the bar to and fro until it ends.
         DownloadProgress->setRange(0, lParam > 0 ? 1000 : 0);
         if (lParam > 0)
-            DownloadProgress->setValue(int(wParam * 1000 / lParam));
+            DownloadProgress->setValue(int(std::min(wParam, lParam) * 1000 / lParam));
         return;
     }
     const bool ok = wParam == TDownloadUrl::Finished;
@@ -333,7 +362,7 @@ void TfmSendQSOstoLotW::DownloadMessage(qint64 wParam, qint64 lParam) {
     // The download is released after its own signal has returned.
     download_.release()->deleteLater();
     DownloadProgress->setRange(0, 1);
-    DownloadProgress->setValue(0);
+    DownloadProgress->setValue(ok ? 1 : 0);
     SetDownloadButtons(true);
     UpdateCancel();
     if (!ok) {
@@ -418,9 +447,13 @@ void TfmSendQSOstoLotW::InboxRead(const QString& page) {
 }
 
 void TfmSendQSOstoLotW::ReportDownloaded(ConfirmationSource source, const QString& path) {
-    LNew->SetText(QStringLiteral("Downloaded file ") + QDir::toNativeSeparators(path));
-    const bool applied = import_.Import(source, path);
-    LNew->SetText(QStringLiteral("Downloaded file ") + QDir::toNativeSeparators(import_.LastReportFile()));
+    LNew->SetText(QStringLiteral("Reading the downloaded file ") + QDir::toNativeSeparators(path));
+    // The label names the file where it lies (a web page is renamed) before any box tells the outcome.
+    const auto placed = [this] {
+        LNew->SetText(QStringLiteral("Downloaded file ") + QDir::toNativeSeparators(import_.LastReportFile()));
+    };
+    const bool applied = import_.Import(source, path, placed);
+    placed();
     // The next query starts from today only when this report was applied whole.
     if (!applied)
         return;

@@ -2,6 +2,7 @@
 
 #include "logbook/services/ConfirmationReport.h"
 #include "logbook/services/ServiceAddresses.h"
+#include "logbook/services/lotw/TqslRun.h"
 #include "widgets/WrappedLabel.h"
 
 #include <QPointer>
@@ -22,7 +23,6 @@ class QPushButton;
 class QTabWidget;
 class TAdm;
 class TDownloadUrl;
-class TqslRun;
 
 // The eQSL and LoTW services window: the first page writes the current log's
 // contacts not yet sent to LoTW into an upload file and has TQSL sign and
@@ -71,6 +71,8 @@ public:
     // "Download" in the data folder.
     QString DownloadFolder() const;
     bool IsBusy() const;
+    // The download line: bytes received of the whole, or only received when the reply gave no length.
+    static QString DownloadProgressText(qint64 received, qint64 total);
     TqslRun& Tqsl() { return *tqsl_; }
 
     void btnDoLoTWUpdateClick();
@@ -98,6 +100,7 @@ private:
     void Message(const QString& text) const;
     void SetDownloadButtons(bool enabled);
     void UpdateCancel();
+    void TqslEnded(const TqslRun::Outcome& outcome);
     void StartDownload(const QUrl& url, const QString& file, bool failIfNoLength,
                        std::function<void(bool ok)> done);
     void DownloadMessage(qint64 wParam, qint64 lParam);

@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStatusBar>
 #include <QSignalSpy>
 #include <QTcpServer>
@@ -192,6 +193,55 @@ TEST_F(FtpUploadTest, ASelfSignedServerIsUsedOnceTheOperatorTrustsItsShownCertif
     QTRY_COMPARE_WITH_TIMEOUT(dialogs.errors.size(), 2, 60000);
     EXPECT_EQ(dialogs.asked.size(), 2);
     EXPECT_FALSE(refused->BUpload->isEnabled());
+}
+
+// A line of curl's own trace rather than something the operator can act on.
+bool IsTraceLine(const QString& line) {
+    static const QRegularExpression trace(
+        QStringLiteral(R"(^(\*|TLSv|SSL|Trying|Connected to .* port|[0-9]{3}[ -]|USER |PASS |AUTH |PBSZ|PROT|PWD|CWD|EPSV|PASV|TYPE|STOR|QUIT)|\((IN|OUT)\))"));
+    return trace.match(line).hasMatch();
+}
+
+TEST_F(FtpUploadTest, TheStatusLineSaysWhatTheSessionReachedNotCurlsTrace) {
+    const QString file = WriteFile("ManagerList.zip", QByteArray(300000, 'm'));
+    const QString address = QStringLiteral("127.0.0.1:%1").arg(server.Port());
+    auto dialog = Open(file);
+    QStringList shown;
+    QObject::connect(&dialog->Session(), &FtpUploadSession::Status, dialog.get(), [&shown](const QString& line) { shown << line; });
+    Connect(*dialog);
+    ASSERT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join('\n').toStdString();
+    QTRY_VERIFY_WITH_TIMEOUT(shown.contains("Logged in to " + address + " as op, without encryption: the server offers no TLS"), 10000);
+    EXPECT_EQ(dialog->StatusBar1->currentMessage(), shown.last());
+    QTest::mouseClick(dialog->BUpload, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(dialog->isHidden(), 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(shown.contains("ManagerList.zip stored on " + address), 10000);
+    EXPECT_TRUE(shown.contains("Connecting to " + address));
+    EXPECT_TRUE(shown.contains("Sending ManagerList.zip to " + address));
+    EXPECT_FALSE(shown.filter(QRegularExpression(R"(^Sending ManagerList\.zip: \d+ of 292 KB \(\d+%\)$)")).isEmpty())
+        << shown.join('\n').toStdString();
+    for (const QString& line : shown)
+        EXPECT_FALSE(IsTraceLine(line)) << line.toStdString();
+
+    // Over TLS (the key trusted beforehand) the line says so, and the handshake's trace stays out of it.
+    const QString pem = SelfSignedCertificate(folder, "server");
+    ASSERT_FALSE(pem.isEmpty()) << "openssl is needed to make the test's certificate";
+    LocalFtpServer tls(0, pem);
+    ASSERT_GT(tls.Port(), 0);
+    FtpUploadClient client;
+    QStringList tlsShown;
+    client.Status = [&tlsShown](const QString& line) { tlsShown << line; };
+    QString error;
+    ASSERT_TRUE(client.Connect({"127.0.0.1", tls.Port(), "op", "secret", FtpCertificate::PinnedKey(ReadAll(pem))}, &error))
+        << error.toStdString();
+    client.Disconnect();
+    EXPECT_EQ(tlsShown, (QStringList{QStringLiteral("Connecting to 127.0.0.1:%1").arg(tls.Port()),
+                                     QStringLiteral("Logged in to 127.0.0.1:%1 as op (TLS)").arg(tls.Port())}));
+    // A refused login says why.
+    tlsShown.clear();
+    EXPECT_FALSE(client.Connect({"127.0.0.1", tls.Port(), "op", "wrong", FtpCertificate::PinnedKey(ReadAll(pem))}, &error));
+    ASSERT_EQ(tlsShown.size(), 2);
+    EXPECT_EQ(tlsShown[1], QStringLiteral("Not connected to 127.0.0.1:%1: ").arg(tls.Port()) + error);
+    EXPECT_FALSE(tlsShown.join('\n').contains("wrong"));
 }
 
 TEST(FtpUploadLimits, AServerThatNeverAnswersIsGivenUp) {

@@ -174,10 +174,11 @@ TEST_F(ConfirmationImportTest, LotwRecordsConfirmTheMatchingQsosOfTheWholeLogSet
     EXPECT_EQ(Raw(main, already, "LoTWRecDate").toString(), "2024-01-01");
 
     // Not found, the empty mode and the date that is no date; the run went on after it.
-    ASSERT_EQ(result.Errors.size(), 3) << result.Errors.join('\n').toStdString();
-    EXPECT_TRUE(result.Errors[0].startsWith("<Error in 20M or  or 20240301 :0><BAND:3>20M")) << result.Errors[0].toStdString();
-    EXPECT_TRUE(result.Errors[1].startsWith("<Not found VK9XX:0>"));
-    EXPECT_TRUE(result.Errors[2].startsWith("<Error in 40M or FT8 or 2024-03-01 :0>"));
+    const QStringList errors = result.Errors.Lines();
+    ASSERT_EQ(errors.size(), 3) << errors.join('\n').toStdString();
+    EXPECT_TRUE(errors[0].startsWith("<Error in 20M or  or 20240301 :0><BAND:3>20M")) << errors[0].toStdString();
+    EXPECT_TRUE(errors[1].startsWith("<Not found VK9XX:0>"));
+    EXPECT_TRUE(errors[2].startsWith("<Error in 40M or FT8 or 2024-03-01 :0>"));
     EXPECT_EQ(result.Processed, result.Records);
     EXPECT_FALSE(result.Aborted);
 }
@@ -198,7 +199,7 @@ TEST_F(ConfirmationImportTest, EqslModesMatchWhenTheLoggedModeContainsTheReporte
     EXPECT_EQ(Raw(main, psk31, "LoTWRec").toInt(), 0);
     EXPECT_EQ(result.Confirmed, 1);
     ASSERT_EQ(result.Errors.size(), 1);
-    EXPECT_TRUE(result.Errors[0].startsWith("<Error in 20M or BPSK31 or 20240301 :0>"));
+    EXPECT_TRUE(result.Errors.Lines().value(0).startsWith("<Error in 20M or BPSK31 or 20240301 :0>"));
 }
 
 TEST_F(ConfirmationImportTest, TheJobRejectsAFileOfAnotherKindAndAWebPageWithoutChangingTheLog) {
@@ -313,3 +314,37 @@ TEST_F(ConfirmationImportTest, EscKeepsTheConfirmationsMatchedBeforeItAndSaysHow
 }
 
 } // namespace
+
+TEST_F(ConfirmationImportTest, TheMarksOfABatchAreWrittenBeforeTheNextIsReadWithTheSameOutcome) {
+    const QString main = fx.Table();
+    const qint64 w1aw = Add(main, "W1AW", "2024-03-01", "08:00", "7.074", "FT8");
+    const qint64 k1jt = Add(second, "K1JT", "2024-03-01", "09:00", "14.074", "FT8");
+    const qint64 other = Add(main, "K1JT", "2024-03-02", "09:00", "14.074", "FT8");
+    const QString path = dir.filePath(QStringLiteral("report.adi"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    // The same QSO confirmed twice, a batch apart when a batch is one record.
+    file.write(LotwReport({Lotw("W1AW", "40M", "FT8", "20240301"), Lotw("ZZ9ZZ", "40M", "FT8", "20240301"),
+                           Lotw("W1AW", "40M", "FT8", "20240301", "20240306"), Lotw("K1JT", "20M", "FT8", "20240301"),
+                           Lotw("K1JT", "20M", "CW", "20240302")}));
+    file.close();
+    for (const int batch : {1, 2, 5000}) {
+        SCOPED_TRACE(batch);
+        for (const QString& table : {main, second})
+            fx.Logs().Exec(QStringLiteral("UPDATE \"%1\" SET LoTWRec = 0, LoTWSent = 0, LoTWRecDate = NULL").arg(table));
+        ConfirmationStream stream(path);
+        ConfirmationApply apply(fx.Module(), progress, abort);
+        apply.BatchRecords = batch;
+        const ConfirmationApply::Result result = apply.Run(stream, ConfirmationSource::Lotw);
+        EXPECT_EQ(result.Records, 5);
+        EXPECT_EQ(result.Confirmed, 2);
+        EXPECT_EQ(Raw(main, w1aw, "LoTWRec").toInt(), -1);
+        EXPECT_EQ(Raw(main, w1aw, "LoTWRecDate").toString(), "2024-03-05") << "the first confirmation holds";
+        EXPECT_EQ(Raw(second, k1jt, "LoTWRec").toInt(), -1);
+        EXPECT_EQ(Raw(main, other, "LoTWRec").toInt(), 0);
+        const QStringList errors = result.Errors.Lines();
+        ASSERT_EQ(errors.size(), 2);
+        EXPECT_TRUE(errors[0].startsWith("<Not found ZZ9ZZ:0>"));
+        EXPECT_TRUE(errors[1].startsWith("<Error in 20M or CW or 20240302 :0>"));
+    }
+}

@@ -1,6 +1,8 @@
 #include "logbook/services/TfmSendQSOstoLotW.h"
 
 #include "AdmLogFixture.h"
+#include "CallbackProgress.h"
+#include "FakeTqsl.h"
 #include "LogCapture.h"
 #include "LoopbackHttpServer.h"
 #include "data/log/LogList.h"
@@ -24,29 +26,9 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-namespace {
+#include <sys/stat.h>
 
-// tqsl as the tests play it: records its arguments, writes the file named by
-// -o, writes to stderr the lines tqsl 2.6.5 writes (its version line, then
-// the report the environment gives, which ends in tqsl's "Final Status" line)
-// and ends as the environment says.
-const char* const kFakeTqsl = R"(#!/bin/sh
-printf '%s\n' "$@" > "$FAKE_TQSL_ARGS"
-out=""
-prev=""
-for a in "$@"; do
-  if [ "$prev" = "-o" ]; then out="$a"; fi
-  prev="$a"
-done
-if [ -n "$out" ] && [ "$FAKE_TQSL_TQ8" != "none" ]; then printf 'signed' > "$out"; fi
-echo "TQSL Version 2.6.5 [unknown]" >&2
-printf '%s\n' "${FAKE_TQSL_STATUS:-03:52:19 PM: Final Status: Success (0)}" >&2
-case "$FAKE_TQSL_END" in
-  kill) kill -9 $$ ;;
-  hang) exec cat ;;
-esac
-exit ${FAKE_TQSL_EXIT:-0}
-)";
+namespace {
 
 class LotwServicesWindowTest : public ::testing::Test {
 protected:
@@ -57,12 +39,7 @@ protected:
         fx.Module().CurrentLog.ELotWPassword = password;
         fx.Module().CurrentLog.EQSLUserName = "UA3AAA";
         fx.Module().CurrentLog.EQSLPassword = password;
-        const QString fake = bin.filePath("tqsl");
-        QFile script(fake);
-        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
-        script.write(kFakeTqsl);
-        script.close();
-        script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        ASSERT_TRUE(WriteFakeTqsl(bin.filePath("tqsl")));
         oldPath = qgetenv("PATH");
         qputenv("PATH", QFile::encodeName(bin.path()) + ':' + oldPath);
         qputenv("FAKE_TQSL_ARGS", QFile::encodeName(bin.filePath("args.txt")));
@@ -293,6 +270,109 @@ TEST_F(LotwServicesWindowTest, SinceMovesOnlyAfterAReportWasReadAndApplied) {
             EXPECT_EQ(window->LNew->text(), "Downloaded file " + QDir::toNativeSeparators(
                                                                     QDir(window->DownloadFolder()).filePath(c.file)));
     }
+}
+
+TEST_F(LotwServicesWindowTest, EachDownloadIsPrivateAndItsLabelAndBarTellHowItEnded) {
+    const QByteArray report = "ARRL Logbook of the World Status Report\n<PROGRAMID:4>LoTW\n<EOH>\n"
+                              "<CALL:4>W1AW<BAND:3>40M<MODE:3>FT8<QSO_DATE:8>20240301<QSLRDATE:8>20240305<EOR>\n";
+    Add("W1AW", "2024-03-01", "7.074", "FT8");
+    // What the label said while the import's box was up.
+    QStringList labelAtBox;
+    import.Hooks().ShowError = [&](const QString&) { labelAtBox << window->LNew->text(); };
+    import.Hooks().ShowMessage = [&](const QString&) { labelAtBox << window->LNew->text(); };
+    const QDir folder(window->DownloadFolder());
+    struct Case {
+        const char* what;
+        LoopbackHttpServer::Route route;
+        const char* file; // where the answer was kept
+        QString progress;  // the download line at the end
+    };
+    const QByteArray page = "<!DOCTYPE html>\n<html><body>Username/password incorrect</body></html>\n";
+    const QList<Case> cases{
+        {"a report", {.Body = report}, "updateLotW.adi",
+         QStringLiteral("Download %1 of %1, (0.00Mb/0.00Mb)").arg(report.size())},
+        {"then a web page", {.Body = page}, "updateLotW.htm",
+         QStringLiteral("Download %1 of %1, (0.00Mb/0.00Mb)").arg(page.size())},
+        {"a report without a length", {.Body = report, .Chunked = true}, "updateLotW.adi",
+         QStringLiteral("Download %1 bytes, (0.00Mb)").arg(report.size())},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        labelAtBox.clear();
+        server.Put("/lotwuser/lotwreport.adi", c.route);
+        Download(window->btCheck1);
+        const QString kept = folder.filePath(c.file);
+        const QString label = "Downloaded file " + QDir::toNativeSeparators(kept);
+        EXPECT_EQ(window->LNew->text(), label);
+        ASSERT_FALSE(labelAtBox.isEmpty());
+        EXPECT_EQ(labelAtBox.first(), label);
+        struct stat info {};
+        ASSERT_EQ(::stat(QFile::encodeName(kept).constData(), &info), 0);
+        EXPECT_EQ(info.st_mode & 0777, mode_t(0600)) << "only the user reads a report";
+        EXPECT_EQ(window->LProgressDownload->text(), c.progress);
+        EXPECT_EQ(window->DownloadProgress->text(), "100%");
+    }
+    EXPECT_EQ(TfmSendQSOstoLotW::DownloadProgressText(53280064, 0), "Download 53280064 bytes, (50.81Mb)");
+    EXPECT_EQ(TfmSendQSOstoLotW::DownloadProgressText(1048576, 2097152), "Download 1048576 of 2097152, (1.00Mb/2.00Mb)");
+
+    // A failed download leaves the bar empty.
+    server.Put("/lotwuser/lotwreport.adi", {.Body = "gone", .Status = 500});
+    Download(window->btCheck1);
+    EXPECT_EQ(window->DownloadProgress->text(), "0%");
+    EXPECT_EQ(window->LProgressDownload->text(), "error");
+}
+
+TEST_F(LotwServicesWindowTest, WritingAndMarkingALargeUploadSayWhatIsGoingOnAndMoveTheBar) {
+    constexpr int kContacts = 2500;
+    fx.Logs().Exec("BEGIN");
+    for (int i = 0; i < kContacts; ++i)
+        Add(QStringLiteral("W%1AW").arg(i), QDate(2024, 3, 1).addDays(i % 30).toString(Qt::ISODate), "14.025", "CW");
+    const qint64 sent = Add("K1JT", "2024-03-01", "14.025", "CW", {{"LoTWSent", -1}});
+    fx.Logs().Exec("COMMIT");
+    struct Step {
+        QString status;
+        int maximum;
+        int value;
+    };
+    QList<Step> steps;
+    CallbackProgress progress;
+    progress.OnProgress = [&](int max, int) {
+        if (max > 0) // 0 of 0 closes the progress window
+            steps.append({window->UploadStatus->text(), window->UploadProgress->maximum(), window->UploadProgress->value()});
+    };
+    fx.Module().SetProgressSink(&progress);
+    window->cbNotSend->setChecked(true);
+    ASSERT_TRUE(Upload()) << errors.join('\n').toStdString();
+    fx.Module().SetProgressSink(nullptr);
+    EXPECT_EQ(fx.Logs().Scalar(QStringLiteral("SELECT COUNT(*) FROM \"%1\" WHERE LoTWSent = -1").arg(fx.Table())).toInt(),
+              kContacts + 1);
+    EXPECT_EQ(Raw(sent, "LoTWSent").toInt(), -1);
+
+    const auto of = [&](const QString& start) {
+        QList<int> values;
+        for (const Step& step : steps)
+            if (step.status.startsWith(start)) {
+                EXPECT_EQ(step.maximum, kContacts) << step.status.toStdString();
+                values << step.value;
+            }
+        return values;
+    };
+    const QList<int> writing = of("Writing the LoTW file");
+    const QList<int> marking = of(QStringLiteral("TQSL took the file. Marking %1 QSOs as sent to LoTW").arg(kContacts));
+    EXPECT_EQ(writing, (QList<int>{1000, 2000}));
+    EXPECT_EQ(marking, (QList<int>{0, 1000, 2000}));
+    EXPECT_EQ(steps.size(), writing.size() + marking.size()) << "every step told what it was";
+    EXPECT_EQ(window->UploadProgress->text(), "100%");
+
+    // The file holds every unsent contact, counted in its header, by date.
+    const QString file = TqslArguments().value(8);
+    QFile written(file);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    const QByteArray text = written.readAll();
+    EXPECT_TRUE(text.contains(QByteArray("\r\n# Record count: ") + QByteArray::number(kContacts) + "\r\n"));
+    EXPECT_EQ(text.count("<EOR>\r\n"), kContacts);
+    EXPECT_FALSE(text.contains("<CALL:4>K1JT"));
+    EXPECT_LT(text.indexOf("<QSO_DATE:8>20240301"), text.indexOf("<QSO_DATE:8>20240330"));
 }
 
 TEST_F(LotwServicesWindowTest, CancelStopsTqslAndAStalledDownload) {

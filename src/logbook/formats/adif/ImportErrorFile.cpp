@@ -18,6 +18,18 @@ QString ImportErrorFile::FreeName(const QString& folder, const QDate& today, con
 
 QString ImportErrorFile::Write(const QString& folder, const QDate& today, const QStringList& lines,
                                QString* error, const Naming& naming, const QStringList& notes) {
+    return Write(
+        folder, today,
+        [&lines](const std::function<void(const QString&)>& line) {
+            for (const QString& text : lines)
+                line(text);
+            return true;
+        },
+        error, naming, notes);
+}
+
+QString ImportErrorFile::Write(const QString& folder, const QDate& today, const LineSource& lines, QString* error,
+                               const Naming& naming, const QStringList& notes) {
     const QString path = FreeName(folder, today, naming.Stem);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
@@ -25,14 +37,26 @@ QString ImportErrorFile::Write(const QString& folder, const QDate& today, const 
             *error = file.errorString();
         return {};
     }
-    QStringList text{QStringLiteral("VORNIK log v.") + ProgramVersionText(), naming.Title};
-    text += notes;
-    text << AdifVersionField() << QStringLiteral("<EOH>");
-    text += lines;
-    file.write((text.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8());
-    if (!file.commit()) {
+    QByteArray out;
+    bool written = true;
+    const auto put = [&](const QString& line) {
+        out += line.toUtf8();
+        out += "\r\n";
+        if (out.size() >= (1 << 16)) {
+            written = written && file.write(out) == out.size();
+            out.clear();
+        }
+    };
+    QStringList header{QStringLiteral("VORNIK log v.") + ProgramVersionText(), naming.Title};
+    header += notes;
+    header << AdifVersionField() << QStringLiteral("<EOH>");
+    for (const QString& line : header)
+        put(line);
+    const bool read = lines(put);
+    written = written && file.write(out) == out.size();
+    if (!read || !written || !file.commit()) {
         if (error)
-            *error = file.errorString();
+            *error = read ? file.errorString() : QStringLiteral("the list of errors could not be read back");
         return {};
     }
     return path;

@@ -1,14 +1,20 @@
 #include "logbook/services/lotw/LotwUploadFile.h"
 
 #include "core/FrequencyConversion.h"
+#include "core/ProgressSink.h"
 #include "core/adif/AdifVersion.h"
 #include "data/log/LogTableName.h"
 #include "data/sql/SqlStatement.h"
+#include "data/sql/SqlTransaction.h"
+#include "platform/SaveFileCommit.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QLocale>
 #include <QSaveFile>
+
+#include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -78,19 +84,28 @@ void AppendContact(QByteArray& out, const LotwUploadFile::Contact& contact, Cont
     out += "<EOR>";
 }
 
-} // namespace
-
-QList<LotwUploadFile::Contact> LotwUploadFile::Unsent(const SqlExecutor& logs, const QString& table) {
-    SqlStatement select(logs, QStringLiteral("SELECT \"UnUsedIndex\", \"CallSign\", \"QSODate\", \"QSOTime\", "
-                                             "\"QSOBand\", \"QSOMode\", \"SAT_NAME\" FROM %1 "
-                                             "WHERE COALESCE(\"LoTWSent\", 0) = 0 ORDER BY \"QSODate\", \"UnUsedIndex\"")
-                                  .arg(LogTableName::Checked(logs, table)));
-    QList<Contact> contacts;
-    while (select.Next())
-        contacts.append({select.Int(0), select.Text(1).trimmed(), select.Date(2), select.Text(3), select.Text(4),
-                         select.Text(5).trimmed(), select.Text(6).trimmed()});
-    return contacts;
+void AppendHeader(QByteArray& out, qint64 count, const QDateTime& localNow, const QString& version) {
+    const QByteArray trimmedVersion = version.trimmed().toUtf8();
+    out += "#\r\n#   Created:  ";
+    out += QLocale::c().toString(localNow, QStringLiteral("dd-MMM-yyyy hh:mm:ss")).toUtf8();
+    out += "\r\n# VORNIK log v.";
+    out += trimmedVersion;
+    out += "\r\n# Record count: ";
+    out += QByteArray::number(count);
+    out += "\r\n#\r\n";
+    out += AdifVersionField().toLatin1();
+    out += "\r\n";
+    AppendItem(out, "PROGRAMID", "VORNIK log");
+    out += "\r\n";
+    AppendItem(out, "PROGRAMVERSION", trimmedVersion);
+    out += "\r\n<EOH>\r\n\r\n";
 }
+
+// The file is written in blocks of this size; progress is told every so many rows.
+constexpr qsizetype kWriteBlock = 1 << 16;
+constexpr qsizetype kProgressRows = 1000;
+
+} // namespace
 
 QString LotwUploadFile::PathFor(const QString& dataFolder, const QDateTime& localNow) {
     return QDir(dataFolder).filePath(QStringLiteral("LoTW Logs/LoTW_ADIF_") +
@@ -106,23 +121,10 @@ QString LotwUploadFile::ContactLine(const Contact& contact, const QHash<QString,
 
 QByteArray LotwUploadFile::Text(const QList<Contact>& contacts, const QHash<QString, QString>& adifModes,
                                 const QDateTime& localNow, const QString& version) {
-    const QByteArray trimmedVersion = version.trimmed().toUtf8();
     QByteArray out;
     // About a hundred bytes a contact.
     out.reserve(512 + contacts.size() * 112);
-    out += "#\r\n#   Created:  ";
-    out += QLocale::c().toString(localNow, QStringLiteral("dd-MMM-yyyy hh:mm:ss")).toUtf8();
-    out += "\r\n# VORNIK log v.";
-    out += trimmedVersion;
-    out += "\r\n# Record count: ";
-    out += QByteArray::number(contacts.size());
-    out += "\r\n#\r\n";
-    out += AdifVersionField().toLatin1();
-    out += "\r\n";
-    AppendItem(out, "PROGRAMID", "VORNIK log");
-    out += "\r\n";
-    AppendItem(out, "PROGRAMVERSION", trimmedVersion);
-    out += "\r\n<EOH>\r\n\r\n";
+    AppendHeader(out, contacts.size(), localNow, version);
     ContactParts parts(adifModes);
     for (const Contact& contact : contacts) {
         AppendContact(out, contact, parts);
@@ -131,14 +133,55 @@ QByteArray LotwUploadFile::Text(const QList<Contact>& contacts, const QHash<QStr
     return out;
 }
 
-bool LotwUploadFile::Write(const QString& path, const QByteArray& text, QString* error) {
+bool LotwUploadFile::WriteUnsent(const SqlExecutor& logs, const QString& table, const QString& path,
+                                 const QHash<QString, QString>& adifModes, const QDateTime& localNow,
+                                 const QString& version, QList<qint64>& keys, ProgressSink& progress,
+                                 QString* error) {
+    keys.clear();
+    const QString quoted = LogTableName::Checked(logs, table);
+    const QString unsent = QStringLiteral(" FROM %1 WHERE COALESCE(\"LoTWSent\", 0) = 0").arg(quoted);
+    // The count in the header and the rows come from one view of the log.
+    SqlTransaction snapshot(logs);
+    SqlStatement count(logs, QStringLiteral("SELECT COUNT(*)") + unsent);
+    const qint64 total = count.Next() ? count.Int(0) : 0;
+    count.Reset();
+    if (total == 0)
+        return true;
     if (!QDir().mkpath(QFileInfo(path).absolutePath())) {
         *error = QStringLiteral("Cannot create the folder of %1").arg(path);
         return false;
     }
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit()) {
-        *error = file.errorString();
+    if (!file.open(QIODevice::WriteOnly)) {
+        *error = CannotWriteText(path, file.errorString());
+        return false;
+    }
+    keys.reserve(total);
+    QByteArray out;
+    AppendHeader(out, total, localNow, version);
+    ContactParts parts(adifModes);
+    SqlStatement select(logs, QStringLiteral("SELECT \"UnUsedIndex\", \"CallSign\", \"QSODate\", \"QSOTime\", "
+                                             "\"QSOBand\", \"QSOMode\", \"SAT_NAME\"") +
+                                  unsent + QStringLiteral(" ORDER BY \"QSODate\", \"UnUsedIndex\""));
+    const int steps = int(std::min<qint64>(total, std::numeric_limits<int>::max()));
+    while (select.Next() && keys.size() < total) {
+        const Contact contact{select.Int(0),  select.Text(1).trimmed(), select.Date(2),           select.Text(3),
+                              select.Text(4), select.Text(5).trimmed(), select.Text(6).trimmed()};
+        AppendContact(out, contact, parts);
+        out += "\r\n";
+        keys.append(contact.Key);
+        if (out.size() >= kWriteBlock) {
+            if (file.write(out) != out.size())
+                break;
+            out.clear();
+        }
+        if (keys.size() % kProgressRows == 0)
+            progress.Progress(steps, int(keys.size() * steps / total));
+    }
+    if (file.error() == QFileDevice::NoError)
+        file.write(out);
+    if (!CommitSaveFile(file, error)) {
+        keys.clear();
         return false;
     }
     return true;

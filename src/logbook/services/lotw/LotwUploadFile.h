@@ -5,6 +5,7 @@
 #include <QList>
 #include <QString>
 
+class ProgressSink;
 class SqlExecutor;
 
 // The file of the current log's contacts not yet sent to LoTW, in the layout
@@ -21,9 +22,6 @@ public:
         QString SatName;
     };
 
-    // The log's contacts with LoTWSent not set, by date. Throws DatabaseError.
-    static QList<Contact> Unsent(const SqlExecutor& logs, const QString& table);
-
     // "LoTW Logs/LoTW_ADIF_<yyyyMMddhhmmss>.adi" under the data folder.
     static QString PathFor(const QString& dataFolder, const QDateTime& localNow);
 
@@ -33,6 +31,12 @@ public:
     // The whole text, lines ending in CR LF.
     static QByteArray Text(const QList<Contact>& contacts, const QHash<QString, QString>& adifModes,
                            const QDateTime& localNow, const QString& version);
-    // Writes the text to path (creating its folder); false with *error on failure.
-    static bool Write(const QString& path, const QByteArray& text, QString* error);
+    // Writes the log's contacts with LoTWSent not set, by date, into the file
+    // at path (creating its folder) as they are read, whatever their number;
+    // their keys, in the file's order, go to keys, and the rows written to
+    // progress. No file when there is no such contact. Throws DatabaseError;
+    // false with *error when the file cannot be written (no file then).
+    static bool WriteUnsent(const SqlExecutor& logs, const QString& table, const QString& path,
+                            const QHash<QString, QString>& adifModes, const QDateTime& localNow,
+                            const QString& version, QList<qint64>& keys, ProgressSink& progress, QString* error);
 };
