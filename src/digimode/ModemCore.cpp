@@ -86,10 +86,12 @@ bool ModemCore::SetMode(int ch, const QString& name)
     Channel& c = channels_[Clamp(ch)];
     const double speedBefore = c.speed;
     if (mode) {
+        // Another family starts at its usual speed (BPSK31 to MFSK gives
+        // MFSK16); a side band's change keeps the speed.
         const bool kindChanged = mode->kind != c.mode.kind;
         c.mode = *mode;
         if (kindChanged)
-            c.speed = ModeCatalog::SnapSpeed(mode->kind, c.speed);
+            c.speed = mode->defaultSpeed;
         Rebuild(Clamp(ch));
     }
     // The answer names the mode the channel now has, and its speed when the

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "digimode/ModemCore.h"
+#include "digimode/dsp/LiquidFilter.h"
 #include "digimode/sound/SoundPorts.h"
 
 #include <QObject>
@@ -12,7 +13,6 @@
 #include <memory>
 
 class ExtFskLibrary;
-class LiquidResampler;
 
 // What the user-interface side mirrors besides the events.
 struct ModemSnapshot {

@@ -33,6 +33,7 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <atomic>
 #include <csignal>
 
 namespace {
@@ -334,6 +335,9 @@ struct CwWayOut {
     int caret;
     // Stops the keying (nothing for the end of the text).
     std::function<void(CwWayOutTest&, TfmMMvari&)> stop;
+    // The stop runs at once in the window: the keyer keys no element after
+    // the one it is in.
+    bool atOnce = false;
 };
 
 class CwWayOutTest : public DigitalModesProgramTest, public ::testing::WithParamInterface<CwWayOut> {
@@ -397,13 +401,22 @@ TEST_P(CwWayOutTest, DropsPttAndTheKeyLine) {
     tx.setTextCursor(caret);
     PttSwitch& lines = program_->Station()->Ptt();
     TCWtype& keyer = program_->Station()->Keyer();
+    // Counted on the keying thread as each element goes down, while the test runs.
+    std::atomic<int> elements{0};
+    QObject counting;
+    QObject::connect(
+        &keyer, &TCWtype::OnKey, &counting, [&elements](bool down) { elements += down ? 1 : 0; },
+        Qt::DirectConnection);
     transmitter.OnTx1.trigger();
     ASSERT_TRUE(QTest::qWaitFor([&] { return lines.KeyDown(); }, 10000));
     EXPECT_TRUE(lines.Transmitting());
     EXPECT_EQ(transmitter.BtnTX->text(), QStringLiteral("RX"));
 
+    const int elementsBefore = elements;
     if (way.stop)
         way.stop(*this, *digital);
+    if (way.atOnce)
+        EXPECT_LE(elements - elementsBefore, 1) << "elements keyed after the stop began";
     EXPECT_TRUE(QTest::qWaitFor([&] { return !lines.Transmitting() && !lines.KeyDown(); }, 20000))
         << "PTT " << lines.Transmitting() << " key " << lines.KeyDown();
     EXPECT_TRUE(QTest::qWaitFor([&] { return !keyer.IsSending() && !keyer.IsKeying(); }, 5000));
@@ -419,10 +432,12 @@ const CwWayOut kCwWaysOut[] = {
     // Texts of a few seconds: the key line is seen down before the end comes.
     {"EndOfTextWithTheCaretAtTheStart", "TEST", 0, {}},
     {"EndOfTextWithTheCaretAtTheEnd", "TEST TEST", 9, {}},
-    {"TxOff", "PARIS PARIS PARIS", 17, [](CwWayOutTest& t, TfmMMvari&) { t.Transmitter().BtnTXOFF->click(); }},
-    {"TxToggle", "PARIS PARIS PARIS", 17, [](CwWayOutTest& t, TfmMMvari&) { t.Transmitter().OnTx1.trigger(); }},
+    {"TxOff", "PARIS PARIS PARIS", 17, [](CwWayOutTest& t, TfmMMvari&) { t.Transmitter().BtnTXOFF->click(); },
+     true},
+    {"TxToggle", "PARIS PARIS PARIS", 17, [](CwWayOutTest& t, TfmMMvari&) { t.Transmitter().OnTx1.trigger(); },
+     true},
     {"TxButtonShowingRx", "PARIS PARIS PARIS", 17,
-     [](CwWayOutTest& t, TfmMMvari&) { t.Transmitter().BtnTX->click(); }},
+     [](CwWayOutTest& t, TfmMMvari&) { t.Transmitter().BtnTX->click(); }, true},
     {"Esc", "PARIS PARIS PARIS", 17,
      [](CwWayOutTest& t, TfmMMvari& digital) {
          digital.activateWindow();
@@ -437,7 +452,8 @@ const CwWayOut kCwWaysOut[] = {
          // The speed belongs to CW: it leaves the status bar with it.
          EXPECT_TRUE(QTest::qWaitFor([&] { return digital.StatusBar.Text(8).isEmpty(); }, 5000));
      }},
-    {"ClosingTheWindow", "PARIS PARIS PARIS", 17, [](CwWayOutTest&, TfmMMvari& digital) { digital.close(); }},
+    {"ClosingTheWindow", "PARIS PARIS PARIS", 17, [](CwWayOutTest&, TfmMMvari& digital) { digital.close(); },
+     true},
     {"ProgramExit", "PARIS PARIS PARIS", 17, [](CwWayOutTest& t, TfmMMvari&) { t.Exit(); }},
     {"TerminationSignal", "PARIS PARIS PARIS", 17, [](CwWayOutTest& t, TfmMMvari&) { t.Terminate(); }},
 };

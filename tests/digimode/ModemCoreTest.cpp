@@ -4,9 +4,11 @@
 #include "digimode/ModeCatalog.h"
 #include "digimode/ModemCore.h"
 #include "digimode/dsp/Varicode.h"
+#include "digimode/window/ModeController.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <complex>
 #include <limits>
@@ -70,6 +72,48 @@ INSTANTIATE_TEST_SUITE_P(
                       LoopCase{"mfsk-U", 15.625, 2, -5}, LoopCase{"mfsk-L", 31.25, -4, 0},
                       LoopCase{"mfsk-U", 15.625, 7, 0}, LoopCase{"mfsk-L", 31.25, -14, 0},
                       LoopCase{"mfsk-U", 15.625, 0, -10}));
+
+// Every mode at every speed the speed box offers, at the sound card rates the
+// sound settings take (6000 to 48000 Hz): the transmission is heard back. The
+// resamplers of the two-tone modes once wrote past their buffers at most of
+// these rates.
+class ModemSampleRate : public ::testing::TestWithParam<double> {};
+
+TEST_P(ModemSampleRate, EveryModeAndSpeedGoesBothWays)
+{
+    const double rate = GetParam();
+    const QString text = QStringLiteral("TEST");
+    for (const ModeCatalog::Mode& mode : ModeCatalog::Modes()) {
+        std::vector<double> speeds;
+        for (const QString& offered : ModeController::Speeds()) {
+            const double speed = ModeCatalog::SnapSpeed(mode.kind, offered.toDouble());
+            if (std::find(speeds.begin(), speeds.end(), speed) == speeds.end())
+                speeds.push_back(speed);
+        }
+        for (double speed : speeds) {
+            SCOPED_TRACE(QStringLiteral("%1 %2 Bd at %3 Hz").arg(mode.name).arg(speed).arg(rate).toStdString());
+            ModemCore tx(rate);
+            tx.SetMode(0, mode.name);
+            tx.SetSpeed(0, speed);
+            ASSERT_EQ(tx.Speed(0), speed);
+            tx.SetTxCarrier(1500);
+            const std::vector<float> audio = Send(tx, text, 0.5);
+
+            ModemCore rx(rate);
+            rx.SetMode(0, mode.name);
+            rx.SetSpeed(0, speed);
+            rx.SetCarrier(0, 1500);
+            const QString heard = Printed(Hear(rx, audio));
+            EXPECT_TRUE(heard.contains(text)) << heard.toStdString();
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(SoundCardRates, ModemSampleRate,
+                         ::testing::Values(6000, 8000, 11025, 12000, 16000, 22050, 24000, 32000, 44100, 48000),
+                         [](const ::testing::TestParamInfo<double>& info) {
+                             return std::to_string(int(info.param)) + "Hz";
+                         });
 
 // The phase change into each symbol, in degrees, read from the carrier over
 // the last six of its periods in the symbol, where the shaping has settled.
@@ -312,6 +356,41 @@ TEST(ModemTransmit, AnswersModeAndSpeed)
             seen << QStringLiteral("Speed%1:%2").arg(e.channel).arg(e.number);
     }
     EXPECT_EQ(seen, QStringList({"Mode2:6:rtty-U", "Speed2:45.45", "Speed2:45.45", "Mode2:6:rtty-U"}));
+}
+
+// A mode of another family starts at the mode table's speed and reports it;
+// a change of side band or of the BPSK name keeps the speed.
+TEST(ModemTransmit, APickedModeTakesItsTableSpeed)
+{
+    struct Case {
+        const char* from;
+        double fromSpeed;
+        const char* to;
+        double speed;
+    };
+    const Case cases[] = {
+        {"bpsk", 31.25, "mfsk-U", 15.625}, {"bpsk", 125, "rtty-U", 45.45}, {"rtty-L", 75, "GMSK", 31.25},
+        {"FSK", 200, "qpsk-U", 31.25},     {"mfsk-L", 31.25, "mfsk-U", 31.25}, {"qpsk-L", 62.5, "qpsk-U", 62.5},
+        {"bpsk", 62.5, "BPSK", 62.5},      {"rtty-U", 75, "rtty-L", 75},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.from) + " to " + c.to);
+        ModemCore core;
+        core.SetMode(1, QString::fromLatin1(c.from));
+        core.SetSpeed(1, c.fromSpeed);
+        ASSERT_EQ(core.Speed(1), c.fromSpeed);
+        core.TakeEvents();
+        core.SetMode(1, QString::fromLatin1(c.to));
+        EXPECT_EQ(core.Speed(1), c.speed);
+        std::vector<double> reported;
+        for (const ModemEvent& e : core.TakeEvents())
+            if (e.type == ModemEvent::Type::Speed)
+                reported.push_back(e.number);
+        // The window shows the speed the engine reports.
+        if (!reported.empty() || c.speed != c.fromSpeed) {
+            EXPECT_EQ(reported, std::vector<double>{c.speed});
+        }
+    }
 }
 
 } // namespace

@@ -19,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace {
 
 // The text each receive window would show, with echo marked by [brackets].
@@ -33,6 +35,10 @@ public:
         Of(pane, channel) += echo ? '[' + inserted + ']' : inserted;
     }
     void RemoveLastRxChar(Pane pane, int channel) override { Of(pane, channel).chop(1); }
+    bool LineOpen(Pane pane, int channel) const override {
+        const auto it = text.find({pane, channel});
+        return it != text.end() && !it->second.isEmpty() && !it->second.endsWith('\n') && !it->second.endsWith("\n]");
+    }
 };
 
 void ReceiveEach(ReceiveTextRouter& router, int channel, const QString& text) {
@@ -127,6 +133,41 @@ TEST(ReceiveText, TransmittedEchoFollowsTheTwoSettings) {
         transmitting = true;
         ReceiveEach(router, 0, QStringLiteral("tx"));
         EXPECT_EQ(model.Tab(0), QString::fromLatin1(c.shown)) << c.show << c.save;
+    }
+}
+
+// Each transmission's echo starts on a line of its own: after received text,
+// after the echo of the transmission before, but with no empty line at a line
+// start and none within one transmission.
+TEST(ReceiveText, EachTransmissionsEchoStartsALine) {
+    struct Step {
+        char kind; // 'T' a transmission starts, 'C' it goes on, 'R' received
+        const char* text;
+    };
+    struct Case {
+        std::vector<Step> steps;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {{{'T', "PARIS PARIS PARIS"}, {'T', "PARIS P"}, {'T', "TEST"}}, "PARIS PARIS PARIS\nPARIS P\nTEST"},
+        {{{'R', "CQ DE Q1A"}, {'T', "Q1A DE Q1B"}}, "CQ DE Q1A\nQ1A DE Q1B"},
+        {{{'R', "CQ\r\n"}, {'T', "TEST"}}, "CQ\nTEST"},
+        {{{'T', "TEST"}}, "TEST"},
+        {{{'R', "CQ"}, {'T', "\r\nTEST"}}, "CQ\nTEST"},
+        {{{'T', "AB"}, {'C', "CD"}}, "ABCD"},
+    };
+    for (const Case& c : cases) {
+        TextModel model;
+        ReceiveTextRouter router(model);
+        bool transmitting = false;
+        router.IsTransmitting = [&] { return transmitting; };
+        for (const Step& step : c.steps) {
+            transmitting = step.kind != 'R';
+            if (step.kind == 'T')
+                router.TransmissionStarted();
+            ReceiveEach(router, 0, QString::fromLatin1(step.text));
+        }
+        EXPECT_EQ(model.Tab(0).remove('[').remove(']'), QString::fromLatin1(c.shown)) << c.shown;
     }
 }
 

@@ -1,5 +1,7 @@
 #include "digimode/dsp/BinaryFsk.h"
 
+#include "digimode/dsp/LiquidFilter.h"
+
 #include <algorithm>
 #include <cmath>
 #include <complex>
@@ -19,6 +21,11 @@ constexpr int kEndBits = 16;
 // Characters are printed only while the discriminator runs this steadily
 // within a symbol (band noise alone stays near 0, a signal near 1).
 constexpr double kFskSquelch = 0.4;
+// No tone of these modes turns a radian a sample, even off tune: larger turns
+// are silence or noise (the resampler's first samples flip their sign each
+// sample), and the carrier tracking and the symbol timing would follow them
+// far off before the signal comes.
+bool SignalTurn(float turn) { return std::abs(turn) < 1.2f; }
 
 // liquid's FSK tones sit at +-bandwidth (cycles a sample) for two tones.
 float FskBandwidth(BinaryFskKind kind) { return (kind == BinaryFskKind::FskWide ? 2.0f : 1.0f) / (2 * kPerSymbol); }
@@ -26,25 +33,21 @@ float FskBandwidth(BinaryFskKind kind) { return (kind == BinaryFskKind::FskWide 
 } // namespace
 
 struct BinaryFskModulator::Impl {
-    BinaryFskKind kind;
+    explicit Impl(double ratio) : resampler(ratio) {}
     gmskmod gmsk = nullptr;
     fskmod fsk = nullptr;
-    msresamp_crcf resampler = nullptr;
-    double ratio;
+    LiquidComplexResampler resampler;
     std::vector<std::complex<float>> block = std::vector<std::complex<float>>(kPerSymbol);
     std::vector<std::complex<float>> resampled;
 };
 
 BinaryFskModulator::BinaryFskModulator(BinaryFskKind kind, double sampleRate, double carrierHz, double baud)
-    : impl_(std::make_unique<Impl>()), sampleRate_(sampleRate), carrier_(carrierHz)
+    : impl_(std::make_unique<Impl>(sampleRate / (baud * kPerSymbol))), sampleRate_(sampleRate), carrier_(carrierHz)
 {
-    impl_->kind = kind;
     if (kind == BinaryFskKind::Gmsk)
         impl_->gmsk = gmskmod_create(kPerSymbol, kFilterSymbols, kGmskBt);
     else
         impl_->fsk = fskmod_create(1, kPerSymbol, FskBandwidth(kind));
-    impl_->ratio = sampleRate / (baud * kPerSymbol);
-    impl_->resampler = msresamp_crcf_create(float(impl_->ratio), 60.0f);
 }
 
 BinaryFskModulator::~BinaryFskModulator()
@@ -53,7 +56,6 @@ BinaryFskModulator::~BinaryFskModulator()
         gmskmod_destroy(impl_->gmsk);
     if (impl_->fsk)
         fskmod_destroy(impl_->fsk);
-    msresamp_crcf_destroy(impl_->resampler);
 }
 
 void BinaryFskModulator::PushBit(int bit, std::vector<float>& out)
@@ -64,12 +66,11 @@ void BinaryFskModulator::PushBit(int bit, std::vector<float>& out)
         gmskmod_modulate(impl_->gmsk, symbol_, impl_->block.data());
     else
         fskmod_modulate(impl_->fsk, symbol_, impl_->block.data());
-    impl_->resampled.resize(size_t(kPerSymbol * impl_->ratio) + 64);
-    unsigned produced = 0;
-    msresamp_crcf_execute(impl_->resampler, impl_->block.data(), kPerSymbol, impl_->resampled.data(), &produced);
+    impl_->resampled.clear();
+    impl_->resampler.Process(impl_->block.data(), kPerSymbol, impl_->resampled);
     const double step = 2 * std::numbers::pi * carrier_ / sampleRate_;
-    for (unsigned i = 0; i < produced; ++i) {
-        out.push_back(0.8f * (impl_->resampled[i] * std::polar(1.0f, float(phase_))).real());
+    for (const std::complex<float> z : impl_->resampled) {
+        out.push_back(0.8f * (z * std::polar(1.0f, float(phase_))).real());
         phase_ = std::fmod(phase_ + step, 2 * std::numbers::pi);
     }
 }
@@ -101,10 +102,10 @@ void BinaryFskModulator::PushEnd(std::vector<float>& out)
 }
 
 struct BinaryFskDemodulator::Impl {
+    explicit Impl(double ratio) : resampler(ratio) {}
     gmskdem gmsk = nullptr;
     fskdem fsk = nullptr;
-    msresamp_crcf resampler = nullptr;
-    double ratio;
+    LiquidComplexResampler resampler;
     std::vector<std::complex<float>> mixed;
     std::vector<std::complex<float>> resampled;
     // The last symbol's samples and their frequency discriminator values.
@@ -117,7 +118,6 @@ struct BinaryFskDemodulator::Impl {
     double offsetTurn = 0;
     double offsetPhase = 0;
     double maxOffsetTurn;
-    double turnSum = 0;
     std::vector<double> clarity = std::vector<double>(kPerSymbol);
     // Samples between the clearest window's end and the end of the block
     // the demodulator wants.
@@ -130,15 +130,13 @@ struct BinaryFskDemodulator::Impl {
 };
 
 BinaryFskDemodulator::BinaryFskDemodulator(BinaryFskKind kind, double sampleRate, double baud)
-    : impl_(std::make_unique<Impl>()), sampleRate_(sampleRate)
+    : impl_(std::make_unique<Impl>(baud * kPerSymbol / sampleRate)), sampleRate_(sampleRate)
 {
     if (kind == BinaryFskKind::Gmsk) {
         impl_->gmsk = gmskdem_create(kPerSymbol, kFilterSymbols, kGmskBt);
         impl_->lag = kPerSymbol / 4;
     } else
         impl_->fsk = fskdem_create(1, kPerSymbol, FskBandwidth(kind));
-    impl_->ratio = baud * kPerSymbol / sampleRate;
-    impl_->resampler = msresamp_crcf_create(float(impl_->ratio), 60.0f);
     // A quarter of the baud rate.
     impl_->maxOffsetTurn = std::numbers::pi / (2 * kPerSymbol);
 }
@@ -149,7 +147,6 @@ BinaryFskDemodulator::~BinaryFskDemodulator()
         gmskdem_destroy(impl_->gmsk);
     if (impl_->fsk)
         fskdem_destroy(impl_->fsk);
-    msresamp_crcf_destroy(impl_->resampler);
 }
 
 void BinaryFskDemodulator::Process(const float* samples, size_t count, const std::function<void(QChar)>& out)
@@ -161,11 +158,10 @@ void BinaryFskDemodulator::Process(const float* samples, size_t count, const std
         d.mixed[i] = samples[i] * std::polar(1.0f, float(-mixPhase_));
         mixPhase_ = std::fmod(mixPhase_ + step, 2 * std::numbers::pi);
     }
-    d.resampled.resize(size_t(double(count) * d.ratio) + 64);
-    unsigned produced = 0;
-    msresamp_crcf_execute(d.resampler, d.mixed.data(), unsigned(count), d.resampled.data(), &produced);
-    for (unsigned i = 0; i < produced; ++i)
-        Sample(d.resampled[i], out);
+    d.resampled.clear();
+    d.resampler.Process(d.mixed.data(), unsigned(count), d.resampled);
+    for (const std::complex<float> z : d.resampled)
+        Sample(z, out);
 }
 
 void BinaryFskDemodulator::SetCarrier(double hz)
@@ -176,7 +172,7 @@ void BinaryFskDemodulator::SetCarrier(double hz)
 
 double BinaryFskDemodulator::Carrier() const
 {
-    return carrier_ + impl_->offsetTurn * sampleRate_ * impl_->ratio / (2 * std::numbers::pi);
+    return carrier_ + impl_->offsetTurn * sampleRate_ * impl_->resampler.Ratio() / (2 * std::numbers::pi);
 }
 
 void BinaryFskDemodulator::Sample(std::complex<float> z, const std::function<void(QChar)>& out)
@@ -187,23 +183,19 @@ void BinaryFskDemodulator::Sample(std::complex<float> z, const std::function<voi
     d.offsetPhase = std::fmod(d.offsetPhase + d.offsetTurn, 2 * std::numbers::pi);
     const float turn = std::arg(z * std::conj(d.previous));
     d.previous = z;
-    if (tracking_)
+    if (tracking_ && SignalTurn(turn))
         d.offsetTurn = std::clamp(d.offsetTurn + 0.002 * turn, -d.maxOffsetTurn, d.maxOffsetTurn);
-    d.turnSum += turn - d.turns[slot];
     d.turns[slot] = turn;
     d.ring[slot] = z;
     ++d.at;
     // Where the discriminator's sum over one symbol swings furthest, the
     // window holds one whole symbol.
+    double signalSum = 0;
+    for (float t : d.turns)
+        signalSum += SignalTurn(t) ? t : 0;
     // A plain mean over the first symbols settles quickly; then a slow average.
     const double weight = std::max(0.05, 1.0 / double(1 + d.at / kPerSymbol));
-    d.clarity[slot] += weight * (std::abs(d.turnSum) - d.clarity[slot]);
-    if (slot == 0) {
-        // Rounding would build up in the running sum.
-        d.turnSum = 0;
-        for (float t : d.turns)
-            d.turnSum += t;
-    }
+    d.clarity[slot] += weight * (std::abs(signalSum) - d.clarity[slot]);
     if (slot == 0) {
         // A neighbour must be clearly better before the instant moves.
         const unsigned best = unsigned(std::max_element(d.clarity.begin(), d.clarity.end()) - d.clarity.begin());
@@ -213,7 +205,10 @@ void BinaryFskDemodulator::Sample(std::complex<float> z, const std::function<voi
     if (++d.sinceSymbol <= kPerSymbol / 2 || slot != (d.instant + d.lag) % kPerSymbol)
         return;
     d.sinceSymbol = 0;
-    const double mean = d.turnSum / kPerSymbol;
+    double turnSum = 0;
+    for (float t : d.turns)
+        turnSum += t;
+    const double mean = turnSum / kPerSymbol;
     double spread = 0;
     for (float t : d.turns)
         spread += std::abs(t - mean) / kPerSymbol;

@@ -1,9 +1,81 @@
 #include "digimode/dsp/LiquidFilter.h"
 
+#include <cmath>
 #include <complex>
+#include <map>
+#include <mutex>
 #include <vector>
 // liquid maps its complex type onto std::complex when <complex> comes first.
 #include <liquid/liquid.h>
+
+namespace {
+
+// Designing a multi-stage resampler takes up to a quarter of a second; every
+// receive channel of one mode and every transmission needs the same few
+// ratios, so each is designed once and copied (a copy starts afresh).
+template <typename Resampler>
+struct Designs {
+    Resampler (*create)(float, float);
+    Resampler (*copy)(Resampler);
+    int (*destroy)(Resampler);
+    std::mutex mutex;
+    std::map<float, Resampler> designed;
+
+    ~Designs() { Forget(); }
+    void Forget()
+    {
+        for (auto& [key, design] : designed)
+            destroy(design);
+        designed.clear();
+    }
+    Resampler Make(double ratio)
+    {
+        const std::lock_guard lock(mutex);
+        // Only a handful of sample rates and speeds meet: the map stays small.
+        if (designed.size() >= 64)
+            Forget();
+        auto [it, added] = designed.try_emplace(float(ratio), nullptr);
+        if (added)
+            it->second = create(float(ratio), 60.0f);
+        return copy(it->second);
+    }
+};
+
+// liquid's functions for each sample type.
+template <typename Sample>
+struct Liquid;
+
+template <>
+struct Liquid<float> {
+    using Resampler = msresamp_rrrf;
+    static Designs<Resampler>& Designed()
+    {
+        static Designs<Resampler> designs{msresamp_rrrf_create, msresamp_rrrf_copy, msresamp_rrrf_destroy, {}, {}};
+        return designs;
+    }
+    static constexpr auto Destroy = msresamp_rrrf_destroy;
+    static constexpr auto Execute = msresamp_rrrf_execute;
+};
+
+template <>
+struct Liquid<std::complex<float>> {
+    using Resampler = msresamp_crcf;
+    static Designs<Resampler>& Designed()
+    {
+        static Designs<Resampler> designs{msresamp_crcf_create, msresamp_crcf_copy, msresamp_crcf_destroy, {}, {}};
+        return designs;
+    }
+    static constexpr auto Destroy = msresamp_crcf_destroy;
+    static constexpr auto Execute = msresamp_crcf_execute;
+};
+
+// The most samples liquid's multi-stage resampler writes for count inputs.
+// Its arbitrary-rate stage gives up to two samples an input and the half-band
+// stages after it double each, so the output comes in bursts: room for only
+// the mean number is overrun at most rates.
+size_t OutputRoom(double ratio, unsigned count) { return size_t(std::ceil(1 + 2 * ratio * count)); }
+
+} // namespace
 
 struct LiquidLowPass::Impl {
     firfilt_crcf filter = nullptr;
@@ -25,22 +97,32 @@ std::complex<float> LiquidLowPass::Filter(std::complex<float> x)
     return y;
 }
 
-struct LiquidResampler::Impl {
-    msresamp_rrrf resampler = nullptr;
-    std::vector<float> buffer;
+template <typename Sample>
+struct LiquidResamplerOf<Sample>::Impl {
+    typename Liquid<Sample>::Resampler resampler = nullptr;
 };
 
-LiquidResampler::LiquidResampler(double ratio) : impl_(std::make_unique<Impl>()), ratio_(ratio)
+template <typename Sample>
+LiquidResamplerOf<Sample>::LiquidResamplerOf(double ratio) : impl_(std::make_unique<Impl>()), ratio_(ratio)
 {
-    impl_->resampler = msresamp_rrrf_create(float(ratio), 60.0f);
+    impl_->resampler = Liquid<Sample>::Designed().Make(ratio);
 }
 
-LiquidResampler::~LiquidResampler() { msresamp_rrrf_destroy(impl_->resampler); }
-
-void LiquidResampler::Process(const float* in, unsigned count, std::vector<float>& out)
+template <typename Sample>
+LiquidResamplerOf<Sample>::~LiquidResamplerOf()
 {
-    impl_->buffer.resize(size_t(count * ratio_) + 64);
+    Liquid<Sample>::Destroy(impl_->resampler);
+}
+
+template <typename Sample>
+void LiquidResamplerOf<Sample>::Process(const Sample* in, unsigned count, std::vector<Sample>& out)
+{
+    const size_t before = out.size();
+    out.resize(before + OutputRoom(ratio_, count));
     unsigned produced = 0;
-    msresamp_rrrf_execute(impl_->resampler, const_cast<float*>(in), count, impl_->buffer.data(), &produced);
-    out.insert(out.end(), impl_->buffer.begin(), impl_->buffer.begin() + produced);
+    Liquid<Sample>::Execute(impl_->resampler, const_cast<Sample*>(in), count, out.data() + before, &produced);
+    out.resize(before + produced);
 }
+
+template class LiquidResamplerOf<float>;
+template class LiquidResamplerOf<std::complex<float>>;

@@ -20,20 +20,25 @@ private:
     std::unique_ptr<Impl> impl_;
 };
 
-// liquid-dsp's arbitrary-rate resampler for real sound, owned.
-class LiquidResampler {
+// liquid-dsp's multi-stage arbitrary-rate resampler, owned: for real sound
+// (float) or complex baseband samples.
+template <typename Sample>
+class LiquidResamplerOf {
 public:
-    explicit LiquidResampler(double ratio);
-    ~LiquidResampler();
-    LiquidResampler(const LiquidResampler&) = delete;
-    LiquidResampler& operator=(const LiquidResampler&) = delete;
+    explicit LiquidResamplerOf(double ratio);
+    ~LiquidResamplerOf();
+    LiquidResamplerOf(const LiquidResamplerOf&) = delete;
+    LiquidResamplerOf& operator=(const LiquidResamplerOf&) = delete;
 
     double Ratio() const { return ratio_; }
     // Appends the resampled input to out.
-    void Process(const float* in, unsigned count, std::vector<float>& out);
+    void Process(const Sample* in, unsigned count, std::vector<Sample>& out);
 
 private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
     double ratio_;
 };
+
+using LiquidResampler = LiquidResamplerOf<float>;
+using LiquidComplexResampler = LiquidResamplerOf<std::complex<float>>;

@@ -405,7 +405,9 @@ void DigitalTransmitter::RunMacro(const QString& text) {
         MacroRunner(text);
 }
 
-void DigitalTransmitter::TxStateChanged(int) {
+void DigitalTransmitter::TxStateChanged(int state) {
+    if (auto* receive = window_.findChild<ReceiveSide*>(); receive && state == 1)
+        receive->Router().TransmissionStarted();
     window_.Host().RefreshRig();
     // Received text is not read out over a transmission, nor at its end.
     window_.StopSpeech();

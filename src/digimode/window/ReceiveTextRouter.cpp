@@ -69,6 +69,10 @@ void ReceiveTextRouter::AppendRxChar(int channel, const QString& text, RxTextTar
 
 void ReceiveTextRouter::AppendOne(int channel, QChar c, RxTextTarget::Pane pane) {
     const size_t ch = size_t(channel);
+    const bool transmitting = IsTransmitting();
+    if (transmitting && channel == 0 && pane == RxTextTarget::Pane::Tabs && std::exchange(echoOnNewLine_, false) &&
+        c != '\r' && c != '\n' && target_.LineOpen(pane, channel))
+        AppendOne(channel, '\r', pane);
     // "\r\n" is one line end, "\n" alone is one, and every "\n" right after a
     // line end is dropped until another character arrives.
     if (c == '\n') {
@@ -78,7 +82,6 @@ void ReceiveTextRouter::AppendOne(int channel, QChar c, RxTextTarget::Pane pane)
     }
     FLastRxCharCr[ch] = c == '\r';
 
-    const bool transmitting = IsTransmitting();
     if (!transmitting) {
         if (IsWordChar(c)) {
             FRxWord[ch] += c;

@@ -50,6 +50,9 @@ public:
     void ReleaseHolds();
     // Call recognition holds every channel while it queries the log.
     void SetHoldAll(bool on) { FRxHoldAll = on; }
+    // A transmission begins: its echo in receive window 0 starts on a line of
+    // its own, not at the end of what was received or sent before.
+    void TransmissionStarted() { echoOnNewLine_ = true; }
     // A channel switched on or off starts with an empty queue.
     void ResetChannel(int channel);
     // "Clear RX window": hold flags and held texts of the tab channels go.
@@ -86,4 +89,5 @@ private:
     std::array<bool, kChannels> FLastRxCharCr{};
     std::array<QString, kChannels> FRxWord;
     QString logLine_;
+    bool echoOnNewLine_ = false;
 };

@@ -22,6 +22,7 @@ public:
 
     void InsertRxText(Pane pane, int channel, const QString& text, bool echo) override;
     void RemoveLastRxChar(Pane pane, int channel) override;
+    bool LineOpen(Pane pane, int channel) const override;
 
 private:
     RxTextView* ViewOf(Pane pane, int channel) const;

@@ -15,4 +15,6 @@ public:
     // Removes the last character (a line break counts as one); nothing on an
     // empty window.
     virtual void RemoveLastRxChar(Pane pane, int channel) = 0;
+    // The window's last line holds text.
+    virtual bool LineOpen(Pane pane, int channel) const = 0;
 };

@@ -922,6 +922,9 @@ void TfmMMvari::closeEvent(QCloseEvent* event) {
 }
 
 void TfmMMvari::FormCloseQuery() {
+    // The transmitter goes back to receive before anything else: the rest of
+    // the close (speech, storage, the rig's power) takes a noticeable time.
+    transmit_->Closing();
     StopSpeech();
     Timer10.stop();
     hide();
@@ -936,7 +939,6 @@ void TfmMMvari::FormCloseQuery() {
         told.push_back(sink);
         sink->Closing();
     }
-    transmit_->Closing();
     const QString contest = contest_->ContestCond();
     if (!contest.isEmpty())
         host_.MainIni().WriteString(QStringLiteral("Contest"), QStringLiteral("ContestCond"), contest);
