@@ -207,13 +207,15 @@ TEST_F(LotwServicesWindowTest, TheUploadFileHasTheLayoutTqslSigns) {
     const QList<LotwUploadFile::Contact> contacts{
         {1, "W1AW", QDate(2024, 3, 1), "10:15", "14.0250", "CW", ""},
         {2, "RS0ISS", QDate(2024, 3, 2), "23:59", "145.825", "BPSK31", "ISS"},
+        // Known by its band alone, in a mode the digital window names by its speed in baud.
+        {3, "DL1ABC", QDate(2024, 3, 3), "11:00", "18", "QPSK62", ""},
     };
     const QByteArray text = LotwUploadFile::Text(contacts, {{"BPSK31", "PSK31"}, {"CW", " "}},
                                                  QDateTime(QDate(2024, 3, 5), QTime(7, 8, 9)), " 1.2.3 ");
     EXPECT_EQ(text, QByteArray("#\r\n"
                                "#   Created:  05-Mar-2024 07:08:09\r\n"
                                "# VORNIK log v.1.2.3\r\n"
-                               "# Record count: 2\r\n"
+                               "# Record count: 3\r\n"
                                "#\r\n"
                                "<ADIF_VER:5>3.1.4\r\n"
                                "<PROGRAMID:10>VORNIK log\r\n"
@@ -223,7 +225,9 @@ TEST_F(LotwServicesWindowTest, TheUploadFileHasTheLayoutTqslSigns) {
                                "<CALL:4>W1AW <QSO_DATE:8>20240301<TIME_ON:4>1015<BAND:3>20M<FREQ:6>14.025 "
                                "<MODE:2>CW <EOR>\r\n"
                                "<CALL:6>RS0ISS <QSO_DATE:8>20240302<TIME_ON:4>2359<BAND:2>2M<FREQ:7>145.825 "
-                               "<MODE:5>PSK31 <SAT_NAME:3>ISS <PROP_MODE:3>SAT <EOR>\r\n"));
+                               "<MODE:3>PSK<SUBMODE:5>PSK31 <SAT_NAME:3>ISS <PROP_MODE:3>SAT <EOR>\r\n"
+                               "<CALL:6>DL1ABC <QSO_DATE:8>20240303<TIME_ON:4>1100<BAND:3>17M "
+                               "<MODE:3>PSK<SUBMODE:6>QPSK63 <EOR>\r\n"));
 }
 
 TEST_F(LotwServicesWindowTest, TheLotwReportDownloadIsImported) {

@@ -2,6 +2,8 @@
 
 #include "core/FrequencyConversion.h"
 #include "core/ProgressSink.h"
+#include "core/adif/AdifBands.h"
+#include "core/adif/AdifSubmodes.h"
 #include "core/adif/AdifVersion.h"
 #include "data/log/LogTableName.h"
 #include "data/sql/SqlStatement.h"
@@ -27,11 +29,23 @@ void AppendItem(QByteArray& out, const char* name, QByteArrayView value) {
     out += value;
 }
 
+// FREQ only where the value lies inside an ADIF band: a contact known by its
+// band alone (17 m logged as "18") goes out with BAND and no FREQ.
 QByteArray UploadFrequency(const QString& band) {
     const QString mhz = NormalizeFrequencyText(band);
     bool number = false;
     const double value = mhz.toDouble(&number);
-    return (number ? QString::number(value, 'g', 12) : mhz).toUtf8();
+    if (!number || !AdifBands::Holding(value))
+        return {};
+    return QString::number(value, 'g', 12).toUtf8();
+}
+
+// MODE and SUBMODE as ADIF 3.1.4 names them: the digital window's BPSK31 is PSK and PSK31.
+std::pair<QByteArray, QByteArray> UploadMode(const QString& mode) {
+    const QString written = AdifSubmodes::AdifSpelling(mode);
+    if (const std::optional<AdifSubmodes::Pair> pair = AdifSubmodes::Find(written))
+        return {pair->Mode.toUtf8(), pair->Submode.toUtf8()};
+    return {written.toUtf8(), {}};
 }
 
 // A log holds a few band texts and modes over and over: each is converted once a file.
@@ -45,11 +59,11 @@ public:
             it = bands_.insert(band, {FrequencyToBandName(band).toUtf8(), UploadFrequency(band)});
         return *it;
     }
-    const QByteArray& Mode(const QString& logged) {
+    const std::pair<QByteArray, QByteArray>& Mode(const QString& logged) {
         auto it = modes_.find(logged);
         if (it == modes_.end()) {
             const QString adif = adifModes_.value(logged.toUpper()).trimmed();
-            it = modes_.insert(logged, (adif.isEmpty() ? logged : adif).toUtf8());
+            it = modes_.insert(logged, UploadMode(adif.isEmpty() ? logged : adif));
         }
         return *it;
     }
@@ -57,7 +71,7 @@ public:
 private:
     const QHash<QString, QString>& adifModes_;
     QHash<QString, std::pair<QByteArray, QByteArray>> bands_;
-    QHash<QString, QByteArray> modes_;
+    QHash<QString, std::pair<QByteArray, QByteArray>> modes_;
 };
 
 void AppendContact(QByteArray& out, const LotwUploadFile::Contact& contact, ContactParts& parts) {
@@ -73,9 +87,13 @@ void AppendContact(QByteArray& out, const LotwUploadFile::Contact& contact, Cont
     AppendItem(out, "TIME_ON", time);
     const auto& [band, frequency] = parts.BandAndFrequency(contact.QSOBand);
     AppendItem(out, "BAND", band);
-    AppendItem(out, "FREQ", frequency);
+    if (!frequency.isEmpty())
+        AppendItem(out, "FREQ", frequency);
     out += ' ';
-    AppendItem(out, "MODE", parts.Mode(contact.QSOMode));
+    const auto& [mode, submode] = parts.Mode(contact.QSOMode);
+    AppendItem(out, "MODE", mode);
+    if (!submode.isEmpty())
+        AppendItem(out, "SUBMODE", submode);
     out += ' ';
     if (!contact.SatName.isEmpty()) {
         AppendItem(out, "SAT_NAME", contact.SatName.toUtf8());
