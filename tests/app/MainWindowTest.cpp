@@ -1160,8 +1160,15 @@ TEST_F(MainWindowTest, ImportFromAdifRunsJobFiveThroughItsWindowAndReopensTheLog
 
     EXPECT_EQ(jobs_, QList<int>{5});
     EXPECT_TRUE(dialogs_.errors.isEmpty()) << dialogs_.errors.join("\n").toStdString();
-    EXPECT_EQ(dialogs_.shown, QStringList{"Imported QSOs: 2"});
-    EXPECT_TRUE(window_->AdifImport()->LastErrorFile().isEmpty());
+    // fldigi's file carries fields the log has no column for: the message and the error list count them.
+    ASSERT_EQ(dialogs_.shown.size(), 1);
+    EXPECT_TRUE(dialogs_.shown[0].startsWith(
+        QStringLiteral("Imported QSOs: 2\nValues the log has no column for, not kept:\n")))
+        << dialogs_.shown[0].toStdString();
+    EXPECT_TRUE(dialogs_.shown[0].contains(QStringLiteral("MY_GRIDSQUARE")));
+    QFile errorList(window_->AdifImport()->LastErrorFile());
+    ASSERT_TRUE(errorList.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(errorList.readAll().contains("MY_GRIDSQUARE"));
     // The grid shows the log again with the two imported contacts.
     EXPECT_TRUE(window_->LogModel().IsOpen());
     EXPECT_EQ(window_->LogModel().rowCount(), 4);
