@@ -1,5 +1,6 @@
 #include "app/LogExportCommands.h"
 
+#include "app/TfmExternalPrograms.h"
 #include "app/TfmProgress.h"
 #include "core/FileHelpers.h"
 #include "core/ProgressSink.h"
@@ -10,7 +11,9 @@
 #include "logbook/CurrentLogSession.h"
 #include "logbook/formats/adif/ProgramAdifExport.h"
 #include "logbook/formats/adif/TRangeForm.h"
+#include "logbook/formats/text/MixwTextLog.h"
 #include "logbook/grid/LogGridView.h"
+#include "station/outside/jt65/Jt65hfSettings.h"
 #include "widgets/FormStorage.h"
 #include "widgets/FormTranslator.h"
 #include "widgets/OperatorDialogs.h"
@@ -85,11 +88,6 @@ LogExportCommands::LogExportCommands(Window window)
     Setup(SavetoExelselected1, "SavetoExelselected1", QStringLiteral("Save to Excel Selected"));
     Setup(SavetoExcel2, "SavetoExcel2", QStringLiteral("Save to Excel"));
     Setup(SavetoExcel1, "SavetoExcel1", QStringLiteral("Save to Excel"));
-    // These programs run on Windows only; their logs have no place here.
-    for (QAction* item : {&ExportLogTojt65hfcomfort1, &ExporttoWixWLog1}) {
-        item->setEnabled(false);
-        item->setVisible(false);
-    }
     logSheet_->SetAddPrintInfoToExcelFileName(false);
     previousSheet_->SetAddPrintInfoToExcelFileName(false);
 }
@@ -234,13 +232,8 @@ void LogExportCommands::ExportLogRange(bool automatic) {
 }
 
 void LogExportCommands::ExportlogtoWSJTXonlymodeJT91Click() {
-    TAdm* adm = Adm();
-    if (!adm)
+    if (!LogIsOpen())
         return;
-    if (!window_.Log.HasTable()) {
-        window_.DropDownLogSelector();
-        return;
-    }
     const QString key = QStringLiteral("WsjtxDataFolder");
     QString folder = window_.Storage.ReadValue(kWindow, key, QString()).toString();
     if (folder.isEmpty())
@@ -261,18 +254,100 @@ void LogExportCommands::ExportlogtoWSJTXonlymodeJT91Click() {
         window_.Storage.SaveValue(kWindow, key, folder);
     }
     window_.Dialogs.ShowMessage(FormTranslator::ProgramText(QStringLiteral("Export log to the file:\r")) + file);
+    WriteProgramAdif(file, ProgramAdifExport::WsjtxContacts());
+}
+
+bool LogExportCommands::LogIsOpen() const {
+    if (!Adm())
+        return false;
+    if (!window_.Log.HasTable()) {
+        window_.DropDownLogSelector();
+        return false;
+    }
+    return true;
+}
+
+LogAdifExport::Outcome LogExportCommands::WriteProgramAdif(const QString& path, const LogCondition& where) const {
     AdifExportRequest request = RequestFor(*window_.Log.Current());
-    request.Where = ProgramAdifExport::WsjtxContacts();
+    request.Where = where;
     QString error;
-    QString backup;
-    RunExport(
-        QStringLiteral("Export to ") + file,
+    return RunExport(
+        QStringLiteral("Export to ") + path,
         [&](ProgressSink& progress, bool* abort) {
-            return ProgramAdifExport::ExportAdifForProgram(adm->LogWorkQuery(), request, file,
-                                                           window_.Now().toLocalTime(), progress, abort,
-                                                           &backup, &error);
+            return ProgramAdifExport::ExportAdifForProgram(Adm()->LogWorkQuery(), request, path,
+                                                           window_.Now().toLocalTime(), progress, abort, nullptr,
+                                                           &error);
         },
         error);
+}
+
+QString LogExportCommands::Jt65hfStationLog() const {
+    const QString program = TfmExternalPrograms::StoredPath(window_.Storage, QStringLiteral("Jt65hfPath"));
+    if (program.isEmpty())
+        return {};
+    const TAdm* adm = Adm();
+    const Jt65hfSettingsRead read =
+        ReadJt65hfSettings(program, Jt65hfAppDataFolder(program), adm ? adm->Language : 0);
+    const QString log = read.Settings.LogAdifPath;
+    return read.Error.isEmpty() && QFileInfo::exists(log) ? log : QString();
+}
+
+LogAdifExport::Outcome LogExportCommands::WriteMixwLog(const QString& path, const LogCondition& where) const {
+    const QString ownCall = window_.Log.Current()->CallSign.trimmed();
+    const QString table = window_.Log.Current()->LogFileName.trimmed();
+    const QDate today = window_.Now().toLocalTime().date();
+    QString error;
+    return RunExport(
+        QStringLiteral("Export to ") + path,
+        [&](ProgressSink& progress, bool* abort) {
+            return MixwTextLog::Export(Adm()->LogWorkQuery(), table, where, ownCall, today, path, progress, abort,
+                                       &error);
+        },
+        error);
+}
+
+void LogExportCommands::ExportLogTojt65hfcomfort1Click() {
+    if (!LogIsOpen())
+        return;
+    QString proposed = Jt65hfStationLog();
+    if (proposed.isEmpty())
+        proposed = InFolder(QString(), QStringLiteral("JT65-HF-Comfort-3.adi"));
+    const QString path = dialogs_.ChooseSaveFile(
+        proposed, QStringLiteral("JT65-HF-Comfort log (*.adi *.log);;All files (*)"), QStringLiteral("adi"));
+    if (path.isEmpty())
+        return;
+    const ProgramAdifExport::Jt65LogKind kind = ProgramAdifExport::Jt65LogKindOf(path);
+    if (kind == ProgramAdifExport::Jt65LogKind::Unknown) {
+        window_.Dialogs.ShowError(ProgramAdifExport::Jt65ExtensionMessage(Adm()->Language));
+        return;
+    }
+    window_.Dialogs.ShowMessage(FormTranslator::ProgramText(QStringLiteral("Export log to the file:\r")) + path);
+    if (kind == ProgramAdifExport::Jt65LogKind::Text) {
+        // The other program's own log is copied aside before it is replaced.
+        QString error;
+        if (!ProgramAdifExport::BackUp(path, window_.Now().toLocalTime(), nullptr, &error)) {
+            window_.Dialogs.ShowError(error);
+            return;
+        }
+        WriteMixwLog(path, ProgramAdifExport::Jt65Contacts());
+        return;
+    }
+    WriteProgramAdif(path, ProgramAdifExport::Jt65Contacts());
+}
+
+void LogExportCommands::ExporttoWixWLog1Click() {
+    if (!LogIsOpen())
+        return;
+    const QString key = QStringLiteral("ExportToMixW2LogPath");
+    QString folder = window_.Storage.ReadValue(kWindow, key, QString()).toString();
+    if (!folder.isEmpty() && !QDir(folder).exists())
+        folder.clear();
+    const QString path = dialogs_.ChooseSaveFile(InFolder(folder, MixwTextLog::DefaultFileName()),
+                                                 QStringLiteral("MixW2.Log (*.log)"), QStringLiteral("log"));
+    if (path.isEmpty())
+        return;
+    window_.Storage.SaveValue(kWindow, key, FolderOf(path));
+    WriteMixwLog(path, {});
 }
 
 void LogExportCommands::SavetoExcel2Click() {

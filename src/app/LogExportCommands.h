@@ -19,7 +19,7 @@ class QTableView;
 class TDXGridActionList;
 
 // The log's way out: ADIF files of selected rows, of a date range or of the
-// whole log, the log of WSJT-X, and spreadsheet copies of the log grids.
+// whole log, the logs of WSJT-X, JT65-HF-Comfort and MixW2, and spreadsheet copies of the log grids.
 // The window's menus hold the actions; the work is in the logbook library.
 class LogExportCommands {
 public:
@@ -55,8 +55,8 @@ public:
     QAction ExporttoAdif1;                // log grid: "Export to Adif"
     QAction Adinf1;                       // "ADIF, on eQSLcc or DXAtlas"
     QAction ExportlogtoWSJTXonlymodeJT91; // WSJT-X's log
-    QAction ExportLogTojt65hfcomfort1;    // a Windows program: not offered
-    QAction ExporttoWixWLog1;             // a Windows program: not offered
+    QAction ExportLogTojt65hfcomfort1;    // JT65-HF-Comfort's log (JT65 only)
+    QAction ExporttoWixWLog1;             // "MixW2.log": the MixW2 text log
     QAction PrintSortonDate1;             // "Save to Excel  All"
     QAction SavetoExelselected1;          // "Save to Excel Selected"
     QAction SavetoExcel2;                 // log grid: "Save to Excel"
@@ -79,6 +79,11 @@ public:
     // The range dialog and the file; `automatic` accepts it unseen.
     void ExportLogRange(bool automatic);
     void ExportlogtoWSJTXonlymodeJT91Click();
+    // The JT65 contacts over the JT65-HF-Comfort log picked in the file
+    // dialog: ADIF for ".adi", the text log for ".log".
+    void ExportLogTojt65hfcomfort1Click();
+    // Every contact to a MixW2 text log picked in the file dialog.
+    void ExporttoWixWLog1Click();
     void SavetoExcel2Click();
     void SavetoExelselected1Click();
     void SavetoExcel1Click();
@@ -96,6 +101,13 @@ private:
                                      const QString& error) const;
     LogAdifExport::Outcome WriteAdifFile(const AdifExportRequest& request, const QString& path) const;
     void StoreAdifFolder(const QString& path);
+    // Whether a log is open; else the log selector drops down.
+    bool LogIsOpen() const;
+    // The contacts that meet `where` over an outside program's ADIF log, kept aside first.
+    LogAdifExport::Outcome WriteProgramAdif(const QString& path, const LogCondition& where) const;
+    // The file JT65-HF-Comfort's station settings name as its log, when it exists here.
+    QString Jt65hfStationLog() const;
+    LogAdifExport::Outcome WriteMixwLog(const QString& path, const LogCondition& where) const;
 
     Window window_;
     Dialogs dialogs_;

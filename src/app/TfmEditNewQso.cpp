@@ -477,6 +477,8 @@ void TfmEditNewQso::ConnectHandlers() {
     command(exports_->ExporttoAdif1, &TfmEditNewQso::ExporttoAdif1Click);
     command(exports_->Adinf1, &TfmEditNewQso::Adinf1Click);
     command(exports_->ExportlogtoWSJTXonlymodeJT91, &TfmEditNewQso::ExportlogtoWSJTXonlymodeJT91Click);
+    command(exports_->ExportLogTojt65hfcomfort1, &TfmEditNewQso::ExportLogTojt65hfcomfort1Click);
+    command(exports_->ExporttoWixWLog1, &TfmEditNewQso::ExporttoWixWLog1Click);
     command(exports_->PrintSortonDate1, &TfmEditNewQso::SavetoExcel2Click);
     command(exports_->SavetoExelselected1, &TfmEditNewQso::SavetoExelselected1Click);
     command(exports_->SavetoExcel2, &TfmEditNewQso::SavetoExcel2Click);
@@ -1107,6 +1109,14 @@ void TfmEditNewQso::ExportLogRange(bool Auto) {
 
 void TfmEditNewQso::ExportlogtoWSJTXonlymodeJT91Click() {
     exports_->ExportlogtoWSJTXonlymodeJT91Click();
+}
+
+void TfmEditNewQso::ExportLogTojt65hfcomfort1Click() {
+    exports_->ExportLogTojt65hfcomfort1Click();
+}
+
+void TfmEditNewQso::ExporttoWixWLog1Click() {
+    exports_->ExporttoWixWLog1Click();
 }
 
 void TfmEditNewQso::SavetoExcel2Click() {

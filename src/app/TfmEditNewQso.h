@@ -188,6 +188,8 @@ public:
     void ExportLogRange(bool Auto) override;
     void Adinf1Click() { ExportLogRange(false); }
     void ExportlogtoWSJTXonlymodeJT91Click();
+    void ExportLogTojt65hfcomfort1Click();
+    void ExporttoWixWLog1Click();
     void SavetoExcel2Click();
     void SavetoExelselected1Click();
     void SavetoExcel1Click();

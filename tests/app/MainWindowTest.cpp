@@ -706,10 +706,10 @@ TEST_F(MainWindowTest, RangeExportFromTheMenuWritesTheDatesChosenAndTheExitSaveF
     QAction* item = MenuItem(*window_->menuBar(), "ADIF, on eQSLcc or DXAtlas");
     ASSERT_NE(item, nullptr);
     EXPECT_TRUE(item->isVisible());
-    for (const char* windowsOnly : {"MixW2.log", "Export log to JT65-HF-Comfort-3 (only mode JT65)"}) {
-        QAction* hidden = MenuItem(*window_->menuBar(), windowsOnly);
-        ASSERT_NE(hidden, nullptr);
-        EXPECT_FALSE(hidden->isVisible()) << windowsOnly;
+    for (const char* outside : {"MixW2.log", "Export log to JT65-HF-Comfort-3 (only mode JT65)"}) {
+        QAction* offered = MenuItem(*window_->menuBar(), outside);
+        ASSERT_NE(offered, nullptr);
+        EXPECT_TRUE(offered->isVisible() && offered->isEnabled()) << outside;
     }
 
     dialogs_.modal = [](QDialog& dialog) {
@@ -807,6 +807,43 @@ TEST_F(MainWindowTest, WsjtxExportKeepsABackupOfItsLog) {
     const QByteArray text = written.readAll();
     EXPECT_TRUE(text.contains("<EOH>")) << "no JT9 contact: the header alone";
     EXPECT_EQ(text.count("<EOR>"), 0);
+}
+
+TEST_F(MainWindowTest, OutsideProgramTextLogsAreWrittenToTheFileChosen) {
+    OpenDatabases();
+    AddQsos(AddLog("Alpha", "DL1AAA"), 3);
+    Start();
+    const QString folder = env_.Home() + "mixw/";
+    ASSERT_TRUE(QDir().mkpath(folder));
+    QStringList proposed;
+    QString chosen;
+    LogExportCommands::Dialogs dialogs;
+    dialogs.ChooseSaveFile = [&](const QString& name, const QString&, const QString&) {
+        proposed << name;
+        return chosen;
+    };
+    window_->Exports().SetDialogs(dialogs);
+
+    chosen = folder + "MixW2.Log";
+    QAction* mixw = MenuItem(*window_->menuBar(), "MixW2.log");
+    ASSERT_NE(mixw, nullptr);
+    mixw->trigger();
+    QFile file(chosen);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = file.readAll().split('\n');
+    ASSERT_EQ(lines.size(), 4) << "three lines and the end of the last";
+    EXPECT_TRUE(lines[0].startsWith("DL1AAA;DL10;")) << lines[0].constData();
+    EXPECT_TRUE(lines[0].endsWith(";;;;;;;;;;\r")) << lines[0].constData();
+    mixw->trigger();
+    EXPECT_EQ(proposed.last(), folder + "MixW2.Log") << "the folder of the last log is offered";
+
+    chosen = folder + "JT65.txt";
+    QAction* jt65 = MenuItem(*window_->menuBar(), "Export log to JT65-HF-Comfort-3 (only mode JT65)");
+    ASSERT_NE(jt65, nullptr);
+    jt65->trigger();
+    EXPECT_FALSE(QFile::exists(chosen));
+    ASSERT_EQ(dialogs_.errors.size(), 1);
+    EXPECT_TRUE(dialogs_.errors[0].startsWith("The file must have the extension")) << dialogs_.errors[0].toStdString();
 }
 
 TEST_F(MainWindowTest, AFullDiskAtExitKeepsTheSettingsFileAndSaysSo) {
