@@ -93,3 +93,10 @@ QString AdifSubmodes::AdifSpelling(const QString& name) {
     }
     return text;
 }
+
+AdifSubmodes::Pair AdifSubmodes::Written(const QString& name) {
+    const QString spelt = AdifSpelling(name);
+    if (std::optional<Pair> pair = Find(spelt))
+        return *std::move(pair);
+    return {spelt, {}};
+}

@@ -24,4 +24,9 @@ public:
     // baud: "BPSK31", "QPSK62") spelt as ADIF names it ("PSK31", "QPSK63");
     // any other name as it is.
     static QString AdifSpelling(const QString& name);
+
+    // MODE and SUBMODE as a file names a logged mode: the submode's pair
+    // where the name spelt as ADIF names it is a submode, else that spelling
+    // as MODE with no SUBMODE.
+    static Pair Written(const QString& name);
 };

@@ -264,19 +264,17 @@ const AdifWriter::ModeTexts& AdifWriter::Mode(QByteArrayView mode) {
         return *modes_.insert(QByteArray(mode.data(), mode.size()), texts);
     }
     const QString adif = style_.AdifModes.value(text.toUpper()).trimmed();
-    const QString written = AdifSubmodes::AdifSpelling(adif.isEmpty() ? text : adif);
     // ADIF 3 writes a submode under its mode: PSK63 as MODE PSK and SUBMODE
     // PSK63, so that readers tell it from PSK31. A mode the log names by its
     // group (PSK63 written as PSK) keeps the log's own submode.
-    std::optional<AdifSubmodes::Pair> pair = AdifSubmodes::Find(written);
-    if (!pair) {
-        pair = AdifSubmodes::Find(AdifSubmodes::AdifSpelling(text));
-        if (pair && pair->Mode.compare(written, Qt::CaseInsensitive) != 0)
-            pair.reset();
+    AdifSubmodes::Pair pair = AdifSubmodes::Written(adif.isEmpty() ? text : adif);
+    if (pair.Submode.isEmpty()) {
+        const AdifSubmodes::Pair own = AdifSubmodes::Written(text);
+        if (!own.Submode.isEmpty() && own.Mode.compare(pair.Mode, Qt::CaseInsensitive) == 0)
+            pair = own;
     }
-    texts.Mode = (pair ? pair->Mode : written).toUtf8();
-    if (pair)
-        texts.Submode = pair->Submode.toUtf8();
+    texts.Mode = pair.Mode.toUtf8();
+    texts.Submode = pair.Submode.toUtf8();
     return *modes_.insert(QByteArray(mode.data(), mode.size()), texts);
 }
 

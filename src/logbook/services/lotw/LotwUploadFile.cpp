@@ -40,13 +40,6 @@ QByteArray UploadFrequency(const QString& band) {
     return QString::number(value, 'g', 12).toUtf8();
 }
 
-// MODE and SUBMODE as ADIF 3.1.4 names them: the digital window's BPSK31 is PSK and PSK31.
-std::pair<QByteArray, QByteArray> UploadMode(const QString& mode) {
-    const QString written = AdifSubmodes::AdifSpelling(mode);
-    if (const std::optional<AdifSubmodes::Pair> pair = AdifSubmodes::Find(written))
-        return {pair->Mode.toUtf8(), pair->Submode.toUtf8()};
-    return {written.toUtf8(), {}};
-}
 
 // A log holds a few band texts and modes over and over: each is converted once a file.
 class ContactParts {
@@ -63,7 +56,9 @@ public:
         auto it = modes_.find(logged);
         if (it == modes_.end()) {
             const QString adif = adifModes_.value(logged.toUpper()).trimmed();
-            it = modes_.insert(logged, UploadMode(adif.isEmpty() ? logged : adif));
+            // MODE and SUBMODE as ADIF 3.1.4 names them: the digital window's BPSK31 is PSK and PSK31.
+            const AdifSubmodes::Pair pair = AdifSubmodes::Written(adif.isEmpty() ? logged : adif);
+            it = modes_.insert(logged, {pair.Mode.toUtf8(), pair.Submode.toUtf8()});
         }
         return *it;
     }
