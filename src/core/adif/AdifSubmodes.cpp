@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QLatin1StringView>
+#include <QRegularExpression>
 
 #include <initializer_list>
 
@@ -64,7 +65,7 @@ const QHash<QString, AdifSubmodes::Pair>& Submodes() {
         for (const Group& group : kGroups) {
             for (const char* submode : group.submodes)
                 result.insert(QString::fromLatin1(submode),
-                              {QString::fromLatin1(group.mode), QString::fromLatin1(submode)});
+                              {QString::fromLatin1(group.mode), QString::fromLatin1(submode), {}});
         }
         return result;
     }();
@@ -98,5 +99,10 @@ AdifSubmodes::Pair AdifSubmodes::Written(const QString& name) {
     const QString spelt = AdifSpelling(name);
     if (std::optional<Pair> pair = Find(spelt))
         return *std::move(pair);
-    return {spelt, {}};
+    // The digital window logs its modes as the family and the speed in baud.
+    static const QRegularExpression keyboardFsk(QStringLiteral("^(GMSK|FSK-W|FSK)\\d+$"),
+                                                QRegularExpression::CaseInsensitiveOption);
+    if (keyboardFsk.match(spelt).hasMatch())
+        return {QStringLiteral("PSK"), {}, spelt};
+    return {spelt, {}, {}};
 }

@@ -13,7 +13,14 @@ public:
     struct Pair {
         QString Mode;    // "PSK"
         QString Submode; // "PSK63", spelt as ADIF spells it
+        // The log's own name where MODE and SUBMODE cannot tell it ("GMSK31"
+        // written as PSK); empty otherwise.
+        QString Logged;
     };
+
+    // The field that keeps a mode ADIF has no name for, so that our own
+    // import gives the QSO back its mode.
+    static constexpr const char* kLoggedModeField = "APP_VORNIK_MODE";
 
     // The mode and submode a submode's name gives, letter case ignored
     // ("psk63": PSK and PSK63); nothing for a name that is no submode,
@@ -26,7 +33,9 @@ public:
     static QString AdifSpelling(const QString& name);
 
     // MODE and SUBMODE as a file names a logged mode: the submode's pair
-    // where the name spelt as ADIF names it is a submode, else that spelling
-    // as MODE with no SUBMODE.
+    // where the name spelt as ADIF names it is a submode; the digital
+    // window's GMSK, FSK-W and FSK at speeds ADIF has no submode for as PSK,
+    // the group ADIF files FSK31 under, keeping the name in Logged; else
+    // that spelling as MODE with no SUBMODE.
     static Pair Written(const QString& name);
 };

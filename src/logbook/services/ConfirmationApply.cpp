@@ -6,6 +6,7 @@
 #include "core/QsoRecord.h"
 #include "data/CurrentLogEvents.h"
 #include "data/LogChangeEvents.h"
+#include "core/adif/AdifSubmodes.h"
 #include "data/ModeTable.h"
 #include "data/TAdm.h"
 #include "data/log/DeferredLogEvents.h"
@@ -65,6 +66,13 @@ QString ZonePadded(const QString& zone) {
 
 QString ConfirmationApply::LoggedMode(const QString& reportedMode, const QHash<QString, QString>& modeOfAdif) {
     return modeOfAdif.value(reportedMode.toUpper(), reportedMode);
+}
+
+bool ConfirmationApply::ModeMatches(const QString& logged, const QString& reported) {
+    if (logged.contains(reported))
+        return true;
+    const AdifSubmodes::Pair written = AdifSubmodes::Written(logged);
+    return !written.Logged.isEmpty() && written.Mode.compare(reported, Qt::CaseInsensitive) == 0;
 }
 
 bool ConfirmationApply::Confirm(QsoRecord& qso, const ConfirmationRecord& record, ConfirmationSource source) {
@@ -216,7 +224,7 @@ ConfirmationApply::Result ConfirmationApply::Apply(const std::function<bool(Conf
             select.BindText(1, base);
             while (select.Next()) {
                 anyCall = true;
-                if (!complete || select.Date(2) != date || !select.Text(3).contains(mode) ||
+                if (!complete || select.Date(2) != date || !ModeMatches(select.Text(3), mode) ||
                     FrequencyToBandName(select.Text(1)).toUpper() != record.Band)
                     continue;
                 matched = true;

@@ -252,7 +252,7 @@ TEST(FtpUploadLimits, AServerThatNeverAnswersIsGivenUp) {
     limits.ReplySeconds = 1;
     FtpUploadSession session(limits);
     QSignalSpy failed(&session, &FtpUploadSession::ConnectFailed);
-    session.Connect({"127.0.0.1", silent.serverPort(), "op", "secret"});
+    session.Connect({"127.0.0.1", silent.serverPort(), "op", "secret", {}});
     ASSERT_TRUE(failed.wait(60000));
     EXPECT_FALSE(failed.first().first().toString().isEmpty());
 }
@@ -267,7 +267,7 @@ TEST(FtpUploadRules, FolderPortAndAddress) {
     EXPECT_EQ(TfmUploadFileToFtp::PortOf("abc"), 21);
     EXPECT_EQ(TfmUploadFileToFtp::PortOf(""), 21);
     EXPECT_EQ(TfmUploadFileToFtp::PortOf(" 2121 "), 2121);
-    const FtpUploadClient::Server server{"ftp.example.org", 21, "op", "secret"};
+    const FtpUploadClient::Server server{"ftp.example.org", 21, "op", "secret", {}};
     EXPECT_EQ(FtpUploadClient::FileUrl(server, "/", "a b.zip"), "ftp://ftp.example.org:21/%2F/a%20b.zip");
     EXPECT_EQ(FtpUploadClient::FileUrl(server, "pub/x#y/", "l.zip"), "ftp://ftp.example.org:21/pub/x%23y/l.zip");
     EXPECT_EQ(FtpUploadClient::FileUrl(server, "/srv/", "l.zip"), "ftp://ftp.example.org:21/%2Fsrv/l.zip");

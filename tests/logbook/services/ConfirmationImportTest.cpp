@@ -202,6 +202,19 @@ TEST_F(ConfirmationImportTest, EqslModesMatchWhenTheLoggedModeContainsTheReporte
     EXPECT_TRUE(result.Errors.Lines().value(0).startsWith("<Error in 20M or BPSK31 or 20240301 :0>"));
 }
 
+// GMSK31 leaves the program as ADIF's PSK; LoTW answers in that mode.
+TEST_F(ConfirmationImportTest, AModeWrittenAsItsAdifGroupMatchesThatGroup) {
+    const QString main = fx.Table();
+    const qint64 gmsk = Add(main, "OK1AB", "2024-03-01", "10:00", "14.070", "GMSK31");
+    const qint64 cw = Add(main, "OK2CD", "2024-03-01", "10:00", "14.070", "CW");
+    const ConfirmationApply::Result result =
+        Apply(LotwReport({Lotw("OK1AB", "20M", "PSK", "20240301"), Lotw("OK2CD", "20M", "PSK", "20240301")}),
+              ConfirmationSource::Lotw);
+    EXPECT_EQ(Raw(main, gmsk, "LoTWRec").toInt(), -1);
+    EXPECT_EQ(Raw(main, cw, "LoTWRec").toInt(), 0);
+    EXPECT_EQ(result.Confirmed, 1);
+}
+
 TEST_F(ConfirmationImportTest, TheJobRejectsAFileOfAnotherKindAndAWebPageWithoutChangingTheLog) {
     const qint64 key = Add(fx.Table(), "W1AW", "2024-03-01", "08:00", "7.074", "FT8");
     QStringList opened;

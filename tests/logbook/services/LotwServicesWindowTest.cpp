@@ -270,9 +270,10 @@ TEST_F(LotwServicesWindowTest, SinceMovesOnlyAfterAReportWasReadAndApplied) {
         server.Put("/lotwuser/lotwreport.adi", c.route);
         Download(window->btCheck1);
         EXPECT_EQ(window->LotWDate->date(), c.moved ? QDate::currentDate() : since);
-        if (c.file)
+        if (c.file) {
             EXPECT_EQ(window->LNew->text(), "Downloaded file " + QDir::toNativeSeparators(
                                                                     QDir(window->DownloadFolder()).filePath(c.file)));
+        }
     }
 }
 

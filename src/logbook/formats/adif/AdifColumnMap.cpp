@@ -64,6 +64,7 @@ enum AdifColumnMap::Item : int {
     DXCC_PREF,
     DXCC,
     CNTY,
+    APP_VORNIK_MODE,
     ItemCount
 };
 
@@ -79,7 +80,7 @@ constexpr const char* kItemNames[] = {
     "NOCALCDXCC", "QSLMSG",        "EQSL_QSL_RCVD", "EQSL_RCVD",    "LOTW_QSLRDATE", "LOTWRECDATE",
     "LOTWREC",    "LOTW_QSL_RCVD", "LOTW_QSL_SENT", "QSL_RCVD",     "QSL_VIA",       "MARKER",
     "VALIDDX",    "CONT",          "CQZ",           "ITUZ",         "PFX",           "DXCC_PREF",
-    "DXCC",       "CNTY"};
+    "DXCC",       "CNTY",          "APP_VORNIK_MODE"};
 static_assert(std::size(kItemNames) == AdifColumnMap::ItemCount);
 static_assert(AdifColumnMap::ItemCount <= 64);
 
@@ -284,13 +285,17 @@ const ModeTable::Entry* AdifColumnMap::FindLogMode(const QString& mode) const {
 
 void AdifColumnMap::MapMode(QsoRecord& qso) {
     QString mode = Value(MODE);
-    // The submode names the contact's mode (PSK63 within PSK, FT4 within
-    // MFSK), unless the mode table knows the mode by its own name and not
-    // the submode: a log kept as SSB stays SSB for USB.
-    if (Has(SUBMODE) && (FindMode(Value(SUBMODE)) || !FindLogMode(mode)))
+    if (Has(APP_VORNIK_MODE)) {
+        // Our own export keeps a mode ADIF has no name for beside its group.
+        mode = Value(APP_VORNIK_MODE);
+    } else if (Has(SUBMODE) && (FindMode(Value(SUBMODE)) || !FindLogMode(mode))) {
+        // The submode names the contact's mode (PSK63 within PSK, FT4 within
+        // MFSK), unless the mode table knows the mode by its own name and not
+        // the submode: a log kept as SSB stays SSB for USB.
         mode = Value(SUBMODE);
-    else if (Has(SUBMODE))
+    } else if (Has(SUBMODE)) {
         notKept_ << QString::fromLatin1(kItemNames[SUBMODE]);
+    }
     if (const ModeTable::Entry* row = FindMode(mode)) {
         if (row->Mode != mode)
             mode = row->Mode;

@@ -275,6 +275,7 @@ const AdifWriter::ModeTexts& AdifWriter::Mode(QByteArrayView mode) {
     }
     texts.Mode = pair.Mode.toUtf8();
     texts.Submode = pair.Submode.toUtf8();
+    texts.Logged = pair.Logged.toUtf8();
     return *modes_.insert(QByteArray(mode.data(), mode.size()), texts);
 }
 
@@ -318,6 +319,7 @@ template <typename Row> bool AdifWriter::WriteRecord(const Row& row) {
     const ModeTexts& mode = Mode(text(&QsoRecord::QSOMode));
     AddField("MODE"_L1, mode.Mode);
     AddField("SUBMODE"_L1, mode.Submode);
+    AddField(QLatin1StringView(AdifSubmodes::kLoggedModeField), mode.Logged);
     field("RST_SENT"_L1, &QsoRecord::QSOReportSent);
     field("RST_RCVD"_L1, &QsoRecord::QSOReportRecived);
     if (full) {

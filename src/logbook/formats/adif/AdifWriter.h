@@ -99,6 +99,7 @@ private:
     struct ModeTexts {
         QByteArray Mode;
         QByteArray Submode;
+        QByteArray Logged;
     };
     const ModeTexts& Mode(QByteArrayView mode);
     bool WriteHeld();

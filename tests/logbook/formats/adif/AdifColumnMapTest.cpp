@@ -93,6 +93,9 @@ TEST(AdifColumnMap, FieldsBecomeLogColumns) {
          [](const QsoRecord& q) { EXPECT_EQ(q.QSOMode, "SSB"); }},
         {"a submode of a group the table does not name is the mode", Record({{"MODE", "MFSK"}, {"SUBMODE", "JS8"}}),
          Settings(), [](const QsoRecord& q) { EXPECT_EQ(q.QSOMode, "JS8"); }},
+        {"our own field gives back a mode ADIF has no name for",
+         Record({{"MODE", "PSK"}, {"APP_VORNIK_MODE", "GMSK31"}}), Settings(),
+         [](const QsoRecord& q) { EXPECT_EQ(q.QSOMode, "GMSK31"); }},
         {"an unknown mode stays", Record({{"MODE", "JT9"}}), Settings(),
          [](const QsoRecord& q) {
              EXPECT_EQ(q.QSOMode, "JT9");

@@ -108,8 +108,9 @@ TEST(AdifModeEnumeration, EveryModeWrittenIsOneOfAdif314) {
         modes << row.Mode;
     ASSERT_GE(modes.size(), 10) << "the shipped mode table";
     // The names the digital window gives its modes (family and speed).
-    modes << QStringList{"BPSK31",  "BPSK62", "BPSK125", "QPSK31", "QPSK62",
-                         "QPSK125", "RTTY",   "MFSK16",  "MFSK32", "FSK31"};
+    modes << QStringList{"BPSK31", "BPSK62", "BPSK125", "QPSK31",  "QPSK62", "QPSK125", "RTTY",
+                         "MFSK16", "MFSK32", "FSK31",   "FSK16",   "FSK62",  "FSK200",  "FSK-W31",
+                         "FSK-W75", "GMSK31", "GMSK62"};
     QList<QsoRecord> contacts;
     for (int i = 0; i < modes.size(); ++i) {
         QsoRecord qso;
@@ -140,9 +141,12 @@ TEST(AdifModeEnumeration, EveryModeWrittenIsOneOfAdif314) {
     AdifReader reader;
     reader.Start(file);
     QHash<QString, std::pair<QString, QString>> written; // log mode by time -> MODE, SUBMODE
+    QHash<QString, QString> kept;                         // by time -> our own field of the mode
     AdifRecord record;
-    while (reader.Next(record))
+    while (reader.Next(record)) {
         written.insert(record.Value(u"TIME_ON"), {record.Value(u"MODE"), record.Value(u"SUBMODE")});
+        kept.insert(record.Value(u"TIME_ON"), record.Value(u"APP_VORNIK_MODE"));
+    }
     ASSERT_EQ(written.size(), modes.size());
     for (int i = 0; i < modes.size(); ++i) {
         const auto [mode, submode] = written.value(
@@ -157,4 +161,13 @@ TEST(AdifModeEnumeration, EveryModeWrittenIsOneOfAdif314) {
     EXPECT_EQ(pairOf("BPSK31"), std::make_pair(QString("PSK"), QString("PSK31")));
     EXPECT_EQ(pairOf("BPSK62"), std::make_pair(QString("PSK"), QString("PSK63")));
     EXPECT_EQ(pairOf("QPSK62"), std::make_pair(QString("PSK"), QString("QPSK63")));
+    EXPECT_EQ(pairOf("FSK31"), std::make_pair(QString("PSK"), QString("FSK31")));
+    // GMSK, FSK-W and FSK at other speeds have no ADIF name: PSK, with the
+    // logged name in our own field for our import; a mode ADIF names has none.
+    for (const char* mode : {"GMSK31", "GMSK62", "FSK-W31", "FSK62"}) {
+        SCOPED_TRACE(mode);
+        EXPECT_EQ(pairOf(mode), std::make_pair(QString("PSK"), QString()));
+        EXPECT_EQ(kept.value(QStringLiteral("00%1").arg(modes.indexOf(mode), 2, 10, QLatin1Char('0'))), mode);
+    }
+    EXPECT_EQ(kept.value(QStringLiteral("00%1").arg(modes.indexOf("BPSK31"), 2, 10, QLatin1Char('0'))), "");
 }
