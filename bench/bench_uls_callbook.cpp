@@ -23,7 +23,7 @@ const QString kRoot = QStringLiteral("/tmp/vornik_bench_uls_%1/").arg(kLines);
 // Line i's call: US prefixes, a call area and a suffix of up to three letters.
 // Every tenth call appears twice, an old licence before the new one.
 QByteArray LineCall(int i) {
-    static const char* const prefixes[] = {"K", "W", "N", "KA", "KB", "KC", "KD", "KE", "KF", "KG",
+    static const char* const prefixes[] = {"K",  "W",  "N",  "KA", "KB", "KC", "KD", "KE", "KF", "KG",
                                            "KI", "KJ", "KK", "AA", "AB", "AC", "AD", "AE", "AF", "AG"};
     const int unique = i - i / 11; // the eleventh line of each group repeats a call
     int rest = unique / 200;
@@ -42,10 +42,10 @@ bool WriteEnDat(const QString& path) {
     for (int i = 0; i < kLines; ++i) {
         const QByteArray call = LineCall(i);
         const QByteArray id = QByteArray::number(1000000 + i);
-        block += "EN|" + id + "|||" + call + "|L|L0" + id + "|Surname" + id + ", Given J|Given|J|Surname" + id +
-                 "|||||" + QByteArray::number(i % 9000 + 1) + " Main Street Apt " + QByteArray::number(i % 97) +
-                 "|Springfield " + QByteArray::number(i % 500) + "|CT|06" + QByteArray::number(100 + i % 900) +
-                 "|||000|00" + id + "|I||||||\n";
+        block += "EN|" + id + "|||" + call + "|L|L0" + id + "|Surname" + id + ", Given J|Given|J|Surname" +
+                 id + "|||||" + QByteArray::number(i % 9000 + 1) + " Main Street Apt " +
+                 QByteArray::number(i % 97) + "|Springfield " + QByteArray::number(i % 500) + "|CT|06" +
+                 QByteArray::number(100 + i % 900) + "|||000|00" + id + "|I||||||\n";
         if (block.size() > (1 << 20)) {
             file.write(block);
             block.clear();

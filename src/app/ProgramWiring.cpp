@@ -291,12 +291,8 @@ void ProgramWiring::ConnectExternalCallbooks() {
     connect(&uls, &UlsCallbookReader::Indexed, window, [show, window](const QString& path, qint64 calls) {
         show(QStringLiteral("Call book %1 indexed: %2 calls").arg(QDir::toNativeSeparators(path)).arg(calls));
         // The entered call was asked before the index was ready.
-        NewQsoPanel& panel = *window->NewQSOPanel;
-        const QString call = panel.Calling.text().trimmed();
-        if (call.isEmpty())
-            return;
-        panel.EntryState().LastAnalysedCall.clear();
-        panel.AnalyseCall(call);
+        if (!window->NewQSOPanel->Calling.text().trimmed().isEmpty())
+            window->NewQSOPanel->CallingButtonClick();
     });
 }
 

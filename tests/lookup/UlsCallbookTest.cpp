@@ -92,10 +92,11 @@ TEST(UlsCallbook, TheIndexIsKeptAndBuiltAgainOnlyWhenEnDatChanges) {
     // A new download: the call moved, and a new call came.
     QFile file(en);
     ASSERT_TRUE(file.open(QIODevice::Append));
-    file.write("EN|3700000|||K1ABC|L|L03500001|Rivers, Mary J|Mary|J|Rivers|||||2 Bay Rd|Mystic|CT|06355|||000|"
-               "0003500001|I||||||\n"
-               "EN|3700001|||N1NEW|L|L03700001|Hale, Ann|Ann||Hale|||||5 Elm St|Salem|MA|01970|||000|"
-               "0003700001|I||||||\n");
+    file.write(
+        "EN|3700000|||K1ABC|L|L03500001|Rivers, Mary J|Mary|J|Rivers|||||2 Bay Rd|Mystic|CT|06355|||000|"
+        "0003500001|I||||||\n"
+        "EN|3700001|||N1NEW|L|L03700001|Hale, Ann|Ann||Hale|||||5 Elm St|Salem|MA|01970|||000|"
+        "0003700001|I||||||\n");
     file.close();
     WaitForIndex(again, en, "K1ABC");
     EXPECT_EQ(started.size(), 1);

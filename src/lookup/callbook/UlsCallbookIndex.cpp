@@ -18,13 +18,13 @@
 namespace {
 
 // Raised whenever the form of the index changes.
-constexpr char kMagic[8] = {'V', 'U', 'L', 'S', 'E', 'N', '0', '1'};
-constexpr qint64 kHeaderSize = 32; // magic, EN.dat size, its time, entry count
-constexpr int kCallBytes = 12;
-constexpr qint64 kEntrySize = kCallBytes + 4; // call padded with NULs, line offset
+constexpr char kIndexMagic[8] = {'V', 'U', 'L', 'S', 'E', 'N', '0', '1'};
+constexpr qint64 kIndexHeaderSize = 32; // magic, EN.dat size, its time, entry count
+constexpr int kIndexCallBytes = 12;
+constexpr qint64 kIndexEntrySize = kIndexCallBytes + 4; // call padded with NULs, line offset
 
 struct Candidate {
-    std::array<char, kCallBytes> call{};
+    std::array<char, kIndexCallBytes> call{};
     quint32 offset = 0;
     bool licensee = false;
     quint64 systemId = 0;
@@ -39,9 +39,9 @@ struct Candidate {
     }
 };
 
-std::array<char, kCallBytes> CallKey(QByteArrayView call) {
-    std::array<char, kCallBytes> key{};
-    const qsizetype length = std::min<qsizetype>(call.size(), kCallBytes);
+std::array<char, kIndexCallBytes> CallKey(QByteArrayView call) {
+    std::array<char, kIndexCallBytes> key{};
+    const qsizetype length = std::min<qsizetype>(call.size(), kIndexCallBytes);
     for (qsizetype i = 0; i < length; ++i) {
         const char c = call[i];
         key[i] = (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c;
@@ -49,7 +49,9 @@ std::array<char, kCallBytes> CallKey(QByteArrayView call) {
     return key;
 }
 
-void PutInt64(char* at, qint64 value) { qToLittleEndian<qint64>(value, at); }
+void PutInt64(char* at, qint64 value) {
+    qToLittleEndian<qint64>(value, at);
+}
 
 } // namespace
 
@@ -117,17 +119,17 @@ UlsCallbookIndex::BuildResult UlsCallbookIndex::Build(const QString& enPath, con
                                  [](const Candidate& a, const Candidate& b) { return a.call == b.call; }),
                      candidates.end());
 
-    QByteArray out(kHeaderSize + qint64(candidates.size()) * kEntrySize, '\0');
+    QByteArray out(kIndexHeaderSize + qint64(candidates.size()) * kIndexEntrySize, '\0');
     char* at = out.data();
-    std::memcpy(at, kMagic, sizeof kMagic);
+    std::memcpy(at, kIndexMagic, sizeof kIndexMagic);
     PutInt64(at + 8, stamp.size);
     PutInt64(at + 16, stamp.modifiedMs);
     PutInt64(at + 24, qint64(candidates.size()));
-    at += kHeaderSize;
+    at += kIndexHeaderSize;
     for (const Candidate& candidate : candidates) {
-        std::memcpy(at, candidate.call.data(), kCallBytes);
-        qToLittleEndian<quint32>(candidate.offset, at + kCallBytes);
-        at += kEntrySize;
+        std::memcpy(at, candidate.call.data(), kIndexCallBytes);
+        qToLittleEndian<quint32>(candidate.offset, at + kIndexCallBytes);
+        at += kIndexEntrySize;
     }
     if (!DataFolder::MakePrivatePath(QFileInfo(indexPath).absolutePath())) {
         result.error = CannotWriteText(indexPath, QStringLiteral("its folder cannot be made"));
@@ -156,16 +158,17 @@ bool UlsCallbookIndex::Open(const QString& indexPath, const Stamp& stamp) {
     if (!file_.open(QIODevice::ReadOnly))
         return false;
     const qint64 size = file_.size();
-    const uchar* map = size >= kHeaderSize ? file_.map(0, size) : nullptr;
+    const uchar* map = size >= kIndexHeaderSize ? file_.map(0, size) : nullptr;
     if (!map) {
         file_.close();
         return false;
     }
     const char* at = reinterpret_cast<const char*>(map);
     const qint64 count = qFromLittleEndian<qint64>(at + 24);
-    if (std::memcmp(at, kMagic, sizeof kMagic) != 0 || qFromLittleEndian<qint64>(at + 8) != stamp.size ||
+    if (std::memcmp(at, kIndexMagic, sizeof kIndexMagic) != 0 ||
+        qFromLittleEndian<qint64>(at + 8) != stamp.size ||
         qFromLittleEndian<qint64>(at + 16) != stamp.modifiedMs || count < 0 ||
-        size != kHeaderSize + count * kEntrySize) {
+        size != kIndexHeaderSize + count * kIndexEntrySize) {
         file_.unmap(const_cast<uchar*>(map));
         file_.close();
         return false;
@@ -188,18 +191,18 @@ void UlsCallbookIndex::Close() {
 std::optional<qint64> UlsCallbookIndex::Find(QByteArrayView call) const {
     if (!map_ || call.isEmpty() || call.size() > UlsEnLine::MaxCallLength)
         return std::nullopt;
-    const std::array<char, kCallBytes> key = CallKey(call);
-    const char* entries = reinterpret_cast<const char*>(map_) + kHeaderSize;
+    const std::array<char, kIndexCallBytes> key = CallKey(call);
+    const char* entries = reinterpret_cast<const char*>(map_) + kIndexHeaderSize;
     qint64 low = 0;
     qint64 high = count_;
     while (low < high) {
         const qint64 middle = low + (high - low) / 2;
-        if (std::memcmp(entries + middle * kEntrySize, key.data(), kCallBytes) < 0)
+        if (std::memcmp(entries + middle * kIndexEntrySize, key.data(), kIndexCallBytes) < 0)
             low = middle + 1;
         else
             high = middle;
     }
-    if (low == count_ || std::memcmp(entries + low * kEntrySize, key.data(), kCallBytes) != 0)
+    if (low == count_ || std::memcmp(entries + low * kIndexEntrySize, key.data(), kIndexCallBytes) != 0)
         return std::nullopt;
-    return qint64(qFromLittleEndian<quint32>(entries + low * kEntrySize + kCallBytes));
+    return qint64(qFromLittleEndian<quint32>(entries + low * kIndexEntrySize + kIndexCallBytes));
 }

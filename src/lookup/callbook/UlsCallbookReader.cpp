@@ -13,7 +13,7 @@
 namespace {
 
 // Longer than any entity record.
-constexpr qint64 kMaxLineLength = 4096;
+constexpr qint64 kMaxEnLineLength = 4096;
 
 } // namespace
 
@@ -32,8 +32,9 @@ QString UlsCallbookReader::IndexPath(const QString& enPath) const {
     const QString absolute = QFileInfo(enPath).absoluteFilePath();
     const QByteArray tag =
         QCryptographicHash::hash(absolute.toUtf8(), QCryptographicHash::Sha256).toHex().left(12);
-    return QDir(indexFolder_()).filePath(QFileInfo(enPath).fileName() + QLatin1Char('-') +
-                                       QString::fromLatin1(tag) + QStringLiteral(".idx"));
+    return QDir(indexFolder_())
+        .filePath(QFileInfo(enPath).fileName() + QLatin1Char('-') + QString::fromLatin1(tag) +
+                  QStringLiteral(".idx"));
 }
 
 bool UlsCallbookReader::IsEnFile(const QString& path) {
@@ -41,7 +42,7 @@ bool UlsCallbookReader::IsEnFile(const QString& path) {
     if (!file.open(QIODevice::ReadOnly))
         return false;
     UlsEnLine::Fields fields;
-    return UlsEnLine::Split(file.readLine(kMaxLineLength).trimmed(), fields);
+    return UlsEnLine::Split(file.readLine(kMaxEnLineLength).trimmed(), fields);
 }
 
 std::optional<QString> UlsCallbookReader::AnswerOfLine(QByteArrayView line) {
@@ -72,10 +73,11 @@ std::optional<QString> UlsCallbookReader::Answer(const QString& path, const QStr
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly) || !file.seek(*offset))
         return std::nullopt;
-    const QByteArray line = file.readLine(kMaxLineLength);
+    const QByteArray line = file.readLine(kMaxEnLineLength);
     UlsEnLine::Fields fields;
     // A file rewritten within its time stamp's precision is caught here.
-    if (!UlsEnLine::Split(line.trimmed(), fields) || fields[UlsEnLine::CallSign].compare(key, Qt::CaseInsensitive))
+    if (!UlsEnLine::Split(line.trimmed(), fields) ||
+        fields[UlsEnLine::CallSign].compare(key, Qt::CaseInsensitive))
         return std::nullopt;
     return AnswerOfLine(line);
 }
@@ -92,7 +94,8 @@ bool UlsCallbookReader::Ready(const QString& path, Book& book) {
         return true;
     if (!IsEnFile(path)) {
         book.refused = stamp;
-        qCWarning(lcLookup, "Outside call book %s is not a ULS EN.dat file: not searched", qUtf8Printable(path));
+        qCWarning(lcLookup, "Outside call book %s is not a ULS EN.dat file: not searched",
+                  qUtf8Printable(path));
         return false;
     }
     StartBuild(path, book, stamp);
