@@ -116,6 +116,7 @@ void ProgramWiring::Connect(TfmEditNewQso& window, TfmProgress& progress) {
     RegisterJobs(progress);
     ConnectSignals(progress);
     ConnectStation();
+    ConnectExternalCallbooks();
     clusterSpots_ = new ClusterSpotCommands(adm_, window, window, window, logbook_, *lookup_, *station_);
     clusterSpots_->AttachTo(telnet_->Panel());
     new SpotSendCommands(adm_, window, window, window, telnet_->Panel(), *clusterSpots_);
@@ -276,6 +277,23 @@ void ProgramWiring::ConnectStation() {
     connect(&entry->Band, &QComboBox::currentTextChanged, station, [station] { station->FollowBand(false); });
     connect(station, &StationModule::StationMessage, window,
             [window](const QString& message) { window->Dialogs().ShowError(message); });
+}
+
+void ProgramWiring::ConnectExternalCallbooks() {
+    TfmEditNewQso* window = window_;
+    UlsCallbookReader& uls = lookup_->ExtCallbooks().Uls();
+    const auto show = [window](const QString& text) { window->statusBar()->showMessage(text, 15000); };
+    connect(&uls, &UlsCallbookReader::IndexingStarted, window, [show](const QString& path) {
+        show(QStringLiteral("Indexing the call book %1 ...").arg(QDir::toNativeSeparators(path)));
+    });
+    connect(&uls, &UlsCallbookReader::IndexFailed, window,
+            [show](const QString&, const QString& error) { show(error); });
+    connect(&uls, &UlsCallbookReader::Indexed, window, [show, window](const QString& path, qint64 calls) {
+        show(QStringLiteral("Call book %1 indexed: %2 calls").arg(QDir::toNativeSeparators(path)).arg(calls));
+        // The entered call was asked before the index was ready.
+        if (!window->NewQSOPanel->Calling.text().trimmed().isEmpty())
+            window->NewQSOPanel->CallingButtonClick();
+    });
 }
 
 void ProgramWiring::ConnectEntryHelpers() {

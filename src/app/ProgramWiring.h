@@ -113,6 +113,8 @@ private:
     void ConnectStation();
     // The entry helpers' call book, rig and start-up step.
     void ConnectEntryHelpers();
+    // The outside call books' indexing to the status bar and the entered call.
+    void ConnectExternalCallbooks();
     // One warning naming each file, when anything went wrong.
     void ShowProblems(const LoadProblems& problems) const;
 

@@ -24,7 +24,8 @@ LookupModule::LookupModule(TAdm& adm, CurrentLogSession& session, FormStorage& s
           return QrzCdFiles::DefaultSearchFolders(
               storage.ReadValue(kMainWindow, QStringLiteral("QRZ_CD_Folder"), QString()).toString());
       }),
-      extCallbooks_([&adm] { return adm.ProgramDir + QLatin1String(ExtCallbookFile::FileName); }) {
+      extCallbooks_([&adm] { return adm.ProgramDir + QLatin1String(ExtCallbookFile::FileName); },
+                    [&adm] { return adm.ProgramDir + QStringLiteral("cache"); }) {
     callbooks_.SetQrzCdBook(&qrzCd_);
     callbooks_.SetExternalSearch(&extCallbooks_);
 }

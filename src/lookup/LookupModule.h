@@ -28,6 +28,8 @@ public:
     CallbookChain& Callbooks() { return callbooks_; }
     // The QRZ CD-ROM the chain and the "Callbook QRZ" window share.
     QrzCdFiles& QrzCd() { return qrzCd_; }
+    // The outside call-book databases of ExtCallbook.vaz the chain asks.
+    ExtCallbookDatabases& ExtCallbooks() { return extCallbooks_; }
 
 private:
     TAdm& adm_;

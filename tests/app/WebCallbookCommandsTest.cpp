@@ -27,10 +27,12 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QTest>
 
@@ -169,6 +171,37 @@ TEST_F(WebCallbookCommandsTest, ExternalDatabasesSwitchOnTheQrzCdAndTheOutsideTa
     EXPECT_EQ(answer.QTH, "NEWINGTON");
     EXPECT_EQ(answer.Grid, "FN31pr");
     EXPECT_EQ(answer.QSLVia, "K1MGR");
+}
+
+// An FCC ULS EN.dat added in the window is indexed on the first look-up, off
+// the window's thread; once it is ready the entered call is analysed again
+// and its name, QTH and state fill the entry.
+TEST_F(WebCallbookCommandsTest, AnEnDatAddedInTheWindowFillsTheEnteredCallOnceIndexed) {
+    const QString en = env_.Home() + "uls/EN.dat";
+    ASSERT_TRUE(QDir().mkpath(env_.Home() + "uls"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(VORNIK_TEST_DATA "/uls/EN.dat"), en));
+    dialogs_.modal = [&](QDialog& dialog) {
+        auto& window = dynamic_cast<TfmExternalDBUnit&>(dialog);
+        window.ExecEntry = [&](TfmEditExtCallbook& entry) {
+            entry.FileChosen(en);
+            return true;
+        };
+        window.AddCallbookClick();
+        EXPECT_EQ(window.Memo.item(0)->text(), "EN.dat") << "searched: no remark";
+        window.BitBtn1.click();
+        return window.result();
+    };
+    MenuItem("Externaldatabases1")->trigger();
+
+    NewQsoPanel& panel = *window_->NewQSOPanel;
+    panel.Calling.setFocus();
+    QTest::keyClicks(&panel.Calling, "k1abc");
+    QTRY_COMPARE_WITH_TIMEOUT(panel.Name.text(), QString("Mary"), 30000);
+    EXPECT_EQ(panel.QTH.text(), "Hartford");
+    EXPECT_EQ(panel.State.text(), "CT");
+    EXPECT_TRUE(window_->statusBar()->currentMessage().endsWith("EN.dat indexed: 4 calls"))
+        << window_->statusBar()->currentMessage().toStdString();
+    EXPECT_TRUE(QFileInfo(program_->Lookup()->ExtCallbooks().Uls().IndexPath(en)).isFile());
 }
 
 TEST_F(WebCallbookCommandsTest, TheInternetSearchShowsTheAnswerAndThePictureWithoutBlockingTheWindow) {

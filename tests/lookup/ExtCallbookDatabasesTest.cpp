@@ -36,11 +36,11 @@ TEST(ExtCallbookDatabases, AsksTheListedTablesInOrderInTheirCodePages) {
     const QString vaz = dir.filePath("ExtCallbook.vaz");
     ASSERT_TRUE(ExtCallbookFile::Write(vaz, {{"DOS table", dos},
                                              {"Deleted", dir.filePath("gone.dbf")},
-                                             {"Windows-only", dir.filePath("Callbook.dat")},
+                                             {"Other .dat", dir.filePath("Callbook.dat")},
                                              {"Windows table", win}}));
     QFile(dir.filePath("Callbook.dat")).open(QIODevice::WriteOnly);
 
-    ExtCallbookDatabases databases([&] { return vaz; });
+    ExtCallbookDatabases databases([&] { return vaz; }, [&] { return dir.filePath("cache"); });
     const QStringList answers = databases.SearchAll("ua3abc");
     ASSERT_EQ(answers.size(), 2);
     TFindCallbook answer;
@@ -53,14 +53,16 @@ TEST(ExtCallbookDatabases, AsksTheListedTablesInOrderInTheirCodePages) {
     EXPECT_EQ(answer.QSLVia, "UA3QSL");
     EXPECT_TRUE(databases.SearchAll("DL1ABC").isEmpty());
 
-    EXPECT_TRUE(ExtCallbookDatabases::CanSearch("/x/RIC.DBF"));
-    EXPECT_FALSE(ExtCallbookDatabases::CanSearch("/x/Callbook.dat"));
+    EXPECT_EQ(ExtCallbookDatabases::NotSearchedReason(dir.filePath("Callbook.dat")),
+              "not a ULS EN.dat file: not searched");
+    EXPECT_EQ(ExtCallbookDatabases::NotSearchedReason(win), "");
 }
 
 TEST(ExtCallbookDatabases, AMissingListIsNoAnswerAndAnUnreadableOneAnError) {
     QTemporaryDir dir;
-    ExtCallbookDatabases none([&] { return dir.filePath("ExtCallbook.vaz"); });
+    const auto cache = [&] { return dir.filePath("cache"); };
+    ExtCallbookDatabases none([&] { return dir.filePath("ExtCallbook.vaz"); }, cache);
     EXPECT_TRUE(none.SearchAll("UA3ABC").isEmpty());
-    ExtCallbookDatabases folder([&] { return dir.path(); });
+    ExtCallbookDatabases folder([&] { return dir.path(); }, cache);
     EXPECT_THROW(folder.SearchAll("UA3ABC"), std::runtime_error);
 }

@@ -99,8 +99,8 @@ TEST(TfmExternalDBUnit, CancelRestoresTheSwitchesButKeepsTheListChanges) {
     again.AddCallbookClick();
     EXPECT_EQ(again.Memo.count(), 3);
     EXPECT_FALSE(again.Memo.item(0)->text().contains("not searched"));
-    EXPECT_TRUE(again.Memo.item(2)->text().endsWith("(needs a Windows library: not searched)"))
-        << "only dBase tables are searched here";
+    EXPECT_TRUE(again.Memo.item(2)->text().endsWith("(not a ULS EN.dat file: not searched)"))
+        << "a .dat file is searched only when it is an EN.dat";
     again.BitBtn1.click();
     EXPECT_FALSE(storage.ReadValue("TfmEditNewQso", "Find_QRZ", true).toBool());
     EXPECT_EQ(storage.ReadValue("TfmEditNewQso", "QRZ_CD_Folder", QString()).toString(), "/media/cd");

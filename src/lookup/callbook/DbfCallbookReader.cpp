@@ -1,6 +1,7 @@
 #include "lookup/callbook/DbfCallbookReader.h"
 
 #include "lookup/LookupLogging.h"
+#include "lookup/callbook/ExternalCallbooksSource.h"
 #include "platform/DbfTable.h"
 
 #include <QFile>
@@ -95,16 +96,13 @@ std::optional<QString> DbfCallbookReader::Answer(const QString& path, const QStr
     if (found == table->records.constEnd())
         return std::nullopt;
     const int record = *found;
-    // A comma inside a value would shift the items after it.
-    const auto item = [&](int field) {
-        return table->dbf.Text(record, field).replace(QLatin1Char(','), ' ');
-    };
-    QStringList items(12);
-    items[0] = call.trimmed().toUpper();
-    items[2] = item(table->name);
-    items[3] = item(table->qth);
-    items[4] = item(table->grid);
-    items[6] = item(table->state);
-    items[10] = item(table->qslVia);
-    return items.join(QLatin1Char(','));
+    const auto text = [&](int field) { return table->dbf.Text(record, field); };
+    TFindCallbook fields;
+    fields.Callsign = call.trimmed().toUpper();
+    fields.Name = text(table->name);
+    fields.QTH = text(table->qth);
+    fields.Grid = text(table->grid);
+    fields.State = text(table->state);
+    fields.QSLVia = text(table->qslVia);
+    return ExternalCallbooksSource::AnswerText(fields);
 }

@@ -6,10 +6,18 @@
 #include <QFileInfo>
 #include <stdexcept>
 
-ExtCallbookDatabases::ExtCallbookDatabases(std::function<QString()> vazPath) : vazPath_(std::move(vazPath)) {}
+ExtCallbookDatabases::ExtCallbookDatabases(std::function<QString()> vazPath,
+                                           std::function<QString()> indexFolder)
+    : vazPath_(std::move(vazPath)), uls_(std::move(indexFolder)) {}
 
-bool ExtCallbookDatabases::CanSearch(const QString& path) {
+bool ExtCallbookDatabases::IsDbf(const QString& path) {
     return path.endsWith(QStringLiteral(".dbf"), Qt::CaseInsensitive);
+}
+
+QString ExtCallbookDatabases::NotSearchedReason(const QString& path) {
+    if (!QFileInfo(path).isFile() || IsDbf(path) || UlsCallbookReader::IsEnFile(path))
+        return {};
+    return QStringLiteral("not a ULS EN.dat file: not searched");
 }
 
 QStringList ExtCallbookDatabases::SearchAll(const QString& call) {
@@ -25,9 +33,10 @@ QStringList ExtCallbookDatabases::SearchAll(const QString& call) {
     QStringList answers;
     for (const TExtCallbookRecord& record : records) {
         const QString path = QDir::fromNativeSeparators(record.Path);
-        if (!CanSearch(path) || !QFileInfo(path).isFile())
+        if (!QFileInfo(path).isFile())
             continue;
-        if (std::optional<QString> answer = dbf_.Answer(path, call))
+        const std::optional<QString> answer = IsDbf(path) ? dbf_.Answer(path, call) : uls_.Answer(path, call);
+        if (answer)
             answers << *answer;
     }
     return answers;

@@ -21,3 +21,16 @@ void ExternalCallbooksSource::FillFromExternalAnswer(const QString& text, TFindC
     CallbookFillRule::Fill(answer.State, items[6]);
     CallbookFillRule::Fill(answer.QSLVia, items[10]);
 }
+
+QString ExternalCallbooksSource::AnswerText(const TFindCallbook& fields) {
+    // A comma inside a value would shift the items after it.
+    const auto item = [](QString value) { return value.replace(QLatin1Char(','), QLatin1Char(' ')); };
+    QStringList items(12);
+    items[0] = item(fields.Callsign);
+    items[2] = item(fields.Name);
+    items[3] = item(fields.QTH);
+    items[4] = item(fields.Grid);
+    items[6] = item(fields.State);
+    items[10] = item(fields.QSLVia);
+    return items.join(QLatin1Char(','));
+}

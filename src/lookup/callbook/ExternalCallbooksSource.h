@@ -17,6 +17,9 @@ public:
     void Find(const QString& call, TFindCallbook& answer) override;
 
     static void FillFromExternalAnswer(const QString& text, TFindCallbook& answer);
+    // The answer text of a database this program reads itself: Callsign, Name,
+    // QTH, Grid, State and QSLVia at their items, commas inside them blanked.
+    static QString AnswerText(const TFindCallbook& fields);
 
 private:
     const CallbookSettings& settings_;

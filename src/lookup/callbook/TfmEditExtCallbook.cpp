@@ -30,8 +30,8 @@ TfmEditExtCallbook::TfmEditExtCallbook(QWidget* parent) : QDialog(parent) {
 }
 
 QString TfmEditExtCallbook::FileFilter() {
-    return QStringLiteral("dBase call books (*.dbf *.DBF);;"
-                          "Callbook.dat (needs a Windows library: not searched here) (*.dat *.DAT)");
+    return QStringLiteral("Call books (*.dat *.DAT *.dbf *.DBF);;FCC ULS EN.dat (*.dat *.DAT);;"
+                          "dBase call books (*.dbf *.DBF)");
 }
 
 void TfmEditExtCallbook::FileChosen(const QString& path) {

@@ -97,8 +97,9 @@ void TfmExternalDBUnit::BuildLayout() {
 
     auto* extBox = new QGroupBox(QStringLiteral("Outside call books"));
     auto* ext = new QVBoxLayout(extBox);
-    auto* source = new QLabel(QStringLiteral("Databases made by CallBook Migration; dBase tables (.dbf) are "
-                                             "searched here, its .dat databases need a Windows library."));
+    auto* source = new QLabel(QStringLiteral("Databases made by CallBook Migration as dBase tables (.dbf), and "
+                                             "the FCC ULS amateur licence database's EN.dat (of l_amat.zip, "
+                                             "indexed on first use)."));
     source->setWordWrap(true);
     ext->addWidget(source);
     auto* listRow = new QHBoxLayout;
@@ -158,8 +159,9 @@ void TfmExternalDBUnit::FillList(int current) {
     Memo.clear();
     for (const TExtCallbookRecord& record : list_.Records()) {
         auto* item = new QListWidgetItem(record.Title, &Memo);
-        if (!ExtCallbookDatabases::CanSearch(QDir::fromNativeSeparators(record.Path))) {
-            item->setText(record.Title + QStringLiteral("  (needs a Windows library: not searched)"));
+        const QString reason = ExtCallbookDatabases::NotSearchedReason(QDir::fromNativeSeparators(record.Path));
+        if (!reason.isEmpty()) {
+            item->setText(QStringLiteral("%1  (%2)").arg(record.Title, reason));
             item->setForeground(Qt::gray);
         }
         item->setToolTip(QDir::toNativeSeparators(record.Path));
