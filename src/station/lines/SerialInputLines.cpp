@@ -2,11 +2,13 @@
 
 #include <QSerialPortInfo>
 
-SerialInputLines::SerialInputLines(QObject* parent) : ModemInputLines(parent) {
-    poll_.setInterval(PollMs);
-    poll_.setTimerType(Qt::PreciseTimer);
-    connect(&poll_, &QTimer::timeout, this, &SerialInputLines::Poll);
-}
+#include <sys/ioctl.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+
+SerialInputLines::SerialInputLines(QObject* parent) : ModemInputLines(parent) {}
 
 SerialInputLines::~SerialInputLines() {
     Close();
@@ -31,40 +33,59 @@ bool SerialInputLines::Open(const QString& device, QString* error) {
     if (!port_.open(QIODevice::ReadWrite))
         return fail(port_.errorString());
     // A pseudo terminal opens like a port but has no lines to watch.
-    port_.clearError();
-    const QSerialPort::PinoutSignals lines = port_.pinoutSignals();
-    if (port_.error() != QSerialPort::NoError)
-        return fail(QStringLiteral("no CTS and DSR lines (%1)").arg(port_.errorString()));
-    cts_ = lines.testFlag(QSerialPort::ClearToSendSignal);
-    dsr_ = lines.testFlag(QSerialPort::DataSetReadySignal);
-    poll_.start();
+    int lines = 0;
+    if (ioctl(static_cast<int>(port_.handle()), TIOCMGET, &lines) != 0)
+        return fail(QStringLiteral("no CTS and DSR lines (%1)").arg(QString::fromLocal8Bit(std::strerror(errno))));
+    stopping_ = false;
+    watcher_ = std::thread(&SerialInputLines::Watch, this, static_cast<int>(port_.handle()), lines, ++session_);
     return true;
 }
 
 void SerialInputLines::Close() {
-    poll_.stop();
+    if (watcher_.joinable()) {
+        {
+            const std::lock_guard lock(mutex_);
+            stopping_ = true;
+        }
+        wake_.notify_all();
+        watcher_.join();
+    }
+    ++session_;
     if (port_.isOpen())
         port_.close();
 }
 
-void SerialInputLines::Poll() {
-    const QSerialPort::PinoutSignals lines = port_.pinoutSignals();
-    if (port_.error() != QSerialPort::NoError) {
-        const QString reason = QStringLiteral("%1: %2").arg(device_, port_.errorString());
-        Close();
-        emit Lost(reason);
+void SerialInputLines::Watch(int fd, int lines, int session) {
+    std::unique_lock lock(mutex_);
+    while (!wake_.wait_for(lock, std::chrono::milliseconds(PollMs), [this] { return stopping_; })) {
+        int now = 0;
+        if (ioctl(fd, TIOCMGET, &now) != 0) {
+            // A USB adapter pulled out: the port is gone, reading it is pointless.
+            const QString reason = QStringLiteral("%1: %2").arg(device_, QString::fromLocal8Bit(std::strerror(errno)));
+            QMetaObject::invokeMethod(this, [this, reason, session] { ReportLost(reason, session); });
+            return;
+        }
+        const int changed = (now ^ lines) & (TIOCM_CTS | TIOCM_DSR);
+        if (changed != 0)
+            QMetaObject::invokeMethod(this, [this, now, changed, session] { Report(now, changed, session); });
+        lines = now;
+    }
+}
+
+void SerialInputLines::Report(int lines, int changed, int session) {
+    if (session != session_)
         return;
-    }
-    const bool cts = lines.testFlag(QSerialPort::ClearToSendSignal);
-    const bool dsr = lines.testFlag(QSerialPort::DataSetReadySignal);
-    if (cts != cts_) {
-        cts_ = cts;
-        emit CtsChanged(cts);
-    }
-    if (dsr != dsr_) {
-        dsr_ = dsr;
-        emit DsrChanged(dsr);
-    }
+    if (changed & TIOCM_CTS)
+        emit CtsChanged(lines & TIOCM_CTS);
+    if (changed & TIOCM_DSR)
+        emit DsrChanged(lines & TIOCM_DSR);
+}
+
+void SerialInputLines::ReportLost(const QString& reason, int session) {
+    if (session != session_)
+        return;
+    Close();
+    emit Lost(reason);
 }
 
 QStringList SerialDeviceNames() {

@@ -4,15 +4,19 @@
 
 #include <QSerialPort>
 #include <QStringList>
-#include <QTimer>
+
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 
 // A serial port opened at 9600 baud, 8 data bits, no parity, 1 stop bit, whose
-// CTS and DSR are read every PollMs while it is open; closed, nothing runs.
+// CTS and DSR a thread of its own reads every PollMs while the port is open;
+// closed, nothing runs. Changes are handed to the owner's thread.
 class SerialInputLines : public ModemInputLines {
     Q_OBJECT
 public:
-    // Short enough for the key of an outside program's PTT or CW.
-    static constexpr int PollMs = 10;
+    // Well below what a PTT command to the rig itself takes.
+    static constexpr int PollMs = 20;
 
     explicit SerialInputLines(QObject* parent = nullptr);
     ~SerialInputLines() override;
@@ -22,13 +26,20 @@ public:
     bool IsOpen() const override { return port_.isOpen(); }
 
 private:
-    void Poll();
+    // The watching thread: reads the lines of fd until told to stop.
+    void Watch(int fd, int lines, int session);
+    // On the owner's thread: a change read in session, unless the port was
+    // closed or opened again since.
+    void Report(int lines, int changed, int session);
+    void ReportLost(const QString& reason, int session);
 
     QSerialPort port_;
     QString device_;
-    QTimer poll_;
-    bool cts_ = false;
-    bool dsr_ = false;
+    int session_ = 0; // counts opens, so a change read before a close is dropped
+    std::thread watcher_;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    bool stopping_ = false;
 };
 
 // The serial ports of the machine by device path ("/dev/ttyUSB0"), sorted.
