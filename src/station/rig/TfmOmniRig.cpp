@@ -392,7 +392,6 @@ void TfmOmniRig::ConnectHandlers() {
 
 void TfmOmniRig::RestoreSettings() {
     const QSignalBlocker blockRig(&cbRig);
-    const QSignalBlocker blockVirtualPort(&USEVirtualport);
     storage_.RestoreProperties(*this, kStoredProperties);
     FCivAddress = storage_.ReadValue(kWindow, QStringLiteral("RigID"), QString()).toString();
     const bool icom = ShowIcom();
