@@ -3,6 +3,7 @@
 #include "station/lines/LptLineBits.h"
 #include "station/lines/PpdevPort.h"
 #include "station/lines/PttSwitch.h"
+#include "station/lines/SerialInputLines.h"
 #include "station/lines/SerialLineDriver.h"
 #include "station/ptt/TfmPTTsetup.h"
 #include "station/rig/HamlibModelList.h"
@@ -15,6 +16,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <stdlib.h>
+#include <unistd.h>
 
 namespace {
 
@@ -241,6 +246,30 @@ TEST(SerialLineDriver, RefusesDevicesWithoutModemLines) {
     QString error;
     EXPECT_EQ(SerialLineDriver::Open("/dev/null", &error), nullptr);
     EXPECT_TRUE(error.startsWith("/dev/null")) << error.toStdString();
+}
+
+// The virtual port's reader: a pseudo terminal opens as a serial port but has
+// no CTS and DSR to read, so it is refused and left closed; a missing device is
+// named with the reason.
+TEST(SerialInputLines, RefusesPortsWithoutLinesAndNamesMissingOnes) {
+    const int master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    ASSERT_GE(master, 0);
+    ASSERT_EQ(grantpt(master), 0);
+    ASSERT_EQ(unlockpt(master), 0);
+    const QString pty = QString::fromLocal8Bit(ptsname(master));
+    struct Case {
+        QString device;
+        QString error;
+    };
+    for (const Case& c : {Case{pty, pty + ": no CTS and DSR lines"},
+                          Case{"/dev/vornik-no-such-tty", "/dev/vornik-no-such-tty: No such file or directory"}}) {
+        SerialInputLines lines;
+        QString error;
+        EXPECT_FALSE(lines.Open(c.device, &error));
+        EXPECT_TRUE(error.startsWith(c.error)) << error.toStdString();
+        EXPECT_FALSE(lines.IsOpen());
+    }
+    close(master);
 }
 
 // The setup dialog: the printer-port group only for a printer port, the key

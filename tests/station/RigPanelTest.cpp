@@ -1,4 +1,5 @@
 #include "AdmLogFixture.h"
+#include "FakeLines.h"
 #include "RigctldServer.h"
 #include "core/FrequencyConversion.h"
 #include "station/rig/BandMemories.h"
@@ -10,6 +11,7 @@
 #include "station/rig/TfmOmniRig.h"
 #include "widgets/FormStorage.h"
 
+#include <QCheckBox>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTcpServer>
@@ -139,8 +141,17 @@ protected:
             kWaitMs);
     }
 
+    // The panel's virtual port as a fake whose opens and closes go to portLog_.
+    FakeModemInputLines& UseFakePort(TfmOmniRig& panel) {
+        auto port = std::make_unique<FakeModemInputLines>(portLog_);
+        FakeModemInputLines& fake = *port;
+        panel.UseVirtualPortLines(std::move(port));
+        return fake;
+    }
+
     AdmLogFixture adm_;
     FormStorage storage_;
+    QStringList portLog_;
     TOmniRigX omniRig_;
     TfmOmniRig panel_{omniRig_, storage_, adm_.Module()};
     bool catWanted_ = true;
@@ -389,4 +400,120 @@ TEST_F(RigPanelTest, APickedBandTunesTheRigToItsMemory) {
     bands.BandClick("no band");
     QTest::qWait(500);
     EXPECT_EQ(panel_.SelectedRig().Freq(), 14070000);
+}
+
+namespace {
+
+bool Lit(const QLabel& lamp) {
+    return !lamp.styleSheet().contains("#505050");
+}
+
+// What rigctld's own client reads as the rig's PTT: "1" transmitting, "0" not.
+QByteArray RigctldPtt(const RigctldServer& server) {
+    QProcess rigctl;
+    rigctl.start("rigctl", {"-m", "2", "-r", server.Address(), "t"});
+    rigctl.waitForFinished(kWaitMs);
+    return rigctl.readAllStandardOutput().trimmed();
+}
+
+} // namespace
+
+// A line raised on the virtual port's other end lights its lamp and keys the
+// rig while its box is checked, and lowered sends the rig back to receive;
+// with the box clear the line is only remembered. Closing the port while a
+// line is up lets the rig go back to receive.
+TEST_F(RigPanelTest, VirtualPortLinesKeyTheRig) {
+    RigctldServer server({"-P", "RIG"});
+    ASSERT_TRUE(server.Start());
+    FakeModemInputLines& port = UseFakePort(panel_);
+    panel_.cbPort.setEditText("/dev/ttyUSB1");
+    panel_.USEVirtualport.setChecked(true);
+    Connect(Net(server));
+    ASSERT_TRUE(WaitOnline());
+    ASSERT_TRUE(port.IsOpen());
+
+    struct LineCase {
+        const char* name;
+        void (ModemInputLines::*change)(bool);
+        QCheckBox& box;
+        QLabel& lamp;
+        QTimer& timer;
+    };
+    for (const LineCase& line :
+         {LineCase{"CTS", &ModemInputLines::CtsChanged, panel_.RSTCheckBox, panel_.ImageCTS, panel_.RtsTimer},
+          LineCase{"DSR", &ModemInputLines::DsrChanged, panel_.DTRCheckBox, panel_.ImageDSR, panel_.DtrTimer}}) {
+        SCOPED_TRACE(line.name);
+        line.box.setChecked(false);
+        emit(port.*line.change)(true);
+        EXPECT_FALSE(Lit(line.lamp));
+        EXPECT_FALSE(line.timer.isActive()) << "keyed with the box clear";
+        emit(port.*line.change)(false);
+
+        line.box.setChecked(true);
+        emit(port.*line.change)(true);
+        EXPECT_TRUE(Lit(line.lamp));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return panel_.SelectedRig().Tx() == TX; }, kWaitMs));
+        EXPECT_EQ(RigctldPtt(server), "1");
+        emit(port.*line.change)(false);
+        EXPECT_FALSE(Lit(line.lamp));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return panel_.SelectedRig().Tx() == RX; }, kWaitMs));
+        EXPECT_EQ(RigctldPtt(server), "0");
+    }
+
+    emit port.CtsChanged(true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return panel_.SelectedRig().Tx() == TX; }, kWaitMs));
+    panel_.USEVirtualport.setChecked(false);
+    EXPECT_FALSE(port.IsOpen());
+    EXPECT_FALSE(Lit(panel_.ImageCTS));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return panel_.SelectedRig().Tx() == RX; }, kWaitMs));
+    EXPECT_EQ(portLog_, (QStringList{"open /dev/ttyUSB1", "close", "open /dev/ttyUSB1", "close"}))
+        << "the box and the connect each open the port once";
+}
+
+// The port follows the box and the name chosen, a port that does not open is
+// named in the panel, and the choice is kept for the next start, whose
+// connect opens it again.
+TEST_F(RigPanelTest, VirtualPortFollowsTheBoxAndTheChosenName) {
+    FakeModemInputLines& port = UseFakePort(panel_);
+    EXPECT_EQ(panel_.cbPort.currentText(), "COM5");
+    EXPECT_FALSE(panel_.USEVirtualport.isChecked());
+    Connect(Dummy());
+    EXPECT_TRUE(portLog_.isEmpty()) << "opened while not chosen";
+
+    panel_.cbPort.setEditText("/dev/ttyUSB0");
+    panel_.USEVirtualport.setChecked(true);
+    EXPECT_TRUE(port.IsOpen());
+    EXPECT_TRUE(panel_.VirtualPortStatus.isHidden());
+
+    panel_.cbPort.setEditText("/dev/missing");
+    emit panel_.cbPort.lineEdit()->editingFinished();
+    EXPECT_FALSE(port.IsOpen());
+    EXPECT_FALSE(panel_.VirtualPortStatus.isHidden());
+    EXPECT_EQ(panel_.VirtualPortStatus.text(), "/dev/missing: No such file or directory");
+    // The edit merely left again: the same name is not opened again.
+    emit panel_.cbPort.lineEdit()->editingFinished();
+    EXPECT_EQ(portLog_, (QStringList{"open /dev/ttyUSB0", "close", "open /dev/missing"}));
+
+    panel_.cbPort.setEditText("/dev/ttyUSB0");
+    emit panel_.cbPort.lineEdit()->editingFinished();
+    EXPECT_TRUE(port.IsOpen());
+    EXPECT_TRUE(panel_.VirtualPortStatus.isHidden());
+    panel_.RSTCheckBox.setChecked(true);
+
+    QStringList nextLog;
+    TOmniRigX nextRigs;
+    TfmOmniRig next(nextRigs, storage_, adm_.Module());
+    auto nextPort = std::make_unique<FakeModemInputLines>(nextLog);
+    FakeModemInputLines& reopened = *nextPort;
+    next.UseVirtualPortLines(std::move(nextPort));
+    EXPECT_TRUE(next.USEVirtualport.isChecked());
+    EXPECT_TRUE(next.RSTCheckBox.isChecked());
+    EXPECT_FALSE(next.DTRCheckBox.isChecked());
+    EXPECT_EQ(next.cbPort.currentText(), "/dev/ttyUSB0");
+    EXPECT_FALSE(reopened.IsOpen()) << "opened before the rig link starts";
+    next.CatWanted = [] { return true; };
+    next.ConnectRig();
+    EXPECT_TRUE(reopened.IsOpen());
+    EXPECT_EQ(nextLog, QStringList{"open /dev/ttyUSB0"});
+    nextRigs.Disconnect();
 }

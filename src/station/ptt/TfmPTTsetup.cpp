@@ -1,8 +1,9 @@
 #include "station/ptt/TfmPTTsetup.h"
 
+#include "station/lines/SerialInputLines.h"
+
 #include <QDialogButtonBox>
 #include <QFormLayout>
-#include <QSerialPortInfo>
 #include <QVBoxLayout>
 
 namespace {
@@ -75,11 +76,7 @@ TfmPTTsetup::TfmPTTsetup(const PttSettings& settings, const QStringList& ports, 
 }
 
 QStringList TfmPTTsetup::SerialDevices() {
-    QStringList devices;
-    for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts())
-        devices << info.systemLocation();
-    devices.sort();
-    return devices;
+    return SerialDeviceNames();
 }
 
 void TfmPTTsetup::UpdateEnabled() {

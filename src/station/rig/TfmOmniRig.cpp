@@ -1,6 +1,7 @@
 #include "station/rig/TfmOmniRig.h"
 
 #include "data/TAdm.h"
+#include "station/lines/SerialInputLines.h"
 #include "station/rig/OmniRigParams.h"
 #include "station/rig/RigLogging.h"
 #include "station/rig/TOmniRigX.h"
@@ -83,7 +84,14 @@ const QStringList kStoredProperties = {
     QStringLiteral("cbDIG_mode_in_YAESU.Checked"),
     QStringLiteral("cb_DIG_LSB.Checked"),
     QStringLiteral("Donotchangethepower.Checked"),
+    QStringLiteral("cbPort.Text"),
+    QStringLiteral("RSTCheckBox.Checked"),
+    QStringLiteral("USEVirtualport.Checked"),
+    QStringLiteral("DTRCheckBox.Checked"),
 };
+
+constexpr const char* kGreen = "#2e9d2e";
+constexpr const char* kRed = "#c02020";
 
 void ShowLamp(QLabel& lamp, bool lit, const char* litColor) {
     lamp.setStyleSheet(QStringLiteral("QLabel { background: %1; color: white; padding: 2px 6px; }")
@@ -112,12 +120,14 @@ TfmOmniRig::TfmOmniRig(TOmniRigX& omniRig, FormStorage& storage, TAdm& adm, QWid
     BuildLayout();
     RestoreSettings();
     ConnectHandlers();
+    UseVirtualPortLines(std::make_unique<SerialInputLines>());
     if (!g_panel)
         g_panel = this;
 }
 
 TfmOmniRig::~TfmOmniRig() {
     RemoveEventFilters(*this);
+    virtualPort_.reset();
     if (g_panel == this)
         g_panel = nullptr;
 }
@@ -159,8 +169,8 @@ void TfmOmniRig::BuildLayout() {
     ImageRX.setText(QStringLiteral("RX"));
     ImageTX.setObjectName(QStringLiteral("ImageTX"));
     ImageTX.setText(QStringLiteral("TX"));
-    ShowLamp(ImageRX, false, "#2e9d2e");
-    ShowLamp(ImageTX, false, "#c02020");
+    ShowLamp(ImageRX, false, kGreen);
+    ShowLamp(ImageTX, false, kRed);
     layout->addWidget(display);
     ShowFrequencyDigits(0);
 
@@ -249,9 +259,41 @@ void TfmOmniRig::BuildLayout() {
     grid->addWidget(&cbDIG_mode_in_YAESU, 3, 0, 1, 8);
     grid->addWidget(&cb_DIG_LSB, 4, 0, 1, 8);
     grid->addWidget(&Donotchangethepower, 5, 0, 1, 8);
+
+    USEVirtualport.setObjectName(QStringLiteral("USEVirtualport"));
+    USEVirtualport.setText(QStringLiteral("Virtual Port"));
+    cbPort.setObjectName(QStringLiteral("cbPort"));
+    cbPort.setEditable(true);
+    cbPort.addItems(SerialDeviceNames());
+    cbPort.setEditText(QStringLiteral("COM5"));
+    RSTCheckBox.setObjectName(QStringLiteral("RSTCheckBox"));
+    RSTCheckBox.setText(QStringLiteral("RTS"));
+    DTRCheckBox.setObjectName(QStringLiteral("DTRCheckBox"));
+    DTRCheckBox.setText(QStringLiteral("DTR"));
+    ImageCTS.setObjectName(QStringLiteral("ImageCTS"));
+    ImageCTS.setText(QStringLiteral("CTS"));
+    ImageDSR.setObjectName(QStringLiteral("ImageDSR"));
+    ImageDSR.setText(QStringLiteral("DSR"));
+    ShowLamp(ImageCTS, false, kGreen);
+    ShowLamp(ImageDSR, false, kGreen);
+    VirtualPortStatus.setObjectName(QStringLiteral("VirtualPortStatus"));
+    VirtualPortStatus.setStyleSheet(QStringLiteral("QLabel { color: %1; }").arg(QString::fromLatin1(kRed)));
+    VirtualPortStatus.setWordWrap(true);
+    VirtualPortStatus.hide();
+    grid->addWidget(&USEVirtualport, 6, 0, 1, 2);
+    grid->addWidget(&cbPort, 6, 2, 1, 2);
+    grid->addWidget(&RSTCheckBox, 6, 4);
+    grid->addWidget(&ImageCTS, 6, 5);
+    grid->addWidget(&DTRCheckBox, 6, 6);
+    grid->addWidget(&ImageDSR, 6, 7);
+    grid->addWidget(&VirtualPortStatus, 7, 0, 1, 8);
     layout->addWidget(settings);
 
     FrerqTimer.setInterval(100);
+    for (QTimer* timer : {&RtsTimer, &DtrTimer}) {
+        timer->setInterval(1);
+        timer->setSingleShot(true);
+    }
     CustomCommandTimer.setInterval(10000);
 }
 
@@ -317,6 +359,25 @@ void TfmOmniRig::ConnectHandlers() {
         SaveSettings();
     });
     connect(&Donotchangethepower, &QCheckBox::toggled, this, [this] { SaveSettings(); });
+    connect(&USEVirtualport, &QCheckBox::toggled, this, [this] {
+        SaveSettings();
+        OpenVirtualPort();
+    });
+    // A port picked from the list, or typed and confirmed; a name not changed
+    // (the edit merely left) keeps the open port and the lines it holds.
+    const auto portChosen = [this] {
+        SaveSettings();
+        if (cbPort.currentText().trimmed() != virtualPortName_)
+            OpenVirtualPort();
+    };
+    connect(&cbPort, &QComboBox::activated, this, portChosen);
+    connect(cbPort.lineEdit(), &QLineEdit::editingFinished, this, portChosen);
+    connect(&RSTCheckBox, &QCheckBox::toggled, this, [this] { SaveSettings(); });
+    connect(&DTRCheckBox, &QCheckBox::toggled, this, [this] { SaveSettings(); });
+    // The port bits of the rig's own port are Hamlib's, which switches them
+    // when the rig is keyed through them; the rig gets transmit or receive.
+    connect(&RtsTimer, &QTimer::timeout, this, [this] { SetRigParam(lastCts_ ? TX : RX); });
+    connect(&DtrTimer, &QTimer::timeout, this, [this] { SetRigParam(lastDsr_ ? TX : RX); });
     connect(&ConvertFSK, &QLineEdit::editingFinished, this, [this] {
         ConvertFSK.setText(ConvertFSK.text().toUpper());
         SaveSettings();
@@ -374,6 +435,7 @@ void TfmOmniRig::ConnectRig() {
     RigTypeChange();
     StatusChange();
     ParamsChange(All);
+    OpenVirtualPort();
     emit RigStateChanged();
 }
 
@@ -482,8 +544,8 @@ void TfmOmniRig::RefreshRig(int freqHz, int modeParam, int useGiven) {
         FVfoAActive = reading.VfoAActive;
         FVfoBActive = reading.VfoBActive;
     }
-    ShowLamp(ImageRX, reading.RxLit, "#2e9d2e");
-    ShowLamp(ImageTX, reading.TxLit, "#c02020");
+    ShowLamp(ImageRX, reading.RxLit, kGreen);
+    ShowLamp(ImageTX, reading.TxLit, kRed);
     adm_.RigMode = reading.RigMode;
     FRigFreq = reading.RigFreq;
     ShowFrequencyDigits(FRigFreq / 10);
@@ -503,6 +565,64 @@ void TfmOmniRig::RefreshRig(int freqHz, int modeParam, int useGiven) {
         emit EntryModeChanged(reading.EntryMode);
     ShowNotAnswering(false);
     emit RigStateChanged();
+}
+
+// --- Virtual port -----------------------------------------------------------------------------
+
+void TfmOmniRig::UseVirtualPortLines(std::unique_ptr<ModemInputLines> lines) {
+    CloseVirtualPort();
+    virtualPort_ = std::move(lines);
+    connect(virtualPort_.get(), &ModemInputLines::CtsChanged, this, &TfmOmniRig::VirtualCtsChange);
+    connect(virtualPort_.get(), &ModemInputLines::DsrChanged, this, &TfmOmniRig::VirtualDsrChange);
+    connect(virtualPort_.get(), &ModemInputLines::Lost, this, [this](const QString& reason) {
+        CloseVirtualPort();
+        VirtualPortStatus.setText(reason);
+        VirtualPortStatus.show();
+    });
+}
+
+void TfmOmniRig::OpenVirtualPort() {
+    CloseVirtualPort();
+    if (!USEVirtualport.isChecked())
+        return;
+    virtualPortName_ = cbPort.currentText().trimmed();
+    QString error;
+    if (!virtualPort_->Open(virtualPortName_, &error)) {
+        // Nothing keys through a port that did not open; the panel says why.
+        qCInfo(lcRig) << "Virtual port not opened:" << error;
+        VirtualPortStatus.setText(error);
+        VirtualPortStatus.show();
+    }
+}
+
+void TfmOmniRig::CloseVirtualPort() {
+    if (virtualPort_)
+        virtualPort_->Close();
+    virtualPortName_.clear();
+    VirtualPortStatus.clear();
+    VirtualPortStatus.hide();
+    // Lines the closed port held no longer key the rig: it goes back to receive.
+    VirtualCtsChange(false);
+    VirtualDsrChange(false);
+}
+
+void TfmOmniRig::VirtualCtsChange(bool on) {
+    VirtualLineChange(on, lastCts_, RSTCheckBox, ImageCTS, RtsTimer);
+}
+
+void TfmOmniRig::VirtualDsrChange(bool on) {
+    VirtualLineChange(on, lastDsr_, DTRCheckBox, ImageDSR, DtrTimer);
+}
+
+void TfmOmniRig::VirtualLineChange(bool on, bool& last, const QCheckBox& box, QLabel& lamp, QTimer& timer) {
+    if (on == last)
+        return;
+    last = on;
+    if (!box.isChecked())
+        return;
+    ShowLamp(lamp, on, kGreen);
+    if (CatActive())
+        timer.start();
 }
 
 void TfmOmniRig::ShowFrequencyDigits(int freq10Hz) {

@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -15,8 +16,10 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 
 class FormStorage;
+class ModemInputLines;
 class RigX;
 class TAdm;
 class TOmniRigX;
@@ -70,6 +73,18 @@ public:
     QTimer FrerqTimer;         // 100 ms, held-button tuning
     QTimer CustomCommandTimer; // 10 s, FT-767 polling
 
+    // The virtual port: an outside program keys the rig by raising RTS or DTR
+    // on the other end of a port pair, which this port reads as CTS or DSR.
+    QCheckBox USEVirtualport; // "Virtual Port"
+    QComboBox cbPort;         // its device, listed or typed
+    QCheckBox RSTCheckBox;    // "RTS": CTS keys the rig
+    QCheckBox DTRCheckBox;    // "DTR": DSR keys the rig
+    QLabel ImageCTS;
+    QLabel ImageDSR;
+    QLabel VirtualPortStatus; // why the port is not open; empty while it is
+    QTimer RtsTimer;          // 1 ms, one shot: CTS to the rig
+    QTimer DtrTimer;          // 1 ms, one shot: DSR to the rig
+
     // --- Connection and state -----------------------------------------------------------
     void ConnectRig();
     void RefreshRig(int freqHz = 0, int modeParam = 0, int useGiven = 0);
@@ -77,6 +92,10 @@ public:
     void StatusChange();
     void ParamsChange(int params);
     void ShowFrequencyDigits(int freq10Hz);
+    // Opens the port of cbPort while "Virtual Port" is checked, else closes it.
+    void OpenVirtualPort();
+    // Replaces the serial port the virtual port is read through (closed first).
+    void UseVirtualPortLines(std::unique_ptr<ModemInputLines> lines);
     bool CatActive() const;
     RigX& SelectedRig() const;
     int RigFreq() const { return FRigFreq; }
@@ -146,6 +165,12 @@ private:
     void SendSequence(const QList<RigCustomCommands::Command>& sequence);
     bool IsFt767() const;
     void StepDigit(int digit, bool up);
+    void VirtualCtsChange(bool on);
+    void VirtualDsrChange(bool on);
+    // A line of the virtual port changed: its lamp and, with CAT on, its timer
+    // that hands the line's state to the rig, while box is checked.
+    void VirtualLineChange(bool on, bool& last, const QCheckBox& box, QLabel& lamp, QTimer& timer);
+    void CloseVirtualPort();
 
     TOmniRigX& omniRig_;
     FormStorage& storage_;
@@ -164,6 +189,10 @@ private:
     int stepFreq_ = 0;
     bool stepTaken_ = false; // the held button has tuned at least one step
     bool notReachedTold_ = false;
+    std::unique_ptr<ModemInputLines> virtualPort_;
+    QString virtualPortName_; // the device last opened or tried; empty while closed
+    bool lastCts_ = false;
+    bool lastDsr_ = false;
 };
 
 // The one rig panel of the run; null before the station module creates it.
