@@ -21,6 +21,7 @@
 #include "digimode/cw/DocumentCwTxText.h"
 #include "digimode/macros/DigitalMacros.h"
 #include "digimode/macros/TransmitterMacros.h"
+#include "digimode/sound/MasterVolume.h"
 #include "digimode/sound/QtSoundPorts.h"
 #include "digimode/transmit/DigitalTransmitter.h"
 #include "digimode/window/DigitalMapPanel.h"
@@ -46,6 +47,7 @@ DigitalModeCommands::DigitalModeCommands(TAdm& adm, QMainWindow& window, MainWin
       main_(window), host_(host), controls_(controls), windowState_(windowState), menuItems_(menuItems),
       windowActions_(windowActions), station_(station), entryFields_(adm, host, controls) {
     MMVari1.setObjectName(QStringLiteral("MMVari1"));
+    MasterVolumeEndpoint = MasterVolume::OfDefaultPlayback();
     CreateEngine = [this]() -> std::unique_ptr<MmvariEngine> {
         if (!station_)
             return std::make_unique<MmvariModem>();
@@ -338,6 +340,10 @@ QColor DigitalModeCommands::GridFontColor() const {
 
 QColor DigitalModeCommands::GridTitleFontColor() const {
     return controls_.DBGrid1 ? controls_.DBGrid1->palette().color(QPalette::ButtonText) : QColor();
+}
+
+std::optional<double> DigitalModeCommands::MasterVolumeScalar() {
+    return MasterVolumeEndpoint ? MasterVolumeEndpoint->Scalar() : std::nullopt;
 }
 
 void DigitalModeCommands::WindowOpened() {

@@ -13,6 +13,7 @@
 #include <memory>
 
 class DigitalTransmitter;
+class MasterVolume;
 class CwTxText;
 class DigitalMacros;
 class MacroTransmit;
@@ -59,6 +60,9 @@ public:
     DigitalCw* Cw() const { return cw_.get(); }
     // The engine a new window works over; the modem unless a test plugs in its own.
     std::function<std::unique_ptr<MmvariEngine>()> CreateEngine;
+    // The default playback device's master volume, taken when the main window is made;
+    // null when the system has none. The window stores it when it closes.
+    std::unique_ptr<MasterVolume> MasterVolumeEndpoint;
 
     // DigitalWindowHost
     FormStorage& Storage() override;
@@ -90,6 +94,7 @@ public:
     QColor GridColor() const override;
     QColor GridFontColor() const override;
     QColor GridTitleFontColor() const override;
+    std::optional<double> MasterVolumeScalar() override;
     void WindowOpened() override;
     void WindowClosed() override;
     const MacroFieldProvider* EntryFields() const override { return &entryFields_; }

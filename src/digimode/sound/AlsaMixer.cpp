@@ -4,9 +4,24 @@
 
 #include <alsa/asoundlib.h>
 
+#include <cstdarg>
+#include <cstdio>
 #include <vector>
 
 namespace {
+
+// ALSA tells of every missing card and absent sound server on standard error;
+// a computer without either is normal for a logbook, so those lines go to the log.
+void LogAlsaMessage(const char* file, int line, const char* function, int, const char* format, ...)
+{
+    char text[512];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(text, sizeof text, format, args);
+    va_end(args);
+    qCDebug(lcDigimode).nospace().noquote()
+        << "ALSA " << file << ":" << line << " (" << function << ") " << QString::fromLocal8Bit(text).trimmed();
+}
 
 struct Element {
     snd_mixer_elem_t* elem;
@@ -59,6 +74,8 @@ QString AlsaMixer::ControlFor(const QString& deviceDescription)
 
 bool AlsaMixer::Open(const QString& device)
 {
+    static const bool quiet = snd_lib_error_set_handler(&LogAlsaMessage) == 0;
+    Q_UNUSED(quiet);
     impl_->Close();
     snd_mixer_t* mixer = nullptr;
     if (snd_mixer_open(&mixer, 0) < 0)
@@ -110,7 +127,7 @@ QStringList AlsaMixer::LineNames(int destination) const
     return names;
 }
 
-std::optional<int> AlsaMixer::Volume(int destination, int connection, Side side) const
+std::optional<AlsaMixer::Reading> AlsaMixer::Read(int destination, int connection, Side side) const
 {
     snd_mixer_elem_t* e = impl_->At(destination, connection);
     if (!e)
@@ -128,7 +145,23 @@ std::optional<int> AlsaMixer::Volume(int destination, int connection, Side side)
     if ((playback ? snd_mixer_selem_get_playback_volume(e, channel, &value)
                   : snd_mixer_selem_get_capture_volume(e, channel, &value)) < 0)
         return std::nullopt;
-    return int((value - low) * 65535 / (high - low));
+    return Reading{value - low, high - low};
+}
+
+std::optional<int> AlsaMixer::Volume(int destination, int connection, Side side) const
+{
+    const std::optional<Reading> reading = Read(destination, connection, side);
+    if (!reading)
+        return std::nullopt;
+    return int(reading->value * 65535 / reading->span);
+}
+
+std::optional<double> AlsaMixer::Level(int destination, int connection, Side side) const
+{
+    const std::optional<Reading> reading = Read(destination, connection, side);
+    if (!reading)
+        return std::nullopt;
+    return double(reading->value) / double(reading->span);
 }
 
 bool AlsaMixer::SetVolume(int destination, int connection, int left, int right, bool mute)

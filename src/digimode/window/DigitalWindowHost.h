@@ -5,6 +5,8 @@
 
 #include <QStringList>
 
+#include <optional>
+
 class FormStorage;
 class OperatorDialogs;
 class SpeechEngine;
@@ -73,6 +75,8 @@ public:
     virtual OperatorDialogs* Dialogs() { return nullptr; }
     // Speech for the Voice menu and the spoken calls.
     virtual SpeechEngine& Speech() = 0;
+    // The system's master volume (0.0 .. 1.0); none when the system offers no master volume.
+    virtual std::optional<double> MasterVolumeScalar() { return std::nullopt; }
     // The window opened or closed; the main window lays itself out anew.
     virtual void WindowOpened() {}
     virtual void WindowClosed() {}

@@ -922,6 +922,8 @@ void TfmMMvari::closeEvent(QCloseEvent* event) {
 }
 
 void TfmMMvari::FormCloseQuery() {
+    // The master volume is kept as the window leaves it, before the card gets its own levels back.
+    const std::optional<double> masterVolume = host_.MasterVolumeScalar();
     // The transmitter goes back to receive before anything else: the rest of
     // the close (speech, storage, the rig's power) takes a noticeable time.
     transmit_->Closing();
@@ -952,6 +954,9 @@ void TfmMMvari::FormCloseQuery() {
     const QList<int> sizes = Splitter.sizes();
     storage.SaveValue(FormStorage::WindowName(*this), QStringLiteral("Splitter1.Sizes"),
                       QStringLiteral("%1,%2").arg(sizes.value(0)).arg(sizes.value(1)));
+    if (masterVolume)
+        storage.SaveValue(EngineSettings::MainWindow, QStringLiteral("MasterVolumeLevelScaler"),
+                          qRound(*masterVolume * 65535));
     if (settings_->PttPort().contains(QLatin1String("LPT")))
         host_.LptPttOff();
     host_.WindowClosed();

@@ -152,6 +152,7 @@ TEST(DigitalWindow, OpensOverTheEngineWithTheStoredSettings) {
 TEST(DigitalWindow, CloseStoresEachValueUnderItsName) {
     FakeDigitalHost host;
     Store(host, "MMVARIstrPTTPort", QStringLiteral("COM7"));
+    host.masterVolume = 0.4;
     OpenWindow open(host);
     TfmMMvari& w = *open.window;
     ScriptedEngine& e = *open.engine;
@@ -186,6 +187,7 @@ TEST(DigitalWindow, CloseStoresEachValueUnderItsName) {
             << v.name;
     EXPECT_EQ(host.storage.ReadValue(kMain, QStringLiteral("MMVARIstrPTTPort"), QString()).toString(), "COM7");
     EXPECT_TRUE(host.storage.ReadValue(kMain, QStringLiteral("bLoopExternal"), false).toBool());
+    EXPECT_EQ(host.storage.ReadValue(kMain, QStringLiteral("MasterVolumeLevelScaler"), -1).toInt(), 26214);
 
     const std::pair<const char*, const char*> ini[] = {
         {"StrMode0", "bpsk"},      {"StrMode1", "bpsk"},      {"StrMode3", "rtty-L"},    {"StrMode8", "bpsk"},
@@ -196,6 +198,16 @@ TEST(DigitalWindow, CloseStoresEachValueUnderItsName) {
                   QString::fromLatin1(expected))
             << key;
     EXPECT_EQ(host.closed, 1);
+}
+
+// A system without a master volume: the close leaves the stored one as it was.
+TEST(DigitalWindow, CloseWithoutAMasterVolumeKeepsTheStoredOne) {
+    FakeDigitalHost host;
+    host.storage.SaveValue(kMain, QStringLiteral("MasterVolumeLevelScaler"), 1234);
+    OpenWindow open(host);
+    open.Close();
+    EXPECT_EQ(host.closed, 1);
+    EXPECT_EQ(host.storage.ReadValue(kMain, QStringLiteral("MasterVolumeLevelScaler"), -1).toInt(), 1234);
 }
 
 // The engine keys only real serial ports: the rig's own PTT and the printer

@@ -9,6 +9,8 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <optional>
+
 // The rest of the program as the digital-mode window sees it: stores in a
 // temporary folder, an entry mode and a rig whose values the test sets.
 class FakeDigitalHost : public DigitalWindowHost {
@@ -35,6 +37,7 @@ public:
     QString time = QStringLiteral("12:34:56");
     ScriptedDialogs dialogs;
     QStringList lastQsos;
+    std::optional<double> masterVolume; // none: the system offers no master volume
     int opened = 0;
     int closed = 0;
 
@@ -62,6 +65,7 @@ public:
     void AudioRecorderMessage(int wParam) override { recorderMessages << wParam; }
     SpeechEngine& Speech() override { return speech; }
     OperatorDialogs* Dialogs() override { return &dialogs; }
+    std::optional<double> MasterVolumeScalar() override { return masterVolume; }
     void WindowOpened() override { ++opened; }
     void WindowClosed() override { ++closed; }
 };
