@@ -10,6 +10,7 @@ extern "C" {
 #include <paradox.h>
 }
 
+#include <algorithm>
 #include <optional>
 
 namespace {
@@ -47,6 +48,7 @@ struct Header {
     int codePage = 0;
     QList<std::pair<int, int>> fieldTypesAndLengths;
     int countedRecords = 0;
+    QList<ParadoxTable::Block> blocks;
 };
 
 quint16 U16(const QByteArray& bytes, int at) {
@@ -127,6 +129,8 @@ std::optional<QString> Damage(QFile& file, Header& header) {
             return QStringLiteral("a data block holds more than fits");
         if (at + kBlockHeaderSize + used > file.size())
             return QStringLiteral("it is cut short");
+        if (records > 0)
+            header.blocks.append({header.countedRecords, at + kBlockHeaderSize});
         header.countedRecords += records;
         block = U16(blockHeader, 0);
     }
@@ -166,34 +170,34 @@ bool ParadoxTable::HoldsParadoxTable(const QString& path) {
 bool ParadoxTable::Open(const QString& path, const QByteArray& codePage) {
     doc_.reset();
     fields_.clear();
+    blocks_.clear();
     recordCount_ = 0;
     cachedRecord_ = -1;
     error_.clear();
-    QFile file(path);
-    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly)) {
+    file_.close();
+    const auto fail = [&](const QString& why) {
+        error_ = QStringLiteral("The file %1 cannot be read as a Paradox table: %2").arg(path, why);
+        fields_.clear();
+        file_.close();
+        return false;
+    };
+    file_.setFileName(path);
+    if (!QFileInfo(path).isFile() || !file_.open(QIODevice::ReadOnly)) {
         error_ = QStringLiteral("The file %1 does not exist.").arg(path);
         return false;
     }
     Header header;
-    if (const auto damage = Damage(file, header)) {
-        error_ = QStringLiteral("The file %1 cannot be read as a Paradox table: %2.").arg(path, *damage);
-        return false;
-    }
-    file.close();
+    if (const auto damage = Damage(file_, header))
+        return fail(*damage + QLatin1Char('.'));
 
     auto doc = std::make_unique<Document>();
     doc->px = PX_new3(&NoteError, nullptr, nullptr, nullptr, &doc->libraryError);
-    if (!doc->px || PX_open_file(doc->px, QFile::encodeName(path).constData()) < 0) {
-        error_ = QStringLiteral("The file %1 cannot be read as a Paradox table: %2")
-                     .arg(path, doc->libraryError.isEmpty() ? QStringLiteral("pxlib refused it.") : doc->libraryError);
-        return false;
-    }
+    if (!doc->px || PX_open_file(doc->px, QFile::encodeName(path).constData()) < 0)
+        return fail(doc->libraryError.isEmpty() ? QStringLiteral("pxlib refused it.") : doc->libraryError);
     doc->opened = true;
     if (PX_get_num_fields(doc->px) != header.fieldTypesAndLengths.size() ||
-        PX_get_recordsize(doc->px) != header.recordSize) {
-        error_ = QStringLiteral("The file %1 cannot be read as a Paradox table: its header is unclear.").arg(path);
-        return false;
-    }
+        PX_get_recordsize(doc->px) != header.recordSize)
+        return fail(QStringLiteral("its header is unclear."));
     int offset = 0;
     for (int at = 0; at < header.fieldTypesAndLengths.size(); ++at) {
         const pxfield_t* field = PX_get_field(doc->px, at);
@@ -202,6 +206,8 @@ bool ParadoxTable::Open(const QString& path, const QByteArray& codePage) {
         offset += length;
     }
     recordCount_ = int(qMin<qint64>(header.numRecords, header.countedRecords));
+    recordSize_ = header.recordSize;
+    blocks_ = header.blocks;
     declaredCodePage_ = header.codePage;
     codePage_ = codePage;
     doc_ = std::move(doc);
@@ -228,10 +234,19 @@ int ParadoxTable::FieldIndex(const QString& name) const {
 }
 
 const QByteArray& ParadoxTable::Record(int record) const {
-    if (record != cachedRecord_) {
-        cachedRecord_ = record;
-        cached_.resize(PX_get_recordsize(doc_->px));
-        if (!PX_get_record(doc_->px, record, cached_.data()))
+    if (record == cachedRecord_)
+        return cached_;
+    cachedRecord_ = record;
+    cached_.clear();
+    // pxlib would search its block list for every record; the checked chain gives each block's records.
+    const auto after = std::upper_bound(blocks_.cbegin(), blocks_.cend(), record,
+                                        [](int wanted, const Block& block) { return wanted < block.firstRecord; });
+    if (after == blocks_.cbegin())
+        return cached_;
+    const Block& block = *(after - 1);
+    if (file_.seek(block.offset + qint64(record - block.firstRecord) * recordSize_)) {
+        cached_ = file_.read(recordSize_);
+        if (cached_.size() != recordSize_)
             cached_.clear();
     }
     return cached_;

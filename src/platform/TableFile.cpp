@@ -4,7 +4,6 @@
 #include "platform/ParadoxTable.h"
 
 #include <QFileInfo>
-#include <QStringDecoder>
 
 std::unique_ptr<TableFile> TableFile::OpenEither(const QString& path, const QByteArray& codePage, QString& error) {
     const bool paradox = ParadoxTable::HoldsParadoxTable(path);
@@ -28,8 +27,11 @@ QByteArray TableFile::CodePageNamed(int number) {
 }
 
 QString TableFile::Decode(const QByteArray& bytes) const {
-    QStringDecoder decoder(codePage_.constData(), QStringDecoder::Flag::Stateless);
-    QString text = decoder.isValid() ? decoder.decode(bytes) : QString::fromLatin1(bytes);
+    if (decoderCodePage_ != codePage_ || !decoder_.isValid()) {
+        decoder_ = QStringDecoder(codePage_.constData(), QStringDecoder::Flag::Stateless);
+        decoderCodePage_ = codePage_;
+    }
+    QString text = decoder_.isValid() ? decoder_.decode(bytes) : QString::fromLatin1(bytes);
     // Fields are padded with blanks to their width.
     while (!text.isEmpty() && text.back() == QLatin1Char(' '))
         text.chop(1);

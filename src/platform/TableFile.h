@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringDecoder>
 
 #include <memory>
 
@@ -46,4 +47,9 @@ protected:
 
     QString error_;
     QByteArray codePage_;
+
+private:
+    // Made once per code page: a decoder is costly to make for every field.
+    mutable QStringDecoder decoder_;
+    mutable QByteArray decoderCodePage_;
 };
