@@ -1,13 +1,20 @@
 // Look-up of one call in a local call book of 150,000 stations: the table's
 // own look-up and the whole call-book chain as the call analysis asks it, for
 // a mix of known and unknown calls (look-ups per second). The call book is
-// built once under /tmp and kept.
+// built once under /tmp and kept. Also: reading a VF-Soft table of 100,000
+// stations whole, as its first look-up does, in its Paradox and its dBase form
+// (records per second).
+#include "DbfFileWriter.h"
 #include "KeptDatabases.h"
+#include "ParadoxFileWriter.h"
 #include "SharedBenchObject.h"
 #include "data/log/LocalCallbook.h"
 #include "lookup/callbook/CallbookChain.h"
+#include "platform/TableFile.h"
 #include "widgets/FormStorage.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -101,5 +108,48 @@ void BM_CallbookChainAskAll(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_CallbookChainAskAll);
+
+constexpr int kVfSoftStations = 100000;
+
+// The table's file in the form asked for (0 Paradox, 1 dBase), written once and kept.
+QString VfSoftTable(bool dbase) {
+    const QString path = QStringLiteral("/tmp/vornik_bench_vfsoft_%1/RAC.%2").arg(kVfSoftStations).arg(dbase ? "dbf" : "DB");
+    if (QFile::exists(path))
+        return path;
+    QDir().mkpath(QFileInfo(path).path());
+    const QList<std::pair<QString, int>> fields = {{"Call_", 10}, {"Fam_", 17},   {"Im_", 17},
+                                                   {"Gor_", 25},  {"DA_", 10},    {"QTHLoc_", 6},
+                                                   {"QSLMng_", 10}, {"URL_", 50}, {"EMail_", 50}};
+    QList<QStringList> rows;
+    for (int i = 0; i < kVfSoftStations; ++i)
+        rows.append({StationCall(i), QString::fromUtf8("Смирнов"), QString::fromUtf8("Алексей"),
+                     QStringLiteral("Town %1").arg(i % 5000), "SM", "KO64SC", "", "http://x.ru", "a@b.ru"});
+    const bool written = dbase ? WriteDbfFile(path, fields, rows, "IBM866")
+                               : WriteParadoxFile(path, fields, rows, "IBM866", 866);
+    return written ? path : QString();
+}
+
+void BM_VfSoftTableReadWhole(benchmark::State& state) {
+    const QString path = VfSoftTable(state.range(0) == 1);
+    if (path.isEmpty()) {
+        state.SkipWithError("the table could not be written");
+        return;
+    }
+    qint64 records = 0;
+    for (auto _ : state) {
+        QString error;
+        const std::unique_ptr<TableFile> table = TableFile::OpenEither(path, "IBM866", error);
+        if (!table) {
+            state.SkipWithError(qPrintable(error));
+            return;
+        }
+        for (int record = 0; record < table->RecordCount(); ++record)
+            for (int field = 0; field < 9; ++field)
+                benchmark::DoNotOptimize(table->Text(record, field));
+        records += table->RecordCount();
+    }
+    state.SetItemsProcessed(records);
+}
+BENCHMARK(BM_VfSoftTableReadWhole)->ArgName("dbase")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -8,7 +8,7 @@ PACKAGES=(
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libsqlite3-dev sqlite3
   qt6-serialport-dev qt6-charts-dev libqt6opengl6-dev qt6-multimedia-dev qt6-l10n-tools
   qtkeychain-qt6-dev libquazip1-qt6-dev
-  libhamlib-dev libhamlib-utils libshp-dev libespeak-ng-dev libasound2-dev
+  libhamlib-dev libhamlib-utils libshp-dev pxlib-dev libespeak-ng-dev libasound2-dev
   libcurl4-openssl-dev
   libliquid-dev libfftw3-dev libasound2-plugins minimodem fldigi pulseaudio pulseaudio-utils
   libgtest-dev libgmock-dev libbenchmark-dev

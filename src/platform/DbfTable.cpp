@@ -2,13 +2,11 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QStringDecoder>
 
 #include <shapefil.h>
 
 struct DbfTable::Handle {
     DBFHandle dbf = nullptr;
-    QByteArray codePage;
     ~Handle() {
         if (dbf)
             DBFClose(dbf);
@@ -31,7 +29,7 @@ bool DbfTable::Open(const QString& path, const QByteArray& codePage) {
         error_ = QStringLiteral("The file %1 is not a dBase table.").arg(path);
         return false;
     }
-    handle->codePage = codePage;
+    codePage_ = codePage;
     handle_ = std::move(handle);
     return true;
 }
@@ -51,7 +49,7 @@ QByteArray DbfTable::DeclaredCodePage() const {
         const int number = name.toInt(&numbered);
         if (!numbered)
             return name;
-        return (number >= 1250 && number <= 1258 ? "windows-" : "IBM") + QByteArray::number(number);
+        return CodePageNamed(number);
     }
     // The language driver numbers of dBase and FoxPro that name a code page.
     switch (name.mid(5).toInt()) {
@@ -100,11 +98,5 @@ QString DbfTable::Text(int record, int field) const {
     const char* raw = DBFReadStringAttribute(handle_->dbf, record, field);
     if (!raw)
         return {};
-    QStringDecoder decoder(handle_->codePage.constData(), QStringDecoder::Flag::Stateless);
-    const QByteArray bytes(raw);
-    QString text = decoder.isValid() ? decoder.decode(bytes) : QString::fromLatin1(bytes);
-    // dBase pads texts with blanks to the field's width.
-    while (!text.isEmpty() && text.back() == QLatin1Char(' '))
-        text.chop(1);
-    return text;
+    return Decode(QByteArray(raw));
 }

@@ -1,6 +1,7 @@
 #include "lookup/callbook/CallbookChain.h"
 #include "AdmLogFixture.h"
 #include "DbfFileWriter.h"
+#include "ParadoxFileWriter.h"
 #include "data/log/LocalCallbook.h"
 #include "lookup/callbook/CallbookFillRule.h"
 #include "lookup/callbook/ExternalCallbookSearch.h"
@@ -9,6 +10,7 @@
 #include "widgets/FormStorage.h"
 
 #include <QSignalSpy>
+#include <QtEndian>
 #include <gtest/gtest.h>
 
 namespace {
@@ -227,21 +229,65 @@ TEST_F(CallbookChainTest, SwitchesAndTheCdSkipRuleKeepSourcesSilent) {
     EXPECT_TRUE(external.asked.isEmpty());
 }
 
-TEST_F(CallbookChainTest, AMissingVfSoftTableSwitchesItselfOff) {
+// The table in its Paradox form, as the setting's default file name has it: a
+// Russian table that declares DOS Cyrillic is read in it.
+TEST_F(CallbookChainTest, TheVfSoftTableInItsParadoxFormAnswersFromTheSecondLookUp) {
+    const QString vfPath = db.Module().ProgramDir + "RAC.DB";
+    ASSERT_TRUE(WriteParadoxFile(vfPath,
+                                 {{"Call_", 10},
+                                  {"Fam_", 17},
+                                  {"Im_", 17},
+                                  {"Gor_", 25},
+                                  {"DA_", 10},
+                                  {"QTHLoc_", 6},
+                                  {"QSLMng_", 10},
+                                  {"URL_", 50},
+                                  {"EMail_", 50}},
+                                 {{"RA3XYZ", QString::fromUtf8("Петров"), "", QString::fromUtf8("Вязьма"),
+                                   QString::fromUtf8("СМ"), "KO64", "UA3MGR", "", "ra3xyz@mail.ru"},
+                                  {"RA3XYZ", "Second", "Row", "", "", "", "", "", ""}},
+                                 "IBM866", 866));
     Switch("vf-softRAC", true);
-    Switch("vf-softRACPath", db.Module().ProgramDir + "missing.DB");
-    Ask("UA3AAA");
-    EXPECT_FALSE(storage.ReadValue(kMainWindow, "vf-softRAC", true).toBool());
-    // A file that is no dBase table (a Paradox table, say) switches it off too.
-    const QString paradox = db.Module().ProgramDir + "RAC.DB";
-    QFile file(paradox);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(QByteArray(300, '\x02'));
-    file.close();
-    Switch("vf-softRAC", true);
-    Switch("vf-softRACPath", paradox);
-    Ask("UA3AAA");
-    EXPECT_FALSE(storage.ReadValue(kMainWindow, "vf-softRAC", true).toBool());
+    Switch("vf-softRACPath", vfPath);
+    TFindCallbook typed;
+    typed.Note = "typed";
+    EXPECT_EQ(Fields(Ask("RA3XYZ", typed)), Fields(typed)); // the first look-up only opens the table
+
+    // The first name is blank: the last name stands in; the first row of a call answers.
+    const TFindCallbook found = Ask("RA3XYZ", typed);
+    EXPECT_EQ(found.Name, QString::fromUtf8("Петров"));
+    EXPECT_EQ(found.QTH, QString::fromUtf8("Вязьма"));
+    EXPECT_EQ(found.State, QString::fromUtf8("СМ"));
+    EXPECT_EQ(found.Grid, "KO64");
+    EXPECT_EQ(found.QSLVia, "UA3MGR");
+    EXPECT_EQ(found.Note, " ra3xyz@mail.ru");
+    EXPECT_EQ(Ask("ra3xyz").Name, "");
+    EXPECT_TRUE(storage.ReadValue(kMainWindow, "vf-softRAC", false).toBool());
+}
+
+TEST_F(CallbookChainTest, AMissingOrUnreadableVfSoftTableSwitchesItselfOff) {
+    const QString folder = db.Module().ProgramDir;
+    ASSERT_TRUE(WriteParadoxFile(folder + "looped.DB", {{"Call_", 10}}, {{"UA3AAA"}}, "IBM866", 866));
+    QFile looped(folder + "looped.DB");
+    ASSERT_TRUE(looped.open(QIODevice::ReadWrite));
+    const QByteArray head = looped.read(4);
+    // Its only data block names itself as the next: a loop of blocks.
+    ASSERT_TRUE(looped.seek(qFromLittleEndian<quint16>(head.constData() + 2)));
+    looped.write(QByteArray("\x01\x00", 2));
+    looped.close();
+    QFile neither(folder + "neither.DB");
+    ASSERT_TRUE(neither.open(QIODevice::WriteOnly));
+    neither.write(QByteArray(300, '\x02'));
+    neither.close();
+    ASSERT_TRUE(WriteDbfFile(folder + "nocall.dbf", {{"CALL", 10}}, {{"UA3AAA"}}, "windows-1251"));
+
+    for (const char* file : {"missing.DB", "looped.DB", "neither.DB", "nocall.dbf"}) {
+        SCOPED_TRACE(file);
+        Switch("vf-softRAC", true);
+        Switch("vf-softRACPath", folder + file);
+        Ask("UA3AAA");
+        EXPECT_FALSE(storage.ReadValue(kMainWindow, "vf-softRAC", true).toBool());
+    }
 }
 
 TEST_F(CallbookChainTest, CallsWithQuotesOrWildcardsAreOnlyValuesAndFindNothing) {

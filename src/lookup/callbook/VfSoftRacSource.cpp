@@ -3,7 +3,7 @@
 #include "lookup/LookupLogging.h"
 #include "lookup/callbook/CallbookFillRule.h"
 #include "lookup/callbook/CallbookSettings.h"
-#include "platform/DbfTable.h"
+#include "platform/TableFile.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -23,11 +23,16 @@ void VfSoftRacSource::Find(const QString& call, TFindCallbook& answer) {
 }
 
 bool VfSoftRacSource::Open(const QString& path) {
-    DbfTable table;
-    if (!table.Open(path, "windows-1251")) {
-        qCWarning(lcLookup) << "VF-Soft call-book table switched off:" << table.ErrorString();
+    QString error;
+    const std::unique_ptr<TableFile> opened = TableFile::OpenEither(path, "windows-1251", error);
+    if (!opened) {
+        qCWarning(lcLookup) << "VF-Soft call-book table switched off:" << error;
         return false;
     }
+    TableFile& table = *opened;
+    // The call book is Russian: a table that declares DOS Cyrillic is read so, any other in Windows Cyrillic.
+    if (table.DeclaredCodePage() == "IBM866")
+        table.SetCodePage("IBM866");
     const int call = table.FieldIndex(QStringLiteral("Call_"));
     if (call < 0) {
         qCWarning(lcLookup) << "VF-Soft call-book table switched off: no field Call_ in" << path;

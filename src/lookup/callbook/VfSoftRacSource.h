@@ -6,12 +6,12 @@
 #include <QString>
 
 class CallbookSettings;
-class DbfTable;
 
 // The VF-Soft call-book table, asked while "vf-softRAC" is on. The table is a
-// dBase file named by "vf-softRACPath"; the first look-up after the switch is
-// on only opens it, the next ones answer. A missing or unreadable file turns
-// the switch off. Calls are matched exactly, letter case included.
+// Paradox or a dBase file (whichever the file holds) named by "vf-softRACPath";
+// the first look-up after the switch is on only opens it, the next ones answer.
+// A missing or unreadable file turns the switch off. Calls are matched
+// exactly, letter case included.
 class VfSoftRacSource : public CallbookSource {
 public:
     struct Row {
