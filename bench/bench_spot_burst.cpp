@@ -1,9 +1,12 @@
 // A node replaying its history: 100,000 "DX de" lines (or 100,000 "To ALL"
 // announcements) written to the cluster connection at once, through the node
 // window, the spot store with its look-ups against the kept million-contact
-// log set, and the spot grid. Reported: lines per second, and the worst stall
-// of the event loop while the burst is read (the longest gap between the
-// ticks of a 1 ms timer), which the window must keep under 50 ms.
+// log set, and the spot grid. Reported: lines per second, the worst stall of
+// the event loop while the burst is read (the longest gap between the ticks
+// of a 1 ms timer), which the window must keep under 50 ms, and the longest
+// single event of the window thread (a slice of the read, a repaint), whose
+// CPU time must stay under 20 ms. VORNIK_BENCH_SLICES_MS=n lists every event
+// of more than n ms of CPU time on stderr.
 #include "BenchMain.h"
 #include "SampledCallLogSet.h"
 #include "cluster/spots/AdmSpotLookups.h"
@@ -26,7 +29,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
-#include <ctime>
+#include <cstdio>
 #include <functional>
 
 namespace {
@@ -62,17 +65,10 @@ QByteArray AnnouncementBurst() {
     return burst;
 }
 
-// CPU time of the calling thread: the window's own work, whatever else runs on the machine.
-qint64 ThreadCpuNs() {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
-}
-
 // Reads a burst through the cluster panel, the spot store and the spot grid;
-// done tells when every line of it was handled.
+// done tells when every line of it was handled; dxPage shows the spot grid instead of the node window.
 void ReadBurst(benchmark::State& state, const QByteArray& burst,
-               const std::function<bool(int routedSpots, int routedAnnouncements)>& done) {
+               const std::function<bool(int routedSpots, int routedAnnouncements)>& done, bool dxPage = false) {
     SampledCallLogSet* set = SampledCallLogSet::Kept(state, {97, 2000, 7});
     if (!set)
         return;
@@ -88,6 +84,8 @@ void ReadBurst(benchmark::State& state, const QByteArray& burst,
     panel.SetSpotPage(&grid);
     panel.resize(1000, 600);
     panel.show();
+    if (dxPage)
+        panel.TelnetPageControl.setCurrentWidget(&panel.TabSheet6);
     // The window's first showing is over before the burst comes.
     QElapsedTimer settle;
     settle.start();
@@ -106,11 +104,35 @@ void ReadBurst(benchmark::State& state, const QByteArray& burst,
                      });
     QTcpServer node;
     node.listen(QHostAddress::LocalHost);
+    // As DXSpider: a greeting and "login: " without a line end; once logged in, the history in one write.
     QObject::connect(&node, &QTcpServer::newConnection, &node, [&node, &burst] {
-        while (QTcpSocket* client = node.nextPendingConnection())
-            client->write(burst); // one write: the node's whole history
+        while (QTcpSocket* client = node.nextPendingConnection()) {
+            client->write("\r\nWelcome to the FAKE-1 DX cluster\r\n\r\nlogin: ");
+            QObject::connect(client, &QTcpSocket::readyRead, client, [client, &burst] {
+                if (client->canReadLine() && client->property("history").isNull()) {
+                    client->setProperty("history", true);
+                    client->write(burst);
+                }
+            });
+        }
     });
 
+    const double listOverMs = qEnvironmentVariable("VORNIK_BENCH_SLICES_MS", QStringLiteral("-1")).toDouble();
+    bool bursting = false;
+    int eventsOfBurst = 0;
+    EventSlice worstSlice;
+    qint64 worstSliceWallNs = 0;
+    WatchEventSlices([&](const EventSlice& slice) {
+        if (!bursting)
+            return;
+        ++eventsOfBurst;
+        if (slice.CpuNs > worstSlice.CpuNs)
+            worstSlice = slice;
+        worstSliceWallNs = std::max(worstSliceWallNs, slice.WallNs);
+        if (listOverMs >= 0 && double(slice.CpuNs) / 1e6 > listOverMs)
+            fprintf(stderr, "%s event %d (%d of the burst): %.1f ms CPU, %.1f ms\n", slice.ReceiverClass,
+                    slice.Type, eventsOfBurst, double(slice.CpuNs) / 1e6, double(slice.WallNs) / 1e6);
+    });
     qint64 worstStallNs = 0;
     qint64 worstStallCpuNs = 0;
     QElapsedTimer sinceTick;
@@ -133,9 +155,16 @@ void ReadBurst(benchmark::State& state, const QByteArray& burst,
         sinceTick.start();
         cpuAtTick = ThreadCpuNs();
         ticks.start();
+        bursting = true;
+        eventsOfBurst = 0;
         while (!done(spots, announcements))
             QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        // The grid and the pages show the burst's end.
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        bursting = false;
         ticks.stop();
+        if (listOverMs >= 0)
+            fprintf(stderr, "%d events in the burst\n", eventsOfBurst);
         panel.Connection().Disconnect();
     }
     state.SetItemsProcessed(state.iterations() * kSpots);
@@ -143,6 +172,13 @@ void ReadBurst(benchmark::State& state, const QByteArray& burst,
     // process waited for a core. The CPU time of the same gap is the window's own work.
     state.counters["worst_stall_ms"] = double(worstStallNs) / 1e6;
     state.counters["worst_stall_cpu_ms"] = double(worstStallCpuNs) / 1e6;
+    state.counters["worst_event_cpu_ms"] = double(worstSlice.CpuNs) / 1e6;
+    state.counters["worst_event_ms"] = double(worstSliceWallNs) / 1e6;
+    state.SetLabel(QStringLiteral("longest: %1 event %2")
+                       .arg(QLatin1String(worstSlice.ReceiverClass))
+                       .arg(worstSlice.Type)
+                       .toStdString());
+    WatchEventSlices({});
     state.counters["rows"] = store.Model().rowCount();
     state.counters["node_lines"] = panel.TelnetMemo.document()->blockCount();
 }
@@ -155,6 +191,16 @@ void BM_SpotBurst(benchmark::State& state) {
     ReadBurst(state, burst, [](int spots, int) { return spots >= kSpots; });
 }
 BENCHMARK(BM_SpotBurst)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
+
+// The same burst while the operator watches the spot grid.
+void BM_SpotBurstOnDxPage(benchmark::State& state) {
+    SampledCallLogSet* set = SampledCallLogSet::Kept(state, {97, 2000, 7});
+    if (!set)
+        return;
+    const QByteArray burst = Burst(set->Calls);
+    ReadBurst(state, burst, [](int spots, int) { return spots >= kSpots; }, true);
+}
+BENCHMARK(BM_SpotBurstOnDxPage)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
 
 void BM_AnnouncementBurst(benchmark::State& state) {
     const QByteArray burst = AnnouncementBurst();
