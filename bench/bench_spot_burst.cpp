@@ -30,11 +30,14 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <ctime>
 #include <functional>
 
 namespace {
 
 constexpr int kSpots = 100000;
+// The CPU time no single event of the window thread may take.
+constexpr qint64 kSliceAimNs = 20000000;
 
 // The burst as DXSpider lays its lines out, timed now.
 QByteArray Burst(const QStringList& calls) {
@@ -122,16 +125,29 @@ void ReadBurst(benchmark::State& state, const QByteArray& burst,
     int eventsOfBurst = 0;
     EventSlice worstSlice;
     qint64 worstSliceWallNs = 0;
+    // On a virtual machine whose host takes the processor away unreported, a thread's CPU clock runs on
+    // meanwhile: a rare long event may be the host's. The share of long events tells the two apart.
+    int eventsOverAim = 0;
+    int events = 0;
     WatchEventSlices([&](const EventSlice& slice) {
         if (!bursting)
             return;
         ++eventsOfBurst;
+        ++events;
+        if (slice.CpuNs > kSliceAimNs)
+            ++eventsOverAim;
         if (slice.CpuNs > worstSlice.CpuNs)
             worstSlice = slice;
         worstSliceWallNs = std::max(worstSliceWallNs, slice.WallNs);
         if (listOverMs >= 0 && double(slice.CpuNs) / 1e6 > listOverMs)
-            fprintf(stderr, "%s event %d (%d of the burst): %.1f ms CPU, %.1f ms\n", slice.ReceiverClass,
-                    slice.Type, eventsOfBurst, double(slice.CpuNs) / 1e6, double(slice.WallNs) / 1e6);
+        {
+            timespec now{};
+            clock_gettime(CLOCK_MONOTONIC, &now);
+            // Its end on the monotonic clock, to find it in a profile.
+            fprintf(stderr, "%s %s event %d (%d of the burst): %.1f ms CPU, %.1f ms, ended %ld.%09ld\n",
+                    slice.ReceiverClass, qUtf8Printable(slice.ReceiverName), slice.Type, eventsOfBurst,
+                    double(slice.CpuNs) / 1e6, double(slice.WallNs) / 1e6, long(now.tv_sec), now.tv_nsec);
+        }
     });
     qint64 worstStallNs = 0;
     qint64 worstStallCpuNs = 0;
@@ -174,8 +190,10 @@ void ReadBurst(benchmark::State& state, const QByteArray& burst,
     state.counters["worst_stall_cpu_ms"] = double(worstStallCpuNs) / 1e6;
     state.counters["worst_event_cpu_ms"] = double(worstSlice.CpuNs) / 1e6;
     state.counters["worst_event_ms"] = double(worstSliceWallNs) / 1e6;
-    state.SetLabel(QStringLiteral("longest: %1 event %2")
-                       .arg(QLatin1String(worstSlice.ReceiverClass))
+    state.counters["events_over_20ms_cpu"] = eventsOverAim;
+    state.counters["events"] = events;
+    state.SetLabel(QStringLiteral("longest: %1 %2 event %3")
+                       .arg(QLatin1String(worstSlice.ReceiverClass), worstSlice.ReceiverName)
                        .arg(worstSlice.Type)
                        .toStdString());
     WatchEventSlices({});

@@ -33,6 +33,7 @@ public:
             return Deliver(receiver, event);
         EventSlice slice;
         slice.ReceiverClass = receiver->metaObject()->className();
+        slice.ReceiverName = receiver->objectName();
         slice.Type = int(event->type());
         const qint64 cpu = ThreadCpuNs();
         QElapsedTimer wall;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QtGlobal>
+#include <QString>
 
 #include <functional>
 
@@ -15,6 +15,7 @@ void AtBenchmarksEnd(std::function<void()> cleanup);
 // (nested events, painting): its thread CPU time and its wall time.
 struct EventSlice {
     const char* ReceiverClass = "";
+    QString ReceiverName;
     int Type = 0;
     qint64 CpuNs = 0;
     qint64 WallNs = 0;

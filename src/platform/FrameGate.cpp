@@ -8,6 +8,7 @@ FrameGate::FrameGate(std::function<void()> show, QObject* parent) : QObject(pare
         using namespace std::chrono;
         return qint64(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
     };
+    frameEnd_.setObjectName(QStringLiteral("FrameGate"));
     frameEnd_.setSingleShot(true);
     connect(&frameEnd_, &QTimer::timeout, this, &FrameGate::Show);
 }
