@@ -227,3 +227,35 @@ void BM_AnnouncementBurst(benchmark::State& state) {
 BENCHMARK(BM_AnnouncementBurst)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
 
 } // namespace
+
+namespace {
+
+// What this machine's thread CPU clock says of work that takes well under a
+// millisecond: on a virtual machine whose host takes the processor away
+// unreported, the clock runs on meanwhile. The worst event above is to be read
+// against this one's worst chunk, taken in the same run under the same load.
+void BM_ThreadCpuClockBaseline(benchmark::State& state) {
+    qint64 worstNs = 0;
+    int overAim = 0;
+    int chunks = 0;
+    volatile double sink = 0;
+    for (auto _ : state) {
+        QElapsedTimer wall;
+        wall.start();
+        while (wall.elapsed() < 3000) {
+            const qint64 start = ThreadCpuNs();
+            for (int i = 0; i < 100000; ++i)
+                sink = sink + i * 0.5;
+            const qint64 taken = ThreadCpuNs() - start;
+            worstNs = std::max(worstNs, taken);
+            overAim += taken > kSliceAimNs ? 1 : 0;
+            ++chunks;
+        }
+    }
+    state.counters["chunks"] = chunks;
+    state.counters["worst_chunk_cpu_ms"] = double(worstNs) / 1e6;
+    state.counters["chunks_over_20ms_cpu"] = overAim;
+}
+BENCHMARK(BM_ThreadCpuClockBaseline)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+
+} // namespace
