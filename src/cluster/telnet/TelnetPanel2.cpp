@@ -607,8 +607,14 @@ void TelnetPanel2::TakeBackPrompt() {
 }
 
 void TelnetPanel2::ShowPrompt(const QString& prompt) {
-    if (typing_ || (prompt.isEmpty() && !promptIsLastLine_))
+    if (typing_)
         return;
+    if (prompt.isEmpty() && !promptIsLastLine_) {
+        // No question waits: an answered one is forgotten, by the writing of the lines that wait if any.
+        if (!pages_.Waiting())
+            prompt_.clear();
+        return;
+    }
     // The question follows the lines that came before it.
     pages_.Flush();
     TakeBackPrompt();
