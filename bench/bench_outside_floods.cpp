@@ -79,13 +79,6 @@ private:
     ExchangeFiles files_;
 };
 
-// CPU time of the calling thread: the window's own work, whatever else runs on the machine.
-qint64 ThreadCpuNs() {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
-}
-
 // The gaps between the ticks of a 1 ms timer of this thread while the flood
 // runs, in wall time (which includes waiting for a core on a busy machine)
 // and in this thread's CPU time (its own work).

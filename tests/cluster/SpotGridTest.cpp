@@ -18,6 +18,9 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <algorithm>
+#include <functional>
+
 namespace {
 
 TEST(SpotColorDelegateTest, CallAndStatusCellsFollowTheRow) {
@@ -129,6 +132,35 @@ TEST(SpotGridTest, UseOnlyCurrentBandKeepsAFilterInForce) {
     EXPECT_EQ(grid.Proxy().index(0, TelnetSpotModel::ColDX).data().toString(), QStringLiteral("AA1A"));
     grid.Useonlycurrentband.trigger();
     EXPECT_EQ(grid.Proxy().rowCount(), 2);
+}
+
+// Batches that come back to back, as a node's replayed history does: the grid
+// is painted again once they stop, sorted by call, with the newest spots.
+TEST(SpotGridTest, ABurstOfBatchesEndsSortedWithTheNewestSpotsShown) {
+    GridFixture fixture;
+    TelnetSpotStore& store = fixture.store;
+    TelnetSpotGrid& grid = fixture.grid;
+    fixture.Show();
+    store.MaxSpots = 300;
+    QStringList calls;
+    for (int batch = 0; batch < 60; ++batch) {
+        QStringList lines;
+        for (int i = 0; i < 10; ++i) {
+            const int n = batch * 10 + i;
+            calls << QStringLiteral("K%1%2").arg(n % 10).arg(QString::number(n * 7919 % 17576, 36).toUpper());
+            lines << NodeLine(QStringLiteral("DL1AAA"), QString::number(14000.0 + n / 10.0, 'f', 1), calls.last());
+        }
+        store.LoadToTelnetDxClaster(lines);
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(grid.TelnetdxGrid.updatesEnabled(), 5000);
+    QStringList newest = calls.mid(calls.size() - store.MaxSpots);
+    std::sort(newest.begin(), newest.end(), std::greater<>());
+    QStringList shown;
+    for (int row = 0; row < grid.Proxy().rowCount(); ++row)
+        shown << grid.Proxy().index(row, TelnetSpotModel::ColDX).data().toString();
+    EXPECT_EQ(shown, newest);
+    EXPECT_EQ(grid.TelnetdxGrid.currentIndex().siblingAtColumn(TelnetSpotModel::ColDX).data().toString(), calls.last())
+        << "the newest spot is current";
 }
 
 TEST(SpotGridTest, ADoubleClickHandsOverTheClickedSpotWhateverABatchMadeCurrent) {

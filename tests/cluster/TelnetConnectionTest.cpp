@@ -505,9 +505,12 @@ TEST_F(TelnetPanelTest, ASpotAfterTheNodesPromptShowsAndIsKept) {
     const QString spotLine = QString::fromLatin1(spot.trimmed());
     EXPECT_EQ(spots[0][0].toStringList(), QStringList{spotLine});
     EXPECT_EQ(spots[1][0].toStringList(), QStringList{spotLine});
-    EXPECT_EQ(panel->TelnetMemo.toPlainText(),
-              QStringLiteral("Welcome\n\nlogin: \n%1\nHello N0CALL\nN0CALL de FAKE-1 16-Dec-2026 0500Z dxspider >\n%1")
-                  .arg(spotLine));
+    // Reads that follow each other closely are written together, within a frame.
+    QTRY_COMPARE_WITH_TIMEOUT(
+        panel->TelnetMemo.toPlainText(),
+        QStringLiteral("Welcome\n\nlogin: \n%1\nHello N0CALL\nN0CALL de FAKE-1 16-Dec-2026 0500Z dxspider >\n%1")
+            .arg(spotLine),
+        10000);
 }
 
 TEST_F(TelnetPanelTest, TheNodeFieldDropsDownTheNodeGrid) {
@@ -548,9 +551,10 @@ TEST_F(TelnetPanelTest, CwSkimmerLogsInWithTheNodesCallAndItsFirstSpotIsKept) {
     QTRY_COMPARE_WITH_TIMEOUT(spots.size(), 1, 10000);
     EXPECT_TRUE(spots[0][0].toStringList().value(0).startsWith(QStringLiteral("DX de DL1ABC: ")));
     EXPECT_EQ(skimmer.Received(), QByteArray("UA3AAA\n"));
-    EXPECT_EQ(panel->TelnetMemo.toPlainText(),
-              QStringLiteral("CW Skimmer Telnet cluster port 7300\nPlease enter your callsign: \n") +
-                  spots[0][0].toStringList().value(0));
+    QTRY_COMPARE_WITH_TIMEOUT(panel->TelnetMemo.toPlainText(),
+                              QStringLiteral("CW Skimmer Telnet cluster port 7300\nPlease enter your callsign: \n") +
+                                  spots[0][0].toStringList().value(0),
+                              10000);
 
     // CW Skimmer ending the link is a drop to retry, not an error for the window's title.
     skimmer.Drop();
@@ -593,7 +597,15 @@ TEST_F(TelnetPanelTest, AReplayedHistoryComesInSlicesWithTheEventLoopRunningBetw
     QTRY_COMPARE_WITH_TIMEOUT(spots, 5000, 20000);
     EXPECT_LE(largestBatch, ReadSlicer::SliceBytes / 60) << "one slice of whole lines at a time";
     EXPECT_GT(ticksWhileReading, 0) << "the window answers while the history is read";
-    EXPECT_LE(panel->TelnetMemo.document()->blockCount(), TelnetPanel2::MaxNodeLines);
+    // The node window ends with the history's last lines, whole and in order.
+    const QString last = QString::fromLatin1(history.split('\n').at(4999).trimmed());
+    QTRY_VERIFY_WITH_TIMEOUT(panel->TelnetMemo.toPlainText().endsWith(last), 10000);
+    const QStringList shown = panel->TelnetMemo.toPlainText().split(QLatin1Char('\n'));
+    EXPECT_LE(shown.size(), TelnetPanel2::MaxNodeLines);
+    EXPECT_GE(shown.size(), TelnetPanel2::KeptNodeLines);
+    const QList<QByteArray> sent = history.trimmed().split('\n');
+    for (qsizetype i = 0; i < shown.size(); ++i)
+        ASSERT_EQ(shown[i], QString::fromLatin1(sent[sent.size() - shown.size() + i].trimmed())) << i;
 }
 
 TEST_F(TelnetPanelTest, EveryTextPageKeepsAtMostTwoHundredLines) {

@@ -1,3 +1,4 @@
+#include "platform/FrameGate.h"
 #include "platform/PacedWork.h"
 
 #include <gtest/gtest.h>
@@ -57,4 +58,42 @@ TEST_F(PacedWorkTest, AStepRunningTheEventLoopFinishesBeforeTheNextStarts) {
     work_.Run();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !work_.Pending(); }, 5000));
     EXPECT_EQ(done_, (QList<qsizetype>{0, 1, 2, 3}));
+}
+
+// Changes at times of a fake clock; what was shown, and when, in the order shown.
+TEST(FrameGateTest, ChangesWithinAFrameAreShownOnceAtItsEndAndNoneIsLost) {
+    qint64 clockMs = 1000;
+    QList<int> shownChanges;
+    int changes = 0;
+    FrameGate gate([&] { shownChanges << changes; });
+    gate.NowMs = [&] { return clockMs; };
+
+    struct Case {
+        qint64 atMs;
+        bool shownAtOnce;
+    };
+    // A quiet window shows at once; changes within the frame wait; a change a frame after the last
+    // showing is shown at once again.
+    for (const Case& change : {Case{1000, true}, Case{1010, false}, Case{1020, false}}) {
+        clockMs = change.atMs;
+        ++changes;
+        EXPECT_EQ(gate.Admit(), change.shownAtOnce) << change.atMs;
+    }
+    EXPECT_TRUE(gate.Waiting());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !gate.Waiting(); }, 5000));
+    EXPECT_EQ(shownChanges, QList<int>{3}) << "the waiting changes are shown together, once";
+
+    clockMs += FrameGate::FrameMs;
+    EXPECT_TRUE(gate.Admit());
+    clockMs += 5;
+    EXPECT_FALSE(gate.Admit());
+    ++changes;
+    // The operator acts: what waits is shown now, and not again at the frame's end.
+    gate.Flush();
+    EXPECT_FALSE(gate.Waiting());
+    EXPECT_EQ(shownChanges, (QList<int>{3, 4}));
+    QTest::qWait(FrameGate::FrameMs + 20);
+    EXPECT_EQ(shownChanges, (QList<int>{3, 4}));
+    gate.Flush();
+    EXPECT_EQ(shownChanges, (QList<int>{3, 4})) << "nothing waits: a flush shows nothing";
 }

@@ -88,6 +88,11 @@ TelnetSpotGrid::TelnetSpotGrid(TelnetSpotStore& store, const TBandTable& bands, 
     connect(&TelnetdxGrid, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { TelnetPMenu.popup(TelnetdxGrid.viewport()->mapToGlobal(at)); });
     connect(&store_, &TelnetSpotStore::NewestSpotStored, this, &TelnetSpotGrid::SelectSpot);
+    // Until the frame ends the grid keeps what it shows.
+    connect(&store_, &TelnetSpotStore::BatchLoaded, this, [this] {
+        if (!frames_.Admit())
+            TelnetdxGrid.setUpdatesEnabled(false);
+    });
     connect(TelnetdxGrid.selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this] { PickCurrent(false); });
     connect(&TelnetdxGrid, &QAbstractItemView::clicked, this, [this] { PickCurrent(true); });

@@ -2,6 +2,7 @@
 
 #include "cluster/spots/SpotBandFilterProxy.h"
 #include "cluster/spots/SpotColorDelegate.h"
+#include "platform/FrameGate.h"
 #include "widgets/GridGroupPanel.h"
 
 #include <QAction>
@@ -98,4 +99,6 @@ private:
     SpotColorDelegate delegate_;
     QActionGroup showOnly_{this};
     QString entryBand_;
+    // Batches that follow each other within a frame are painted together at its end.
+    FrameGate frames_{[this] { TelnetdxGrid.setUpdatesEnabled(true); }, this};
 };

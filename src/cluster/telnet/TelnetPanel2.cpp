@@ -500,6 +500,8 @@ void TelnetPanel2::SetConnectedState(bool connected, bool connecting) {
 }
 
 void TelnetPanel2::btClearTelnetClick() {
+    // Lines that came before the click leave with the others.
+    waiting_ = {};
     TelnetMemo.clear();
     prompt_.clear();
     promptIsLastLine_ = false;
@@ -510,14 +512,31 @@ void TelnetPanel2::btClearTelnetClick() {
     emit SpotsCleared();
 }
 
-void TelnetPanel2::KeepLastLines(QPlainTextEdit& page) {
-    const int lines = page.document()->blockCount();
-    if (lines <= MaxNodeLines)
+void TelnetPanel2::DropFirstLines(QPlainTextEdit& page, int count) {
+    if (count <= 0)
         return;
-    // By position: moving a cursor block by block would lay out every line it passes.
     QTextCursor cut(page.document());
-    cut.setPosition(page.document()->findBlockByNumber(lines - KeptNodeLines).position(), QTextCursor::KeepAnchor);
+    if (count >= page.document()->blockCount())
+        cut.select(QTextCursor::Document);
+    else // by position: moving a cursor block by block would lay out every line it passes
+        cut.setPosition(page.document()->findBlockByNumber(count).position(), QTextCursor::KeepAnchor);
     cut.removeSelectedText();
+}
+
+qsizetype TelnetPanel2::MakeRoom(QPlainTextEdit& page, qsizetype added) {
+    // The lines the page would keep, were the lines written and the page cut back one at a time.
+    int kept = page.document()->isEmpty() ? 0 : page.document()->blockCount();
+    for (qsizetype i = 0; i < added; ++i) {
+        if (++kept > MaxNodeLines)
+            kept = KeptNodeLines;
+    }
+    // Only those are written: lines that would leave again at once never cost a layout.
+    if (kept <= added) {
+        DropFirstLines(page, page.document()->blockCount());
+        return added - kept;
+    }
+    DropFirstLines(page, page.document()->blockCount() - int(kept - added));
+    return 0;
 }
 
 void TelnetPanel2::AddLines(QPlainTextEdit& page, const QStringList& lines) {
@@ -529,13 +548,11 @@ void TelnetPanel2::AddLines(QPlainTextEdit& page, const QStringList& lines) {
         // One edit: the page is laid out once for the lines of a read, not once a line.
         const OneEdit edit(page);
         QTextCursor cursor(page.document());
-        // Only the lines the page keeps are written.
-        for (qsizetype i = std::max<qsizetype>(0, lines.size() - MaxNodeLines); i < lines.size(); ++i) {
+        for (qsizetype i = MakeRoom(page, lines.size()); i < lines.size(); ++i) {
             cursor.movePosition(QTextCursor::End);
             if (!page.document()->isEmpty())
                 cursor.insertBlock(QTextBlockFormat(), QTextCharFormat());
             cursor.insertText(lines[i], QTextCharFormat());
-            KeepLastLines(page);
         }
     }
     // A page read at its end follows the new lines.
@@ -548,6 +565,16 @@ void TelnetPanel2::AddTalkLine(const QString& line) {
 }
 
 void TelnetPanel2::ShowRouted(const TelnetLineRouter::Batch& batch) {
+    waiting_.Append(batch);
+    if (pages_.Admit())
+        WriteWaiting();
+}
+
+void TelnetPanel2::WriteWaiting() {
+    WritePages(std::exchange(waiting_, {}));
+}
+
+void TelnetPanel2::WritePages(const TelnetLineRouter::Batch& batch) {
     AddLines(TelnetMemoTalk, batch.Talk);
     AddLines(TelnetMemoAnn, batch.Announcements);
     AddLines(TelnetMemoWWV, batch.Forecast);
@@ -560,12 +587,9 @@ void TelnetPanel2::ShowRouted(const TelnetLineRouter::Batch& batch) {
     {
         const OneEdit edit(TelnetMemo);
         TakeBackPrompt();
-        for (const TelnetLineRouter::NodeLine& line : batch.Node) {
-            if (!answered.isEmpty() && &line == &batch.Node.front() && line.Text == answered)
-                continue;
-            AppendNodeLine(line);
-            KeepLastLines(TelnetMemo);
-        }
+        const qsizetype skip = !batch.Node.isEmpty() && !answered.isEmpty() && batch.Node.front().Text == answered;
+        for (qsizetype i = skip + MakeRoom(TelnetMemo, batch.Node.size() - skip); i < batch.Node.size(); ++i)
+            AppendNodeLine(batch.Node[i]);
     }
     TelnetMemo.moveCursor(QTextCursor::End);
     TelnetMemo.ensureCursorVisible();
@@ -585,6 +609,14 @@ void TelnetPanel2::TakeBackPrompt() {
 void TelnetPanel2::ShowPrompt(const QString& prompt) {
     if (typing_)
         return;
+    if (prompt.isEmpty() && !promptIsLastLine_) {
+        // No question waits: an answered one is forgotten, by the writing of the lines that wait if any.
+        if (!pages_.Waiting())
+            prompt_.clear();
+        return;
+    }
+    // The question follows the lines that came before it.
+    pages_.Flush();
     TakeBackPrompt();
     if (prompt.isEmpty())
         return;
@@ -632,11 +664,13 @@ void TelnetPanel2::TypingIdleElapsed() {
 }
 
 void TelnetPanel2::EndTyping() {
+    // Lines still waiting for their frame came while the operator typed: they are held with the others.
+    pages_.Flush();
     typing_ = false;
     typingIdle_.stop();
     const QList<TelnetLineRouter::NodeLine> held = std::exchange(heldWhileTyping_, {});
     if (!held.isEmpty())
-        ShowRouted({held, {}, {}, {}, {}, {}});
+        WritePages({held, {}, {}, {}, {}, {}});
 }
 
 bool TelnetPanel2::eventFilter(QObject* watched, QEvent* event) {
@@ -655,6 +689,8 @@ bool TelnetPanel2::eventFilter(QObject* watched, QEvent* event) {
     const auto* key = static_cast<QKeyEvent*>(event);
     if (key->matches(QKeySequence::Copy) || key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
         return false;
+    // A line typed goes under every line that came before the key.
+    pages_.Flush();
     typingIdle_.start();
     const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
     if (typing_ && enter) {

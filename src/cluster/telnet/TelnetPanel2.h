@@ -2,6 +2,7 @@
 
 #include "cluster/telnet/TelnetConnection.h"
 #include "cluster/telnet/TelnetNodeList.h"
+#include "platform/FrameGate.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -129,7 +130,8 @@ public:
 
     // A line on the talk page (also the developer's trace).
     void AddTalkLine(const QString& line);
-    // The routed lines of one read, of the node or of another telnet source (CW Skimmer), onto the pages.
+    // The routed lines of one read, of the node or of another telnet source (CW Skimmer), onto the
+    // pages: at once, or, while reads follow each other within a frame, with the others at its end.
     void ShowRouted(const TelnetLineRouter::Batch& batch);
     // The current log's call and the stored login and password of the cluster
     // settings; the log's call logs in when no login is stored.
@@ -161,8 +163,13 @@ private:
     void BuildAlertPanel();
     void RestoreSwitches();
     void AppendNodeLine(const TelnetLineRouter::NodeLine& line);
-    static void KeepLastLines(QPlainTextEdit& page);
+    static void DropFirstLines(QPlainTextEdit& page, int count);
+    // Cuts the page back for `added` more lines as the line limits require; returns how many of
+    // the first of them are not to be written (they would leave again at once).
+    static qsizetype MakeRoom(QPlainTextEdit& page, qsizetype added);
     static void AddLines(QPlainTextEdit& page, const QStringList& lines);
+    void WriteWaiting();
+    void WritePages(const TelnetLineRouter::Batch& batch);
     void SetConnectedState(bool connected, bool connecting);
     void SendCommandPanel();
     void StoreCommandTexts();
@@ -191,4 +198,7 @@ private:
     QString prompt_;
     bool promptIsLastLine_ = false;
     QList<TelnetLineRouter::NodeLine> heldWhileTyping_;
+    // Lines of reads that came within a frame of the last writing.
+    TelnetLineRouter::Batch waiting_;
+    FrameGate pages_{[this] { WriteWaiting(); }, this};
 };
