@@ -48,6 +48,11 @@ public:
     static bool TranslateWindow(int language, const QString& programDir, QWidget* form,
                                 const QString& callerFile = QString());
 
+    // Qt's own texts (standard buttons, file and colour dialogs) in the
+    // language of the table (1..9), from the system's Qt translations when
+    // it has them; any other language leaves them in English.
+    static void UseQtTranslations(int language);
+
     // The translator of the program's language; nothing for English or
     // when its file cannot be read.
     static std::optional<FormTranslator> ProgramLanguage();

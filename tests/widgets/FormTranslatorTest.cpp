@@ -1,10 +1,12 @@
 #include "widgets/FormTranslator.h"
 #include "TestEnvironment.h"
 #include "data/TAdm.h"
+#include "platform/DataFolder.h"
 #include "widgets/TDXGridActionList.h"
 #include "widgets/TUsedAction.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QComboBox>
 #include <QDialog>
 #include <QFile>
@@ -13,7 +15,9 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStandardItemModel>
+#include <QStringDecoder>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTreeView>
@@ -177,4 +181,56 @@ TEST(FormTranslator, ProgramTextsAndGridCommandsFollowTheProgramsLanguage) {
 
     adm.Language = 0;
     EXPECT_EQ(FormTranslator::ProgramText("Excel files (*.xlsx)"), "Excel files (*.xlsx)");
+}
+
+// The Russian file the program ships: UTF-8 text, one "English=translation"
+// entry per line, one translation per English text (the look-up ignores case,
+// so two spellings of one text would give one of them the other's), and
+// an access key in the translation wherever the English text has one.
+TEST(FormTranslator, TheShippedRussianFileIsWellFormed) {
+    QFile file(DataFolder::SharePath() + "LanguageFile");
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << file.fileName().toStdString();
+    const QByteArray bytes = file.readAll();
+    QStringDecoder utf8(QStringConverter::Utf8);
+    const QString text = utf8.decode(bytes);
+    ASSERT_FALSE(utf8.hasError());
+    EXPECT_FALSE(text.contains('\r'));
+
+    const QRegularExpression accessKey(QStringLiteral("(^|[^&])&[^&\\s]"));
+    QHash<QString, QString> entries;
+    int count = 0;
+    for (const QString& line : text.split('\n', Qt::SkipEmptyParts)) {
+        const qsizetype eq = line.indexOf('=');
+        ASSERT_GT(eq, 0) << line.toStdString();
+        const QString english = line.left(eq);
+        const QString russian = line.mid(eq + 1);
+        EXPECT_EQ(english, english.trimmed()) << line.toStdString();
+        EXPECT_FALSE(russian.trimmed().isEmpty()) << line.toStdString();
+        const auto earlier = entries.constFind(english.toCaseFolded());
+        if (earlier != entries.constEnd())
+            EXPECT_EQ(*earlier, russian) << english.toStdString() << " has two translations";
+        entries.insert(english.toCaseFolded(), russian);
+        if (english.contains(accessKey))
+            EXPECT_TRUE(russian.contains(accessKey)) << line.toStdString();
+        ++count;
+    }
+    EXPECT_GT(count, 500);
+
+    const auto translator = FormTranslator::FromFile(file.fileName());
+    ASSERT_TRUE(translator.has_value());
+    FormTranslator russian = *translator;
+    EXPECT_EQ(russian.TranslateText("Interface language"), Utf8("Язык интерфейса"));
+    EXPECT_EQ(russian.TranslateText("&Delete log"), Utf8("&Удалить журнал"));
+}
+
+// Qt's own texts (the standard buttons) follow the language when the system
+// has Qt's translations for it, and go back to English with English.
+TEST(FormTranslator, QtsOwnTextsFollowTheLanguage) {
+    FormTranslator::UseQtTranslations(1);
+    const QString cancel = QCoreApplication::translate("QPlatformTheme", "Cancel");
+    FormTranslator::UseQtTranslations(0);
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), "Cancel");
+    if (!QFile::exists("/usr/share/qt6/translations/qtbase_ru.qm"))
+        GTEST_SKIP() << "Qt's Russian translations are not installed";
+    EXPECT_EQ(cancel, Utf8("Отмена"));
 }
