@@ -46,6 +46,7 @@
 #include "widgets/GridColumnsDialog.h"
 #include "widgets/OperatorDialogs.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -966,9 +967,10 @@ TEST_F(MainWindowTest, TheLanguageMenuEnablesOnlyLanguagesWhoseFileIsThere) {
 
 namespace {
 
-// The texts of a window that the shipped Russian file has no entry for. Texts
-// without a letter (numbers, arrows) need none.
-std::string TextsMissingFromTheRussianFile(QWidget& window) {
+// The texts of a window that the shipped Russian file has no entry for (texts
+// without a letter, numbers and arrows, need none), and the column titles
+// that kept their English text although the file translates them.
+std::string TextsMissingFromTheRussianFile(QWidget& window, bool titlesTaken = true) {
     const std::optional<FormTranslator> shipped =
         FormTranslator::FromFile(DataFolder::SharePath() + QStringLiteral("LanguageFile"));
     if (!shipped)
@@ -981,6 +983,16 @@ std::string TextsMissingFromTheRussianFile(QWidget& window) {
         if (!shipped->Lines().contains(line) && english.contains(QRegularExpression(QStringLiteral("[A-Za-z]"))))
             missing << english;
     }
+    FormTranslator lookup = *shipped;
+    for (const QAbstractItemView* view : titlesTaken ? window.findChildren<QAbstractItemView*>()
+                                                    : QList<QAbstractItemView*>()) {
+        const QAbstractItemModel* model = view->model();
+        for (int column = 0; model && column < model->columnCount(); ++column) {
+            const QString title = model->headerData(column, Qt::Horizontal).toString();
+            if (!title.isEmpty() && lookup.TranslateText(title) != title)
+                missing << QStringLiteral("column title not taken: ") + title;
+        }
+    }
     return missing.join(QStringLiteral(" | ")).toStdString();
 }
 
@@ -991,7 +1003,8 @@ std::string TextsMissingFromTheRussianFile(QWidget& window) {
 TEST_F(MainWindowTest, TheShippedRussianFileCoversTheWindowsTexts) {
     OpenDatabases();
     window_ = std::make_unique<TfmEditNewQso>(Services());
-    EXPECT_EQ(TextsMissingFromTheRussianFile(*window_), "") << "main window";
+    // The log grids title their columns with the log's field names, which they keep.
+    EXPECT_EQ(TextsMissingFromTheRussianFile(*window_, false), "") << "main window";
 
     TNewLogForm newLog(adm_->LogWorkQuery());
     TLogsConfigurationForm logs(adm_->LogWorkQuery());
