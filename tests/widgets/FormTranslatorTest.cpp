@@ -207,11 +207,13 @@ TEST(FormTranslator, TheShippedRussianFileIsWellFormed) {
         EXPECT_EQ(english, english.trimmed()) << line.toStdString();
         EXPECT_FALSE(russian.trimmed().isEmpty()) << line.toStdString();
         const auto earlier = entries.constFind(english.toCaseFolded());
-        if (earlier != entries.constEnd())
+        if (earlier != entries.constEnd()) {
             EXPECT_EQ(*earlier, russian) << english.toStdString() << " has two translations";
+        }
         entries.insert(english.toCaseFolded(), russian);
-        if (english.contains(accessKey))
+        if (english.contains(accessKey)) {
             EXPECT_TRUE(russian.contains(accessKey)) << line.toStdString();
+        }
         ++count;
     }
     EXPECT_GT(count, 500);
