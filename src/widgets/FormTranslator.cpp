@@ -83,14 +83,17 @@ QString FormTranslator::LanguageFileName(int language) {
 
 QString FormTranslator::LanguageFilePath(int language, const QString& programDir, const QString& callerFile) {
     const QString name = LanguageFileName(language);
-    return name.isEmpty() ? callerFile : DataFolder::Resolve(programDir + name);
+    if (name.isEmpty())
+        return callerFile;
+    const QString own = DataFolder::Resolve(programDir + name);
+    const QString shipped = DataFolder::SharePath() + name;
+    return !QFile::exists(own) && QFile::exists(shipped) ? shipped : own;
 }
 
 bool FormTranslator::LanguageFileExists(int language, const QString& programDir) {
     if (language == 0)
         return true;
-    const QString name = LanguageFileName(language);
-    return !name.isEmpty() && QFile::exists(DataFolder::Resolve(programDir + name));
+    return !LanguageFileName(language).isEmpty() && QFile::exists(LanguageFilePath(language, programDir, QString()));
 }
 
 QString FormTranslator::TranslateText(const QString& text) {

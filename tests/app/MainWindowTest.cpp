@@ -68,6 +68,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QDeadlineTimer>
 #include <QTest>
 #include <QUrl>
@@ -894,7 +895,7 @@ TEST_F(MainWindowTest, DeveloperModeSkipsTheAdifSaveAndTheBackup) {
 TEST_F(MainWindowTest, LanguageChangeRestartsAfterTheQuestion) {
     OpenDatabases();
     AddLog("Alpha", "DL1AAA");
-    Start(); // the Russian file is there, shipped with the program
+    Start(); // the Russian file is there: the program ships it
     QTest::keyClicks(&window_->NewQSOPanel->Calling, "dl1abc");
     dialogs_.answers["Last QSO not saved!\rReally exit?"] = false;
     window_->LanguageItems[1]->trigger();
@@ -920,8 +921,13 @@ TEST_F(MainWindowTest, TheLanguageMenuEnablesOnlyLanguagesWhoseFileIsThere) {
         }
         return on;
     };
+    // Only the data folder's files count here: the shipped ones are out of reach.
+    QTemporaryDir noShippedFiles;
+    qputenv("VORNIK_SHARE", noShippedFiles.path().toUtf8());
+    struct Unset {
+        ~Unset() { qunsetenv("VORNIK_SHARE"); }
+    } unset;
     // Russian was chosen once, but its file is not there: the program speaks English and says so.
-    ASSERT_TRUE(QFile::remove(adm_->ProgramDir + "LanguageFile"));
     FormStorage().SaveValue("TfmEditNewQso", "Uselanguage", 1);
     Start();
     EXPECT_EQ(enabled(), QList<int>{0});
@@ -1510,9 +1516,10 @@ TEST_F(MainWindowTest, ItemsThatDoNothingYetAreNotOffered) {
     // Still there by name, for the windows that will bring them.
     auto* logbook = window_->menuBar()->findChild<QMenu*>("OperationswithaLogbook1");
     EXPECT_TRUE(Captions(logbook->actions()).contains("Logs Configuration"));
-    // Russian would offer the on-line help; its file, emptied, leaves the captions in English.
+    // Russian would offer the on-line help; an empty file of the user's, read
+    // instead of the shipped one, leaves the captions in English.
     QFile russian(adm_->ProgramDir + "LanguageFile");
-    ASSERT_TRUE(russian.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_TRUE(russian.open(QIODevice::WriteOnly));
     russian.close();
     adm_->Language = 1;
     window_->ApplyLanguage();

@@ -20,6 +20,7 @@
 #include <QStringDecoder>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QTreeView>
 #include <gtest/gtest.h>
 
@@ -158,6 +159,11 @@ TEST(FormTranslator, ProgramTextsAndGridCommandsFollowTheProgramsLanguage) {
         ~Unset() { SetAdm(nullptr); }
     } unset;
 
+    QTemporaryDir noShippedFiles; // neither the data folder nor the program has the file
+    qputenv("VORNIK_SHARE", noShippedFiles.path().toUtf8());
+    struct UnsetShare {
+        ~UnsetShare() { qunsetenv("VORNIK_SHARE"); }
+    } unsetShare;
     adm.Language = 1; // Russian chosen, but no file: English
     EXPECT_EQ(FormTranslator::ProgramText("Excel files (*.xlsx)"), "Excel files (*.xlsx)");
     EXPECT_FALSE(FormTranslator::LanguageFileExists(1, adm.ProgramDir));
@@ -235,4 +241,27 @@ TEST(FormTranslator, QtsOwnTextsFollowTheLanguage) {
     if (!QFile::exists("/usr/share/qt6/translations/qtbase_ru.qm"))
         GTEST_SKIP() << "Qt's Russian translations are not installed";
     EXPECT_EQ(cancel, Utf8("Отмена"));
+}
+
+// The shipped language files are read where the program keeps them, not
+// copied into the data folder, so a newer program's translations always
+// serve; a file of the user's own in the data folder is read instead.
+TEST(FormTranslator, TheShippedFileServesUnlessTheUserHasAnOwn) {
+    TestEnvironment env;
+    ASSERT_TRUE(DataFolder::EnsureSeeded());
+    EXPECT_FALSE(QFile::exists(env.Home() + "LanguageFile"));
+    EXPECT_TRUE(FormTranslator::LanguageFileExists(1, env.Home()));
+    EXPECT_FALSE(FormTranslator::LanguageFileExists(2, env.Home()));
+    QDialog window;
+    window.setWindowTitle("Interface language");
+    FormTranslator::TranslateWindow(1, env.Home(), &window);
+    EXPECT_EQ(window.windowTitle(), Utf8("Язык интерфейса"));
+
+    QFile own(env.Home() + "LanguageFile");
+    ASSERT_TRUE(own.open(QIODevice::WriteOnly));
+    own.write(Utf8("Interface language=Язык программы\n").toUtf8());
+    own.close();
+    window.setWindowTitle("Interface language");
+    FormTranslator::TranslateWindow(1, env.Home(), &window);
+    EXPECT_EQ(window.windowTitle(), Utf8("Язык программы"));
 }
