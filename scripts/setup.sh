@@ -6,7 +6,7 @@ set -euo pipefail
 PACKAGES=(
   cmake ninja-build g++ ccache pkg-config
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libsqlite3-dev sqlite3
-  qt6-serialport-dev qt6-charts-dev libqt6opengl6-dev qt6-multimedia-dev qt6-l10n-tools
+  qt6-serialport-dev qt6-charts-dev libqt6opengl6-dev qt6-multimedia-dev qt6-l10n-tools qt6-translations-l10n
   qtkeychain-qt6-dev libquazip1-qt6-dev
   libhamlib-dev libhamlib-utils libshp-dev pxlib-dev libespeak-ng-dev libasound2-dev
   libcurl4-openssl-dev

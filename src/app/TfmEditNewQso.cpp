@@ -85,8 +85,8 @@ const QString kBackupProgram = QStringLiteral("vornik-backup");
 
 const char* const kLanguageItems[] = {"English1", "Russian1",   "Spanish1",   "Czech1",   "Polski1",
                                       "Ukraine",  "Hungarian1", "Portugues1", "Italian1", "China1"};
-const char* const kLanguageNames[] = {"English",   "Russian",   "Spanish",   "Czech",   "Polski",
-                                      "Ukrainian", "Hungarian", "Portugues", "Italian", "China"};
+const char* const kLanguageNames[] = {"English", "Русский",    "Spanish",   "Czech",   "Polski",
+                                      "Украинский", "Magyar", "Portugues", "Italian", "China"};
 
 void SetupAction(QAction& action, const char* name, const QString& text, bool checkable = false,
                  bool checked = false) {
@@ -215,7 +215,7 @@ void TfmEditNewQso::FormCreate() {
     SetupAction(AboutItem, "About", QStringLiteral("About"));
     LanguageGroup.setExclusive(true);
     for (int tag = 0; tag < 10; ++tag) {
-        auto item = std::make_unique<QAction>(QString::fromLatin1(kLanguageNames[tag]));
+        auto item = std::make_unique<QAction>(QString::fromUtf8(kLanguageNames[tag]));
         item->setObjectName(QString::fromLatin1(kLanguageItems[tag]));
         item->setCheckable(true);
         item->setData(tag);
@@ -619,10 +619,11 @@ void TfmEditNewQso::StartTimerTimer() {
 
 void TfmEditNewQso::ApplyLanguage() {
     Onlinehelp1.setVisible(false);
-    // Only languages whose file is there are offered; without its file the program speaks English.
+    // Every language is listed, but only one whose file is there can be chosen;
+    // without its file the program speaks English.
     const QString programDir = Adm() ? Adm()->ProgramDir : QString();
     for (const auto& item : LanguageItems)
-        item->setVisible(FormTranslator::LanguageFileExists(item->data().toInt(), programDir));
+        item->setEnabled(FormTranslator::LanguageFileExists(item->data().toInt(), programDir));
     if (Adm() && !FormTranslator::LanguageFileExists(Adm()->Language, programDir))
         Adm()->Language = 0;
     const int language = Adm() ? Adm()->Language : 0;
@@ -630,6 +631,7 @@ void TfmEditNewQso::ApplyLanguage() {
         LanguageItems[language]->setChecked(true);
     if (Onlinehelp1.isEnabled() && (language == 1 || language == 2))
         Onlinehelp1.setVisible(true);
+    FormTranslator::UseQtTranslations(language);
     if (Adm())
         FormTranslator::TranslateWindow(Adm()->Language, Adm()->ProgramDir, this);
 }

@@ -160,12 +160,17 @@ QString WithReadOnlyCause(const QString& message, const QString& path) {
 
 namespace {
 
-// Copies every file of source the data folder does not have yet.
+// Copies every file of source the data folder does not have yet. The
+// language files are read where they are shipped, so a newer program's
+// translations are never hidden behind an old copy; a language file the user
+// puts into the data folder is read instead.
 void SeedFrom(const QString& source, QStringList* missing) {
     QDirIterator it(source, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString from = it.next();
         const QString relative = from.mid(source.size());
+        if (relative.startsWith(QLatin1String("LanguageFile")))
+            continue;
         // Names are matched in any case, as the program reads them: a user's
         // "Sounds/a.WAV" is the shipped "sounds/A.wav", and the folder is theirs.
         const QString to = Resolve(relative);

@@ -7,14 +7,17 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAction>
+#include <QCoreApplication>
 #include <QFile>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLibraryInfo>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTabWidget>
 #include <QToolButton>
+#include <QTranslator>
 #include <algorithm>
 
 namespace {
@@ -24,6 +27,9 @@ const char* const kLanguageFiles[] = {
     "LanguageFile_ukraine", "LanguageFile_hungarian", "LanguageFile_portuguese", "LanguageFile_italian",
     "LanguageFile_china",
 };
+
+// Qt's locale names of the table's languages, in its order.
+const char* const kQtLanguages[] = {"ru", "es", "cs", "pl", "uk", "hu", "pt", "it", "zh_CN"};
 
 // The tool tip an action shows when none was set: its text without access keys
 // and a trailing ellipsis.
@@ -77,14 +83,17 @@ QString FormTranslator::LanguageFileName(int language) {
 
 QString FormTranslator::LanguageFilePath(int language, const QString& programDir, const QString& callerFile) {
     const QString name = LanguageFileName(language);
-    return name.isEmpty() ? callerFile : DataFolder::Resolve(programDir + name);
+    if (name.isEmpty())
+        return callerFile;
+    const QString own = DataFolder::Resolve(programDir + name);
+    const QString shipped = DataFolder::SharePath() + name;
+    return !QFile::exists(own) && QFile::exists(shipped) ? shipped : own;
 }
 
 bool FormTranslator::LanguageFileExists(int language, const QString& programDir) {
     if (language == 0)
         return true;
-    const QString name = LanguageFileName(language);
-    return !name.isEmpty() && QFile::exists(DataFolder::Resolve(programDir + name));
+    return !LanguageFileName(language).isEmpty() && QFile::exists(LanguageFilePath(language, programDir, QString()));
 }
 
 QString FormTranslator::TranslateText(const QString& text) {
@@ -180,6 +189,16 @@ bool FormTranslator::TranslateWindow(int language, const QString& programDir, QW
     if (std::optional<FormTranslator> translator = FromFile(path))
         translator->TranslateForm(form);
     return language >= 1 && language <= 9;
+}
+
+void FormTranslator::UseQtTranslations(int language) {
+    static QTranslator qt;
+    QCoreApplication::removeTranslator(&qt);
+    if (language < 1 || language > int(std::size(kQtLanguages)))
+        return;
+    if (qt.load(QStringLiteral("qt_") + QLatin1String(kQtLanguages[language - 1]),
+                QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(&qt);
 }
 
 std::optional<FormTranslator> FormTranslator::ProgramLanguage() {

@@ -27,11 +27,12 @@ public:
     // "LanguageFile", "LanguageFile_spanish", ... for languages 1 to 9, else empty.
     static QString LanguageFileName(int language);
     // The file to translate from: for languages 1 to 9 the table's file in the
-    // program folder, for any other language the caller's file.
+    // program folder, else the one the program ships; for any other language
+    // the caller's file.
     static QString LanguageFilePath(int language, const QString& programDir, const QString& callerFile);
 
     // True for English (0), which needs no file, and for a language of the
-    // table (1..9) whose file is in the program folder.
+    // table (1..9) whose file is in the program folder or shipped.
     static bool LanguageFileExists(int language, const QString& programDir);
 
     QString TranslateText(const QString& text);
@@ -47,6 +48,11 @@ public:
     // of the table's (1..9), whether or not its file exists.
     static bool TranslateWindow(int language, const QString& programDir, QWidget* form,
                                 const QString& callerFile = QString());
+
+    // Qt's own texts (standard buttons, file and colour dialogs) in the
+    // language of the table (1..9), from the system's Qt translations when
+    // it has them; any other language leaves them in English.
+    static void UseQtTranslations(int language);
 
     // The translator of the program's language; nothing for English or
     // when its file cannot be read.

@@ -42,9 +42,11 @@
 #include "platform/IniDocument.h"
 #include "reference/ReferenceModule.h"
 #include "widgets/FormStorage.h"
+#include "widgets/FormTranslator.h"
 #include "widgets/GridColumnsDialog.h"
 #include "widgets/OperatorDialogs.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -62,9 +64,11 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QDeadlineTimer>
 #include <QTest>
 #include <QUrl>
@@ -891,40 +895,70 @@ TEST_F(MainWindowTest, DeveloperModeSkipsTheAdifSaveAndTheBackup) {
 TEST_F(MainWindowTest, LanguageChangeRestartsAfterTheQuestion) {
     OpenDatabases();
     AddLog("Alpha", "DL1AAA");
-    Start();
+    Start(); // the Russian file is there: the program ships it
     QTest::keyClicks(&window_->NewQSOPanel->Calling, "dl1abc");
     dialogs_.answers["Last QSO not saved!\rReally exit?"] = false;
-    window_->LanguageItems[2]->trigger();
+    window_->LanguageItems[1]->trigger();
     EXPECT_TRUE(window_->isVisible());
     EXPECT_TRUE(startedAfterExit_.isEmpty());
 
     dialogs_.answers["Last QSO not saved!\rReally exit?"] = true;
-    window_->LanguageItems[2]->trigger();
+    window_->LanguageItems[1]->trigger();
     EXPECT_FALSE(window_->isVisible());
     EXPECT_EQ(startedAfterExit_.size(), 1) << "only the restart";
-    EXPECT_EQ(window_->FormStorage1().ReadValue("TfmEditNewQso", "Uselanguage", 0).toInt(), 2);
+    EXPECT_EQ(window_->FormStorage1().ReadValue("TfmEditNewQso", "Uselanguage", 0).toInt(), 1);
 }
 
-TEST_F(MainWindowTest, TheLanguageMenuOffersOnlyLanguagesWhoseFileIsThere) {
+TEST_F(MainWindowTest, TheLanguageMenuEnablesOnlyLanguagesWhoseFileIsThere) {
     OpenDatabases();
     AddLog("Alpha", "DL1AAA");
-    const auto visible = [this] {
-        QList<int> shown;
-        for (const auto& item : window_->LanguageItems)
-            if (item->isVisible())
-                shown << item->data().toInt();
-        return shown;
+    const auto enabled = [this] {
+        QList<int> on;
+        for (const auto& item : window_->LanguageItems) {
+            EXPECT_TRUE(item->isVisible()) << item->text().toStdString();
+            if (item->isEnabled())
+                on << item->data().toInt();
+        }
+        return on;
     };
+    // Only the data folder's files count here: the shipped ones are out of reach.
+    QTemporaryDir noShippedFiles;
+    qputenv("VORNIK_SHARE", noShippedFiles.path().toUtf8());
+    struct Unset {
+        ~Unset() { qunsetenv("VORNIK_SHARE"); }
+    } unset;
     // Russian was chosen once, but its file is not there: the program speaks English and says so.
     FormStorage().SaveValue("TfmEditNewQso", "Uselanguage", 1);
     Start();
-    EXPECT_EQ(visible(), QList<int>{0});
+    EXPECT_EQ(enabled(), QList<int>{0});
     EXPECT_EQ(adm_->Language, 0);
     EXPECT_TRUE(window_->LanguageItems[0]->isChecked());
     EXPECT_EQ(window_->Selectall1.text(), "Select all");
+
+    // Each language's file, alone in the data folder, enables its item and no other.
+    const struct {
+        int language;
+        const char* file;
+        const char* item;
+    } languages[] = {
+        {1, "LanguageFile", "Русский"},          {2, "LanguageFile_spanish", "Spanish"},
+        {3, "LanguageFile_czech", "Czech"},       {4, "LanguageFile_polski", "Polski"},
+        {5, "LanguageFile_ukraine", "Украинский"}, {6, "LanguageFile_hungarian", "Magyar"},
+        {7, "LanguageFile_portuguese", "Portugues"}, {8, "LanguageFile_italian", "Italian"},
+        {9, "LanguageFile_china", "China"},
+    };
+    for (const auto& row : languages) {
+        QFile file(adm_->ProgramDir + row.file);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.close();
+        window_->ApplyLanguage();
+        EXPECT_EQ(enabled(), (QList<int>{0, row.language})) << row.file;
+        EXPECT_EQ(window_->LanguageItems[row.language]->text(), QString::fromUtf8(row.item));
+        ASSERT_TRUE(file.remove());
+    }
     window_->close();
 
-    // With the Russian file in the data folder it is offered, and chosen it translates the window.
+    // With the Russian file in the data folder, chosen it translates the window.
     QFile file(adm_->ProgramDir + "LanguageFile");
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(QStringLiteral("Select all=Выделить все\n").toUtf8());
@@ -932,9 +966,61 @@ TEST_F(MainWindowTest, TheLanguageMenuOffersOnlyLanguagesWhoseFileIsThere) {
     adm_->Language = 1;
     FormStorage().SaveValue("TfmEditNewQso", "Uselanguage", 1);
     Start();
-    EXPECT_EQ(visible(), (QList<int>{0, 1}));
+    EXPECT_EQ(enabled(), (QList<int>{0, 1}));
     EXPECT_TRUE(window_->LanguageItems[1]->isChecked());
     EXPECT_EQ(window_->Selectall1.text(), QStringLiteral("Выделить все"));
+}
+
+namespace {
+
+// The texts of a window that the shipped Russian file has no entry for (texts
+// without a letter, numbers and arrows, need none), and the column titles
+// that kept their English text although the file translates them.
+std::string TextsMissingFromTheRussianFile(QWidget& window, bool titlesTaken = true) {
+    const std::optional<FormTranslator> shipped =
+        FormTranslator::FromFile(DataFolder::SharePath() + QStringLiteral("LanguageFile"));
+    if (!shipped)
+        return "(the shipped file cannot be read)";
+    FormTranslator translator = *shipped;
+    translator.TranslateForm(&window);
+    QStringList missing;
+    for (const QString& line : translator.Lines()) {
+        const QString english = line.section(QLatin1Char('='), 0, 0);
+        if (!shipped->Lines().contains(line) && english.contains(QRegularExpression(QStringLiteral("[A-Za-z]"))))
+            missing << english;
+    }
+    FormTranslator lookup = *shipped;
+    for (const QAbstractItemView* view : titlesTaken ? window.findChildren<QAbstractItemView*>()
+                                                    : QList<QAbstractItemView*>()) {
+        const QAbstractItemModel* model = view->model();
+        for (int column = 0; model && column < model->columnCount(); ++column) {
+            const QString title = model->headerData(column, Qt::Horizontal).toString();
+            if (!title.isEmpty() && lookup.TranslateText(title) != title)
+                missing << QStringLiteral("column title not taken: ") + title;
+        }
+    }
+    return missing.join(QStringLiteral(" | ")).toStdString();
+}
+
+} // namespace
+
+// Every caption, hint and column title of the main window and of its dialogs is
+// in the shipped Russian file, so a window added without its texts shows up here.
+TEST_F(MainWindowTest, TheShippedRussianFileCoversTheWindowsTexts) {
+    OpenDatabases();
+    window_ = std::make_unique<TfmEditNewQso>(Services());
+    // The log grids title their columns with the log's field names, which they keep.
+    EXPECT_EQ(TextsMissingFromTheRussianFile(*window_, false), "") << "main window";
+
+    TNewLogForm newLog(adm_->LogWorkQuery());
+    TLogsConfigurationForm logs(adm_->LogWorkQuery());
+    FormStorage storage;
+    TfmImportADIF import(storage);
+    TfmFilterForm filter(*window_->DBGrid1);
+    const std::pair<const char*, QWidget*> dialogs[] = {
+        {"new log", &newLog}, {"logs", &logs}, {"ADIF import", &import}, {"filter", &filter}};
+    for (const auto& [name, dialog] : dialogs)
+        EXPECT_EQ(TextsMissingFromTheRussianFile(*dialog), "") << name;
 }
 
 namespace {
@@ -1062,7 +1148,7 @@ TEST_F(MainWindowTest, AWayOutAnsweredNoLeavesEverythingAsItWas) {
     };
     const std::vector<Case> cases = {
         {"Compact and Repair Database", [](TfmEditNewQso& w) { w.CompactandRepairDatabase1.trigger(); }},
-        {"a language", [](TfmEditNewQso& w) { w.LanguageItems[2]->trigger(); }},
+        {"a language", [](TfmEditNewQso& w) { w.LanguageItems[1]->trigger(); }},
         {"Create log backup", [](TfmEditNewQso& w) { w.Createlogbackup1.trigger(); }},
     };
     OpenDatabases();
@@ -1430,7 +1516,12 @@ TEST_F(MainWindowTest, ItemsThatDoNothingYetAreNotOffered) {
     // Still there by name, for the windows that will bring them.
     auto* logbook = window_->menuBar()->findChild<QMenu*>("OperationswithaLogbook1");
     EXPECT_TRUE(Captions(logbook->actions()).contains("Logs Configuration"));
-    adm_->Language = 1; // Russian would offer the on-line help
+    // Russian would offer the on-line help; an empty file of the user's, read
+    // instead of the shipped one, leaves the captions in English.
+    QFile russian(adm_->ProgramDir + "LanguageFile");
+    ASSERT_TRUE(russian.open(QIODevice::WriteOnly));
+    russian.close();
+    adm_->Language = 1;
     window_->ApplyLanguage();
 
     for (QAction* item : {&window_->Createlogbackup1, &window_->VORNIKBackup31, &window_->Onlinehelp1,

@@ -1,10 +1,12 @@
 #include "widgets/FormTranslator.h"
 #include "TestEnvironment.h"
 #include "data/TAdm.h"
+#include "platform/DataFolder.h"
 #include "widgets/TDXGridActionList.h"
 #include "widgets/TUsedAction.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QComboBox>
 #include <QDialog>
 #include <QFile>
@@ -13,9 +15,12 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStandardItemModel>
+#include <QStringDecoder>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QTreeView>
 #include <gtest/gtest.h>
 
@@ -154,6 +159,11 @@ TEST(FormTranslator, ProgramTextsAndGridCommandsFollowTheProgramsLanguage) {
         ~Unset() { SetAdm(nullptr); }
     } unset;
 
+    QTemporaryDir noShippedFiles; // neither the data folder nor the program has the file
+    qputenv("VORNIK_SHARE", noShippedFiles.path().toUtf8());
+    struct UnsetShare {
+        ~UnsetShare() { qunsetenv("VORNIK_SHARE"); }
+    } unsetShare;
     adm.Language = 1; // Russian chosen, but no file: English
     EXPECT_EQ(FormTranslator::ProgramText("Excel files (*.xlsx)"), "Excel files (*.xlsx)");
     EXPECT_FALSE(FormTranslator::LanguageFileExists(1, adm.ProgramDir));
@@ -177,4 +187,81 @@ TEST(FormTranslator, ProgramTextsAndGridCommandsFollowTheProgramsLanguage) {
 
     adm.Language = 0;
     EXPECT_EQ(FormTranslator::ProgramText("Excel files (*.xlsx)"), "Excel files (*.xlsx)");
+}
+
+// The Russian file the program ships: UTF-8 text, one "English=translation"
+// entry per line, one translation per English text (the look-up ignores case,
+// so two spellings of one text would give one of them the other's), and
+// an access key in the translation wherever the English text has one.
+TEST(FormTranslator, TheShippedRussianFileIsWellFormed) {
+    QFile file(DataFolder::SharePath() + "LanguageFile");
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << file.fileName().toStdString();
+    const QByteArray bytes = file.readAll();
+    QStringDecoder utf8(QStringConverter::Utf8);
+    const QString text = utf8.decode(bytes);
+    ASSERT_FALSE(utf8.hasError());
+    EXPECT_FALSE(text.contains('\r'));
+
+    const QRegularExpression accessKey(QStringLiteral("(^|[^&])&[^&\\s]"));
+    QHash<QString, QString> entries;
+    int count = 0;
+    for (const QString& line : text.split('\n', Qt::SkipEmptyParts)) {
+        const qsizetype eq = line.indexOf('=');
+        ASSERT_GT(eq, 0) << line.toStdString();
+        const QString english = line.left(eq);
+        const QString russian = line.mid(eq + 1);
+        EXPECT_EQ(english, english.trimmed()) << line.toStdString();
+        EXPECT_FALSE(russian.trimmed().isEmpty()) << line.toStdString();
+        const auto earlier = entries.constFind(english.toCaseFolded());
+        if (earlier != entries.constEnd()) {
+            EXPECT_EQ(*earlier, russian) << english.toStdString() << " has two translations";
+        }
+        entries.insert(english.toCaseFolded(), russian);
+        if (english.contains(accessKey)) {
+            EXPECT_TRUE(russian.contains(accessKey)) << line.toStdString();
+        }
+        ++count;
+    }
+    EXPECT_GT(count, 500);
+
+    const auto translator = FormTranslator::FromFile(file.fileName());
+    ASSERT_TRUE(translator.has_value());
+    FormTranslator russian = *translator;
+    EXPECT_EQ(russian.TranslateText("Interface language"), Utf8("Язык интерфейса"));
+    EXPECT_EQ(russian.TranslateText("&Delete log"), Utf8("&Удалить журнал"));
+}
+
+// Qt's own texts (the standard buttons) follow the language when the system
+// has Qt's translations for it, and go back to English with English.
+TEST(FormTranslator, QtsOwnTextsFollowTheLanguage) {
+    FormTranslator::UseQtTranslations(1);
+    const QString cancel = QCoreApplication::translate("QPlatformTheme", "Cancel");
+    FormTranslator::UseQtTranslations(0);
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), "Cancel");
+    if (!QFile::exists("/usr/share/qt6/translations/qtbase_ru.qm"))
+        GTEST_SKIP() << "Qt's Russian translations are not installed";
+    EXPECT_EQ(cancel, Utf8("Отмена"));
+}
+
+// The shipped language files are read where the program keeps them, not
+// copied into the data folder, so a newer program's translations always
+// serve; a file of the user's own in the data folder is read instead.
+TEST(FormTranslator, TheShippedFileServesUnlessTheUserHasAnOwn) {
+    TestEnvironment env;
+    ASSERT_TRUE(DataFolder::EnsureSeeded());
+    EXPECT_FALSE(QFile::exists(env.Home() + "LanguageFile"));
+    EXPECT_TRUE(FormTranslator::LanguageFileExists(1, env.Home()));
+    EXPECT_FALSE(FormTranslator::LanguageFileExists(2, env.Home()));
+    QDialog window;
+    window.setWindowTitle("Interface language");
+    FormTranslator::TranslateWindow(1, env.Home(), &window);
+    EXPECT_EQ(window.windowTitle(), Utf8("Язык интерфейса"));
+
+    QFile own(env.Home() + "LanguageFile");
+    ASSERT_TRUE(own.open(QIODevice::WriteOnly));
+    own.write(Utf8("Interface language=Язык программы\n").toUtf8());
+    own.close();
+    window.setWindowTitle("Interface language");
+    FormTranslator::TranslateWindow(1, env.Home(), &window);
+    EXPECT_EQ(window.windowTitle(), Utf8("Язык программы"));
 }
