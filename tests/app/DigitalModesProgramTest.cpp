@@ -415,8 +415,9 @@ TEST_P(CwWayOutTest, DropsPttAndTheKeyLine) {
     const int elementsBefore = elements;
     if (way.stop)
         way.stop(*this, *digital);
-    if (way.atOnce)
+    if (way.atOnce) {
         EXPECT_LE(elements - elementsBefore, 1) << "elements keyed after the stop began";
+    }
     EXPECT_TRUE(QTest::qWaitFor([&] { return !lines.Transmitting() && !lines.KeyDown(); }, 20000))
         << "PTT " << lines.Transmitting() << " key " << lines.KeyDown();
     EXPECT_TRUE(QTest::qWaitFor([&] { return !keyer.IsSending() && !keyer.IsKeying(); }, 5000));
