@@ -17,7 +17,8 @@
 
 // A dialog on the free areas of common screens (1280x720 and up, one under a
 // panel): its frame lies on the area, its buttons inside it, and its fields
-// scroll exactly when the area is lower than the dialog. natural: the
+// all in sight where the area has room for the dialog, else never squeezed
+// below their smallest but scrolled. natural: the
 // dialog's size before a screen cut it.
 inline void ExpectFitsCommonScreens(QDialog& dialog, const QSize& natural, const QScrollArea& scroll,
                                     const QList<QAbstractButton*>& buttons) {
@@ -35,7 +36,13 @@ inline void ExpectFitsCommonScreens(QDialog& dialog, const QSize& natural, const
             EXPECT_TRUE(dialog.rect().contains(QRect(button->mapTo(&dialog, QPoint()), button->size())))
                 << what << " " << button->text().toStdString();
         const bool tallEnough = frame.height() >= natural.height() + WindowPlacement::FrameOf(dialog).top();
-        EXPECT_EQ(scroll.verticalScrollBar()->maximum() > 0, !tallEnough) << what << ": scrolls when lower";
+        const bool scrolls = scroll.verticalScrollBar()->maximum() > 0;
+        if (tallEnough)
+            EXPECT_FALSE(scrolls) << what << ": all fields in sight";
+        // Lower, fields that can give way (a text box) do, down to their smallest; the rest scrolls.
+        const QWidget* fields = scroll.widget();
+        EXPECT_TRUE(scrolls || fields->height() >= fields->minimumSizeHint().height()) << what;
+        EXPECT_GE(fields->height(), fields->minimumSizeHint().height()) << what << ": no field squeezed";
     }
     dialog.resize(natural);
 }

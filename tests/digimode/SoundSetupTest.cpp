@@ -170,6 +170,9 @@ TEST_F(SoundSetup, TheDialogFitsCommonScreensAndItsSettingsScroll)
     ASSERT_NE(scroll, nullptr);
     ASSERT_EQ(scroll->widget(), setup.RFPowerGroup.parentWidget()) << "the last settings scroll with the rest";
     ExpectFitsCommonScreens(setup, natural, *scroll, {&setup.OkButton, &setup.CancelButton});
+    setup.resize(setup.width(), 720 - 2 * setup.fontMetrics().height());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    EXPECT_GT(scroll->verticalScrollBar()->maximum(), 0) << "a 720 screen scrolls the settings";
 }
 
 } // namespace
