@@ -187,6 +187,9 @@ void MainWindowLayout::BuildPanels(QMainWindow& window, MainWindowHost& host, Ma
     // Entry panel with the clocks beside it.
     auto* top = new QWidget(splitter);
     top->setObjectName(QStringLiteral("NewQSOPanelArea"));
+    // Filled in the window's colour, the area stops the clock's repaints each
+    // second from reaching the widgets behind it.
+    top->setAutoFillBackground(true);
     auto* topLayout = new QHBoxLayout(top);
     topLayout->setContentsMargins(4, 4, 4, 4);
     if (controls.NewQSOPanel) {

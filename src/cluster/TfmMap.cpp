@@ -44,7 +44,7 @@ TfmMap::TfmMap(FormStorage& storage, QWidget* parent) : QWidget(parent, Qt::Wind
     shadowTimer_.setInterval(10000);
     connect(&shadowTimer_, &QTimer::timeout, Globe, qOverload<>(&QWidget::update));
     connect(Globe, &WorldMapWidget::ObjectClicked, this, [this](const QString& layer, const QString& title) {
-        setWindowTitle(layer + QStringLiteral(": ") + title);
+        setWindowTitle(title.isEmpty() ? QStringLiteral("Map") : layer + QStringLiteral(": ") + title);
     });
 }
 

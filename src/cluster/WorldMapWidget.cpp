@@ -104,11 +104,9 @@ void WorldMapWidget::mousePressEvent(QMouseEvent* event) {
         // The DX's and the spotter's labels name their stations, not the land under them.
         emit ObjectClicked(StationsLayerName(), station);
     } else if (LandName) {
-        if (const std::optional<GeoPosition> point = MapStations::PositionAt(Projection(), event->position())) {
-            const QString land = LandName(*point);
-            if (!land.isEmpty())
-                emit ObjectClicked(LandLayerName(), land);
-        }
+        // A click on the sea or beside the globe names no land: the caption must not keep the last country.
+        const std::optional<GeoPosition> point = MapStations::PositionAt(Projection(), event->position());
+        emit ObjectClicked(LandLayerName(), point ? LandName(*point) : QString());
     }
     QWidget::mousePressEvent(event);
 }

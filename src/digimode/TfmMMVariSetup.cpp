@@ -5,9 +5,11 @@
 #include "digimode/sound/QtSoundPorts.h"
 #include "widgets/FormStorage.h"
 #include "widgets/OperatorDialogs.h"
+#include "widgets/WindowPlacement.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QScrollArea>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
@@ -38,6 +40,12 @@ TfmMMVariSetup::TfmMMVariSetup(MmvariEngine& engine, FormStorage& storage, Sound
     setObjectName(QStringLiteral("TfmMMVariSetup"));
     setWindowTitle(QStringLiteral("Sound device settings"));
     Build();
+}
+
+void TfmMMVariSetup::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    WindowPlacement::FitInto(*this, WindowPlacement::AvailableArea(*this));
 }
 
 void TfmMMVariSetup::Build()
@@ -116,17 +124,20 @@ void TfmMMVariSetup::Build()
     buttons->addWidget(&OkButton);
     buttons->addWidget(&CancelButton);
 
+    // The settings scroll on a screen lower than they are; OK and Cancel stay in sight.
+    auto* fields = new QWidget;
+    auto* fieldsLayout = new QVBoxLayout(fields);
+    fieldsLayout->setContentsMargins(0, 0, 0, 0);
+    for (QWidget* part : std::initializer_list<QWidget*>{&Activatesoundpanel, &SoundPanel, &SoundPanel1,
+                                                         &SoundcartPanel, channels, rate, &RFPowerCW_SSBGroup,
+                                                         &RFPowerGroup})
+        fieldsLayout->addWidget(part);
+    QScrollArea* scroll = WindowPlacement::ScrollingFields(fields, this);
+    scroll->setObjectName(QStringLiteral("FieldsScroll"));
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(&Activatesoundpanel);
-    layout->addWidget(&SoundPanel);
-    layout->addWidget(&SoundPanel1);
-    layout->addWidget(&SoundcartPanel);
-    layout->addWidget(channels);
-    layout->addWidget(rate);
-    layout->addWidget(&RFPowerCW_SSBGroup);
-    layout->addWidget(&RFPowerGroup);
+    layout->addWidget(scroll, 1);
     layout->addLayout(buttons);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
+    resize(sizeHint().width(), WindowPlacement::HeightWithoutScrolling(*this, *scroll));
 
     connect(&OkButton, &QPushButton::clicked, this, &QDialog::accept);
     connect(&CancelButton, &QPushButton::clicked, this, &QDialog::reject);

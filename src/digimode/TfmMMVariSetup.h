@@ -98,6 +98,9 @@ public:
     AlsaMixer Mixer;
     AlsaMixer MixerTX;
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     void Build();
     void ActivatesoundpanelClick();

@@ -3,6 +3,8 @@
 #include <QGuiApplication>
 #include <QFontMetrics>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QWidget>
 
 #include <algorithm>
@@ -105,6 +107,22 @@ void FitInto(QWidget& window, const QRect& area) {
         return;
     window.resize(fitted.size().shrunkBy(border));
     window.move(fitted.topLeft());
+}
+
+QScrollArea* ScrollingFields(QWidget* fields, QWidget* parent) {
+    auto* scroll = new QScrollArea(parent);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidget(fields);
+    scroll->setMinimumWidth(fields->sizeHint().width() + scroll->verticalScrollBar()->sizeHint().width());
+    return scroll;
+}
+
+int HeightWithoutScrolling(const QWidget& window, const QScrollArea& scroll) {
+    // The scroll area's own wish is capped at a few lines of text; the fields' is not.
+    const QWidget* fields = scroll.widget();
+    return window.sizeHint().height() - scroll.sizeHint().height() + (fields ? fields->sizeHint().height() : 0);
 }
 
 void PlaceBeside(QWidget& window, const QWidget& anchor, const QSize& minimum) {

@@ -5,6 +5,7 @@
 #include <QRect>
 #include <QSize>
 
+class QScrollArea;
 class QWidget;
 
 // Where a separate window of the program opens: one with no stored place
@@ -33,6 +34,12 @@ QRect AvailableArea(const QWidget& window);
 QMargins FrameOf(const QWidget& window);
 // window resized and moved as little as needed for its frame to fit area.
 void FitInto(QWidget& window, const QRect& area);
+
+// A dialog's fields in a scroll area that scrolls them up and down when the
+// screen is lower than they are; as wide as the fields and their scroll bar.
+QScrollArea* ScrollingFields(QWidget* fields, QWidget* parent);
+// The height window needs to show all of scroll's fields without scrolling.
+int HeightWithoutScrolling(const QWidget& window, const QScrollArea& scroll);
 
 // window opens beside anchor's window, on anchor's screen.
 void PlaceBeside(QWidget& window, const QWidget& anchor, const QSize& minimum);

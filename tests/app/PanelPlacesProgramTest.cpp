@@ -129,6 +129,9 @@ TEST_F(PanelPlacesProgramTest, TheMapNamesTheLandUnderAClickAndAStationByItsLabe
     EXPECT_EQ(map.windowTitle(), QStringLiteral("Stations: UN7ABC"));
     QTest::mouseClick(&globe, Qt::LeftButton, {}, globe.Projection().Project({32.5, 53.5})->toPoint());
     EXPECT_EQ(map.windowTitle(), QStringLiteral("World: Iran"));
+    // A click on the sea just off a coast names no country, rather than the one clicked before.
+    QTest::mouseClick(&globe, Qt::LeftButton, {}, globe.Projection().Project({15.0, 65.0})->toPoint());
+    EXPECT_EQ(map.windowTitle(), QStringLiteral("Map"));
 
     // On the globe turned towards Asia, a click on the land still names the land there.
     map.ShowStation(QString(), QString(), 0.0, 0.0, 0.0, 0.0);

@@ -1,3 +1,4 @@
+#include "DialogScreenFit.h"
 #include "ScriptedDialogs.h"
 
 #include "digimode/ScriptedEngine.h"
@@ -5,6 +6,7 @@
 #include "widgets/FormStorage.h"
 
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -151,6 +153,26 @@ TEST_F(SoundSetup, IcomPowerSetsTheCalibratedLevel)
     setup.CheckBox1.click();
     EXPECT_FALSE(setup.CheckBox1.isChecked());
     EXPECT_TRUE(host.powers.isEmpty());
+}
+
+// The settings are higher than a 720 screen: they scroll, OK and Cancel stay in sight.
+TEST_F(SoundSetup, TheDialogFitsCommonScreensAndItsSettingsScroll)
+{
+    host.cat = true;
+    storage.SaveValue(QStringLiteral("TfmOmniRig"), QStringLiteral("ShowICOM"), true);
+    TfmMMVariSetup setup(engine, storage, host);
+    setup.Fill();
+    const QSize natural = setup.size();
+    EXPECT_GT(natural.height(), 700) << "a dialog lower than the smallest screen tells nothing";
+    setup.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&setup));
+    auto* scroll = setup.findChild<QScrollArea*>(QStringLiteral("FieldsScroll"));
+    ASSERT_NE(scroll, nullptr);
+    ASSERT_EQ(scroll->widget(), setup.RFPowerGroup.parentWidget()) << "the last settings scroll with the rest";
+    ExpectFitsCommonScreens(setup, natural, *scroll, {&setup.OkButton, &setup.CancelButton});
+    setup.resize(setup.width(), 720 - 2 * setup.fontMetrics().height());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    EXPECT_GT(scroll->verticalScrollBar()->maximum(), 0) << "a 720 screen scrolls the settings";
 }
 
 } // namespace

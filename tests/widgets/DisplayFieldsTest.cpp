@@ -5,7 +5,12 @@
 #include "widgets/FieldTextFit.h"
 #include "TestEnvironment.h"
 
+#include <QApplication>
 #include <QFontMetricsF>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPaintEvent>
 #include <QTest>
@@ -71,6 +76,58 @@ TEST(ClockLabelTest, ANewSecondRepaintsTheChangedDigitsOnly) {
         }
         shown = QLatin1String(r.reading);
     }
+}
+
+// The clock paints what lies under it itself: a new reading repaints neither
+// its group box nor anything behind it, and the clock looks as a plain label
+// over the box does.
+TEST(ClockLabelTest, ANewReadingLeavesTheBoxUnderTheClockUnpainted) {
+    TestEnvironment env;
+    QWidget window;
+    auto* outer = new QHBoxLayout(&window);
+    QGroupBox* boxes[2] = {new QGroupBox(QStringLiteral("Time"), &window), new QGroupBox(QStringLiteral("Time"), &window)};
+    auto* clock = new ClockLabel(boxes[0]);
+    auto* plain = new QLabel(boxes[1]);
+    for (int i = 0; i < 2; ++i) {
+        auto* form = new QFormLayout(boxes[i]);
+        form->addRow(QStringLiteral("UTC"), i == 0 ? static_cast<QLabel*>(clock) : plain);
+        outer->addWidget(boxes[i]);
+    }
+    plain->setFixedSize(clock->size());
+    for (QLabel* label : {static_cast<QLabel*>(clock), plain}) {
+        label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        label->setText(QStringLiteral("07:45:18"));
+    }
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    EXPECT_EQ(boxes[0]->grab().toImage(), boxes[1]->grab().toImage()) << "the clock looks as a plain label";
+
+    PaintedRegions boxPaints;
+    PaintedRegions windowPaints;
+    PaintedRegions clockPaints;
+    boxes[0]->installEventFilter(&boxPaints);
+    window.installEventFilter(&windowPaints);
+    clock->installEventFilter(&clockPaints);
+    for (const char* reading : {"07:45:19", "07:46:00", "12:00:00"}) {
+        clockPaints.Count = boxPaints.Count = windowPaints.Count = 0;
+        clock->ShowReading(QLatin1String(reading));
+        plain->setText(QLatin1String(reading));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return clockPaints.Count > 0; }, 5000)) << reading;
+        EXPECT_EQ(boxPaints.Count, 0) << reading;
+        // The plain label's box is painted with the window behind it; the clock's is not.
+        EXPECT_FALSE(windowPaints.Last.intersects(boxes[0]->geometry())) << reading;
+        EXPECT_EQ(boxes[0]->grab().toImage(), boxes[1]->grab().toImage()) << reading;
+    }
+    // A box of another size or colour shows under the clock at the next reading.
+    QPalette palette = window.palette();
+    palette.setColor(QPalette::Window, Qt::darkCyan);
+    window.setPalette(palette);
+    for (QGroupBox* box : boxes)
+        box->setMinimumWidth(box->width() + 40);
+    QApplication::processEvents();
+    clock->ShowReading(QStringLiteral("12:00:01"));
+    plain->setText(QStringLiteral("12:00:01"));
+    EXPECT_EQ(boxes[0]->grab().toImage(), boxes[1]->grab().toImage()) << "after the box changed";
 }
 
 TEST(FieldTextFitTest, ALongNameShowsWholeInASmallerFontAndAShortOneKeepsTheFont) {

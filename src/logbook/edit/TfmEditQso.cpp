@@ -36,7 +36,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QScrollArea>
-#include <QScrollBar>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -224,20 +223,13 @@ TfmEditQso::TfmEditQso(LogTableWriter writer, qint64 key, QWidget* parent, Terri
     fieldsLayout->setContentsMargins(0, 0, 0, 0);
     fieldsLayout->addWidget(contact);
     fieldsLayout->addWidget(PageControl1);
-    auto* scroll = new QScrollArea(this);
+    QScrollArea* scroll = WindowPlacement::ScrollingFields(fields, this);
     scroll->setObjectName(QStringLiteral("FieldsScroll"));
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setWidget(fields);
-    scroll->setMinimumWidth(fields->sizeHint().width() + scroll->verticalScrollBar()->sizeHint().width());
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(scroll, 1);
     layout->addWidget(buttons);
     // As high as the fields where the screen has room (showEvent fits it to the screen).
-    const QMargins margins = layout->contentsMargins();
-    resize(sizeHint().width(), fields->sizeHint().height() + layout->spacing() + buttons->sizeHint().height() +
-                                   margins.top() + margins.bottom());
+    resize(sizeHint().width(), WindowPlacement::HeightWithoutScrolling(*this, *scroll));
 
     ConnectCleanUp();
     LoadRow(key);

@@ -1,6 +1,7 @@
 #include "logbook/edit/TfmEditQso.h"
 
 #include "AdmLogFixture.h"
+#include "DialogScreenFit.h"
 #include "ReferenceListsLoaded.h"
 #include "core/QsoRecord.h"
 #include "data/awards/AwardTable.h"
@@ -525,25 +526,8 @@ TEST_F(QsoEditDialogTest, TheDialogFitsCommonScreensAndItsFieldsScroll) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
     auto* scroll = dialog->findChild<QScrollArea*>(QStringLiteral("FieldsScroll"));
     ASSERT_NE(scroll, nullptr);
-    const QRect areas[] = {QRect(0, 0, 1280, 720), QRect(0, 27, 1366, 741), QRect(0, 0, 1280, 800),
-                           QRect(0, 0, 1600, 1000), QRect(0, 0, 1920, 1200)};
-    for (const QRect& area : areas) {
-        const std::string what = QStringLiteral("%1x%2").arg(area.width()).arg(area.height()).toStdString();
-        dialog->resize(natural);
-        dialog->move(area.topLeft());
-        WindowPlacement::FitInto(*dialog, area);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-        const QRect frame(dialog->pos(), dialog->size().grownBy(WindowPlacement::FrameOf(*dialog)));
-        EXPECT_TRUE(area.contains(frame)) << what;
-        // The buttons and the QSL section stay within reach: the buttons in the window, the rest by scrolling.
-        for (QAbstractButton* button : {static_cast<QAbstractButton*>(dialog->SaveButton),
-                                        static_cast<QAbstractButton*>(dialog->UndoButton),
-                                        static_cast<QAbstractButton*>(dialog->CancelButton)})
-            EXPECT_TRUE(dialog->rect().contains(QRect(button->mapTo(dialog.get(), QPoint()), button->size())))
-                << what << " " << button->text().toStdString();
-        const bool tallEnough = frame.height() >= natural.height() + WindowPlacement::FrameOf(*dialog).top();
-        EXPECT_EQ(scroll->verticalScrollBar()->maximum() > 0, !tallEnough) << what << ": scrolls when lower";
-    }
+    // The buttons and the QSL section stay within reach: the buttons in the window, the rest by scrolling.
+    ExpectFitsCommonScreens(*dialog, natural, *scroll, {dialog->SaveButton, dialog->UndoButton, dialog->CancelButton});
     // The IOTA field's label marks its key (Alt+I) rather than showing an ampersand.
     QLabel* iota = nullptr;
     for (QLabel* label : dialog->findChildren<QLabel*>())
