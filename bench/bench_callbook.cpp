@@ -10,7 +10,7 @@
 #include "SharedBenchObject.h"
 #include "data/log/LocalCallbook.h"
 #include "lookup/callbook/CallbookChain.h"
-#include "platform/TableFile.h"
+#include "platform/TableFiles.h"
 #include "widgets/FormStorage.h"
 
 #include <QDir>
@@ -138,7 +138,7 @@ void BM_VfSoftTableReadWhole(benchmark::State& state) {
     qint64 records = 0;
     for (auto _ : state) {
         QString error;
-        const std::unique_ptr<TableFile> table = TableFile::OpenEither(path, "IBM866", error);
+        const std::unique_ptr<TableFile> table = TableFiles::OpenEither(path, "IBM866", error);
         if (!table) {
             state.SkipWithError(qPrintable(error));
             return;

@@ -33,10 +33,6 @@ public:
     // The text of a field; empty for a field of -1 or a record out of range.
     virtual QString Text(int record, int field) const = 0;
 
-    // A dBase or a Paradox table, whichever the file holds; nothing (and the
-    // reason in error) when it holds neither or cannot be read.
-    static std::unique_ptr<TableFile> OpenEither(const QString& path, const QByteArray& codePage, QString& error);
-
     // The codec name of a code page number ("866" -> "IBM866", "1251" -> "windows-1251").
     static QByteArray CodePageNamed(int number);
 

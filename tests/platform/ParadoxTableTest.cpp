@@ -1,4 +1,5 @@
 #include "platform/ParadoxTable.h"
+#include "platform/TableFiles.h"
 
 #include "DbfFileWriter.h"
 #include "ParadoxFileWriter.h"
@@ -58,7 +59,7 @@ TEST(ParadoxTableTest, TheFileItselfChoosesBetweenTheParadoxAndTheDbaseReader) {
     ASSERT_TRUE(WriteDbfFile(dbase, kFields, {{"UA9XYZ", "Omsk", "Petr"}}, "windows-1251"));
     for (const auto& [path, call] : {std::pair{paradox, "UA3AAA"}, std::pair{dbase, "UA9XYZ"}}) {
         QString error;
-        const auto table = TableFile::OpenEither(path, "windows-1251", error);
+        const auto table = TableFiles::OpenEither(path, "windows-1251", error);
         ASSERT_TRUE(table) << error.toStdString();
         EXPECT_EQ(table->Text(0, table->FieldIndex("Call_")), call);
     }
@@ -68,9 +69,9 @@ TEST(ParadoxTableTest, TheFileItselfChoosesBetweenTheParadoxAndTheDbaseReader) {
     QString error;
     const QString neither = folder.filePath("neither.DB");
     Overwrite(neither, QByteArray(300, '\x02'));
-    EXPECT_FALSE(TableFile::OpenEither(neither, "windows-1251", error));
+    EXPECT_FALSE(TableFiles::OpenEither(neither, "windows-1251", error));
     EXPECT_EQ(error, QStringLiteral("The file %1 is neither a dBase nor a Paradox table.").arg(neither));
-    EXPECT_FALSE(TableFile::OpenEither(folder.filePath("none.DB"), "windows-1251", error));
+    EXPECT_FALSE(TableFiles::OpenEither(folder.filePath("none.DB"), "windows-1251", error));
     EXPECT_TRUE(error.contains("does not exist")) << error.toStdString();
 }
 

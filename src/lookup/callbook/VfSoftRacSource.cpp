@@ -3,7 +3,7 @@
 #include "lookup/LookupLogging.h"
 #include "lookup/callbook/CallbookFillRule.h"
 #include "lookup/callbook/CallbookSettings.h"
-#include "platform/TableFile.h"
+#include "platform/TableFiles.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -24,7 +24,7 @@ void VfSoftRacSource::Find(const QString& call, TFindCallbook& answer) {
 
 bool VfSoftRacSource::Open(const QString& path) {
     QString error;
-    const std::unique_ptr<TableFile> opened = TableFile::OpenEither(path, "windows-1251", error);
+    const std::unique_ptr<TableFile> opened = TableFiles::OpenEither(path, "windows-1251", error);
     if (!opened) {
         qCWarning(lcLookup) << "VF-Soft call-book table switched off:" << error;
         return false;
