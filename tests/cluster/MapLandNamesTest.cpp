@@ -99,9 +99,10 @@ TEST(TfmMap, AClickOnALayerObjectNamesItInTheCaption) {
     EXPECT_EQ(window.windowTitle(), QStringLiteral("World: North"));
     ASSERT_EQ(asked.size(), 1);
     EXPECT_EQ(asked.at(0), QStringLiteral("50 30"));
-    // A point the land names do not know keeps the caption.
+    // A point the land names do not know (the sea) names no country: the
+    // caption goes back to the map's own rather than keep the last country.
     QTest::mouseClick(&map, Qt::LeftButton, {}, at({-50.0, 30.0}));
-    EXPECT_EQ(window.windowTitle(), QStringLiteral("World: North"));
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Map"));
 
     // A label of a layer is named with its layer.
     map.SetLayer(std::make_shared<LabelledPointsLayer>(std::vector<MapLabelPoint>{{"DL1AA", {52.5, 13.4}}},
