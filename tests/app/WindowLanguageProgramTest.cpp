@@ -17,29 +17,33 @@ namespace {
 
 class WindowLanguageProgramTest : public ProgramFixture {
 protected:
-    // The windows a menu item opens: modal ones as they are run, the others as shown.
-    QList<QPointer<QWidget>> Open(const char* item) {
-        QList<QPointer<QWidget>> opened;
+    // The windows a menu item opens, each with its texts missing from the
+    // Russian file: modal ones while they run, the others once shown.
+    std::map<std::string, std::string> OpenedTexts(const char* item, const QStringList& notCaptions) {
+        std::map<std::string, std::string> opened;
         const QWidgetList before = QApplication::topLevelWidgets();
-        dialogs_.modal = [this, &opened](QDialog& dialog) {
-            modalTexts_[dialog.metaObject()->className()] = TextsMissingFromTheRussianFile(dialog);
-            opened << &dialog;
+        dialogs_.modal = [&opened, &notCaptions](QDialog& dialog) {
+            opened[dialog.metaObject()->className()] = TextsMissingFromTheRussianFile(dialog, true, notCaptions);
             return int(QDialog::Rejected);
         };
         QAction* action = MenuItem(item);
         EXPECT_NE(action, nullptr) << item;
         if (action)
             action->trigger();
-        for (QWidget* widget : QApplication::topLevelWidgets())
-            if (widget->isVisible() && !before.contains(widget) && widget->isWindow())
-                opened << widget;
         dialogs_.modal = nullptr;
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (!widget->isVisible() || before.contains(widget))
+                continue;
+            // The contest window's log grids title their columns with the log's field names.
+            const bool titlesTaken = !qobject_cast<TfmContestNew*>(widget);
+            opened[widget->metaObject()->className()] =
+                TextsMissingFromTheRussianFile(*widget, titlesTaken, notCaptions);
+        }
         return opened;
     }
     void UseScriptedEngine() {
         window_->findChild<DigitalModeCommands*>()->CreateEngine = [] { return std::make_unique<ScriptedEngine>(); };
     }
-    std::map<std::string, std::string> modalTexts_;
 };
 
 } // namespace
@@ -54,20 +58,10 @@ TEST_F(WindowLanguageProgramTest, TheShippedRussianFileCoversTheWindowsOpenedFro
     // The test engine's version and the PTT port in the contest window's title.
     const QStringList notCaptions = {QStringLiteral("Modem (Ver:scripted)"), QStringLiteral("PTT: NONE")};
     for (const char* item : items) {
-        const QList<QPointer<QWidget>> opened = Open(item);
-        EXPECT_FALSE(opened.isEmpty()) << item;
-        for (const QPointer<QWidget>& window : opened) {
-            if (!window)
-                continue;
-            const std::string name = window->metaObject()->className();
-            const auto modal = modalTexts_.find(name);
-            // The contest window's log grids title their columns with the log's field names.
-            const bool titlesTaken = !qobject_cast<TfmContestNew*>(window.data());
-            EXPECT_EQ(modal != modalTexts_.end() ? modal->second
-                                                 : TextsMissingFromTheRussianFile(*window, titlesTaken, notCaptions),
-                      "")
-                << item << ": " << name;
-        }
+        const std::map<std::string, std::string> opened = OpenedTexts(item, notCaptions);
+        EXPECT_FALSE(opened.empty()) << item;
+        for (const auto& [name, missing] : opened)
+            EXPECT_EQ(missing, "") << item << ": " << name;
     }
     EXPECT_EQ(TextsMissingFromTheRussianFile(program_->Station()->Panel()), "") << "rig panel";
     program_->Station()->ShowRigSetup();
@@ -88,9 +82,8 @@ TEST_F(WindowLanguageProgramTest, WithRussianChosenTheWindowsOpenInRussian) {
     StartProgram();
     ASSERT_EQ(adm_->Language, 1);
     UseScriptedEngine();
-    const QList<QPointer<QWidget>> digital = Open("MMVari1");
-    ASSERT_FALSE(digital.isEmpty());
-    auto* window = qobject_cast<TfmMMvari*>(digital.front().data());
+    OpenedTexts("MMVari1", {});
+    TfmMMvari* window = window_->findChild<DigitalModeCommands*>()->Window();
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->Setup1.text(), QString::fromUtf8("Настройка звукового устройства"));
     EXPECT_TRUE(FormTranslator::IsTranslated(*window));

@@ -26,10 +26,11 @@ inline std::string TextsMissingFromTheRussianFile(QWidget& window, bool titlesTa
     for (const QString& line : translator.Lines()) {
         if (shipped->Lines().contains(line))
             continue;
-        // A text without an entry is added as "text=text"; a text with "=" in
-        // it can have no entry.
+        // A text without an entry is added as "text=text"; a text with "=" or
+        // a line end in it can have no entry.
         const QString english = line.left((line.size() - 1) / 2);
-        if (!english.contains(QLatin1Char('=')) && !notCaptions.contains(english) &&
+        if (!english.contains(QLatin1Char('=')) && !english.contains(QLatin1Char('\n')) &&
+            !notCaptions.contains(english) &&
             english.contains(QRegularExpression(QStringLiteral("[A-Za-z]"))))
             missing << english;
     }
