@@ -211,10 +211,15 @@ void FormTranslator::TranslateAction(QAction& action) {
     const QString text = action.text();
     const QString tip = action.toolTip();
     const bool ownTip = !tip.isEmpty() && tip != ImplicitToolTip(text);
+    const QString icon = action.iconText();
     if (!text.isEmpty())
         action.setText(TranslateText(text));
     if (ownTip)
         action.setToolTip(TranslateText(tip));
+    // A tool button shows the icon text, which some actions set apart (dots
+    // kept): one that did not follow the new text was set apart.
+    if (!icon.isEmpty() && action.iconText() == icon && icon != ImplicitToolTip(action.text()))
+        action.setIconText(TranslateText(icon));
 }
 
 void FormTranslator::TranslateHeaders(QAbstractItemModel& model) {

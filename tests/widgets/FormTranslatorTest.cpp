@@ -288,12 +288,14 @@ TEST(FormTranslator, WindowsTranslateThemselvesWhenFirstShown) {
 
     adm.Language = 1;
     ProbeWindow shown;
+    shown.map->setIconText("Show world map");
     QDialog* inner = new QDialog(&shown.dialog);
     inner->setWindowTitle("Log");
     EXPECT_EQ(shown.dialog.windowTitle(), "Proxy") << "nothing changes before the window is shown";
     shown.dialog.show();
     EXPECT_EQ(shown.dialog.windowTitle(), proxy);
     EXPECT_EQ(shown.save->text(), Utf8("&Сохранить"));
+    EXPECT_EQ(shown.map->iconText(), Utf8("Показать карту мира")) << "an icon text set apart is translated";
     EXPECT_TRUE(FormTranslator::IsTranslated(*inner)) << "a window the shown one holds was translated with it";
     // Texts set after the first showing stay as set.
     shown.dialog.hide();
