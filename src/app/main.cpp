@@ -9,6 +9,7 @@
 #include "core/records/TCallRecords.h"
 #include "data/TAdm.h"
 #include "platform/DataFolder.h"
+#include "widgets/FormTranslator.h"
 #include "platform/SingleInstance.h"
 #include "platform/TerminationSignals.h"
 
@@ -64,6 +65,7 @@ int main(int argc, char* argv[]) {
 
     TAdm adm(QApplication::arguments());
     SetAdm(&adm);
+    FormTranslator::TranslateEveryWindow();
 
     // The modules, their start-up and shut-down steps, the job routines and
     // the connections; the main window runs the steps from its deferred

@@ -45,14 +45,9 @@ QVariant LogListModel::data(const QModelIndex& index, int role) const {
 QVariant LogListModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (role != Qt::DisplayRole || orientation != Qt::Horizontal)
         return QAbstractTableModel::headerData(section, orientation, role);
-    return section >= 0 && section < ColumnCount ? titles_[section] : QVariant();
+    return titles_.Title(section);
 }
 
 bool LogListModel::setHeaderData(int section, Qt::Orientation orientation, const QVariant& value, int role) {
-    if (orientation != Qt::Horizontal || section < 0 || section >= ColumnCount ||
-        (role != Qt::DisplayRole && role != Qt::EditRole))
-        return false;
-    titles_[section] = value.toString();
-    emit headerDataChanged(orientation, section, section);
-    return true;
+    return titles_.Set(*this, section, orientation, value, role);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/log/LogConfig.h"
+#include "widgets/ColumnTitles.h"
 
 #include <QAbstractTableModel>
 #include <QList>
@@ -31,5 +32,5 @@ public:
 
 private:
     QList<LogConfig> rows_;
-    QString titles_[2] = {QStringLiteral("Description"), QStringLiteral("Log set")};
+    ColumnTitles titles_{{QStringLiteral("Description"), QStringLiteral("Log set")}};
 };

@@ -101,16 +101,9 @@ QVariant AutoupdateFileModel::data(const QModelIndex& index, int role) const {
 QVariant AutoupdateFileModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
         return {};
-    switch (section) {
-    case UrlColumn:
-        return QStringLiteral("URL");
-    case LocationColumn:
-        return QStringLiteral("Location");
-    case FileNameColumn:
-        return QStringLiteral("File name");
-    case AutoColumn:
-        return QStringLiteral("Auto");
-    default:
-        return {};
-    }
+    return titles_.Title(section);
+}
+
+bool AutoupdateFileModel::setHeaderData(int section, Qt::Orientation orientation, const QVariant& value, int role) {
+    return titles_.Set(*this, section, orientation, value, role);
 }

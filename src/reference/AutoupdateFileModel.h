@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/AutoupdateFile.h"
+#include "widgets/ColumnTitles.h"
 
 #include <QAbstractTableModel>
 #include <QList>
@@ -37,9 +38,14 @@ public:
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    // The column titles take the window's language.
+    bool setHeaderData(int section, Qt::Orientation orientation, const QVariant& value,
+                       int role = Qt::DisplayRole) override;
 
 private:
     void Sort();
 
     QList<TAutoupdateFileRecord> records_;
+    ColumnTitles titles_{
+        {QStringLiteral("URL"), QStringLiteral("Location"), QStringLiteral("File name"), QStringLiteral("Auto")}};
 };

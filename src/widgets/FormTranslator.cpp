@@ -7,7 +7,14 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAction>
+#include <QApplication>
+#include <QColorDialog>
 #include <QCoreApplication>
+#include <QDockWidget>
+#include <QFileDialog>
+#include <QFontDialog>
+#include <QMessageBox>
+#include <QPointer>
 #include <QFile>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -47,6 +54,45 @@ QString ImplicitToolTip(QString text) {
     }
     return out.trimmed();
 }
+
+const char* const kTranslatedProperty = "vornikTranslated";
+
+// Marks the window, and every window and dock panel it holds, as translated,
+// so a later first showing does not look their texts up again.
+void MarkTranslated(QWidget& form) {
+    form.setProperty(kTranslatedProperty, true);
+    for (QWidget* child : form.findChildren<QWidget*>())
+        if (child->isWindow() || qobject_cast<QDockWidget*>(child))
+            child->setProperty(kTranslatedProperty, true);
+}
+
+// Translates each window of the program when it is first shown, after its
+// creation has set its texts.
+class ShowTranslator final : public QObject {
+public:
+    using QObject::QObject;
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::Show || !watched->isWidgetType())
+            return false;
+        auto* window = static_cast<QWidget*>(watched);
+        if (!window->isWindow() || FormTranslator::IsTranslated(*window) || IsQtsOwn(*window))
+            return false;
+        const TAdm* adm = Adm();
+        if (!adm || adm->Language == 0)
+            return false;
+        FormTranslator::TranslateWindow(adm->Language, adm->ProgramDir, window);
+        return false;
+    }
+
+private:
+    static bool IsQtsOwn(const QWidget& window) {
+        const Qt::WindowType type = window.windowType();
+        return type == Qt::Popup || type == Qt::ToolTip || type == Qt::SplashScreen ||
+               qobject_cast<const QMessageBox*>(&window) || qobject_cast<const QFileDialog*>(&window) ||
+               qobject_cast<const QColorDialog*>(&window) || qobject_cast<const QFontDialog*>(&window);
+    }
+};
 
 } // namespace
 
@@ -165,10 +211,15 @@ void FormTranslator::TranslateAction(QAction& action) {
     const QString text = action.text();
     const QString tip = action.toolTip();
     const bool ownTip = !tip.isEmpty() && tip != ImplicitToolTip(text);
+    const QString icon = action.iconText();
     if (!text.isEmpty())
         action.setText(TranslateText(text));
     if (ownTip)
         action.setToolTip(TranslateText(tip));
+    // A tool button shows the icon text, which some actions set apart (dots
+    // kept): one that did not follow the new text was set apart.
+    if (!icon.isEmpty() && action.iconText() == icon && icon != ImplicitToolTip(action.text()))
+        action.setIconText(TranslateText(icon));
 }
 
 void FormTranslator::TranslateHeaders(QAbstractItemModel& model) {
@@ -186,9 +237,24 @@ bool FormTranslator::TranslateWindow(int language, const QString& programDir, QW
     if (language == 0)
         return false;
     const QString path = LanguageFilePath(language, programDir, callerFile);
-    if (std::optional<FormTranslator> translator = FromFile(path))
+    if (std::optional<FormTranslator> translator = FromFile(path)) {
         translator->TranslateForm(form);
+        if (form)
+            MarkTranslated(*form);
+    }
     return language >= 1 && language <= 9;
+}
+
+void FormTranslator::TranslateEveryWindow() {
+    static QPointer<ShowTranslator> translator;
+    if (translator || !qApp)
+        return;
+    translator = new ShowTranslator(qApp);
+    qApp->installEventFilter(translator);
+}
+
+bool FormTranslator::IsTranslated(const QWidget& window) {
+    return window.property(kTranslatedProperty).toBool();
 }
 
 void FormTranslator::UseQtTranslations(int language) {

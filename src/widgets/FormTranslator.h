@@ -49,6 +49,14 @@ public:
     static bool TranslateWindow(int language, const QString& programDir, QWidget* form,
                                 const QString& callerFile = QString());
 
+    // From now on every window of the program translates itself from the
+    // program's language when it is first shown, unless it was translated
+    // already; Qt's own dialogs, menus and tool tips are left to Qt.
+    static void TranslateEveryWindow();
+    // True when the window has been translated (by TranslateWindow, as part of
+    // a translated window, or on its first showing).
+    static bool IsTranslated(const QWidget& window);
+
     // Qt's own texts (standard buttons, file and colour dialogs) in the
     // language of the table (1..9), from the system's Qt translations when
     // it has them; any other language leaves them in English.

@@ -38,6 +38,7 @@
 #include "logbook/maintenance/LogMaintenanceJobs.h"
 #include "lookup/PreviousContactsDisplay.h"
 #include "lookup/callbook/CallbookSources.h"
+#include "RussianFileCoverage.h"
 #include "platform/DataFolder.h"
 #include "platform/IniDocument.h"
 #include "reference/ReferenceModule.h"
@@ -970,39 +971,6 @@ TEST_F(MainWindowTest, TheLanguageMenuEnablesOnlyLanguagesWhoseFileIsThere) {
     EXPECT_TRUE(window_->LanguageItems[1]->isChecked());
     EXPECT_EQ(window_->Selectall1.text(), QStringLiteral("Выделить все"));
 }
-
-namespace {
-
-// The texts of a window that the shipped Russian file has no entry for (texts
-// without a letter, numbers and arrows, need none), and the column titles
-// that kept their English text although the file translates them.
-std::string TextsMissingFromTheRussianFile(QWidget& window, bool titlesTaken = true) {
-    const std::optional<FormTranslator> shipped =
-        FormTranslator::FromFile(DataFolder::SharePath() + QStringLiteral("LanguageFile"));
-    if (!shipped)
-        return "(the shipped file cannot be read)";
-    FormTranslator translator = *shipped;
-    translator.TranslateForm(&window);
-    QStringList missing;
-    for (const QString& line : translator.Lines()) {
-        const QString english = line.section(QLatin1Char('='), 0, 0);
-        if (!shipped->Lines().contains(line) && english.contains(QRegularExpression(QStringLiteral("[A-Za-z]"))))
-            missing << english;
-    }
-    FormTranslator lookup = *shipped;
-    for (const QAbstractItemView* view : titlesTaken ? window.findChildren<QAbstractItemView*>()
-                                                    : QList<QAbstractItemView*>()) {
-        const QAbstractItemModel* model = view->model();
-        for (int column = 0; model && column < model->columnCount(); ++column) {
-            const QString title = model->headerData(column, Qt::Horizontal).toString();
-            if (!title.isEmpty() && lookup.TranslateText(title) != title)
-                missing << QStringLiteral("column title not taken: ") + title;
-        }
-    }
-    return missing.join(QStringLiteral(" | ")).toStdString();
-}
-
-} // namespace
 
 // Every caption, hint and column title of the main window and of its dialogs is
 // in the shipped Russian file, so a window added without its texts shows up here.

@@ -23,6 +23,7 @@
 #include "station/rig/RigSettings.h"
 #include "station/rig/RigX.h"
 #include "widgets/FormStorage.h"
+#include "widgets/FormTranslator.h"
 
 #include <QAction>
 #include <QDir>
@@ -75,6 +76,7 @@ protected:
         ASSERT_TRUE(DataFolder::EnsureSeeded(nullptr, &missing_));
         adm_ = std::make_unique<TAdm>(arguments);
         SetAdm(adm_.get());
+        FormTranslator::TranslateEveryWindow();
         program_ = std::make_unique<ProgramWiring>(*adm_);
         program_->SetSeedingGaps(missing_);
         MainWindowServices services;

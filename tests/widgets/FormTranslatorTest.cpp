@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QStandardItemModel>
@@ -264,4 +265,52 @@ TEST(FormTranslator, TheShippedFileServesUnlessTheUserHasAnOwn) {
     window.setWindowTitle("Interface language");
     FormTranslator::TranslateWindow(1, env.Home(), &window);
     EXPECT_EQ(window.windowTitle(), Utf8("Язык программы"));
+}
+
+// A window that never translates itself is translated when it is first shown,
+// once; one translated already, and Qt's own message boxes, are left alone.
+TEST(FormTranslator, WindowsTranslateThemselvesWhenFirstShown) {
+    TestEnvironment env;
+    InstallLanguageFile(env);
+    TAdm adm({"vornik"});
+    SetAdm(&adm);
+    struct Unset {
+        ~Unset() { SetAdm(nullptr); }
+    } unset;
+    FormTranslator::TranslateEveryWindow();
+    const QString proxy = Utf8("Прокси");
+
+    adm.Language = 0; // English: shown as written
+    ProbeWindow english;
+    english.dialog.show();
+    EXPECT_EQ(english.dialog.windowTitle(), "Proxy");
+    EXPECT_FALSE(FormTranslator::IsTranslated(english.dialog));
+
+    adm.Language = 1;
+    ProbeWindow shown;
+    shown.map->setIconText("Show world map");
+    QDialog* inner = new QDialog(&shown.dialog);
+    inner->setWindowTitle("Log");
+    EXPECT_EQ(shown.dialog.windowTitle(), "Proxy") << "nothing changes before the window is shown";
+    shown.dialog.show();
+    EXPECT_EQ(shown.dialog.windowTitle(), proxy);
+    EXPECT_EQ(shown.save->text(), Utf8("&Сохранить"));
+    EXPECT_EQ(shown.map->iconText(), Utf8("Показать карту мира")) << "an icon text set apart is translated";
+    EXPECT_TRUE(FormTranslator::IsTranslated(*inner)) << "a window the shown one holds was translated with it";
+    // Texts set after the first showing stay as set.
+    shown.dialog.hide();
+    shown.dialog.setWindowTitle("Proxy");
+    shown.dialog.show();
+    EXPECT_EQ(shown.dialog.windowTitle(), "Proxy");
+
+    ProbeWindow already;
+    FormTranslator::TranslateWindow(adm.Language, adm.ProgramDir, &already.dialog);
+    already.dialog.setWindowTitle("Proxy");
+    already.dialog.show();
+    EXPECT_EQ(already.dialog.windowTitle(), "Proxy") << "translated at its creation, not again";
+
+    QMessageBox box(QMessageBox::Information, "Proxy", "Log");
+    box.show();
+    EXPECT_EQ(box.windowTitle(), "Proxy");
+    EXPECT_EQ(box.text(), "Log");
 }
