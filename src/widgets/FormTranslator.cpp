@@ -13,6 +13,7 @@
 #include <QDockWidget>
 #include <QFileDialog>
 #include <QFontDialog>
+#include <QLayout>
 #include <QMessageBox>
 #include <QPointer>
 #include <QFile>
@@ -82,6 +83,11 @@ public:
         if (!adm || adm->Language == 0)
             return false;
         FormTranslator::TranslateWindow(adm->Language, adm->ProgramDir, window);
+        // A translation is often longer: the window takes the room its texts need
+        // now, before its own show handler places it by its size.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        if (QLayout* layout = window->layout())
+            layout->activate();
         return false;
     }
 

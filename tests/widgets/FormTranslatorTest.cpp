@@ -11,6 +11,7 @@
 #include <QDialog>
 #include <QFile>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -308,6 +309,19 @@ TEST(FormTranslator, WindowsTranslateThemselvesWhenFirstShown) {
     already.dialog.setWindowTitle("Proxy");
     already.dialog.show();
     EXPECT_EQ(already.dialog.windowTitle(), "Proxy") << "translated at its creation, not again";
+
+    // A window shown translated has grown to its longer texts by the time its
+    // own show handler places it.
+    struct Placed : QWidget {
+        QSize seen;
+        void showEvent(QShowEvent*) override { seen = size(); }
+    } placed;
+    auto* row = new QHBoxLayout(&placed);
+    for (int i = 0; i < 12; ++i)
+        row->addWidget(new QLabel("Call"));
+    placed.show();
+    EXPECT_GE(placed.seen.width(), placed.minimumSizeHint().width());
+    EXPECT_EQ(static_cast<QLabel*>(row->itemAt(0)->widget())->text(), Utf8("Позывной"));
 
     QMessageBox box(QMessageBox::Information, "Proxy", "Log");
     box.show();
