@@ -68,13 +68,6 @@ QString ConfirmationApply::LoggedMode(const QString& reportedMode, const QHash<Q
     return modeOfAdif.value(reportedMode.toUpper(), reportedMode);
 }
 
-bool ConfirmationApply::ModeMatches(const QString& logged, const QString& reported) {
-    if (logged.contains(reported))
-        return true;
-    const AdifSubmodes::Pair written = AdifSubmodes::Written(logged);
-    return !written.Logged.isEmpty() && written.Mode.compare(reported, Qt::CaseInsensitive) == 0;
-}
-
 bool ConfirmationApply::Confirm(QsoRecord& qso, const ConfirmationRecord& record, ConfirmationSource source) {
     if (source == ConfirmationSource::Eqsl) {
         if (qso.QSLReceQSLcc)
@@ -134,6 +127,22 @@ ConfirmationApply::Result ConfirmationApply::Apply(const std::function<bool(Conf
     std::vector<std::unique_ptr<CallRows>> set;
     for (const LogSetMember& member : LogSetMembers::Of(logs, current))
         set.push_back(std::make_unique<CallRows>(logs, member.LogFileName));
+
+    // Whether a QSO logged in one mode is the one a report names: the logged
+    // name holds the reported one (PSK31 for PSK), or our files wrote the
+    // logged mode as that ADIF group (GMSK31 as PSK). The group is worked out
+    // once per logged mode: a report matches many rows.
+    QHash<QString, QString> writtenGroup;
+    const auto modeMatches = [&writtenGroup](const QString& logged, const QString& reported) {
+        if (logged.contains(reported))
+            return true;
+        auto group = writtenGroup.constFind(logged);
+        if (group == writtenGroup.cend()) {
+            const AdifSubmodes::Pair written = AdifSubmodes::Written(logged);
+            group = writtenGroup.insert(logged, written.Logged.isEmpty() ? QString() : written.Mode);
+        }
+        return !group->isEmpty() && group->compare(reported, Qt::CaseInsensitive) == 0;
+    };
 
     QHash<QString, QString> modeOfAdif;
     for (const ModeTable::Entry& mode : ModeTable::AllModes(logs)) {
@@ -224,7 +233,7 @@ ConfirmationApply::Result ConfirmationApply::Apply(const std::function<bool(Conf
             select.BindText(1, base);
             while (select.Next()) {
                 anyCall = true;
-                if (!complete || select.Date(2) != date || !ModeMatches(select.Text(3), mode) ||
+                if (!complete || select.Date(2) != date || !modeMatches(select.Text(3), mode) ||
                     FrequencyToBandName(select.Text(1)).toUpper() != record.Band)
                     continue;
                 matched = true;

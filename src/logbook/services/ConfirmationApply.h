@@ -47,10 +47,6 @@ public:
     static bool Confirm(QsoRecord& qso, const ConfirmationRecord& record, ConfirmationSource source);
     // The logged mode for a reported one: the mode table maps ADIF names.
     static QString LoggedMode(const QString& reportedMode, const QHash<QString, QString>& modeOfAdif);
-    // Whether a QSO logged in one mode is the one a report names: the logged
-    // name holds the reported one (PSK31 for PSK), or our files wrote the
-    // logged mode as that ADIF mode (GMSK31 as PSK).
-    static bool ModeMatches(const QString& logged, const QString& reported);
 
     int ProgressInterval = 200;
     // Records matched before their marks are written.
