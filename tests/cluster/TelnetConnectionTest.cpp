@@ -298,9 +298,11 @@ TEST(TelnetSession, EveryLineEndFormAndEveryKindAfterThePromptReachTheirPages) {
     struct Kind {
         QByteArray line;
         QStringList Pages::*page;
+        int prompts = 1; // a node may repeat its prompt before the next line
     };
     const Kind kinds[] = {
         {spot, &Pages::Spots},
+        {FakeClusterNode::Spot("G4ABC", 14030.2, "ZL1AAA", "up 1", "1324Z").chopped(2), &Pages::Spots, 2},
         {"To ALL de W1AW: glued announcement", &Pages::Ann},
         {"WWV de W0MU <18>:   SFI=150, A=5, K=1, No Storms -> No Storms", &Pages::Forecast},
         {"WCY de DK0WCY-1 <13> : K=2 expK=0 A=9 R=87 SFI=150 SA=qui GMF=qui Au=no", &Pages::Forecast},
@@ -317,8 +319,12 @@ TEST(TelnetSession, EveryLineEndFormAndEveryKindAfterThePromptReachTheirPages) {
         expected.Node = QStringList{QStringLiteral("Hello UA3AAA, this is FAKE-1"), QString::fromLatin1(ownSpot)};
         expected.Spots << QString::fromLatin1(ownSpot);
         for (const Kind& kind : kinds) {
-            stream += prompt + kind.line + ending.bytes;
-            expected.Node << QString::fromLatin1(prompt) << QString::fromLatin1(kind.line);
+            for (int i = 0; i < kind.prompts; ++i) {
+                stream += prompt;
+                expected.Node << QString::fromLatin1(prompt);
+            }
+            stream += kind.line + ending.bytes;
+            expected.Node << QString::fromLatin1(kind.line);
             (expected.*kind.page) << QString::fromLatin1(kind.line);
         }
         for (qsizetype cut = 0; cut < stream.size(); ++cut) {
@@ -335,7 +341,8 @@ TEST(TelnetSession, EveryLineEndFormAndEveryKindAfterThePromptReachTheirPages) {
         QStringList stored;
         for (const TelnetSpot& row : store.Model().Rows())
             stored << row.Spotter + ' ' + row.DX + ' ' + QString::number(row.Freq, 'f', 1) + ' ' + row.Comments;
-        EXPECT_EQ(stored, (QStringList{"DL1ABC UA9XYZ 7012.5 599", "W3LPL JA2GLB 14025.0 CQ"})) << ending.name;
+        EXPECT_EQ(stored, (QStringList{"DL1ABC UA9XYZ 7012.5 599", "W3LPL JA2GLB 14025.0 CQ", "G4ABC ZL1AAA 14030.2 up 1"}))
+            << ending.name;
         ASSERT_NE(store.Slots().At({14025, 0}), nullptr) << ending.name;
         EXPECT_EQ(store.Slots().At({14025, 0})->Call, QStringLiteral("JA2GLB")) << ending.name;
     }

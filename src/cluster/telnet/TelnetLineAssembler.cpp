@@ -60,7 +60,8 @@ qsizetype TelnetLineAssembler::GluedLineStart(QByteArrayView line) const {
 
 void TelnetLineAssembler::TakeLine(QStringList& lines) {
     QByteArrayView line(rest_);
-    if (const qsizetype glued = GluedLineStart(line); glued > 0) {
+    // A prompt the node repeats before a line is a line each time.
+    for (qsizetype glued = GluedLineStart(line); glued > 0; glued = GluedLineStart(line)) {
         lines << DecodeLine(line.first(glued));
         line = line.sliced(glued);
     }

@@ -41,7 +41,7 @@ public:
 private:
     // Where a line a page takes, glued to the prompt before it, starts; 0 when none is.
     qsizetype GluedLineStart(QByteArrayView line) const;
-    // The waiting text as a line (two when a line is glued to a prompt).
+    // The waiting text as a line (more when lines are glued to prompts).
     void TakeLine(QStringList& lines);
     // Line-end characters in a row: LFs count one line end each; without an
     // LF, CRs do. The first one ends the waiting line, the rest give empty lines.
