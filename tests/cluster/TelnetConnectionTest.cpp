@@ -753,6 +753,28 @@ TEST(ReadSlicerTest, ASliceThatWouldOverrunTheBudgetWaitsForTheNextTurn) {
     EXPECT_GE(slices, int(lines.size() / (ReadSlicer::SliceBytes + lines.indexOf('\n') + 1)));
 }
 
+// Slices end after a whole line end of whatever form the node uses, so a node
+// ending its lines with a lone CR is read a few lines at a time too.
+TEST(ReadSlicerTest, EverySliceEndsAfterAWholeLineEndOfAnyForm) {
+    const QByteArray line = "DX de W3LPL:     14025.0  K1ABC        599                            1234Z";
+    for (const QByteArray& ending : {QByteArray("\r\n"), QByteArray("\n"), QByteArray("\n\r"), QByteArray("\r")}) {
+        QList<QByteArray> slices;
+        ReadSlicer slicer([&slices](QByteArrayView bytes) { slices << bytes.toByteArray(); });
+        slicer.NowMs = [] { return qint64(0); }; // every slice fits the turn's budget
+        QByteArray lines;
+        for (int i = 0; i < 400; ++i)
+            lines += line + ending;
+        slicer.Add(lines);
+        QTRY_VERIFY_WITH_TIMEOUT(slicer.Idle(), 10000);
+        EXPECT_EQ(slices.join(), lines) << ending.toHex().constData();
+        EXPECT_GT(slices.size(), 1) << ending.toHex().constData();
+        for (const QByteArray& slice : slices) {
+            ASSERT_TRUE(slice.endsWith(line + ending)) << ending.toHex().constData();
+            ASSERT_LE(slice.size(), ReadSlicer::SliceBytes + line.size() + ending.size()) << ending.toHex().constData();
+        }
+    }
+}
+
 TEST(ReadSlicerTest, ALongWriteIsReadFromTheSocketAChunkAtATime) {
     QTcpServer server;
     ASSERT_TRUE(server.listen(QHostAddress::LocalHost));
