@@ -38,6 +38,16 @@ struct Seen {
     bool operator==(const Seen&) const = default;
 };
 
+// The stream read in two parts, the first one ending before byte at.
+Seen FedInTwo(const QByteArray& stream, qsizetype at, const TelnetLineRouter::Login& login) {
+    SkimmerSession session;
+    session.Start(login);
+    Seen seen;
+    seen.Add(session.Feed(QByteArrayView(stream).first(at)));
+    seen.Add(session.Feed(QByteArrayView(stream).sliced(at)));
+    return seen;
+}
+
 } // namespace
 
 TEST(SkimmerSession, TheSameLinesAnswersAndCallsComeOutWhereverTheReadsSplit) {
@@ -53,13 +63,31 @@ TEST(SkimmerSession, TheSameLinesAnswersAndCallsComeOutWhereverTheReadsSplit) {
     EXPECT_FALSE(expected.spots[0].contains("-#"));
     EXPECT_TRUE(expected.spots[1].startsWith("DX de SKIMMER:"));
 
-    for (qsizetype at = 1; at < kTranscript.size(); ++at) {
-        SkimmerSession split;
-        split.Start(login);
-        Seen seen;
-        seen.Add(split.Feed(QByteArrayView(kTranscript).first(at)));
-        seen.Add(split.Feed(QByteArrayView(kTranscript).sliced(at)));
-        EXPECT_EQ(seen, expected) << "split at " << at;
+    for (qsizetype at = 1; at < kTranscript.size(); ++at)
+        EXPECT_EQ(FedInTwo(kTranscript, at, login), expected) << "split at " << at;
+}
+
+// CW Skimmer's text read with each form of line end (CR LF, LF, LF CR, a lone
+// CR), however the reads split it, gives what CR LF gives; a click report
+// and a spot sent after the prompt start lines of their own.
+TEST(SkimmerSession, EveryLineEndFormGivesTheSameLinesAsCrLf) {
+    const TelnetLineRouter::Login login{"UA3AAA", "UA3AAA", ""};
+    const QByteArray afterPrompt = "UA3AAA de SKIMMER 15-Dec-2026 1241Z CwSkimmer >"
+                                   "To ALL de SKIMMER <1241Z> : Clicked on \"JA1ABC\" at 21074.0\r\n"
+                                   "UA3AAA de SKIMMER 15-Dec-2026 1241Z CwSkimmer >" +
+                                   SkimmerSpot("UA9XYZ", "7012.5");
+    const QByteArray crLf = kTranscript + afterPrompt;
+    SkimmerSession reference;
+    reference.Start(login);
+    Seen expected;
+    expected.Add(reference.Feed(crLf));
+    EXPECT_EQ(expected.clicked, (QStringList{"UA9XYZ", "JA1ABC"}));
+    EXPECT_EQ(expected.spotted, (QStringList{"K1ABC", "UA9XYZ"}));
+    EXPECT_EQ(expected.spots.size(), 4);
+    for (const QByteArray& ending : {QByteArray("\n"), QByteArray("\n\r"), QByteArray("\r")}) {
+        const QByteArray stream = QByteArray(crLf).replace("\r\n", ending);
+        for (qsizetype at = 0; at < stream.size(); ++at)
+            ASSERT_EQ(FedInTwo(stream, at, login), expected) << ending.toHex().constData() << " split at " << at;
     }
 }
 

@@ -14,7 +14,10 @@
 #include "widgets/FormStorage.h"
 
 #include "FakeClusterNode.h"
+#include "SpotTestSupport.h"
 #include "TestEnvironment.h"
+#include "cluster/spots/TelnetSpotStore.h"
+#include "core/BandTable.h"
 
 #include <QFile>
 #include <QSignalSpy>
@@ -58,9 +61,11 @@ void Add(Pages& pages, const TelnetSession::Output& out) {
     pages.Negotiation += out.ToNode.left(out.ToNode.size() - sent.Data.size());
 }
 
-Pages Play(const QByteArray& stream, const QList<qsizetype>& cuts) {
+// flush: the node hangs up at the end, so text waiting for its line end comes out too.
+Pages Play(const QByteArray& stream, const QList<qsizetype>& cuts, const TelnetLineRouter::Login& login = kLogin,
+           bool flush = true) {
     TelnetSession session;
-    session.Start(kLogin);
+    session.Start(login);
     Pages pages;
     qsizetype from = 0;
     for (qsizetype cut : cuts) {
@@ -68,8 +73,17 @@ Pages Play(const QByteArray& stream, const QList<qsizetype>& cuts) {
         from = cut;
     }
     Add(pages, session.Feed(QByteArrayView(stream).sliced(from)));
-    Add(pages, session.Flush());
+    if (flush)
+        Add(pages, session.Flush());
     return pages;
+}
+
+// Each line in brackets, one a row, for readable failures.
+std::string Shown(const QStringList& lines) {
+    std::string out;
+    for (const QString& line : lines)
+        out += '[' + line.toStdString() + "]\n";
+    return out;
 }
 
 QByteArray Negotiation(std::initializer_list<int> bytes) {
@@ -268,6 +282,69 @@ TEST(TelnetSession, ASpotGluedToAPromptIsALineOfItsOwn) {
             }
             ASSERT_EQ(pages.Answers, c.answers) << c.stream.constData() << " cut at " << cut;
         }
+    }
+}
+
+// Nodes end their lines with CR LF, LF, LF CR or a lone CR; each form ends one
+// line, also when a read ends between its two characters. DXSpider sends its
+// prompt without a line end, so whatever comes next is glued to it; every
+// kind of line a page takes starts a line of its own after the prompt. The
+// node hangs up at no point: each line must come out as its end arrives.
+TEST(TelnetSession, EveryLineEndFormAndEveryKindAfterThePromptReachTheirPages) {
+    const TelnetLineRouter::Login login{QStringLiteral("UA3AAA"), QStringLiteral("UA3AAA"), QString()};
+    const QByteArray prompt = "UA3AAA de FAKE-1 16-Dec-2026 1324Z dxspider >";
+    const QByteArray spot = FakeClusterNode::Spot("W3LPL", 14025.0, "JA2GLB", "CQ", "1324Z").chopped(2);
+    const QByteArray ownSpot = FakeClusterNode::Spot("DL1ABC", 7012.5, "UA9XYZ", "599", "1323Z").chopped(2);
+    struct Kind {
+        QByteArray line;
+        QStringList Pages::*page;
+        int prompts = 1; // a node may repeat its prompt before the next line
+    };
+    const Kind kinds[] = {
+        {spot, &Pages::Spots},
+        {FakeClusterNode::Spot("G4ABC", 14030.2, "ZL1AAA", "up 1", "1324Z").chopped(2), &Pages::Spots, 2},
+        {"To ALL de W1AW: glued announcement", &Pages::Ann},
+        {"WWV de W0MU <18>:   SFI=150, A=5, K=1, No Storms -> No Storms", &Pages::Forecast},
+        {"WCY de DK0WCY-1 <13> : K=2 expK=0 A=9 R=87 SFI=150 SA=qui GMF=qui Au=no", &Pages::Forecast},
+        {"UA3AAA de W1AW: glued talk to you", &Pages::Talk},
+    };
+    struct Ending {
+        QByteArray bytes;
+        const char* name;
+    };
+    const Ending endings[] = {{"\r\n", "CR LF"}, {"\n", "LF"}, {"\n\r", "LF CR"}, {"\r", "CR"}};
+    for (const Ending& ending : endings) {
+        QByteArray stream = "Hello UA3AAA, this is FAKE-1" + ending.bytes + ownSpot + ending.bytes;
+        Pages expected;
+        expected.Node = QStringList{QStringLiteral("Hello UA3AAA, this is FAKE-1"), QString::fromLatin1(ownSpot)};
+        expected.Spots << QString::fromLatin1(ownSpot);
+        for (const Kind& kind : kinds) {
+            for (int i = 0; i < kind.prompts; ++i) {
+                stream += prompt;
+                expected.Node << QString::fromLatin1(prompt);
+            }
+            stream += kind.line + ending.bytes;
+            expected.Node << QString::fromLatin1(kind.line);
+            (expected.*kind.page) << QString::fromLatin1(kind.line);
+        }
+        for (qsizetype cut = 0; cut < stream.size(); ++cut) {
+            const Pages pages = Play(stream, cut == 0 ? QList<qsizetype>{} : QList<qsizetype>{cut}, login, false);
+            for (QStringList Pages::*page : {&Pages::Node, &Pages::Spots, &Pages::Ann, &Pages::Forecast, &Pages::Talk})
+                ASSERT_EQ(Shown(pages.*page), Shown(expected.*page)) << ending.name << ", cut at " << cut;
+        }
+
+        TBandTable bands;
+        FakeSpotLookups lookups;
+        TelnetSpotStore store{bands, lookups};
+        store.NowUtc = [] { return QDateTime(QDate(2026, 12, 16), QTime(13, 24), Qt::UTC); };
+        store.LoadToTelnetDxClaster(false, Play(stream, {}, login, false).Spots);
+        QStringList stored;
+        for (const TelnetSpot& row : store.Model().Rows())
+            stored << row.Spotter + ' ' + row.DX + ' ' + QString::number(row.Freq, 'f', 1) + ' ' + row.Comments;
+        EXPECT_EQ(stored, (QStringList{"DL1ABC UA9XYZ 7012.5 599", "W3LPL JA2GLB 14025.0 CQ", "G4ABC ZL1AAA 14030.2 up 1"}))
+            << ending.name;
+        ASSERT_NE(store.Slots().At({14025, 0}), nullptr) << ending.name;
+        EXPECT_EQ(store.Slots().At({14025, 0})->Call, QStringLiteral("JA2GLB")) << ending.name;
     }
 }
 
@@ -674,6 +751,28 @@ TEST(ReadSlicerTest, ASliceThatWouldOverrunTheBudgetWaitsForTheNextTurn) {
     QTRY_VERIFY_WITH_TIMEOUT(slicer.Idle(), 10000);
     // A slice runs on to the end of its last line.
     EXPECT_GE(slices, int(lines.size() / (ReadSlicer::SliceBytes + lines.indexOf('\n') + 1)));
+}
+
+// Slices end after a whole line end of whatever form the node uses, so a node
+// ending its lines with a lone CR is read a few lines at a time too.
+TEST(ReadSlicerTest, EverySliceEndsAfterAWholeLineEndOfAnyForm) {
+    const QByteArray line = "DX de W3LPL:     14025.0  K1ABC        599                            1234Z";
+    for (const QByteArray& ending : {QByteArray("\r\n"), QByteArray("\n"), QByteArray("\n\r"), QByteArray("\r")}) {
+        QList<QByteArray> slices;
+        ReadSlicer slicer([&slices](QByteArrayView bytes) { slices << bytes.toByteArray(); });
+        slicer.NowMs = [] { return qint64(0); }; // every slice fits the turn's budget
+        QByteArray lines;
+        for (int i = 0; i < 400; ++i)
+            lines += line + ending;
+        slicer.Add(lines);
+        QTRY_VERIFY_WITH_TIMEOUT(slicer.Idle(), 10000);
+        EXPECT_EQ(slices.join(), lines) << ending.toHex().constData();
+        EXPECT_GT(slices.size(), 1) << ending.toHex().constData();
+        for (const QByteArray& slice : slices) {
+            ASSERT_TRUE(slice.endsWith(line + ending)) << ending.toHex().constData();
+            ASSERT_LE(slice.size(), ReadSlicer::SliceBytes + line.size() + ending.size()) << ending.toHex().constData();
+        }
+    }
 }
 
 TEST(ReadSlicerTest, ALongWriteIsReadFromTheSocketAChunkAtATime) {

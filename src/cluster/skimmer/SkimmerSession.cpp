@@ -1,7 +1,7 @@
 #include "cluster/skimmer/SkimmerSession.h"
 
 void SkimmerSession::Start(const TelnetLineRouter::Login& login) {
-    assembler_.Clear();
+    assembler_.Start(login.OwnCall);
     router_.Start(login);
 }
 

@@ -5,6 +5,23 @@
 #include <algorithm>
 #include <utility>
 
+namespace {
+
+// Just past the first line end at or after from: CR LF and LF CR count as one,
+// as does a lone CR or LF; -1 when none follows.
+qsizetype PastLineEnd(const QByteArray& bytes, qsizetype from) {
+    for (qsizetype at = from; at < bytes.size(); ++at) {
+        const char ch = bytes[at];
+        if (ch != '\n' && ch != '\r')
+            continue;
+        const char pair = ch == '\n' ? '\r' : '\n';
+        return at + 1 < bytes.size() && bytes[at + 1] == pair ? at + 2 : at + 1;
+    }
+    return -1;
+}
+
+} // namespace
+
 ReadSlicer::ReadSlicer(std::function<void(QByteArrayView)> take, QObject* parent)
     : QObject(parent), take_(std::move(take)) {
     // The pacer reads the clock through NowMs, which a test may replace.
@@ -69,10 +86,10 @@ bool ReadSlicer::TakeSlice() {
     if (from_ >= backlog_.size())
         return false;
     qsizetype end = std::min(from_ + SliceBytes, backlog_.size());
-    // Whole lines: the slice ends at the next line end, or with the bytes.
+    // Whole lines: the slice ends after the next line end, or with the bytes.
     if (end < backlog_.size()) {
-        const qsizetype lineEnd = backlog_.indexOf('\n', end - 1);
-        end = lineEnd < 0 ? backlog_.size() : lineEnd + 1;
+        const qsizetype lineEnd = PastLineEnd(backlog_, end - 1);
+        end = lineEnd < 0 ? backlog_.size() : lineEnd;
     }
     const QByteArray slice = backlog_.mid(from_, end - from_);
     from_ = end;

@@ -12,13 +12,14 @@ class QAbstractSocket;
 #include <functional>
 #include <vector>
 
-// Hands what a socket brings in slices of whole lines, a few kilobytes each,
-// for as long as a small time budget allows; then the event loop runs before
-// the next slices. A slice that would not end within the budget, by the
-// longest one of the turn so far, waits for the next turn. The socket is read
-// a chunk at a time as the slices need it: a long write waits in the socket,
-// and is never copied whole at once. A node replaying thousands of spots in
-// one write thus never holds the window.
+// Hands what a socket brings in slices of whole lines (a line ends in CR LF,
+// LF, LF CR or a lone CR), a few kilobytes each, for as long as a small time
+// budget allows; then the event loop runs before the next slices. A slice
+// that would not end within the budget, by the longest one of the turn so
+// far, waits for the next turn. The socket is read a chunk at a time as the
+// slices need it: a long write waits in the socket, and is never copied whole
+// at once. A node replaying thousands of spots in one write thus never holds
+// the window.
 class ReadSlicer : public QObject {
 public:
     // About a dozen spot lines: a slice of calls the log is asked about for the first time stays short,

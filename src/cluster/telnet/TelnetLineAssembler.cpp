@@ -4,6 +4,14 @@
 
 #include <QStringDecoder>
 
+namespace {
+
+bool IsLineEnd(char ch) {
+    return ch == '\r' || ch == '\n';
+}
+
+} // namespace
+
 QString TelnetLineAssembler::DecodeLine(QByteArrayView bytes) {
     bool ascii = true;
     for (const char c : bytes) {
@@ -21,87 +29,108 @@ QString TelnetLineAssembler::DecodeLine(QByteArrayView bytes) {
     return TextCodec::DecodeCodePage(bytes);
 }
 
-// "login: DX de ...", "N0CALL de NODE 16-Dec-2026 0500Z dxspider >DX de ...":
-// a prompt ends in ">", or in ":" without the " de " of a talk or
-// announcement line, whose text may quote a spot.
-qsizetype TelnetLineAssembler::GluedSpotStart(QByteArrayView line) {
-    const qsizetype at = line.indexOf(QByteArrayView("DX de "));
-    if (at <= 0)
-        return 0;
-    const QByteArrayView before = line.first(at).trimmed();
-    if (before.endsWith('>'))
-        return at;
-    if (before.endsWith(':') && !before.contains(QByteArrayView(" de ")))
-        return at;
-    return 0;
+void TelnetLineAssembler::Start(const QString& ownCall) {
+    rest_.clear();
+    inLineEnds_ = false;
+    crs_ = lfs_ = endsGiven_ = 0;
+    const QString call = ownCall.trimmed().toUpper();
+    talkStart_ = call.isEmpty() ? QByteArray() : call.toLatin1() + " de ";
 }
 
-void TelnetLineAssembler::TakeLines(QByteArrayView text, QStringList& lines) const {
-    qsizetype start = 0;
-    while (start < text.size()) {
-        qsizetype end = text.indexOf('\n', start);
-        if (end < 0)
-            end = text.size();
-        qsizetype stop = end;
-        while (stop > start && text[stop - 1] == '\r')
-            --stop;
-        QByteArrayView line = text.sliced(start, stop - start);
-        if (const qsizetype spot = GluedSpotStart(line); spot > 0) {
-            lines << DecodeLine(line.first(spot));
-            line = line.sliced(spot);
+// "login: DX de ...", "N0CALL de NODE 16-Dec-2026 0500Z dxspider >WWV de ...":
+// a prompt ends in ">", or in ":" without the " de " of a talk or
+// announcement line, whose text may quote a spot.
+qsizetype TelnetLineAssembler::GluedLineStart(QByteArrayView line) const {
+    const QByteArrayView starts[] = {"DX de ", "To ALL de ", "WWV de ", "WCY de ", talkStart_};
+    qsizetype first = 0;
+    for (const QByteArrayView start : starts) {
+        if (start.isEmpty())
+            continue;
+        for (qsizetype at = line.indexOf(start, 1); at > 0 && (first == 0 || at < first);
+             at = line.indexOf(start, at + 1)) {
+            const QByteArrayView before = line.first(at).trimmed();
+            if (before.endsWith('>') || (before.endsWith(':') && !before.contains(QByteArrayView(" de ")))) {
+                first = at;
+                break;
+            }
         }
-        lines << DecodeLine(line);
-        start = end + 1;
     }
+    return first;
+}
+
+void TelnetLineAssembler::TakeLine(QStringList& lines) {
+    QByteArrayView line(rest_);
+    // A prompt the node repeats before a line is a line each time.
+    for (qsizetype glued = GluedLineStart(line); glued > 0; glued = GluedLineStart(line)) {
+        lines << DecodeLine(line.first(glued));
+        line = line.sliced(glued);
+    }
+    lines << DecodeLine(line);
+    rest_.clear();
+}
+
+void TelnetLineAssembler::LineEndChar(char ch, QStringList& lines) {
+    if (!inLineEnds_) {
+        TakeLine(lines);
+        inLineEnds_ = true;
+        crs_ = lfs_ = 0;
+        endsGiven_ = 1;
+    }
+    if (ch == '\n')
+        ++lfs_;
+    else
+        ++crs_;
+    // A CR may still be the first half of CR LF: only an LF is surely a line end of its own.
+    for (; lfs_ > endsGiven_; ++endsGiven_)
+        lines << QString();
+}
+
+void TelnetLineAssembler::EndOfLineEnds(QStringList& lines) {
+    if (lfs_ == 0) {
+        for (; crs_ > endsGiven_; ++endsGiven_)
+            lines << QString();
+    }
+    inLineEnds_ = false;
 }
 
 QStringList TelnetLineAssembler::Feed(QByteArrayView bytes) {
     QStringList lines;
-    if (promptClosed_) {
-        qsizetype skip = 0;
-        while (skip < bytes.size() && bytes[skip] == '\r')
-            ++skip;
-        if (skip < bytes.size()) {
-            promptClosed_ = false;
-            if (bytes[skip] == '\n')
-                ++skip;
+    qsizetype at = 0;
+    while (at < bytes.size()) {
+        if (IsLineEnd(bytes[at])) {
+            LineEndChar(bytes[at], lines);
+            ++at;
+            continue;
         }
-        bytes = bytes.sliced(skip);
-    }
-    const qsizetype lastEnd = bytes.lastIndexOf('\n');
-    if (lastEnd < 0) {
-        rest_.append(bytes);
+        if (inLineEnds_)
+            EndOfLineEnds(lines);
+        qsizetype end = at;
+        while (end < bytes.size() && !IsLineEnd(bytes[end]))
+            ++end;
+        rest_.append(bytes.sliced(at, end - at));
+        at = end;
         if (rest_.size() >= MaxPending)
-            return Flush();
-        return lines;
+            TakeLine(lines);
     }
-    if (rest_.isEmpty()) {
-        TakeLines(bytes.first(lastEnd + 1), lines);
-    } else {
-        rest_.append(bytes.first(lastEnd + 1));
-        TakeLines(rest_, lines);
-        rest_.clear();
-    }
-    rest_.append(bytes.sliced(lastEnd + 1));
-    if (rest_.size() >= MaxPending)
-        lines += Flush();
     return lines;
 }
 
 QStringList TelnetLineAssembler::Flush() {
     QStringList lines;
-    if (!rest_.isEmpty()) {
-        TakeLines(rest_, lines);
-        rest_.clear();
-    }
+    if (!rest_.isEmpty())
+        TakeLine(lines);
     return lines;
 }
 
 QStringList TelnetLineAssembler::ClosePrompt() {
     if (!PendingIsPrompt())
         return {};
-    QStringList lines = Flush();
-    promptClosed_ = true;
+    QStringList lines;
+    TakeLine(lines);
+    // The line end after the answer belongs to the line just given out.
+    inLineEnds_ = true;
+    crs_ = lfs_ = 0;
+    endsGiven_ = 1;
     return lines;
 }
 

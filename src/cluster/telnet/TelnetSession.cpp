@@ -2,7 +2,7 @@
 
 void TelnetSession::Start(const TelnetLineRouter::Login& login) {
     protocol_.Reset();
-    assembler_.Clear();
+    assembler_.Start(login.OwnCall);
     router_.Start(login);
 }
 
