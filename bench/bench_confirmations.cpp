@@ -109,9 +109,10 @@ void BM_WriteLotwUploadFile(benchmark::State& state) {
     NullProgress progress;
     for (auto _ : state) {
         QList<qint64> keys;
+        QList<LotwUploadFile::LeftOut> leftOut;
         QString error;
         if (!LotwUploadFile::WriteUnsent(logs, BenchTable(0), path, ModeTable::AdifNames(logs),
-                                         QDateTime::currentDateTime(), "1.0", keys, progress, &error))
+                                         QDateTime::currentDateTime(), "1.0", keys, leftOut, progress, &error))
             state.SkipWithError(qPrintable(error));
         written = keys.size();
     }

@@ -106,3 +106,14 @@ AdifSubmodes::Pair AdifSubmodes::Written(const QString& name) {
         return {QStringLiteral("PSK"), {}, spelt};
     return {spelt, {}, {}};
 }
+
+AdifSubmodes::Pair AdifSubmodes::ForLogged(const QString& logged, const QString& adifName) {
+    const QString adif = adifName.trimmed();
+    Pair pair = Written(adif.isEmpty() ? logged : adif);
+    if (pair.Submode.isEmpty()) {
+        Pair own = Written(logged);
+        if (!own.Submode.isEmpty() && own.Mode.compare(pair.Mode, Qt::CaseInsensitive) == 0)
+            return own;
+    }
+    return pair;
+}

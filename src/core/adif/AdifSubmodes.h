@@ -38,4 +38,10 @@ public:
     // the group ADIF files FSK31 under, keeping the name in Logged; else
     // that spelling as MODE with no SUBMODE.
     static Pair Written(const QString& name);
+
+    // MODE and SUBMODE every file writes for a logged mode whose modes table
+    // entry names adifName (blank: none): the pair of that name, keeping the
+    // logged mode's own submode where the entry names only its group (FT4
+    // entered as MFSK is MFSK and FT4).
+    static Pair ForLogged(const QString& logged, const QString& adifName);
 };

@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cstdio>
+
 namespace {
 
 // A header may hold a long query description; the marker is near its top.
@@ -61,16 +63,32 @@ QString ConfirmationReport::WrongKindText(ConfirmationSource source) {
                : QStringLiteral("The file does not appear to be an eQSL ADIF file. Processing will not continue");
 }
 
-ConfirmationReport ConfirmationReport::Read(const QString& path, ConfirmationSource source, bool withRecords) {
-    ConfirmationReport report;
+namespace {
+
+enum class FileKind { Missing, WebPage, Other, Report };
+
+FileKind KindOf(const QString& path, ConfirmationSource source) {
     QFile file(path);
     if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
-        return report;
+        return FileKind::Missing;
     const QByteArray top = file.peek(kConfirmationHeaderPeek);
+    if (LooksLikeWebPage(top))
+        return FileKind::WebPage;
     const qsizetype end = top.toLower().indexOf("<eoh>");
     const QString header = QString::fromUtf8(end < 0 ? top : top.left(end));
-    if (LooksLikeWebPage(top)) {
-        file.close();
+    const QString marker =
+        source == ConfirmationSource::Lotw ? ConfirmationReport::LotwMarker() : ConfirmationReport::EqslMarker();
+    return end >= 0 && header.contains(marker, Qt::CaseInsensitive) ? FileKind::Report : FileKind::Other;
+}
+
+} // namespace
+
+ConfirmationReport ConfirmationReport::Read(const QString& path, ConfirmationSource source, bool withRecords) {
+    ConfirmationReport report;
+    switch (KindOf(path, source)) {
+    case FileKind::Missing:
+        return report;
+    case FileKind::WebPage: {
         const QFileInfo info(path);
         const QString page = info.dir().filePath(info.completeBaseName() + QStringLiteral(".htm"));
         QFile::remove(page);
@@ -79,13 +97,13 @@ ConfirmationReport ConfirmationReport::Read(const QString& path, ConfirmationSou
         report.Result = Outcome::WrongKind;
         return report;
     }
-    const QString marker = source == ConfirmationSource::Lotw ? LotwMarker() : EqslMarker();
-    if (end < 0 || !header.contains(marker, Qt::CaseInsensitive)) {
+    case FileKind::Other:
         report.Result = Outcome::WrongKind;
         return report;
+    case FileKind::Report:
+        break;
     }
     report.Result = Outcome::Read;
-    file.close();
     if (!withRecords)
         return report;
     ConfirmationStream stream(path);
@@ -93,6 +111,15 @@ ConfirmationReport ConfirmationReport::Read(const QString& path, ConfirmationSou
     while (stream.Next(record))
         report.Records.append(record);
     return report;
+}
+
+QString ConfirmationReport::PutInPlace(const QString& staged, const QString& target, ConfirmationSource source) {
+    if (KindOf(staged, source) != FileKind::Report)
+        return staged;
+    // One rename: the target is the old report or the new one, never neither.
+    if (std::rename(QFile::encodeName(staged).constData(), QFile::encodeName(target).constData()) != 0)
+        return staged;
+    return target;
 }
 
 ConfirmationStream::ConfirmationStream(const QString& path) : file_(path) {

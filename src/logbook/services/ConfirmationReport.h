@@ -46,6 +46,11 @@ public:
 
     // Checks the report and, with withRecords, reads all its records.
     static ConfirmationReport Read(const QString& path, ConfirmationSource source, bool withRecords = true);
+    // A download at staged replaces the report at target only when it is the
+    // service's report: a web page or another file never takes the place of
+    // the last good report. The path the import is to read: target once
+    // replaced, else staged.
+    static QString PutInPlace(const QString& staged, const QString& target, ConfirmationSource source);
 
     // The text every LoTW report carries at its top.
     static QString LotwMarker() { return QStringLiteral("ARRL Logbook of the World Status Report"); }

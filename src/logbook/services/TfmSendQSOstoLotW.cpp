@@ -230,6 +230,7 @@ void TfmSendQSOstoLotW::btnDoLoTWUpdateClick() {
     const QDateTime now = QDateTime::currentDateTime();
     const QString file = LotwUploadFile::PathFor(DataFolder::Path(), now);
     QList<qint64> keys;
+    QList<LotwUploadFile::LeftOut> leftOut;
     btnDoLoTWUpdate->setEnabled(false);
     UploadStatus->SetText(QStringLiteral("Writing the LoTW file..."));
     BarProgress bar(*UploadProgress, adm_.Progress(), true);
@@ -238,7 +239,7 @@ void TfmSendQSOstoLotW::btnDoLoTWUpdateClick() {
         QString error;
         if (!LotwUploadFile::WriteUnsent(adm_.LogWorkQuery(), log.LogFileName.trimmed(), file,
                                          ModeTable::AdifNames(adm_.LogWorkQuery()), now, ProgramVersionText(),
-                                         keys, bar, &error)) {
+                                         keys, leftOut, bar, &error)) {
             btnDoLoTWUpdate->setEnabled(true);
             UploadStatus->SetText(QStringLiteral("The LoTW file could not be written."));
             Error(QStringLiteral("The LoTW file could not be written: ") + error);
@@ -250,16 +251,26 @@ void TfmSendQSOstoLotW::btnDoLoTWUpdateClick() {
         Error(error.Message());
         return;
     }
+    // QSOs TQSL cannot sign are named, and stay unsent.
+    const QString leftOutText = LotwUploadFile::LeftOutText(leftOut);
     if (keys.isEmpty()) {
         btnDoLoTWUpdate->setEnabled(true);
         UploadStatus->SetText(QString());
-        Message(QStringLiteral("There is no data to send to LotW"));
+        if (leftOutText.isEmpty())
+            Message(QStringLiteral("There is no data to send to LotW"));
+        else
+            Error(leftOutText);
         return;
     }
+    if (!leftOutText.isEmpty())
+        Error(leftOutText);
     uploadFile_ = file;
     uploading_ = std::move(keys);
     UploadProgress->setRange(0, 0);
-    UploadStatus->SetText(QStringLiteral("TQSL is signing %1 QSOs...").arg(uploading_.size()));
+    UploadStatus->SetText(leftOut.isEmpty() ? QStringLiteral("TQSL is signing %1 QSOs...").arg(uploading_.size())
+                                            : QStringLiteral("TQSL is signing %1 QSOs (%2 left out)...")
+                                                  .arg(uploading_.size())
+                                                  .arg(leftOut.size()));
     tqsl_->Start(TqslRun::Program(TQSLPath->text()), edtTQSLStationLocationName->currentText().trimmed(),
                  uploadFile_, cbNotSend->isChecked());
     UpdateCancel();
@@ -387,13 +398,21 @@ void TfmSendQSOstoLotW::btCheck1Click() {
     }
     if (download_)
         return;
-    const QString path = QDir(DownloadFolder()).filePath(QStringLiteral("updateLotW.adi"));
-    QFile::remove(path);
     LNew->SetText(QStringLiteral("lotwreport.adi"));
     const QUrl url = addresses_.LotwReport(log.ELotWUserName.trimmed(), log.ELotWPassword, LotWDate->date().addDays(-1));
-    StartDownload(url, path, false, [this, path](bool ok) {
+    StartReportDownload(ConfirmationSource::Lotw, url, false);
+}
+
+void TfmSendQSOstoLotW::StartReportDownload(ConfirmationSource source, const QUrl& url, bool failIfNoLength) {
+    const QString stem = source == ConfirmationSource::Lotw ? QStringLiteral("updateLotW") : QStringLiteral("updateeQSLcc");
+    const QDir folder(DownloadFolder());
+    const QString path = folder.filePath(stem + QStringLiteral(".adi"));
+    // The download replaces the last report only once it has proved to be one.
+    const QString staged = folder.filePath(stem + QStringLiteral(".part1"));
+    QFile::remove(staged);
+    StartDownload(url, staged, failIfNoLength, [this, source, path, staged](bool ok) {
         if (ok)
-            ReportDownloaded(ConfirmationSource::Lotw, path);
+            ReportDownloaded(source, ConfirmationReport::PutInPlace(staged, path, source));
     });
 }
 
@@ -438,12 +457,7 @@ void TfmSendQSOstoLotW::InboxRead(const QString& page) {
         return;
     }
     LNew->SetText(answer.Link);
-    const QString path = QDir(DownloadFolder()).filePath(QStringLiteral("updateeQSLcc.adi"));
-    QFile::remove(path);
-    StartDownload(file, path, true, [this, path](bool ok) {
-        if (ok)
-            ReportDownloaded(ConfirmationSource::Eqsl, path);
-    });
+    StartReportDownload(ConfirmationSource::Eqsl, file, true);
 }
 
 void TfmSendQSOstoLotW::ReportDownloaded(ConfirmationSource source, const QString& path) {

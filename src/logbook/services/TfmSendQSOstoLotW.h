@@ -103,6 +103,8 @@ private:
     void TqslEnded(const TqslRun::Outcome& outcome);
     void StartDownload(const QUrl& url, const QString& file, bool failIfNoLength,
                        std::function<void(bool ok)> done);
+    // A service's report into "Download": update<kind>.adi, kept until a report replaces it.
+    void StartReportDownload(ConfirmationSource source, const QUrl& url, bool failIfNoLength);
     void DownloadMessage(qint64 wParam, qint64 lParam);
     void ReportDownloaded(ConfirmationSource source, const QString& path);
     void InboxRead(const QString& page);

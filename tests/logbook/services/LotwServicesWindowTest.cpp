@@ -5,6 +5,7 @@
 #include "FakeTqsl.h"
 #include "LogCapture.h"
 #include "LoopbackHttpServer.h"
+#include "data/ModeTable.h"
 #include "data/log/LogList.h"
 #include "logbook/services/ConfirmationImportJob.h"
 #include "logbook/services/lotw/LotwUploadFile.h"
@@ -19,8 +20,10 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QMap>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -28,7 +31,50 @@
 
 #include <sys/stat.h>
 
+#include <optional>
+
 namespace {
+
+// The records of an ADIF file read strictly as ADIF 3.1.4 defines it: after
+// <EOH>, items "<NAME:LENGTH[:TYPE]>" whose LENGTH is the byte count of the
+// value that follows, records closed by <EOR>, only blanks between items.
+// Nothing when the file breaks a rule.
+std::optional<QList<QMap<QByteArray, QByteArray>>> StrictAdifRecords(const QByteArray& file) {
+    const qsizetype header = file.toUpper().indexOf("<EOH>");
+    if (header < 0)
+        return std::nullopt;
+    QList<QMap<QByteArray, QByteArray>> records;
+    QMap<QByteArray, QByteArray> record;
+    qsizetype at = header + 5;
+    while (true) {
+        const qsizetype open = file.indexOf('<', at);
+        if (!file.mid(at, open < 0 ? -1 : open - at).trimmed().isEmpty())
+            return std::nullopt;
+        if (open < 0)
+            break;
+        const qsizetype close = file.indexOf('>', open);
+        if (close < 0)
+            return std::nullopt;
+        const QList<QByteArray> parts = file.mid(open + 1, close - open - 1).split(':');
+        const QByteArray name = parts.first().toUpper();
+        if (name == "EOR" && parts.size() == 1) {
+            records << record;
+            record.clear();
+            at = close + 1;
+            continue;
+        }
+        bool number = false;
+        const qsizetype length = parts.size() >= 2 ? parts[1].toLongLong(&number) : -1;
+        if (!number || parts.size() > 3 || name.isEmpty() || record.contains(name) ||
+            close + 1 + length > file.size())
+            return std::nullopt;
+        record.insert(name, file.mid(close + 1, length));
+        at = close + 1 + length;
+    }
+    if (!record.isEmpty())
+        return std::nullopt;
+    return records;
+}
 
 class LotwServicesWindowTest : public ::testing::Test {
 protected:
@@ -230,6 +276,124 @@ TEST_F(LotwServicesWindowTest, TheUploadFileHasTheLayoutTqslSigns) {
                                "<MODE:3>PSK<SUBMODE:6>QPSK63 <EOR>\r\n"));
 }
 
+// TQSL signs QSOs on the bands of ADIF 3.1.4 only, named as ADIF names
+// them; MODE and SUBMODE are those of the ADIF export. A QSO on no band is
+// left out, listed with its reason and left unsent, never given a band.
+TEST_F(LotwServicesWindowTest, TheUploadFileNamesOnlyAdifBandsAndKeepsSubmodes) {
+    // The band names tqsl 2.6 knows: the Band enumeration of ADIF 3.1.4.
+    const QSet<QByteArray> tqslBands{"2190M", "630M", "560M", "160M", "80M",    "60M",  "40M",    "30M",  "20M",
+                                     "17M",   "15M",  "12M",  "10M",  "8M",     "6M",   "5M",     "4M",   "2M",
+                                     "1.25M", "70CM", "33CM", "23CM", "13CM",   "9CM",  "6CM",    "3CM",  "1.25CM",
+                                     "6MM",   "4MM",  "2.5MM", "2MM", "1MM",    "SUBMM"};
+    struct Case {
+        const char* call;
+        const char* frequency;
+        const char* mode;
+        // What the file holds; no BAND for a QSO left out.
+        const char* band;
+        const char* freq;
+        const char* adifMode;
+        const char* submode;
+    };
+    const QList<Case> cases{
+        {"OH1AA", "5.357", "SSB", "60M", "5.357", "SSB", ""},
+        {"OH1AB", "5.3515", "FT8", "60M", "5.3515", "FT8", ""},
+        {"OH1AC", "0.4752", "CW", "630M", "0.4752", "CW", ""},
+        {"OH1AD", "14.080", "FT4", "20M", "14.08", "MFSK", "FT4"},
+        {"OH1AE", "14.070", "PSK31", "20M", "14.07", "PSK", "PSK31"},
+        {"OH1AF", "7.040", "PSK63", "40M", "7.04", "PSK", "PSK63"},
+        {"OH1AG", "18", "CW", "17M", "", "CW", ""},
+        {"OH1AH", "11.2", "CW", "", "", "", ""},
+        {"OH1AJ", "27.205", "FM", "", "", "", ""},
+        {"OH1AK", "", "CW", "", "", "", ""},
+    };
+    // The modes table as the shipped list fills it: these modes named by their ADIF group.
+    ModeTable::Add(fx.Logs(), {{"FT4", "MFSK", "599"}, {"PSK31", "PSK", "599"}, {"PSK63", "PSK", "599"}});
+    QMap<QByteArray, qint64> keys;
+    for (const Case& c : cases)
+        keys.insert(c.call, Add(c.call, "2024-03-01", c.frequency, c.mode));
+    window->cbNotSend->setChecked(true);
+    ASSERT_TRUE(Upload()) << errors.join('\n').toStdString();
+
+    QFile written(TqslArguments().value(8));
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    const QByteArray text = written.readAll();
+    const std::optional<QList<QMap<QByteArray, QByteArray>>> records = StrictAdifRecords(text);
+    ASSERT_TRUE(records) << text.toStdString();
+    QMap<QByteArray, QMap<QByteArray, QByteArray>> byCall;
+    for (const QMap<QByteArray, QByteArray>& record : *records) {
+        EXPECT_TRUE(tqslBands.contains(record.value("BAND"))) << record.value("BAND").toStdString();
+        byCall.insert(record.value("CALL"), record);
+    }
+    EXPECT_TRUE(text.contains("\r\n# Record count: " + QByteArray::number(records->size()) + "\r\n"));
+    QStringList leftOut;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.call);
+        const bool signable = QByteArray(c.band) != "";
+        EXPECT_EQ(Raw(keys.value(c.call), "LoTWSent").toInt(), signable ? -1 : 0);
+        if (!signable) {
+            EXPECT_FALSE(byCall.contains(c.call));
+            leftOut << c.call;
+            continue;
+        }
+        ASSERT_TRUE(byCall.contains(c.call));
+        const QMap<QByteArray, QByteArray>& record = byCall.value(c.call);
+        EXPECT_EQ(record.value("BAND"), c.band);
+        EXPECT_EQ(record.value("FREQ"), c.freq);
+        EXPECT_EQ(record.value("MODE"), c.adifMode);
+        EXPECT_EQ(record.value("SUBMODE"), c.submode);
+    }
+    // The QSOs left out are named with their reason.
+    ASSERT_EQ(errors.size(), 1) << errors.join('\n').toStdString();
+    for (const QString& call : leftOut)
+        EXPECT_TRUE(errors.first().contains(call)) << errors.first().toStdString();
+    EXPECT_TRUE(errors.first().contains("11.2 lies on no ADIF band")) << errors.first().toStdString();
+
+    // With only such QSOs left there is nothing to sign: no file, TQSL not run, the list told.
+    errors.clear();
+    QFile::remove(bin.filePath("args.txt"));
+    QTest::mouseClick(window->btnDoLoTWUpdate, Qt::LeftButton);
+    EXPECT_FALSE(window->Tqsl().IsRunning());
+    EXPECT_TRUE(TqslArguments().isEmpty());
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_TRUE(errors.first().contains("OH1AJ")) << errors.first().toStdString();
+    EXPECT_TRUE(messages.isEmpty());
+}
+
+// A download that is not a LoTW report never takes the place of the last
+// good one.
+TEST_F(LotwServicesWindowTest, ADownloadThatIsNoReportKeepsTheLastGoodOne) {
+    const QByteArray report = "ARRL Logbook of the World Status Report\n<PROGRAMID:4>LoTW\n<EOH>\n"
+                              "<CALL:4>W1AW<BAND:3>40M<MODE:3>FT8<QSO_DATE:8>20240301<QSLRDATE:8>20240305<EOR>\n";
+    const QByteArray newer = "ARRL Logbook of the World Status Report\n<PROGRAMID:4>LoTW\n<EOH>\n";
+    const QString kept = QDir(window->DownloadFolder()).filePath("updateLotW.adi");
+    const auto keptBytes = [&kept] {
+        QFile file(kept);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    server.Put("/lotwuser/lotwreport.adi", {.Body = report});
+    Download(window->btCheck1);
+    ASSERT_EQ(keptBytes(), report);
+    struct Case {
+        const char* what;
+        LoopbackHttpServer::Route route;
+        QByteArray after; // updateLotW.adi afterwards
+    };
+    const QList<Case> cases{
+        {"a web page", {.Body = "<!DOCTYPE html>\n<html><body>Username/password incorrect</body></html>\n"}, report},
+        {"another kind of file", {.Body = "<PROGRAMID:4>XXXX\n<EOH>\n"}, report},
+        {"a cut download", {.Body = QByteArray(4000, 'x'), .CutHalf = true}, report},
+        {"a server error", {.Body = "gone", .Status = 500}, report},
+        {"a newer report", {.Body = newer}, newer},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        server.Put("/lotwuser/lotwreport.adi", c.route);
+        Download(window->btCheck1);
+        EXPECT_EQ(keptBytes(), c.after);
+    }
+}
+
 TEST_F(LotwServicesWindowTest, TheLotwReportDownloadIsImported) {
     const qint64 key = Add("W1AW", "2024-03-01", "7.074", "FT8");
     server.Put("/lotwuser/lotwreport.adi",
@@ -260,7 +424,7 @@ TEST_F(LotwServicesWindowTest, SinceMovesOnlyAfterAReportWasReadAndApplied) {
     const QList<Case> cases{
         {"a web page", {.Body = "<HTML><HEAD><TITLE>LoTW</TITLE></HEAD><BODY>Login failed</BODY></HTML>"}, false,
          "updateLotW.htm"},
-        {"another kind of file", {.Body = "<PROGRAMID:4>XXXX\n<EOH>\n"}, false, "updateLotW.adi"},
+        {"another kind of file", {.Body = "<PROGRAMID:4>XXXX\n<EOH>\n"}, false, "updateLotW.part1"},
         {"a cut download", {.Body = QByteArray(4000, 'x'), .CutHalf = true}, false, nullptr},
         {"a report", {.Body = "ARRL Logbook of the World Status Report\n<EOH>\n"}, true, "updateLotW.adi"},
     };

@@ -216,28 +216,8 @@ const AdifWriter::FrequencyTexts& AdifWriter::TextsOf(QByteArrayView frequency) 
         return *known;
     if (frequencies_.size() >= kFrequencyCache)
         frequencies_.clear();
-    const QString text = QString::fromUtf8(frequency);
-    FrequencyTexts texts;
-    const QString mhz = NormalizeFrequencyText(text);
-    bool number = false;
-    const double value = mhz.toDouble(&number);
-    // A frequency goes out only inside its band: a band's round figure (18
-    // for 17 m) would put the contact on no band for other programs. One
-    // that no band claims (11.2 MHz) goes out alone, so that it is not lost.
-    if (const std::optional<QLatin1StringView> band = number ? AdifBands::Holding(value) : std::nullopt) {
-        texts.Mhz = mhz.toUtf8();
-        texts.Band = QByteArray(band->data(), band->size());
-        return *frequencies_.insert(QByteArray(frequency.data(), frequency.size()), texts);
-    }
-    // Only a band of the band table that ADIF knows: a name made up for a
-    // frequency outside every band ("27m" for 11 MHz) is no ADIF band.
-    if (FrequencyToKhzText(text) != QLatin1String("0")) {
-        const QByteArray name = FrequencyToBandName(text).toLower().toLatin1();
-        if (AdifBands::IsBand(QLatin1StringView(name)))
-            texts.Band = name;
-    }
-    if (texts.Band.isEmpty() && number && value > 0)
-        texts.Mhz = mhz.toUtf8();
+    const AdifBands::Reading reading = AdifBands::Read(QString::fromUtf8(frequency));
+    const FrequencyTexts texts{reading.Mhz.toUtf8(), QByteArray(reading.Band.data(), reading.Band.size())};
     return *frequencies_.insert(QByteArray(frequency.data(), frequency.size()), texts);
 }
 
@@ -263,16 +243,9 @@ const AdifWriter::ModeTexts& AdifWriter::Mode(QByteArrayView mode) {
             QString(text).replace(QLatin1String("BPSK"), QLatin1String("PSK"), Qt::CaseInsensitive).toUtf8();
         return *modes_.insert(QByteArray(mode.data(), mode.size()), texts);
     }
-    const QString adif = style_.AdifModes.value(text.toUpper()).trimmed();
     // ADIF 3 writes a submode under its mode: PSK63 as MODE PSK and SUBMODE
-    // PSK63, so that readers tell it from PSK31. A mode the log names by its
-    // group (PSK63 written as PSK) keeps the log's own submode.
-    AdifSubmodes::Pair pair = AdifSubmodes::Written(adif.isEmpty() ? text : adif);
-    if (pair.Submode.isEmpty()) {
-        const AdifSubmodes::Pair own = AdifSubmodes::Written(text);
-        if (!own.Submode.isEmpty() && own.Mode.compare(pair.Mode, Qt::CaseInsensitive) == 0)
-            pair = own;
-    }
+    // PSK63, so that readers tell it from PSK31.
+    const AdifSubmodes::Pair pair = AdifSubmodes::ForLogged(text, style_.AdifModes.value(text.toUpper()));
     texts.Mode = pair.Mode.toUtf8();
     texts.Submode = pair.Submode.toUtf8();
     texts.Logged = pair.Logged.toUtf8();

@@ -30,6 +30,8 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 const QString kTemplateKey = QStringLiteral("TemplateFileName");
@@ -330,22 +332,22 @@ QString CabrilloWindow::BuildQsoLine(qint64 key) {
 }
 
 std::optional<QStringList> CabrilloWindow::AsciiHeader() {
+    refused_.clear();
     QStringList refused;
     const QStringList lines = CabrilloHeader::InAscii(BuildHeader(), &refused);
     if (!refused.isEmpty()) {
         QStringList reasons;
         for (const QString& line : refused)
             reasons << CharacterFault(line);
-        Fail(
-            QStringLiteral("A Cabrillo file holds ASCII text only; these header lines cannot be written:\n") +
-            reasons.join(QLatin1Char('\n')));
-        return std::nullopt;
+        refused_ = QStringLiteral("A Cabrillo file holds ASCII text only; these header lines cannot be written:\n") +
+                   reasons.join(QLatin1Char('\n'));
+    } else if (const QStringList faults = CabrilloHeader::Faults(lines); !faults.isEmpty()) {
+        refused_ = faults.join(QLatin1Char('\n'));
     }
-    if (const QStringList faults = CabrilloHeader::Faults(lines); !faults.isEmpty()) {
-        Fail(faults.join(QLatin1Char('\n')));
-        return std::nullopt;
-    }
-    return lines;
+    if (refused_.isEmpty())
+        return lines;
+    Fail(refused_);
+    return std::nullopt;
 }
 
 void CabrilloWindow::TestClick() {
@@ -405,6 +407,14 @@ void CabrilloWindow::GenerateLog() {
 }
 
 void CabrilloWindow::BitBtn2Click() {
+    // The generated lines, unless the operator has edited them in the memo.
+    const QStringList lines =
+        !lines_.isEmpty() && !Memo1.document()->isModified() ? lines_ : Memo1.toPlainText().split(QLatin1Char('\n'));
+    // A file of blank lines is no log: nothing is written, and the operator learns why.
+    if (std::all_of(lines.cbegin(), lines.cend(), [](const QString& line) { return line.trimmed().isEmpty(); }))
+        return Fail(QStringLiteral("There is nothing to save: the Cabrillo log is empty.\n") +
+                    (refused_.isEmpty() ? QStringLiteral("Press \"Generate Cabrillo\" to build it from the log.")
+                                        : QStringLiteral("It was not generated:\n") + refused_));
     const QString call = OwnCall().trimmed().remove(QLatin1Char('/'));
     const QString folder = Adm() ? Adm()->ProgramDir : DataFolder::Path();
     const QString path =
@@ -414,9 +424,6 @@ void CabrilloWindow::BitBtn2Click() {
                               : QString();
     if (path.isEmpty())
         return;
-    // The generated lines, unless the operator has edited them in the memo.
-    const QStringList lines =
-        !lines_.isEmpty() && !Memo1.document()->isModified() ? lines_ : Memo1.toPlainText().split(QLatin1Char('\n'));
     QStringList outside;
     for (const QString& line : lines) {
         if (!IsPrintableAscii(line))

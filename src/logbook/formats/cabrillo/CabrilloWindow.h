@@ -137,6 +137,7 @@ private:
     NameValueMap modes_;
     std::unique_ptr<EditedFileWatch> modeWatch_;
     QStringList lines_; // the generated lines, while the memo is not edited
+    QString refused_;   // why the last header was refused; empty when it was not
     QString lastWarning_;
     bool changed_ = false;
 };

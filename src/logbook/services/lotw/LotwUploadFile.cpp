@@ -1,6 +1,5 @@
 #include "logbook/services/lotw/LotwUploadFile.h"
 
-#include "core/FrequencyConversion.h"
 #include "core/ProgressSink.h"
 #include "core/adif/AdifBands.h"
 #include "core/adif/AdifSubmodes.h"
@@ -31,8 +30,7 @@ void AppendItem(QByteArray& out, const char* name, QByteArrayView value) {
 
 // FREQ only where the value lies inside an ADIF band: a contact known by its
 // band alone (17 m logged as "18") goes out with BAND and no FREQ.
-QByteArray UploadFrequency(const QString& band) {
-    const QString mhz = NormalizeFrequencyText(band);
+QByteArray UploadFrequency(const QString& mhz) {
     bool number = false;
     const double value = mhz.toDouble(&number);
     if (!number || !AdifBands::Holding(value))
@@ -40,24 +38,31 @@ QByteArray UploadFrequency(const QString& band) {
     return QString::number(value, 'g', 12).toUtf8();
 }
 
-
 // A log holds a few band texts and modes over and over: each is converted once a file.
 class ContactParts {
 public:
     explicit ContactParts(const QHash<QString, QString>& adifModes) : adifModes_(adifModes) {}
 
-    const std::pair<QByteArray, QByteArray>& BandAndFrequency(const QString& band) {
-        auto it = bands_.find(band);
-        if (it == bands_.end())
-            it = bands_.insert(band, {FrequencyToBandName(band).toUtf8(), UploadFrequency(band)});
+    // BAND as TQSL names ADIF's bands ("60M"), empty for a contact on no
+    // ADIF band, which TQSL cannot sign; and FREQ.
+    const std::pair<QByteArray, QByteArray>& BandAndFrequency(const QString& band, double digiBand) {
+        const QString key = band + QLatin1Char('\x1f') + QString::number(digiBand);
+        auto it = bands_.find(key);
+        if (it == bands_.end()) {
+            const AdifBands::Reading reading = AdifBands::Read(band, digiBand);
+            it = bands_.insert(key, {QByteArray(reading.Band.data(), reading.Band.size()).toUpper(),
+                                     UploadFrequency(reading.Mhz)});
+        }
         return *it;
+    }
+    bool Signable(const LotwUploadFile::Contact& contact) {
+        return !BandAndFrequency(contact.QSOBand, contact.DigiBand).first.isEmpty();
     }
     const std::pair<QByteArray, QByteArray>& Mode(const QString& logged) {
         auto it = modes_.find(logged);
         if (it == modes_.end()) {
-            const QString adif = adifModes_.value(logged.toUpper()).trimmed();
             // MODE and SUBMODE as ADIF 3.1.4 names them: the digital window's BPSK31 is PSK and PSK31.
-            const AdifSubmodes::Pair pair = AdifSubmodes::Written(adif.isEmpty() ? logged : adif);
+            const AdifSubmodes::Pair pair = AdifSubmodes::ForLogged(logged, adifModes_.value(logged.toUpper()));
             it = modes_.insert(logged, {pair.Mode.toUtf8(), pair.Submode.toUtf8()});
         }
         return *it;
@@ -69,7 +74,17 @@ private:
     QHash<QString, std::pair<QByteArray, QByteArray>> modes_;
 };
 
-void AppendContact(QByteArray& out, const LotwUploadFile::Contact& contact, ContactParts& parts) {
+LotwUploadFile::LeftOut LeftOutOf(const LotwUploadFile::Contact& contact) {
+    const QString band = contact.QSOBand.trimmed();
+    return {contact, band.isEmpty() ? QStringLiteral("no frequency or band")
+                                    : QStringLiteral("%1 lies on no ADIF band").arg(band)};
+}
+
+// Appends the contact's line; false, appending nothing, for a contact TQSL cannot sign.
+bool AppendContact(QByteArray& out, const LotwUploadFile::Contact& contact, ContactParts& parts) {
+    const auto& [band, frequency] = parts.BandAndFrequency(contact.QSOBand, contact.DigiBand);
+    if (band.isEmpty())
+        return false;
     AppendItem(out, "CALL", contact.CallSign.toUtf8());
     out += ' ';
     const QDate& date = contact.QSODate;
@@ -80,7 +95,6 @@ void AppendContact(QByteArray& out, const LotwUploadFile::Contact& contact, Cont
     QByteArray time = contact.QSOTime.toUtf8();
     time.replace(":", "");
     AppendItem(out, "TIME_ON", time);
-    const auto& [band, frequency] = parts.BandAndFrequency(contact.QSOBand);
     AppendItem(out, "BAND", band);
     if (!frequency.isEmpty())
         AppendItem(out, "FREQ", frequency);
@@ -95,6 +109,7 @@ void AppendContact(QByteArray& out, const LotwUploadFile::Contact& contact, Cont
         out += " <PROP_MODE:3>SAT ";
     }
     out += "<EOR>";
+    return true;
 }
 
 void AppendHeader(QByteArray& out, qint64 count, const QDateTime& localNow, const QString& version) {
@@ -133,54 +148,80 @@ QString LotwUploadFile::ContactLine(const Contact& contact, const QHash<QString,
 }
 
 QByteArray LotwUploadFile::Text(const QList<Contact>& contacts, const QHash<QString, QString>& adifModes,
-                                const QDateTime& localNow, const QString& version) {
+                                const QDateTime& localNow, const QString& version, QList<LeftOut>* leftOut) {
+    ContactParts parts(adifModes);
+    qsizetype count = 0;
+    for (const Contact& contact : contacts) {
+        if (parts.Signable(contact))
+            ++count;
+        else if (leftOut)
+            leftOut->append(LeftOutOf(contact));
+    }
     QByteArray out;
     // About a hundred bytes a contact.
-    out.reserve(512 + contacts.size() * 112);
-    AppendHeader(out, contacts.size(), localNow, version);
-    ContactParts parts(adifModes);
+    out.reserve(512 + count * 112);
+    AppendHeader(out, count, localNow, version);
     for (const Contact& contact : contacts) {
-        AppendContact(out, contact, parts);
-        out += "\r\n";
+        if (AppendContact(out, contact, parts))
+            out += "\r\n";
     }
     return out;
 }
 
 bool LotwUploadFile::WriteUnsent(const SqlExecutor& logs, const QString& table, const QString& path,
                                  const QHash<QString, QString>& adifModes, const QDateTime& localNow,
-                                 const QString& version, QList<qint64>& keys, ProgressSink& progress,
-                                 QString* error) {
+                                 const QString& version, QList<qint64>& keys, QList<LeftOut>& leftOut,
+                                 ProgressSink& progress, QString* error) {
     keys.clear();
+    leftOut.clear();
     const QString quoted = LogTableName::Checked(logs, table);
     const QString unsent = QStringLiteral(" FROM %1 WHERE COALESCE(\"LoTWSent\", 0) = 0").arg(quoted);
     // The count in the header and the rows come from one view of the log.
     SqlTransaction snapshot(logs);
-    SqlStatement count(logs, QStringLiteral("SELECT COUNT(*)") + unsent);
-    const qint64 total = count.Next() ? count.Int(0) : 0;
-    count.Reset();
-    if (total == 0)
-        return true;
-    if (!QDir().mkpath(QFileInfo(path).absolutePath())) {
-        *error = QStringLiteral("Cannot create the folder of %1").arg(path);
-        return false;
+    ContactParts parts(adifModes);
+    // The header counts the contacts signed, known before the first is
+    // written: a log holds few band texts.
+    qint64 total = 0;
+    qint64 rows = 0;
+    {
+        SqlStatement bands(logs, QStringLiteral("SELECT \"QSOBand\", \"DigiBand\", COUNT(*)") + unsent +
+                                     QStringLiteral(" GROUP BY 1, 2"));
+        while (bands.Next()) {
+            rows += bands.Int(2);
+            if (!parts.BandAndFrequency(bands.Text(0), bands.Double(1)).first.isEmpty())
+                total += bands.Int(2);
+        }
     }
+    if (rows == 0)
+        return true;
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        *error = CannotWriteText(path, file.errorString());
-        return false;
+    if (total > 0) {
+        if (!QDir().mkpath(QFileInfo(path).absolutePath())) {
+            *error = QStringLiteral("Cannot create the folder of %1").arg(path);
+            return false;
+        }
+        if (!file.open(QIODevice::WriteOnly)) {
+            *error = CannotWriteText(path, file.errorString());
+            return false;
+        }
     }
     keys.reserve(total);
     QByteArray out;
     AppendHeader(out, total, localNow, version);
-    ContactParts parts(adifModes);
     SqlStatement select(logs, QStringLiteral("SELECT \"UnUsedIndex\", \"CallSign\", \"QSODate\", \"QSOTime\", "
-                                             "\"QSOBand\", \"QSOMode\", \"SAT_NAME\"") +
+                                             "\"QSOBand\", \"QSOMode\", \"SAT_NAME\", \"DigiBand\"") +
                                   unsent + QStringLiteral(" ORDER BY \"QSODate\", \"UnUsedIndex\""));
-    const int steps = int(std::min<qint64>(total, std::numeric_limits<int>::max()));
-    while (select.Next() && keys.size() < total) {
-        const Contact contact{select.Int(0),  select.Text(1).trimmed(), select.Date(2),           select.Text(3),
-                              select.Text(4), select.Text(5).trimmed(), select.Text(6).trimmed()};
-        AppendContact(out, contact, parts);
+    const int steps = int(std::min<qint64>(rows, std::numeric_limits<int>::max()));
+    qint64 read = 0;
+    while (read < rows && select.Next()) {
+        ++read;
+        const Contact contact{select.Int(0),  select.Text(1).trimmed(), select.Date(2),
+                              select.Text(3), select.Text(4),           select.Text(5).trimmed(),
+                              select.Text(6).trimmed(), select.Double(7)};
+        if (!AppendContact(out, contact, parts)) {
+            leftOut.append(LeftOutOf(contact));
+            continue;
+        }
         out += "\r\n";
         keys.append(contact.Key);
         if (out.size() >= kWriteBlock) {
@@ -188,9 +229,11 @@ bool LotwUploadFile::WriteUnsent(const SqlExecutor& logs, const QString& table, 
                 break;
             out.clear();
         }
-        if (keys.size() % kProgressRows == 0)
-            progress.Progress(steps, int(keys.size() * steps / total));
+        if (read % kProgressRows == 0)
+            progress.Progress(steps, int(read * steps / rows));
     }
+    if (total == 0)
+        return true;
     if (file.error() == QFileDevice::NoError)
         file.write(out);
     if (!CommitSaveFile(file, error)) {
@@ -198,4 +241,19 @@ bool LotwUploadFile::WriteUnsent(const SqlExecutor& logs, const QString& table, 
         return false;
     }
     return true;
+}
+
+QString LotwUploadFile::LeftOutText(const QList<LeftOut>& leftOut, qsizetype shown) {
+    if (leftOut.isEmpty())
+        return {};
+    QString text = QStringLiteral("%1 QSOs were left out of the LoTW file: TQSL signs QSOs on ADIF's bands only.")
+                       .arg(leftOut.size());
+    for (qsizetype i = 0; i < std::min(shown, leftOut.size()); ++i) {
+        const LeftOut& item = leftOut.at(i);
+        text += QStringLiteral("\n%1 %2 %3: %4")
+                    .arg(item.Qso.CallSign, item.Qso.QSODate.toString(Qt::ISODate), item.Qso.QSOTime, item.Reason);
+    }
+    if (leftOut.size() > shown)
+        text += QStringLiteral("\n... and %1 more").arg(leftOut.size() - shown);
+    return text;
 }

@@ -262,6 +262,42 @@ TEST_F(CabrilloWindowTest, HostileValuesAreListedAndTheFileStaysAscii) {
     EXPECT_FALSE(QFile::exists(savePath_));
 }
 
+// A save with nothing to write says why and makes no file: after a refused
+// header the log was not generated.
+TEST_F(CabrilloWindowTest, ASaveWithNothingToWriteSaysWhyAndMakesNoFile) {
+    AddContestLog();
+    struct Case {
+        const char* what;
+        const char* contest;
+        const char* reason; // what the save's error names
+    };
+    const QList<Case> cases{
+        {"a tab in a header line", "CQ-WW\tCW", "CONTEST"},
+        {"a line break in a header line", "CQ-WW\nCW", "CONTEST"},
+        {"nothing generated yet", "CQ-WW-CW", "Generate Cabrillo"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TfmCabrillo window(storage_, Hooks());
+        window.ShowDesigner();
+        window.findChild<QLineEdit*>("CALLSIGN")->setText("DL1AAA");
+        window.findChild<QLineEdit*>("CONTEST")->setText(QString::fromUtf8(c.contest));
+        savePath_ = env_.Home() + "empty.cbr";
+        errors_.clear();
+        if (QByteArray(c.reason) != "Generate Cabrillo") {
+            window.BitBtn1.click();
+            ASSERT_EQ(errors_.size(), 1) << "the refusal is told";
+        }
+        errors_.clear();
+        proposed_.clear();
+        window.BitBtn2.click();
+        EXPECT_FALSE(QFile::exists(savePath_)) << Bytes(savePath_).size() << " bytes written";
+        ASSERT_EQ(errors_.size(), 1);
+        EXPECT_TRUE(errors_.first().contains(c.reason)) << errors_.first().toStdString();
+        EXPECT_TRUE(opened_.isEmpty());
+    }
+}
+
 // A value wider than its column is left out of the file and listed with its
 // row and the reason; the lines written keep every field in its column.
 TEST_F(CabrilloWindowTest, ValuesWiderThanTheirColumnsAreListedByRowNotWritten) {
