@@ -573,11 +573,7 @@ TEST_F(RigPanelTest, EveryWayTheVirtualPortStopsKeyingGivesTheRigReceive) {
              panel_.cbRig.toggle();
              emit port.CtsChanged(false);
          }},
-        {"the window closed, then the line falls",
-         [&] {
-             panel_.close();
-             emit port.CtsChanged(false);
-         }},
+        {"the window closed", [&] { panel_.close(); }},
     };
     for (const auto& way : ways) {
         SCOPED_TRACE(way.what);

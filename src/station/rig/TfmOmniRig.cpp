@@ -938,7 +938,10 @@ void TfmOmniRig::changeEvent(QEvent* event) {
 }
 
 void TfmOmniRig::closeEvent(QCloseEvent* event) {
-    // The panel lives as long as the program; closing only hides it.
+    // The panel lives as long as the program; closing only hides it. The rigs
+    // its port keyed go back to receive; the port keys again when a line rises.
+    ReleaseVirtualLine(cts_);
+    ReleaseVirtualLine(dsr_);
     event->ignore();
     hide();
 }
