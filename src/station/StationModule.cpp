@@ -138,7 +138,7 @@ void StationModule::Initialize(StepRegistry& steps) {
     });
     steps.Add(StartupPlace::RigLink, [this] { panel_->ConnectRig(); });
     steps.Add(StartupPlace::RigRefresh, [this] { panel_->RefreshRig(0, 0, 0); });
-    steps.Add(ShutdownPlace::OutsideServers, [this] { omniRig_.Disconnect(); });
+    steps.Add(ShutdownPlace::OutsideServers, [this] { panel_->CloseRigLink(); });
 }
 
 void StationModule::AboutToShutdown() {
@@ -150,7 +150,7 @@ void StationModule::AboutToShutdown() {
         antennaWindow_->Timer1.stop();
         antennaWindow_->close();
     }
-    omniRig_.Disconnect();
+    panel_->CloseRigLink();
     panel_->hide();
 }
 

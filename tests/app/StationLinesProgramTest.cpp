@@ -1,8 +1,11 @@
+#include "FakeModemInputLines.h"
 #include "ProgramFixture.h"
 #include "RigctldServer.h"
 #include "core/BandTable.h"
 #include "core/BandTableFile.h"
 #include "app/NewQsoPanel.h"
+#include "app/TerminationClose.h"
+#include "platform/TerminationSignals.h"
 #include "station/StationModule.h"
 #include "station/lines/PttSwitch.h"
 #include "station/rig/RigX.h"
@@ -17,6 +20,9 @@
 #include <QStatusBar>
 #include <QTest>
 #include <QUdpSocket>
+
+#include <csignal>
+#include <functional>
 
 namespace {
 
@@ -199,4 +205,92 @@ TEST_F(RigLinkProgramTest, ACommandDroppedForAHungRigIsShownInTheMainWindow) {
         [&] { return window_->statusBar()->currentMessage().startsWith("Rig command dropped: "); }, 120000))
         << window_->statusBar()->currentMessage().toStdString();
     server.Thaw();
+}
+
+namespace {
+
+// A way the operator or the session takes while an outside program keys the
+// rig through the virtual port; endsProgram: main() ends after it.
+struct KeyingWayOut {
+    const char* what;
+    std::function<void(FakeModemInputLines&)> out;
+    bool endsProgram = false;
+};
+
+class VirtualPortWayOutTest : public RigLinkProgramTest {
+protected:
+    // Ends the program by a termination signal, handled as main() handles it.
+    void Terminate(int signal) {
+        TerminationSignals termination;
+        TerminationClose close(termination, *window_, *window_);
+        ASSERT_EQ(std::raise(signal), 0);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !window_->isVisible(); }, 10000));
+    }
+    void Trigger(const char* item) {
+        QAction* action = MenuItem(item);
+        ASSERT_NE(action, nullptr) << item;
+        action->trigger();
+    }
+
+    QStringList portLog_;
+};
+
+} // namespace
+
+// However the program stops the virtual port keying Rig 1 (it ends by any way
+// out, control is switched off, the other rig is chosen), Rig 1 goes back to
+// receive: a transmitter left keyed is the worst fault a station program can have.
+TEST_F(VirtualPortWayOutTest, TheRigThePortKeyedGoesBackToReceive) {
+    const KeyingWayOut ways[] = {
+        {"Exit", [this](FakeModemInputLines&) { Trigger("Close1"); }, true},
+        {"SIGTERM", [this](FakeModemInputLines&) { Terminate(SIGTERM); }, true},
+        {"SIGINT", [this](FakeModemInputLines&) { Terminate(SIGINT); }, true},
+        {"SIGHUP", [this](FakeModemInputLines&) { Terminate(SIGHUP); }, true},
+        {"Settings > Use transceiver control > None",
+         [this](FakeModemInputLines& port) {
+             Trigger("NoneCAT");
+             emit port.CtsChanged(false);
+         }},
+        {"None, the line falls, Omni-Rig again",
+         [this](FakeModemInputLines& port) {
+             Trigger("NoneCAT");
+             emit port.CtsChanged(false);
+             Trigger("OmniRigCAT");
+         }},
+        {"Alt+1, then the line falls",
+         [this](FakeModemInputLines& port) {
+             QTest::keyClick(window_.get(), Qt::Key_1, Qt::AltModifier);
+             EXPECT_FALSE(program_->Station()->Panel().cbRig.isChecked()) << "Rig 2 is not chosen";
+             emit port.CtsChanged(false);
+         }},
+    };
+    for (const KeyingWayOut& way : ways) {
+        SCOPED_TRACE(way.what);
+        RigctldServer server({"-P", "RIG"});
+        ASSERT_TRUE(server.Start());
+        // Control on, as a round before may have left it off.
+        FormStorage().SaveValue("TfmEditNewQso", "OmniRigCAT_Checked", true);
+        StartProgramWithRigOnline(server.Address());
+        QApplication::setActiveWindow(window_.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
+        TfmOmniRig& panel = program_->Station()->Panel();
+        panel.cbRig.setChecked(true);
+        auto lines = std::make_unique<FakeModemInputLines>(portLog_);
+        FakeModemInputLines& port = *lines;
+        panel.UseVirtualPortLines(std::move(lines));
+        panel.cbPort.setEditText("/dev/ttyUSB1");
+        panel.RSTCheckBox.setChecked(true);
+        // Kept checked from the round before, it is chosen anew for this port.
+        panel.USEVirtualport.setChecked(false);
+        panel.USEVirtualport.setChecked(true);
+        ASSERT_TRUE(port.IsOpen());
+        emit port.CtsChanged(true);
+        ASSERT_TRUE(server.WaitPtt("1"));
+
+        way.out(port);
+        if (way.endsProgram)
+            StopProgram();
+        EXPECT_TRUE(server.WaitPtt("0"));
+        StopProgram();
+    }
 }

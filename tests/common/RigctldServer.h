@@ -5,6 +5,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QThread>
+#include <QtCore/qtestsupport_core.h>
 
 #include <csignal>
 
@@ -45,6 +46,19 @@ public:
             QThread::msleep(50);
         }
         return false;
+    }
+
+    // What rigctld's own client reads as the rig's PTT: "1" transmitting, "0" not.
+    QByteArray Ptt() const {
+        QProcess rigctl;
+        rigctl.start(QStringLiteral("rigctl"), {QStringLiteral("-m"), QStringLiteral("2"),
+                                                QStringLiteral("-r"), Address(), QStringLiteral("t")});
+        rigctl.waitForFinished(10000);
+        return rigctl.readAllStandardOutput().trimmed();
+    }
+    // Waits until that client reads this PTT state.
+    bool WaitPtt(const QByteArray& state, int ms = 10000) const {
+        return QTest::qWaitFor([&] { return Ptt() == state; }, ms);
     }
 
     // The server stops answering as a hung rig or host does: connections stay

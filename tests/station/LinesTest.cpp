@@ -12,7 +12,6 @@
 #include "station/rig/RigX.h"
 #include "widgets/FormStorage.h"
 
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -232,10 +231,7 @@ TEST(PttSwitch, RigPttThroughRigctld) {
     cat = true;
     ptt.SetPtt(true);
     EXPECT_TRUE(QTest::qWaitFor([&] { return rig.Tx() == OmniRigParam::TX; }, 10000));
-    QProcess rigctl;
-    rigctl.start("rigctl", {"-m", "2", "-r", server.Address(), "t"});
-    ASSERT_TRUE(rigctl.waitForFinished(10000));
-    EXPECT_EQ(rigctl.readAllStandardOutput().trimmed(), QByteArray("1"));
+    EXPECT_EQ(server.Ptt(), QByteArray("1"));
     ptt.SetPtt(false);
     EXPECT_TRUE(QTest::qWaitFor([&] { return rig.Tx() == OmniRigParam::RX; }, 10000));
     rig.Stop();

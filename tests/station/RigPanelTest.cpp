@@ -20,6 +20,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace OmniRigParam;
 
 namespace {
@@ -408,14 +410,6 @@ bool Lit(const QLabel& lamp) {
     return !lamp.styleSheet().contains("#505050");
 }
 
-// What rigctld's own client reads as the rig's PTT: "1" transmitting, "0" not.
-QByteArray RigctldPtt(const RigctldServer& server) {
-    QProcess rigctl;
-    rigctl.start("rigctl", {"-m", "2", "-r", server.Address(), "t"});
-    rigctl.waitForFinished(kWaitMs);
-    return rigctl.readAllStandardOutput().trimmed();
-}
-
 } // namespace
 
 // A line raised on the virtual port's other end lights its lamp and keys the
@@ -453,11 +447,11 @@ TEST_F(RigPanelTest, VirtualPortLinesKeyTheRig) {
         emit(port.*line.change)(true);
         EXPECT_TRUE(Lit(line.lamp));
         ASSERT_TRUE(QTest::qWaitFor([&] { return panel_.SelectedRig().Tx() == TX; }, kWaitMs));
-        EXPECT_EQ(RigctldPtt(server), "1");
+        EXPECT_EQ(server.Ptt(), "1");
         emit(port.*line.change)(false);
         EXPECT_FALSE(Lit(line.lamp));
         ASSERT_TRUE(QTest::qWaitFor([&] { return panel_.SelectedRig().Tx() == RX; }, kWaitMs));
-        EXPECT_EQ(RigctldPtt(server), "0");
+        EXPECT_EQ(server.Ptt(), "0");
     }
 
     emit port.CtsChanged(true);
@@ -516,4 +510,110 @@ TEST_F(RigPanelTest, VirtualPortFollowsTheBoxAndTheChosenName) {
     EXPECT_TRUE(reopened.IsOpen());
     EXPECT_EQ(nextLog, QStringList{"open /dev/ttyUSB0"});
     nextRigs.Disconnect();
+}
+
+// However the virtual port stops keying a rig, that rig goes back to receive,
+// whatever the boxes, the link or the selected rig became meanwhile: a
+// transmitter left keyed is the worst fault a station program can have.
+TEST_F(RigPanelTest, EveryWayTheVirtualPortStopsKeyingGivesTheRigReceive) {
+    RigctldServer server({"-P", "RIG"});
+    ASSERT_TRUE(server.Start());
+    FakeModemInputLines& port = UseFakePort(panel_);
+    panel_.cbPort.setEditText("/dev/ttyUSB1");
+    panel_.RSTCheckBox.setChecked(true);
+    panel_.USEVirtualport.setChecked(true);
+    Connect(Net(server));
+    ASSERT_TRUE(WaitOnline());
+
+    const auto catOff = [&] {
+        catWanted_ = false;
+        panel_.ConnectRig();
+    };
+    const auto catOn = [&] {
+        catWanted_ = true;
+        panel_.ConnectRig();
+    };
+    const struct {
+        const char* what;
+        std::function<void()> out;
+    } ways[] = {
+        {"the line falls", [&] { emit port.CtsChanged(false); }},
+        {"RTS unchecked, then the line falls",
+         [&] {
+             panel_.RSTCheckBox.setChecked(false);
+             emit port.CtsChanged(false);
+         }},
+        {"RTS unchecked, then Virtual Port unchecked",
+         [&] {
+             panel_.RSTCheckBox.setChecked(false);
+             panel_.USEVirtualport.setChecked(false);
+         }},
+        {"Virtual Port unchecked", [&] { panel_.USEVirtualport.setChecked(false); }},
+        {"another port chosen",
+         [&] {
+             panel_.cbPort.setEditText("/dev/ttyUSB2");
+             emit panel_.cbPort.lineEdit()->editingFinished();
+         }},
+        {"the port lost", [&] { emit port.Lost("/dev/ttyUSB1: Input/output error"); }},
+        {"control switched off", catOff},
+        {"control switched off, the line falls, control on again",
+         [&] {
+             catOff();
+             emit port.CtsChanged(false);
+             catOn();
+         }},
+        {"control switched off and on while the line is up",
+         [&] {
+             catOff();
+             catOn();
+         }},
+        {"Rig2 chosen", [&] { panel_.cbRig.toggle(); }},
+        {"Rig2 chosen, then the line falls",
+         [&] {
+             panel_.cbRig.toggle();
+             emit port.CtsChanged(false);
+         }},
+        {"the window closed", [&] { panel_.close(); }},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.what);
+        if (!catWanted_)
+            catOn();
+        panel_.cbRig.setChecked(true);
+        ASSERT_TRUE(WaitOnline());
+        // Each way starts from a rig in receive that the port then keys.
+        panel_.SetRigParam(RX);
+        ASSERT_TRUE(server.WaitPtt("0"));
+        panel_.RSTCheckBox.setChecked(true);
+        panel_.cbPort.setEditText("/dev/ttyUSB1");
+        panel_.USEVirtualport.setChecked(true);
+        panel_.OpenVirtualPort();
+        ASSERT_TRUE(port.IsOpen());
+        emit port.CtsChanged(true);
+        ASSERT_TRUE(server.WaitPtt("1"));
+
+        way.out();
+        EXPECT_TRUE(server.WaitPtt("0"));
+    }
+}
+
+// The panel's end (the program's end) lets the rig its port keyed go back to receive.
+TEST_F(RigPanelTest, ThePanelsEndGivesTheRigItsPortKeyedReceive) {
+    RigctldServer server({"-P", "RIG"});
+    ASSERT_TRUE(server.Start());
+    Net(server).Save(storage_, 1);
+    TOmniRigX rigs;
+    auto panel = std::make_unique<TfmOmniRig>(rigs, storage_, adm_.Module());
+    FakeModemInputLines& port = UseFakePort(*panel);
+    panel->cbPort.setEditText("/dev/ttyUSB1");
+    panel->RSTCheckBox.setChecked(true);
+    panel->USEVirtualport.setChecked(true);
+    panel->CatWanted = [] { return true; };
+    panel->ConnectRig();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rigs.Rig1.Status() == int(RigStatus::Online); }, kWaitMs));
+    emit port.CtsChanged(true);
+    ASSERT_TRUE(server.WaitPtt("1"));
+
+    panel.reset();
+    EXPECT_TRUE(server.WaitPtt("0"));
 }

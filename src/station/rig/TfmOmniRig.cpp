@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -127,6 +128,7 @@ TfmOmniRig::TfmOmniRig(TOmniRigX& omniRig, FormStorage& storage, TAdm& adm, QWid
 
 TfmOmniRig::~TfmOmniRig() {
     RemoveEventFilters(*this);
+    CloseVirtualPort();
     virtualPort_.reset();
     if (g_panel == this)
         g_panel = nullptr;
@@ -343,6 +345,10 @@ void TfmOmniRig::ConnectHandlers() {
     connect(&FrerqTimer, &QTimer::timeout, this, &TfmOmniRig::FrerqTimerTimer);
     connect(&CustomCommandTimer, &QTimer::timeout, this, &TfmOmniRig::CustomCommandTimerTimer);
     connect(&cbRig, &QCheckBox::toggled, this, [this] {
+        // The rig the port keyed is left: it goes back to receive; the other
+        // rig transmits only when a line rises again.
+        ReleaseVirtualLine(cts_);
+        ReleaseVirtualLine(dsr_);
         SaveSettings();
         RigTypeChange();
         StatusChange();
@@ -372,12 +378,17 @@ void TfmOmniRig::ConnectHandlers() {
     };
     connect(&cbPort, &QComboBox::activated, this, portChosen);
     connect(cbPort.lineEdit(), &QLineEdit::editingFinished, this, portChosen);
-    connect(&RSTCheckBox, &QCheckBox::toggled, this, [this] { SaveSettings(); });
-    connect(&DTRCheckBox, &QCheckBox::toggled, this, [this] { SaveSettings(); });
-    // The port bits of the rig's own port are Hamlib's, which switches them
-    // when the rig is keyed through them; the rig gets transmit or receive.
-    connect(&RtsTimer, &QTimer::timeout, this, [this] { SetRigParam(lastCts_ ? TX : RX); });
-    connect(&DtrTimer, &QTimer::timeout, this, [this] { SetRigParam(lastDsr_ ? TX : RX); });
+    for (VirtualLine* line : {&cts_, &dsr_}) {
+        // A line whose box is cleared keys nothing: its rig goes back to receive at once.
+        connect(&line->Box, &QCheckBox::toggled, this, [this, line](bool on) {
+            SaveSettings();
+            if (!on) {
+                ShowLamp(line->Lamp, false, kGreen);
+                ReleaseVirtualLine(*line);
+            }
+        });
+        connect(&line->Timer, &QTimer::timeout, this, [this, line] { VirtualLineToRig(*line); });
+    }
     connect(&ConvertFSK, &QLineEdit::editingFinished, this, [this] {
         ConvertFSK.setText(ConvertFSK.text().toUpper());
         SaveSettings();
@@ -418,6 +429,10 @@ RigX& TfmOmniRig::SelectedRig() const {
 // --- Connection and state ------------------------------------------------------------------
 
 void TfmOmniRig::ConnectRig() {
+    // The link ends or starts anew: the rigs the port keyed go back to receive
+    // on the link that keyed them.
+    ReleaseVirtualLine(cts_);
+    ReleaseVirtualLine(dsr_);
     CustomCommandTimer.stop();
     adm_.RigFrequency = 0;
     adm_.LogFrequency = 0;
@@ -572,8 +587,10 @@ void TfmOmniRig::RefreshRig(int freqHz, int modeParam, int useGiven) {
 void TfmOmniRig::UseVirtualPortLines(std::unique_ptr<ModemInputLines> lines) {
     CloseVirtualPort();
     virtualPort_ = std::move(lines);
-    connect(virtualPort_.get(), &ModemInputLines::CtsChanged, this, &TfmOmniRig::VirtualCtsChange);
-    connect(virtualPort_.get(), &ModemInputLines::DsrChanged, this, &TfmOmniRig::VirtualDsrChange);
+    connect(virtualPort_.get(), &ModemInputLines::CtsChanged, this,
+            [this](bool on) { VirtualLineChange(on, cts_); });
+    connect(virtualPort_.get(), &ModemInputLines::DsrChanged, this,
+            [this](bool on) { VirtualLineChange(on, dsr_); });
     connect(virtualPort_.get(), &ModemInputLines::Lost, this, [this](const QString& reason) {
         CloseVirtualPort();
         VirtualPortStatus.setText(reason);
@@ -601,28 +618,51 @@ void TfmOmniRig::CloseVirtualPort() {
     virtualPortName_.clear();
     VirtualPortStatus.clear();
     VirtualPortStatus.hide();
-    // Lines the closed port held no longer key the rig: it goes back to receive.
-    VirtualCtsChange(false);
-    VirtualDsrChange(false);
+    // Lines of a closed port key nothing: the rigs they keyed go back to receive.
+    for (VirtualLine* line : {&cts_, &dsr_}) {
+        line->Last = false;
+        ShowLamp(line->Lamp, false, kGreen);
+        ReleaseVirtualLine(*line);
+    }
 }
 
-void TfmOmniRig::VirtualCtsChange(bool on) {
-    VirtualLineChange(on, lastCts_, RSTCheckBox, ImageCTS, RtsTimer);
+void TfmOmniRig::CloseRigLink() {
+    CloseVirtualPort();
+    omniRig_.Disconnect();
 }
 
-void TfmOmniRig::VirtualDsrChange(bool on) {
-    VirtualLineChange(on, lastDsr_, DTRCheckBox, ImageDSR, DtrTimer);
-}
-
-void TfmOmniRig::VirtualLineChange(bool on, bool& last, const QCheckBox& box, QLabel& lamp, QTimer& timer) {
-    if (on == last)
+void TfmOmniRig::VirtualLineChange(bool on, VirtualLine& line) {
+    if (on == line.Last)
         return;
-    last = on;
-    if (!box.isChecked())
+    line.Last = on;
+    if (!line.Box.isChecked())
         return;
-    ShowLamp(lamp, on, kGreen);
+    ShowLamp(line.Lamp, on, kGreen);
     if (CatActive())
-        timer.start();
+        line.Timer.start();
+}
+
+void TfmOmniRig::VirtualLineToRig(VirtualLine& line) {
+    // The port bits of the rig's own port are Hamlib's, which switches them
+    // when the rig is keyed through them; the rig gets transmit or receive.
+    if (line.Last) {
+        if (!line.Box.isChecked() || !CatActive())
+            return;
+        SetRigParam(TX);
+        line.KeyedRig = cbRig.isChecked() ? 1 : 2;
+    } else if (line.KeyedRig != 0) {
+        ReleaseVirtualLine(line);
+    } else {
+        SetRigParam(RX);
+    }
+}
+
+void TfmOmniRig::ReleaseVirtualLine(VirtualLine& line) {
+    line.Timer.stop();
+    const int keyed = std::exchange(line.KeyedRig, 0);
+    // A rig whose link has ended has no transmitter of ours left to release.
+    if (keyed != 0 && omniRig_.Rig(keyed).IsStarted())
+        omniRig_.Rig(keyed).SetTx(RX);
 }
 
 void TfmOmniRig::ShowFrequencyDigits(int freq10Hz) {
@@ -898,7 +938,10 @@ void TfmOmniRig::changeEvent(QEvent* event) {
 }
 
 void TfmOmniRig::closeEvent(QCloseEvent* event) {
-    // The panel lives as long as the program; closing only hides it.
+    // The panel lives as long as the program; closing only hides it. The rigs
+    // its port keyed go back to receive; the port keys again when a line rises.
+    ReleaseVirtualLine(cts_);
+    ReleaseVirtualLine(dsr_);
     event->ignore();
     hide();
 }

@@ -94,6 +94,9 @@ public:
     void ShowFrequencyDigits(int freq10Hz);
     // Opens the port of cbPort while "Virtual Port" is checked, else closes it.
     void OpenVirtualPort();
+    // The program ends: the virtual port closes, so the rigs it keyed go back
+    // to receive, then the rig link ends.
+    void CloseRigLink();
     // Replaces the serial port the virtual port is read through (closed first).
     void UseVirtualPortLines(std::unique_ptr<ModemInputLines> lines);
     bool CatActive() const;
@@ -165,11 +168,22 @@ private:
     void SendSequence(const QList<RigCustomCommands::Command>& sequence);
     bool IsFt767() const;
     void StepDigit(int digit, bool up);
-    void VirtualCtsChange(bool on);
-    void VirtualDsrChange(bool on);
+    // One line of the virtual port, its box, lamp and timer, and the rig it keys.
+    struct VirtualLine {
+        QCheckBox& Box;
+        QLabel& Lamp;
+        QTimer& Timer;
+        bool Last = false; // the line's last state
+        int KeyedRig = 0;  // the rig (1 or 2) this line put in transmit; 0 when none
+    };
     // A line of the virtual port changed: its lamp and, with CAT on, its timer
-    // that hands the line's state to the rig, while box is checked.
-    void VirtualLineChange(bool on, bool& last, const QCheckBox& box, QLabel& lamp, QTimer& timer);
+    // that hands the line's state to the rig, while its box is checked.
+    void VirtualLineChange(bool on, VirtualLine& line);
+    // The timer's hand-over: the selected rig transmits, or the rig the line
+    // keyed goes back to receive.
+    void VirtualLineToRig(VirtualLine& line);
+    // The line keys no rig any more: the rig it keyed goes back to receive.
+    void ReleaseVirtualLine(VirtualLine& line);
     void CloseVirtualPort();
 
     TOmniRigX& omniRig_;
@@ -191,8 +205,8 @@ private:
     bool notReachedTold_ = false;
     std::unique_ptr<ModemInputLines> virtualPort_;
     QString virtualPortName_; // the device last opened or tried; empty while closed
-    bool lastCts_ = false;
-    bool lastDsr_ = false;
+    VirtualLine cts_{RSTCheckBox, ImageCTS, RtsTimer};
+    VirtualLine dsr_{DTRCheckBox, ImageDSR, DtrTimer};
 };
 
 // The one rig panel of the run; null before the station module creates it.
