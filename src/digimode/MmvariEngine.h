@@ -133,4 +133,7 @@ signals:
     void OnPlayBack(int wStat);
     // The sound device failed or vanished; text says which and why.
     void OnError(const QString& text);
+    // The recording device: 0 it failed or could not be opened (right after
+    // its OnError), 1 it is open.
+    void OnSoundInput(int wOpen);
 };

@@ -142,6 +142,9 @@ void MmvariModem::Take(const std::vector<ModemEvent>& events, const ModemSnapsho
         case T::Error:
             emit OnError(e.text);
             break;
+        case T::SoundInput:
+            emit OnSoundInput(e.value);
+            break;
         }
     }
 }

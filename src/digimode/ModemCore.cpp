@@ -456,6 +456,15 @@ void ModemCore::SendTone()
     SetTxState(4);
 }
 
+void ModemCore::ReportSent(QChar c)
+{
+    // A half-duplex station does not hear itself: each character is reported
+    // on channel 0 as it goes out, so the receive window shows what was sent.
+    // A full-duplex station prints its own signal from the receiver.
+    if (!fullDuplex_)
+        Post(ModemEvent::Type::RxChar, 0, c.unicode(), 0, QString(c));
+}
+
 std::optional<QChar> ModemCore::TakeTxChar()
 {
     if (txText_.empty()) {
@@ -467,6 +476,7 @@ std::optional<QChar> ModemCore::TakeTxChar()
     }
     const QChar c = txText_.front();
     txText_.pop_front();
+    ReportSent(c);
     // The next character is asked for while this one goes out: the host's
     // answer is there before the carrier would have to idle for it.
     if (txText_.empty() && !askedForText_ && !reqRx_) {
@@ -483,6 +493,7 @@ bool ModemCore::NextCwElement(std::vector<float>& out)
             return false;
         const QChar c = cwText_.front();
         cwText_.pop_front();
+        ReportSent(c);
         const double dot = 1.2 / std::max(5, cwSpeed_);
         const QString pattern = MorseTable::Pattern(c);
         if (pattern.isEmpty())

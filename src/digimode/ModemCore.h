@@ -127,6 +127,7 @@ private:
     bool NextCwElement(std::vector<float>& out);
     void EndTransmission();
     std::optional<QChar> TakeTxChar();
+    void ReportSent(QChar c);
 
     double sampleRate_;
     std::array<Channel, kChannels> channels_;

@@ -4,7 +4,7 @@
 
 // One thing the modem reports, carried from its thread to the engine object.
 struct ModemEvent {
-    enum class Type { RxChar, RxCarrier, Mode, Speed, Net, DrawFFT, GetTxChar, TxState, TxCarrier, Ptt, PlayBack, Timing, Error };
+    enum class Type { RxChar, RxCarrier, Mode, Speed, Net, DrawFFT, GetTxChar, TxState, TxCarrier, Ptt, PlayBack, Timing, Error, SoundInput };
     Type type;
     int channel = 0;
     int value = 0;

@@ -77,8 +77,12 @@ void ModemWorker::Start(const QString& soundId, double sampleRate, int soundChan
     soundId_ = soundId;
     lossReported_ = false;
     QString error;
-    if (!OpenInput(&error))
+    if (OpenInput(&error)) {
+        ReportInput(true);
+    } else {
         Fail(QStringLiteral("Sound input: %1").arg(error));
+        ReportInput(false);
+    }
     error.clear();
     if (!OpenOutput(&error))
         Fail(QStringLiteral("Sound output: %1").arg(error));
@@ -110,8 +114,10 @@ void ModemWorker::Reopen()
         return;
     ticksToReopen_ = kReopenTicks;
     QString error;
-    if (OpenInput(&error))
+    if (OpenInput(&error)) {
         qCInfo(lcDigimode) << "Sound input open again";
+        ReportInput(true);
+    }
 }
 
 void ModemWorker::Stop()
@@ -133,6 +139,11 @@ void ModemWorker::Fail(const QString& text)
     held_.push_back(ModemEvent{ModemEvent::Type::Error, 0, 0, 0, text});
 }
 
+void ModemWorker::ReportInput(bool open)
+{
+    held_.push_back(ModemEvent{ModemEvent::Type::SoundInput, 0, open ? 1 : 0, 0, {}});
+}
+
 void ModemWorker::Tick()
 {
     Reopen();
@@ -150,8 +161,10 @@ void ModemWorker::Hear()
     if (!input_->Read(frames_, &error)) {
         input_.reset();
         ticksToReopen_ = kReopenTicks;
-        if (!std::exchange(lossReported_, true))
+        if (!std::exchange(lossReported_, true)) {
             Fail(QStringLiteral("Sound input: %1; receive resumes when it is back").arg(error));
+            ReportInput(false);
+        }
         goodReads_ = 0;
         return;
     }

@@ -63,6 +63,7 @@ private:
     void Speak();
     void Flush();
     void Fail(const QString& text);
+    void ReportInput(bool open);
 
     SoundPortFactory factory_;
     Deliver deliver_;

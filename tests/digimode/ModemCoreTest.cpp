@@ -309,6 +309,82 @@ TEST(ModemTransmit, ReportsPttAndStatesInOrder)
     EXPECT_EQ(seen, QStringList({"PTT1", "State1", "GetTxChar", "State2", "State0", "PTT0"}));
 }
 
+// Keys RTTY at once, one code per step, as an outside keyer does.
+class ReadyKeyer : public FskKeyer {
+public:
+    bool Busy() override { return false; }
+    void Put(int) override {}
+    void Ptt(bool) override {}
+};
+
+// A half-duplex station does not hear itself, so the modem reports each
+// character as it goes out, in every mode, Morse after PSK text included; a
+// "\b" that catches its character still queued takes it back unsent. The
+// echo lies between the start and the end of the transmission, where the
+// window draws it in the transmit colour. A full-duplex station hears its own
+// signal and prints it once, from the receiver.
+TEST(ModemTransmit, ReportsEachCharacterAsItGoesOut)
+{
+    struct Case {
+        QString mode;
+        bool keyer = false;
+        QString morse;
+    };
+    QList<Case> cases;
+    for (const ModeCatalog::Mode& mode : ModeCatalog::Modes())
+        cases << Case{mode.name, false, {}};
+    cases << Case{QStringLiteral("rtty-L"), true, {}} << Case{QStringLiteral("bpsk"), false, QStringLiteral("de")};
+    const QString text = QStringLiteral("cq de q1abc\r\n");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode.toStdString() + (c.keyer ? " keyed by a line" : ""));
+        ModemCore tx;
+        ReadyKeyer keyer;
+        if (c.keyer)
+            tx.SetFskKeyer(&keyer);
+        tx.SetMode(0, c.mode);
+        tx.SetActive(0, true);
+        tx.SetTx(true);
+        tx.QueueText(text + QStringLiteral("x\b"));
+        tx.QueueCw(c.morse);
+        tx.SetReqRx(true);
+        std::vector<float> audio;
+        for (int guard = 0; tx.Tx() && guard < 100000; ++guard)
+            tx.Transmit(1024, audio);
+        QStringList order;
+        QString echo;
+        for (const ModemEvent& e : tx.TakeEvents()) {
+            if (e.type == ModemEvent::Type::TxState && (e.value == 0 || e.value == 1))
+                order << QStringLiteral("State%1").arg(e.value);
+            if (e.type == ModemEvent::Type::RxChar) {
+                EXPECT_EQ(e.channel, 0);
+                if (order.isEmpty() || order.last() != QLatin1String("echo"))
+                    order << QStringLiteral("echo");
+                echo += e.text;
+            }
+        }
+        EXPECT_EQ(echo.toStdString(), (text + c.morse).toStdString());
+        EXPECT_EQ(order.join(QLatin1Char(' ')).toStdString(), "State1 echo State0");
+    }
+
+    ModemCore loop;
+    loop.SetFullDuplex(true);
+    loop.SetActive(0, true);
+    loop.SetCarrier(0, 1750);
+    loop.SetTx(true);
+    loop.QueueText(QStringLiteral("  cq de q1abc k\r"));
+    loop.SetReqRx(true);
+    std::vector<ModemEvent> heard;
+    for (int guard = 0; loop.Tx() && guard < 100000; ++guard) {
+        std::vector<float> block;
+        loop.Transmit(1024, block);
+        loop.Receive(block.data(), block.size());
+        for (ModemEvent& e : loop.TakeEvents())
+            heard.push_back(std::move(e));
+    }
+    const QString printed = Printed(heard);
+    EXPECT_EQ(printed.count(QStringLiteral("q1abc")), 1) << printed.toStdString();
+}
+
 // A host that hands one typed character each time the modem asks, answering
 // between blocks of one symbol as the modem's thread and the window do: the
 // carrier never idles while typed text waits, so the transmission is as long

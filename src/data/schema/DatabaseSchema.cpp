@@ -10,6 +10,10 @@ using Type = DatabaseSchema::ColumnType;
 using Table = DatabaseSchema::Table;
 using Index = DatabaseSchema::Index;
 
+// A logged mode is as wide as a mode of the mode table, so every mode the
+// entry or the digital window names (FSK-W200 the longest) is kept whole.
+constexpr int kModeWidth = 10;
+
 Column Counter(const QString& name) {
     return {name, Type::Counter, 0, {}, {}};
 }
@@ -150,7 +154,7 @@ Table StatisticTable() {
 Table AvtozachetTable() {
     return {QStringLiteral("Avtozachet"),
             {Counter("Id"), Long("Awards"), Text("Callsign", 20), DateTime("QSODate"), Text("QSOTime", 5),
-             Double("DigiBand"), Text("QSOMode", 7), Later(Words("Commentary", 100))},
+             Double("DigiBand"), Text("QSOMode", kModeWidth), Later(Words("Commentary", 100))},
             {{QStringLiteral("Call"), {QStringLiteral("Callsign")}},
              Single("QSODate"),
              Single("DigiBand"),
@@ -202,7 +206,7 @@ QList<DatabaseSchema::Table> DatabaseSchema::LogsTables() {
              {},
              {}},
             {QStringLiteral("Modes"),
-             {Counter("id"), Text("Mode", 10), Text("Mode_ADIF", 10), Text("Report", 5), YesNo("Hide")},
+             {Counter("id"), Text("Mode", kModeWidth), Text("Mode_ADIF", 10), Text("Report", 5), YesNo("Hide")},
              {},
              {}}};
 }
@@ -223,7 +227,7 @@ QList<DatabaseSchema::Column> DatabaseSchema::QsoColumns() {
             DateTime("QSODate"),
             Text("QSOTime", 5),
             Text("QSOBand", 10),
-            Text("QSOMode", 7),
+            Text("QSOMode", kModeWidth),
             Text("QSOReportSent", 15),
             Text("QSOReportRecived", 15),
             Words("OMName", 20),

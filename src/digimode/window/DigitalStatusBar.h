@@ -26,6 +26,7 @@ public:
     const std::array<int, StatusPanels::kCount>& Widths() const { return widths_; }
     // A message in the room right of the panels (an engine failure); empty clears it.
     void ShowMessage(const QString& text);
+    QString Message() const { return message_->text(); }
 
 signals:
     void PanelClicked(int panel, Qt::MouseButton button, const QPoint& globalPos);

@@ -408,6 +408,7 @@ void TfmMMvari::BindEngine() {
     connect(engine, &MmvariEngine::OnSpeed, this, &TfmMMvari::EngineSpeed);
     connect(engine, &MmvariEngine::OnNET, this, [this](int on) { StatusBar.SetLowered(6, on == 1); });
     connect(engine, &MmvariEngine::OnError, this, &TfmMMvari::EngineError);
+    connect(engine, &MmvariEngine::OnSoundInput, this, &TfmMMvari::SoundInput);
     connect(engine, &MmvariEngine::OnTiming, this,
             [this] { Panel5.LTiming.setText(QString::number(engine_->dwATC())); });
     connect(engine, &MmvariEngine::OnDrawWave, this, [this] {
@@ -866,6 +867,18 @@ void TfmMMvari::EngineError(const QString& text) {
         if (self)
             messageOpen_ = false;
     });
+}
+
+void TfmMMvari::SoundInput(int open) {
+    if (open == 0) {
+        // The message just shown tells of the recording device.
+        inputMessage_ = StatusBar.Message();
+        return;
+    }
+    // Back: its message goes, unless another has taken its place.
+    if (!inputMessage_.isEmpty() && StatusBar.Message() == inputMessage_)
+        StatusBar.ShowMessage(QString());
+    inputMessage_.clear();
 }
 
 void TfmMMvari::ApplyColors() {

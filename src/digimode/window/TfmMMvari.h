@@ -129,6 +129,7 @@ private:
     // Engine failures go to the status bar; those that answer what the operator
     // just did (opening the devices, transmitting) also to a message.
     void EngineError(const QString& text);
+    void SoundInput(int open);
 
     std::unique_ptr<MmvariEngine> engine_;
     DigitalWindowHost& host_;
@@ -158,5 +159,7 @@ private:
     // Receive failed on its own; its message goes once sound flows again.
     bool receiveLost_ = false;
     QElapsedTimer receiveLostFor_;
+    // The status message that tells of the recording device's failure.
+    QString inputMessage_;
     bool messageOpen_ = false;
 };

@@ -1,3 +1,6 @@
+#include "core/QsoRecord.h"
+#include "data/log/QsoColumnWidths.h"
+#include "digimode/ModeCatalog.h"
 #include "digimode/window/FrequencyController.h"
 #include "digimode/window/MacroRowLayout.h"
 #include "digimode/window/ModeController.h"
@@ -33,6 +36,20 @@ TEST(DigitalModeNames, FamilyTableModeTextAndMenuCaptions) {
     EXPECT_EQ(ModeController::MenuCaption(QStringLiteral("bpsk")), "bpsk");
     EXPECT_EQ(ModeController::EngineModeOf(QStringLiteral("BPSK-J")), "BPSK");
     EXPECT_EQ(ModeController::EngineModeOf(QStringLiteral("rtty-U")), "rtty-U");
+}
+
+// Every mode at every speed the window offers gives a mode text the log
+// keeps whole: the save checks each text against its column's width.
+TEST(DigitalModeNames, EveryModeAndSpeedOfferedFitsTheLog) {
+    for (const ModeCatalog::Mode& mode : ModeCatalog::Modes()) {
+        for (const QString& offered : ModeController::Speeds()) {
+            QsoRecord qso;
+            qso.QSOMode = ModeController::LogModeText(ModeController::ModeFamilyOf(mode.name),
+                                                      ModeCatalog::SnapSpeed(mode.kind, offered.toDouble()));
+            SCOPED_TRACE(qso.QSOMode.toStdString());
+            EXPECT_NO_THROW(QsoColumnWidths::Check(qso));
+        }
+    }
 }
 
 TEST(DigitalModeNames, SpeedTagsRoundHalvesToEven) {

@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 
 namespace {
@@ -277,6 +278,40 @@ TEST(DigitalWindow, EngineFailuresReachTheOperator) {
     emit open.engine->OnDrawFFT(0);
     EXPECT_TRUE(message->text().isEmpty());
     EXPECT_FALSE(w.StatusBar.Text(3).isEmpty());
+}
+
+// Over the program's own modem: a recording device missing when the window
+// opens is told in a message and in the status bar; the status bar keeps it
+// only until the modem has opened the device again by itself.
+TEST(DigitalWindow, TheSoundInputsMessageGoesWhenTheDeviceIsBack) {
+    QTemporaryDir dir;
+    const QString wav = dir.filePath(QStringLiteral("silence.wav"));
+    ASSERT_TRUE(WavFile::Write(wav, std::vector<float>(11025 * 120, 0.0f), 11025));
+    auto opens = std::make_shared<std::atomic<int>>(0);
+    SoundPortFactory files;
+    files.OpenInput = [wav, opens](const QString&, QString* error) -> std::unique_ptr<SoundInput> {
+        if ((*opens)++ == 0) {
+            *error = QStringLiteral("the recording device could not be opened");
+            return nullptr;
+        }
+        return WavFileInput::Open(wav, 1, error);
+    };
+    files.OpenOutput = [](const QString&, QString*) -> std::unique_ptr<SoundOutput> {
+        return std::make_unique<RecordedOutput>(48000, std::make_shared<RecordedOutput::Tape>());
+    };
+    FakeDigitalHost host;
+    QPointer<TfmMMvari> w = new TfmMMvari(std::make_unique<MmvariModem>(files), host);
+    w->StartEngine();
+    const auto* message = w->StatusBar.findChild<QLabel*>(QStringLiteral("StatusMessage"));
+    ASSERT_NE(message, nullptr);
+    const QString missing = QStringLiteral("Sound input: the recording device could not be opened");
+    QTRY_COMPARE(message->text(), missing);
+    QTRY_COMPARE(host.dialogs.warnings, QStringList{missing});
+    QTRY_VERIFY_WITH_TIMEOUT(*opens >= 2, 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(message->text().isEmpty(), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(!w->StatusBar.Text(3).isEmpty(), 30000);
+    w->close();
+    delete w.data();
 }
 
 // Over the program's own modem: RTTY and then BPSK gives BPSK's speed back to

@@ -509,6 +509,15 @@ TEST_F(AdifImportFixture, ModesGoOutWithTheirSubmodeAndComeBackAsTheyWere) {
         {"FT8", "<MODE:3>FT8<RST"},                 {"CW", "<MODE:2>CW<RST"},
         {"SSB", "<MODE:3>SSB<RST"},                 {"JT65", "<MODE:4>JT65<RST"},
         {"OLIVIA", "<MODE:6>OLIVIA<RST"},
+        // The digital window's keyboard modes at every speed it offers,
+        // the widest names it logs among them.
+        {"FSK-W100", "<MODE:3>PSK<APP_VORNIK_MODE:8>FSK-W100"},
+        {"FSK-W110", "<MODE:3>PSK<APP_VORNIK_MODE:8>FSK-W110"},
+        {"FSK-W125", "<MODE:3>PSK<APP_VORNIK_MODE:8>FSK-W125"},
+        {"FSK-W150", "<MODE:3>PSK<APP_VORNIK_MODE:8>FSK-W150"},
+        {"FSK-W200", "<MODE:3>PSK<APP_VORNIK_MODE:8>FSK-W200"},
+        {"GMSK200", "<MODE:3>PSK<APP_VORNIK_MODE:7>GMSK200"},
+        {"FSK16", "<MODE:3>PSK<APP_VORNIK_MODE:5>FSK16"},
     };
     QList<QsoRecord> contacts;
     for (int i = 0; i < int(std::size(cases)); ++i) {
@@ -557,6 +566,7 @@ TEST_F(AdifImportFixture, ModesGoOutWithTheirSubmodeAndComeBackAsTheyWere) {
         {"<MODE:3>PSK", "PSK31"}, // the first PSK mode of the table
         // A log whose mode table has SSB and no USB keeps its SSB.
         {"<MODE:3>SSB<SUBMODE:3>USB", "SSB"},
+        {"<MODE:3>PSK<APP_VORNIK_MODE:8>FSK-W100", "FSK-W100"},
     };
     for (const auto& [items, mode] : others) {
         SCOPED_TRACE(items);
