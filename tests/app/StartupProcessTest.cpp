@@ -102,7 +102,7 @@ TEST_F(ProgramStart, TwoStartsAtOnceLeaveOneProgramAndNoBox) {
         int ended = -1;
         ASSERT_TRUE(WaitUntil([&] {
             for (int i = 0; i < 2; ++i)
-                if (starts[i].state() == QProcess::NotRunning)
+                if (starts[i].waitForFinished(20))
                     ended = i;
             return ended >= 0;
         }));
