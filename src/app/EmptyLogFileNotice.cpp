@@ -13,7 +13,8 @@ constexpr int kMostNamed = 5;
 
 QString CopiesIn(const QString& folder, const QString& pattern, const QString& kind) {
     const QStringList found = QDir(folder).entryList({pattern}, QDir::Files, QDir::Time);
-    QString names = found.isEmpty() ? QStringLiteral("none found") : found.mid(0, kMostNamed).join(QStringLiteral(", "));
+    QString names =
+        found.isEmpty() ? QStringLiteral("none found") : found.mid(0, kMostNamed).join(QStringLiteral(", "));
     if (found.size() > kMostNamed)
         names += QStringLiteral(" and %1 more").arg(found.size() - kMostNamed);
     return QStringLiteral("%1 (\"%2\") in \"%3\": %4.")
@@ -33,12 +34,14 @@ QString EmptyLogFileNotice(const QString& logFile, const QStringList& adifFolder
         if (folder.isEmpty() || seen.contains(clean))
             continue;
         seen << clean;
-        lines << CopiesIn(folder, LogAdifExport::AutoFilePattern(), QStringLiteral("ADIF files saved at exit"));
+        lines << CopiesIn(folder, LogAdifExport::AutoFilePattern(),
+                          QStringLiteral("ADIF files saved at exit"));
     }
     lines << CopiesIn(QFileInfo(logFile).absolutePath(), DatabaseCompactor::DamagedFilePattern(logFile),
-                      QStringLiteral("damaged files kept by Compact and Repair"));
-    lines << QStringLiteral("An ADIF copy can be imported into a new log (Import from Adif); a kept file can be "
-                            "put in place of \"%1\" while the program is not running.")
+                      QStringLiteral("Damaged files kept by Compact and Repair"));
+    lines << QStringLiteral(
+                 "An ADIF copy can be imported into a new log (Import from Adif); a kept file can be "
+                 "put in place of \"%1\" while the program is not running.")
                  .arg(QFileInfo(logFile).fileName());
     return lines.join(QLatin1Char('\n'));
 }

@@ -707,8 +707,9 @@ void TfmEditNewQso::OpenCurrentLog() {
         // Logs the file held are lost: where their copies are comes before a new log.
         if (adm->LogFileFoundEmpty && !emptyLogFileTold_) {
             emptyLogFileTold_ = true;
-            dialogs_->ShowWarning(EmptyLogFileNotice(DatabaseConnections::FilePath(DatabaseConnections::File::Logs),
-                                                     {exports_->LastAdifFolder(), adm->ProgramDir}));
+            dialogs_->ShowWarning(
+                EmptyLogFileNotice(DatabaseConnections::FilePath(DatabaseConnections::File::Logs),
+                                   {exports_->LastAdifFolder(), adm->ProgramDir}));
         }
         if (dialogs_->Confirm(QStringLiteral("Create new log?"))) {
             TNewLogForm form(adm->LogWorkQuery(), this);

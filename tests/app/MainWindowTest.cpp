@@ -336,9 +336,9 @@ TEST_F(MainWindowTest, AnEmptyLogFileIsNamedWithTheCopiesOfItsLogsBeforeANewLogI
         }
         ASSERT_EQ(dialogs_.warnings.size(), 1);
         const QString notice = dialogs_.warnings.first();
-        for (const QString& named : {logFile, QString("all_auto_20261201_1800_Home.adi"),
-                                     QDir::cleanPath(adm_->ProgramDir), QString("logs-damaged-20261130-120000.mdb"),
-                                     dbFolder})
+        for (const QString& named :
+             {logFile, QString("all_auto_20261201_1800_Home.adi"), QDir::cleanPath(adm_->ProgramDir),
+              QString("logs-damaged-20261130-120000.mdb"), dbFolder})
             EXPECT_TRUE(notice.contains(named)) << named.toStdString() << "\n" << notice.toStdString();
     }
 }
@@ -1173,9 +1173,10 @@ TEST_F(MainWindowTest, ATerminationSignalDuringCompactAndRepairEndsWithoutAResta
     TerminationClose close(termination, *window_, *window_);
     bool boxShown = false;
     duringCompaction_ = [&boxShown] {
-        QMessageBox box(QMessageBox::Warning, QStringLiteral("Vornik"),
-                        QStringLiteral("\"logs.mdb\" was damaged: the rows that could still be read were saved "
-                                       "into a new file, 3 rows in all."));
+        QMessageBox box(
+            QMessageBox::Warning, QStringLiteral("Vornik"),
+            QStringLiteral("\"logs.mdb\" was damaged: the rows that could still be read were saved "
+                           "into a new file, 3 rows in all."));
         QTimer::singleShot(0, [&boxShown] {
             boxShown = true;
             std::raise(SIGTERM);

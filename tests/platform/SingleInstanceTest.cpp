@@ -88,15 +88,17 @@ TEST_F(SingleInstanceProcesses, TwoStartsAtOnceLeaveOneInstanceThatCameForward) 
         QProcess* first = nullptr;
         QProcess* second = nullptr;
         // The one still running after the other ended is the first.
-        ASSERT_TRUE(QTest::qWaitFor([&] {
-            for (int i = 0; i < 2; ++i)
-                if (starts[i]->state() == QProcess::NotRunning) {
-                    second = starts[i].get();
-                    first = starts[1 - i].get();
-                    return true;
-                }
-            return false;
-        }, 20000));
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                for (int i = 0; i < 2; ++i)
+                    if (starts[i]->state() == QProcess::NotRunning) {
+                        second = starts[i].get();
+                        first = starts[1 - i].get();
+                        return true;
+                    }
+                return false;
+            },
+            20000));
         const QByteArray said = second->readAllStandardOutput();
         EXPECT_EQ(second->exitCode(), 3) << said.toStdString();
         EXPECT_TRUE(said.contains("already running")) << said.toStdString();
