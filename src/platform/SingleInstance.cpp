@@ -9,6 +9,7 @@
 #include <QCryptographicHash>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QFileInfo>
 #include <QLocalSocket>
 #include <QLockFile>
 #include <QThread>
@@ -123,6 +124,9 @@ SingleInstance::HandOverResult SingleInstance::HandOverToHolder(int replyTimeout
         }
         if (sent && socket.bytesAvailable() >= RestoreReply.size())
             return HandOverResult::Answered;
+        // A holder that closed removed its lock file.
+        if (!QFileInfo::exists(LockFilePath()))
+            return HandOverResult::HolderGone;
         // A lock file still being written names no process yet: its holder is starting.
         const qint64 holder = LockHolder();
         const ProcessRunState state = holder == 0 ? ProcessRunState::Running : StateOfProcess(holder);

@@ -136,6 +136,17 @@ TEST_F(SingleInstanceProcesses, AHolderThatIsStoppedIsNamedAndOneThatEndsLeavesT
     EXPECT_TRUE(WaitForLine(*waiting, "restore"));
     waiting->kill();
     waiting->waitForFinished();
+
+    // A holder that closes before it listens takes its lock file with it.
+    QLockFile closing(SingleInstance().LockFilePath());
+    ASSERT_TRUE(closing.tryLock(0));
+    auto next = StartHelper({"300", "600000"});
+    QTest::qWait(1000);
+    ASSERT_EQ(next->state(), QProcess::Running);
+    closing.unlock();
+    EXPECT_TRUE(WaitForLine(*next, "first"));
+    next->kill();
+    next->waitForFinished();
 }
 
 TEST_F(SingleInstanceProcesses, LockOfAKilledRunDoesNotBlockTheNextStart) {
