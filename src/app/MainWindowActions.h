@@ -35,6 +35,9 @@ public:
                                      int Flags) = 0;
     // Writes a rig frequency (Hz) into the band field in the chosen format.
     virtual void FrequencyChanged(int hz) = 0;
+    // A termination signal came: from now on nothing is started on the way out
+    // (no restart), whatever dialog the signal finds open.
+    virtual void SessionEnding() = 0;
     // The session ends (a termination signal): the close query asks nothing. True once closed.
     virtual bool CloseAtSessionEnd() = 0;
 

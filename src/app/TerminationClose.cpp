@@ -30,6 +30,7 @@ TerminationClose::TerminationClose(const TerminationSignals& termination, QMainW
 void TerminationClose::Close() {
     if (!closing_) {
         closing_ = true;
+        windowActions_.SessionEnding();
         qApp->installEventFilter(this);
     }
     // A modal dialog's loop must unwind before the window closes under it.

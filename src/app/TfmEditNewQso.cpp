@@ -7,6 +7,7 @@
 
 #include "app/AppLogging.h"
 #include "app/DeferredStartup.h"
+#include "app/EmptyLogFileNotice.h"
 #include "app/EntryHelpers.h"
 #include "app/KeyboardLanguage.h"
 #include "app/LayoutMenuItems.h"
@@ -31,6 +32,7 @@
 #include "data/log/LogTableWriter.h"
 #include "data/log/QslManagerLookup.h"
 #include "data/log/UserListJobs.h"
+#include "data/sql/DatabaseConnections.h"
 #include "data/sql/DatabaseError.h"
 #include "data/sql/SqlExecutor.h"
 #include "logbook/LogbookView.h"
@@ -702,6 +704,13 @@ void TfmEditNewQso::OpenCurrentLog() {
         adm->Language = KeyboardLanguage::LanguageForLayout(
             services_.KeyboardLayout ? services_.KeyboardLayout() : KeyboardLanguage::ActiveLayout());
         ApplyLanguage();
+        // Logs the file held are lost: where their copies are comes before a new log.
+        if (adm->LogFileFoundEmpty && !emptyLogFileTold_) {
+            emptyLogFileTold_ = true;
+            dialogs_->ShowWarning(
+                EmptyLogFileNotice(DatabaseConnections::FilePath(DatabaseConnections::File::Logs),
+                                   {exports_->LastAdifFolder(), adm->ProgramDir}));
+        }
         if (dialogs_->Confirm(QStringLiteral("Create new log?"))) {
             TNewLogForm form(adm->LogWorkQuery(), this);
             if (dialogs_->ExecModal(form) != QDialog::Accepted || !form.CreatedLog()) {
@@ -1169,6 +1178,10 @@ bool TfmEditNewQso::LeaveUnsavedEntry() {
            dialogs_->Confirm(QStringLiteral("Last QSO not saved!\rReally exit?"));
 }
 
+void TfmEditNewQso::SessionEnding() {
+    sessionEnding_ = true;
+}
+
 bool TfmEditNewQso::CloseAtSessionEnd() {
     sessionEnding_ = true;
     return closing_ || close();
@@ -1178,7 +1191,9 @@ void TfmEditNewQso::FormClose() {
     TAdm* adm = Adm();
     const QString folder = adm ? adm->ProgramDir : QString();
     if (FRestartOnClose) {
-        RunAfterExit(QApplication::applicationFilePath(), QApplication::arguments().mid(1));
+        // A termination signal ends the program: it does not start again.
+        if (!sessionEnding_)
+            RunAfterExit(QApplication::applicationFilePath(), QApplication::arguments().mid(1));
         return;
     }
     if (FRunUpdaterOnClose)

@@ -210,6 +210,7 @@ public:
     void Close1Click() { close(); }
     // The session ends (a termination signal): the close query asks nothing,
     // the entry stays in the settings files as at every close. True once closed.
+    void SessionEnding() override;
     bool CloseAtSessionEnd() override;
     void LanguageItemClick(int language);
     void Createlogbackup1Click();
@@ -281,6 +282,7 @@ private:
     bool shown_ = false;
     bool closing_ = false;
     bool sessionEnding_ = false;
+    bool emptyLogFileTold_ = false;
     bool entryLeft_ = false; // the operator already agreed to leave the unsaved entry
     LogGridModel* logModel_ = nullptr;
     std::unique_ptr<MainWindowEntryHooks> entryHooks_;

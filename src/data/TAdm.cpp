@@ -138,12 +138,15 @@ bool TAdm::OpenDatabases(const QString& UserName, const QString& Password) {
     Q_UNUSED(Password);
     CloseDatabases();
     LastDatabaseError.clear();
+    LogFileFoundEmpty = false;
     ProgressSink& progress = Progress();
     try {
         progress.Progress(7, 1);
         DatabaseCompactor::RemoveStaleCopies(
             QFileInfo(DatabaseConnections::FilePath(File::Db)).absolutePath());
         connections_->Open(File::Awards, Expecting(DatabaseSchema::AwardsTables(), false));
+        const QFileInfo logFile(DatabaseConnections::FilePath(File::Logs));
+        LogFileFoundEmpty = logFile.exists() && logFile.size() == 0;
         connections_->Open(File::Logs, Expecting(DatabaseSchema::LogsTables(), true));
         connections_->Open(File::Db, Expecting(DatabaseSchema::DbTables(), false));
         connections_->AttachToLogs();

@@ -91,6 +91,9 @@ public:
     bool OpenDatabases(const QString& UserName, const QString& Password);
     void CloseDatabases();
     QString LastDatabaseError;
+    // Whether the last OpenDatabases found logs.mdb there but empty (zero
+    // bytes): its logs are lost, unlike on a first start, where it is missing.
+    bool LogFileFoundEmpty = false;
     // Whether SQLite opened logs.mdb for reading only (a file or folder the
     // user may not write): QSOs cannot be saved then.
     bool LogFileIsReadOnly() const;

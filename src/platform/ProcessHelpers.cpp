@@ -90,6 +90,28 @@ QList<RunningProcess> ListRunningProcesses(const QString& procRoot) {
     return processes;
 }
 
+ProcessRunState StateOfProcess(qint64 pid, const QString& procRoot) {
+    QFile stat(QStringLiteral("%1/%2/stat").arg(procRoot).arg(pid));
+    if (pid <= 0 || !stat.open(QIODevice::ReadOnly))
+        return ProcessRunState::Gone;
+    // "pid (command name) S ...": the name may hold blanks and parentheses itself.
+    const QByteArray line = stat.readAll();
+    const qsizetype close = line.lastIndexOf(')');
+    if (close < 0 || close + 2 >= line.size())
+        return ProcessRunState::Gone;
+    switch (line.at(close + 2)) {
+    case 'T':
+    case 't':
+        return ProcessRunState::Stopped;
+    case 'Z':
+    case 'X':
+    case 'x':
+        return ProcessRunState::Gone;
+    default:
+        return ProcessRunState::Running;
+    }
+}
+
 QString CommandProgramName(const QString& firstWord) {
     const qsizetype slash = std::max(firstWord.lastIndexOf(u'/'), firstWord.lastIndexOf(u'\\'));
     return firstWord.mid(slash + 1);

@@ -50,6 +50,13 @@ bool IsProgramRunning(const QString& exeName, const QString& procRoot = QStringL
 // Words are compared as files, after links and relative names are resolved.
 bool IsProgramFileRunning(const QString& path, const QString& procRoot = QStringLiteral("/proc"));
 
+enum class ProcessRunState { Running, Stopped, Gone };
+
+// Whether the process runs (or sleeps, or waits on the disk), is stopped
+// (SIGSTOP, a debugger) or is gone (ended, a zombie), from the state letter
+// of procRoot/<pid>/stat.
+ProcessRunState StateOfProcess(qint64 pid, const QString& procRoot = QStringLiteral("/proc"));
+
 // Opens url in the desktop's default browser.
 bool OpenUrlInBrowser(const QString& url);
 

@@ -10,6 +10,7 @@
 #include "app/MainWindowShutdown.h"
 #include "app/NewQsoPanel.h"
 #include "app/TFmSplash.h"
+#include "app/TerminationClose.h"
 #include "app/TfmEditNewQso.h"
 #include "cluster/LabelledPointsLayer.h"
 #include "cluster/TfmMap.h"
@@ -23,6 +24,7 @@
 #include "data/log/LogTableWriter.h"
 #include "data/settings/SecretStore.h"
 #include "data/settings/TIni.h"
+#include "data/sql/DatabaseConnections.h"
 #include "data/sql/DatabaseError.h"
 #include "data/sql/SqlExecutor.h"
 #include "logbook/LogDetailsFields.h"
@@ -41,6 +43,7 @@
 #include "RussianFileCoverage.h"
 #include "platform/DataFolder.h"
 #include "platform/IniDocument.h"
+#include "platform/TerminationSignals.h"
 #include "reference/ReferenceModule.h"
 #include "widgets/FormStorage.h"
 #include "widgets/FormTranslator.h"
@@ -63,6 +66,7 @@
 #include <QMap>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -72,9 +76,11 @@
 #include <QTemporaryDir>
 #include <QDeadlineTimer>
 #include <QTest>
+#include <QTimer>
 #include <QUrl>
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -137,8 +143,11 @@ protected:
                 return 1;
             }
             // The reference tables load for real only where a test needs them.
-            if (job == 20 && compact_)
+            if (job == 20 && compact_) {
                 adm_->CompactDatabases();
+                if (duringCompaction_)
+                    duringCompaction_();
+            }
             const bool reference = job == 23 || job == 24 || job == 25;
             return reference && loadReference_ ? -1 : 1;
         };
@@ -204,6 +213,7 @@ protected:
     ProgressJobTable jobTable_;
     bool loadReference_ = false;
     bool compact_ = false;
+    std::function<void()> duringCompaction_;
     QString keyboard_ = QStringLiteral("us");
     QStringList startedAfterExit_;
     int logs_ = 0;
@@ -286,6 +296,51 @@ TEST_F(MainWindowTest, FirstStartCancelledOpensNoLog) {
     EXPECT_TRUE(dialogs_.shown.contains("I can not find the current log"));
     EXPECT_EQ(adm_->Language, 4);
     EXPECT_FALSE(window_->LogModel().IsOpen());
+}
+
+// A log file found empty (zero bytes) lost its logs: before a new log is
+// offered, the file is named with the copies of the logs found (the ADIF
+// files saved at exit, the damaged files kept by a repair). A first start,
+// where the file is missing, only offers the new log.
+TEST_F(MainWindowTest, AnEmptyLogFileIsNamedWithTheCopiesOfItsLogsBeforeANewLogIsOffered) {
+    const QString logFile = DatabaseConnections::FilePath(DatabaseConnections::File::Logs);
+    const QString dbFolder = QFileInfo(logFile).absolutePath();
+    ASSERT_TRUE(QDir().mkpath(dbFolder));
+    const auto touch = [](const QString& path) {
+        QFile file(path);
+        return file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    };
+    ASSERT_TRUE(touch(adm_->ProgramDir + "all_auto_20261201_1800_Home.adi"));
+    ASSERT_TRUE(touch(dbFolder + "/logs-damaged-20261130-120000.mdb"));
+    dialogs_.answers["Create new log?"] = false;
+    struct Case {
+        const char* what;
+        bool emptyFile;
+    };
+    for (const Case& c : {Case{"first start", false}, Case{"empty log file", true}}) {
+        SCOPED_TRACE(c.what);
+        window_.reset();
+        adm_->CloseDatabases();
+        for (const char* suffix : {"", "-wal", "-shm"})
+            QFile::remove(logFile + suffix);
+        if (c.emptyFile) {
+            ASSERT_TRUE(touch(logFile));
+        }
+        dialogs_.asked.clear();
+        dialogs_.warnings.clear();
+        Start();
+        EXPECT_TRUE(dialogs_.asked.contains("Create new log?"));
+        if (!c.emptyFile) {
+            EXPECT_TRUE(dialogs_.warnings.isEmpty()) << dialogs_.warnings.join('\n').toStdString();
+            continue;
+        }
+        ASSERT_EQ(dialogs_.warnings.size(), 1);
+        const QString notice = dialogs_.warnings.first();
+        for (const QString& named :
+             {logFile, QString("all_auto_20261201_1800_Home.adi"), QDir::cleanPath(adm_->ProgramDir),
+              QString("logs-damaged-20261130-120000.mdb"), dbFolder})
+            EXPECT_TRUE(notice.contains(named)) << named.toStdString() << "\n" << notice.toStdString();
+    }
 }
 
 TEST_F(MainWindowTest, OpensTheStoredLogAndSwitchesLogs) {
@@ -1106,6 +1161,33 @@ TEST_F(MainWindowTest, CompactAndRepairRestartsTheProgramWithTheLogsKept) {
     EXPECT_EQ(LogList(adm_->LogWorkQuery()).All().size(), 1);
     EXPECT_EQ(adm_->LogWorkQuery().Scalar(QStringLiteral("SELECT COUNT(*) FROM \"%1\"").arg(log.LogFileName)),
               10);
+}
+
+// A termination signal (a log-out) while the repair's report is up ends the
+// program: the box goes, and nothing starts once the process has ended.
+TEST_F(MainWindowTest, ATerminationSignalDuringCompactAndRepairEndsWithoutARestart) {
+    OpenDatabases();
+    AddQsos(AddLog("Alpha", "DL1AAA"), 3);
+    Start();
+    TerminationSignals termination;
+    TerminationClose close(termination, *window_, *window_);
+    bool boxShown = false;
+    duringCompaction_ = [&boxShown] {
+        QMessageBox box(
+            QMessageBox::Warning, QStringLiteral("Vornik"),
+            QStringLiteral("\"logs.mdb\" was damaged: the rows that could still be read were saved "
+                           "into a new file, 3 rows in all."));
+        QTimer::singleShot(0, [&boxShown] {
+            boxShown = true;
+            std::raise(SIGTERM);
+        });
+        box.exec();
+    };
+    compact_ = true;
+    window_->CompactandRepairDatabase1.trigger();
+    EXPECT_TRUE(boxShown);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !window_->isVisible(); }, 10000));
+    EXPECT_TRUE(startedAfterExit_.isEmpty()) << startedAfterExit_.join(' ').toStdString();
 }
 
 TEST_F(MainWindowTest, AWayOutAnsweredNoLeavesEverythingAsItWas) {

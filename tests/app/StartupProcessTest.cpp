@@ -88,6 +88,36 @@ TEST_F(ProgramStart, SecondStartEndsAndLeavesTheFirstRunning) {
     first.waitForFinished();
 }
 
+// Two starts at the same moment, on a new data folder and on one in use: the
+// one that does not get the lock waits for the other's start-up, hands over
+// and ends; no box says that a healthy instance does not answer.
+TEST_F(ProgramStart, TwoStartsAtOnceLeaveOneProgramAndNoBox) {
+    for (int round = 1; round <= 3; ++round) {
+        SCOPED_TRACE(round);
+        QProcess starts[2];
+        for (QProcess& start : starts)
+            start.start(Program, {});
+        for (QProcess& start : starts)
+            ASSERT_TRUE(start.waitForStarted());
+        int ended = -1;
+        ASSERT_TRUE(WaitUntil([&] {
+            for (int i = 0; i < 2; ++i)
+                if (starts[i].waitForFinished(20))
+                    ended = i;
+            return ended >= 0;
+        }));
+        QProcess& second = starts[ended];
+        QProcess& first = starts[1 - ended];
+        const QByteArray said = second.readAllStandardError();
+        EXPECT_EQ(second.exitCode(), 0) << said.toStdString();
+        EXPECT_FALSE(said.contains("does not answer")) << said.toStdString();
+        EXPECT_TRUE(MainWindowUp());
+        EXPECT_EQ(first.state(), QProcess::Running);
+        first.kill();
+        first.waitForFinished();
+    }
+}
+
 TEST_F(ProgramStart, RegistrationRunEndsBeforeTheDataModuleExists) {
     for (const QString& registration : {QStringLiteral("/REGSERVER"), QStringLiteral("-unregserver")}) {
         ASSERT_TRUE(QDir(env_.Home()).removeRecursively());

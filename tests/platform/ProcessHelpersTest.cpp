@@ -18,6 +18,8 @@
 
 #include <optional>
 
+#include <csignal>
+
 TEST(ProcessHelpers, RunProgramStartsWithoutShell) {
     TestEnvironment env;
     const QString marker = env.Home() + "ran; touch injected $(touch injected2)";
@@ -137,4 +139,48 @@ TEST(ProcessHelpers, AScriptIsFoundByItsOwnPathInItsInterpretersCommandLine) {
     running.kill();
     running.waitForFinished();
     EXPECT_FALSE(IsProgramFileRunning(script));
+}
+
+// A process that sleeps runs; SIGSTOP stops it until SIGCONT; once ended and
+// reaped it is gone.
+TEST(ProcessHelpers, StateOfAProcessFollowsStopContinueAndEnd) {
+    QProcess sleeper;
+    sleeper.start("sleep", {"60"});
+    ASSERT_TRUE(sleeper.waitForStarted());
+    const qint64 pid = sleeper.processId();
+    EXPECT_EQ(StateOfProcess(pid), ProcessRunState::Running);
+    ASSERT_EQ(::kill(pid_t(pid), SIGSTOP), 0);
+    EXPECT_TRUE(QTest::qWaitFor([pid] { return StateOfProcess(pid) == ProcessRunState::Stopped; }, 10000));
+    ASSERT_EQ(::kill(pid_t(pid), SIGCONT), 0);
+    EXPECT_TRUE(QTest::qWaitFor([pid] { return StateOfProcess(pid) == ProcessRunState::Running; }, 10000));
+    sleeper.kill();
+    ASSERT_TRUE(sleeper.waitForFinished());
+    EXPECT_EQ(StateOfProcess(pid), ProcessRunState::Gone);
+}
+
+// The state letter follows the last ")": a command name may hold ") " itself.
+TEST(ProcessHelpers, StateOfAProcessIsReadAfterItsWholeCommandName) {
+    struct Case {
+        const char* stat;
+        ProcessRunState state;
+    };
+    const Case cases[] = {
+        {"42 (vornik) S 1 42 42 0 -1", ProcessRunState::Running},
+        {"42 (a) T (b) R 1 42", ProcessRunState::Running},
+        {"42 (a) R (b) T 1 42", ProcessRunState::Stopped},
+        {"42 (gdb target) t 1 42", ProcessRunState::Stopped},
+        {"42 (vornik) Z 1 42", ProcessRunState::Gone},
+        {"42 (vornik", ProcessRunState::Gone},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stat);
+        QTemporaryDir proc;
+        ASSERT_TRUE(QDir(proc.path()).mkdir("42"));
+        QFile stat(proc.path() + "/42/stat");
+        ASSERT_TRUE(stat.open(QIODevice::WriteOnly));
+        stat.write(c.stat);
+        stat.close();
+        EXPECT_EQ(StateOfProcess(42, proc.path()), c.state);
+        EXPECT_EQ(StateOfProcess(43, proc.path()), ProcessRunState::Gone);
+    }
 }

@@ -10,10 +10,12 @@
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include <memory>
 
+#include <csignal>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -21,7 +23,8 @@ namespace {
 
 // Reads the helper's output until `line` shows up or the process stops talking.
 bool WaitForLine(QProcess& process, const QByteArray& line) {
-    QByteArray seen;
+    // What came while the test waited on something else counts too.
+    QByteArray seen = process.readAllStandardOutput();
     while (!seen.contains(line)) {
         if (!process.waitForReadyRead(10000))
             return false;
@@ -30,9 +33,11 @@ bool WaitForLine(QProcess& process, const QByteArray& line) {
     return true;
 }
 
-std::unique_ptr<QProcess> StartHelper() {
+// arguments: the reply time-out, the start-up wait and the busy start (milliseconds).
+std::unique_ptr<QProcess> StartHelper(const QStringList& arguments = {}) {
     auto process = std::make_unique<QProcess>();
     process->setProgram(QStringLiteral(SINGLE_INSTANCE_HELPER));
+    process->setArguments(arguments);
     process->start();
     process->waitForStarted();
     return process;
@@ -43,8 +48,8 @@ struct RunToEnd {
     QByteArray output;
 };
 
-RunToEnd RunHelperToEnd() {
-    auto process = StartHelper();
+RunToEnd RunHelperToEnd(const QStringList& arguments = {}) {
+    auto process = StartHelper(arguments);
     process->waitForFinished(15000);
     return {process->exitCode(), process->readAllStandardOutput()};
 }
@@ -70,6 +75,78 @@ TEST_F(SingleInstanceProcesses, SecondStartHandsOverAndEnds) {
 
     first->kill();
     first->waitForFinished();
+}
+
+// Two starts at the same moment: the one that wins the lock is still busy with
+// its start-up, serving no event, for far longer than a reply may take; the
+// other waits for it, hands over and ends.
+TEST_F(SingleInstanceProcesses, TwoStartsAtOnceLeaveOneInstanceThatCameForward) {
+    const QStringList busyStart = {"100", "30000", "400"};
+    for (int round = 1; round <= 20; ++round) {
+        SCOPED_TRACE(round);
+        std::unique_ptr<QProcess> starts[] = {StartHelper(busyStart), StartHelper(busyStart)};
+        QProcess* first = nullptr;
+        QProcess* second = nullptr;
+        // The one still running after the other ended is the first.
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                for (int i = 0; i < 2; ++i)
+                    if (starts[i]->state() == QProcess::NotRunning) {
+                        second = starts[i].get();
+                        first = starts[1 - i].get();
+                        return true;
+                    }
+                return false;
+            },
+            20000));
+        const QByteArray said = second->readAllStandardOutput();
+        EXPECT_EQ(second->exitCode(), 3) << said.toStdString();
+        EXPECT_TRUE(said.contains("already running")) << said.toStdString();
+        EXPECT_EQ(first->state(), QProcess::Running);
+        EXPECT_TRUE(WaitForLine(*first, "restore"));
+        first->kill();
+        first->waitForFinished();
+    }
+}
+
+// The start-up wait is for a holder that runs: a stopped one gets the reply
+// time-out only and is named, and one that ends before it answered leaves
+// the lock to the waiting start.
+TEST_F(SingleInstanceProcesses, AHolderThatIsStoppedIsNamedAndOneThatEndsLeavesTheLock) {
+    auto stopped = StartHelper();
+    ASSERT_TRUE(WaitForLine(*stopped, "first"));
+    ASSERT_EQ(::kill(pid_t(stopped->processId()), SIGSTOP), 0);
+    // A start-up wait longer than the test may take: only the reply time-out ends this one.
+    const RunToEnd second = RunHelperToEnd({"300", "600000"});
+    EXPECT_EQ(second.exitCode, 4) << second.output.toStdString();
+    ::kill(pid_t(stopped->processId()), SIGCONT);
+    stopped->kill();
+    stopped->waitForFinished();
+
+    auto busy = StartHelper({"300", "30000", "60000"});
+    ASSERT_TRUE(WaitForLine(*busy, "first"));
+    auto waiting = StartHelper({"300", "30000"});
+    // Still waiting well past its reply time-out, as the holder runs.
+    QTest::qWait(1000);
+    ASSERT_EQ(waiting->state(), QProcess::Running);
+    busy->kill();
+    busy->waitForFinished();
+    EXPECT_TRUE(WaitForLine(*waiting, "first"));
+    EXPECT_EQ(RunHelperToEnd().exitCode, 3);
+    EXPECT_TRUE(WaitForLine(*waiting, "restore"));
+    waiting->kill();
+    waiting->waitForFinished();
+
+    // A holder that closes before it listens takes its lock file with it.
+    QLockFile closing(SingleInstance().LockFilePath());
+    ASSERT_TRUE(closing.tryLock(0));
+    auto next = StartHelper({"300", "600000"});
+    QTest::qWait(1000);
+    ASSERT_EQ(next->state(), QProcess::Running);
+    closing.unlock();
+    EXPECT_TRUE(WaitForLine(*next, "first"));
+    next->kill();
+    next->waitForFinished();
 }
 
 TEST_F(SingleInstanceProcesses, LockOfAKilledRunDoesNotBlockTheNextStart) {
@@ -112,7 +189,8 @@ TEST(SingleInstance, HungFirstInstanceDoesNotHangTheSecond) {
     ASSERT_TRUE(hung.listen(probe.ServerName()));
 
     SingleInstance second;
-    EXPECT_TRUE(second.CheckSingleInstance(300));
+    EXPECT_TRUE(second.CheckSingleInstance(300, 300));
+    EXPECT_FALSE(second.HandOverFailure().isEmpty());
 }
 
 TEST(SingleInstance, ProfilesInOtherSettingsFoldersDoNotMeet) {

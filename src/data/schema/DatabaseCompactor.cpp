@@ -134,6 +134,11 @@ QString DatabaseCompactor::DamagedFileName(const QString& fileName, const QDateT
             .arg(info.completeBaseName(), when.toString(QStringLiteral("yyyyMMdd-HHmmss")), info.suffix()));
 }
 
+QString DatabaseCompactor::DamagedFilePattern(const QString& fileName) {
+    const QFileInfo info(fileName);
+    return QStringLiteral("%1-damaged-*.%2").arg(info.completeBaseName(), info.suffix());
+}
+
 QString DatabaseCompactor::CompactDatabase(const QString& fileName, const QString& destFileName) {
     if (!QFileInfo::exists(fileName))
         throw DatabaseError(QStringLiteral("The database \"%1\" does not exist").arg(fileName));

@@ -20,6 +20,8 @@ public:
     static QString CompactDatabase(const QString& fileName, const QString& destFileName = {});
     // "logs.mdb" damaged at `when` is kept as "logs-damaged-20261216-073100.mdb".
     static QString DamagedFileName(const QString& fileName, const QDateTime& when);
+    // The name pattern of those kept files, without folder: "logs-damaged-*.mdb".
+    static QString DamagedFilePattern(const QString& fileName);
 
     // Removes the copies (and the files SQLite keeps beside them) that a
     // compaction killed half-way left in the folder, unless a compaction runs

@@ -54,6 +54,8 @@ public:
     // "all_auto_" + "yyyymmdd_hhnn" + "_" + log name + ".adi": the file of the
     // automatic save at exit.
     static QString AutoFileName(const QDateTime& localTime, const QString& logName);
+    // The name pattern of those files, of every log: "all_auto_*.adi".
+    static QString AutoFilePattern() { return QStringLiteral("all_auto_*.adi"); }
     // "Selected_" + "yyyymmddhhnnss" + "_" + log name + ".adi".
     static QString SelectedFileName(const QDateTime& localTime, const QString& logName);
     // "From_<from>_to_<to>_<log>.adi" for a range (to today when only the
