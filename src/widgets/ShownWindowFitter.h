@@ -18,7 +18,8 @@ public:
     // The free area a window is fitted into; the screen's free area unless a test gives its own.
     using AreaOf = std::function<QRect(const QWidget&)>;
 
-    // Installs the one fitter of the program; a second call only changes the area.
+    // Installs the one fitter of the program; a second call only changes the area. Where the area
+    // is not valid, windows stay where they are.
     static void FitEveryWindow(AreaOf area = {});
     // window fitted into area now, its content scrolling where it must.
     static void Fit(QWidget& window, const QRect& area);
