@@ -23,6 +23,7 @@
 #include "reference/ReferenceLists.h"
 #include "reference/TPrefixList.h"
 #include "widgets/FormStorage.h"
+#include "widgets/ShownWindowFitter.h"
 #include "widgets/WindowPlacement.h"
 
 #include <QCheckBox>
@@ -114,6 +115,8 @@ MainWindowArranger::MainWindowArranger(QMainWindow& window, MainWindowHost& host
     settling_.setSingleShot(true);
     settling_.setInterval(kSettleMs);
     AvailableArea = [this] { return WindowPlacement::AvailableArea(window_); };
+    // The interface modes size and place this window by the screen.
+    ShownWindowFitter::LeaveToItself(window_);
     connect(items_.get(), &LayoutMenuItems::LayoutRequested, this,
             [this] { windowActions_.ArrangeLayoutReported(); });
     ConnectMap();
@@ -405,7 +408,8 @@ void MainWindowArranger::FitFramedWindow() {
 
 void MainWindowArranger::ApplyMode(InterfaceMode mode) {
     if (mode == InterfaceMode::ManyWindows) {
-        FinToMapPanel->setMinimumHeight(0);
+        // The map gives way on a low screen rather than push the window past its bottom.
+        FinToMapPanel->setMinimumHeight(1);
         FinToMapPanel->setMaximumHeight(QWIDGETSIZE_MAX);
         LogPanelNew->hide();
         ShowGridForm();
@@ -415,7 +419,7 @@ void MainWindowArranger::ApplyMode(InterfaceMode mode) {
     }
     CloseGridForm();
     // The map area has a fixed height only in the standard interface, where the log fills the rest.
-    FinToMapPanel->setMinimumHeight(mode == InterfaceMode::Standard ? kMapAreaHeight : 0);
+    FinToMapPanel->setMinimumHeight(mode == InterfaceMode::Standard ? kMapAreaHeight : 1);
     FinToMapPanel->setMaximumHeight(mode == InterfaceMode::Standard ? kMapAreaHeight : QWIDGETSIZE_MAX);
     if (mode == InterfaceMode::Standard) {
         // The window is as wide as the entry here: a log column beside it would take the entry's room.
@@ -490,7 +494,11 @@ void MainWindowArranger::HoldEntryHeight() {
 }
 
 void MainWindowArranger::FollowEntryHeight() {
-    const int height = window_.sizeHint().height();
+    // Never higher than the screen's free area with the title bar: the entry gives way.
+    const QRect area = AvailableArea();
+    const QMargins frame = WindowPlacement::FrameOf(window_);
+    const int room = area.isValid() ? area.height() - frame.top() - frame.bottom() : QWIDGETSIZE_MAX;
+    const int height = std::min(window_.sizeHint().height(), room);
     if (window_.minimumHeight() == height && window_.maximumHeight() == height)
         return;
     window_.setFixedHeight(height);

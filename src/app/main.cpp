@@ -10,6 +10,7 @@
 #include "data/TAdm.h"
 #include "platform/DataFolder.h"
 #include "widgets/FormTranslator.h"
+#include "widgets/ShownWindowFitter.h"
 #include "platform/SingleInstance.h"
 #include "platform/TerminationSignals.h"
 
@@ -66,6 +67,7 @@ int main(int argc, char* argv[]) {
     TAdm adm(QApplication::arguments());
     SetAdm(&adm);
     FormTranslator::TranslateEveryWindow();
+    ShownWindowFitter::FitEveryWindow();
 
     // The modules, their start-up and shut-down steps, the job routines and
     // the connections; the main window runs the steps from its deferred

@@ -24,6 +24,7 @@
 #include "station/rig/RigX.h"
 #include "widgets/FormStorage.h"
 #include "widgets/FormTranslator.h"
+#include "widgets/ShownWindowFitter.h"
 
 #include <QAction>
 #include <QDir>
@@ -77,6 +78,8 @@ protected:
         adm_ = std::make_unique<TAdm>(arguments);
         SetAdm(adm_.get());
         FormTranslator::TranslateEveryWindow();
+        // Every window on a screen with room for it, as the main window's.
+        ShownWindowFitter::FitEveryWindow([](const QWidget&) { return QRect(0, 0, 1920, 1200); });
         program_ = std::make_unique<ProgramWiring>(*adm_);
         program_->SetSeedingGaps(missing_);
         MainWindowServices services;

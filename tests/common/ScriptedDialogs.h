@@ -28,10 +28,11 @@ public:
 
     bool Answer(const QString& text) {
         asked << text;
-        return answers.contains(text) ? answers.value(text) : true;
+        return answers.contains(text) ? answers.value(text) : unlistedAnswer;
     }
 
     QHash<QString, bool> answers;
+    bool unlistedAnswer = true; // the answer to a question not in answers
     std::function<int(QDialog&)> modal;
     QStringList asked;
     QStringList shown; // messages and warnings
