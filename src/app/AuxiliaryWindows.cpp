@@ -8,8 +8,10 @@
 
 #include "platform/DataFolder.h"
 #include "widgets/FormStorage.h"
+#include "widgets/OperatorDialogs.h"
 
 #include <QDesktopServices>
+#include <QDir>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMenuBar>
@@ -108,5 +110,10 @@ void AuxiliaryWindows::GrayLine1Click() {
 }
 
 void AuxiliaryWindows::Openfolder1Click() {
-    QDesktopServices::openUrl(QUrl::fromLocalFile(DataFolder::Path()));
+    const QString folder = QDir::toNativeSeparators(DataFolder::Path());
+    // Without a file manager the desktop opens nothing: the user is told where the folder is.
+    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(DataFolder::Path())))
+        host_.Dialogs().ShowMessage(
+            QStringLiteral("No file manager could open the log folder (install one, e.g. with xdg-utils). The folder is:\n") +
+            folder);
 }

@@ -16,7 +16,7 @@ class QMainWindow;
 // The small windows the View menu opens beside the log: the country map of
 // the entered call and the grey-line picture. Each exists once at a time and
 // is made again after it was closed; the weather window too. Tools, "Open a log folder" shows the data
-// folder in the desktop's file manager.
+// folder in the desktop's file manager, or says where it is when none opens it.
 class AuxiliaryWindows : public QObject {
     Q_OBJECT
 public:

@@ -85,10 +85,19 @@ void LayoutMenuItems::Restore() {
             .toBool());
 }
 
+bool LayoutMenuItems::IsTabItem(int item) {
+    return item == TabWww || item == TabTelnet || item == TabPrevious || item == TabStatistic;
+}
+
+bool LayoutMenuItems::Chosen(int item) const {
+    const QAction* action = actions_[item];
+    return IsTabItem(item) && !action->isEnabled() ? keptChoice_[item] : action->isChecked();
+}
+
 void LayoutMenuItems::Save() const {
     for (int item = 0; item < FindOnMap; ++item) {
         const QAction* action = actions_[item];
-        storage_.SaveValue(kWindow, action->objectName() + QStringLiteral("_Checked"), action->isChecked());
+        storage_.SaveValue(kWindow, action->objectName() + QStringLiteral("_Checked"), Chosen(item));
     }
     storage_.SaveValue(kWindow, QStringLiteral("UseStandartinterfaceinDigimode1_Checked"),
                        UseStandartinterfaceinDigimode1.isChecked());
@@ -150,7 +159,7 @@ void LayoutMenuItems::AddToMenus(QMenu& settings, QMenu& interfaceMenu) {
 Items LayoutMenuItems::State(bool findOnMap) const {
     Items items;
     for (int item = 0; item < FindOnMap; ++item) {
-        items.Checked[item] = actions_[item]->isChecked();
+        items.Checked[item] = Chosen(item);
         items.Enabled[item] = actions_[item]->isEnabled();
     }
     items.Checked[FindOnMap] = findOnMap;
@@ -163,7 +172,8 @@ Items LayoutMenuItems::State(bool findOnMap) const {
 void LayoutMenuItems::Apply(const Items& items) {
     for (int item = 0; item < FindOnMap; ++item) {
         const QSignalBlocker quiet(actions_[item]);
-        actions_[item]->setChecked(items.Checked[item]);
+        keptChoice_[item] = items.Checked[item];
+        actions_[item]->setChecked(items.Checked[item] && (items.Enabled[item] || !IsTabItem(item)));
         actions_[item]->setEnabled(items.Enabled[item]);
     }
     for (int item = SubInsteadOfMap; item < ItemCount; ++item) {

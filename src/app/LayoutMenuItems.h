@@ -45,10 +45,15 @@ private:
     void Setup(PanelPlacement::Item item, const char* name, const QString& caption);
     void Restore();
     void Clicked(PanelPlacement::Item item);
+    // The operator's choice of an item: a "Show tabs" item that cannot show its tab
+    // is unmarked in the menu but keeps the choice for when it can again.
+    bool Chosen(int item) const;
+    static bool IsTabItem(int item);
 
     FormStorage& storage_;
     std::array<QAction*, PanelPlacement::ItemCount> actions_{};
     std::array<QMenu*, PanelPlacement::ItemCount> submenus_{};
+    std::array<bool, PanelPlacement::ItemCount> keptChoice_{};
     std::vector<std::unique_ptr<QAction>> own_;
     QActionGroup inLog_;
     QActionGroup notStandard_;

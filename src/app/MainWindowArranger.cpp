@@ -73,6 +73,7 @@ constexpr int kMinimumWidth = 425;
 // Rows of the log under the entry: kept where the screen has room, and at least.
 constexpr int kLogRowsWanted = 8;
 constexpr int kLogRowsAtLeast = 2;
+constexpr int kPanelUnderLogSmallest = 20;
 // How long after a layout the window system's answers to its moves are still its own.
 constexpr int kSettleMs = 500;
 // A separate window placed beside the main one is made no smaller than this to stay off it.
@@ -217,10 +218,17 @@ void MainWindowArranger::BuildContainers(QSplitter& panel3, QHBoxLayout& central
     Splitter2->addWidget(LogDopPanel0);
     Splitter2->setStretchFactor(0, 1);
     Splitter2->setStretchFactor(1, 0);
+    // Dragged to its end, a splitter leaves the grid or the panel at its smallest, never at nothing.
+    Splitter2->setChildrenCollapsible(false);
     LogDopPanel = Box(LogDopPanel0, "LogDopPanel");
     LogDopPanel1 = Box(LogDopPanel0, "LogDopPanel1");
     LogDopPanel0->addWidget(LogDopPanel);
     LogDopPanel0->addWidget(LogDopPanel1);
+    LogDopPanel0->setChildrenCollapsible(false);
+    // Their heights follow the limits of the log page (ClampLogPanels), not the smallest heights
+    // of the panels they take: on a short screen those would leave the grid no rows.
+    for (QWidget* panel : {static_cast<QWidget*>(LogDopPanel0), LogDopPanel, LogDopPanel1})
+        panel->setMinimumHeight(kPanelUnderLogSmallest);
     LogDopPanel0->hide();
     // The heights a first start uses (82 and 39 px): the grid takes the rest of the page.
     Splitter2->setSizes({400, 82});
@@ -324,7 +332,6 @@ void MainWindowArranger::ArrangeLayout() {
 void MainWindowArranger::ShareColumnHeight() {
     if (Mode() != InterfaceMode::Standard)
         return;
-    QTableView* log = controls_.DBGrid1;
     QWidget* entry = Panel3->widget(0);
     QWidget* previous = nullptr;
     int shown = 0;
@@ -346,17 +353,18 @@ void MainWindowArranger::ShareColumnHeight() {
     if (previous)
         input.Previous = {previous->minimumSizeHint().height(), previous->sizeHint().height()};
     input.MapArea = FinToMapPanel->isVisibleTo(Panel3) ? kMapAreaHeight : 0;
-    // The log's page: its tabs, the grid's header and rows, and the panel under the grid.
+    // The log's page: its tabs (with the page's frame once laid out), the grid's header and rows,
+    // and the panel under the grid.
     const int tabs = controls_.PageControl1->tabBar()->sizeHint().height();
-    const auto gridFor = [log](int rows) {
-        return log->horizontalHeader()->sizeHint().height() + 2 * log->frameWidth() +
-               log->horizontalScrollBar()->sizeHint().height() + rows * log->verticalHeader()->defaultSectionSize();
-    };
+    const auto gridFor = [this](int rows) { return LogGridHeight(rows); };
+    // A panel placed under the grid always gets a usable height, and the grid keeps its rows beside it.
     const bool underLog = LogDopPanel0->isVisibleTo(LogGrid);
+    const int least = underLog ? PanelPlacement::LeastUnderLog(LogDopPanel1->isVisibleTo(LogGrid)) : 0;
     const QList<int> split = Splitter2->sizes();
-    const int under = underLog ? std::max(split.value(1), LogDopPanel0->minimumSizeHint().height()) : 0;
+    const int under =
+        underLog ? std::max({split.value(1), LogDopPanel0->minimumSizeHint().height(), least}) : 0;
     const int handle = underLog ? Splitter2->handleWidth() : 0;
-    input.Log = {tabs + gridFor(kLogRowsAtLeast), tabs + gridFor(kLogRowsWanted) + handle + under};
+    input.Log = {tabs + gridFor(kLogRowsAtLeast) + handle + least, tabs + gridFor(kLogRowsWanted) + handle + under};
     const ColumnHeights::Heights heights = ColumnHeights::Share(input);
     FinToMapPanel->setFixedHeight(heights.MapArea);
     QList<int> sizes;
@@ -369,15 +377,27 @@ void MainWindowArranger::ShareColumnHeight() {
                                             : 0);
     }
     Panel3->setSizes(sizes);
-    // Under the grid, the panel there takes what the grid's rows leave, up to its height.
+    // Under the grid, the panel there takes what the grid's rows leave, up to its height, and at
+    // least its usable height as long as the grid keeps its fewest rows.
     if (underLog) {
-        const int page = heights.Log - tabs - handle;
-        // Less than its smallest height it gives up altogether; its splitter handle brings it back.
-        int below = std::clamp(page - gridFor(kLogRowsWanted), 0, under);
-        if (below < LogDopPanel0->minimumSizeHint().height())
-            below = 0;
+        // The column may have less room than the parts' least heights: the page is what the log got.
+        const int page = LogPageSpace();
+        const int lowest = std::max(0, std::min(least, page - gridFor(kLogRowsAtLeast)));
+        const int below = std::clamp(page - gridFor(kLogRowsWanted), lowest, std::max(lowest, under));
         Splitter2->setSizes({page - below, below});
     }
+}
+
+int MainWindowArranger::LogPageSpace() const {
+    // A splitter lays its widgets out at once when its size changes: its sizes are what it has.
+    const QList<int> sizes = Splitter2->sizes();
+    return std::accumulate(sizes.begin(), sizes.end(), 0);
+}
+
+int MainWindowArranger::LogGridHeight(int rows) const {
+    const QTableView* log = controls_.DBGrid1;
+    return log->horizontalHeader()->sizeHint().height() + 2 * log->frameWidth() +
+           log->horizontalScrollBar()->sizeHint().height() + rows * log->verticalHeader()->defaultSectionSize();
 }
 
 int MainWindowArranger::EntryWidth(const QRect& area, const QMargins& frame) const {
@@ -690,7 +710,7 @@ void MainWindowArranger::RestoreDopHeights(InterfaceMode mode) {
 
 void MainWindowArranger::ClampLogPanels() {
     LogPanelHeights heights;
-    heights.LogPage = LogGrid->height();
+    heights.LogPage = LogPageSpace() + Splitter2->handleWidth();
     heights.Dop0Visible = LogDopPanel0->isVisibleTo(LogGrid);
     heights.Dop0 = LogDopPanel0->height();
     heights.DopVisible = LogDopPanel->isVisibleTo(LogGrid);
@@ -698,13 +718,17 @@ void MainWindowArranger::ClampLogPanels() {
     heights.Dop1 = LogDopPanel1->height();
     heights.Dop1Stored = ReadInt(LogDopPanel1HeightName(Mode())) != 0;
     heights.Dop0Stored = ReadInt(LogDopPanel0HeightName(Mode())) != 0;
+    heights.GridLeast = LogGridHeight(kLogRowsAtLeast) + Splitter2->handleWidth();
     if (heights.LogPage <= 0)
         return; // not laid out yet
     const LogPanelHeights clamped = PanelPlacement::ClampLogPanels(heights);
     if (clamped.Dop0 != heights.Dop0 && heights.Dop0Visible)
-        Splitter2->setSizes({std::max(0, heights.LogPage - clamped.Dop0), clamped.Dop0});
-    if (clamped.Dop1 != heights.Dop1 && heights.Dop1Visible && heights.DopVisible)
-        LogDopPanel0->setSizes({std::max(0, clamped.Dop0 - clamped.Dop1), clamped.Dop1});
+        Splitter2->setSizes({std::max(0, LogPageSpace() - clamped.Dop0), clamped.Dop0});
+    if (clamped.Dop1 != heights.Dop1 && heights.Dop1Visible && heights.DopVisible) {
+        const QList<int> inner = LogDopPanel0->sizes();
+        const int space = std::accumulate(inner.begin(), inner.end(), 0);
+        LogDopPanel0->setSizes({std::max(0, space - clamped.Dop1), clamped.Dop1});
+    }
 }
 
 void MainWindowArranger::Splitter2Moved() {

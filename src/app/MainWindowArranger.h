@@ -135,6 +135,10 @@ private:
     // Zoom steps of the spherical globe, kept as "GlobeScaleFactor".
     void Zoom(bool in);
     void ConnectMap();
+    // The log grid's height with its header, scroll bar and this many rows.
+    int LogGridHeight(int rows) const;
+    // The height the log page's splitter shares between the grid and the panels under it.
+    int LogPageSpace() const;
     void ApplyMode(PanelPlacement::InterfaceMode mode);
     void ApplyWindowGeometry(PanelPlacement::InterfaceMode mode);
     void HoldEntryHeight();

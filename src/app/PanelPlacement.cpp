@@ -177,6 +177,17 @@ Plan Arrange(const Items& menu, const World& world) {
     // The Statistic tab only in the standard interface, and not while the statistics window shows it.
     if (mode != InterfaceMode::Standard || world.StatisticsWindowVisible)
         plan.TabVisible[StatisticTab] = false;
+    // A "Show tabs" item offers its tab only while its panel can be there: a panel
+    // placed under the log or in the map area, or a tab this interface never shows,
+    // leaves it disabled (its menu then shows no mark; the choice is kept).
+    const std::pair<Item, Panel> tabItems[] = {
+        {TabWww, WwwPanel}, {TabTelnet, TelnetPanel}, {TabPrevious, PreviousPanel}, {TabStatistic, StatisticPanel}};
+    for (const auto& [item, panel] : tabItems) {
+        const Place place = plan.Where[panel];
+        const bool elsewhere = place == Place::LogDopPanel || place == Place::LogDopPanel1 || place == Place::MapArea;
+        const bool never = panel == StatisticPanel && mode != InterfaceMode::Standard;
+        items.Enabled[item] = !elsewhere && !never;
+    }
     return plan;
 }
 
@@ -242,17 +253,23 @@ LogPanelHeights ClampLogPanels(LogPanelHeights heights) {
         // A first start shares the page: the log keeps its rows and the cluster panel its lines.
         if (!heights.Dop0Stored)
             heights.Dop0 = heights.LogPage / 2;
-        heights.Dop0 = std::min(heights.Dop0, heights.LogPage - 80);
-        heights.Dop0 = std::max(heights.Dop0, heights.Dop1Visible ? 200 : 100);
+        // The grid keeps the room of its fewest rows first; the panels get their least height from the rest.
+        const int most = std::max(0, heights.LogPage - heights.GridLeast);
+        heights.Dop0 = std::max(std::min(heights.Dop0, most), std::min(LeastUnderLog(heights.Dop1Visible), most));
     }
     if (heights.Dop1Visible && heights.DopVisible) {
         // A first start gives the cluster panel there room for its lines.
         if (!heights.Dop1Stored)
             heights.Dop1 = heights.Dop0 - 80;
-        heights.Dop1 = std::min(heights.Dop1, heights.Dop0 - 80);
-        heights.Dop1 = std::max(heights.Dop1, 90);
+        // Two panels too high for their room share it.
+        const int most = heights.Dop0 - 80;
+        heights.Dop1 = most >= 90 ? std::clamp(heights.Dop1, 90, most) : heights.Dop0 / 2;
     }
     return heights;
+}
+
+int LeastUnderLog(bool dop1Visible) {
+    return dop1Visible ? 200 : 100;
 }
 
 PositionNames WindowPositionNames(InterfaceMode mode) {

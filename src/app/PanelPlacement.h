@@ -129,9 +129,13 @@ struct LogPanelHeights {
     bool Dop1Stored = true;
     // The operator set LogDopPanel0's height; until then it takes half the log page.
     bool Dop0Stored = true;
+    // The room the log grid keeps above the panels for its fewest rows.
+    int GridLeast = 80;
     bool operator==(const LogPanelHeights&) const = default;
 };
 LogPanelHeights ClampLogPanels(LogPanelHeights heights);
+// The least height of the panels under the log grid: room for the lines of one panel, or of two.
+int LeastUnderLog(bool dop1Visible);
 
 // The stored names of the main window's position and size in each interface.
 struct PositionNames {

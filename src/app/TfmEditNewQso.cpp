@@ -724,7 +724,7 @@ void TfmEditNewQso::OpenCurrentLog() {
     }
 
     if (!session_.HasTable()) {
-        dialogs_->ShowMessage(QStringLiteral("I can not find the current log"));
+        dialogs_->ShowMessage(QStringLiteral("I can not find the current log\n") + CurrentLogSession::HowToMakeALog());
         return;
     }
     LogName->setMaxVisibleItems(CurrentLogSession::SelectorLines(LogName->count()));

@@ -16,6 +16,7 @@
 
 #include <QApplication>
 #include <QLocale>
+#include <QLoggingCategory>
 #include <QMessageBox>
 
 #include <cstdio>
@@ -26,6 +27,10 @@ int main(int argc, char* argv[]) {
     // file the program creates is 0600 and every folder 0700; existing ones
     // keep their modes.
     ::umask(077);
+    // A normal start is quiet: the program's own step timings, notes and ALSA's messages
+    // show only when QT_LOGGING_RULES asks for them (e.g. "vornik.*=true");
+    // warnings always show.
+    QLoggingCategory::setFilterRules(QStringLiteral("vornik.*.debug=false\nvornik.*.info=false"));
     QApplication app(argc, argv);
     QApplication::setApplicationVersion(QStringLiteral(VORNIK_VERSION));
     // '.' as the decimal separator of every number conversion, whatever the locale.

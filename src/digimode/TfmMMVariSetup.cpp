@@ -38,6 +38,7 @@ TfmMMVariSetup::TfmMMVariSetup(MmvariEngine& engine, FormStorage& storage, Sound
     : QDialog(parent), engine_(engine), storage_(storage), host_(host)
 {
     setObjectName(QStringLiteral("TfmMMVariSetup"));
+    // The caption names the window; the stored device text ("-1" for the default devices) shows in its field.
     setWindowTitle(QStringLiteral("Sound device settings"));
     Build();
 }
@@ -269,7 +270,6 @@ void TfmMMVariSetup::LoadSoundDriver()
     DriverBoxTX.setCurrentIndex(choice.playback < DriverBoxTX.count() ? choice.playback : -1);
     DeviceID.setEditText(text);
     loading_ = false;
-    setWindowTitle(text);
 }
 
 void TfmMMVariSetup::StoreSoundDriver()
@@ -286,7 +286,6 @@ void TfmMMVariSetup::StoreSoundDriver()
     }
     storage_.SaveValue(kMain, QStringLiteral("SoundDriver"), text);
     engine_.SetstrSoundID(text);
-    setWindowTitle(text);
 }
 
 void TfmMMVariSetup::ActivatesoundpanelClick()

@@ -70,7 +70,11 @@ TNewLogForm::TNewLogForm(const SqlExecutor& logs, QWidget* parent) : QDialog(par
 }
 
 void TNewLogForm::ECallChange() {
-    Fields->eDescription->setText(Fields->ECall->text().replace(QLatin1Char('/'), QLatin1Char('_')));
+    const QString own = Fields->eDescription->text();
+    if (!own.trimmed().isEmpty() && own != proposed_)
+        return;
+    proposed_ = Fields->ECall->text().replace(QLatin1Char('/'), QLatin1Char('_'));
+    Fields->eDescription->setText(proposed_);
 }
 
 void TNewLogForm::ReloadLogSets() {

@@ -27,7 +27,8 @@ public:
     // Names the first field that keeps the log from being made; hidden when none.
     QLabel* RequiredHint;
 
-    // The description follows the call sign, "/" written as "_".
+    // The description follows the call sign, "/" written as "_", until the
+    // operator writes a description of his own: that one is kept.
     void ECallChange();
     // "...": asets.dat in the text editor; the list is read again when it is saved.
     void SpeedButton1Click();
@@ -52,4 +53,5 @@ private:
     FormStorage storage_;
     std::optional<LogConfig> created_;
     QString loadError_; // why asets.dat could not be read
+    QString proposed_;  // the description last taken from the call sign
 };

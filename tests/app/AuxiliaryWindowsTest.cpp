@@ -34,6 +34,7 @@
 #include <QTableView>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -172,6 +173,21 @@ TEST_F(AuxiliaryWindowsTest, GreyLinePictureIsReplacedOnlyByAnImage) {
     EXPECT_FALSE(handled[1][0].toBool());
     EXPECT_EQ(QImage(TfmGrayLine::PicturePath()).pixelColor(0, 0), QColor(Qt::blue));
     gray->close();
+}
+
+// A desktop without any file manager (none on the search path) opens nothing: a box says where the folder is.
+TEST_F(AuxiliaryWindowsTest, OpenALogFolderWithoutAFileManagerSaysWhereTheFolderIs) {
+    AuxiliaryWindows windows(*window_, *window_, *window_);
+    QTemporaryDir noPrograms;
+    ASSERT_TRUE(noPrograms.isValid());
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", noPrograms.path().toLocal8Bit());
+    windows.Openfolder1.trigger();
+    qputenv("PATH", path);
+    ASSERT_EQ(dialogs_.shown.size(), 1);
+    EXPECT_TRUE(dialogs_.shown.front().contains("No file manager")) << dialogs_.shown.front().toStdString();
+    EXPECT_TRUE(dialogs_.shown.front().endsWith(QDir::toNativeSeparators(DataFolder::Path())))
+        << dialogs_.shown.front().toStdString();
 }
 
 TEST_F(AuxiliaryWindowsTest, ForecastOpensModallyOnceFromTheViewMenuWithTheKeptBulletins) {

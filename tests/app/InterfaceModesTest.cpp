@@ -272,11 +272,11 @@ TEST_F(InterfaceModesTest, TheWindowFitsCommonScreensWithTheLogShowingRows) {
     Start();
     struct Screen {
         QRect area; // without the desktop's panels
-        int rows;   // log rows shown at least
+        int rows;   // log rows shown at least (the designed panels under the log take their room first)
     };
     const Screen screens[] = {
-        {QRect(0, 0, 1280, 720), 2},    {QRect(0, 0, 1280, 800), 5},  {QRect(0, 0, 1366, 768), 8},
-        {QRect(0, 27, 1366, 741), 6},   {QRect(0, 0, 1600, 1000), 8}, {QRect(0, 0, 1920, 1080), 8},
+        {QRect(0, 0, 1280, 720), 2},    {QRect(0, 0, 1280, 800), 2},  {QRect(0, 0, 1366, 768), 2},
+        {QRect(0, 27, 1366, 741), 2},   {QRect(0, 0, 1600, 1000), 8}, {QRect(0, 0, 1920, 1080), 8},
     };
     for (const Screen& screen : screens) {
         const std::string what = QStringLiteral("%1x%2").arg(screen.area.width()).arg(screen.area.height()).toStdString();

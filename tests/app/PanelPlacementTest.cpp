@@ -142,6 +142,41 @@ TEST(PanelPlacement, TabsPerInterface) {
     EXPECT_FALSE(many.After.Enabled[SubInLog]);
 }
 
+// A "Show tabs" item is offered only while its tab can show: a panel placed under the log
+// or in the map area has no tab, so its item is disabled there, and its choice is kept.
+TEST(PanelPlacement, ShowTabsItemsOfferOnlyTabsThatCanShow) {
+    struct Case {
+        const char* what;
+        InterfaceMode mode;
+        std::initializer_list<Item> checked;
+        std::initializer_list<Item> unchecked;
+        bool www, telnet, previous, statistic; // enabled
+    };
+    const Case cases[] = {
+        {"standard as designed: previous contacts and telnet under the log", InterfaceMode::Standard, {}, {}, true,
+         false, false, true},
+        {"standard, nothing under the log", InterfaceMode::Standard, {InLogNone}, {InLogPrevious}, true, true, true,
+         true},
+        {"standard, www under the log", InterfaceMode::Standard, {InLogWww}, {InLogPrevious, AndTelnet2}, false, true,
+         true, true},
+        {"non-standard, telnet instead of the map", InterfaceMode::NonStandard, {MapTelnet, InLogNone},
+         {MapStatistic, InLogPrevious}, true, false, true, false},
+        {"many windows: cluster windows follow their items", InterfaceMode::ManyWindows, {}, {}, true, true, false,
+         false},
+    };
+    for (const Case& c : cases) {
+        const Items menu = With(c.mode, c.checked, c.unchecked);
+        const Plan plan = Arrange(menu, {});
+        EXPECT_EQ(plan.After.Enabled[TabWww], c.www) << c.what;
+        EXPECT_EQ(plan.After.Enabled[TabTelnet], c.telnet) << c.what;
+        EXPECT_EQ(plan.After.Enabled[TabPrevious], c.previous) << c.what;
+        EXPECT_EQ(plan.After.Enabled[TabStatistic], c.statistic) << c.what;
+        // The operator's choices stay as they were, to count again once the tab can show.
+        for (Item item : {TabWww, TabTelnet, TabPrevious, TabStatistic})
+            EXPECT_EQ(plan.After.On(item), menu.On(item)) << c.what << " " << item;
+    }
+}
+
 TEST(PanelPlacement, MapArea) {
     // With the map in its own window the bar and the map area go and "Find on Map" is disabled.
     MapPlan plan = ArrangeMap(With(InterfaceMode::NonStandard, {Map1}), false);
@@ -191,8 +226,10 @@ TEST(PanelPlacement, ClampLogPanelsTable) {
         {{300, true, 220, true, true, 40}, 220, 90},
         // Without LogDopPanel1 the lower limit is 100.
         {{300, true, 50, true, false, 40}, 100, 40},
-        // A small page: the lower limit wins.
-        {{250, true, 240, true, true, 100}, 200, 100},
+        // A small page: the grid keeps its room, the panels share what is left.
+        {{250, true, 240, true, true, 100}, 170, 90},
+        {{200, true, 150, true, true, 100}, 120, 60},
+        {{150, true, 150, true, false, 100}, 70, 100},
         // Hidden panels keep their heights.
         {{300, false, 999, false, false, 999}, 999, 999},
         // Until the operator sets LogDopPanel1's height it takes the most the limits allow.

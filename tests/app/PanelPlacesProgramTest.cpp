@@ -11,10 +11,18 @@
 #include "cluster/web/TfmwwwDxClaster.h"
 #include "core/MapProjection.h"
 
+#include <QApplication>
+#include <QHeaderView>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QSplitter>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTest>
 
 #include <initializer_list>
+#include <string>
+#include <vector>
 
 using namespace PanelPlacement;
 
@@ -98,6 +106,108 @@ TEST_F(PanelPlacesProgramTest, EachPlaceOfTheLayoutMenuIsOfferedAndTakesItsPanel
     EXPECT_EQ(arranger.WwwClusterPanel->parentWidget(), arranger.WwwClusterPage);
     EXPECT_EQ(window_->findChild<TfmwwwDxClaster*>(), nullptr);
     EXPECT_TRUE(TabShown(arranger.WwwClusterPage));
+}
+
+// The "Show tabs" marks say which panels have their tab: a panel placed under the log has none,
+// so its item is unmarked and disabled, and the tab comes back with the mark once the panel goes home.
+TEST_F(PanelPlacesProgramTest, ShowTabsMarksSayWhichPanelsHaveTheirTab) {
+    StartProgram();
+    MainWindowArranger& arranger = window_->Arranger();
+    ASSERT_NE(arranger.TelnetClusterPanel, nullptr);
+    // As designed: the previous contacts under the log, the telnet cluster combined with them.
+    Prepare(InterfaceMode::Standard, {InLogPrevious, AndTelnet2, TabTelnet, TabPrevious, TabWww}, {});
+    ASSERT_EQ(arranger.TelnetClusterPanel->parentWidget(), arranger.LogDopPanel1);
+    const struct {
+        Item item;
+        QWidget* page;
+        bool shown;
+    } marks[] = {{TabTelnet, arranger.TelnetClusterPage, false},
+                 {TabPrevious, arranger.Previous_contact, false},
+                 {TabWww, arranger.WwwClusterPage, true}};
+    for (const auto& mark : marks) {
+        const QAction& action = Items().Action(mark.item);
+        EXPECT_EQ(TabShown(mark.page), mark.shown) << action.text().toStdString();
+        EXPECT_EQ(action.isChecked(), mark.shown) << action.text().toStdString();
+        EXPECT_EQ(action.isEnabled(), mark.shown) << action.text().toStdString();
+    }
+
+    // The telnet cluster taken from under the log: its tab and its mark are back, as the operator chose them.
+    Items().Action(AndTelnet2).trigger();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return arranger.TelnetClusterPanel->parentWidget() == arranger.TelnetClusterPage; }, 5000));
+    EXPECT_TRUE(TabShown(arranger.TelnetClusterPage));
+    EXPECT_TRUE(Items().Action(TabTelnet).isChecked());
+    EXPECT_TRUE(Items().Action(TabTelnet).isEnabled());
+    EXPECT_TRUE(FormStorage()
+                    .ReadValue(QStringLiteral("TfmEditNewQso"), QStringLiteral("ToshowthebookmarkofTelnetDXclaster1_Checked"),
+                               false)
+                    .toBool());
+}
+
+// A panel placed under the log shows at a usable height with rows of the log still beside it, on
+// the free area of the smaller common screens (under a title bar), and dragging the splitter
+// between them to either end leaves both.
+TEST_F(PanelPlacesProgramTest, APanelPlacedUnderTheLogShowsWithRowsOfTheLogBesideIt) {
+    StartProgram();
+    MainWindowArranger& arranger = window_->Arranger();
+    QTableView& log = *window_->DBGrid1;
+    const QRect screens[] = {{0, 0, 1280, 690}, {0, 0, 1366, 738}};
+    struct Placement {
+        const char* name;
+        std::initializer_list<Item> checked;
+        std::initializer_list<Item> unchecked;
+        std::vector<QWidget*> panels;
+        int least; // each panel's height at least: some lines of one panel, two lines each of two
+    };
+    const Placement placements[] = {
+        {"www panel", {InLogWww}, {InLogPrevious, AndTelnet2, AndWww2}, {arranger.WwwClusterPanel}, 80},
+        {"telnet panel", {InLogTelnet}, {InLogPrevious, AndTelnet2, AndWww2}, {arranger.TelnetClusterPanel}, 80},
+        {"previous contacts and telnet, as designed",
+         {InLogPrevious, AndTelnet2},
+         {},
+         {arranger.PreviouscontactPanel, arranger.TelnetClusterPanel},
+         36},
+    };
+    const int row = log.verticalHeader()->defaultSectionSize();
+    const auto usable = [&](const Placement& p, const QRect& screen, const char* when) {
+        const bool shown = QTest::qWaitFor(
+            [&] {
+                bool all = log.viewport()->height() >= 2 * row;
+                for (QWidget* panel : p.panels)
+                    all = all && panel->isVisible() && panel->height() >= p.least;
+                return all;
+            },
+            5000);
+        std::string heights;
+        for (QWidget* panel : p.panels)
+            heights += " " + std::to_string(panel->isVisible() ? panel->height() : 0);
+        EXPECT_TRUE(shown) << p.name << " on " << screen.width() << "x" << screen.height() << " " << when
+                           << ": log rows " << log.viewport()->height() / row << ", panels" << heights;
+    };
+    // As the operator drags it: pressed, moved and let go on the handle.
+    const auto drag = [](QWidget* handle, int dy) {
+        const QPoint from = handle->rect().center();
+        const QPoint to = from + QPoint(0, dy);
+        QMouseEvent press(QEvent::MouseButtonPress, from, handle->mapToGlobal(from), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QApplication::sendEvent(handle, &press);
+        QMouseEvent move(QEvent::MouseMove, to, handle->mapToGlobal(to), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(handle, &move);
+        QMouseEvent release(QEvent::MouseButtonRelease, to, handle->mapToGlobal(to), Qt::LeftButton, Qt::NoButton,
+                            Qt::NoModifier);
+        QApplication::sendEvent(handle, &release);
+    };
+    for (const QRect& screen : screens) {
+        arranger.AvailableArea = [screen] { return screen; };
+        for (const Placement& p : placements) {
+            Prepare(InterfaceMode::Standard, p.checked, p.unchecked);
+            usable(p, screen, "placed");
+            drag(arranger.Splitter2->handle(1), -2000);
+            usable(p, screen, "with the splitter dragged up");
+            drag(arranger.Splitter2->handle(1), 2000);
+            usable(p, screen, "with the splitter dragged down");
+        }
+    }
 }
 
 TEST_F(PanelPlacesProgramTest, TheMapNamesTheLandUnderAClickAndAStationByItsLabel) {

@@ -293,6 +293,25 @@ TEST_F(ProgramStartupTest, DatabasesThatCannotOpenLeaveAPlainWindowWithoutLog) {
     EXPECT_FALSE(window_->LastClockReading().UtcText.isEmpty());
 }
 
+// Answering No to the first start's "Create new log?" leaves no log: the start and a save say how to make one.
+TEST_F(ProgramStartupTest, WithoutALogTheStartAndASaveSayHowToMakeOne) {
+    dialogs_.answers.insert(QStringLiteral("Create new log?"), false);
+    StartProgram();
+    ASSERT_TRUE(dialogs_.asked.contains("Create new log?"));
+    ASSERT_EQ(dialogs_.shown.size(), 1) << dialogs_.shown.join('\n').toStdString();
+    EXPECT_TRUE(dialogs_.shown.front().startsWith("I can not find the current log"));
+    EXPECT_TRUE(dialogs_.shown.front().contains("\"Create new log\"")) << dialogs_.shown.front().toStdString();
+
+    dialogs_.shown.clear();
+    NewQsoPanel& panel = *window_->NewQSOPanel;
+    panel.Calling.setFocus();
+    QTest::keyClicks(&panel.Calling, "k1abc");
+    panel.SaveQsoExecute();
+    ASSERT_EQ(dialogs_.shown.size(), 1) << dialogs_.shown.join('\n').toStdString();
+    EXPECT_TRUE(dialogs_.shown.front().startsWith("No log is open")) << dialogs_.shown.front().toStdString();
+    EXPECT_TRUE(dialogs_.shown.front().contains("\"Create new log\"")) << dialogs_.shown.front().toStdString();
+}
+
 TEST_F(ProgramStartupTest, FilesTheSeedingCouldNotCopyAreNamed) {
     // A file where the folder db belongs: nothing reaches it, as on a full disk.
     ASSERT_TRUE(QDir(env_.Home() + "db").removeRecursively());

@@ -9,6 +9,8 @@
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QProcess>
+#include <QProcessEnvironment>
+#include <QRegularExpression>
 #include <QThread>
 #include <gtest/gtest.h>
 
@@ -143,6 +145,34 @@ TEST_F(ProgramStart, ATerminationSignalClosesAsExitDoesAndWhatTheProgramMadeIsPr
     EXPECT_EQ(QDir(env_.Home()).entryList({QStringLiteral("vovov.ini")}, QDir::Files).size(), 1);
     EXPECT_EQ(OpenToOthers(env_.Home()), QStringList());
     EXPECT_EQ(OpenToOthers(env_.Config()), QStringList());
+}
+
+// A normal start writes no step timings, notes or ALSA messages to the terminal; the logging rule brings them back.
+TEST_F(ProgramStart, ANormalStartIsQuietAndTheLoggingRuleShowsTheStepTimings) {
+    struct Case {
+        const char* rules; // QT_LOGGING_RULES, unset when null
+        bool timings;
+    };
+    const Case cases[] = {{nullptr, false}, {"vornik.*=true", true}};
+    for (const Case& c : cases) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.remove(QStringLiteral("QT_LOGGING_RULES"));
+        if (c.rules)
+            environment.insert(QStringLiteral("QT_LOGGING_RULES"), QString::fromLatin1(c.rules));
+        QProcess program;
+        program.setProcessEnvironment(environment);
+        program.start(Program, {});
+        ASSERT_TRUE(program.waitForStarted());
+        ASSERT_TRUE(MainWindowUp());
+        ASSERT_EQ(::kill(pid_t(program.processId()), SIGTERM), 0);
+        ASSERT_TRUE(program.waitForFinished(60000));
+        const QByteArray said = program.readAllStandardError();
+        const QRegularExpression timing(QStringLiteral(R"(vornik\.app: Step "[^"]*": \d+ ms)"));
+        EXPECT_EQ(QString::fromUtf8(said).contains(timing), c.timings) << said.toStdString();
+        if (!c.timings) {
+            EXPECT_FALSE(said.contains("ALSA")) << said.toStdString();
+        }
+    }
 }
 
 TEST_F(ProgramStart, ASecondStartWhileTheFirstIsStoppedSaysAnotherInstanceHoldsTheLog) {

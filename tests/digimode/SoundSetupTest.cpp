@@ -58,14 +58,18 @@ TEST_F(SoundSetup, StoresTheChosenDevicesOnOkAndCancel)
     const Case cases[] = {{2, 3, true, "2,3"}, {1, 1, false, "1"}, {0, 0, true, "-1"}, {0, 12, false, "0,12"}};
     for (const Case& c : cases) {
         storage.SaveValue(QStringLiteral("TfmEditNewQso"), QStringLiteral("AutoSetVolumeControl"), true);
+        QString caption;
         dialogs.modal = [&](QDialog& d) {
             auto& setup = dynamic_cast<TfmMMVariSetup&>(d);
             Choose(setup.DriverBox, c.recording);
             Choose(setup.DriverBoxTX, c.playback);
             (c.ok ? setup.OkButton : setup.CancelButton).click();
+            caption = setup.windowTitle();
             return setup.result();
         };
         EXPECT_EQ(TfmMMVariSetup::Run(engine, storage, host, dialogs), c.ok);
+        // The caption names the window, never the stored device text ("-1" for the default devices).
+        EXPECT_EQ(caption, QStringLiteral("Sound device settings")) << c.text;
         EXPECT_EQ(Stored(), c.text);
         EXPECT_EQ(engine.strSoundID(), c.text);
         EXPECT_TRUE(engine.bActive()) << "the engine runs again after the dialog";
@@ -83,7 +87,8 @@ TEST_F(SoundSetup, RestoresTheWholePlaybackNumber)
     setup.LoadSoundDriver();
     EXPECT_EQ(setup.DriverBox.currentIndex(), 0);
     EXPECT_EQ(setup.DriverBoxTX.currentIndex(), 12);
-    EXPECT_EQ(setup.windowTitle(), QStringLiteral("0,12"));
+    EXPECT_EQ(setup.DeviceID.currentText(), QStringLiteral("0,12"));
+    EXPECT_EQ(setup.windowTitle(), QStringLiteral("Sound device settings"));
 }
 
 TEST_F(SoundSetup, TypedDeviceTextGoesToEngineAndStore)

@@ -17,6 +17,8 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace {
 
 class NewLogFormTest : public ::testing::Test {
@@ -55,6 +57,50 @@ TEST_F(NewLogFormTest, CreateNeedsADescriptionAndALogSet) {
     form.BitBtn1Click();
     EXPECT_NE(form.result(), QDialog::Accepted);
     EXPECT_TRUE(LogList(adm_.LogWorkQuery()).All().isEmpty());
+}
+
+// The description proposes the call sign ("/" as "_") until the operator writes one of his own.
+TEST_F(NewLogFormTest, ADescriptionTypedBeforeTheCallIsKept) {
+    struct Typing {
+        QLineEdit* LogDetailsFields::*field;
+        const char* text;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Typing> typed;
+        const char* description;
+    };
+    const Case cases[] = {
+        {"the call alone", {{&LogDetailsFields::ECall, "ua3aaa/p"}}, "UA3AAA_P"},
+        {"description, then the call",
+         {{&LogDetailsFields::eDescription, "Home station"}, {&LogDetailsFields::ECall, "ua3aaa"}},
+         "Home station"},
+        {"call, then description, then the call again",
+         {{&LogDetailsFields::ECall, "ua3aaa"},
+          {&LogDetailsFields::eDescription, "Field day"},
+          {&LogDetailsFields::ECall, "ua3bbb"}},
+         "Field day"},
+        {"a description emptied follows the call again",
+         {{&LogDetailsFields::eDescription, "Home"},
+          {&LogDetailsFields::eDescription, ""},
+          {&LogDetailsFields::ECall, "ua3ccc"}},
+         "UA3CCC"},
+    };
+    for (const Case& c : cases) {
+        TNewLogForm form(adm_.LogWorkQuery());
+        form.show();
+        QApplication::setActiveWindow(&form);
+        for (const Typing& typing : c.typed) {
+            QLineEdit* edit = form.Fields->*typing.field;
+            edit->setFocus();
+            edit->selectAll();
+            if (*typing.text)
+                QTest::keyClicks(edit, typing.text);
+            else
+                QTest::keyClick(edit, Qt::Key_Delete);
+        }
+        EXPECT_EQ(form.Fields->eDescription->text(), c.description) << c.what;
+    }
 }
 
 TEST_F(NewLogFormTest, TheLocatorGivesThePositionCutToTwoDecimalsWithWestPositiveLongitude) {

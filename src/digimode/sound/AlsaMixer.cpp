@@ -23,6 +23,13 @@ void LogAlsaMessage(const char* file, int line, const char* function, int, const
         << "ALSA " << file << ":" << line << " (" << function << ") " << QString::fromLocal8Bit(text).trimmed();
 }
 
+// ALSA's messages go to the debug log from the program's first call into ALSA on.
+void RouteAlsaMessages()
+{
+    static const bool routed = snd_lib_error_set_handler(&LogAlsaMessage) == 0;
+    Q_UNUSED(routed);
+}
+
 struct Element {
     snd_mixer_elem_t* elem;
     QString name;
@@ -59,6 +66,7 @@ AlsaMixer::~AlsaMixer() = default;
 
 QString AlsaMixer::ControlFor(const QString& deviceDescription)
 {
+    RouteAlsaMessages();
     int card = -1;
     while (snd_card_next(&card) == 0 && card >= 0) {
         char* name = nullptr;
@@ -74,8 +82,7 @@ QString AlsaMixer::ControlFor(const QString& deviceDescription)
 
 bool AlsaMixer::Open(const QString& device)
 {
-    static const bool quiet = snd_lib_error_set_handler(&LogAlsaMessage) == 0;
-    Q_UNUSED(quiet);
+    RouteAlsaMessages();
     impl_->Close();
     snd_mixer_t* mixer = nullptr;
     if (snd_mixer_open(&mixer, 0) < 0)

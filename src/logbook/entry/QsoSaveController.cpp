@@ -5,6 +5,7 @@
 #include "data/CallStatusLines.h"
 #include "data/TAdm.h"
 #include "data/sql/DatabaseError.h"
+#include "logbook/CurrentLogSession.h"
 #include "logbook/LogbookLogging.h"
 #include "logbook/entry/QsoAppender.h"
 #include "logbook/entry/QsoSaveHooks.h"
@@ -82,7 +83,7 @@ QsoSaveController::QsoSaveController(NewQsoEntryState& state, QsoAppender& appen
     : QObject(parent), state_(state), appender_(appender), hooks_(hooks), messages_(messages) {}
 
 QString QsoSaveController::NoLogMessage() {
-    return QStringLiteral("No log is open: the QSO was not saved");
+    return QStringLiteral("No log is open: the QSO was not saved.\n") + CurrentLogSession::HowToMakeALog();
 }
 
 QString QsoSaveController::CheckEntry(const QsoEntry& entry, const CurrentLogInfo& log) {
@@ -98,8 +99,9 @@ QString QsoSaveController::CheckEntry(const QsoEntry& entry, const CurrentLogInf
         return QStringLiteral("Field \"Report sent\" must be filled");
     if (entry.Reportrcvd.isEmpty())
         return QStringLiteral("Field \"Report rcvd\" must be filled");
+    // Without any log there is no log name to fill in: the user is told how to make a log.
     if (log.LogName.isEmpty())
-        return QStringLiteral("Field \"Log Name rcvd\" must be filled");
+        return log.IsOpen() ? QStringLiteral("Field \"Log Name rcvd\" must be filled") : NoLogMessage();
     return {};
 }
 

@@ -87,6 +87,8 @@ TEST_F(QsoSaveControllerTest, NothingIsAnnouncedAsSavedWhenTheContactWasNotStore
          "",
          {"Contest", "", "", 1},
          {"started", "message " + saver_.NoLogMessage()}},
+        // Without any log (none was made at the first start) the answer says how to make one.
+        {"no log at all", "ok1abc", "", {"", "", "", 0}, {"message " + saver_.NoLogMessage()}},
         {"database", "ok1abc", "disk I/O error", logInfo_, {"started", "message disk I/O error"}},
     };
     for (const Case& c : cases) {
