@@ -43,4 +43,12 @@ bool IsBand(QLatin1StringView name) {
     return false;
 }
 
+std::optional<double> LowerEdgeOf(QStringView name) {
+    for (const Band& band : kBands) {
+        if (name.compare(QLatin1StringView(band.Name), Qt::CaseInsensitive) == 0)
+            return band.Lower;
+    }
+    return std::nullopt;
+}
+
 } // namespace AdifBands

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QLatin1StringView>
+#include <QStringView>
 
 #include <optional>
 
@@ -14,5 +15,9 @@ std::optional<QLatin1StringView> Holding(double mhz);
 
 // Whether the name ("17m", "70CM") is one of ADIF's bands, letter case ignored.
 bool IsBand(QLatin1StringView name);
+
+// The lower edge in MHz of the band so named ("630m": 0.472), letter case
+// ignored; nothing for a name that is no ADIF band.
+std::optional<double> LowerEdgeOf(QStringView name);
 
 } // namespace AdifBands
