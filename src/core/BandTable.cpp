@@ -1,5 +1,8 @@
 #include "core/BandTable.h"
 
+#include "core/adif/AdifBands.h"
+
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -37,6 +40,17 @@ double RelativeWidth(const TBandRecord& row) {
 
 QString WholePart(double value) {
     return QString::number(std::trunc(value), 'f', 0);
+}
+
+// The band number of a frequency above 0 that no row holds: its whole MHz;
+// below 1 MHz, where that would be 0, the lower edge of ADIF's band holding
+// it ("0.472" for 630 m), the way the rows of those bands are numbered.
+QString NumberOutsideRows(double mhz) {
+    if (mhz < 1.0) {
+        if (const std::optional<QLatin1StringView> band = AdifBands::Holding(mhz))
+            return QString::number(*AdifBands::LowerEdgeOf(QString(*band)), 'f', 3);
+    }
+    return WholePart(mhz);
 }
 
 // The unit a frequency text is read in first, from its spelling alone.
@@ -83,6 +97,31 @@ std::array<TBandRecord, TBandTable::RowCount> TBandTable::DefaultRows() {
 }
 
 TBandTable::TBandTable() : rows_(DefaultRows()) {}
+
+bool TBandTable::AddLackingBands() {
+    // 630 m like 2190 m is offered for spots only; 60 m like the other HF bands.
+    // 60 m is numbered by its whole MHz, the number its contacts had without a row.
+    const TBandRecord bands[] = {
+        MakeRow(0.472, 0.479, "0.472", "630M", "472", 0, 1, 0),
+        MakeRow(5.06, 5.45, "5", "60M", "5000", 1, 1, 0),
+    };
+    bool added = false;
+    for (const TBandRecord& band : bands) {
+        const bool known = std::any_of(rows_.begin(), rows_.end(), [&](const TBandRecord& row) {
+            return row.BandName == band.BandName ||
+                   (IsRealBand(&row) && row.LowMHz <= band.HighMHz && band.LowMHz <= row.HighMHz);
+        });
+        const auto unused = std::find_if(rows_.begin(), rows_.end(), [](const TBandRecord& row) {
+            return row.LowMHz == 0.0 && row.HighMHz == 0.0;
+        });
+        if (known || unused == rows_.end())
+            continue;
+        *unused = band;
+        unused->Antenna = 0;
+        added = true;
+    }
+    return added;
+}
 
 bool TBandTable::FindBandRecord(const QString& mhzText, TBandRecord& band) const {
     band.Statistic = 0;
@@ -187,6 +226,11 @@ TBandTable::Reading TBandTable::Read(const QString& freqText) const {
     case Spelling::Ambiguous:
         if (mhzBand && khzBand)
             return take(RelativeWidth(*khzBand) < RelativeWidth(*mhzBand));
+        // Three or more decimals are how the frequency formats write MHz
+        // ("24048.200", "24048.200.00"): on a band of ADIF's list that the
+        // table lacks, such a text is that frequency.
+        if (text.contains('.') && AdifBands::Holding(value))
+            return take(false);
         return take(khzBand != nullptr);
     }
     return reading;
@@ -199,8 +243,16 @@ QString TBandTable::FrequencyToDigiBand(const QString& freqText, bool* ok) const
     if (reading.Band)
         return reading.Band->MhzText;
     if (reading.Number && reading.Mhz > 0.0)
-        return WholePart(reading.Mhz);
+        return NumberOutsideRows(reading.Mhz);
     return QStringLiteral("0");
+}
+
+QString TBandTable::DigiBandOfMhz(double mhz) const {
+    if (!std::isfinite(mhz) || mhz <= 0.0)
+        return QStringLiteral("0");
+    if (const TBandRecord* row = RowHolding(mhz))
+        return row->MhzText;
+    return NumberOutsideRows(mhz);
 }
 
 QString TBandTable::FrequencyToBandName(const QString& freqText, bool* ok) const {

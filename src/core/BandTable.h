@@ -41,6 +41,11 @@ public:
     TBandRecord& Row(int number) { return rows_.at(number - 1); }
     const std::array<TBandRecord, RowCount>& Rows() const { return rows_; }
 
+    // Puts 630 m and 60 m, bands of ADIF's list that tables made before them
+    // lack, each into the first unused row (both edges 0), unless a row
+    // already names the band or overlaps it. Returns whether a row changed.
+    bool AddLackingBands();
+
     // Clears Statistic and Telnet of band, then copies into it the first row
     // whose MhzText equals mhzText and whose Telnet is 1. Returns whether one did.
     bool FindBandRecord(const QString& mhzText, TBandRecord& band) const;
@@ -58,15 +63,22 @@ public:
     // than 2 mm, "24048" 1.25 cm rather than a 24-25 MHz 12 m row). MHz readings
     // may pass a band edge by 0.1 MHz; kHz readings must fall inside a band.
     // When no band holds either reading, a kHz spelling counts as kHz and any
-    // other as MHz ("3400" stays 3400 MHz).
+    // other as MHz ("3400" stays 3400 MHz). A text of four or more digits and
+    // three or more decimals whose MHz reading lies on a band of ADIF's list
+    // is MHz unless a row holds that reading too ("24048.200" is 1.25 cm).
 
     // MhzText of the band holding the frequency; "0" for an empty text. A text
-    // that is no number gives "0" with *ok false.
+    // that is no number gives "0" with *ok false. Outside every row: the whole
+    // MHz, or below 1 MHz the lower edge of ADIF's band holding it ("0.472").
     QString FrequencyToDigiBand(const QString& freqText, bool* ok = nullptr) const;
     // BandName of that band ("0" for an empty text; *ok as above).
     QString FrequencyToBandName(const QString& freqText, bool* ok = nullptr) const;
     // KhzText of that band; "0" outside every band and for no number.
     QString FrequencyToKhzText(const QString& freqText) const;
+    // MhzText of the band holding a frequency known to be in MHz, whatever
+    // its digits (10368.1 is 3 cm, never 10 MHz); its whole MHz outside every
+    // band, "0" for no frequency above 0.
+    QString DigiBandOfMhz(double mhz) const;
     // The frequency itself in MHz ("14.025"); "0" for an empty text or no number.
     QString NormalizeFrequencyText(const QString& freqText) const;
     // The same as a number; nullopt for an empty text or no number.

@@ -123,13 +123,18 @@ void ReferenceStartup::LoadAll() {
 void ReferenceStartup::LoadBandTable() {
     QString error;
     const QString path = DataFolder::Resolve(QString::fromLatin1(BandFile));
+    bool ownFile = true;
     if (!QFileInfo::exists(path)) {
-        if (!BandTableFile::Load(path, ProgramBandTable(), &error))
+        ownFile = BandTableFile::Load(path, ProgramBandTable(), &error);
+        if (!ownFile)
             Warn(BandFile, error);
-        LoadAntennaTable();
-        return;
+    } else if (!ShippedTable::Load(QString::fromLatin1(BandFile), ReadBandFile, &error)) {
+        ownFile = false; // a damaged file is left as it is
+        Warn(BandFile, error);
     }
-    if (!ShippedTable::Load(QString::fromLatin1(BandFile), ReadBandFile, &error))
+    // A table kept from before it knew every band gains them, written back
+    // as an edit of the table is.
+    if (ProgramBandTable().AddLackingBands() && ownFile && !BandTableFile::Write(path, ProgramBandTable(), &error))
         Warn(BandFile, error);
     LoadAntennaTable();
 }

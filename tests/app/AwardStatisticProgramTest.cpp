@@ -107,7 +107,8 @@ TEST_F(AwardStatisticProgramTest, TheEnteredCallsDistrictShowsWhereItStandsPerBa
     QTRY_VERIFY_WITH_TIMEOUT(box->isVisible(), 5000);
     EXPECT_EQ(box->title(), "[State] Districts [Current log]");
     QTableWidget* grid = Grid(box);
-    ASSERT_EQ(grid->columnCount(), 12);
+    // The value, then a column for each band of the statistics (60 m last).
+    ASSERT_EQ(grid->columnCount(), 13);
     EXPECT_EQ(grid->item(0, 0)->text(), "MO-01");
     EXPECT_EQ(grid->item(0, 5)->text(), "14");
     ASSERT_EQ(grid->rowCount(), 3);

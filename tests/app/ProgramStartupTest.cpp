@@ -105,9 +105,10 @@ TEST_F(ProgramStartupTest, AFreshDataFolderLoadsEveryListAndTableAndTheFirstQsoS
     EXPECT_EQ(GetFriendNote("SP1ABC"), "PZK User Jan");
     EXPECT_EQ(GetLotwUserMark("W1AW"), "L");
     EXPECT_EQ(GetFriendHint("K1ABC"), "K1ABC \r\nOld friend\r\nLotW User\r\neQSL User\r\n");
-    // The user's band table, in the entry panel and the filter window.
+    // The user's band table, in the entry panel and the filter window, with
+    // the 60 m band it gained in its first free rows.
     NewQsoPanel& panel = *window_->NewQSOPanel;
-    const QStringList bandItems = {"1.8", "3.5", "7", "10", "14", "18", "21", "24", "28", "50", "144", "432"};
+    const QStringList bandItems = {"1.8", "3.5", "7", "10", "14", "18", "21", "24", "28", "50", "144", "432", "5"};
     EXPECT_EQ(Items(panel.Band), bandItems);
     EXPECT_EQ(panel.Band.currentText(), "14");
     // The mode table and band plan of the new logs.mdb.

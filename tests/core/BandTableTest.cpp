@@ -9,6 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+#include <vector>
+
 #include <cmath>
 
 #include <bit>
@@ -58,6 +62,18 @@ TEST(BandTable, FrequencyTextsGiveTheirBand) {
         {"3400", "3400", "0M", "0", "3400"},
         {"3456", "3456", "0M", "0", "3456"},
         {"3456.1", "3", "86M", "0", "3.4561"},
+        // Three decimals or more write MHz: on a band of ADIF's list that the
+        // table lacks, the text is that frequency; without a point it stays kHz.
+        {"24048.200", "24048", "0M", "0", "24048.2"},
+        {"24048.200.00", "24048", "0M", "0", "24048.2"},
+        {"10136.000", "10136", "0M", "0", "10136"},
+        {"3500.000", "3500", "0M", "0", "3500"},
+        {"3500", "3.5", "80M", "3500", "3.5"},
+        {"24048", "24", "12M", "24000", "24.048"},
+        // Below 1 MHz on ADIF's bands the table lacks: the band's lower edge.
+        {"0.4752", "0.472", "631M", "0", "0.4752"},
+        {"0.475.20", "0.472", "631M", "0", "0.4752"},
+        {"0.5025", "0.501", "597M", "0", "0.5025"},
         // Band names.
         {"20M", "14", "20M", "14000", "14"},
         {"10m", "28", "10M", "28000", "28"},
@@ -274,8 +290,55 @@ TEST(BandTableFile, DefaultsMatchTheByteFixture) {
     EXPECT_EQ(qFromLittleEndian<qint32>(row6 + 52), 1);
     EXPECT_EQ(qFromLittleEndian<qint32>(row6 + 56), 1);
 
-    // The shipped default file is the same table.
-    EXPECT_EQ(ReadAll(QStringLiteral(VORNIK_SHARE_DIR "/BandsMapN.dat")), fixture);
+    // The shipped file is that table with the bands it lacked.
+    TBandTable shipped;
+    EXPECT_TRUE(shipped.AddLackingBands());
+    EXPECT_EQ(ReadAll(QStringLiteral(VORNIK_SHARE_DIR "/BandsMapN.dat")), BandTableFile::Encode(shipped));
+}
+
+TEST(BandTable, ATableGains630mAnd60mInUnusedRowsUnlessItHasThem) {
+    const TBandRecord own60m{5.3, 5.4, "5.3", "60M", "5300", 1, 0, 0, 2};
+    const TBandRecord other{5.25, 5.45, "5.3", "5MHZ", "5300", 1, 0, 0, 2};
+    const struct {
+        const char* what;
+        std::function<void(TBandTable&)> edit;
+        std::vector<int> rows630m60m; // 0: not added
+    } cases[] = {
+        {"the built-in rows", [](TBandTable&) {}, {18, 19}},
+        {"a row already named 60M", [&](TBandTable& t) { t.Row(20) = own60m; }, {18, 0}},
+        {"a row over the 60 m band", [&](TBandTable& t) { t.Row(18) = other; }, {19, 0}},
+        {"no unused row",
+         [&](TBandTable& t) {
+             for (int row = 18; row <= TBandTable::RowCount; ++row)
+                 t.Row(row) = {100.0 + row, 101.0 + row, "1", "1M", "1", 0, 0, 0, 0};
+         },
+         {0, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TBandTable table;
+        c.edit(table);
+        const TBandTable before = table;
+        const bool anyAdded = c.rows630m60m != std::vector<int>{0, 0};
+        EXPECT_EQ(table.AddLackingBands(), anyAdded);
+        EXPECT_FALSE(table.AddLackingBands()) << "added once";
+        const char* names[] = {"630M", "60M"};
+        for (int band = 0; band < 2; ++band) {
+            const int row = c.rows630m60m[band];
+            if (row > 0)
+                EXPECT_EQ(table.Row(row).BandName, names[band]);
+        }
+        for (int row = 1; row <= TBandTable::RowCount; ++row)
+            if (std::find(c.rows630m60m.begin(), c.rows630m60m.end(), row) == c.rows630m60m.end())
+                EXPECT_EQ(table.Row(row), before.Row(row)) << row;
+    }
+    TBandTable table;
+    table.AddLackingBands();
+    EXPECT_EQ(table.FrequencyToDigiBand("0.4752"), "0.472");
+    EXPECT_EQ(table.FrequencyToBandName("0.4752"), "630M");
+    EXPECT_EQ(table.FrequencyToDigiBand("5.357"), "5");
+    EXPECT_EQ(table.FrequencyToBandName("5.3515"), "60M");
+    EXPECT_EQ(table.BandNameToMhzText("60m"), "5");
 }
 
 TEST(BandTableFile, ReadsAndWritesEveryField) {

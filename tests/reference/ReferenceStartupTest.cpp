@@ -1,5 +1,6 @@
 #include "reference/ReferenceStartup.h"
 #include "TestEnvironment.h"
+#include "core/BandTableFile.h"
 #include "core/CallsignRules.h"
 #include "core/FrequencyConversion.h"
 #include "data/BandPlan.h"
@@ -200,6 +201,29 @@ TEST(ReferenceStartup, ADamagedShippedTableIsNamedAndTheShippedCopyStandsIn) {
             EXPECT_EQ(ReadAll(path), damaged);
         }
     }
+}
+
+TEST(ReferenceStartup, AUsersBandTableGainsTheBandsItLackedAndKeepsItsOwnRows) {
+    SeededStartup s;
+    ASSERT_TRUE(s.Seeded);
+    TBandTable own;
+    own.Row(11).Statistic = 1;
+    own.Row(6).Antenna = 3;
+    const QString path = s.Env.Home() + "BandsMapN.dat";
+    ASSERT_TRUE(BandTableFile::Write(path, own));
+
+    ReferenceStartup(s.Adm).LoadBandTable();
+    TBandTable read;
+    ASSERT_TRUE(BandTableFile::Read(path, read));
+    TBandTable expected = own;
+    expected.Row(18) = {0.472, 0.479, "0.472", "630M", "472", 0, 1, 0, 0};
+    expected.Row(19) = {5.06, 5.45, "5", "60M", "5000", 1, 1, 0, 0};
+    for (int row = 1; row <= TBandTable::RowCount; ++row) {
+        EXPECT_EQ(read.Row(row), expected.Row(row)) << row;
+        EXPECT_EQ(ProgramBandTable().Row(row), expected.Row(row)) << row;
+    }
+    EXPECT_EQ(FrequencyToBandName("0.4752"), "630M");
+    EXPECT_EQ(FrequencyToDigiBand("5.357"), "5");
 }
 
 TEST(ReferenceStartup, CoordinatesThatDoNotReadAreNamedForEveryTable) {

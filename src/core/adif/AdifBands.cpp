@@ -78,4 +78,12 @@ Reading Read(const QString& frequencyText, double digiBand) {
     return reading;
 }
 
+std::optional<double> LowerEdgeOf(QStringView name) {
+    for (const Band& band : kBands) {
+        if (name.compare(QLatin1StringView(band.Name), Qt::CaseInsensitive) == 0)
+            return band.Lower;
+    }
+    return std::nullopt;
+}
+
 } // namespace AdifBands

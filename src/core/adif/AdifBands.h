@@ -2,6 +2,7 @@
 
 #include <QLatin1StringView>
 #include <QString>
+#include <QStringView>
 
 #include <optional>
 
@@ -33,5 +34,9 @@ Reading Read(const QString& frequencyText);
 // The same for a QSO: where its frequency names no band, the band of its
 // band number (DigiBand, in MHz; 0 for none).
 Reading Read(const QString& frequencyText, double digiBand);
+
+// The lower edge in MHz of the band so named ("630m": 0.472), letter case
+// ignored; nothing for a name that is no ADIF band.
+std::optional<double> LowerEdgeOf(QStringView name);
 
 } // namespace AdifBands

@@ -42,6 +42,19 @@ void QsoColumnWidths::Check(const QsoRecord& qso) {
     });
 }
 
+int QsoColumnWidths::WidthOf(const char* column) {
+    int i = 0;
+    int width = 0;
+    const Widths& widths = ColumnWidths();
+    const QsoRecord probe;
+    QsoRecordColumns::ForEach(probe, [&](const char* name, const auto&) {
+        if (qstrcmp(name, column) == 0)
+            width = widths.Of[i];
+        ++i;
+    });
+    return width;
+}
+
 QStringList QsoColumnWidths::CutToFit(QsoRecord& qso) {
     QStringList cut;
     int i = 0;

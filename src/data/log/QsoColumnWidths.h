@@ -14,4 +14,6 @@ public:
     // Cuts every text longer than its column to the width, never inside a
     // character that takes two UTF-16 units; the columns cut, in table order.
     static QStringList CutToFit(QsoRecord& qso);
+    // The width of a text column ("CallSign": 20); 0 for a column without one.
+    static int WidthOf(const char* column);
 };

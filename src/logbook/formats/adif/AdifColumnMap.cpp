@@ -3,6 +3,8 @@
 #include "core/BandTable.h"
 #include "core/FrequencyConversion.h"
 #include "core/QsoRecord.h"
+#include "core/adif/AdifBands.h"
+#include "data/log/QsoColumnWidths.h"
 #include "data/log/QsoDerivedColumns.h"
 
 #include <cmath>
@@ -239,10 +241,10 @@ void AdifColumnMap::MapFrequency(QsoRecord& qso) {
     // "inf" and "nan" read as numbers, but name no frequency.
     if (!number || !std::isfinite(mhz))
         mhz = 0.0;
+    const TBandTable& table = ProgramBandTable();
     if (mhz <= 0.0 && Has(BAND) && qso.DigiBand == 0.0) {
         const QString band = Value(BAND);
         const QString upper = band.toUpper();
-        const TBandTable& table = ProgramBandTable();
         for (const TBandRecord& row : table.Rows()) {
             if (row.BandName == upper) {
                 mhz = row.MhzText.toDouble();
@@ -257,14 +259,31 @@ void AdifColumnMap::MapFrequency(QsoRecord& qso) {
                 }
             }
         }
+        // A band of ADIF's list that the band table lacks stands at its lower
+        // edge, to the next whole kHz so that the frequency lies on the band.
+        if (mhz <= 0.0)
+            mhz = std::ceil(AdifBands::LowerEdgeOf(band).value_or(0.0) * 1000.0 - 1e-6) / 1000.0;
     }
     if (mhz <= 0.0)
         return;
     const double khz = mhz * 1000.0;
-    const QString digiBand = FrequencyToDigiBand(QString::number(std::nearbyint(khz) / 1000.0, 'f', 3));
+    const QString digiBand = table.DigiBandOfMhz(std::nearbyint(khz) / 1000.0);
     qso.DigiBand = digiBand.toDouble();
     const std::optional<QString> text = bands_.BandTextForKhz(khz);
-    qso.QSOBand = text && settings_.Format != FrequencyFormat::Freqformat4 ? *text : digiBand;
+    qso.QSOBand = text && settings_.Format != FrequencyFormat::Freqformat4 ? FittingBandText(*text, khz) : digiBand;
+}
+
+QString AdifColumnMap::FittingBandText(const QString& text, double khz) {
+    static const int width = QsoColumnWidths::WidthOf("QSOBand");
+    if (width <= 0 || text.size() <= width)
+        return text;
+    // The frequency in MHz to 10 Hz, zeros after the kHz dropped: still the
+    // same frequency, with at least three decimals, never the one or two
+    // that spell kHz.
+    QString mhz = BandSelector::FormatDigits(std::nearbyint(khz * 100.0), u"0 00000");
+    while (mhz.endsWith(QLatin1Char('0')) && mhz.size() - mhz.indexOf('.') > 4)
+        mhz.chop(1);
+    return mhz.size() <= width ? mhz : text;
 }
 
 const ModeTable::Entry* AdifColumnMap::FindMode(const QString& mode) const {

@@ -58,6 +58,9 @@ private:
     bool MapItems(QsoRecord& qso);
     bool MapTime(int item, QsoRecord& qso);
     void MapFrequency(QsoRecord& qso);
+    // The band column's text in the chosen format; where that is longer than
+    // the column, the same frequency written shorter when it fits.
+    static QString FittingBandText(const QString& text, double khz);
     void MapMode(QsoRecord& qso);
     // The row of an ADIF mode name, else of the log's own name for it.
     const ModeTable::Entry* FindMode(const QString& mode) const;

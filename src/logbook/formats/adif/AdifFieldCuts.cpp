@@ -53,9 +53,21 @@ QString AdifFieldCuts::FieldOfColumn(const QString& column) {
     return column;
 }
 
-QStringList AdifFieldCuts::CutToFit(QsoRecord& qso, const AdifRecord& record) {
+QStringList AdifFieldCuts::CutToFit(QsoRecord& qso, const AdifRecord& record, QStringList& fields) {
     QStringList lines;
-    for (const QString& column : QsoColumnWidths::CutToFit(qso))
-        lines << AdifImportErrorMark(FieldOfColumn(column)) + AdifImportRecordText(record);
+    for (const QString& column : QsoColumnWidths::CutToFit(qso)) {
+        const QString field = FieldOfColumn(column);
+        fields << field;
+        lines << AdifImportErrorMark(field) + AdifImportRecordText(record);
+    }
     return lines;
+}
+
+QString AdifFieldCuts::CallTooLong(const QsoRecord& qso, const AdifRecord& record) {
+    const int width = QsoColumnWidths::WidthOf("CallSign");
+    if (width <= 0 || qso.CallSign.size() <= width)
+        return {};
+    return AdifImportErrorMark(QStringLiteral("CALL")) +
+           QStringLiteral("The call has %1 characters, the log keeps %2: ").arg(qso.CallSign.size()).arg(width) +
+           AdifImportRecordText(record);
 }

@@ -42,9 +42,9 @@ constexpr int kMaxWorkers = 4;
 
 } // namespace
 
-QStringList AdifImportResult::NotKeptLines() const {
+QStringList AdifImportResult::CountLines(const QMap<QString, qint64>& counts) {
     QStringList lines;
-    for (auto it = NotKept.cbegin(); it != NotKept.cend(); ++it)
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
         lines << QStringLiteral("%1: %2").arg(it.key()).arg(it.value());
     return lines;
 }
@@ -149,6 +149,7 @@ AdifImportResult AdifImport::RunInTransaction(QIODevice& device, const AdifImpor
     if (result.Cancelled) {
         result.Imported = 0;
         result.NotKept.clear();
+        result.Cut.clear();
         return result; // the transaction rolls back, the indexes with it
     }
     if (rebuild)
@@ -174,6 +175,8 @@ AdifImport::Outcome AdifImport::ImportRow(StagedAdifRecord& staged, const AdifIm
         result.Errors += staged.Cuts;
         for (const QString& field : std::as_const(staged.NotKept))
             ++result.NotKept[field];
+        for (const QString& field : std::as_const(staged.CutFields))
+            ++result.Cut[field];
         // With duplicates kept, only rows logged before count.
         if (keys_ && options.RemoveDuplicates && staged.Key)
             keys_->Add(*staged.Key);

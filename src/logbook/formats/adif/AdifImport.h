@@ -32,9 +32,14 @@ struct AdifImportResult {
     // Of the imported records: how many values of each field the log did
     // not keep, having no column for them ("MY_GRIDSQUARE": 3).
     QMap<QString, qint64> NotKept;
+    // Of the imported records: how many values of each field were cut to
+    // fit their columns ("QTH": 2).
+    QMap<QString, qint64> Cut;
 
     // "MY_GRIDSQUARE: 3" for each field, in name order.
-    QStringList NotKeptLines() const;
+    QStringList NotKeptLines() const { return CountLines(NotKept); }
+    QStringList CutLines() const { return CountLines(Cut); }
+    static QStringList CountLines(const QMap<QString, qint64>& counts);
 };
 
 // Imports an ADIF file into a log in one transaction: every record is read,

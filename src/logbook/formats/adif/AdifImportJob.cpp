@@ -124,13 +124,25 @@ AdifImportResult AdifImportJob::ImportFile(const QString& path, const AdifImport
     return result;
 }
 
-QStringList AdifImportJob::NotKeptNotes(const AdifImportResult& result) {
-    if (result.NotKept.isEmpty())
+namespace {
+
+constexpr auto kNotKeptTitle = "Values the log has no column for, not kept:";
+constexpr auto kCutTitle = "Values cut to fit their columns:";
+
+// A title and a line "  FIELD: count" for each field; nothing without counts.
+QStringList CountNotes(const char* title, const QStringList& lines) {
+    if (lines.isEmpty())
         return {};
-    QStringList notes{QStringLiteral("Values the log has no column for, not kept:")};
-    for (const QString& line : result.NotKeptLines())
+    QStringList notes{QString::fromLatin1(title)};
+    for (const QString& line : lines)
         notes << QStringLiteral("  ") + line;
     return notes;
+}
+
+} // namespace
+
+QStringList AdifImportJob::NotKeptNotes(const AdifImportResult& result) {
+    return CountNotes(kNotKeptTitle, result.NotKeptLines());
 }
 
 QString AdifImportJob::Summary(const AdifImportResult& result, const QString& errorFile) {
@@ -145,9 +157,12 @@ QString AdifImportJob::Summary(const AdifImportResult& result, const QString& er
     if (!result.Cancelled && result.Skipped > 0)
         text +=
             QStringLiteral("\nRecords without a call left out: %1 (see the error list)").arg(result.Skipped);
-    if (!result.Cancelled && !result.NotKept.isEmpty())
-        text += QStringLiteral("\nValues the log has no column for, not kept:\n  ") +
-                result.NotKeptLines().join(QStringLiteral("\n  "));
+    if (!result.Cancelled) {
+        // Each cut is listed with its record in the error list; here they are counted.
+        const QStringList notes = NotKeptNotes(result) + CountNotes(kCutTitle, result.CutLines());
+        if (!notes.isEmpty())
+            text += QLatin1Char('\n') + notes.join(QLatin1Char('\n'));
+    }
     if (!errorFile.isEmpty())
         text += QStringLiteral("\nThe error list is in %1").arg(QDir::toNativeSeparators(errorFile));
     return text;

@@ -91,6 +91,7 @@ void AdifRecordStaging::Read(StagedAdifRecord& staged) {
     staged.NoCountry.reset();
     staged.Errors.clear();
     staged.Cuts.clear();
+    staged.CutFields.clear();
     staged.NotKept.clear();
     staged.Errors.swap(problems_);
     staged.BytesRead = reader_->BytesRead();
@@ -136,6 +137,12 @@ void AdifRecordStaging::Prepare(AdifColumnMap& map, AdifNameCache& names, Staged
     if (!mapped)
         staged.Errors << AdifImportErrorMark(map.FailedField()) + AdifImportRecordText(record);
 
+    const QString callTooLong = AdifFieldCuts::CallTooLong(qso, record);
+    if (!callTooLong.isEmpty()) {
+        staged.Errors << callTooLong;
+        staged.kind = Kind::Rejected;
+        return;
+    }
     // A contact without reports is imported with them empty; without a band
     // it cannot be placed in the log. A record whose date or time failed was
     // not read as far as its band: that failure is its one reason.
@@ -147,7 +154,7 @@ void AdifRecordStaging::Prepare(AdifColumnMap& map, AdifNameCache& names, Staged
         return;
     }
     // A text too long for its column is cut, not the contact lost.
-    staged.Cuts = AdifFieldCuts::CutToFit(qso, record);
+    staged.Cuts = AdifFieldCuts::CutToFit(qso, record, staged.CutFields);
     // The duplicate rule compares the columns as the log will hold them.
     QsoDerivedColumns::Apply(qso);
     staged.Key = QsoDuplicateKeys::KeyOf(qso);

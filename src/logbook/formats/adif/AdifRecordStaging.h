@@ -41,6 +41,8 @@ struct StagedAdifRecord {
     // A row: the lines of the texts cut to fit their columns, listed once
     // the row is imported.
     QStringList Cuts;
+    // A row: the fields of those cuts, one entry per value.
+    QStringList CutFields;
     // A row: the fields whose values it does not keep, one entry per value,
     // counted once the row is imported.
     QStringList NotKept;

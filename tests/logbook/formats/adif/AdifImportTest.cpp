@@ -52,7 +52,7 @@ protected:
         AdifImportHooks hooks;
         hooks.ReopenCurrentLog = [this] { ++reopened; };
         hooks.OpenFile = [this](const QString& path) { opened << path; };
-        hooks.Format = [] { return FrequencyFormat::Freqformat3; };
+        hooks.Format = [this] { return format; };
         hooks.Territory = TerritoryLookupCache::Cached(
             [this](const QString& call, const QDate& date, TFindTerritory& result) {
                 return finder.FindTerritory(call, date, result);
@@ -93,6 +93,7 @@ protected:
     TerritoryFinder finder{CountryPrefixes(), ProvincePrefixes(), UniqueCallList(), {}};
     FormStorage storage;
     QTemporaryDir dir;
+    FrequencyFormat format = FrequencyFormat::Freqformat3;
     int reopened = 0;
     QStringList opened;
     QString lastErrorFile;
@@ -493,6 +494,128 @@ TEST_F(AdifImportFixture, TextsLongerThanTheirColumnsAreCutAndListedNotLost) {
     const QString list = QString::fromUtf8(written.readAll());
     for (const QString& line : listed)
         EXPECT_TRUE(list.contains(line)) << line.toStdString();
+}
+
+TEST_F(AdifImportFixture, ACallTooLongIsListedNeverStoredCutAndOtherCutsAreCountedInTheSummary) {
+    const QByteArray contact = "<QSO_DATE:8>20240512<FREQ:4>7.01<MODE:2>CW<RST_SENT:3>599<RST_RCVD:3>599";
+    const QByteArray name33 = "Maximilian Alexander von Habsburg";
+    const QByteArray qth43 = "Llanfairpwllgwyngyll, Isle of Anglesey, GB";
+    const QByteArray text = "<EOH>\r\n"
+                            "<CALL:29>DL9ABCDEFGHIJKLMNOPQRSTUVWXYZ<TIME_ON:4>1200" +
+                            contact + "<EOR>\r\n<CALL:4>K1AB<TIME_ON:4>1201" + contact + "<NAME:33>" + name33 +
+                            "<QTH:42>" + qth43 + "<EOR>\r\n<CALL:4>K1AC<TIME_ON:4>1202" + contact +
+                            "<NAME:33>" + name33 + "<EOR>\r\n";
+    const AdifImportResult result = Import(WriteFile("cuts.adi", text));
+    EXPECT_EQ(result.Imported, 2);
+    EXPECT_EQ(result.Rejected, 1);
+    const QList<QsoRecord> rows = Rows(log.Table());
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows[0].CallSign, "K1AB");
+    EXPECT_EQ(rows[0].OMName, "Maximilian Alexander");
+    EXPECT_EQ(rows[0].OMQTH, "Llanfairpwllgwyngyll, Isl");
+    EXPECT_EQ(rows[1].CallSign, "K1AC");
+    ASSERT_FALSE(result.Errors.isEmpty());
+    EXPECT_TRUE(result.Errors[0].startsWith("<error_CALL:0>")) << result.Errors[0].toStdString();
+    EXPECT_TRUE(result.Errors[0].contains("<CALL:29>DL9ABCDEFGHIJKLMNOPQRSTUVWXYZ"))
+        << result.Errors[0].toStdString();
+
+    const QString summary = AdifImportJob::Summary(result, lastErrorFile);
+    EXPECT_TRUE(summary.contains("Records with errors left out: 1")) << summary.toStdString();
+    EXPECT_TRUE(summary.contains("Values cut to fit their columns:\n  NAME: 2\n  QTH: 1")) << summary.toStdString();
+}
+
+TEST_F(AdifImportFixture, FrequenciesUpTo250GHzAreStoredAsThatFrequency) {
+    struct Case {
+        const char* freq;
+        FrequencyFormat format;
+        const char* band; // QSOBand as stored
+        double digiBand;
+    };
+    using F = FrequencyFormat;
+    const Case cases[] = {
+        {"1296.200", F::Freqformat1, "1296.200", 1200},
+        {"1296.21555", F::Freqformat1, "1296.21555", 1200},
+        {"10368.1", F::Freqformat1, "10368.100", 10368},
+        {"10368.1", F::Freqformat2, "10368.100", 10368},
+        {"24048.2", F::Freqformat1, "24048.200", 24048},
+        {"47088.1", F::Freqformat5, "47088100.0", 47088},
+        {"122250", F::Freqformat5, "122250.000", 122250},
+        {"241000.5", F::Freqformat1, "241000.500", 241000},
+        {"241000.5", F::Freqformat3, "241000.500", 241000},
+        {"14.07412", F::Freqformat1, "14.074.12", 14},
+    };
+    for (int i = 0; i < int(std::size(cases)); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.freq);
+        format = c.format;
+        const QByteArray freq(c.freq);
+        const QByteArray text = "<EOH>\r\n<CALL:4>K1AB<QSO_DATE:8>20240512<TIME_ON:4>12" +
+                                QByteArray::number(10 + i) + "<FREQ:" + QByteArray::number(freq.size()) + ">" +
+                                freq + "<MODE:2>CW<RST_SENT:3>599<RST_RCVD:3>599<EOR>\r\n";
+        const AdifImportResult result = Import(WriteFile("freq.adi", text));
+        EXPECT_EQ(result.Imported, 1);
+        EXPECT_TRUE(result.Errors.isEmpty()) << result.Errors.join('\n').toStdString();
+        const QList<QsoRecord> rows = Rows(log.Table());
+        ASSERT_EQ(rows.size(), i + 1);
+        EXPECT_EQ(rows.last().QSOBand.toStdString(), c.band);
+        EXPECT_EQ(rows.last().DigiBand, c.digiBand);
+    }
+}
+
+TEST_F(AdifImportFixture, ContactsOnEveryAdifBandAreImportedAndExportedOnTheirBand) {
+    // The built-in band table, which has no 60 m and no 630 m rows.
+    struct Case {
+        const char* fields;
+        double digiBand; // 0: left out, with no band
+        const char* exported;
+    };
+    const Case cases[] = {
+        {"<BAND:4>630M<FREQ:6>0.4752", 0.472, "<BAND:4>630m"},
+        {"<BAND:3>60M", 5, "<BAND:3>60m"},
+        {"<BAND:3>60m<FREQ:5>5.357", 5, "<BAND:3>60m"},
+        {"<BAND:4>560M", 0.501, "<BAND:4>560m"},
+        {"<FREQ:6>0.1365", 0.136, "<BAND:5>2190m"},
+        {"<BAND:5>1.25m", 222, "<BAND:5>1.25m"},
+        {"<BAND:4>33CM", 902, "<BAND:4>33cm"},
+        {"<BAND:3>9CM", 3300, "<BAND:3>9cm"},
+        {"<BAND:2>8M", 40, "<BAND:2>8m"},
+        {"<BAND:3>1MM", 241000, "<BAND:3>1mm"},
+        {"<FREQ:3>0.3", 0, ""},
+        {"<BAND:3>11M", 0, ""},
+    };
+    QByteArray text = "<EOH>\r\n";
+    for (int i = 0; i < int(std::size(cases)); ++i)
+        text += "<CALL:5>K1AB" + QByteArray::number(i % 10) + "<QSO_DATE:8>20240512<TIME_ON:4>12" +
+                QByteArray::number(10 + i) + cases[i].fields + "<MODE:2>CW<RST_SENT:3>599<RST_RCVD:3>599<EOR>\r\n";
+    const AdifImportResult result = Import(WriteFile("bands.adi", text));
+    const auto kept = std::count_if(std::begin(cases), std::end(cases), [](const Case& c) { return c.digiBand > 0; });
+    EXPECT_EQ(result.Imported, kept);
+    EXPECT_EQ(result.Rejected, qint64(std::size(cases)) - kept);
+    for (const QString& line : result.Errors)
+        EXPECT_TRUE(line.startsWith("<error_BAND_or_FREQ:0>")) << line.toStdString();
+
+    const QString path = dir.filePath("bands-out.adi");
+    QString error;
+    ASSERT_TRUE(LogAdifExport::ExportLog(logs(), log.Table(), path, progress, &error)) << error.toStdString();
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QList<QByteArray> exported = file.readAll().split('\n');
+    const QList<QsoRecord> rows = Rows(log.Table());
+    qsizetype row = 0;
+    for (int i = 0; i < int(std::size(cases)); ++i) {
+        const Case& c = cases[i];
+        if (c.digiBand == 0)
+            continue;
+        SCOPED_TRACE(c.fields);
+        ASSERT_LT(row, rows.size());
+        EXPECT_EQ(rows[row].DigiBand, c.digiBand);
+        const QByteArray time = "<TIME_ON:4>12" + QByteArray::number(10 + i);
+        const auto line = std::find_if(exported.begin(), exported.end(),
+                                       [&](const QByteArray& l) { return l.contains(time); });
+        ASSERT_NE(line, exported.end());
+        EXPECT_TRUE(line->contains(c.exported)) << line->toStdString();
+        ++row;
+    }
 }
 
 TEST_F(AdifImportFixture, ModesGoOutWithTheirSubmodeAndComeBackAsTheyWere) {
