@@ -1,6 +1,7 @@
 #include "app/TfmEditNewQso.h"
 #include "core/StepRegistry.h"
 #include "logbook/CurrentLogSession.h"
+#include "logbook/entry/QsoSaveController.h"
 #include "logbook/edit/GridEditHooks.h"
 #include "logbook/services/pskreporter/PskReporter.h"
 #include "widgets/FormTranslator.h"
@@ -724,7 +725,7 @@ void TfmEditNewQso::OpenCurrentLog() {
     }
 
     if (!session_.HasTable()) {
-        dialogs_->ShowMessage(QStringLiteral("I can not find the current log\n") + CurrentLogSession::HowToMakeALog());
+        dialogs_->ShowMessage(QStringLiteral("I can not find the current log\n") + QsoSaveController::HowToMakeALog());
         return;
     }
     LogName->setMaxVisibleItems(CurrentLogSession::SelectorLines(LogName->count()));

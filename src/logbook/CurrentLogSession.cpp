@@ -96,10 +96,6 @@ QString CurrentLogSession::Caption(const QString& version, const std::optional<T
     return caption;
 }
 
-QString CurrentLogSession::HowToMakeALog() {
-    return QStringLiteral("Make a log with \"Operations with a Logbook\", \"Create new log\".");
-}
-
 int CurrentLogSession::SelectorLines(int logCount) {
     return std::min(15, std::max(logCount, 0)) + 1;
 }

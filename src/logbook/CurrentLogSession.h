@@ -61,8 +61,6 @@ public:
     static QString Caption(const QString& version, const std::optional<TFindTerritory>& own);
     // Lines of the log selector's drop-down list.
     static int SelectorLines(int logCount);
-    // Where a user without a log makes one.
-    static QString HowToMakeALog();
 
 signals:
     // The log's table is open in the grid.

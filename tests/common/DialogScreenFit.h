@@ -37,8 +37,9 @@ inline void ExpectFitsCommonScreens(QDialog& dialog, const QSize& natural, const
                 << what << " " << button->text().toStdString();
         const bool tallEnough = frame.height() >= natural.height() + WindowPlacement::FrameOf(dialog).top();
         const bool scrolls = scroll.verticalScrollBar()->maximum() > 0;
-        if (tallEnough)
+        if (tallEnough) {
             EXPECT_FALSE(scrolls) << what << ": all fields in sight";
+        }
         // Lower, fields that can give way (a text box) do, down to their smallest; the rest scrolls.
         const QWidget* fields = scroll.widget();
         EXPECT_TRUE(scrolls || fields->height() >= fields->minimumSizeHint().height()) << what;

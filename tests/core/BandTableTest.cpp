@@ -1,8 +1,8 @@
 #include "core/BandTable.h"
+#include "FileBytes.h"
 #include "TestEnvironment.h"
 #include "core/BandTableFile.h"
 #include "core/FrequencyConversion.h"
-#include "FileBytes.h"
 
 #include <QFile>
 #include <QtEndian>
@@ -19,7 +19,6 @@
 #include <map>
 
 namespace {
-
 
 const QString FixturePath = QStringLiteral(VORNIK_TEST_DATA "/BandsMapN.dat");
 
@@ -219,9 +218,29 @@ TEST(BandTable, TextThatIsNoNumberIsReportedAsError) {
 
 TEST(BandTable, DecimalTextsReadAsToDoubleReadsThem) {
     // The quick reading of plain digits and the fallback agree with toDouble on every text.
-    for (const char* text : {"14", "14.074", "0.136", "3.5", "007", "10368.100", "123456789012345678901234567890",
-                             "14.", ".5", "1e3", "+14", "-7.5", " 14", "14 ", "abc", "", ".", "1.2.3", "1,5",
-                             "inf", "nan", "0x10", "1.7976931348623157e309"}) {
+    for (const char* text : {"14",
+                             "14.074",
+                             "0.136",
+                             "3.5",
+                             "007",
+                             "10368.100",
+                             "123456789012345678901234567890",
+                             "14.",
+                             ".5",
+                             "1e3",
+                             "+14",
+                             "-7.5",
+                             " 14",
+                             "14 ",
+                             "abc",
+                             "",
+                             ".",
+                             "1.2.3",
+                             "1,5",
+                             "inf",
+                             "nan",
+                             "0x10",
+                             "1.7976931348623157e309"}) {
         const QString value = QString::fromLatin1(text);
         bool expectedOk = false;
         const double expected = value.toDouble(&expectedOk);
@@ -325,12 +344,15 @@ TEST(BandTable, ATableGains630mAnd60mInUnusedRowsUnlessItHasThem) {
         const char* names[] = {"630M", "60M"};
         for (int band = 0; band < 2; ++band) {
             const int row = c.rows630m60m[band];
-            if (row > 0)
+            if (row > 0) {
                 EXPECT_EQ(table.Row(row).BandName, names[band]);
+            }
         }
-        for (int row = 1; row <= TBandTable::RowCount; ++row)
-            if (std::find(c.rows630m60m.begin(), c.rows630m60m.end(), row) == c.rows630m60m.end())
+        for (int row = 1; row <= TBandTable::RowCount; ++row) {
+            if (std::find(c.rows630m60m.begin(), c.rows630m60m.end(), row) == c.rows630m60m.end()) {
                 EXPECT_EQ(table.Row(row), before.Row(row)) << row;
+            }
+        }
     }
     TBandTable table;
     table.AddLackingBands();

@@ -1,7 +1,5 @@
 #include "core/adif/AdifBands.h"
 
-#include "core/FrequencyConversion.h"
-
 namespace {
 
 struct Band {
@@ -37,7 +35,6 @@ std::optional<QLatin1StringView> Holding(double mhz) {
     return std::nullopt;
 }
 
-// ADIF's spelling of a band name, letter case ignored; empty for no band.
 QLatin1StringView Named(QLatin1StringView name) {
     for (const Band& band : kBands) {
         if (name.compare(QLatin1StringView(band.Name), Qt::CaseInsensitive) == 0)
@@ -48,34 +45,6 @@ QLatin1StringView Named(QLatin1StringView name) {
 
 bool IsBand(QLatin1StringView name) {
     return !Named(name).isEmpty();
-}
-
-Reading Read(const QString& frequencyText) {
-    Reading reading;
-    const QString mhz = NormalizeFrequencyText(frequencyText);
-    bool number = false;
-    const double value = mhz.toDouble(&number);
-    // A frequency goes out only inside its band: a band's round figure (18
-    // for 17 m) would put the contact on no band for other programs.
-    if (const std::optional<QLatin1StringView> band = number ? Holding(value) : std::nullopt) {
-        reading.Band = *band;
-        reading.Mhz = mhz;
-        return reading;
-    }
-    if (FrequencyToKhzText(frequencyText) != QLatin1String("0")) {
-        const QByteArray name = FrequencyToBandName(frequencyText).toLatin1();
-        reading.Band = Named(QLatin1StringView(name));
-    }
-    if (reading.Band.isEmpty() && number && value > 0)
-        reading.Mhz = mhz;
-    return reading;
-}
-
-Reading Read(const QString& frequencyText, double digiBand) {
-    Reading reading = Read(frequencyText);
-    if (reading.Band.isEmpty() && digiBand > 0)
-        reading.Band = Read(QString::number(digiBand)).Band;
-    return reading;
 }
 
 std::optional<double> LowerEdgeOf(QStringView name) {

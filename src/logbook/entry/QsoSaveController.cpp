@@ -5,7 +5,6 @@
 #include "data/CallStatusLines.h"
 #include "data/TAdm.h"
 #include "data/sql/DatabaseError.h"
-#include "logbook/CurrentLogSession.h"
 #include "logbook/LogbookLogging.h"
 #include "logbook/entry/QsoAppender.h"
 #include "logbook/entry/QsoSaveHooks.h"
@@ -82,8 +81,12 @@ QsoSaveController::QsoSaveController(NewQsoEntryState& state, QsoAppender& appen
                                      MessageDisplay& messages, QObject* parent)
     : QObject(parent), state_(state), appender_(appender), hooks_(hooks), messages_(messages) {}
 
+QString QsoSaveController::HowToMakeALog() {
+    return QStringLiteral("Make a log with \"Operations with a Logbook\", \"Create new log\".");
+}
+
 QString QsoSaveController::NoLogMessage() {
-    return QStringLiteral("No log is open: the QSO was not saved.\n") + CurrentLogSession::HowToMakeALog();
+    return QStringLiteral("No log is open: the QSO was not saved.\n") + HowToMakeALog();
 }
 
 QString QsoSaveController::CheckEntry(const QsoEntry& entry, const CurrentLogInfo& log) {
@@ -194,7 +197,8 @@ void QsoSaveController::DropCallStatus(const QsoEntry& entry) const {
     TAdm* adm = Adm();
     if (!adm)
         return;
-    const QString prefix = CallStatusLines::Name(entry.Calling.trimmed(), DigiBandText(entry.Band), entry.Mode) + '=';
+    const QString prefix =
+        CallStatusLines::Name(entry.Calling.trimmed(), DigiBandText(entry.Band), entry.Mode) + '=';
     QStringList& cache = adm->CallStatusCache;
     for (qsizetype i = 0; i < cache.size(); ++i) {
         if (cache[i].startsWith(prefix)) {

@@ -72,6 +72,8 @@ public:
 
     // Shown when no log table is open, so the contact is not silently dropped.
     static QString NoLogMessage();
+    // Where a user without a log makes one.
+    static QString HowToMakeALog();
 
 signals:
     // The checks passed and the save begins (the main window stops FinMapTimer).

@@ -2,7 +2,7 @@
 
 #include "core/FrequencyConversion.h"
 #include "core/QsoRecord.h"
-#include "core/adif/AdifBands.h"
+#include "core/AdifBandReading.h"
 #include "core/adif/AdifSubmodes.h"
 #include "data/log/QsoRowView.h"
 
@@ -216,7 +216,7 @@ const AdifWriter::FrequencyTexts& AdifWriter::TextsOf(QByteArrayView frequency) 
         return *known;
     if (frequencies_.size() >= kFrequencyCache)
         frequencies_.clear();
-    const AdifBands::Reading reading = AdifBands::Read(QString::fromUtf8(frequency));
+    const AdifBandReading reading = AdifBandReading::Of(QString::fromUtf8(frequency));
     const FrequencyTexts texts{reading.Mhz.toUtf8(), QByteArray(reading.Band.data(), reading.Band.size())};
     return *frequencies_.insert(QByteArray(frequency.data(), frequency.size()), texts);
 }

@@ -1,6 +1,7 @@
 #include "logbook/services/lotw/LotwUploadFile.h"
 
 #include "core/ProgressSink.h"
+#include "core/AdifBandReading.h"
 #include "core/adif/AdifBands.h"
 #include "core/adif/AdifSubmodes.h"
 #include "core/adif/AdifVersion.h"
@@ -49,7 +50,7 @@ public:
         const QString key = band + QLatin1Char('\x1f') + QString::number(digiBand);
         auto it = bands_.find(key);
         if (it == bands_.end()) {
-            const AdifBands::Reading reading = AdifBands::Read(band, digiBand);
+            const AdifBandReading reading = AdifBandReading::Of(band, digiBand);
             it = bands_.insert(key, {QByteArray(reading.Band.data(), reading.Band.size()).toUpper(),
                                      UploadFrequency(reading.Mhz)});
         }
