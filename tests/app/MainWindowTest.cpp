@@ -31,6 +31,7 @@
 #include "logbook/TLogsConfigurationForm.h"
 #include "logbook/TNewLogForm.h"
 #include "logbook/edit/TfmEditQso.h"
+#include "logbook/entry/QsoSaveController.h"
 #include "logbook/formats/adif/AdifImportJob.h"
 #include "logbook/formats/adif/TRangeForm.h"
 #include "logbook/formats/adif/TfmImportADIF.h"
@@ -293,7 +294,8 @@ TEST_F(MainWindowTest, FirstStartCancelledOpensNoLog) {
     polish.close();
     dialogs_.answers["Create new log?"] = false;
     Start();
-    EXPECT_TRUE(dialogs_.shown.contains("I can not find the current log"));
+    EXPECT_TRUE(dialogs_.shown.contains(QStringLiteral("I can not find the current log\n") +
+                                        QsoSaveController::HowToMakeALog()));
     EXPECT_EQ(adm_->Language, 4);
     EXPECT_FALSE(window_->LogModel().IsOpen());
 }

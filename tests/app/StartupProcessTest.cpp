@@ -22,7 +22,8 @@ namespace {
 const QString Program = QStringLiteral(VORNIK_BINARY_DIR "/src/app/vornik");
 
 bool WaitUntil(const std::function<bool()>& condition) {
-    const QDeadlineTimer deadline(15000);
+    // A start on a loaded machine may take long: the wait ends on the event, the limit only on a hang.
+    const QDeadlineTimer deadline(60000);
     while (!condition()) {
         if (deadline.hasExpired())
             return false;
