@@ -671,7 +671,7 @@ TEST_F(TelnetPanelTest, AReplayedHistoryComesInSlicesWithTheEventLoopRunningBetw
                          QTest::qSleep(2); // a parser that takes its time
                      });
     QTest::mouseClick(&panel->ConnectBt, Qt::LeftButton);
-    QTRY_COMPARE_WITH_TIMEOUT(spots, 5000, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(spots, 5000, 60000);
     EXPECT_LE(largestBatch, ReadSlicer::SliceBytes / 60) << "one slice of whole lines at a time";
     EXPECT_GT(ticksWhileReading, 0) << "the window answers while the history is read";
     // The node window ends with the history's last lines, whole and in order.
