@@ -9,4 +9,8 @@ bash scripts/build.sh all benchmarks_compiled
 python3 scripts/check-includes.py build
 cd build
 # Tests that need a session bus get their own.
-exec dbus-run-session -- ctest --output-on-failure -j "$(nproc)"
+status=0
+dbus-run-session -- ctest --output-on-failure -j "$(nproc)" || status=$?
+# A test leaves no process of the build behind.
+bash ../scripts/check-leftovers.sh . || status=1
+exit "$status"

@@ -87,6 +87,11 @@ protected:
         services.Steps = &program_->Steps();
         services.Logbook = &program_->Logbook();
         services.KeyboardLayout = [] { return QStringLiteral("us"); };
+        // A test never starts a program after the window closes: a restart would start the test again.
+        services.RunAfterExit = [this](const QString& program, const QStringList&) {
+            startedAfterExit_ << program;
+            return true;
+        };
         window_ = std::make_unique<TfmEditNewQso>(services);
         // A screen with room for every window, whatever screen the test runs on.
         window_->Arranger().AvailableArea = [] { return QRect(0, 0, 1920, 1200); };
@@ -156,4 +161,6 @@ protected:
     std::unique_ptr<ProgramWiring> program_;
     std::unique_ptr<TfmEditNewQso> window_;
     std::unique_ptr<TfmProgress> progress_;
+    // The programs the window would have started once it closed.
+    QStringList startedAfterExit_;
 };
