@@ -93,6 +93,46 @@ QByteArray Negotiation(std::initializer_list<int> bytes) {
     return out;
 }
 
+// The calls and frequencies a spot store keeps of the spot lines, at 18:00 UTC.
+QStringList StoredSpots(const QStringList& spotLines) {
+    TBandTable bands;
+    FakeSpotLookups lookups;
+    TelnetSpotStore store{bands, lookups};
+    store.NowUtc = [] { return QDateTime(QDate(2026, 12, 16), QTime(18, 0), Qt::UTC); };
+    store.LoadToTelnetDxClaster(false, spotLines);
+    QStringList stored;
+    for (const TelnetSpot& row : store.Model().Rows())
+        stored << row.DX + ' ' + QString::number(row.Freq, 'f', 1) + ' ' + row.Comments;
+    return stored;
+}
+
+// Node output as DXSpider sends it, with NULs (telnet's no-op) padding and
+// inside lines, and a spot whose comment holds 0xFF 0xFA unescaped.
+struct NodeBytesCase {
+    QByteArray stream;
+    QByteArray clean; // the same text without the bytes that are no text
+    int spots;
+    const char* what;
+};
+
+QList<NodeBytesCase> NodeBytesCases() {
+    const QByteArray nul("\0", 1);
+    const QByteArray nlb = "DX de W3LPL:     14076.0  JA3NLB       CW 599   1800Z";
+    const QByteArray k1abc = FakeClusterNode::Spot("W3LPL", 14025.0, "K1ABC", "599", "1800Z").chopped(2);
+    const QByteArray ua9xyz = FakeClusterNode::Spot("DL1ABC", 7012.5, "UA9XYZ", "CW 22 dB", "1759Z").chopped(2);
+    const QByteArray ffd = "DX de RA3XX:     14083.0  JA3FFD       \xff\xfa 599   1800Z\r\n";
+    const QByteArray rest = k1abc + "\r\n" + ua9xyz + "\r\nTo ALL de G4ABC: contest this weekend\r\n";
+    return {
+        {"Hello\r\n" + nul + nlb + "\r\n", "Hello\r\n" + nlb + "\r\n", 1, "NUL after CR LF"},
+        {"Hello\r\n" + nul + nul + nlb + "\r\n" + nul + nul + k1abc + "\r\n" + nul + nul,
+         "Hello\r\n" + nlb + "\r\n" + k1abc + "\r\n", 2, "line ends padded with NULs"},
+        {"Hello\n" + nul + "\r" + nlb + "\n" + nul + "\r" + k1abc + "\n" + nul + "\r",
+         "Hello\n\r" + nlb + "\n\r" + k1abc + "\n\r", 2, "NUL inside LF CR"},
+        {nlb.left(28) + nul + nlb.mid(28) + "\r\n" + nul, nlb + "\r\n", 1, "NUL inside a line"},
+        {ffd + rest, QByteArray(ffd).replace("\xff\xfa", "") + rest, 3, "0xFF 0xFA in a comment"},
+    };
+}
+
 } // namespace
 
 TEST(TelnetProtocol, AnswersTerminalTypeDumbAndRefusesTheRest) {
@@ -111,7 +151,12 @@ TEST(TelnetProtocol, AnswersTerminalTypeDumbAndRefusesTheRest) {
          "terminal type asked: dumb"},
         {"a" + Negotiation({255, 255}) + "b", "a\xff" "b", {}, "IAC IAC is one 0xFF"},
         {"a" + Negotiation({255, 241}) + "b", "ab", {}, "NOP inside a line"},
-        {QByteArray("a\r\0b\0", 5), QByteArray("a\rb\0", 4), {}, "CR NUL is a bare CR"},
+        {QByteArray("\0a\r\0b\0c\r\n\0\0", 11), "a\rbc\r\n", {}, "NUL is a no-op wherever it stands"},
+        {"a" + Negotiation({255, 250}) + QByteArray(100, 'b') + "\r\n", QByteArray("a") + QByteArray(100, 'b') + "\r\n",
+         {}, "text past the length of a subnegotiation is read as text again"},
+        {Negotiation({255, 250}) + QByteArray(80, 'b') + Negotiation({255, 250, 24, 1, 255, 240}) + "c",
+         QByteArray(80, 'b') + "c", Negotiation({255, 250, 24, 0}) + "dumb" + Negotiation({255, 240}),
+         "a subnegotiation in the text read again is one"},
     };
     for (const Case& c : cases) {
         // Whole and byte by byte give the same.
@@ -345,6 +390,25 @@ TEST(TelnetSession, EveryLineEndFormAndEveryKindAfterThePromptReachTheirPages) {
             << ending.name;
         ASSERT_NE(store.Slots().At({14025, 0}), nullptr) << ending.name;
         EXPECT_EQ(store.Slots().At({14025, 0})->Call, QStringLiteral("JA2GLB")) << ending.name;
+    }
+}
+
+// However the stream is split, the NULs vanish, the text after 0xFF 0xFA is
+// read, and every spot is stored once. The node hangs up at no point.
+TEST(TelnetSession, NulsAndAnUnescapedSubnegotiationStartLoseNoText) {
+    for (const NodeBytesCase& c : NodeBytesCases()) {
+        const Pages clean = Play(c.clean, {}, kLogin, false);
+        ASSERT_EQ(clean.Spots.size(), c.spots) << c.what;
+        ASSERT_EQ(StoredSpots(clean.Spots).size(), c.spots) << c.what;
+        QList<qsizetype> everyByte;
+        for (qsizetype cut = 1; cut < c.stream.size(); ++cut)
+            everyByte << cut;
+        for (qsizetype cut = 0; cut <= c.stream.size(); ++cut) {
+            const Pages pages = Play(c.stream, cut == c.stream.size() ? everyByte : QList<qsizetype>{cut}, kLogin, false);
+            ASSERT_EQ(Shown(pages.Node), Shown(clean.Node)) << c.what << ", cut at " << cut;
+            ASSERT_EQ(pages.Ann, clean.Ann) << c.what << ", cut at " << cut;
+            ASSERT_EQ(StoredSpots(pages.Spots), StoredSpots(clean.Spots)) << c.what << ", cut at " << cut;
+        }
     }
 }
 
@@ -588,6 +652,37 @@ TEST_F(TelnetPanelTest, ASpotAfterTheNodesPromptShowsAndIsKept) {
         QStringLiteral("Welcome\n\nlogin: \n%1\nHello N0CALL\nN0CALL de FAKE-1 16-Dec-2026 0500Z dxspider >\n%1")
             .arg(spotLine),
         10000);
+}
+
+// A node's NULs and unescaped 0xFF 0xFA, sent whole and a byte at a time:
+// the node window shows the text without them, every spot is stored once,
+// and what the node sends next is read.
+TEST_F(TelnetPanelTest, NulsAndAnUnescapedSubnegotiationStartLoseNoText) {
+    for (const NodeBytesCase& c : NodeBytesCases()) {
+        for (const bool byteByByte : {false, true}) {
+            FakeClusterNode node;
+            auto panel = OpenPanel(node.Port());
+            QStringList spotLines;
+            QObject::connect(&panel->Connection(), &TelnetConnection::SpotLinesReceived, panel.get(),
+                             [&spotLines](const QStringList& lines) { spotLines += lines; });
+            QTest::mouseClick(&panel->ConnectBt, Qt::LeftButton);
+            QTRY_VERIFY_WITH_TIMEOUT(node.Connected(), 10000);
+            if (byteByByte) {
+                for (const char byte : c.stream)
+                    node.Send(QByteArray(1, byte));
+            } else {
+                node.Send(c.stream);
+            }
+            node.Send("Still here\r\n");
+            QTRY_VERIFY_WITH_TIMEOUT(panel->TelnetMemo.toPlainText().endsWith(QStringLiteral("Still here")), 10000)
+                << c.what << (byteByByte ? ", a byte at a time" : "");
+            const Pages clean = Play(c.clean + "Still here\r\n", {}, kLogin, false);
+            EXPECT_EQ(panel->TelnetMemo.toPlainText(), clean.Node.join(QLatin1Char('\n'))) << c.what;
+            EXPECT_EQ(panel->TelnetMemoAnn.toPlainText(), clean.Ann.join(QLatin1Char('\n'))) << c.what;
+            EXPECT_EQ(StoredSpots(spotLines), StoredSpots(clean.Spots)) << c.what;
+            EXPECT_EQ(StoredSpots(spotLines).size(), c.spots) << c.what;
+        }
+    }
 }
 
 TEST_F(TelnetPanelTest, TheNodeFieldDropsDownTheNodeGrid) {

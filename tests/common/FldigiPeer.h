@@ -14,6 +14,7 @@
 #include <QVariant>
 #include <QXmlStreamReader>
 
+#include <chrono>
 #include <optional>
 
 // fldigi as a test peer: it runs headless on a virtual X server of its own,
@@ -34,7 +35,7 @@ public:
         Stop(xvfb_);
     }
 
-    // True once fldigi answers on XML-RPC.
+    // True once fldigi answers on XML-RPC; false at once when it ends first.
     bool Start()
     {
         if (!StartDisplay() || !WriteConfiguration())
@@ -64,11 +65,14 @@ public:
         fldigi_.start();
         if (!fldigi_.waitForStarted(5000))
             return false;
-        const QDeadlineTimer deadline(30000);
-        while (!deadline.hasExpired() && fldigi_.state() == QProcess::Running) {
+        // fldigi answers within seconds on an idle machine and after a minute or more on a loaded
+        // one: the wait ends on its answer or its end, the limit only catches a hang.
+        const QDeadlineTimer deadline(std::chrono::minutes(5));
+        while (!deadline.hasExpired()) {
             if (Call(QStringLiteral("fldigi.version")))
                 return true;
-            QThread::msleep(200);
+            if (fldigi_.state() != QProcess::Running || fldigi_.waitForFinished(200))
+                return false;
         }
         return false;
     }
@@ -157,7 +161,8 @@ private:
         if (!xvfb_.waitForStarted(5000))
             return false;
         QByteArray number;
-        const QDeadlineTimer deadline(10000);
+        // Ends at once when Xvfb exits; the limit only catches a hang.
+        const QDeadlineTimer deadline(std::chrono::minutes(5));
         while (!number.contains('\n') && !deadline.hasExpired() && xvfb_.waitForReadyRead(int(deadline.remainingTime())))
             number += xvfb_.readAllStandardOutput();
         if (!number.contains('\n'))

@@ -55,6 +55,8 @@ DigitalControlPanel::DigitalControlPanel(QWidget* parent) : QWidget(parent) {
 
     CBSpeed.setObjectName(QStringLiteral("CBSpeed"));
     CBSpeed.setEditable(true);
+    // A typed speed goes to the engine; the list offers the modes' speeds only.
+    CBSpeed.setInsertPolicy(QComboBox::NoInsert);
     CBSpeed.addItems(ModeController::Speeds());
     CBSpeed.setEditText(QStringLiteral("0"));
     RowOf(SpeedGroup)->addWidget(&CBSpeed);

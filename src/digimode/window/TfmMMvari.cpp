@@ -23,6 +23,7 @@
 #include <QScreen>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -347,6 +348,10 @@ void TfmMMvari::BuildSpeedMenus() {
 void TfmMMvari::BindControls() {
     DigitalControlPanel& p = Panel5;
     connect(&p.CBSpeed, &QComboBox::activated, this, [this] { SpeedClick(); });
+    // Return takes the typed speed as a picked one; a typed entry of the list is
+    // then the current one, so the box does not pick it a second time.
+    connect(p.CBSpeed.lineEdit(), &QLineEdit::returnPressed, this,
+            [this] { SpeedItemClick(Panel5.CBSpeed.currentText()); });
     connect(&p.BpfButtons, &QButtonGroup::idClicked, this, [this](int tag) {
         engine_->SetnBPF(tag);
         RefreshControls();

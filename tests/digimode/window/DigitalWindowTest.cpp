@@ -9,6 +9,8 @@
 #include "digimode/window/TfmMMvari.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -461,6 +463,38 @@ TEST(DigitalWindow, ModeMenuItemsSpeedsAndModeTexts) {
     QCoreApplication::processEvents();
     EXPECT_EQ(e.Calls.size(), calls);
     EXPECT_EQ(applied.count(), 2);
+}
+
+// A speed typed into the box and Return goes to the engine once; the box
+// keeps offering its own eleven speeds, never what was typed.
+TEST(DigitalWindow, TypedSpeedsGoToTheEngineAndTheOfferedSpeedsStay) {
+    FakeDigitalHost host;
+    OpenWindow open(host);
+    TfmMMvari& w = *open.window;
+    ScriptedEngine& e = *open.engine;
+    QTRY_VERIFY(open.Settled());
+    open.ModeItem("FSK-W")->trigger();
+    QTRY_VERIFY(w.StatusBar.Text(4).startsWith(QStringLiteral("FSK-W")));
+    QComboBox& box = w.Panel5.CBSpeed;
+    const auto offered = [&box] {
+        QStringList items;
+        for (int i = 0; i < box.count(); ++i)
+            items << box.itemText(i);
+        return items.join(QLatin1Char(' ')).toStdString();
+    };
+    const std::string speeds = "15.625 31.25 45.45 62.5 75 93.75 100 110 125 150 200";
+    ASSERT_EQ(offered(), speeds);
+    for (const QString typed : {"77", "31001", "211000", "75", "110"}) {
+        const QString call = QStringLiteral("SetChannelSpeed(0,%1)").arg(typed);
+        // Keys go to the box, which hands them to its edit, as typing does.
+        box.lineEdit()->selectAll();
+        QTest::keyClicks(&box, typed);
+        QTest::keyClick(&box, Qt::Key_Return);
+        QTRY_COMPARE(w.StatusBar.Text(4), QStringLiteral("FSK-W") + typed);
+        EXPECT_EQ(e.Calls.count(call), 1) << typed.toStdString();
+        EXPECT_EQ(box.currentText(), typed);
+        EXPECT_EQ(offered(), speeds) << typed.toStdString();
+    }
 }
 
 // RTTY keyed by port: the carrier and the custom filter's pass band sit at
