@@ -8,7 +8,9 @@ struct AdifBandReading {
     // ADIF's name of the band ("17m"); empty when the text lies on no band.
     QLatin1StringView Band;
     // The frequency in MHz, only where it lies inside Band, or on no band at
-    // all (11.2 MHz) so that it is not lost; empty otherwise.
+    // all (11.2 MHz) so that it is not lost; empty otherwise, and for the
+    // band's own figure ("7", "0.472"), which names a contact known by its
+    // band alone.
     QString Mhz;
 
     // The band whose edges hold the frequency, or else the band of the band

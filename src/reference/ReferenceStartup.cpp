@@ -6,6 +6,7 @@
 #include "data/BandPlan.h"
 #include "data/ModeTable.h"
 #include "data/TAdm.h"
+#include "data/settings/TIni.h"
 #include "data/sql/DatabaseError.h"
 #include "platform/DataFolder.h"
 #include "reference/AdoXmlTable.h"
@@ -35,6 +36,11 @@ constexpr int kEdgeOffsets[] = {0, 8};
 constexpr int kTextOffsets[] = {16, 27, 38};
 // Above the highest amateur band in MHz, with room to spare.
 constexpr double kHighestMhz = 1.0e7;
+
+// The program's settings file remembers that the band file was given the
+// bands it lacked.
+const QString kBandTableSection = QStringLiteral("BandTable");
+const QString kLackingBandsAddedKey = QStringLiteral("LackingBandsAdded");
 
 // Why the bytes are no band file, or empty. The program writes whole records
 // of texts within their capacity and edges that are frequencies; anything else
@@ -124,7 +130,8 @@ void ReferenceStartup::LoadBandTable() {
     QString error;
     const QString path = DataFolder::Resolve(QString::fromLatin1(BandFile));
     bool ownFile = true;
-    if (!QFileInfo::exists(path)) {
+    const bool newTable = !QFileInfo::exists(path);
+    if (newTable) {
         ownFile = BandTableFile::Load(path, ProgramBandTable(), &error);
         if (!ownFile)
             Warn(BandFile, error);
@@ -132,10 +139,19 @@ void ReferenceStartup::LoadBandTable() {
         ownFile = false; // a damaged file is left as it is
         Warn(BandFile, error);
     }
-    // A table kept from before it knew every band gains them, written back
-    // as an edit of the table is.
-    if (ProgramBandTable().AddLackingBands() && ownFile && !BandTableFile::Write(path, ProgramBandTable(), &error))
-        Warn(BandFile, error);
+    // A table kept from before it knew every band gains them once, written
+    // back as an edit of the table is; a band the operator takes out later
+    // stays out. A damaged file is left as it is.
+    TIni settings;
+    const bool given =
+        ownFile && !newTable && settings.ReadBool(kBandTableSection, kLackingBandsAddedKey, false);
+    if (!given) {
+        if (ProgramBandTable().AddLackingBands() && ownFile &&
+            !BandTableFile::Write(path, ProgramBandTable(), &error))
+            Warn(BandFile, error);
+        else if (ownFile)
+            settings.WriteBool(kBandTableSection, kLackingBandsAddedKey, true);
+    }
     LoadAntennaTable();
 }
 

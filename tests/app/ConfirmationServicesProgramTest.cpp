@@ -53,7 +53,7 @@ TEST_F(ConfirmationServicesProgramTest, ADownloadedLotwReportConfirmsTheQsoEvery
     server.Put("/lotwuser/lotwreport.adi",
                {.Body = "ARRL Logbook of the World Status Report\n<PROGRAMID:4>LoTW\n<EOH>\n"
                         "<CALL:4>W1AW<BAND:3>40M<MODE:3>FT8<QSO_DATE:8>20240301<QSLRDATE:8>20240305"
-                        "<GRIDSQUARE:6>FN31pr<EOR>\n"});
+                        "<GRIDSQUARE:6>FN31pr<EOR>\n<APP_LoTW_EOF>\n"});
     window_->FormStorage1().SaveValue("TfmSendQSOstoLotW", "LotwServiceAddress", server.Url(""));
     adm_->CurrentLog.ELotWUserName = QStringLiteral("UA3AAA");
     adm_->CurrentLog.ELotWPassword = QStringLiteral("secret");

@@ -7,9 +7,9 @@
 #include <QTimer>
 
 // An HTTP/1.1 server on 127.0.0.1 at a free port, serving what the test
-// puts under each path: a body with its length, in chunks without a length,
-// a status other than 200, a reply cut in the middle, a delay before the
-// headers, or silence. Unknown paths answer 404.
+// puts under each path: a body with its length, in chunks or until the close
+// without a length, a status other than 200, a reply cut in the middle, a
+// delay before the headers, or silence. Unknown paths answer 404.
 class LoopbackHttpServer : public QObject {
 public:
     struct Route {
@@ -17,7 +17,8 @@ public:
         int Status = 200;
         QByteArray LastModified{};
         bool Chunked = false; // no Content-Length, chunked transfer
-        bool CutHalf = false; // announces the whole length, sends half and closes
+        bool CutHalf = false; // sends half and closes: after the whole length, or after no length
+        bool NoLength = false; // no Content-Length: the body ends when the connection closes
         bool Silent = false;  // headers never come
         int DelayMs = 0;      // before the headers
     };
@@ -74,7 +75,9 @@ private:
             }
             socket->write("0\r\n\r\n");
         } else {
-            socket->write(head + "Content-Length: " + QByteArray::number(route.Body.size()) + "\r\n\r\n");
+            if (!route.NoLength)
+                head += "Content-Length: " + QByteArray::number(route.Body.size()) + "\r\n";
+            socket->write(head + "\r\n");
             socket->write(route.CutHalf ? route.Body.left(route.Body.size() / 2) : route.Body);
         }
         socket->flush();

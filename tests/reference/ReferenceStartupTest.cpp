@@ -1,4 +1,5 @@
 #include "reference/ReferenceStartup.h"
+#include "FileBytes.h"
 #include "TestEnvironment.h"
 #include "core/BandTableFile.h"
 #include "core/CallsignRules.h"
@@ -9,12 +10,12 @@
 #include "data/TAdm.h"
 #include "platform/DataFolder.h"
 #include "reference/AdoXmlTable.h"
+#include "reference/BandTableStore.h"
 #include "reference/CtyResolver.h"
 #include "reference/ReferenceLists.h"
 #include "reference/TPrefixList.h"
 #include "reference/TProvinceList.h"
 #include "reference/TUniqueCallList.h"
-#include "FileBytes.h"
 
 #include <QFile>
 #include <QRandomGenerator>
@@ -224,6 +225,36 @@ TEST(ReferenceStartup, AUsersBandTableGainsTheBandsItLackedAndKeepsItsOwnRows) {
     }
     EXPECT_EQ(FrequencyToBandName("0.4752"), "630M");
     EXPECT_EQ(FrequencyToDigiBand("5.357"), "5");
+}
+
+// The bands are added once per table: a band the operator empties in the
+// band editor stays empty at the next start; a table made anew gains them.
+TEST(ReferenceStartup, ABandTheOperatorTookOutStaysOut) {
+    SeededStartup s;
+    ASSERT_TRUE(s.Seeded);
+    const QString path = s.Env.Home() + "BandsMapN.dat";
+    ASSERT_TRUE(BandTableFile::Write(path, TBandTable()));
+    ReferenceStartup(s.Adm).LoadBandTable();
+    ASSERT_EQ(ProgramBandTable().Row(19).BandName, "60M");
+
+    std::vector<TNoteItem> rows = BandTableStore::LoadBands(ProgramBandTable());
+    rows[18] = TNoteItem{};
+    BandTableStore::StoreBands(rows, ProgramBandTable());
+    ASSERT_TRUE(BandTableStore::SaveBandTable());
+    const QByteArray edited = ReadAll(path);
+    for (int start = 0; start < 2; ++start) {
+        ReferenceStartup(s.Adm).LoadBandTable();
+        EXPECT_EQ(ReadAll(path), edited);
+        EXPECT_TRUE(ProgramBandTable().Row(19).BandName.isEmpty());
+        EXPECT_EQ(ProgramBandTable().Row(18).BandName, "630M");
+        EXPECT_NE(FrequencyToBandName("5.357"), "60M");
+    }
+
+    ASSERT_TRUE(QFile::remove(path));
+    ReferenceStartup(s.Adm).LoadBandTable();
+    TBandTable read;
+    ASSERT_TRUE(BandTableFile::Read(path, read));
+    EXPECT_EQ(read.Row(19).BandName, "60M");
 }
 
 TEST(ReferenceStartup, CoordinatesThatDoNotReadAreNamedForEveryTable) {

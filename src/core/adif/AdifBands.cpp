@@ -1,5 +1,7 @@
 #include "core/adif/AdifBands.h"
 
+#include <cmath>
+
 namespace {
 
 struct Band {
@@ -53,6 +55,13 @@ std::optional<double> LowerEdgeOf(QStringView name) {
             return band.Lower;
     }
     return std::nullopt;
+}
+
+std::optional<double> BandOnlyMhz(QStringView name) {
+    const std::optional<double> lower = LowerEdgeOf(name);
+    if (!lower)
+        return std::nullopt;
+    return std::ceil(*lower * 1000.0 - 1e-6) / 1000.0;
 }
 
 } // namespace AdifBands

@@ -24,4 +24,9 @@ QLatin1StringView Named(QLatin1StringView name);
 // ignored; nothing for a name that is no ADIF band.
 std::optional<double> LowerEdgeOf(QStringView name);
 
+// Where a contact known only by that band stands when the band table has no
+// row for it: the lower edge to the next whole kHz, so that it lies on the
+// band ("560m": 0.501); nothing for a name that is no ADIF band.
+std::optional<double> BandOnlyMhz(QStringView name);
+
 } // namespace AdifBands

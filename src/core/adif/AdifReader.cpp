@@ -256,7 +256,8 @@ AdifReader::Mark AdifReader::ReadItems() {
         const qint64 tagOffset = input_->Offset();
         input_->Ensure(AdifTag::MaxSize);
         const AdifTag tag = AdifTag::Read(input_->Ahead());
-        const bool mark = tag.kind == AdifTag::Kind::EndOfRecord || tag.kind == AdifTag::Kind::EndOfHeader;
+        const bool mark = tag.kind == AdifTag::Kind::EndOfRecord || tag.kind == AdifTag::Kind::EndOfHeader ||
+                          tag.kind == AdifTag::Kind::EndOfReport;
         if (!mark && pendingOffset_ < 0)
             pendingOffset_ = tagOffset;
         switch (tag.kind) {
@@ -269,6 +270,10 @@ AdifReader::Mark AdifReader::ReadItems() {
             markOffset_ = tagOffset;
             input_->Advance(tag.size);
             return tag.kind == AdifTag::Kind::EndOfRecord ? Mark::EndOfRecord : Mark::EndOfHeader;
+        case AdifTag::Kind::EndOfReport:
+            markOffset_ = tagOffset;
+            input_->Advance(tag.size);
+            return Mark::EndOfData;
         case AdifTag::Kind::NoName:
             Report(AdifProblem::Kind::NoName, tagOffset);
             input_->Advance(tag.size);

@@ -96,24 +96,40 @@ QString AdifSubmodes::AdifSpelling(const QString& name) {
 }
 
 AdifSubmodes::Pair AdifSubmodes::Written(const QString& name) {
-    const QString spelt = AdifSpelling(name);
-    if (std::optional<Pair> pair = Find(spelt))
+    const QString own = name.trimmed();
+    const QString spelt = AdifSpelling(own);
+    // ADIF's spelling of the digital window's name ("PSK63" for BPSK62)
+    // cannot give that name back: it is kept beside the pair.
+    const QString logged = spelt.compare(own, Qt::CaseInsensitive) != 0 ? own : QString();
+    if (std::optional<Pair> pair = Find(spelt)) {
+        pair->Logged = logged;
         return *std::move(pair);
-    // The digital window logs its modes as the family and the speed in baud.
-    static const QRegularExpression keyboardFsk(QStringLiteral("^(GMSK|FSK-W|FSK)\\d+$"),
-                                                QRegularExpression::CaseInsensitiveOption);
-    if (keyboardFsk.match(spelt).hasMatch())
-        return {QStringLiteral("PSK"), {}, spelt};
-    return {spelt, {}, {}};
+    }
+    // The digital window logs its modes as the family and the speed in baud;
+    // at a speed ADIF has no submode for, a mode goes under its ADIF group
+    // (MFSK, or PSK for the phase and keyboard modes) with its own name kept.
+    static const QRegularExpression keyboard(QStringLiteral("^(GMSK|FSK-W|FSK|PSK|QPSK|MFSK)\\d+$"),
+                                             QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch match = keyboard.match(spelt);
+    if (match.hasMatch()) {
+        const bool mfsk = match.captured(1).compare(QLatin1String("MFSK"), Qt::CaseInsensitive) == 0;
+        return {mfsk ? QStringLiteral("MFSK") : QStringLiteral("PSK"), {}, own};
+    }
+    return {spelt, {}, logged};
 }
 
 AdifSubmodes::Pair AdifSubmodes::ForLogged(const QString& logged, const QString& adifName) {
     const QString adif = adifName.trimmed();
     Pair pair = Written(adif.isEmpty() ? logged : adif);
     if (pair.Submode.isEmpty()) {
+        // The logged mode's own pair tells more within the same group.
         Pair own = Written(logged);
-        if (!own.Submode.isEmpty() && own.Mode.compare(pair.Mode, Qt::CaseInsensitive) == 0)
+        if ((!own.Submode.isEmpty() || !own.Logged.isEmpty()) &&
+            own.Mode.compare(pair.Mode, Qt::CaseInsensitive) == 0)
             return own;
     }
+    // What is kept is the logged mode, not the name its table entry gives.
+    if (!pair.Logged.isEmpty())
+        pair.Logged = logged.trimmed();
     return pair;
 }

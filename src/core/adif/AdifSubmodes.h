@@ -14,7 +14,7 @@ public:
         QString Mode;    // "PSK"
         QString Submode; // "PSK63", spelt as ADIF spells it
         // The log's own name where MODE and SUBMODE cannot tell it ("GMSK31"
-        // written as PSK); empty otherwise.
+        // written as PSK, "BPSK31" as PSK31); empty otherwise.
         QString Logged;
     };
 
@@ -34,9 +34,10 @@ public:
 
     // MODE and SUBMODE as a file names a logged mode: the submode's pair
     // where the name spelt as ADIF names it is a submode; the digital
-    // window's GMSK, FSK-W and FSK at speeds ADIF has no submode for as PSK,
-    // the group ADIF files FSK31 under, keeping the name in Logged; else
-    // that spelling as MODE with no SUBMODE.
+    // window's modes at speeds ADIF has no submode for (GMSK, FSK-W, FSK,
+    // BPSK, QPSK and MFSK followed by the speed) as their group, MFSK or
+    // PSK; else that spelling as MODE with no SUBMODE. Wherever the pair
+    // cannot give the name back, it is kept in Logged.
     static Pair Written(const QString& name);
 
     // MODE and SUBMODE every file writes for a logged mode whose modes table

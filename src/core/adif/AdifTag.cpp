@@ -53,6 +53,10 @@ AdifTag AdifTag::Read(QByteArrayView bytes) {
         tag.kind = Kind::NoName;
         return tag;
     }
+    if (colon < 0 && Is(name, "APP_LoTW_EOF")) {
+        tag.kind = Kind::EndOfReport;
+        return tag;
+    }
     if (colon < 0) {
         tag.kind = Kind::NoLength;
         return tag;

@@ -11,6 +11,7 @@ struct AdifTag {
         Field,       // a data specifier with its length
         EndOfRecord, // <EOR>
         EndOfHeader, // <EOH>
+        EndOfReport, // <APP_LoTW_EOF>: LoTW's mark after a report's last record; nothing follows
         NoName,      // <:5>
         NoLength,    // <CALL> or <CALL:>
         BadLength,   // <CALL:x>
@@ -35,6 +36,7 @@ struct AdifTag {
 
     // A field with a length or an end mark: what may follow a value.
     bool IsWellFormed() const {
-        return kind == Kind::Field || kind == Kind::EndOfRecord || kind == Kind::EndOfHeader;
+        return kind == Kind::Field || kind == Kind::EndOfRecord || kind == Kind::EndOfHeader ||
+               kind == Kind::EndOfReport;
     }
 };

@@ -85,6 +85,11 @@ void ConfirmationImportJob::AfterRun(ConfirmationSource source) {
             hooks_.OpenFile(file_);
         return;
     }
+    if (outcome_ == ConfirmationReport::Outcome::Cut) {
+        if (hooks_.ShowError)
+            hooks_.ShowError(ConfirmationReport::CutText());
+        return;
+    }
     if (!result_)
         return;
     if (hooks_.ShowMessage)

@@ -6,12 +6,15 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
 
 // A header may hold a long query description; the marker is near its top.
 constexpr qint64 kConfirmationHeaderPeek = 1 << 16;
+// The end mark is the last item of a LoTW report, followed by line ends at most.
+constexpr qint64 kConfirmationTailPeek = 256;
 
 // The value of the last item of that name: a report that repeats an item
 // means its second word.
@@ -63,9 +66,25 @@ QString ConfirmationReport::WrongKindText(ConfirmationSource source) {
                : QStringLiteral("The file does not appear to be an eQSL ADIF file. Processing will not continue");
 }
 
+QString ConfirmationReport::CutText() {
+    return QStringLiteral(
+               "The LoTW report was cut off before its end (%1 is missing): it was not applied, and "
+               "the date of the next request stays as it was. Please try again.")
+        .arg(LotwEndMark());
+}
+
 namespace {
 
-enum class FileKind { Missing, WebPage, Other, Report };
+enum class FileKind { Missing, WebPage, Other, Cut, Report };
+
+// Whether the file's last item is LoTW's end mark.
+bool EndsWithLotwEndMark(QFile& file) {
+    const qint64 size = file.size();
+    if (!file.seek(std::max<qint64>(0, size - kConfirmationTailPeek)))
+        return false;
+    const QByteArray tail = file.read(kConfirmationTailPeek).trimmed();
+    return tail.toLower().endsWith(ConfirmationReport::LotwEndMark().toLatin1().toLower());
+}
 
 FileKind KindOf(const QString& path, ConfirmationSource source) {
     QFile file(path);
@@ -78,7 +97,12 @@ FileKind KindOf(const QString& path, ConfirmationSource source) {
     const QString header = QString::fromUtf8(end < 0 ? top : top.left(end));
     const QString marker =
         source == ConfirmationSource::Lotw ? ConfirmationReport::LotwMarker() : ConfirmationReport::EqslMarker();
-    return end >= 0 && header.contains(marker, Qt::CaseInsensitive) ? FileKind::Report : FileKind::Other;
+    if (end < 0 || !header.contains(marker, Qt::CaseInsensitive))
+        return FileKind::Other;
+    // A reply that ends early, without a length to tell, is only part of the report.
+    if (source == ConfirmationSource::Lotw && !EndsWithLotwEndMark(file))
+        return FileKind::Cut;
+    return FileKind::Report;
 }
 
 } // namespace
@@ -99,6 +123,9 @@ ConfirmationReport ConfirmationReport::Read(const QString& path, ConfirmationSou
     }
     case FileKind::Other:
         report.Result = Outcome::WrongKind;
+        return report;
+    case FileKind::Cut:
+        report.Result = Outcome::Cut;
         return report;
     case FileKind::Report:
         break;

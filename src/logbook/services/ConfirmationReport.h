@@ -36,6 +36,7 @@ public:
         Read,      // the records are there
         Missing,   // no such file: nothing to do
         WrongKind, // not this service's report; nothing may change
+        Cut,       // a LoTW report without its end mark: only a part came; nothing may change
     };
 
     Outcome Result = Outcome::Missing;
@@ -47,17 +48,21 @@ public:
     // Checks the report and, with withRecords, reads all its records.
     static ConfirmationReport Read(const QString& path, ConfirmationSource source, bool withRecords = true);
     // A download at staged replaces the report at target only when it is the
-    // service's report: a web page or another file never takes the place of
-    // the last good report. The path the import is to read: target once
+    // service's whole report: a web page, another file or a cut report never
+    // takes the place of the last good report. The path the import is to read: target once
     // replaced, else staged.
     static QString PutInPlace(const QString& staged, const QString& target, ConfirmationSource source);
 
     // The text every LoTW report carries at its top.
     static QString LotwMarker() { return QStringLiteral("ARRL Logbook of the World Status Report"); }
+    // The item LoTW closes every report with: a report without it was cut.
+    static QString LotwEndMark() { return QStringLiteral("<APP_LoTW_EOF>"); }
     // The service's name as eQSL writes it into its report header.
     static QString EqslMarker() { return QStringLiteral("eQSL.cc"); }
     // What the error box says for a file of another kind.
     static QString WrongKindText(ConfirmationSource source);
+    // What the error box says for a LoTW report without its end.
+    static QString CutText();
 };
 
 // The records of a report that Read found to be one, read one at a time: a

@@ -24,7 +24,7 @@ QByteArray LotwReport(const QList<QMap<QString, QString>>& records) {
             text += Field(it.key(), it.value()) + '\n';
         text += QStringLiteral("<eor>\n\n");
     }
-    return text.toUtf8();
+    return (text + QStringLiteral("<APP_LoTW_EOF>\n")).toUtf8();
 }
 
 QByteArray EqslReport(const QList<QMap<QString, QString>>& records) {

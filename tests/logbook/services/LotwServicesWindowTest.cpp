@@ -16,6 +16,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCryptographicHash>
 #include <QDateEdit>
 #include <QDir>
 #include <QFile>
@@ -363,9 +364,11 @@ TEST_F(LotwServicesWindowTest, TheUploadFileNamesOnlyAdifBandsAndKeepsSubmodes) 
 // A download that is not a LoTW report never takes the place of the last
 // good one.
 TEST_F(LotwServicesWindowTest, ADownloadThatIsNoReportKeepsTheLastGoodOne) {
-    const QByteArray report = "ARRL Logbook of the World Status Report\n<PROGRAMID:4>LoTW\n<EOH>\n"
-                              "<CALL:4>W1AW<BAND:3>40M<MODE:3>FT8<QSO_DATE:8>20240301<QSLRDATE:8>20240305<EOR>\n";
-    const QByteArray newer = "ARRL Logbook of the World Status Report\n<PROGRAMID:4>LoTW\n<EOH>\n";
+    const QByteArray report =
+        "ARRL Logbook of the World Status Report\n<PROGRAMID:4>LoTW\n<EOH>\n"
+        "<CALL:4>W1AW<BAND:3>40M<MODE:3>FT8<QSO_DATE:8>20240301<QSLRDATE:8>20240305<EOR>\n<APP_LoTW_EOF>\n";
+    const QByteArray newer =
+        "ARRL Logbook of the World Status Report\n<PROGRAMID:4>LoTW\n<EOH>\n<APP_LoTW_EOF>\n";
     const QString kept = QDir(window->DownloadFolder()).filePath("updateLotW.adi");
     const auto keptBytes = [&kept] {
         QFile file(kept);
@@ -399,7 +402,7 @@ TEST_F(LotwServicesWindowTest, TheLotwReportDownloadIsImported) {
     server.Put("/lotwuser/lotwreport.adi",
                {.Body = "ARRL Logbook of the World Status Report\n<PROGRAMID:4>LoTW\n<EOH>\n"
                         "<CALL:4>W1AW<BAND:3>40M<MODE:3>FT8<QSO_DATE:8>20240301<QSLRDATE:8>20240305"
-                        "<GRIDSQUARE:6>FN31pr<CQZ:1>5<EOR>\n"});
+                        "<GRIDSQUARE:6>FN31pr<CQZ:1>5<EOR>\n<APP_LoTW_EOF>\n"});
     window->LotWDate->setDate(QDate(2024, 3, 10));
     Download(window->btCheck1);
     EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
@@ -422,11 +425,16 @@ TEST_F(LotwServicesWindowTest, SinceMovesOnlyAfterAReportWasReadAndApplied) {
         const char* file; // the file the label names
     };
     const QList<Case> cases{
-        {"a web page", {.Body = "<HTML><HEAD><TITLE>LoTW</TITLE></HEAD><BODY>Login failed</BODY></HTML>"}, false,
+        {"a web page",
+         {.Body = "<HTML><HEAD><TITLE>LoTW</TITLE></HEAD><BODY>Login failed</BODY></HTML>"},
+         false,
          "updateLotW.htm"},
         {"another kind of file", {.Body = "<PROGRAMID:4>XXXX\n<EOH>\n"}, false, "updateLotW.part1"},
         {"a cut download", {.Body = QByteArray(4000, 'x'), .CutHalf = true}, false, nullptr},
-        {"a report", {.Body = "ARRL Logbook of the World Status Report\n<EOH>\n"}, true, "updateLotW.adi"},
+        {"a report",
+         {.Body = "ARRL Logbook of the World Status Report\n<EOH>\n<APP_LoTW_EOF>\n"},
+         true,
+         "updateLotW.adi"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -441,9 +449,85 @@ TEST_F(LotwServicesWindowTest, SinceMovesOnlyAfterAReportWasReadAndApplied) {
     }
 }
 
+// A LoTW report as the service writes it: the status header, one record per
+// call confirmed on 40 m, and the end mark after the last record.
+QByteArray LotwReportOf(const QStringList& calls) {
+    QByteArray text =
+        "ARRL Logbook of the World Status Report\nGenerated at 2026-03-02 09:12:44\nfor ua3aaa\n"
+        "Query:\n    QSL ONLY: YES\nQSL RX SINCE: 2025-12-31 00:00:00 (user supplied value)\n\n"
+        "<PROGRAMID:4>LoTW\n\n<APP_LoTW_LASTQSL:19>2026-03-01 21:14:07\n\n<APP_LoTW_NUMREC:" +
+        QByteArray::number(QByteArray::number(calls.size()).size()) + ">" + QByteArray::number(calls.size()) +
+        "\n\n<eoh>\n\n";
+    for (const QString& call : calls) {
+        const QByteArray c = call.toLatin1();
+        text +=
+            "<APP_LoTW_OWNCALL:6>UA3AAA\n<STATION_CALLSIGN:6>UA3AAA\n<CALL:" + QByteArray::number(c.size()) +
+            ">" + c +
+            "\n<BAND:3>40M\n<FREQ:8>7.07400\n<MODE:3>FT8\n<APP_LoTW_MODEGROUP:4>DATA\n"
+            "<QSO_DATE:8>20251201\n<TIME_ON:6>101500\n<QSL_RCVD:1>Y\n<QSLRDATE:8>20260301\n<eor>\n\n";
+    }
+    return text + "<APP_LoTW_EOF>\n";
+}
+
+// A server that closes the connection in the middle of a report sent
+// without a length leaves a file that only its missing end mark tells from
+// a whole one: it is refused, the last good report and the date stay.
+TEST_F(LotwServicesWindowTest, AReportCutWithoutALengthIsRefusedAndChangesNothing) {
+    QStringList calls;
+    QList<qint64> keys;
+    for (int i = 0; i < 80; ++i) {
+        calls << QStringLiteral("W%1AW").arg(i);
+        keys << Add(calls.last(), "2025-12-01", "7.074", "FT8");
+    }
+    QStringList importErrors;
+    QStringList importMessages;
+    import.Hooks().ShowError = [&](const QString& text) { importErrors << text;
+};
+import.Hooks().ShowMessage = [&](const QString& text) { importMessages << text;
+}; // namespace
+const QString kept = QDir(window->DownloadFolder()).filePath("updateLotW.adi");
+const auto md5 = [&kept] {
+    QFile file(kept);
+    return file.open(QIODevice::ReadOnly) ? QCryptographicHash::hash(file.readAll(), QCryptographicHash::Md5)
+                                          : QByteArray();
+};
+server.Put("/lotwuser/lotwreport.adi", {.Body = LotwReportOf(calls.mid(0, 1)), .NoLength = true});
+Download(window->btCheck1);
+ASSERT_EQ(importMessages, QStringList{"Confirmed QSOs: 1"}) << importErrors.join('\n').toStdString();
+const QByteArray before = md5();
+ASSERT_FALSE(before.isEmpty());
+
+const QDate since(2026, 1, 1);
+window->LotWDate->setDate(since);
+window->close(); // the date is stored
+window->show();
+importMessages.clear();
+server.Put("/lotwuser/lotwreport.adi", {.Body = LotwReportOf(calls), .CutHalf = true, .NoLength = true});
+Download(window->btCheck1);
+EXPECT_EQ(md5(), before) << "the last good report stays byte for byte";
+EXPECT_EQ(window->LotWDate->date(), since);
+EXPECT_EQ(storage.ReadValue("TfmSendQSOstoLotW", "LotWDate", QString()).toString(), "2026-01-01");
+EXPECT_EQ(importErrors, QStringList{ConfirmationReport::CutText()});
+EXPECT_TRUE(importErrors.value(0).contains("cut")) << importErrors.value(0).toStdString();
+EXPECT_TRUE(importMessages.isEmpty()) << importMessages.join('\n').toStdString();
+for (int i = 1; i < keys.size(); ++i)
+    EXPECT_EQ(Raw(keys[i], "LoTWRec").toInt(), 0) << calls[i].toStdString();
+
+// The whole report, also without a length, is applied and moves the date.
+importErrors.clear();
+server.Put("/lotwuser/lotwreport.adi", {.Body = LotwReportOf(calls), .NoLength = true});
+Download(window->btCheck1);
+EXPECT_TRUE(importErrors.isEmpty()) << importErrors.join('\n').toStdString();
+EXPECT_EQ(importMessages, QStringList{"Confirmed QSOs: 79"});
+EXPECT_EQ(window->LotWDate->date(), QDate::currentDate());
+for (int i = 0; i < keys.size(); ++i)
+    EXPECT_EQ(Raw(keys[i], "LoTWRec").toInt(), -1) << calls[i].toStdString();
+}
+
 TEST_F(LotwServicesWindowTest, EachDownloadIsPrivateAndItsLabelAndBarTellHowItEnded) {
-    const QByteArray report = "ARRL Logbook of the World Status Report\n<PROGRAMID:4>LoTW\n<EOH>\n"
-                              "<CALL:4>W1AW<BAND:3>40M<MODE:3>FT8<QSO_DATE:8>20240301<QSLRDATE:8>20240305<EOR>\n";
+    const QByteArray report =
+        "ARRL Logbook of the World Status Report\n<PROGRAMID:4>LoTW\n<EOH>\n"
+        "<CALL:4>W1AW<BAND:3>40M<MODE:3>FT8<QSO_DATE:8>20240301<QSLRDATE:8>20240305<EOR>\n<APP_LoTW_EOF>\n";
     Add("W1AW", "2024-03-01", "7.074", "FT8");
     // What the label said while the import's box was up.
     QStringList labelAtBox;

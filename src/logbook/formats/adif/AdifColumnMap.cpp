@@ -66,23 +66,28 @@ enum AdifColumnMap::Item : int {
     DXCC_PREF,
     DXCC,
     CNTY,
+    OPERATOR,
     APP_VORNIK_MODE,
     ItemCount
 };
 
 namespace {
 
-constexpr const char* kItemNames[] = {
-    "CALL",       "QSO_DATE",      "TIME_ON",       "TIME_OFF",     "FREQ",          "BAND",
-    "MODE",       "SUBMODE",       "RST_RCVD",      "RST_SENT",     "SRX",           "SRX_STRING",
-    "PROP_MODE",  "SAT_MODE",      "SAT_NAME",      "STX",          "STX_STRING",    "NAME",
-    "QTH",        "STATE",         "STATE1",        "STATE2",       "STATE3",        "STATE4",
-    "IOTA",       "GRIDSQUARE",    "QSL_SENT_VIA",  "QSL_RCVD_VIA", "AWARDSEX",      "NOTES",
-    "COMMENT",    "QSLSDATE",      "QSLRDATE",      "QSL_INFO",     "QSL_STATUS",    "QSL_SENT",
-    "NOCALCDXCC", "QSLMSG",        "EQSL_QSL_RCVD", "EQSL_RCVD",    "LOTW_QSLRDATE", "LOTWRECDATE",
-    "LOTWREC",    "LOTW_QSL_RCVD", "LOTW_QSL_SENT", "QSL_RCVD",     "QSL_VIA",       "MARKER",
-    "VALIDDX",    "CONT",          "CQZ",           "ITUZ",         "PFX",           "DXCC_PREF",
-    "DXCC",       "CNTY",          "APP_VORNIK_MODE"};
+constexpr const char* kItemNames[] = {"CALL",          "QSO_DATE",       "TIME_ON",       "TIME_OFF",
+                                      "FREQ",          "BAND",           "MODE",          "SUBMODE",
+                                      "RST_RCVD",      "RST_SENT",       "SRX",           "SRX_STRING",
+                                      "PROP_MODE",     "SAT_MODE",       "SAT_NAME",      "STX",
+                                      "STX_STRING",    "NAME",           "QTH",           "STATE",
+                                      "STATE1",        "STATE2",         "STATE3",        "STATE4",
+                                      "IOTA",          "GRIDSQUARE",     "QSL_SENT_VIA",  "QSL_RCVD_VIA",
+                                      "AWARDSEX",      "NOTES",          "COMMENT",       "QSLSDATE",
+                                      "QSLRDATE",      "QSL_INFO",       "QSL_STATUS",    "QSL_SENT",
+                                      "NOCALCDXCC",    "QSLMSG",         "EQSL_QSL_RCVD", "EQSL_RCVD",
+                                      "LOTW_QSLRDATE", "LOTWRECDATE",    "LOTWREC",       "LOTW_QSL_RCVD",
+                                      "LOTW_QSL_SENT", "QSL_RCVD",       "QSL_VIA",       "MARKER",
+                                      "VALIDDX",       "CONT",           "CQZ",           "ITUZ",
+                                      "PFX",           "DXCC_PREF",      "DXCC",          "CNTY",
+                                      "OPERATOR",      "APP_VORNIK_MODE"};
 static_assert(std::size(kItemNames) == AdifColumnMap::ItemCount);
 static_assert(AdifColumnMap::ItemCount <= 64);
 
@@ -259,10 +264,9 @@ void AdifColumnMap::MapFrequency(QsoRecord& qso) {
                 }
             }
         }
-        // A band of ADIF's list that the band table lacks stands at its lower
-        // edge, to the next whole kHz so that the frequency lies on the band.
+        // A band of ADIF's list that the band table lacks stands at its lower edge.
         if (mhz <= 0.0)
-            mhz = std::ceil(AdifBands::LowerEdgeOf(band).value_or(0.0) * 1000.0 - 1e-6) / 1000.0;
+            mhz = AdifBands::BandOnlyMhz(band).value_or(0.0);
     }
     if (mhz <= 0.0)
         return;
@@ -336,6 +340,8 @@ bool AdifColumnMap::MapItems(QsoRecord& qso) {
 
     if (Has(CALL))
         qso.CallSign = CleanCall(Value(CALL));
+    if (Has(OPERATOR) && CleanCall(Value(OPERATOR)) != CleanCall(settings_.OwnCall))
+        notKept_ << QString::fromLatin1(kItemNames[OPERATOR]);
     if (Has(QSO_DATE)) {
         qso.QSODate = AdifDate(Value(QSO_DATE));
         if (!qso.QSODate.isValid())

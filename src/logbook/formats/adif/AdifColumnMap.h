@@ -22,13 +22,17 @@ struct AdifColumnMapSettings {
     QList<ModeTable::Entry> Modes;
     // The open log's QSL text, for records that bring none.
     QString DefaultQslInfo;
+    // The open log's own call: an OPERATOR that names it is what the log
+    // already knows, not a value lost.
+    QString OwnCall;
 };
 
 // Writes the fields of one ADIF record into a log row that holds the import's
-// defaults. Fields the log has no column for (OPERATOR, APP_..., user fields)
-// are left out and named, as is every value or part of one the log cannot
-// keep. A value that cannot be converted (a date that is not yyyymmdd) ends
-// the map: the columns set before it keep their values.
+// defaults. Fields the log has no column for (APP_..., user fields, an
+// OPERATOR other than the log's own call) are left out and named, as is
+// every value or part of one the log cannot keep. A value that cannot be
+// converted (a date that is not yyyymmdd) ends the map: the columns set
+// before it keep their values.
 class AdifColumnMap {
 public:
     explicit AdifColumnMap(AdifColumnMapSettings settings);

@@ -53,14 +53,20 @@ QString AdifFieldCuts::FieldOfColumn(const QString& column) {
     return column;
 }
 
-QStringList AdifFieldCuts::CutToFit(QsoRecord& qso, const AdifRecord& record, QStringList& fields) {
-    QStringList lines;
+QString AdifFieldCuts::CutToFit(QsoRecord& qso, const AdifRecord& record, QStringList& fields) {
+    QStringList cuts;
     for (const QString& column : QsoColumnWidths::CutToFit(qso)) {
         const QString field = FieldOfColumn(column);
         fields << field;
-        lines << AdifImportErrorMark(field) + AdifImportRecordText(record);
+        // "<" would start a tag where the line stands.
+        const QString value = record.Value(field).trimmed().replace(QLatin1Char('<'), QChar(0x2039));
+        cuts << (value.isEmpty() ? field : field + QStringLiteral(" \"") + value + QLatin1Char('"'));
     }
-    return lines;
+    if (cuts.isEmpty())
+        return {};
+    return QStringLiteral("  %1 %2 %3 %4: ")
+               .arg(qso.CallSign, qso.QSODate.toString(Qt::ISODate), qso.QSOTime, qso.QSOBand) +
+           cuts.join(QStringLiteral(", "));
 }
 
 QString AdifFieldCuts::CallTooLong(const QsoRecord& qso, const AdifRecord& record) {

@@ -13,10 +13,13 @@ struct QsoRecord;
 // cut short is another station's.
 class AdifFieldCuts {
 public:
-    // Cuts the row's texts to their columns: one error line per cut, its
-    // mark naming the field, the record as the file has it after it; the
-    // fields cut are added to fields.
-    static QStringList CutToFit(QsoRecord& qso, const AdifRecord& record, QStringList& fields);
+    // Cuts the row's texts to their columns and adds the fields cut to
+    // fields. The line that names the contact and each field cut with its
+    // whole value ("  K1ABC 2024-05-12 12:00 7.010: NAME \"...\""); empty
+    // when all fits. The line holds no ADIF tag: the error list keeps it
+    // above its records, so that an import of the list never takes the
+    // contact in again.
+    static QString CutToFit(QsoRecord& qso, const AdifRecord& record, QStringList& fields);
     // The error line of a record whose call is longer than the log keeps;
     // empty when the call fits.
     static QString CallTooLong(const QsoRecord& qso, const AdifRecord& record);

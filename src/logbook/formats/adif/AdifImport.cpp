@@ -150,6 +150,7 @@ AdifImportResult AdifImport::RunInTransaction(QIODevice& device, const AdifImpor
         result.Imported = 0;
         result.NotKept.clear();
         result.Cut.clear();
+        result.CutRecords.clear();
         return result; // the transaction rolls back, the indexes with it
     }
     if (rebuild)
@@ -172,7 +173,8 @@ AdifImport::Outcome AdifImport::ImportRow(StagedAdifRecord& staged, const AdifIm
             result.Errors << AdifImportErrorMark(QStringLiteral("CALLSIGN")) +
                                  AdifImportRecordText(staged.Record);
         writer_.Insert(qso);
-        result.Errors += staged.Cuts;
+        if (!staged.CutLine.isEmpty())
+            result.CutRecords << staged.CutLine;
         for (const QString& field : std::as_const(staged.NotKept))
             ++result.NotKept[field];
         for (const QString& field : std::as_const(staged.CutFields))

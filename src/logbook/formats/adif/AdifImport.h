@@ -35,6 +35,9 @@ struct AdifImportResult {
     // Of the imported records: how many values of each field were cut to
     // fit their columns ("QTH": 2).
     QMap<QString, qint64> Cut;
+    // The imported records with values cut, one line each naming the
+    // contact and its cut values; no record, since each is in the log.
+    QStringList CutRecords;
 
     // "MY_GRIDSQUARE: 3" for each field, in name order.
     QStringList NotKeptLines() const { return CountLines(NotKept); }

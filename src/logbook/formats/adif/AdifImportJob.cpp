@@ -72,6 +72,7 @@ AdifImportResult AdifImportJob::ImportFile(const QString& path, const AdifImport
     settings.Format = hooks_.Format ? hooks_.Format() : FrequencyFormat::Freqformat1;
     settings.Modes = ModeTable::AllModes(adm_.LogWorkQuery());
     settings.DefaultQslInfo = adm_.CurrentLog.QSLInfo;
+    settings.OwnCall = adm_.CurrentLog.CallSign;
     AdifColumnMap map(std::move(settings));
 
     if (hooks_.CloseLogReaders)
@@ -82,11 +83,12 @@ AdifImportResult AdifImportJob::ImportFile(const QString& path, const AdifImport
         adm_.Progress().Progress(0, 0);
         if (hooks_.ReopenCurrentLog)
             hooks_.ReopenCurrentLog();
-        if (result.Errors.isEmpty() && result.NotKept.isEmpty())
+        if (result.Errors.isEmpty() && result.NotKept.isEmpty() && result.CutRecords.isEmpty())
             return;
         QString error;
-        lastErrorFile_ = ImportErrorFile::Write(DataFolder::Path(), QDate::currentDate(), result.Errors,
-                                                &error, ImportErrorFile::Naming(), NotKeptNotes(result));
+        lastErrorFile_ =
+            ImportErrorFile::Write(DataFolder::Path(), QDate::currentDate(), result.Errors, &error,
+                                   ImportErrorFile::Naming(), NotKeptNotes(result) + CutRecordNotes(result));
         if (lastErrorFile_.isEmpty()) {
             qCWarning(lcLogbook, "The import error list could not be written: %s", qUtf8Printable(error));
             return;
@@ -128,6 +130,8 @@ namespace {
 
 constexpr auto kNotKeptTitle = "Values the log has no column for, not kept:";
 constexpr auto kCutTitle = "Values cut to fit their columns:";
+constexpr auto kCutRecordsTitle = "Imported with values cut to fit their columns (the QSOs are in the log; "
+                                  "mend them there):";
 
 // A title and a line "  FIELD: count" for each field; nothing without counts.
 QStringList CountNotes(const char* title, const QStringList& lines) {
@@ -143,6 +147,12 @@ QStringList CountNotes(const char* title, const QStringList& lines) {
 
 QStringList AdifImportJob::NotKeptNotes(const AdifImportResult& result) {
     return CountNotes(kNotKeptTitle, result.NotKeptLines());
+}
+
+QStringList AdifImportJob::CutRecordNotes(const AdifImportResult& result) {
+    if (result.CutRecords.isEmpty())
+        return {};
+    return QStringList{QString::fromLatin1(kCutRecordsTitle)} + result.CutRecords;
 }
 
 QString AdifImportJob::Summary(const AdifImportResult& result, const QString& errorFile) {

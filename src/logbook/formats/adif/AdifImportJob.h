@@ -59,6 +59,9 @@ public:
     static QString Summary(const AdifImportResult& result, const QString& errorFile = {});
     // The lines of the error list's header that count the values not kept.
     static QStringList NotKeptNotes(const AdifImportResult& result);
+    // The lines of the error list's header that name the imported QSOs whose
+    // values were cut: above the records, never imported again with them.
+    static QStringList CutRecordNotes(const AdifImportResult& result);
 
 private:
     TAdm& adm_;

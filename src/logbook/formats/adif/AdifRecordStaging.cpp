@@ -90,7 +90,7 @@ void AdifRecordStaging::Read(StagedAdifRecord& staged) {
     staged.Key.reset();
     staged.NoCountry.reset();
     staged.Errors.clear();
-    staged.Cuts.clear();
+    staged.CutLine.clear();
     staged.CutFields.clear();
     staged.NotKept.clear();
     staged.Errors.swap(problems_);
@@ -154,7 +154,7 @@ void AdifRecordStaging::Prepare(AdifColumnMap& map, AdifNameCache& names, Staged
         return;
     }
     // A text too long for its column is cut, not the contact lost.
-    staged.Cuts = AdifFieldCuts::CutToFit(qso, record, staged.CutFields);
+    staged.CutLine = AdifFieldCuts::CutToFit(qso, record, staged.CutFields);
     // The duplicate rule compares the columns as the log will hold them.
     QsoDerivedColumns::Apply(qso);
     staged.Key = QsoDuplicateKeys::KeyOf(qso);

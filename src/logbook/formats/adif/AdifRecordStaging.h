@@ -38,9 +38,9 @@ struct StagedAdifRecord {
     // Error lines found up to this record, in file order: problems of the
     // file before it, its own mapping and check failures.
     QStringList Errors;
-    // A row: the lines of the texts cut to fit their columns, listed once
-    // the row is imported.
-    QStringList Cuts;
+    // A row: the line naming the texts cut to fit their columns, listed
+    // once the row is imported; empty when all fits.
+    QString CutLine;
     // A row: the fields of those cuts, one entry per value.
     QStringList CutFields;
     // A row: the fields whose values it does not keep, one entry per value,

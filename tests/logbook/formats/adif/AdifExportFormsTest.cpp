@@ -139,9 +139,11 @@ private:
 TEST(AdifExportForms, EachFormWritesItsFieldsInTheOrderOfTheLogsColumns) {
     const QStringList contactTags = {"OPERATOR", "CALL", "QSO_DATE", "TIME_ON",
                                      "FREQ",     "MODE", "RST_SENT", "RST_RCVD"};
-    // BPSK31, PSK in ADIF's names, keeps its submode where forms write one.
+    // BPSK31, PSK31 in ADIF's names, keeps its submode and its own name
+    // where forms write one.
     QStringList withSubmode = contactTags;
     withSubmode.insert(withSubmode.indexOf("MODE") + 1, "SUBMODE");
+    withSubmode.insert(withSubmode.indexOf("SUBMODE") + 1, "APP_VORNIK_MODE");
     const QStringList full =
         withSubmode +
         QStringList{"NAME",          "QTH",           "STATE",     "GRIDSQUARE",    "IOTA",

@@ -2,6 +2,7 @@
 #include "CallbackProgress.h"
 #include "FileSizeLimit.h"
 #include "ReferenceListsLoaded.h"
+#include "core/FrequencyConversion.h"
 #include "core/ProgressSink.h"
 #include "core/QsoRecord.h"
 #include "data/ModeTable.h"
@@ -15,6 +16,7 @@
 #include "logbook/formats/adif/AdifWriter.h"
 #include "logbook/formats/adif/LogAdifExport.h"
 #include "logbook/formats/adif/TfmImportADIF.h"
+#include "logbook/services/lotw/LotwUploadFile.h"
 #include "platform/DataFolder.h"
 #include "reference/ReferenceStartup.h"
 #include "reference/TerritoryFinder.h"
@@ -23,6 +25,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -73,6 +76,41 @@ protected:
         EXPECT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(text);
         return path;
+    }
+
+    // One QSO on 20 m in each mode, the log written as "ADIF, on eQSLcc or
+    // DXAtlas" writes it; the file's path.
+    QString ExportedModes(const QStringList& modes, const QString& name) {
+        QList<QsoRecord> contacts;
+        for (int i = 0; i < modes.size(); ++i) {
+            QsoRecord qso;
+            qso.CallSign = "DL1ABC";
+            qso.QSODate = QDate(2024, 5, 1).addDays(i / 60);
+            qso.QSOTime = QStringLiteral("12:%1").arg(i % 60, 2, 10, QLatin1Char('0'));
+            qso.QSOBand = "14.070";
+            qso.QSOMode = modes[i];
+            qso.QSOReportSent = qso.QSOReportRecived = "599";
+            contacts << qso;
+        }
+        LogTableWriter(logs(), log.Table()).InsertMany(contacts);
+        AdifExportRequest request;
+        request.Table = log.Table();
+        request.Style.AdifModes = ModeTable::AdifNames(logs());
+        request.Style.Operator = "UA3AAA";
+        const QString path = dir.filePath(name);
+        QString error;
+        EXPECT_EQ(LogAdifExport::Export(logs(), request, path, progress, nullptr, &error),
+                  LogAdifExport::Outcome::Written)
+            << error.toStdString();
+        return path;
+    }
+    // A second log of the set, made the current one.
+    void OpenSecondLog() {
+        adm().LogWorkQuery().Exec("INSERT INTO Aconfig (LogName, LogFileName, CallSign, LogSet) VALUES "
+                                  "('Copy', :t, 'UA3AAA', 'Main')",
+                                  {{"t", kSecondLog}});
+        adm().CreateLogTable(kSecondLog, "Main");
+        adm().CurrentLog.LogFileName = kSecondLog;
     }
 
     qint64 Count(const QString& table) {
@@ -309,14 +347,16 @@ TEST_F(AdifImportFixture, FailingRecordsAreListedNotCountedAndEveryImportKeepsIt
     EXPECT_EQ(first.Rejected, 2);
     EXPECT_EQ(first.Skipped, 1);
     EXPECT_EQ(Count(log.Table()), 3);
-    ASSERT_EQ(first.Errors.size(), 6) << first.Errors.join('\n').toStdString();
-    EXPECT_TRUE(first.Errors[0].startsWith("<error_NAME:0>")) << first.Errors[0].toStdString();
-    EXPECT_TRUE(first.Errors[0].contains("<NAME:30>Alexander Maximilian Wolfgang <EOR>"));
-    EXPECT_TRUE(first.Errors[1].startsWith("<error_BAND_or_FREQ:0><CALL:5>K1ABD"));
-    EXPECT_TRUE(first.Errors[2].startsWith("<error_QSO_DATE:0><CALL:5>K1ABG")) << first.Errors[2].toStdString();
-    EXPECT_TRUE(first.Errors[3].startsWith("<error_CALLSIGN:0><CALL:5>Q1ABC"));
-    EXPECT_EQ(first.Errors[4], "<error_NO_CALL:0><COMMENT:7>no call<EOR>") << "listed, not skipped silently";
-    EXPECT_TRUE(first.Errors[5].startsWith("<error_FILE:0>")) << "the cut last record";
+    ASSERT_EQ(first.Errors.size(), 5) << first.Errors.join('\n').toStdString();
+    // The imported record whose name was cut is named above the records.
+    EXPECT_EQ(first.CutRecords,
+              QStringList{"  K1ABC 2024-05-12 12:00 7.010: NAME \"Alexander Maximilian Wolfgang\""});
+    EXPECT_TRUE(first.Errors[0].startsWith("<error_BAND_or_FREQ:0><CALL:5>K1ABD"));
+    EXPECT_TRUE(first.Errors[1].startsWith("<error_QSO_DATE:0><CALL:5>K1ABG"))
+        << first.Errors[1].toStdString();
+    EXPECT_TRUE(first.Errors[2].startsWith("<error_CALLSIGN:0><CALL:5>Q1ABC"));
+    EXPECT_EQ(first.Errors[3], "<error_NO_CALL:0><COMMENT:7>no call<EOR>") << "listed, not skipped silently";
+    EXPECT_TRUE(first.Errors[4].startsWith("<error_FILE:0>")) << "the cut last record";
     EXPECT_TRUE(AdifImportJob::Summary(first).contains("Records with errors left out: 2"));
     EXPECT_TRUE(AdifImportJob::Summary(first).contains("Records without a call left out: 1"));
 
@@ -330,8 +370,10 @@ TEST_F(AdifImportFixture, FailingRecordsAreListedNotCountedAndEveryImportKeepsIt
     const QList<QByteArray> lines = firstText.split('\n');
     EXPECT_TRUE(lines[0].startsWith("VORNIK log v."));
     EXPECT_EQ(lines[1], "import error list\r");
-    EXPECT_EQ(lines[2], "<ADIF_VER:5>3.1.4\r");
-    EXPECT_EQ(lines[3], "<EOH>\r");
+    EXPECT_TRUE(lines[2].startsWith("Imported with values cut to fit their columns")) << lines[2].constData();
+    EXPECT_EQ(lines[3], "  K1ABC 2024-05-12 12:00 7.010: NAME \"Alexander Maximilian Wolfgang\"\r");
+    EXPECT_EQ(lines[4], "<ADIF_VER:5>3.1.4\r");
+    EXPECT_EQ(lines[5], "<EOH>\r");
     written.close();
 
     const AdifImportResult second = Import(path);
@@ -450,14 +492,14 @@ TEST_F(AdifImportFixture, TextsLongerThanTheirColumnsAreCutAndListedNotLost) {
     };
     const Case cases[] = {
         {"QTH", "Llanfairpwllgwyngyll, Anglesey", &QsoRecord::OMQTH, "Llanfairpwllgwyngyll, Ang",
-         "<error_QTH:0><CALL:5>K1AB0"},
+         "  K1AB0 2024-05-12 12:00 7.010: QTH \"Llanfairpwllgwyngyll, Anglesey\""},
         {"NAME", "Александр Максимилиан Вольфганг", &QsoRecord::OMName, "Александр Максимилиа",
-         "<error_NAME:0><CALL:5>K1AB1"},
+         "  K1AB1 2024-05-12 12:01 7.010: NAME \"Александр Максимилиан Вольфганг\""},
         {"QSL_VIA", "EA7FTR/QSL", &QsoRecord::QSLManager, "EA7FTR/QS",
-         "<error_QSL_VIA:0><CALL:5>K1AB2"},
+         "  K1AB2 2024-05-12 12:02 7.010: QSL_VIA \"EA7FTR/QSL\""},
         // A character of two UTF-16 units at the column's end is left out whole.
         {"QTH", "Hotel Sunrise Beach Club😀 Bar", &QsoRecord::OMQTH, "Hotel Sunrise Beach Club",
-         "<error_QTH:0><CALL:5>K1AB3"},
+         "  K1AB3 2024-05-12 12:03 7.010: QTH \"Hotel Sunrise Beach Club😀 Bar\""},
         // The extended locator fits the log whole.
         {"GRIDSQUARE", "JO31LE12", &QsoRecord::Grid, "JO31LE12", ""},
         {"QTH", "Boston", &QsoRecord::OMQTH, "Boston", ""},
@@ -484,16 +526,22 @@ TEST_F(AdifImportFixture, TextsLongerThanTheirColumnsAreCutAndListedNotLost) {
         if (*cases[i].listed)
             listed << QString::fromUtf8(cases[i].listed);
     }
-    ASSERT_EQ(result.Errors.size(), listed.size()) << result.Errors.join('\n').toStdString();
-    for (int i = 0; i < listed.size(); ++i)
-        EXPECT_TRUE(result.Errors[i].startsWith(listed[i])) << result.Errors[i].toStdString();
+    EXPECT_TRUE(result.Errors.isEmpty()) << result.Errors.join('\n').toStdString();
+    EXPECT_EQ(result.CutRecords, listed);
 
-    // The operator reads the cuts in the error list.
-    QFile written(lastErrorFile);
+    // The operator reads the cuts, with the whole values, in the error list.
+    const QString errorFile = lastErrorFile;
+    QFile written(errorFile);
     ASSERT_TRUE(written.open(QIODevice::ReadOnly));
     const QString list = QString::fromUtf8(written.readAll());
     for (const QString& line : listed)
         EXPECT_TRUE(list.contains(line)) << line.toStdString();
+    // The contacts are in the log: the list holds no record of them, so
+    // that no import of it, into any log, takes one in a second time.
+    OpenSecondLog();
+    const AdifImportResult again = Import(errorFile);
+    EXPECT_EQ(again.Imported + again.Duplicates + again.Rejected + again.Skipped, 0);
+    EXPECT_EQ(Count(kSecondLog), 0);
 }
 
 TEST_F(AdifImportFixture, ACallTooLongIsListedNeverStoredCutAndOtherCutsAreCountedInTheSummary) {
@@ -642,40 +690,17 @@ TEST_F(AdifImportFixture, ModesGoOutWithTheirSubmodeAndComeBackAsTheyWere) {
         {"GMSK200", "<MODE:3>PSK<APP_VORNIK_MODE:7>GMSK200"},
         {"FSK16", "<MODE:3>PSK<APP_VORNIK_MODE:5>FSK16"},
     };
-    QList<QsoRecord> contacts;
-    for (int i = 0; i < int(std::size(cases)); ++i) {
-        QsoRecord qso;
-        qso.CallSign = "DL1ABC";
-        qso.QSODate = QDate(2024, 5, 1);
-        qso.QSOTime = QStringLiteral("12:%1").arg(i, 2, 10, QLatin1Char('0'));
-        qso.QSOBand = "14.070";
-        qso.QSOMode = cases[i].mode;
-        qso.QSOReportSent = qso.QSOReportRecived = "599";
-        contacts << qso;
-    }
-    {
-        LogTableWriter writer(logs(), log.Table());
-        writer.InsertMany(contacts);
-    }
-    AdifExportRequest request;
-    request.Table = log.Table();
-    request.Style.AdifModes = ModeTable::AdifNames(logs());
-    const QString path = dir.filePath("modes.adi");
-    QString error;
-    ASSERT_EQ(LogAdifExport::Export(logs(), request, path, progress, nullptr, &error),
-              LogAdifExport::Outcome::Written)
-        << error.toStdString();
+    QStringList modes;
+    for (const Case& c : cases)
+        modes << c.mode;
+    const QString path = ExportedModes(modes, "modes.adi");
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray exported = file.readAll();
     for (const Case& c : cases)
         EXPECT_TRUE(exported.contains(c.written)) << c.mode;
 
-    adm().LogWorkQuery().Exec(
-        "INSERT INTO Aconfig (LogName, LogFileName, CallSign, LogSet) VALUES ('Copy', :t, 'UA3AAA', 'Main')",
-        {{"t", kSecondLog}});
-    adm().CreateLogTable(kSecondLog, "Main");
-    adm().CurrentLog.LogFileName = kSecondLog;
+    OpenSecondLog();
     ASSERT_EQ(Import(path).Imported, qint64(std::size(cases)));
     const QList<QsoRecord> back = Rows(kSecondLog);
     ASSERT_EQ(back.size(), qsizetype(std::size(cases)));
@@ -698,6 +723,134 @@ TEST_F(AdifImportFixture, ModesGoOutWithTheirSubmodeAndComeBackAsTheyWere) {
                                   items + "<RST_SENT:3>599<RST_RCVD:3>599<EOR>";
         ASSERT_EQ(Import(WriteFile("other.adi", record)).Imported, 1);
         EXPECT_EQ(Rows(kSecondLog).value(0).QSOMode, mode);
+    }
+}
+
+// Every mode a QSO can be logged in comes back from the program's own ADIF
+// file as it went: each mode of the shipped mode table, and each name the
+// digital window logs (the family and the speed in baud, RTTY alone).
+TEST_F(AdifImportFixture, EveryModeOfTheModeTableAndTheDigitalWindowComesBackAsItWent) {
+    ReferenceStartup(adm()).SeedModeTables();
+    QStringList modes;
+    for (const ModeTable::Entry& entry : ModeTable::AllModes(logs()))
+        modes << entry.Mode;
+    ASSERT_GE(modes.size(), 10);
+    // Speeds 15.625 to 200 baud: to the nearest whole number, halves to the
+    // even one; MFSK's names round up.
+    const QStringList tags{"16", "31", "45", "62", "75", "94", "100", "110", "125", "150", "200"};
+    const QStringList mfskTags{"16", "32", "46", "63", "75", "94", "100", "110", "125", "150", "200"};
+    for (const char* family : {"BPSK", "QPSK", "GMSK", "FSK", "FSK-W"})
+        for (const QString& tag : tags)
+            modes << QString::fromLatin1(family) + tag;
+    for (const QString& tag : mfskTags)
+        modes << QStringLiteral("MFSK") + tag;
+    modes << QStringLiteral("RTTY");
+    modes.removeDuplicates();
+
+    const QString path = ExportedModes(modes, "every-mode.adi");
+    OpenSecondLog();
+    ASSERT_EQ(Import(path).Imported, qint64(modes.size()));
+    const QList<QsoRecord> back = Rows(kSecondLog);
+    ASSERT_EQ(back.size(), modes.size());
+    for (int i = 0; i < modes.size(); ++i)
+        EXPECT_EQ(back[i].QSOMode, modes[i]);
+}
+
+// The program's own file names the log's call as OPERATOR: taken back into
+// the log of that call, it is nothing lost; another station's call is.
+TEST_F(AdifImportFixture, TheLogsOwnCallAsOperatorIsNotListedAsLost) {
+    adm().CurrentLog.CallSign = "UA3PRB";
+    const QByteArray contact = "<CALL:6>DL1ABC<QSO_DATE:8>20240501<TIME_ON:4>12%1<FREQ:6>14.074<MODE:3>FT8<"
+                               "RST_SENT:3>-10<RST_RCVD:3>-12";
+    struct Case {
+        const char* operatorItem;
+        QStringList notKept;
+    };
+    const Case cases[] = {
+        {"<OPERATOR:6>UA3PRB", {}},
+        {"<operator:6>ua3prb", {}},
+        {"<OPERATOR:5>R3ABC", {"OPERATOR: 1"}},
+    };
+    for (int i = 0; i < int(std::size(cases)); ++i) {
+        SCOPED_TRACE(cases[i].operatorItem);
+        const QByteArray text = QByteArray("<EOH>\r\n") + cases[i].operatorItem +
+                                QByteArray(contact).replace("%1", QByteArray::number(10 + i)) + "<EOR>\r\n";
+        const AdifImportResult result = Import(WriteFile("operator.adi", text));
+        EXPECT_EQ(result.Imported, 1);
+        EXPECT_EQ(result.NotKeptLines(), cases[i].notKept);
+        EXPECT_EQ(AdifImportJob::Summary(result).contains("OPERATOR"), !cases[i].notKept.isEmpty());
+    }
+}
+
+// A contact known by its band alone keeps its band and goes out with BAND
+// and no FREQ, in the ADIF export and in the LoTW upload file, with the
+// band table as start-up leaves it (its 630 m and 60 m rows).
+TEST_F(AdifImportFixture, ABandOnlyContactKeepsItsBandAndGoesOutWithoutFreq) {
+    const std::array<TBandRecord, TBandTable::RowCount> rows = ProgramBandTable().Rows();
+    const auto restore = qScopeGuard([&rows] {
+        for (int row = 1; row <= TBandTable::RowCount; ++row)
+            ProgramBandTable().Row(row) = rows[row - 1];
+    });
+    ProgramBandTable().AddLackingBands();
+    struct Case {
+        const char* band;
+        double digiBand;
+        const char* bandName; // of the stored frequency text
+        const char* exported;
+    };
+    const Case cases[] = {
+        {"630M", 0.472, "630M", "<BAND:4>630m"}, {"60M", 5, "60M", "<BAND:3>60m"},
+        {"40M", 7, "40M", "<BAND:3>40m"},        {"17M", 18, "17M", "<BAND:3>17m"},
+        {"10M", 28, "10M", "<BAND:3>10m"},       {"2M", 144, "2M", "<BAND:2>2m"},
+    };
+    for (const FrequencyFormat shown : {FrequencyFormat::Freqformat1, FrequencyFormat::Freqformat4}) {
+        SCOPED_TRACE(int(shown));
+        format = shown;
+        logs().Exec(QStringLiteral("DELETE FROM \"%1\"").arg(log.Table()));
+        QByteArray text = "<EOH>\r\n";
+        for (int i = 0; i < int(std::size(cases)); ++i)
+            text += "<CALL:5>K1AB" + QByteArray::number(i) + "<QSO_DATE:8>20240512<TIME_ON:4>12" +
+                    QByteArray::number(10 + i) + "<BAND:" + QByteArray::number(qstrlen(cases[i].band)) + ">" +
+                    cases[i].band + "<MODE:2>CW<RST_SENT:3>599<RST_RCVD:3>599<EOR>\r\n";
+        ASSERT_EQ(Import(WriteFile("band-only.adi", text)).Imported, qint64(std::size(cases)));
+        const QList<QsoRecord> stored = Rows(log.Table());
+        ASSERT_EQ(stored.size(), qsizetype(std::size(cases)));
+
+        const QString path = dir.filePath("band-only-out.adi");
+        QString error;
+        ASSERT_TRUE(LogAdifExport::ExportLog(logs(), log.Table(), path, progress, &error))
+            << error.toStdString();
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QList<QByteArray> exported = file.readAll().split('\n');
+        QList<LotwUploadFile::Contact> contacts;
+        for (int i = 0; i < int(std::size(cases)); ++i) {
+            const Case& c = cases[i];
+            SCOPED_TRACE(c.band);
+            EXPECT_EQ(stored[i].DigiBand, c.digiBand);
+            EXPECT_EQ(FrequencyToBandName(stored[i].QSOBand), c.bandName) << stored[i].QSOBand.toStdString();
+            const QByteArray time = "<TIME_ON:4>12" + QByteArray::number(10 + i);
+            const auto line = std::find_if(exported.begin(), exported.end(),
+                                           [&](const QByteArray& l) { return l.contains(time); });
+            ASSERT_NE(line, exported.end());
+            EXPECT_TRUE(line->contains(c.exported)) << line->toStdString();
+            EXPECT_FALSE(line->contains("<FREQ")) << line->toStdString();
+            contacts << LotwUploadFile::Contact{i,
+                                                stored[i].CallSign,
+                                                stored[i].QSODate,
+                                                stored[i].QSOTime,
+                                                stored[i].QSOBand,
+                                                stored[i].QSOMode,
+                                                {},
+                                                stored[i].DigiBand};
+        }
+        const QByteArray upload =
+            LotwUploadFile::Text(contacts, {}, QDateTime(QDate(2024, 5, 13), QTime(8, 0)), "1");
+        for (const Case& c : cases)
+            EXPECT_TRUE(
+                upload.contains(QByteArray("<BAND:") + QByteArray::number(qstrlen(c.band)) + ">" + c.band))
+                << c.band;
+        EXPECT_FALSE(upload.contains("<FREQ")) << upload.constData();
     }
 }
 

@@ -163,11 +163,19 @@ TEST(AdifModeEnumeration, EveryModeWrittenIsOneOfAdif314) {
     EXPECT_EQ(pairOf("QPSK62"), std::make_pair(QString("PSK"), QString("QPSK63")));
     EXPECT_EQ(pairOf("FSK31"), std::make_pair(QString("PSK"), QString("FSK31")));
     // GMSK, FSK-W and FSK at other speeds have no ADIF name: PSK, with the
-    // logged name in our own field for our import; a mode ADIF names has none.
+    // logged name in our own field for our import; so have the names ADIF
+    // spells otherwise; a mode ADIF names as it is logged has none.
     for (const char* mode : {"GMSK31", "GMSK62", "FSK-W31", "FSK62"}) {
         SCOPED_TRACE(mode);
         EXPECT_EQ(pairOf(mode), std::make_pair(QString("PSK"), QString()));
         EXPECT_EQ(kept.value(QStringLiteral("00%1").arg(modes.indexOf(mode), 2, 10, QLatin1Char('0'))), mode);
     }
-    EXPECT_EQ(kept.value(QStringLiteral("00%1").arg(modes.indexOf("BPSK31"), 2, 10, QLatin1Char('0'))), "");
+    for (const char* mode : {"BPSK31", "BPSK62", "QPSK62"}) {
+        SCOPED_TRACE(mode);
+        EXPECT_EQ(kept.value(QStringLiteral("00%1").arg(modes.indexOf(mode), 2, 10, QLatin1Char('0'))), mode);
+    }
+    for (const char* mode : {"PSK31", "QPSK31", "FSK31", "MFSK16"}) {
+        SCOPED_TRACE(mode);
+        EXPECT_EQ(kept.value(QStringLiteral("00%1").arg(modes.indexOf(mode), 2, 10, QLatin1Char('0'))), "");
+    }
 }

@@ -61,7 +61,7 @@ TEST(AdifWriter, FreqIsTheFrequencyOfTheContactInMhz) {
         {"14.0740", 14, "<FREQ:6>14.074", "<BAND:3>20m"},
         {"14074", 14, "<FREQ:6>14.074", "<BAND:3>20m"},
         {"14074,5", 14, "<FREQ:7>14.0745", "<BAND:3>20m"},
-        {"20M", 14, "<FREQ:2>14", "<BAND:3>20m"},
+        {"20M", 14, "", "<BAND:3>20m"},
         {"144.30", 144, "<FREQ:5>144.3", "<BAND:2>2m"},
         {"1296.2", 1200, "<FREQ:6>1296.2", "<BAND:4>23cm"},
         // Outside every band: the frequency alone.
@@ -77,9 +77,16 @@ TEST(AdifWriter, FreqIsTheFrequencyOfTheContactInMhz) {
         {"12M", 24, "", "<BAND:3>12m"},
         {"30M", 10, "", "<BAND:3>30m"},
         {"10", 10, "", "<BAND:3>30m"},
-        // Round figures inside their band are frequencies of it.
-        {"28", 28, "<FREQ:2>28", "<BAND:3>10m"},
+        // The band's own figure, as the log keeps a contact known by its
+        // band alone, names the band even inside ADIF's edges: no FREQ.
+        {"28", 28, "", "<BAND:3>10m"},
+        {"7.000.00", 7, "", "<BAND:3>40m"},
+        {"0.472", 0.472, "", "<BAND:4>630m"},
+        {"0.501", 0.501, "", "<BAND:4>560m"},
+        // Other round figures inside their band are frequencies of it.
+        {"29", 28, "<FREQ:2>29", "<BAND:3>10m"},
         {"18.1", 18, "<FREQ:4>18.1", "<BAND:3>17m"},
+        {"0.475", 0.472, "<FREQ:5>0.475", "<BAND:4>630m"},
         // No frequency: the band alone, from the stored band.
         {"", 7, "", "<BAND:3>40m"},
         {"abc", 3.5, "", "<BAND:3>80m"},
