@@ -1917,15 +1917,18 @@ TEST_F(MainWindowTest, TheLogRowShowsItsCallInTheInfoPanelWhileNoCallIsEntered) 
     OpenDatabases();
     const LogConfig log = AddLog("Alpha", "DL1AAA", 0, 0, "JN58td");
     adm_->CreateLogTable(log.LogFileName, log.LogSet);
-    LogTableWriter writer(adm_->LogWorkQuery(), log.LogFileName);
-    for (const char* call : {"DL1ABC", "K1ABC"}) {
-        QsoRecord qso;
-        qso.CallSign = call;
-        qso.MainPrefix = QString(call).left(2);
-        qso.CQZone = "77"; // the row's zones win over the territory's
-        qso.QSODate = QDate(2024, 1, 1);
-        qso.QSOTime = "12:00";
-        writer.Insert(qso);
+    {
+        // The writer's query ends before the start opens the databases again.
+        LogTableWriter writer(adm_->LogWorkQuery(), log.LogFileName);
+        for (const char* call : {"DL1ABC", "K1ABC"}) {
+            QsoRecord qso;
+            qso.CallSign = call;
+            qso.MainPrefix = QString(call).left(2);
+            qso.CQZone = "77"; // the row's zones win over the territory's
+            qso.QSODate = QDate(2024, 1, 1);
+            qso.QSOTime = "12:00";
+            writer.Insert(qso);
+        }
     }
     Start();
     NewQsoPanel& panel = *window_->NewQSOPanel;
