@@ -78,8 +78,8 @@ protected:
         adm_ = std::make_unique<TAdm>(arguments);
         SetAdm(adm_.get());
         FormTranslator::TranslateEveryWindow();
-        // Every window on a screen with room for it, as the main window's.
-        ShownWindowFitter::FitEveryWindow([](const QWidget&) { return QRect(0, 0, 1920, 1200); });
+        // Every window on the screen's free area, as the main window's.
+        ShownWindowFitter::FitEveryWindow([screen = screen_](const QWidget&) { return screen; });
         program_ = std::make_unique<ProgramWiring>(*adm_);
         program_->SetSeedingGaps(missing_);
         MainWindowServices services;
@@ -93,8 +93,8 @@ protected:
             return true;
         };
         window_ = std::make_unique<TfmEditNewQso>(services);
-        // A screen with room for every window, whatever screen the test runs on.
-        window_->Arranger().AvailableArea = [] { return QRect(0, 0, 1920, 1200); };
+        // The screen the test chose, whatever screen the test runs on.
+        window_->Arranger().AvailableArea = [screen = screen_] { return screen; };
         progress_ = std::make_unique<TfmProgress>(window_.get());
         SetFmProgress(progress_.get());
         program_->Connect(*window_, *progress_);
@@ -163,4 +163,6 @@ protected:
     std::unique_ptr<TfmProgress> progress_;
     // The programs the window would have started once it closed.
     QStringList startedAfterExit_;
+    // The free area of the screen the program starts on: room for every window unless a test chooses.
+    QRect screen_{0, 0, 1920, 1200};
 };
