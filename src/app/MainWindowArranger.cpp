@@ -32,8 +32,6 @@
 #include <QCheckBox>
 #include <QEvent>
 #include <QGuiApplication>
-#include <QHeaderView>
-#include <QScrollBar>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -44,12 +42,10 @@
 #include <QSplitter>
 #include <QTabBar>
 #include <QTabWidget>
-#include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <numeric>
 #include <utility>
 
 using namespace PanelPlacement;
@@ -342,17 +338,19 @@ bool MainWindowArranger::AutomaticLogPanels() {
     return true;
 }
 
+int MainWindowArranger::NonStandardLeastWidth() const {
+    const QLayout* central = window_.centralWidget()->layout();
+    const QMargins margins = central ? central->contentsMargins() : QMargins();
+    const int spacing = central ? std::max(0, central->spacing()) : 0;
+    return margins.left() + margins.right() + spacing + Panel3->minimumSizeHint().width() + kLogWidthAtLeast;
+}
+
 bool MainWindowArranger::LogFitsBesideEntry() const {
     const QRect area = AvailableArea();
     if (!area.isValid())
         return true;
     const QMargins frame = WindowPlacement::FrameOf(window_);
-    const QLayout* central = window_.centralWidget()->layout();
-    const QMargins margins = central ? central->contentsMargins() : QMargins();
-    const int spacing = central ? std::max(0, central->spacing()) : 0;
-    return area.width() - frame.left() - frame.right() - margins.left() - margins.right() - spacing -
-               Panel3->minimumSizeHint().width() >=
-           kLogWidthAtLeast;
+    return area.width() - frame.left() - frame.right() >= NonStandardLeastWidth();
 }
 
 void MainWindowArranger::LayOut() {
@@ -588,11 +586,14 @@ void MainWindowArranger::ApplyWindowGeometry(InterfaceMode mode) {
         window_.setMaximumSize(entryWidth, QWIDGETSIZE_MAX);
         break;
     case InterfaceMode::NonStandard: {
-        // The column keeps its own width (see BuildContainers); the log beside it needs room too.
-        const int column = Panel3->sizeHint().width();
-        if (window_.width() - column < kLogWidthAtLeast) {
+        // The log beside the column keeps its width: the window is never narrower than both at their
+        // narrowest; one the operator never sized leaves the column its own width too.
+        const int least = NonStandardLeastWidth();
+        window_.setMinimumWidth(least);
+        const bool columnSqueezed = width == 0 && window_.width() - Panel3->sizeHint().width() < kLogWidthAtLeast;
+        if (window_.width() < least || columnSqueezed) {
             const int available = area.isValid() ? area.width() : 1400;
-            window_.resize(std::max(column + kLogWidthAtLeast, available - window_.x() - 10), window_.height());
+            window_.resize(std::max(least, available - window_.x() - 10), window_.height());
         }
         break;
     }

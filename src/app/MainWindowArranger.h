@@ -61,6 +61,8 @@ public:
     void ArrangeLayout();
     // The window's screen has room for the log's width beside the entry's column.
     bool LogFitsBesideEntry() const;
+    // The window's width in the non-standard interface: the entry's column at its narrowest and the log.
+    int NonStandardLeastWidth() const;
     void ArrangeMapPanel();
     void ArrangePanels();
     void SizeMapPanel();

@@ -13,7 +13,6 @@
 
 #include <QApplication>
 #include <QHeaderView>
-#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QSplitter>
@@ -204,27 +203,14 @@ TEST_F(PanelPlacesProgramTest, APanelPlacedUnderTheLogShowsWithRowsOfTheLogBesid
         EXPECT_TRUE(shown) << p.name << " on " << screen.width() << "x" << screen.height() << " " << when
                            << ": log rows " << log.viewport()->height() / row << ", panels" << heights;
     };
-    // As the operator drags it: pressed, moved and let go on the handle.
-    const auto drag = [](QWidget* handle, int dy) {
-        const QPoint from = handle->rect().center();
-        const QPoint to = from + QPoint(0, dy);
-        QMouseEvent press(QEvent::MouseButtonPress, from, handle->mapToGlobal(from), Qt::LeftButton, Qt::LeftButton,
-                          Qt::NoModifier);
-        QApplication::sendEvent(handle, &press);
-        QMouseEvent move(QEvent::MouseMove, to, handle->mapToGlobal(to), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(handle, &move);
-        QMouseEvent release(QEvent::MouseButtonRelease, to, handle->mapToGlobal(to), Qt::LeftButton, Qt::NoButton,
-                            Qt::NoModifier);
-        QApplication::sendEvent(handle, &release);
-    };
     for (const QRect& screen : screens) {
         arranger.AvailableArea = [screen] { return screen; };
         for (const Placement& p : placements) {
             Prepare(InterfaceMode::Standard, p.checked, p.unchecked);
             usable(p, screen, "placed");
-            drag(arranger.Splitter2->handle(1), -2000);
+            DragHandle(*arranger.Splitter2->handle(1), -2000);
             usable(p, screen, "with the splitter dragged up");
-            drag(arranger.Splitter2->handle(1), 2000);
+            DragHandle(*arranger.Splitter2->handle(1), 2000);
             usable(p, screen, "with the splitter dragged down");
         }
     }

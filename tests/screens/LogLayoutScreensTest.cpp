@@ -10,9 +10,7 @@
 #include "app/PanelPlacement.h"
 #include "logbook/grid/LogGridView.h"
 
-#include <QApplication>
 #include <QHeaderView>
-#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QSplitter>
 #include <QTabWidget>
@@ -49,24 +47,6 @@ protected:
     MainWindowArranger& Arranger() { return window_->Arranger(); }
     LayoutMenuItems& Items() { return Arranger().Items(); }
 
-    // Layout passes post further passes: wait until every size stays.
-    void Settle() const {
-        const auto snapshot = [this] {
-            QList<QSize> sizes{window_->size()};
-            for (QWidget* widget : window_->findChildren<QWidget*>())
-                sizes << widget->size();
-            return sizes;
-        };
-        QList<QSize> last;
-        for (int steady = 0, round = 0; steady < 3 && round < 100; ++round) {
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-            QTest::qWait(20);
-            const QList<QSize> now = snapshot();
-            steady = now == last ? steady + 1 : 0;
-            last = now;
-        }
-    }
-
     void Start() {
         screen_ = GetParam().area;
         StartProgram();
@@ -98,7 +78,7 @@ protected:
         const QTableView& log = *window_->DBGrid1;
         ASSERT_TRUE(log.isVisibleTo(window_.get())) << what;
         EXPECT_GE(LogRows(), logRows) << what << ": log rows";
-        EXPECT_GE(log.width(), 300) << what << ": log width";
+        EXPECT_GE(Arranger().GridPanel->width(), 300) << what << ": width of the log with its tabs";
         for (const Panel& p : Panels()) {
             if (!p.panel || p.panel->parentWidget() == p.page || !p.panel->isVisibleTo(window_.get()))
                 continue;
@@ -125,20 +105,8 @@ protected:
         }
     }
 
-    // As the operator drags: pressed, moved and let go on the handle.
     void Drag(QSplitter& splitter, int dy) {
-        QWidget* handle = splitter.handle(1);
-        const QPoint from = handle->rect().center();
-        const QPoint to = from + QPoint(0, dy);
-        QMouseEvent press(QEvent::MouseButtonPress, from, handle->mapToGlobal(from), Qt::LeftButton,
-                          Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(handle, &press);
-        QMouseEvent move(QEvent::MouseMove, to, handle->mapToGlobal(to), Qt::NoButton, Qt::LeftButton,
-                         Qt::NoModifier);
-        QApplication::sendEvent(handle, &move);
-        QMouseEvent release(QEvent::MouseButtonRelease, to, handle->mapToGlobal(to), Qt::LeftButton,
-                            Qt::NoButton, Qt::NoModifier);
-        QApplication::sendEvent(handle, &release);
+        DragHandle(*splitter.handle(1), dy);
         Settle();
     }
 
