@@ -219,3 +219,25 @@ TEST(PanelPlacement, StoredNamesPerInterface) {
     EXPECT_EQ(ModeOf(With(InterfaceMode::ManyWindows, {Standard})), InterfaceMode::ManyWindows)
         << "many windows wins over the standard item";
 }
+
+// Items that cannot act in an interface are greyed: the standard interface has no map area that
+// takes a panel, and its cluster "Map" page takes the globe only while the map area does not want it.
+TEST(PanelPlacement, InsteadOfTheMapItemsActOnlyWhereTheyCan) {
+    const struct {
+        const char* what;
+        Items menu;
+        bool others;  // www, previous contacts, statistic
+        bool cluster; // "Dx cluster panel" and "Show world map"
+    } cases[] = {
+        {"standard, map wanted", With(InterfaceMode::Standard), false, false},
+        {"standard, no map wanted", With(InterfaceMode::Standard, {}, {FindOnMap}), false, true},
+        {"non-standard", With(InterfaceMode::NonStandard, {ShowWorldMap}, {MapStatistic}), true, true},
+    };
+    for (const auto& c : cases) {
+        const Plan plan = Arrange(c.menu, {});
+        for (Item item : {MapWww, MapPrevious, MapStatistic})
+            EXPECT_EQ(plan.After.Enabled[item], c.others) << c.what << " " << item;
+        for (Item item : {MapTelnet, ShowWorldMap})
+            EXPECT_EQ(plan.After.Enabled[item], c.cluster) << c.what << " " << item;
+    }
+}
