@@ -4,11 +4,18 @@
 
 #include <QMenu>
 
+#include <algorithm>
+
 using namespace PanelPlacement;
 
 namespace {
 
 const QString kWindow = QStringLiteral("TfmEditNewQso");
+const QString kLogPanelsChosen = QStringLiteral("LogPanelsChosen");
+
+bool IsLogPanelItem(Item item) {
+    return std::find(std::begin(kLogPanelItems), std::end(kLogPanelItems), item) != std::end(kLogPanelItems);
+}
 
 } // namespace
 
@@ -122,8 +129,60 @@ void LayoutMenuItems::Clicked(Item item) {
     default:
         break;
     }
+    if (IsLogPanelItem(item))
+        SetLogPanelsChosen();
+    // The log is never hidden for want of room beside the entry: the standard interface stays.
+    if (ModeOf(State(true)) == InterfaceMode::NonStandard && NonStandardRoom && !NonStandardRoom()) {
+        KeepStandardInterface();
+        emit NonStandardRefused();
+    }
     Save();
     emit LayoutRequested();
+}
+
+PanelPlacement::LogPanelChoice LayoutMenuItems::LogPanels() const {
+    LogPanelChoice choice{};
+    for (Item item : kLogPanelItems)
+        choice[item] = actions_[item]->isChecked();
+    return choice;
+}
+
+bool LayoutMenuItems::LogPanelsChosen() const {
+    return storage_.ReadValue(kWindow, kLogPanelsChosen, false).toBool();
+}
+
+void LayoutMenuItems::SetLogPanelsChosen() {
+    storage_.SaveValue(kWindow, kLogPanelsChosen, true);
+}
+
+void LayoutMenuItems::TakeDesignedLogPanels() {
+    const Items defaults = Items::Defaults();
+    // Not quietly: the radio groups hear of each check (a click is what runs a layout).
+    for (Item item : kLogPanelItems)
+        actions_[item]->setChecked(defaults.Checked[item]);
+    Save();
+}
+
+bool LayoutMenuItems::DropLogPanel() {
+    bool dropped = false;
+    for (Item item : {AndWww1, AndTelnet1, AndStatistic1, AndWww2, AndTelnet2}) {
+        if (actions_[item]->isChecked() && actions_[item]->isEnabled()) {
+            actions_[item]->setChecked(false);
+            dropped = true;
+        }
+    }
+    if (!dropped && !actions_[InLogNone]->isChecked()) {
+        actions_[InLogNone]->setChecked(true);
+        dropped = true;
+    }
+    if (dropped)
+        Save();
+    return dropped;
+}
+
+void LayoutMenuItems::KeepStandardInterface() {
+    actions_[Standard]->setChecked(true);
+    Save();
 }
 
 void LayoutMenuItems::AddToMenus(QMenu& settings, QMenu& interfaceMenu) {

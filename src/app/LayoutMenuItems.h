@@ -7,6 +7,7 @@
 #include <QObject>
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -36,10 +37,24 @@ public:
     void Apply(const PanelPlacement::Items& items);
     void Save() const;
 
+    // The panels under the log: the operator's choice once made (stored), until then the layout's.
+    PanelPlacement::LogPanelChoice LogPanels() const;
+    bool LogPanelsChosen() const;
+    void SetLogPanelsChosen();
+    // The layout's own choice: the panels as designed, then one fewer at a time (the combined
+    // panel first, then the one above it); false when none is left to take away.
+    void TakeDesignedLogPanels();
+    bool DropLogPanel();
+    // Whether the screen has room for the log beside the entry, as the non-standard interface needs.
+    std::function<bool()> NonStandardRoom;
+    void KeepStandardInterface();
+
 signals:
     void LayoutRequested();
     // "Show world map" checks "Find on Map"; "Awards panel" in the standard interface unchecks it.
     void FindOnMapWanted(bool checked);
+    // The operator left the standard interface where the screen has no room for the log beside the entry.
+    void NonStandardRefused();
 
 private:
     void Setup(PanelPlacement::Item item, const char* name, const QString& caption);

@@ -6,6 +6,8 @@
 #include "app/MainWindowControls.h"
 #include "app/MainWindowHost.h"
 #include "app/ColumnHeights.h"
+#include "app/LogPageHeights.h"
+#include "app/PanelLeastHeight.h"
 #include "app/MainWindowState.h"
 #include "app/NewQsoPanel.h"
 #include "app/PanelAnalysisHost.h"
@@ -23,14 +25,13 @@
 #include "reference/ReferenceLists.h"
 #include "reference/TPrefixList.h"
 #include "widgets/FormStorage.h"
+#include "widgets/OperatorDialogs.h"
 #include "widgets/ShownWindowFitter.h"
 #include "widgets/WindowPlacement.h"
 
 #include <QCheckBox>
 #include <QEvent>
 #include <QGuiApplication>
-#include <QHeaderView>
-#include <QScrollBar>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -41,12 +42,10 @@
 #include <QSplitter>
 #include <QTabBar>
 #include <QTabWidget>
-#include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <numeric>
 #include <utility>
 
 using namespace PanelPlacement;
@@ -70,10 +69,13 @@ std::vector<MapLandNames::Place> CountryPlaces() {
 const QString kWindow = QStringLiteral("TfmEditNewQso");
 constexpr int kMapAreaHeight = 234;
 constexpr int kMinimumWidth = 425;
-// Rows of the log under the entry: kept where the screen has room, and at least.
+// Rows of the log: shown where the screen has room, kept beside the panels under it,
+// and kept at the least beside panels the operator placed there that need more room.
 constexpr int kLogRowsWanted = 8;
-constexpr int kLogRowsAtLeast = 2;
-constexpr int kPanelUnderLogSmallest = 20;
+constexpr int kLogRowsAtLeast = 5;
+constexpr int kLogRowsFewest = 2;
+// The log beside the entry in the non-standard interface is never narrower.
+constexpr int kLogWidthAtLeast = 300;
 // How long after a layout the window system's answers to its moves are still its own.
 constexpr int kSettleMs = 500;
 // A separate window placed beside the main one is made no smaller than this to stay off it.
@@ -120,6 +122,11 @@ MainWindowArranger::MainWindowArranger(QMainWindow& window, MainWindowHost& host
     ShownWindowFitter::LeaveToItself(window_);
     connect(items_.get(), &LayoutMenuItems::LayoutRequested, this,
             [this] { windowActions_.ArrangeLayoutReported(); });
+    items_->NonStandardRoom = [this] { return LogFitsBesideEntry(); };
+    connect(items_.get(), &LayoutMenuItems::NonStandardRefused, this, [this] {
+        host_.Dialogs().ShowMessage(QStringLiteral(
+            "The screen is too narrow for the log beside the entry: the standard interface is kept."));
+    });
     ConnectMap();
 }
 
@@ -220,15 +227,14 @@ void MainWindowArranger::BuildContainers(QSplitter& panel3, QHBoxLayout& central
     Splitter2->setStretchFactor(1, 0);
     // Dragged to its end, a splitter leaves the grid or the panel at its smallest, never at nothing.
     Splitter2->setChildrenCollapsible(false);
+    // The grid and the panels keep their limits inside the room the column gives the page; they
+    // never make the window higher than the screen.
+    Splitter2->setMinimumHeight(1);
     LogDopPanel = Box(LogDopPanel0, "LogDopPanel");
     LogDopPanel1 = Box(LogDopPanel0, "LogDopPanel1");
     LogDopPanel0->addWidget(LogDopPanel);
     LogDopPanel0->addWidget(LogDopPanel1);
     LogDopPanel0->setChildrenCollapsible(false);
-    // Their heights follow the limits of the log page (ClampLogPanels), not the smallest heights
-    // of the panels they take: on a short screen those would leave the grid no rows.
-    for (QWidget* panel : {static_cast<QWidget*>(LogDopPanel0), LogDopPanel, LogDopPanel1})
-        panel->setMinimumHeight(kPanelUnderLogSmallest);
     LogDopPanel0->hide();
     // The heights a first start uses (82 and 39 px): the grid takes the rest of the page.
     Splitter2->setSizes({400, 82});
@@ -302,6 +308,55 @@ void MainWindowArranger::BuildMapArea() {
 }
 
 void MainWindowArranger::ArrangeLayout() {
+    // A panel under the log has its line there beside the log's rows, or shows in its tab: until
+    // the operator chooses the panels, beside the rows the log keeps; after, beside its fewest.
+    const bool automatic = AutomaticLogPanels();
+    if (automatic)
+        items_->TakeDesignedLogPanels();
+    LayOut();
+    while (!LogRowsFit(automatic) && items_->DropLogPanel())
+        LayOut();
+    if (automatic)
+        automaticLogPanels_ = items_->LogPanels();
+}
+
+bool MainWindowArranger::LogRowsFit(bool automatic) const {
+    LogPageHeights::Input input = LogPageInput(false);
+    if (!automatic)
+        input.GridLeast = input.GridFewest;
+    return LogPageHeights::Fits(input);
+}
+
+bool MainWindowArranger::AutomaticLogPanels() {
+    if (items_->LogPanelsChosen())
+        return false;
+    // Items set otherwise than by this layout are a choice too.
+    if (automaticLogPanels_ && items_->LogPanels() != *automaticLogPanels_) {
+        items_->SetLogPanelsChosen();
+        return false;
+    }
+    return true;
+}
+
+int MainWindowArranger::NonStandardLeastWidth() const {
+    const QLayout* central = window_.centralWidget()->layout();
+    const QMargins margins = central ? central->contentsMargins() : QMargins();
+    const int spacing = central ? std::max(0, central->spacing()) : 0;
+    return margins.left() + margins.right() + spacing + Panel3->minimumSizeHint().width() + kLogWidthAtLeast;
+}
+
+bool MainWindowArranger::LogFitsBesideEntry() const {
+    const QRect area = AvailableArea();
+    if (!area.isValid())
+        return true;
+    const QMargins frame = WindowPlacement::FrameOf(window_);
+    return area.width() - frame.left() - frame.right() >= NonStandardLeastWidth();
+}
+
+void MainWindowArranger::LayOut() {
+    // The non-standard interface only where the log has its width beside the entry's column.
+    if (Mode() == InterfaceMode::NonStandard && !LogFitsBesideEntry())
+        items_->KeepStandardInterface();
     controls_.PageControl1->setCurrentIndex(0);
     // Every interface starts from the same limits, so none keeps what another one fixed;
     // a minimum height of 0 leaves the height to the window's own layout.
@@ -353,19 +408,20 @@ void MainWindowArranger::ShareColumnHeight() {
     if (previous)
         input.Previous = {previous->minimumSizeHint().height(), previous->sizeHint().height()};
     input.MapArea = FinToMapPanel->isVisibleTo(Panel3) ? kMapAreaHeight : 0;
-    // The log's page: its tabs (with the page's frame once laid out), the grid's header and rows,
-    // and the panel under the grid.
+    // The log's page: its tabs, the grid's header and rows, and the panels under the grid with a
+    // line each.
     const int tabs = controls_.PageControl1->tabBar()->sizeHint().height();
-    const auto gridFor = [this](int rows) { return LogGridHeight(rows); };
-    // A panel placed under the grid always gets a usable height, and the grid keeps its rows beside it.
-    const bool underLog = LogDopPanel0->isVisibleTo(LogGrid);
-    const int least = underLog ? PanelPlacement::LeastUnderLog(LogDopPanel1->isVisibleTo(LogGrid)) : 0;
-    const QList<int> split = Splitter2->sizes();
-    const int under =
-        underLog ? std::max({split.value(1), LogDopPanel0->minimumSizeHint().height(), least}) : 0;
-    const int handle = underLog ? Splitter2->handleWidth() : 0;
-    input.Log = {tabs + gridFor(kLogRowsAtLeast) + handle + least, tabs + gridFor(kLogRowsWanted) + handle + under};
-    const ColumnHeights::Heights heights = ColumnHeights::Share(input);
+    const LogPageHeights::Input page = LogPageInput(false);
+    const int least = LogPageHeights::PanelsLeast(page);
+    const int under = least > 0 ? Splitter2->handleWidth() + least : 0;
+    input.Log = {tabs + page.GridLeast + under, tabs + page.GridWanted + under};
+    ColumnHeights::Heights heights = ColumnHeights::Share(input);
+    // The map area shows with room for its bar and some globe, or gives the room to the log.
+    if (input.MapArea > 0 && heights.MapArea < FinToMapPanel->minimumSizeHint().height()) {
+        heights.Log += heights.MapArea;
+        heights.MapArea = 0;
+        FinToMapPanel->hide();
+    }
     FinToMapPanel->setFixedHeight(heights.MapArea);
     QList<int> sizes;
     for (int i = 0; i < Panel3->count(); ++i) {
@@ -377,27 +433,62 @@ void MainWindowArranger::ShareColumnHeight() {
                                             : 0);
     }
     Panel3->setSizes(sizes);
-    // Under the grid, the panel there takes what the grid's rows leave, up to its height, and at
-    // least its usable height as long as the grid keeps its fewest rows.
-    if (underLog) {
-        // The column may have less room than the parts' least heights: the page is what the log got.
-        const int page = LogPageSpace();
-        const int lowest = std::max(0, std::min(least, page - gridFor(kLogRowsAtLeast)));
-        const int below = std::clamp(page - gridFor(kLogRowsWanted), lowest, std::max(lowest, under));
-        Splitter2->setSizes({page - below, below});
-    }
+    ClampLogPanels();
 }
 
 int MainWindowArranger::LogPageSpace() const {
-    // A splitter lays its widgets out at once when its size changes: its sizes are what it has.
-    const QList<int> sizes = Splitter2->sizes();
-    return std::accumulate(sizes.begin(), sizes.end(), 0);
+    // A splitter lays its widgets out at once when its size changes; a panel area shown just now
+    // has no size yet, so the page is the splitter's height without the handle.
+    return Splitter2->height() - (LogDopPanel0->isVisibleTo(LogGrid) ? Splitter2->handleWidth() : 0);
 }
 
 int MainWindowArranger::LogGridHeight(int rows) const {
-    const QTableView* log = controls_.DBGrid1;
-    return log->horizontalHeader()->sizeHint().height() + 2 * log->frameWidth() +
-           log->horizontalScrollBar()->sizeHint().height() + rows * log->verticalHeader()->defaultSectionSize();
+    return ViewHeight(*controls_.DBGrid1, rows);
+}
+
+namespace {
+
+// The panel a place under the log holds.
+QWidget* Held(const QWidget* place) {
+    const QLayout* layout = place->layout();
+    for (int i = 0; layout && i < layout->count(); ++i) {
+        QWidget* panel = layout->itemAt(i)->widget();
+        if (panel && !panel->isHidden())
+            return panel;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+LogPageHeights::Input MainWindowArranger::LogPageInput(bool stored) const {
+    LogPageHeights::Input input;
+    input.Page = LogPageSpace();
+    input.GridLeast = LogGridHeight(kLogRowsAtLeast);
+    input.GridFewest = LogGridHeight(kLogRowsFewest);
+    input.GridWanted = LogGridHeight(kLogRowsWanted);
+    input.InnerHandle = LogDopPanel0->handleWidth();
+    if (!LogDopPanel0->isVisibleTo(LogGrid))
+        return input;
+    const auto measure = [this](QWidget* place, int& least, int& wanted) {
+        QWidget* panel = place->isVisibleTo(LogGrid) ? Held(place) : nullptr;
+        if (!panel)
+            return;
+        least = std::max(1, PanelLeastHeight(*panel));
+        wanted = std::max(least, panel->sizeHint().height());
+    };
+    measure(LogDopPanel, input.DopLeast, input.DopWanted);
+    measure(LogDopPanel1, input.Dop1Least, input.Dop1Wanted);
+    const InterfaceMode mode = Mode();
+    if (stored) {
+        input.Dop0 = ReadInt(LogDopPanel0HeightName(mode));
+        if (mode != InterfaceMode::ManyWindows)
+            input.Dop1 = ReadInt(LogDopPanel1HeightName(mode));
+    } else {
+        input.Dop0 = LogDopPanel0->height();
+        input.Dop1 = LogDopPanel1->height();
+    }
+    return input;
 }
 
 int MainWindowArranger::EntryWidth(const QRect& area, const QMargins& frame) const {
@@ -424,6 +515,9 @@ void MainWindowArranger::FitFramedWindow() {
     }
     WindowPlacement::FitInto(window_, area);
     ShareColumnHeight();
+    // The frame took room from the log page: a panel that lost its line there goes to its tab.
+    if (!LogRowsFit(AutomaticLogPanels()))
+        ArrangeLayout();
 }
 
 void MainWindowArranger::ApplyMode(InterfaceMode mode) {
@@ -451,6 +545,7 @@ void MainWindowArranger::ApplyMode(InterfaceMode mode) {
         return;
     }
     LogPanelNew->show();
+    LogPanelNew->setMinimumWidth(kLogWidthAtLeast);
     MoveInto(GridPanel, LogPanelNew);
     Panel3->setStretchFactor(Panel3->indexOf(FinToMapPanel), 1);
 }
@@ -491,11 +586,14 @@ void MainWindowArranger::ApplyWindowGeometry(InterfaceMode mode) {
         window_.setMaximumSize(entryWidth, QWIDGETSIZE_MAX);
         break;
     case InterfaceMode::NonStandard: {
-        // The column keeps its own width (see BuildContainers); the log beside it needs room too.
-        const int column = Panel3->sizeHint().width();
-        if (window_.width() - column < 100) {
+        // The log beside the column keeps its width: the window is never narrower than both at their
+        // narrowest; one the operator never sized leaves the column its own width too.
+        const int least = NonStandardLeastWidth();
+        window_.setMinimumWidth(least);
+        const bool columnSqueezed = width == 0 && window_.width() - Panel3->sizeHint().width() < kLogWidthAtLeast;
+        if (window_.width() < least || columnSqueezed) {
             const int available = area.isValid() ? area.width() : 1400;
-            window_.resize(std::max(column + 100, available - window_.x() - 10), window_.height());
+            window_.resize(std::max(least, available - window_.x() - 10), window_.height());
         }
         break;
     }
@@ -672,7 +770,6 @@ void MainWindowArranger::ArrangePanels() {
     LogDopPanel0->setVisible(plan.LogDopPanel0 && (inDop || inDop1));
     LogDopPanel->setVisible(inDop);
     LogDopPanel1->setVisible(inDop1);
-    RestoreDopHeights(Mode());
     pages->show();
     // The tab bar lays its tabs out again only while it is shown: a tab hidden before would leave a gap.
     const std::pair<QWidget*, Tab> tabs[] = {{Previous_contact, PreviousTab},
@@ -691,54 +788,30 @@ void MainWindowArranger::ArrangePanels() {
     GlobeProjectionTypeClick();
 }
 
-void MainWindowArranger::RestoreDopHeights(InterfaceMode mode) {
-    const auto apply = [](QSplitter* splitter, int index, int height) {
-        if (height == 0 || !splitter->widget(index)->isVisible())
-            return;
-        QList<int> sizes = splitter->sizes();
-        const int total = std::accumulate(sizes.begin(), sizes.end(), 0);
-        if (total <= 0)
-            return;
-        sizes[index] = height;
-        sizes[1 - index] = std::max(0, total - height);
-        splitter->setSizes(sizes);
-    };
-    if (mode != InterfaceMode::ManyWindows)
-        apply(LogDopPanel0, 1, ReadInt(LogDopPanel1HeightName(mode)));
-    apply(Splitter2, 1, ReadInt(LogDopPanel0HeightName(mode)));
-}
-
 void MainWindowArranger::ClampLogPanels() {
-    LogPanelHeights heights;
-    heights.LogPage = LogPageSpace() + Splitter2->handleWidth();
-    heights.Dop0Visible = LogDopPanel0->isVisibleTo(LogGrid);
-    heights.Dop0 = LogDopPanel0->height();
-    heights.DopVisible = LogDopPanel->isVisibleTo(LogGrid);
-    heights.Dop1Visible = LogDopPanel1->isVisibleTo(LogGrid);
-    heights.Dop1 = LogDopPanel1->height();
-    heights.Dop1Stored = ReadInt(LogDopPanel1HeightName(Mode())) != 0;
-    heights.Dop0Stored = ReadInt(LogDopPanel0HeightName(Mode())) != 0;
-    heights.GridLeast = LogGridHeight(kLogRowsAtLeast) + Splitter2->handleWidth();
-    if (heights.LogPage <= 0)
+    const LogPageHeights::Input input = LogPageInput(true);
+    if (input.Page <= 0)
         return; // not laid out yet
-    const LogPanelHeights clamped = PanelPlacement::ClampLogPanels(heights);
-    if (clamped.Dop0 != heights.Dop0 && heights.Dop0Visible)
-        Splitter2->setSizes({std::max(0, LogPageSpace() - clamped.Dop0), clamped.Dop0});
-    if (clamped.Dop1 != heights.Dop1 && heights.Dop1Visible && heights.DopVisible) {
-        const QList<int> inner = LogDopPanel0->sizes();
-        const int space = std::accumulate(inner.begin(), inner.end(), 0);
-        LogDopPanel0->setSizes({std::max(0, space - clamped.Dop1), clamped.Dop1});
-    }
+    const LogPageHeights::Heights heights = LogPageHeights::Share(input);
+    // The limits hold while the operator drags: the splitters keep each part above its least.
+    LogGridPanel->setMinimumHeight(heights.GridMinimum);
+    LogDopPanel->setMinimumHeight(std::max(1, input.DopLeast));
+    LogDopPanel1->setMinimumHeight(std::max(1, input.Dop1Least));
+    if (!LogDopPanel0->isVisibleTo(LogGrid))
+        return;
+    Splitter2->setSizes({heights.Grid, heights.Dop0});
+    if (input.DopLeast > 0 && input.Dop1Least > 0)
+        LogDopPanel0->setSizes({heights.Dop0 - input.InnerHandle - heights.Dop1, heights.Dop1});
 }
 
 void MainWindowArranger::Splitter2Moved() {
-    ClampLogPanels();
     SaveInt(LogDopPanel0HeightName(Mode()), LogDopPanel0->height());
+    ClampLogPanels();
 }
 
 void MainWindowArranger::Splitter1Moved() {
-    ClampLogPanels();
     SaveInt(LogDopPanel1HeightName(Mode()), LogDopPanel1->height());
+    ClampLogPanels();
 }
 
 void MainWindowArranger::ArrangeMapPanel() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/LogPageHeights.h"
 #include "app/PanelPlacement.h"
 #include "app/TfmGridPanelForm.h"
 
@@ -12,6 +13,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class FormStorage;
 class LayoutMenuItems;
@@ -57,6 +59,10 @@ public:
     // runs and cleared at its end even when a step fails (the error then
     // reaches the caller).
     void ArrangeLayout();
+    // The window's screen has room for the log's width beside the entry's column.
+    bool LogFitsBesideEntry() const;
+    // The window's width in the non-standard interface: the entry's column at its narrowest and the log.
+    int NonStandardLeastWidth() const;
     void ArrangeMapPanel();
     void ArrangePanels();
     void SizeMapPanel();
@@ -132,6 +138,15 @@ protected:
 
 private:
     void BuildMapArea();
+    // One pass of the layout from the menu as it is.
+    void LayOut();
+    // The panels under the log are the layout's until the operator chooses them.
+    bool AutomaticLogPanels();
+    // The log keeps its rows (the layout's) or its fewest rows (the operator's) beside the panels' lines.
+    bool LogRowsFit(bool automatic) const;
+    // The log page's room, its grid's rows and its panels' lines; the heights to keep are the
+    // stored ones, or the present ones.
+    LogPageHeights::Input LogPageInput(bool stored) const;
     // Zoom steps of the spherical globe, kept as "GlobeScaleFactor".
     void Zoom(bool in);
     void ConnectMap();
@@ -146,7 +161,6 @@ private:
     void ShowGridForm();
     void CloseGridForm();
     void StoreGridFormGeometry();
-    void RestoreDopHeights(PanelPlacement::InterfaceMode mode);
     void PlacePreviousContacts(PanelPlacement::Place place);
     // Moves a panel to its place; a window of its own is made (and ended elsewhere) here.
     void PlacePanel(QWidget* panel, QWidget* page, PanelPlacement::Place place,
@@ -176,4 +190,6 @@ private:
     // Moves and sizes the window system reports shortly after a layout are its own, not the operator's.
     QTimer settling_;
     bool fitPending_ = false; // the window is fitted again once it is framed
+    // The panels under the log as the layout last placed them while they were its own.
+    std::optional<PanelPlacement::LogPanelChoice> automaticLogPanels_;
 };

@@ -93,6 +93,13 @@ Plan Arrange(const Items& menu, const World& world) {
         items.Enabled[AndStatistic1] = !standard;
         Enable(items, {SubStandard, AndWww2, AndTelnet2}, standard);
     }
+    // Only the non-standard interface has a map area that takes a panel; the standard one has the
+    // cluster's "Map" page for the globe, which the map area leaves while it does not want the globe.
+    const bool noMapWanted = !items.On(FindOnMap);
+    Enable(items, {MapWww, MapPrevious, MapStatistic}, mode == InterfaceMode::NonStandard);
+    items.Enabled[MapTelnet] = mode == InterfaceMode::NonStandard || noMapWanted;
+    if (mode == InterfaceMode::Standard && !noMapWanted)
+        items.Enabled[ShowWorldMap] = false;
     // A panel chosen for the map area cannot be combined.
     if (items.On(MapStatistic))
         items.Enabled[AndStatistic1] = false;
@@ -246,30 +253,6 @@ GlobeSize SizeMapPanel(const GlobeSizeInput& input) {
         return size;
     size.Height = input.Globe && input.GlobeMax && size.GlobeMaxEnabled ? input.PanelWidth : 214;
     return size;
-}
-
-LogPanelHeights ClampLogPanels(LogPanelHeights heights) {
-    if (heights.Dop0Visible) {
-        // A first start shares the page: the log keeps its rows and the cluster panel its lines.
-        if (!heights.Dop0Stored)
-            heights.Dop0 = heights.LogPage / 2;
-        // The grid keeps the room of its fewest rows first; the panels get their least height from the rest.
-        const int most = std::max(0, heights.LogPage - heights.GridLeast);
-        heights.Dop0 = std::max(std::min(heights.Dop0, most), std::min(LeastUnderLog(heights.Dop1Visible), most));
-    }
-    if (heights.Dop1Visible && heights.DopVisible) {
-        // A first start gives the cluster panel there room for its lines.
-        if (!heights.Dop1Stored)
-            heights.Dop1 = heights.Dop0 - 80;
-        // Two panels too high for their room share it.
-        const int most = heights.Dop0 - 80;
-        heights.Dop1 = most >= 90 ? std::clamp(heights.Dop1, 90, most) : heights.Dop0 / 2;
-    }
-    return heights;
-}
-
-int LeastUnderLog(bool dop1Visible) {
-    return dop1Visible ? 200 : 100;
 }
 
 PositionNames WindowPositionNames(InterfaceMode mode) {

@@ -53,6 +53,12 @@ struct Items {
 
 InterfaceMode ModeOf(const Items& items);
 
+// The items that choose the panels under the log ("Show in the window of Logbook" and its two submenus).
+constexpr Item kLogPanelItems[] = {InLogWww, InLogTelnet, InLogPrevious, InLogAwards, InLogNone,
+                                   AndWww1,  AndTelnet1,  AndStatistic1, AndWww2,     AndTelnet2};
+// Their checks; the other items are false.
+using LogPanelChoice = std::array<bool, ItemCount>;
+
 enum Panel { WwwPanel, TelnetPanel, PreviousPanel, AwardsPanel, StatisticPanel, PanelCount };
 enum class Place { Home, MapArea, LogDopPanel, LogDopPanel1, OwnWindow };
 // Pages of the tabbed log area, in their order.
@@ -116,26 +122,6 @@ struct GlobeSize {
     int Height = -1; // -1: leave as it is
 };
 GlobeSize SizeMapPanel(const GlobeSizeInput& input);
-
-// The limits of the log page's extra panels.
-struct LogPanelHeights {
-    int LogPage = 0;
-    bool Dop0Visible = false;
-    int Dop0 = 0;
-    bool DopVisible = false;
-    bool Dop1Visible = false;
-    int Dop1 = 0;
-    // The operator set LogDopPanel1's height; until then it takes the most the limits allow.
-    bool Dop1Stored = true;
-    // The operator set LogDopPanel0's height; until then it takes half the log page.
-    bool Dop0Stored = true;
-    // The room the log grid keeps above the panels for its fewest rows.
-    int GridLeast = 80;
-    bool operator==(const LogPanelHeights&) const = default;
-};
-LogPanelHeights ClampLogPanels(LogPanelHeights heights);
-// The least height of the panels under the log grid: room for the lines of one panel, or of two.
-int LeastUnderLog(bool dop1Visible);
 
 // The stored names of the main window's position and size in each interface.
 struct PositionNames {

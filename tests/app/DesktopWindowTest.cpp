@@ -124,10 +124,10 @@ TEST_F(DesktopWindowTest, PositionsAreStoredPerInterfaceAndComeBack) {
     Choose(InterfaceMode::NonStandard);
     EXPECT_EQ(window_->pos(), QPoint(0, 0)) << "never stored: the screen's top-left corner";
     EXPECT_EQ(Stored("ConstraintsLeftNoStOld"), 0) << "the layout's own moves are not stored";
-    OperatorMoves(QPoint(120, 80), QSize(1300, 700));
+    OperatorMoves(QPoint(120, 80), QSize(1600, 700));
     EXPECT_EQ(Stored("ConstraintsLeftNoStOld"), 120);
     EXPECT_EQ(Stored("ConstraintsTopNoStOld"), 80);
-    EXPECT_EQ(Stored("ConstraintsWidthNoStOld"), 1300);
+    EXPECT_EQ(Stored("ConstraintsWidthNoStOld"), 1600);
 
     Choose(InterfaceMode::ManyWindows);
     OperatorMoves(QPoint(40, 30), window_->size());
@@ -141,7 +141,7 @@ TEST_F(DesktopWindowTest, PositionsAreStoredPerInterfaceAndComeBack) {
 
     Choose(InterfaceMode::NonStandard);
     EXPECT_EQ(window_->pos(), QPoint(120, 80));
-    EXPECT_EQ(window_->width(), 1300);
+    EXPECT_EQ(window_->width(), 1600);
     Choose(InterfaceMode::ManyWindows);
     EXPECT_EQ(window_->pos(), QPoint(40, 30));
     EXPECT_EQ(window_->Arranger().GridPanelForm()->pos(), QPoint(300, 200));

@@ -78,25 +78,6 @@ protected:
         Settle();
     }
 
-    // Layout passes post further passes; on a busy machine they can take a
-    // while, so wait until the window and its panels keep their sizes.
-    void Settle() const {
-        const auto snapshot = [this] {
-            QList<QSize> sizes{window_->size()};
-            for (QWidget* widget : window_->findChildren<QWidget*>())
-                sizes << widget->size();
-            return sizes;
-        };
-        QList<QSize> last;
-        for (int steady = 0, round = 0; steady < 3 && round < 100; ++round) {
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-            QTest::qWait(20);
-            const QList<QSize> now = snapshot();
-            steady = now == last ? steady + 1 : 0;
-            last = now;
-        }
-    }
-
     std::vector<QLineEdit*> InfoFields() const {
         NewQsoPanel& panel = *window_->NewQSOPanel;
         return {&panel.Territory, &panel.mContinent, &panel.mCQ,       &panel.mITU,     &panel.mMainPrefix,

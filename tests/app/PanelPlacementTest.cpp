@@ -210,43 +210,6 @@ TEST(PanelPlacement, MapArea) {
     EXPECT_EQ(SizeMapPanel(size).Height, -1) << "no rule in the standard interface";
 }
 
-TEST(PanelPlacement, ClampLogPanelsTable) {
-    struct Case {
-        LogPanelHeights in;
-        int dop0;
-        int dop1;
-    };
-    const Case cases[] = {
-        // Log page 300 px with LogDopPanel1 visible: LogDopPanel0 between 200 and 220.
-        {{300, true, 400, true, true, 100}, 220, 100},
-        {{300, true, 150, true, true, 100}, 200, 100},
-        {{300, true, 210, true, true, 100}, 210, 100},
-        // LogDopPanel1 between 90 and LogDopPanel0 - 80.
-        {{300, true, 220, true, true, 200}, 220, 140},
-        {{300, true, 220, true, true, 40}, 220, 90},
-        // Without LogDopPanel1 the lower limit is 100.
-        {{300, true, 50, true, false, 40}, 100, 40},
-        // A small page: the grid keeps its room, the panels share what is left.
-        {{250, true, 240, true, true, 100}, 170, 90},
-        {{200, true, 150, true, true, 100}, 120, 60},
-        {{150, true, 150, true, false, 100}, 70, 100},
-        // Hidden panels keep their heights.
-        {{300, false, 999, false, false, 999}, 999, 999},
-        // Until the operator sets LogDopPanel1's height it takes the most the limits allow.
-        {{300, true, 220, true, true, 95, false}, 220, 140},
-        {{300, true, 150, true, true, 95, false}, 200, 120},
-        // Until the operator sets LogDopPanel0's height it takes half the page, within the limits.
-        {{500, true, 82, true, true, 39, false, false}, 250, 170},
-        {{300, true, 82, true, true, 39, false, false}, 200, 120},
-        {{900, true, 82, false, false, 39, true, false}, 450, 39},
-    };
-    for (const Case& c : cases) {
-        const LogPanelHeights out = ClampLogPanels(c.in);
-        EXPECT_EQ(out.Dop0, c.dop0) << c.in.LogPage << " " << c.in.Dop0 << " " << c.in.Dop1;
-        EXPECT_EQ(out.Dop1, c.dop1) << c.in.LogPage << " " << c.in.Dop0 << " " << c.in.Dop1;
-    }
-}
-
 TEST(PanelPlacement, StoredNamesPerInterface) {
     EXPECT_STREQ(WindowPositionNames(InterfaceMode::Standard).Left, "ConstraintsLeft");
     EXPECT_STREQ(WindowPositionNames(InterfaceMode::NonStandard).Height, "ConstraintsHeightNoStOld");
@@ -255,4 +218,26 @@ TEST(PanelPlacement, StoredNamesPerInterface) {
     EXPECT_STREQ(LogDopPanel1HeightName(InterfaceMode::ManyWindows), "LogDopPanel1HeightNoSt");
     EXPECT_EQ(ModeOf(With(InterfaceMode::ManyWindows, {Standard})), InterfaceMode::ManyWindows)
         << "many windows wins over the standard item";
+}
+
+// Items that cannot act in an interface are greyed: the standard interface has no map area that
+// takes a panel, and its cluster "Map" page takes the globe only while the map area does not want it.
+TEST(PanelPlacement, InsteadOfTheMapItemsActOnlyWhereTheyCan) {
+    const struct {
+        const char* what;
+        Items menu;
+        bool others;  // www, previous contacts, statistic
+        bool cluster; // "Dx cluster panel" and "Show world map"
+    } cases[] = {
+        {"standard, map wanted", With(InterfaceMode::Standard), false, false},
+        {"standard, no map wanted", With(InterfaceMode::Standard, {}, {FindOnMap}), false, true},
+        {"non-standard", With(InterfaceMode::NonStandard, {ShowWorldMap}, {MapStatistic}), true, true},
+    };
+    for (const auto& c : cases) {
+        const Plan plan = Arrange(c.menu, {});
+        for (Item item : {MapWww, MapPrevious, MapStatistic})
+            EXPECT_EQ(plan.After.Enabled[item], c.others) << c.what << " " << item;
+        for (Item item : {MapTelnet, ShowWorldMap})
+            EXPECT_EQ(plan.After.Enabled[item], c.cluster) << c.what << " " << item;
+    }
 }

@@ -13,7 +13,7 @@
 
 #include <QApplication>
 #include <QHeaderView>
-#include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QSplitter>
 #include <QTabWidget>
@@ -144,9 +144,10 @@ TEST_F(PanelPlacesProgramTest, ShowTabsMarksSayWhichPanelsHaveTheirTab) {
                     .toBool());
 }
 
-// A panel placed under the log shows at a usable height with rows of the log still beside it, on
-// the free area of the smaller common screens (under a title bar), and dragging the splitter
-// between them to either end leaves both.
+// A panel placed under the log shows a row or line of each of its views with rows of the log still
+// beside it, on the free area of the smaller common screens (under a title bar), or, where the
+// page is too low for both, stays in its tab; dragging the splitter between them to either end
+// leaves both.
 TEST_F(PanelPlacesProgramTest, APanelPlacedUnderTheLogShowsWithRowsOfTheLogBesideIt) {
     StartProgram();
     MainWindowArranger& arranger = window_->Arranger();
@@ -156,55 +157,60 @@ TEST_F(PanelPlacesProgramTest, APanelPlacedUnderTheLogShowsWithRowsOfTheLogBesid
         const char* name;
         std::initializer_list<Item> checked;
         std::initializer_list<Item> unchecked;
-        std::vector<QWidget*> panels;
-        int least; // each panel's height at least: some lines of one panel, two lines each of two
+        std::vector<std::pair<QWidget*, QWidget*>> panels; // each with its home tab
     };
     const Placement placements[] = {
-        {"www panel", {InLogWww}, {InLogPrevious, AndTelnet2, AndWww2}, {arranger.WwwClusterPanel}, 80},
-        {"telnet panel", {InLogTelnet}, {InLogPrevious, AndTelnet2, AndWww2}, {arranger.TelnetClusterPanel}, 80},
+        {"www panel", {InLogWww}, {InLogPrevious, AndTelnet2, AndWww2}, {{arranger.WwwClusterPanel, arranger.WwwClusterPage}}},
+        {"telnet panel",
+         {InLogTelnet},
+         {InLogPrevious, AndTelnet2, AndWww2},
+         {{arranger.TelnetClusterPanel, arranger.TelnetClusterPage}}},
         {"previous contacts and telnet, as designed",
          {InLogPrevious, AndTelnet2},
          {},
-         {arranger.PreviouscontactPanel, arranger.TelnetClusterPanel},
-         36},
+         {{arranger.PreviouscontactPanel, arranger.Previous_contact},
+          {arranger.TelnetClusterPanel, arranger.TelnetClusterPage}}},
+    };
+    // Whole rows of a table or lines of a text that a view shows.
+    const auto lines = [](const QAbstractScrollArea* view) {
+        if (const auto* table = qobject_cast<const QTableView*>(view))
+            return table->viewport()->height() / table->verticalHeader()->defaultSectionSize();
+        if (const auto* text = qobject_cast<const QPlainTextEdit*>(view))
+            return text->viewport()->height() / text->fontMetrics().lineSpacing();
+        return 1;
+    };
+    const auto showsALine = [&](QWidget* panel, QWidget* tab) {
+        if (panel->parentWidget() == tab)
+            return TabShown(tab);
+        bool all = panel->isVisible();
+        for (const QAbstractScrollArea* view : panel->findChildren<QAbstractScrollArea*>())
+            all = all && (!view->isVisibleTo(panel) || lines(view) >= 1);
+        return all;
     };
     const int row = log.verticalHeader()->defaultSectionSize();
     const auto usable = [&](const Placement& p, const QRect& screen, const char* when) {
         const bool shown = QTest::qWaitFor(
             [&] {
                 bool all = log.viewport()->height() >= 2 * row;
-                for (QWidget* panel : p.panels)
-                    all = all && panel->isVisible() && panel->height() >= p.least;
+                for (const auto& [panel, tab] : p.panels)
+                    all = all && showsALine(panel, tab);
                 return all;
             },
             5000);
         std::string heights;
-        for (QWidget* panel : p.panels)
+        for (const auto& [panel, tab] : p.panels)
             heights += " " + std::to_string(panel->isVisible() ? panel->height() : 0);
         EXPECT_TRUE(shown) << p.name << " on " << screen.width() << "x" << screen.height() << " " << when
                            << ": log rows " << log.viewport()->height() / row << ", panels" << heights;
-    };
-    // As the operator drags it: pressed, moved and let go on the handle.
-    const auto drag = [](QWidget* handle, int dy) {
-        const QPoint from = handle->rect().center();
-        const QPoint to = from + QPoint(0, dy);
-        QMouseEvent press(QEvent::MouseButtonPress, from, handle->mapToGlobal(from), Qt::LeftButton, Qt::LeftButton,
-                          Qt::NoModifier);
-        QApplication::sendEvent(handle, &press);
-        QMouseEvent move(QEvent::MouseMove, to, handle->mapToGlobal(to), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(handle, &move);
-        QMouseEvent release(QEvent::MouseButtonRelease, to, handle->mapToGlobal(to), Qt::LeftButton, Qt::NoButton,
-                            Qt::NoModifier);
-        QApplication::sendEvent(handle, &release);
     };
     for (const QRect& screen : screens) {
         arranger.AvailableArea = [screen] { return screen; };
         for (const Placement& p : placements) {
             Prepare(InterfaceMode::Standard, p.checked, p.unchecked);
             usable(p, screen, "placed");
-            drag(arranger.Splitter2->handle(1), -2000);
+            DragHandle(*arranger.Splitter2->handle(1), -2000);
             usable(p, screen, "with the splitter dragged up");
-            drag(arranger.Splitter2->handle(1), 2000);
+            DragHandle(*arranger.Splitter2->handle(1), 2000);
             usable(p, screen, "with the splitter dragged down");
         }
     }

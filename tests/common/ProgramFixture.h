@@ -27,11 +27,13 @@
 #include "widgets/ShownWindowFitter.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTest>
@@ -78,8 +80,8 @@ protected:
         adm_ = std::make_unique<TAdm>(arguments);
         SetAdm(adm_.get());
         FormTranslator::TranslateEveryWindow();
-        // Every window on a screen with room for it, as the main window's.
-        ShownWindowFitter::FitEveryWindow([](const QWidget&) { return QRect(0, 0, 1920, 1200); });
+        // Every window on the screen's free area, as the main window's.
+        ShownWindowFitter::FitEveryWindow([screen = screen_](const QWidget&) { return screen; });
         program_ = std::make_unique<ProgramWiring>(*adm_);
         program_->SetSeedingGaps(missing_);
         MainWindowServices services;
@@ -93,8 +95,8 @@ protected:
             return true;
         };
         window_ = std::make_unique<TfmEditNewQso>(services);
-        // A screen with room for every window, whatever screen the test runs on.
-        window_->Arranger().AvailableArea = [] { return QRect(0, 0, 1920, 1200); };
+        // The screen the test chose, whatever screen the test runs on.
+        window_->Arranger().AvailableArea = [screen = screen_] { return screen; };
         progress_ = std::make_unique<TfmProgress>(window_.get());
         SetFmProgress(progress_.get());
         program_->Connect(*window_, *progress_);
@@ -124,6 +126,39 @@ protected:
             }
         }
         return nullptr;
+    }
+
+    // Layout passes post further passes; on a busy machine they can take a
+    // while, so wait until the window and its panels keep their sizes.
+    void Settle() const {
+        const auto snapshot = [this] {
+            QList<QSize> sizes{window_->size()};
+            for (QWidget* widget : window_->findChildren<QWidget*>())
+                sizes << widget->size();
+            return sizes;
+        };
+        QList<QSize> last;
+        for (int steady = 0, round = 0; steady < 3 && round < 100; ++round) {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            QTest::qWait(20);
+            const QList<QSize> now = snapshot();
+            steady = now == last ? steady + 1 : 0;
+            last = now;
+        }
+    }
+
+    // As the operator drags a splitter's handle: pressed, moved and let go on it.
+    static void DragHandle(QWidget& handle, int dy) {
+        const QPoint from = handle.rect().center();
+        const QPoint to = from + QPoint(0, dy);
+        QMouseEvent press(QEvent::MouseButtonPress, from, handle.mapToGlobal(from), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QApplication::sendEvent(&handle, &press);
+        QMouseEvent move(QEvent::MouseMove, to, handle.mapToGlobal(to), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&handle, &move);
+        QMouseEvent release(QEvent::MouseButtonRelease, to, handle.mapToGlobal(to), Qt::LeftButton, Qt::NoButton,
+                            Qt::NoModifier);
+        QApplication::sendEvent(&handle, &release);
     }
 
     // A file of the data folder, as the user or an earlier run left it.
@@ -163,4 +198,6 @@ protected:
     std::unique_ptr<TfmProgress> progress_;
     // The programs the window would have started once it closed.
     QStringList startedAfterExit_;
+    // The free area of the screen the program starts on: room for every window unless a test chooses.
+    QRect screen_{0, 0, 1920, 1200};
 };
