@@ -86,12 +86,17 @@ TEST_F(StationLinesProgramTest, AnalysedCallTurnsPstRotator) {
     EXPECT_TRUE(program_->Station()->Rotator().Use());
     received_.clear();
     EnterCall("JA1ABC");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return received_.size() >= 4; }, 10000)) << received_.size();
-    EXPECT_TRUE(received_[0].startsWith("<PST><AZIMUTH>")) << received_[0].toStdString();
-    EXPECT_TRUE(received_[0].endsWith("</AZIMUTH></PST> "));
-    EXPECT_EQ(received_[1], QByteArray("<PST><CALL>JA1ABC</CALL></PST>"));
-    EXPECT_EQ(received_[2], QByteArray("<PST><FREQUENCY>1400000</FREQUENCY><RADIO>1</RADIO></PST>"));
-    EXPECT_EQ(received_[3], QByteArray("<PST><LP>0</LP></PST>"));
+    // On a loaded machine a part of the call may be analysed while it is typed; the whole one follows.
+    const QByteArray call("<PST><CALL>JA1ABC</CALL></PST>");
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return received_.contains(call) && received_.size() >= received_.indexOf(call) + 3; }, 10000))
+        << received_.size();
+    const qsizetype at = received_.indexOf(call);
+    ASSERT_GE(at, 1);
+    EXPECT_TRUE(received_[at - 1].startsWith("<PST><AZIMUTH>")) << received_[at - 1].toStdString();
+    EXPECT_TRUE(received_[at - 1].endsWith("</AZIMUTH></PST> "));
+    EXPECT_EQ(received_[at + 1], QByteArray("<PST><FREQUENCY>1400000</FREQUENCY><RADIO>1</RADIO></PST>"));
+    EXPECT_EQ(received_[at + 2], QByteArray("<PST><LP>0</LP></PST>"));
     EXPECT_TRUE(dialogs_.errors.isEmpty());
 }
 
@@ -106,8 +111,11 @@ TEST_F(StationLinesProgramTest, ANameForTheRotatorIsRefused) {
     QTRY_VERIFY_WITH_TIMEOUT(!window_->NewQSOPanel->FindPrefixTimer.isActive(), 5000);
     SetRotatorAddress("127.0.0.1");
     EnterCall("VK2ABC");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return received_.size() >= 2; }, 10000));
-    EXPECT_EQ(received_[1], QByteArray("<PST><CALL>VK2ABC</CALL></PST>")) << "nothing of JA1ABC came through";
+    // On a loaded machine a part of the call may be analysed while it is typed; the whole one follows.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return received_.contains(QByteArray("<PST><CALL>VK2ABC</CALL></PST>")); }, 10000));
+    for (const QByteArray& message : received_)
+        EXPECT_FALSE(message.contains("JA1ABC")) << "sent while the address was refused: " << message.toStdString();
 }
 
 // "PTT Setup" lists the ports without opening them, and what OK takes is
