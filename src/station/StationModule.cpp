@@ -114,7 +114,10 @@ StationModule::StationModule(TAdm& adm, FormStorage& storage, QObject* parent)
     ApplyKeyerSettings();
 }
 
-StationModule::~StationModule() = default;
+StationModule::~StationModule() {
+    // The rig setup window has no owner while the rig panel is a window of its own.
+    delete setup_.data();
+}
 
 void StationModule::Initialize(StepRegistry& steps) {
     steps.Add(StartupPlace::PortObjects, [this] {
