@@ -156,10 +156,13 @@ void LayoutMenuItems::SetLogPanelsChosen() {
 }
 
 void LayoutMenuItems::TakeDesignedLogPanels() {
-    const Items defaults = Items::Defaults();
+    SetLogPanels(Items::Defaults().Checked);
+}
+
+void LayoutMenuItems::SetLogPanels(const LogPanelChoice& choice) {
     // Not quietly: the radio groups hear of each check (a click is what runs a layout).
     for (Item item : kLogPanelItems)
-        actions_[item]->setChecked(defaults.Checked[item]);
+        actions_[item]->setChecked(choice[item]);
     Save();
 }
 

@@ -45,6 +45,8 @@ public:
     // panel first, then the one above it); false when none is left to take away.
     void TakeDesignedLogPanels();
     bool DropLogPanel();
+    // Puts back a choice of the panels under the log.
+    void SetLogPanels(const PanelPlacement::LogPanelChoice& choice);
     // Whether the screen has room for the log beside the entry, as the non-standard interface needs.
     std::function<bool()> NonStandardRoom;
     void KeepStandardInterface();

@@ -74,6 +74,8 @@ constexpr int kMinimumWidth = 425;
 constexpr int kLogRowsWanted = 8;
 constexpr int kLogRowsAtLeast = 5;
 constexpr int kLogRowsFewest = 2;
+// Below this a start gives the log its rows back from the panels the operator chose.
+constexpr int kLogRowsKept = 1;
 // The log beside the entry in the non-standard interface is never narrower.
 constexpr int kLogWidthAtLeast = 300;
 // How long after a layout the window system's answers to its moves are still its own.
@@ -309,21 +311,33 @@ void MainWindowArranger::BuildMapArea() {
 
 void MainWindowArranger::ArrangeLayout() {
     // A panel under the log has its line there beside the log's rows, or shows in its tab: until
-    // the operator chooses the panels, beside the rows the log keeps; after, beside its fewest.
+    // the operator chooses the panels, beside the rows the log keeps, one fewer at a time.
     const bool automatic = AutomaticLogPanels();
     if (automatic)
         items_->TakeDesignedLogPanels();
     LayOut();
-    while (!LogRowsFit(automatic) && items_->DropLogPanel())
+    if (automatic) {
+        while (!LogRowsFit(kLogRowsAtLeast) && items_->DropLogPanel())
+            LayOut();
+    } else if (lastLogPanels_ && items_->LogPanels() != *lastLogPanels_ && !LogRowsFit(kLogRowsFewest)) {
+        // The operator's new choice leaves the log too few rows: the panels stay as they were.
+        items_->SetLogPanels(*lastLogPanels_);
         LayOut();
-    if (automatic)
-        automaticLogPanels_ = items_->LogPanels();
+        host_.Dialogs().ShowMessage(QStringLiteral(
+            "The screen is too low for this panel under the log: the panels there stay as they were."));
+    } else if (!LogRowsFit(kLogRowsKept)) {
+        // A choice made on a higher screen (or with larger fonts): what has no room goes to its tab.
+        while (!LogRowsFit(kLogRowsKept) && items_->DropLogPanel())
+            LayOut();
+        host_.Dialogs().ShowMessage(QStringLiteral(
+            "The screen is too low for the panels chosen under the log: they show in their tabs."));
+    }
+    lastLogPanels_ = items_->LogPanels();
 }
 
-bool MainWindowArranger::LogRowsFit(bool automatic) const {
+bool MainWindowArranger::LogRowsFit(int rows) const {
     LogPageHeights::Input input = LogPageInput(false);
-    if (!automatic)
-        input.GridLeast = input.GridFewest;
+    input.GridLeast = LogGridHeight(rows);
     return LogPageHeights::Fits(input);
 }
 
@@ -331,7 +345,7 @@ bool MainWindowArranger::AutomaticLogPanels() {
     if (items_->LogPanelsChosen())
         return false;
     // Items set otherwise than by this layout are a choice too.
-    if (automaticLogPanels_ && items_->LogPanels() != *automaticLogPanels_) {
+    if (lastLogPanels_ && items_->LogPanels() != *lastLogPanels_) {
         items_->SetLogPanelsChosen();
         return false;
     }
@@ -503,6 +517,10 @@ int MainWindowArranger::EntryWidth(const QRect& area, const QMargins& frame) con
 void MainWindowArranger::FitFramedWindow() {
     const QRect area = AvailableArea();
     const InterfaceMode mode = Mode();
+    // Before the frame is drawn a window is placed by its inside, or by the window system where
+    // it is not moved: the frame goes where every later layout puts it.
+    const PositionNames names = WindowPositionNames(mode);
+    window_.move(ReadInt(names.Left), ReadInt(names.Top));
     if (mode == InterfaceMode::Standard) {
         const int width = EntryWidth(area, WindowPlacement::FrameOf(window_));
         window_.setMinimumWidth(width);
@@ -516,7 +534,7 @@ void MainWindowArranger::FitFramedWindow() {
     WindowPlacement::FitInto(window_, area);
     ShareColumnHeight();
     // The frame took room from the log page: a panel that lost its line there goes to its tab.
-    if (!LogRowsFit(AutomaticLogPanels()))
+    if (!LogRowsFit(AutomaticLogPanels() ? kLogRowsAtLeast : kLogRowsKept))
         ArrangeLayout();
 }
 
@@ -532,8 +550,10 @@ void MainWindowArranger::ApplyMode(InterfaceMode mode) {
         return;
     }
     CloseGridForm();
-    // The map area has a fixed height only in the standard interface, where the log fills the rest.
-    FinToMapPanel->setMinimumHeight(mode == InterfaceMode::Standard ? kMapAreaHeight : 1);
+    // The map area has a fixed height only in the standard interface, where the log fills the rest;
+    // there it takes only what the log leaves (ShareColumnHeight), so it never makes the window
+    // higher than the screen.
+    FinToMapPanel->setMinimumHeight(mode == InterfaceMode::Standard ? 0 : 1);
     FinToMapPanel->setMaximumHeight(mode == InterfaceMode::Standard ? kMapAreaHeight : QWIDGETSIZE_MAX);
     if (mode == InterfaceMode::Standard) {
         // The window is as wide as the entry here: a log column beside it would take the entry's room.

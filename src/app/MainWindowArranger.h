@@ -142,8 +142,8 @@ private:
     void LayOut();
     // The panels under the log are the layout's until the operator chooses them.
     bool AutomaticLogPanels();
-    // The log keeps its rows (the layout's) or its fewest rows (the operator's) beside the panels' lines.
-    bool LogRowsFit(bool automatic) const;
+    // The log keeps this many rows beside the panels' lines.
+    bool LogRowsFit(int rows) const;
     // The log page's room, its grid's rows and its panels' lines; the heights to keep are the
     // stored ones, or the present ones.
     LogPageHeights::Input LogPageInput(bool stored) const;
@@ -190,6 +190,6 @@ private:
     // Moves and sizes the window system reports shortly after a layout are its own, not the operator's.
     QTimer settling_;
     bool fitPending_ = false; // the window is fitted again once it is framed
-    // The panels under the log as the layout last placed them while they were its own.
-    std::optional<PanelPlacement::LogPanelChoice> automaticLogPanels_;
+    // The panels under the log as the last layout placed them.
+    std::optional<PanelPlacement::LogPanelChoice> lastLogPanels_;
 };

@@ -32,6 +32,13 @@ namespace {
 const QString kWindow = QStringLiteral("TfmEditNewQso");
 constexpr int kWhite = 16777215;
 
+// A grid that follows the log's font has rows as high as the log grid's for it. A new font
+// also makes its header choose a row height of its own, so the height is set after the font.
+void TakeFont(QTableView& grid, const QFont& font) {
+    grid.setFont(font);
+    grid.verticalHeader()->setDefaultSectionSize(grid.fontMetrics().height() + 6);
+}
+
 void SetColorRole(QWidget& widget, QPalette::ColorRole role, const QColor& color) {
     QPalette palette = widget.palette();
     palette.setColor(role, color);
@@ -130,9 +137,10 @@ void WindowColors::RestoreStored() {
 
 void WindowColors::FollowLogFont(QTableView& grid, const QString& key) {
     const QString stored = host_.FormStorage1().ReadValue(kWindow, key, QString()).toString();
-    QFont font;
-    if (!stored.isEmpty() && font.fromString(stored))
-        grid.setFont(font);
+    QFont font = grid.font();
+    if (!stored.isEmpty())
+        font.fromString(stored);
+    TakeFont(grid, font);
     fontFollowers_ << std::pair{QPointer<QTableView>(&grid), key};
 }
 
@@ -163,9 +171,7 @@ void WindowColors::ApplyWindowColor(const QColor& color) {
     previous.setFont(log.font());
     for (const auto& [grid, key] : std::as_const(fontFollowers_)) {
         if (grid) {
-            grid->setFont(log.font());
-            // Rows as high as the log grid's for the font.
-            grid->verticalHeader()->setDefaultSectionSize(grid->fontMetrics().height() + 6);
+            TakeFont(*grid, log.font());
             host_.FormStorage1().SaveValue(kWindow, key, log.font().toString());
         }
     }

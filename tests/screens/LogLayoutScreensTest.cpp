@@ -8,11 +8,15 @@
 #include "app/LayoutMenuItems.h"
 #include "app/MainWindowArranger.h"
 #include "app/PanelPlacement.h"
+#include "cluster/TfmMap.h"
 #include "logbook/grid/LogGridView.h"
+#include "widgets/WindowPlacement.h"
 
 #include <QHeaderView>
 #include <QPlainTextEdit>
 #include <QSplitter>
+#include <QStatusBar>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
@@ -143,6 +147,122 @@ protected:
         Items().Action(item).trigger(); // as the menu item does it
         Settle();
     }
+
+    // The window's frame and its least height lie on the screen's free area, and so do the
+    // page tabs and the status bar.
+    void ExpectOnScreen(const std::string& what) {
+        const QRect area = GetParam().area;
+        const QMargins frame = WindowPlacement::FrameOf(*window_);
+        const QRect framed = window_->geometry().marginsAdded(frame);
+        EXPECT_TRUE(area.contains(framed)) << what << ": frame at " << framed.x() << "," << framed.y() << " "
+                                           << framed.width() << "x" << framed.height();
+        EXPECT_LE(window_->minimumHeight() + frame.top() + frame.bottom(), area.height()) << what << ": least height";
+        EXPECT_LE(window_->minimumSizeHint().height() + frame.top() + frame.bottom(), area.height())
+            << what << ": least height of the layout";
+        const QWidget* bars[] = {window_->PageControl1->tabBar(), window_->statusBar()};
+        for (const QWidget* bar : bars) {
+            ASSERT_TRUE(bar->isVisibleTo(window_.get())) << what;
+            const QRect shown(bar->mapTo(window_.get(), QPoint(0, 0)) + window_->geometry().topLeft(), bar->size());
+            EXPECT_TRUE(area.contains(shown)) << what << ": " << bar->metaObject()->className() << " at y "
+                                              << shown.y() << " to " << shown.bottom();
+        }
+    }
+
+    // The panels each layout item places, and where.
+    struct Placed {
+        Item item;
+        QWidget* panel;
+        QWidget* place;
+    };
+    std::vector<Placed> PlacedPanels() {
+        MainWindowArranger& a = Arranger();
+        return {{InLogWww, a.WwwClusterPanel, a.LogDopPanel},
+                {InLogTelnet, a.TelnetClusterPanel, a.LogDopPanel},
+                {InLogPrevious, a.PreviouscontactPanel, a.LogDopPanel},
+                {InLogAwards, a.AwardsPanel, a.LogDopPanel},
+                {AndWww1, a.WwwClusterPanel, a.LogDopPanel1},
+                {AndTelnet1, a.TelnetClusterPanel, a.LogDopPanel1},
+                {AndWww2, a.WwwClusterPanel, a.LogDopPanel1},
+                {AndTelnet2, a.TelnetClusterPanel, a.LogDopPanel1},
+                {MapWww, a.WwwClusterPanel, a.FinToMapPanel},
+                {MapTelnet, a.TelnetClusterPanel, a.FinToMapPanel},
+                {MapPrevious, a.PreviouscontactPanel, a.FinToMapPanel},
+                {MapStatistic, a.StatisticPanel, a.FinToMapPanel},
+                {ShowWorldMap, a.Map().Panel1, a.FinToMapPanel}};
+    }
+
+    // Each item the menu shows marked and enabled has its panel in its place on the screen.
+    void ExpectPlacedAsMarked(const std::string& what) {
+        for (const Placed& p : PlacedPanels()) {
+            const QAction& action = Items().Action(p.item);
+            if (!p.panel || !action.isChecked() || !action.isEnabled())
+                continue;
+            if (p.item == ShowWorldMap && !Arranger().FindonMap->isChecked())
+                continue;
+            const std::string item = what + ": " + action.text().toStdString();
+            EXPECT_EQ(p.panel->parentWidget(), p.place) << item;
+            EXPECT_TRUE(p.panel->isVisible()) << item;
+        }
+        if (Items().Action(InLogNone).isChecked())
+            EXPECT_FALSE(Arranger().LogDopPanel->isVisible()) << what << ": None";
+    }
+
+    // What a start must bring back: the marks, where each panel is and the heights.
+    struct Layout {
+        std::vector<bool> marks;
+        std::vector<QString> places; // the object name of each panel's container
+        QSize window;
+        int log = 0;
+        int under = 0;
+        bool operator==(const Layout&) const = default;
+        std::string Text() const {
+            std::string text = "window " + std::to_string(window.width()) + "x" + std::to_string(window.height()) +
+                               ", log " + std::to_string(log) + ", under it " + std::to_string(under) + ", marks ";
+            for (bool mark : marks)
+                text += mark ? '1' : '0';
+            return text;
+        }
+    };
+    Layout Now() {
+        Layout layout;
+        for (int item = 0; item < FindOnMap; ++item)
+            layout.marks.push_back(Items().Action(Item(item)).isChecked());
+        for (const Placed& p : PlacedPanels())
+            layout.places.push_back(p.panel && p.panel->parentWidget() ? p.panel->parentWidget()->objectName() : QString());
+        layout.window = window_->size();
+        layout.log = Arranger().LogGridPanel->height();
+        layout.under = Arranger().LogDopPanel0->isVisible() ? Arranger().LogDopPanel0->height() : 0;
+        return layout;
+    }
+
+    // The choice by the menu, on the screen as the menu shows it; or the operator is told why not.
+    // Two starts then bring back the same window.
+    void ExpectChoiceKept(Item item, int logRows, const std::string& mode) {
+        const std::string what = Name(GetParam()) + " " + mode + " " + Items().Action(item).text().toStdString();
+        const qsizetype told = dialogs_.shown.size();
+        // The interface and the combined panels toggle; the others are radio items.
+        const bool toggles = item == Standard || item == AndWww1 || item == AndTelnet1 || item == AndWww2 ||
+                             item == AndTelnet2;
+        const bool wanted = toggles ? !Items().Action(item).isChecked() : true;
+        Choose(item);
+        if (Items().Action(item).isChecked() != wanted)
+            EXPECT_GT(dialogs_.shown.size(), told) << what << ": refused without a word";
+        ExpectOnScreen(what);
+        ExpectPlacedAsMarked(what);
+        ExpectLogAndPanels(logRows, what);
+        const Layout chosen = Now();
+        for (int start = 1; start <= 2; ++start) {
+            const std::string again = what + ", start " + std::to_string(start);
+            StopProgram();
+            StartProgram();
+            Settle();
+            ExpectOnScreen(again);
+            ExpectPlacedAsMarked(again);
+            ExpectLogAndPanels(logRows, again);
+            EXPECT_EQ(Now().Text(), chosen.Text()) << again << ": not the window that was chosen";
+            EXPECT_TRUE(Now().places == chosen.places) << again << ": the panels moved";
+        }
+    }
 };
 
 } // namespace
@@ -187,12 +307,15 @@ TEST_P(LogLayoutScreensTest, EachPlaceUnderTheLogShowsThePanelsLineOrItsTab) {
                   {InLogNone, nullptr}};
     for (const auto& place : places) {
         const std::string what = Name(GetParam()) + " " + Items().Action(place.item).text().toStdString();
+        const qsizetype told = dialogs_.shown.size();
         Choose(place.item);
         // The operator's choice: the log keeps its fewest rows beside it.
         ExpectLogAndPanels(2, what);
         if (place.panel && place.panel->parentWidget() != a.LogDopPanel) {
-            // Too low a page for the panel's line beside the log: it stays in its tab, as the menu says.
-            EXPECT_TRUE(Items().Action(InLogNone).isChecked()) << what;
+            // Too low a page for the panel's line beside the log: it stays in its tab, the menu keeps
+            // the choice before, and the operator is told.
+            EXPECT_FALSE(Items().Action(place.item).isChecked()) << what;
+            EXPECT_EQ(dialogs_.shown.size(), told + 1) << what;
             for (const Panel& p : Panels())
                 if (p.panel == place.panel)
                     ExpectInTab(p, what);
@@ -225,6 +348,24 @@ TEST_P(LogLayoutScreensTest, TheNonStandardInterfaceKeepsTheLogAndEachPanelInste
         ExpectLogAndPanels(5, what);
         ExpectSplittersMove(5, what);
     }
+}
+
+
+TEST_P(LogLayoutScreensTest, EachChoiceFitsTheScreenAndComesBackAtEveryStart) {
+    Start();
+    ExpectOnScreen(Name(GetParam()) + " first start");
+    // "None" first, while "Find on Map" is ticked (the awards panel unticks it), and again before
+    // the combined panels, which follow a panel under the log.
+    ASSERT_TRUE(Arranger().FindonMap->isChecked());
+    for (Item item : {InLogNone, InLogWww, InLogTelnet, InLogAwards, InLogPrevious, InLogNone, AndTelnet2, AndWww2})
+        ExpectChoiceKept(item, item == InLogNone ? 5 : 2, "standard");
+    ExpectChoiceKept(InLogNone, 5, "standard");
+    ExpectChoiceKept(Standard, 5, "unticked");
+    if (!GetParam().nonStandard)
+        return;
+    for (Item item : {InLogWww, InLogTelnet, InLogAwards, InLogPrevious, AndTelnet1, AndWww1, InLogNone, MapWww,
+                      MapTelnet, MapPrevious, MapStatistic, ShowWorldMap})
+        ExpectChoiceKept(item, item == InLogNone || item >= MapWww ? 5 : 2, "non-standard");
 }
 
 INSTANTIATE_TEST_SUITE_P(CommonScreens, LogLayoutScreensTest,

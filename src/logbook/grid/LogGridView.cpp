@@ -5,6 +5,7 @@
 
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QResizeEvent>
 #include <algorithm>
 #include <utility>
 
@@ -84,6 +85,17 @@ void LogGridView::GoToRow(int row) {
     selectionModel()->setCurrentIndex(target,
                                       QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     scrollTo(target);
+}
+
+void LogGridView::resizeEvent(QResizeEvent* event) {
+    // The contact shown before a lower view (a dragged splitter, a smaller window) stays in it.
+    const QModelIndex current = currentIndex();
+    const int lower = event->oldSize().height() - event->size().height();
+    const QRect row = current.isValid() ? visualRect(current) : QRect();
+    const bool wasShown = row.isValid() && row.top() >= 0 && row.bottom() < viewport()->height() + lower;
+    QTableView::resizeEvent(event);
+    if (wasShown && lower > 0)
+        scrollTo(current);
 }
 
 void LogGridView::GoFirst() {

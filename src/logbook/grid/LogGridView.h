@@ -52,6 +52,7 @@ signals:
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void keyboardSearch(const QString& search) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void GoToRow(int row);

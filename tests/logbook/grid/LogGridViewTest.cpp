@@ -113,6 +113,38 @@ TEST_F(LogGridViewTest, AfterASaveTheScreenShowsWhatAFullRepaintShows) {
     }
 }
 
+TEST_F(LogGridViewTest, TheCurrentContactStaysInViewWhenTheGridGetsLower) {
+    for (int i = 0; i < 40; ++i)
+        log.InsertQso(QStringLiteral("UA%1AA").arg(i), "2024-04-01",
+                      QStringLiteral("12:%1").arg(i, 2, 10, QChar('0')));
+    ASSERT_TRUE(model.OpenView({}, LogSortOrder::DateOrder(), false));
+    const auto shownWhole = [this] {
+        const QRect row = view.visualRect(view.currentIndex());
+        return row.isValid() && view.viewport()->rect().contains(row);
+    };
+    const struct {
+        const char* Case;
+        int Row; // -1: the last row, as after a save
+    } cases[] = {{"the last contact", -1}, {"a contact low in the view", 8}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Case);
+        view.resize(800, 300);
+        view.GoFirst();
+        if (c.Row < 0)
+            view.GoLast();
+        else
+            view.setCurrentIndex(model.index(c.Row, model.ColumnOf("CallSign")));
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(shownWhole());
+        const qint64 key = view.CurrentKey();
+        // As a drag of the splitter above the panels under the log makes it lower.
+        view.resize(800, 120);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(shownWhole());
+        EXPECT_EQ(view.CurrentKey(), key);
+    }
+}
+
 TEST_F(LogGridViewTest, NavigationAndCommandKeys) {
     QSignalSpy deleted(&view, &LogGridView::DeleteRequested);
     QSignalSpy edited(&view, &LogGridView::EditRequested);
