@@ -162,7 +162,7 @@ void BM_ApplyLargeLotwReportFile(benchmark::State& state) {
         const double start = ProcessMemoryMb("VmRSS");
         ResetPeakMemory();
         {
-            ConfirmationStream stream(path);
+            ConfirmationStream stream(path, ConfirmationSource::Lotw);
             ConfirmationApply apply(adm, progress, adm.AbortRequested);
             const ConfirmationApply::Result result = apply.Run(stream, ConfirmationSource::Lotw);
             benchmark::DoNotOptimize(result.Processed);

@@ -27,6 +27,8 @@ QString Message(AdifProblem::Kind kind) {
         return QStringLiteral("Field %1 is valid UTF-8 in a file of the Windows code page; read as UTF-8");
     case Kind::NoEndOfRecord:
         return QStringLiteral("The file ends before the record's <EOR>; the record is not read");
+    case Kind::ReportEndInRecord:
+        return QStringLiteral("The LoTW report ends before the record's <EOR>; the record is not read");
     case Kind::NoEndOfHeader:
         return QStringLiteral("The header has no <EOH>; its fields are read as the first record");
     case Kind::StrayEndOfHeader:

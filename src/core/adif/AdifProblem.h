@@ -17,6 +17,7 @@ struct AdifProblem {
         NotUtf8,           // a value of a UTF-8 file that is not UTF-8
         Utf8InCodePage,    // a value of a code-page file that is valid UTF-8
         NoEndOfRecord,     // the data ends inside a record
+        ReportEndInRecord, // LoTW's end mark <APP_LoTW_EOF> inside a record
         NoEndOfHeader,     // header text followed by a record without <EOH>
         StrayEndOfHeader,  // <EOH> after the first record
         HeaderTextTooLong, // header text beyond what is kept

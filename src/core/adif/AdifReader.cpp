@@ -151,6 +151,7 @@ void AdifReader::Start(QIODevice& device) {
     totalDone_ = 0;
     preamble_.clear();
     preambleTooLong_ = false;
+    partBegins_ = false;
     input_ = std::make_unique<AdifInputBuffer>(
         device, [this](qint64 read, qint64 total) { emit Progress(read, total); });
     if (input_->Ensure(3) >= 3 && input_->Ahead().startsWith("\xEF\xBB\xBF")) {
@@ -174,6 +175,10 @@ void AdifReader::FinishHeader(Mark mark) {
         AdifRawRecord record;
         if (TakeRecord(record))
             firstRecord_ = std::move(record);
+    } else if (mark == Mark::EndOfReport) {
+        inHeader_ = false;
+        if (!EndOfReport())
+            EndOfData();
     } else {
         inHeader_ = false;
         DropUnfinishedRecord();
@@ -206,20 +211,43 @@ bool AdifReader::NextRaw(AdifRawRecord& record) {
     for (;;) {
         switch (ReadItems()) {
         case Mark::EndOfRecord:
+            partBegins_ = false;
             if (TakeRecord(record))
                 return true;
             break;
         case Mark::EndOfHeader:
-            Report(AdifProblem::Kind::StrayEndOfHeader, markOffset_);
+            if (partBegins_) {
+                // The header of a report joined to the one before: it tells
+                // of that report, and is no contact.
+                partBegins_ = false;
+                ClearPending();
+            } else {
+                Report(AdifProblem::Kind::StrayEndOfHeader, markOffset_);
+            }
             break;
+        case Mark::EndOfReport:
+            if (EndOfReport())
+                break;
+            EndOfData();
+            return false;
         case Mark::EndOfData:
             DropUnfinishedRecord();
-            bytesDone_ = input_->Offset();
-            totalDone_ = input_->Total();
-            input_.reset();
+            EndOfData();
             return false;
         }
     }
+}
+
+bool AdifReader::EndOfReport() {
+    DropUnfinishedRecord(AdifProblem::Kind::ReportEndInRecord);
+    partBegins_ = !endAtReportMark_;
+    return partBegins_;
+}
+
+void AdifReader::EndOfData() {
+    bytesDone_ = input_->Offset();
+    totalDone_ = input_->Total();
+    input_.reset();
 }
 
 void AdifReader::End() {
@@ -228,6 +256,7 @@ void AdifReader::End() {
     ClearPending();
     inHeader_ = false;
     capturePreamble_ = false;
+    partBegins_ = false;
 }
 
 void AdifReader::ClearPending() {
@@ -236,10 +265,10 @@ void AdifReader::ClearPending() {
     pendingTooLarge_ = false;
 }
 
-// The data ended inside a record: it is reported and never handed on.
-void AdifReader::DropUnfinishedRecord() {
+// The data or a report ended inside a record: it is reported and never handed on.
+void AdifReader::DropUnfinishedRecord(AdifProblem::Kind kind) {
     if (pending_.FieldCount() > 0 || pendingTooLarge_)
-        Report(AdifProblem::Kind::NoEndOfRecord, pendingOffset_);
+        Report(kind, pendingOffset_);
     ClearPending();
 }
 
@@ -273,7 +302,7 @@ AdifReader::Mark AdifReader::ReadItems() {
         case AdifTag::Kind::EndOfReport:
             markOffset_ = tagOffset;
             input_->Advance(tag.size);
-            return Mark::EndOfData;
+            return Mark::EndOfReport;
         case AdifTag::Kind::NoName:
             Report(AdifProblem::Kind::NoName, tagOffset);
             input_->Advance(tag.size);

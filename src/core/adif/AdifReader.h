@@ -53,6 +53,11 @@ public:
     // the format says; texts that outside programs hand over keep their value
     // up to the next tag instead.
     void SetKeepUncountedValues(bool keep) { keepUncounted_ = keep; }
+    // LoTW closes each report with <APP_LoTW_EOF>. Read as a LoTW report, the
+    // data ends at that mark; otherwise the mark closes only one part of the
+    // file, and what follows is read on: more records, or another report
+    // whose header, up to its <EOH>, is no record.
+    void SetEndAtReportMark(bool end) { endAtReportMark_ = end; }
 
     const AdifHeader& Header() const { return header_; }
     // UTF-8 (with or without byte-order mark) or the Windows code page; a
@@ -69,7 +74,7 @@ signals:
     void ProblemFound(const AdifProblem& problem);
 
 private:
-    enum class Mark { EndOfRecord, EndOfHeader, EndOfData };
+    enum class Mark { EndOfRecord, EndOfHeader, EndOfReport, EndOfData };
 
     Mark ReadItems();
     bool SkipToTag();
@@ -80,7 +85,10 @@ private:
     bool TakeRecord(AdifRawRecord& record);
     QList<AdifField> DecodedPending();
     void ClearPending();
-    void DropUnfinishedRecord();
+    void DropUnfinishedRecord(AdifProblem::Kind kind = AdifProblem::Kind::NoEndOfRecord);
+    // Past a report's end mark: the data ends there, or a new part begins.
+    bool EndOfReport();
+    void EndOfData();
     void FinishHeader(Mark mark);
     void DecideEncoding();
     void Report(AdifProblem::Kind kind, qint64 offset, QByteArrayView field = {});
@@ -99,6 +107,8 @@ private:
     qint64 totalDone_ = 0;
     bool inHeader_ = false;
     bool keepUncounted_ = false;
+    bool endAtReportMark_ = false;
+    bool partBegins_ = false; // after a report's end mark, before the next record
     bool capturePreamble_ = false;
     bool preambleTooLong_ = false;
     QByteArray preamble_;

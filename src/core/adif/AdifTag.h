@@ -11,7 +11,7 @@ struct AdifTag {
         Field,       // a data specifier with its length
         EndOfRecord, // <EOR>
         EndOfHeader, // <EOH>
-        EndOfReport, // <APP_LoTW_EOF>: LoTW's mark after a report's last record; nothing follows
+        EndOfReport, // <APP_LoTW_EOF>: LoTW's mark after a report's last record
         NoName,      // <:5>
         NoLength,    // <CALL> or <CALL:>
         BadLength,   // <CALL:x>

@@ -67,7 +67,7 @@ void ConfirmationImportJob::ImportConfirmations(ConfirmationSource source) {
     ConfirmationApply apply(adm_, adm_.Progress(), adm_.AbortRequested);
     {
         // The report is read as it is matched, and what the reading took is given back at once.
-        ConfirmationStream stream(file_);
+        ConfirmationStream stream(file_, source);
         result_ = apply.Run(stream, source);
     }
     ReturnFreeMemory();

@@ -45,6 +45,8 @@ public:
     // The job's routine: the report named by the last Import.
     void ImportConfirmations(ConfirmationSource source);
 
+    // What the check of the last report found.
+    ConfirmationReport::Outcome LastOutcome() const { return outcome_; }
     // The outcome of the last run; empty when the report was not applied.
     const std::optional<ConfirmationApply::Result>& LastResult() const { return result_; }
     // The error list written last; empty when none was.

@@ -133,7 +133,7 @@ ConfirmationReport ConfirmationReport::Read(const QString& path, ConfirmationSou
     report.Result = Outcome::Read;
     if (!withRecords)
         return report;
-    ConfirmationStream stream(path);
+    ConfirmationStream stream(path, source);
     ConfirmationRecord record;
     while (stream.Next(record))
         report.Records.append(record);
@@ -149,7 +149,8 @@ QString ConfirmationReport::PutInPlace(const QString& staged, const QString& tar
     return target;
 }
 
-ConfirmationStream::ConfirmationStream(const QString& path) : file_(path) {
+ConfirmationStream::ConfirmationStream(const QString& path, ConfirmationSource source) : file_(path) {
+    reader_.SetEndAtReportMark(source == ConfirmationSource::Lotw);
     if (file_.open(QIODevice::ReadOnly))
         reader_.Start(file_);
 }

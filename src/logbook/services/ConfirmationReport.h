@@ -66,10 +66,11 @@ public:
 };
 
 // The records of a report that Read found to be one, read one at a time: a
-// report of any size needs the memory of a single record.
+// report of any size needs the memory of a single record. A LoTW report ends
+// at its end mark.
 class ConfirmationStream {
 public:
-    explicit ConfirmationStream(const QString& path);
+    ConfirmationStream(const QString& path, ConfirmationSource source);
     ~ConfirmationStream();
     ConfirmationStream(const ConfirmationStream&) = delete;
     ConfirmationStream& operator=(const ConfirmationStream&) = delete;

@@ -37,6 +37,10 @@ namespace {
 const QString kLotwServicesWindowKey = QStringLiteral("TfmSendQSOstoLotW");
 const QString kLotwMainWindowKey = QStringLiteral("TfmEditNewQso");
 
+// The label after a LoTW report that came without its end; the box says why.
+const QString kCutReportLabel =
+    QStringLiteral("The LoTW report was cut off before its end: nothing was kept.");
+
 QString BlankLoginText(const QString& service) {
     return service + QStringLiteral(" - Blank password or login\r\n    See Logs configuration");
 }
@@ -463,7 +467,13 @@ void TfmSendQSOstoLotW::InboxRead(const QString& page) {
 void TfmSendQSOstoLotW::ReportDownloaded(ConfirmationSource source, const QString& path) {
     LNew->SetText(QStringLiteral("Reading the downloaded file ") + QDir::toNativeSeparators(path));
     // The label names the file where it lies (a web page is renamed) before any box tells the outcome.
-    const auto placed = [this] {
+    // A cut report is of no use: the part that came goes, and the label names no file.
+    const auto placed = [this, path] {
+        if (import_.LastOutcome() == ConfirmationReport::Outcome::Cut) {
+            QFile::remove(path);
+            LNew->SetText(kCutReportLabel);
+            return;
+        }
         LNew->SetText(QStringLiteral("Downloaded file ") + QDir::toNativeSeparators(import_.LastReportFile()));
     };
     const bool applied = import_.Import(source, path, placed);

@@ -185,7 +185,9 @@ TEST(AdifReaderFuzz, ALostLastEorLosesOnlyThatRecord) {
         cut.remove(cut.toLower().lastIndexOf("<eor>"), 5);
         const AdifReadResult result = ReadAdif(cut);
         EXPECT_EQ(result.records.size(), whole.records.size() - 1);
-        EXPECT_EQ(result.Kinds(), QList<Kind>{Kind::NoEndOfRecord});
+        // A LoTW report's end mark follows its last record.
+        const Kind lost = cut.contains("<APP_LoTW_EOF>") ? Kind::ReportEndInRecord : Kind::NoEndOfRecord;
+        EXPECT_EQ(result.Kinds(), QList<Kind>{lost});
     }
 }
 

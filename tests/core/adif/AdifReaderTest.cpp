@@ -132,6 +132,7 @@ TEST(AdifReader, EdgeCases) {
         QByteArray bytes;
         QStringList records;
         QList<Kind> problems;
+        bool lotwReport = false; // read as a LoTW report: its end mark ends the data
     };
     const Case cases[] = {
         {"no header", "<CALL:4>W1AW<EOR>", {"CALL=W1AW"}, {}},
@@ -194,15 +195,41 @@ TEST(AdifReader, EdgeCases) {
          {"CALL=W1AW", "CALL=DL1AB"},
          {Kind::StrayEndOfHeader}},
         {"a header and no records", "ADIF export\n<ADIF_VER:5>3.1.4\n<EOH>\n", {}, {}},
-        // LoTW closes a report with a mark of no length; nothing after it is read.
+        // LoTW closes a report with a mark of no length; a file may go on
+        // after it with more records or another report and its header.
         {"LoTW's end mark",
          "<eoh>\n<CALL:4>W1AW<eor>\n\n<APP_LoTW_EOF>\n<CALL:5>DL1AB<EOR>",
-         {"CALL=W1AW"},
+         {"CALL=W1AW", "CALL=DL1AB"},
+         {}},
+        {"two LoTW reports joined",
+         "ARRL Logbook of the World Status Report\n<PROGRAMID:4>LoTW\n<eoh>\n<CALL:4>W1AW<eor>\n"
+         "<APP_LoTW_EOF>\nARRL Logbook of the World Status Report\nfor r1abc\n<PROGRAMID:4>LoTW\n"
+         "<APP_LoTW_NUMREC:1>1\n<eoh>\n<CALL:5>DL1AB<eor>\n<APP_LoTW_EOF>\n",
+         {"CALL=W1AW", "CALL=DL1AB"},
          {}},
         {"LoTW's end mark inside a record",
-         "<CALL:4>W1AW<EOR><CALL:5>DL1AB<APP_LoTW_EOF>",
+         "<CALL:4>W1AW<EOR><CALL:5>DL1AB<APP_LoTW_EOF><CALL:6>UA9XYZ<EOR>",
+         {"CALL=W1AW", "CALL=UA9XYZ"},
+         {Kind::ReportEndInRecord}},
+        {"LoTW's end mark ending a LoTW report",
+         "<eoh>\n<CALL:4>W1AW<eor>\n\n<APP_LoTW_EOF>\n<CALL:5>DL1AB<EOR>",
          {"CALL=W1AW"},
-         {Kind::NoEndOfRecord}},
+         {},
+         true},
+        {"LoTW's end mark inside a record of a LoTW report",
+         "<CALL:4>W1AW<EOR><CALL:5>DL1AB<APP_LoTW_EOF><CALL:6>UA9XYZ<EOR>",
+         {"CALL=W1AW"},
+         {Kind::ReportEndInRecord},
+         true},
+        {"LoTW's end mark inside the first record",
+         "<CALL:5>DL1AB<APP_LoTW_EOF><CALL:4>W1AW<EOR>",
+         {"CALL=W1AW"},
+         {Kind::ReportEndInRecord}},
+        {"LoTW's end mark inside the first record of a LoTW report",
+         "<CALL:5>DL1AB<APP_LoTW_EOF><CALL:4>W1AW<EOR>",
+         {},
+         {Kind::ReportEndInRecord},
+         true},
         {"no tags at all", "just some text\n", {}, {}},
         {"nothing", "", {}, {}},
         {"a byte-order mark", "\xEF\xBB\xBF<CALL:4>W1AW<EOR>", {"CALL=W1AW"}, {}},
@@ -214,7 +241,7 @@ TEST(AdifReader, EdgeCases) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const AdifReadResult result = ReadAdif(c.bytes);
+        const AdifReadResult result = ReadAdif(c.bytes, c.lotwReport);
         EXPECT_EQ(Lines(result), c.records);
         EXPECT_EQ(result.Kinds(), c.problems);
     }

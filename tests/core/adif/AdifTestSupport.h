@@ -32,9 +32,10 @@ struct AdifReadResult {
     }
 };
 
-inline AdifReadResult ReadAdif(QIODevice& device) {
+inline AdifReadResult ReadAdif(QIODevice& device, bool lotwReport = false) {
     AdifReadResult result;
     AdifReader reader;
+    reader.SetEndAtReportMark(lotwReport);
     QObject::connect(&reader, &AdifReader::ProblemFound,
                      [&result](const AdifProblem& problem) { result.problems << problem; });
     reader.Start(device);
@@ -53,11 +54,11 @@ inline AdifReadResult ReadAdif(QIODevice& device) {
     return result;
 }
 
-inline AdifReadResult ReadAdif(const QByteArray& bytes) {
+inline AdifReadResult ReadAdif(const QByteArray& bytes, bool lotwReport = false) {
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
-    return ReadAdif(buffer);
+    return ReadAdif(buffer, lotwReport);
 }
 
 inline QByteArray AdifSample(const QString& name) {

@@ -345,7 +345,7 @@ TEST_F(ConfirmationImportTest, TheMarksOfABatchAreWrittenBeforeTheNextIsReadWith
         SCOPED_TRACE(batch);
         for (const QString& table : {main, second})
             fx.Logs().Exec(QStringLiteral("UPDATE \"%1\" SET LoTWRec = 0, LoTWSent = 0, LoTWRecDate = NULL").arg(table));
-        ConfirmationStream stream(path);
+        ConfirmationStream stream(path, ConfirmationSource::Lotw);
         ConfirmationApply apply(fx.Module(), progress, abort);
         apply.BatchRecords = batch;
         const ConfirmationApply::Result result = apply.Run(stream, ConfirmationSource::Lotw);

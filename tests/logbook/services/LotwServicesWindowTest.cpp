@@ -481,47 +481,56 @@ TEST_F(LotwServicesWindowTest, AReportCutWithoutALengthIsRefusedAndChangesNothin
     }
     QStringList importErrors;
     QStringList importMessages;
-    import.Hooks().ShowError = [&](const QString& text) { importErrors << text;
-};
-import.Hooks().ShowMessage = [&](const QString& text) { importMessages << text;
-}; // namespace
-const QString kept = QDir(window->DownloadFolder()).filePath("updateLotW.adi");
-const auto md5 = [&kept] {
-    QFile file(kept);
-    return file.open(QIODevice::ReadOnly) ? QCryptographicHash::hash(file.readAll(), QCryptographicHash::Md5)
-                                          : QByteArray();
-};
-server.Put("/lotwuser/lotwreport.adi", {.Body = LotwReportOf(calls.mid(0, 1)), .NoLength = true});
-Download(window->btCheck1);
-ASSERT_EQ(importMessages, QStringList{"Confirmed QSOs: 1"}) << importErrors.join('\n').toStdString();
-const QByteArray before = md5();
-ASSERT_FALSE(before.isEmpty());
+    QStringList labelAtBox; // what the window's label said while the box was up
+    import.Hooks().ShowError = [&](const QString& text) {
+        importErrors << text;
+        labelAtBox << window->LNew->text();
+    };
+    import.Hooks().ShowMessage = [&](const QString& text) { importMessages << text; };
+    const QString kept = QDir(window->DownloadFolder()).filePath("updateLotW.adi");
+    const auto md5 = [&kept] {
+        QFile file(kept);
+        return file.open(QIODevice::ReadOnly) ? QCryptographicHash::hash(file.readAll(), QCryptographicHash::Md5)
+                                              : QByteArray();
+    };
+    server.Put("/lotwuser/lotwreport.adi", {.Body = LotwReportOf(calls.mid(0, 1)), .NoLength = true});
+    Download(window->btCheck1);
+    ASSERT_EQ(importMessages, QStringList{"Confirmed QSOs: 1"}) << importErrors.join('\n').toStdString();
+    const QByteArray before = md5();
+    ASSERT_FALSE(before.isEmpty());
 
-const QDate since(2026, 1, 1);
-window->LotWDate->setDate(since);
-window->close(); // the date is stored
-window->show();
-importMessages.clear();
-server.Put("/lotwuser/lotwreport.adi", {.Body = LotwReportOf(calls), .CutHalf = true, .NoLength = true});
-Download(window->btCheck1);
-EXPECT_EQ(md5(), before) << "the last good report stays byte for byte";
-EXPECT_EQ(window->LotWDate->date(), since);
-EXPECT_EQ(storage.ReadValue("TfmSendQSOstoLotW", "LotWDate", QString()).toString(), "2026-01-01");
-EXPECT_EQ(importErrors, QStringList{ConfirmationReport::CutText()});
-EXPECT_TRUE(importErrors.value(0).contains("cut")) << importErrors.value(0).toStdString();
-EXPECT_TRUE(importMessages.isEmpty()) << importMessages.join('\n').toStdString();
-for (int i = 1; i < keys.size(); ++i)
-    EXPECT_EQ(Raw(keys[i], "LoTWRec").toInt(), 0) << calls[i].toStdString();
+    const QDate since(2026, 1, 1);
+    window->LotWDate->setDate(since);
+    window->close(); // the date is stored
+    window->show();
+    importMessages.clear();
+    server.Put("/lotwuser/lotwreport.adi", {.Body = LotwReportOf(calls), .CutHalf = true, .NoLength = true});
+    Download(window->btCheck1);
+    EXPECT_EQ(md5(), before) << "the last good report stays byte for byte";
+    EXPECT_EQ(window->LotWDate->date(), since);
+    EXPECT_EQ(storage.ReadValue("TfmSendQSOstoLotW", "LotWDate", QString()).toString(), "2026-01-01");
+    EXPECT_EQ(importErrors, QStringList{ConfirmationReport::CutText()});
+    EXPECT_TRUE(importErrors.value(0).contains("cut")) << importErrors.value(0).toStdString();
+    EXPECT_TRUE(importMessages.isEmpty()) << importMessages.join('\n').toStdString();
+    for (int i = 1; i < keys.size(); ++i)
+        EXPECT_EQ(Raw(keys[i], "LoTWRec").toInt(), 0) << calls[i].toStdString();
+    // The part that came is of no use and is not kept; the label, before the
+    // box and after it, says so and names no file.
+    EXPECT_FALSE(QFile::exists(QDir(window->DownloadFolder()).filePath("updateLotW.part1")));
+    const QString cutLabel = QStringLiteral("The LoTW report was cut off before its end: nothing was kept.");
+    EXPECT_EQ(window->LNew->text(), cutLabel);
+    EXPECT_EQ(labelAtBox, QStringList{cutLabel});
 
-// The whole report, also without a length, is applied and moves the date.
-importErrors.clear();
-server.Put("/lotwuser/lotwreport.adi", {.Body = LotwReportOf(calls), .NoLength = true});
-Download(window->btCheck1);
-EXPECT_TRUE(importErrors.isEmpty()) << importErrors.join('\n').toStdString();
-EXPECT_EQ(importMessages, QStringList{"Confirmed QSOs: 79"});
-EXPECT_EQ(window->LotWDate->date(), QDate::currentDate());
-for (int i = 0; i < keys.size(); ++i)
-    EXPECT_EQ(Raw(keys[i], "LoTWRec").toInt(), -1) << calls[i].toStdString();
+    // The whole report, also without a length, is applied and moves the date.
+    importErrors.clear();
+    server.Put("/lotwuser/lotwreport.adi", {.Body = LotwReportOf(calls), .NoLength = true});
+    Download(window->btCheck1);
+    EXPECT_TRUE(importErrors.isEmpty()) << importErrors.join('\n').toStdString();
+    EXPECT_EQ(importMessages, QStringList{"Confirmed QSOs: 79"});
+    EXPECT_EQ(window->LotWDate->date(), QDate::currentDate());
+    for (int i = 0; i < keys.size(); ++i)
+        EXPECT_EQ(Raw(keys[i], "LoTWRec").toInt(), -1) << calls[i].toStdString();
+    EXPECT_EQ(window->LNew->text(), "Downloaded file " + QDir::toNativeSeparators(kept));
 }
 
 TEST_F(LotwServicesWindowTest, EachDownloadIsPrivateAndItsLabelAndBarTellHowItEnded) {

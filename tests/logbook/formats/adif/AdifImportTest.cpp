@@ -198,6 +198,58 @@ TEST_F(AdifImportFixture, SamplesOfOtherLoggersImportWithCountryAndErrors) {
     EXPECT_EQ(rows[0].QSLInfo, "via bureau");
 }
 
+namespace {
+
+// A second LoTW report as the service writes it: its own status header and
+// one confirmation, closed by the end mark.
+const QByteArray kLaterLotwReport =
+    "ARRL Logbook of the World Status Report\nGenerated at 2024-07-01 08:02:10\nfor r1abc\nQuery:\n"
+    "    QSL ONLY: YES\nQSL RX SINCE: 2024-06-01 00:00:00 (user supplied value)\n\n<PROGRAMID:4>LoTW\n\n"
+    "<APP_LoTW_LASTQSL:19>2024-06-28 17:40:51\n\n<APP_LoTW_NUMREC:1>1\n\n<eoh>\n\n"
+    "<APP_LoTW_OWNCALL:5>R1ABC\n<STATION_CALLSIGN:5>R1ABC\n<CALL:5>K1ABC\n<BAND:3>40M\n<FREQ:7>7.07400\n"
+    "<MODE:3>FT8\n<APP_LoTW_MODEGROUP:4>DATA\n<QSO_DATE:8>20240620\n<TIME_ON:6>201500\n<QSL_RCVD:1>Y\n"
+    "<QSLRDATE:8>20240628\n<eor>\n\n<APP_LoTW_EOF>\n";
+
+} // namespace
+
+// LoTW's end mark closes one report, not the file: what follows it (another
+// report with its header, contacts added by hand, a log export) is imported too.
+TEST_F(AdifImportFixture, RecordsAfterLotwsEndMarkAreImported) {
+    QFile sample(Sample("lotwreport.adi"));
+    ASSERT_TRUE(sample.open(QIODevice::ReadOnly));
+    const QByteArray report = sample.readAll();
+    ASSERT_TRUE(report.trimmed().endsWith("<APP_LoTW_EOF>"));
+    struct Case {
+        const char* what;
+        QByteArray after; // what follows the report's end mark
+        QStringList calls;
+    };
+    const Case cases[] = {
+        {"two reports joined", kLaterLotwReport, {"DL1AB", "JA1XYZ", "K1ABC"}},
+        {"contacts appended",
+         "\n<CALL:6>UA9XYZ<QSO_DATE:8>20240701<TIME_ON:4>1200<FREQ:6>14.074<MODE:3>FT8<EOR>\n"
+         "<CALL:5>K1ABC<QSO_DATE:8>20240702<TIME_ON:4>0815<FREQ:5>7.074<MODE:3>FT8<EOR>\n",
+         {"DL1AB", "JA1XYZ", "UA9XYZ", "K1ABC"}},
+        {"a log export appended", Records(2), {"DL1AB", "JA1XYZ", "DL0AB", "DL1AB"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        logs().Exec(QStringLiteral("DELETE FROM \"%1\"").arg(log.Table()));
+        const AdifImportResult result = Import(WriteFile("joined.adi", report + c.after));
+        EXPECT_EQ(result.Imported, c.calls.size());
+        EXPECT_EQ(AdifImportJob::Summary(result).section('\n', 0, 0),
+                  QStringLiteral("Imported QSOs: %1").arg(c.calls.size()));
+        EXPECT_TRUE(result.Errors.isEmpty()) << result.Errors.join('\n').toStdString();
+        // A second header's items are no contact's.
+        EXPECT_FALSE(result.NotKept.contains("PROGRAMID"));
+        EXPECT_FALSE(result.NotKept.contains("APP_LOTW_NUMREC"));
+        QStringList calls;
+        for (const QsoRecord& row : Rows(log.Table()))
+            calls << row.CallSign;
+        EXPECT_EQ(calls, c.calls);
+    }
+}
+
 TEST_F(AdifImportFixture, WsjtxRecordsGetModeBandAndCountry) {
     const AdifImportResult result = Import(Sample("wsjtx_log.adi"));
     ASSERT_EQ(result.Imported, 3);
