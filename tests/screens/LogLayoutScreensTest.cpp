@@ -374,3 +374,32 @@ INSTANTIATE_TEST_SUITE_P(CommonScreens, LogLayoutScreensTest,
                                            Screen{QRect(0, 0, 1920, 1080), true}),
                          [](const ::testing::TestParamInfo<Screen>& info) { return Name(info.param); });
 
+
+namespace {
+
+class LowerScreenTest : public ProgramFixture {};
+
+} // namespace
+
+TEST_F(LowerScreenTest, PanelsChosenOnAHigherScreenGoToTheirTabsOnALowerOneAndTheOperatorIsTold) {
+    screen_ = QRect(0, 0, 1920, 1080);
+    StartProgram();
+    Settle();
+    MainWindowArranger& chosen = window_->Arranger();
+    chosen.Items().Action(InLogTelnet).trigger();
+    Settle();
+    ASSERT_EQ(chosen.TelnetClusterPanel->parentWidget(), chosen.LogDopPanel);
+    StopProgram();
+
+    screen_ = QRect(0, 0, 1280, 720);
+    const qsizetype told = dialogs_.shown.size();
+    StartProgram();
+    Settle();
+    MainWindowArranger& a = window_->Arranger();
+    EXPECT_EQ(a.TelnetClusterPanel->parentWidget(), a.TelnetClusterPage);
+    EXPECT_FALSE(a.Items().Action(InLogTelnet).isChecked());
+    ASSERT_EQ(dialogs_.shown.size(), told + 1);
+    EXPECT_TRUE(dialogs_.shown.last().contains(QStringLiteral("they show in their tabs")));
+    const QRect framed = window_->geometry().marginsAdded(WindowPlacement::FrameOf(*window_));
+    EXPECT_TRUE(screen_.contains(framed));
+}
