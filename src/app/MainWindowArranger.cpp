@@ -316,23 +316,27 @@ void MainWindowArranger::ArrangeLayout() {
     if (automatic)
         items_->TakeDesignedLogPanels();
     LayOut();
-    if (automatic) {
-        while (!LogRowsFit(kLogRowsAtLeast) && items_->DropLogPanel())
-            LayOut();
-    } else if (lastLogPanels_ && items_->LogPanels() != *lastLogPanels_ && !LogRowsFit(kLogRowsFewest)) {
+    const bool chosenNow = !automatic && lastLogPanels_ && items_->LogPanels() != *lastLogPanels_;
+    if (chosenNow && !LogRowsFit(kLogRowsFewest)) {
         // The operator's new choice leaves the log too few rows: the panels stay as they were.
         items_->SetLogPanels(*lastLogPanels_);
         LayOut();
         host_.Dialogs().ShowMessage(QStringLiteral(
             "The screen is too low for this panel under the log: the panels there stay as they were."));
-    } else if (!LogRowsFit(kLogRowsKept)) {
-        // A choice made on a higher screen (or with larger fonts): what has no room goes to its tab.
-        while (!LogRowsFit(kLogRowsKept) && items_->DropLogPanel())
+    } else if (!LogRowsFit(RowsKept(automatic))) {
+        // What has no room goes to its tab; the operator's own choice (made on a higher screen or
+        // with larger fonts) only with a word.
+        while (!LogRowsFit(RowsKept(automatic)) && items_->DropLogPanel())
             LayOut();
-        host_.Dialogs().ShowMessage(QStringLiteral(
-            "The screen is too low for the panels chosen under the log: they show in their tabs."));
+        if (!automatic)
+            host_.Dialogs().ShowMessage(QStringLiteral(
+                "The screen is too low for the panels chosen under the log: they show in their tabs."));
     }
     lastLogPanels_ = items_->LogPanels();
+}
+
+int MainWindowArranger::RowsKept(bool automatic) {
+    return automatic ? kLogRowsAtLeast : kLogRowsKept;
 }
 
 bool MainWindowArranger::LogRowsFit(int rows) const {
@@ -519,8 +523,7 @@ void MainWindowArranger::FitFramedWindow() {
     const InterfaceMode mode = Mode();
     // Before the frame is drawn a window is placed by its inside, or by the window system where
     // it is not moved: the frame goes where every later layout puts it.
-    const PositionNames names = WindowPositionNames(mode);
-    window_.move(ReadInt(names.Left), ReadInt(names.Top));
+    MoveToStoredPosition(mode);
     if (mode == InterfaceMode::Standard) {
         const int width = EntryWidth(area, WindowPlacement::FrameOf(window_));
         window_.setMinimumWidth(width);
@@ -534,7 +537,7 @@ void MainWindowArranger::FitFramedWindow() {
     WindowPlacement::FitInto(window_, area);
     ShareColumnHeight();
     // The frame took room from the log page: a panel that lost its line there goes to its tab.
-    if (!LogRowsFit(AutomaticLogPanels() ? kLogRowsAtLeast : kLogRowsKept))
+    if (!LogRowsFit(RowsKept(AutomaticLogPanels())))
         ArrangeLayout();
 }
 
@@ -570,11 +573,16 @@ void MainWindowArranger::ApplyMode(InterfaceMode mode) {
     Panel3->setStretchFactor(Panel3->indexOf(FinToMapPanel), 1);
 }
 
-void MainWindowArranger::ApplyWindowGeometry(InterfaceMode mode) {
-    const PositionNames names = WindowPositionNames(mode);
+void MainWindowArranger::MoveToStoredPosition(InterfaceMode mode) {
     // A position never stored is 0: the screen's top-left corner.
+    const PositionNames names = WindowPositionNames(mode);
     window_.move(ReadInt(names.Left), ReadInt(names.Top));
     WindowPlacement::KeepOnScreen(window_);
+}
+
+void MainWindowArranger::ApplyWindowGeometry(InterfaceMode mode) {
+    const PositionNames names = WindowPositionNames(mode);
+    MoveToStoredPosition(mode);
     QSize size = window_.size();
     if (mode == InterfaceMode::ManyWindows) {
         if (!sizeBeforeManyWindows_.isValid())

@@ -144,6 +144,8 @@ private:
     bool AutomaticLogPanels();
     // The log keeps this many rows beside the panels' lines.
     bool LogRowsFit(int rows) const;
+    // The rows a layout keeps for the log before it sends panels to their tabs.
+    static int RowsKept(bool automatic);
     // The log page's room, its grid's rows and its panels' lines; the heights to keep are the
     // stored ones, or the present ones.
     LogPageHeights::Input LogPageInput(bool stored) const;
@@ -156,6 +158,7 @@ private:
     int LogPageSpace() const;
     void ApplyMode(PanelPlacement::InterfaceMode mode);
     void ApplyWindowGeometry(PanelPlacement::InterfaceMode mode);
+    void MoveToStoredPosition(PanelPlacement::InterfaceMode mode);
     void HoldEntryHeight();
     void FollowEntryHeight();
     void ShowGridForm();

@@ -137,9 +137,9 @@ void WindowColors::RestoreStored() {
 
 void WindowColors::FollowLogFont(QTableView& grid, const QString& key) {
     const QString stored = host_.FormStorage1().ReadValue(kWindow, key, QString()).toString();
-    QFont font = grid.font();
-    if (!stored.isEmpty())
-        font.fromString(stored);
+    QFont font;
+    if (stored.isEmpty() || !font.fromString(stored))
+        font = grid.font();
     TakeFont(grid, font);
     fontFollowers_ << std::pair{QPointer<QTableView>(&grid), key};
 }

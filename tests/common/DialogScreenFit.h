@@ -15,6 +15,11 @@
 
 #include <string>
 
+// Where window lies with the title bar the window system adds around it.
+inline QRect FramedGeometry(const QWidget& window) {
+    return window.geometry().marginsAdded(WindowPlacement::FrameOf(window));
+}
+
 // A dialog on the free areas of common screens (1280x720 and up, one under a
 // panel): its frame lies on the area, its buttons inside it, and its fields
 // all in sight where the area has room for the dialog, else never squeezed

@@ -4,6 +4,7 @@
 // and keeps its width, every panel shown has a row or line, and the splitter
 // under the log trades log rows for panel room in both directions, kept
 // across a restart.
+#include "DialogScreenFit.h"
 #include "ProgramFixture.h"
 #include "app/LayoutMenuItems.h"
 #include "app/MainWindowArranger.h"
@@ -153,7 +154,7 @@ protected:
     void ExpectOnScreen(const std::string& what) {
         const QRect area = GetParam().area;
         const QMargins frame = WindowPlacement::FrameOf(*window_);
-        const QRect framed = window_->geometry().marginsAdded(frame);
+        const QRect framed = FramedGeometry(*window_);
         EXPECT_TRUE(area.contains(framed)) << what << ": frame at " << framed.x() << "," << framed.y() << " "
                                            << framed.width() << "x" << framed.height();
         EXPECT_LE(window_->minimumHeight() + frame.top() + frame.bottom(), area.height()) << what << ": least height";
@@ -377,7 +378,7 @@ INSTANTIATE_TEST_SUITE_P(CommonScreens, LogLayoutScreensTest,
 
 namespace {
 
-class LowerScreenTest : public ProgramFixture {};
+using LowerScreenTest = ProgramFixture;
 
 } // namespace
 
@@ -400,6 +401,5 @@ TEST_F(LowerScreenTest, PanelsChosenOnAHigherScreenGoToTheirTabsOnALowerOneAndTh
     EXPECT_FALSE(a.Items().Action(InLogTelnet).isChecked());
     ASSERT_EQ(dialogs_.shown.size(), told + 1);
     EXPECT_TRUE(dialogs_.shown.last().contains(QStringLiteral("they show in their tabs")));
-    const QRect framed = window_->geometry().marginsAdded(WindowPlacement::FrameOf(*window_));
-    EXPECT_TRUE(screen_.contains(framed));
+    EXPECT_TRUE(screen_.contains(FramedGeometry(*window_)));
 }

@@ -2,6 +2,7 @@
 // (1280x720 and up): its frame with the title bar lies on the area, and a
 // window whose content is larger scrolls it rather than run off the screen.
 
+#include "DialogScreenFit.h"
 #include "ProgramFixture.h"
 #include "app/DigitalModeCommands.h"
 #include "digimode/ScriptedEngine.h"
@@ -65,16 +66,11 @@ protected:
         return items;
     }
 
-    // Where window lies, with the title bar the window system adds.
-    static QRect Frame(const QWidget& window) {
-        return window.geometry().marginsAdded(WindowPlacement::FrameOf(window));
-    }
-
     void ExpectOnArea(const QWidget& window, const QRect& area, const QString& item) {
-        EXPECT_TRUE(area.contains(Frame(window)))
+        EXPECT_TRUE(area.contains(FramedGeometry(window)))
             << item.toStdString() << ": " << window.metaObject()->className() << " at "
-            << Frame(window).x() << "," << Frame(window).y() << " " << Frame(window).width() << "x"
-            << Frame(window).height() << ", smallest " << window.minimumSizeHint().height();
+            << FramedGeometry(window).x() << "," << FramedGeometry(window).y() << " " << FramedGeometry(window).width() << "x"
+            << FramedGeometry(window).height() << ", smallest " << window.minimumSizeHint().height();
     }
 };
 

@@ -1,4 +1,5 @@
 #include "widgets/ShownWindowFitter.h"
+#include "DialogScreenFit.h"
 #include "widgets/WindowPlacement.h"
 
 #include <QCoreApplication>
@@ -13,11 +14,6 @@
 namespace {
 
 const QRect kArea(0, 0, 1280, 720);
-
-// Where window lies with the title bar the window system adds above it.
-QRect Frame(const QWidget& window) {
-    return window.geometry().marginsAdded(WindowPlacement::FrameOf(window));
-}
 
 class ShownWindowFitterTest : public ::testing::Test {
 protected:
@@ -52,7 +48,7 @@ TEST_F(ShownWindowFitterTest, AWindowShownOrGrownOffTheScreenComesBackOntoIt) {
             window->resize(c.grownTo);
             QCoreApplication::processEvents();
         }
-        EXPECT_TRUE(kArea.contains(Frame(*window))) << c.what;
+        EXPECT_TRUE(kArea.contains(FramedGeometry(*window))) << c.what;
     }
 }
 
@@ -65,7 +61,7 @@ TEST_F(ShownWindowFitterTest, ContentTallerThanTheScreenScrolls) {
     column->addWidget(tall);
     window.show();
     QCoreApplication::processEvents();
-    EXPECT_TRUE(kArea.contains(Frame(window)));
+    EXPECT_TRUE(kArea.contains(FramedGeometry(window)));
     const auto* scroll = window.findChild<QScrollArea*>();
     ASSERT_NE(scroll, nullptr);
     EXPECT_EQ(tall->height(), 900) << "the content keeps its height and scrolls";

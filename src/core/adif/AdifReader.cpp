@@ -177,8 +177,7 @@ void AdifReader::FinishHeader(Mark mark) {
             firstRecord_ = std::move(record);
     } else if (mark == Mark::EndOfReport) {
         inHeader_ = false;
-        if (!EndOfReport())
-            EndOfData();
+        EndOfReport();
     } else {
         inHeader_ = false;
         DropUnfinishedRecord();
@@ -226,10 +225,9 @@ bool AdifReader::NextRaw(AdifRawRecord& record) {
             }
             break;
         case Mark::EndOfReport:
-            if (EndOfReport())
-                break;
-            EndOfData();
-            return false;
+            if (!EndOfReport())
+                return false;
+            break;
         case Mark::EndOfData:
             DropUnfinishedRecord();
             EndOfData();
@@ -241,6 +239,8 @@ bool AdifReader::NextRaw(AdifRawRecord& record) {
 bool AdifReader::EndOfReport() {
     DropUnfinishedRecord(AdifProblem::Kind::ReportEndInRecord);
     partBegins_ = !endAtReportMark_;
+    if (!partBegins_)
+        EndOfData();
     return partBegins_;
 }
 

@@ -86,7 +86,7 @@ private:
     QList<AdifField> DecodedPending();
     void ClearPending();
     void DropUnfinishedRecord(AdifProblem::Kind kind = AdifProblem::Kind::NoEndOfRecord);
-    // Past a report's end mark: the data ends there, or a new part begins.
+    // Past a report's end mark: the data ends there (false), or a new part begins (true).
     bool EndOfReport();
     void EndOfData();
     void FinishHeader(Mark mark);
