@@ -29,10 +29,13 @@ QString Message(AdifProblem::Kind kind) {
         return QStringLiteral("The file ends before the record's <EOR>; the record is not read");
     case Kind::ReportEndInRecord:
         return QStringLiteral("The LoTW report ends before the record's <EOR>; the record is not read");
+    case Kind::CutByNextRecord:
+        return QStringLiteral("The next record begins before this record's <EOR>; the record is not read");
     case Kind::NoEndOfHeader:
         return QStringLiteral("The header has no <EOH>; its fields are read as the first record");
     case Kind::StrayEndOfHeader:
-        return QStringLiteral("<EOH> after the first record; ignored");
+        return QStringLiteral("<EOH> after the first record; any fields before it are taken as another "
+                              "header's, not a contact's");
     case Kind::HeaderTextTooLong:
         return QStringLiteral("Header text beyond 64 KB is not kept");
     }

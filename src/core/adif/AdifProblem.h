@@ -18,8 +18,9 @@ struct AdifProblem {
         Utf8InCodePage,    // a value of a code-page file that is valid UTF-8
         NoEndOfRecord,     // the data ends inside a record
         ReportEndInRecord, // LoTW's end mark <APP_LoTW_EOF> inside a record
+        CutByNextRecord,   // a second CALL or an <EOH> inside a record: the next one begins there
         NoEndOfHeader,     // header text followed by a record without <EOH>
-        StrayEndOfHeader,  // <EOH> after the first record
+        StrayEndOfHeader,  // <EOH> after the first record, with no contact before it
         HeaderTextTooLong, // header text beyond what is kept
     };
 

@@ -124,6 +124,13 @@ ValueEnd FindValueEnd(QByteArrayView ahead, qsizetype byteEnd, qsizetype charact
     return {nextTag, true, Kind::LengthRunsIntoTag};
 }
 
+// The field every contact holds once: a second one begins the next contact.
+bool IsCall(const AdifTag& tag) {
+    const bool field = tag.kind == AdifTag::Kind::Field || tag.kind == AdifTag::Kind::NoLength ||
+                       tag.kind == AdifTag::Kind::BadLength;
+    return field && tag.name.compare(QByteArrayView("CALL"), Qt::CaseInsensitive) == 0;
+}
+
 bool DeclaresUtf8(const QList<AdifField>& fields) {
     for (const AdifField& field : fields) {
         if (!field.name.contains(QLatin1String("ENCODING"), Qt::CaseInsensitive) &&
@@ -177,7 +184,17 @@ void AdifReader::FinishHeader(Mark mark) {
             firstRecord_ = std::move(record);
     } else if (mark == Mark::EndOfReport) {
         inHeader_ = false;
+        // Fields without a CALL before LoTW's end mark are a header's: no contact is lost.
+        if (!pendingHasCall_) {
+            header_.fields = DecodedPending();
+            ClearPending();
+        }
         EndOfReport();
+    } else if (mark == Mark::NextRecord) {
+        if (inHeader_)
+            Report(AdifProblem::Kind::NoEndOfHeader, std::max<qint64>(pendingOffset_, 0));
+        inHeader_ = false;
+        DropUnfinishedRecord(AdifProblem::Kind::CutByNextRecord);
     } else {
         inHeader_ = false;
         DropUnfinishedRecord();
@@ -214,14 +231,24 @@ bool AdifReader::NextRaw(AdifRawRecord& record) {
             if (TakeRecord(record))
                 return true;
             break;
+        case Mark::NextRecord:
+            partBegins_ = false;
+            DropUnfinishedRecord(AdifProblem::Kind::CutByNextRecord);
+            break;
         case Mark::EndOfHeader:
             if (partBegins_) {
                 // The header of a report joined to the one before: it tells
                 // of that report, and is no contact.
                 partBegins_ = false;
                 ClearPending();
+            } else if (pendingHasCall_) {
+                // A file joined to a record that lost its <EOR>: the header
+                // of the second file ends that record.
+                DropUnfinishedRecord(AdifProblem::Kind::CutByNextRecord);
             } else {
+                // Fields without a CALL before it are that header's.
                 Report(AdifProblem::Kind::StrayEndOfHeader, markOffset_);
+                ClearPending();
             }
             break;
         case Mark::EndOfReport:
@@ -237,7 +264,11 @@ bool AdifReader::NextRaw(AdifRawRecord& record) {
 }
 
 bool AdifReader::EndOfReport() {
-    DropUnfinishedRecord(AdifProblem::Kind::ReportEndInRecord);
+    // Fields without a CALL after a report's end belong to the next report's header.
+    if (partBegins_ && !pendingHasCall_)
+        ClearPending();
+    else
+        DropUnfinishedRecord(AdifProblem::Kind::ReportEndInRecord);
     partBegins_ = !endAtReportMark_;
     if (!partBegins_)
         EndOfData();
@@ -263,12 +294,17 @@ void AdifReader::ClearPending() {
     pending_.Clear();
     pendingOffset_ = -1;
     pendingTooLarge_ = false;
+    pendingHasCall_ = false;
 }
 
-// The data or a report ended inside a record: it is reported and never handed on.
+// The data, a report or the next record began inside a record: it is
+// reported and never handed on, and keeps its number, so the records after
+// it are counted as the file holds them.
 void AdifReader::DropUnfinishedRecord(AdifProblem::Kind kind) {
-    if (pending_.FieldCount() > 0 || pendingTooLarge_)
+    if (pending_.FieldCount() > 0 || pendingTooLarge_) {
         Report(kind, pendingOffset_);
+        ++recordNumber_;
+    }
     ClearPending();
 }
 
@@ -289,6 +325,12 @@ AdifReader::Mark AdifReader::ReadItems() {
                           tag.kind == AdifTag::Kind::EndOfReport;
         if (!mark && pendingOffset_ < 0)
             pendingOffset_ = tagOffset;
+        if (IsCall(tag)) {
+            // Left unread: it opens the next record once this one is dropped.
+            if (pendingHasCall_)
+                return Mark::NextRecord;
+            pendingHasCall_ = true;
+        }
         switch (tag.kind) {
         case AdifTag::Kind::Broken:
             Report(AdifProblem::Kind::BrokenTag, tagOffset);

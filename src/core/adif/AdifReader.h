@@ -24,6 +24,10 @@ class QIODevice;
 // number counted in characters is tried, as some loggers write it. What
 // breaks the format is reported through ProblemFound and skipped; reading
 // goes on. A record is handed on only once its <EOR> has been read.
+//
+// Every contact has one CALL: a second CALL, or an <EOH>, inside a record
+// means the record lost its <EOR>. It is reported and dropped there, so no
+// record ever mixes the fields of two, and the next one is read whole.
 class AdifReader : public QObject {
     Q_OBJECT
 
@@ -74,7 +78,8 @@ signals:
     void ProblemFound(const AdifProblem& problem);
 
 private:
-    enum class Mark { EndOfRecord, EndOfHeader, EndOfReport, EndOfData };
+    // NextRecord: a CALL tag in a record that holds one, left unread for the next record.
+    enum class Mark { EndOfRecord, EndOfHeader, EndOfReport, NextRecord, EndOfData };
 
     Mark ReadItems();
     bool SkipToTag();
@@ -101,6 +106,7 @@ private:
     AdifRawRecord raw_; // what Next decodes
     qint64 pendingOffset_ = -1;
     bool pendingTooLarge_ = false;
+    bool pendingHasCall_ = false;
     qint64 recordNumber_ = 1;
     qint64 markOffset_ = 0;
     qint64 bytesDone_ = 0;

@@ -191,6 +191,38 @@ TEST(AdifReaderFuzz, ALostLastEorLosesOnlyThatRecord) {
     }
 }
 
+// Any one <EOR> lost before the last: that record alone is named and left
+// out, and the next one comes from its CALL on, with nothing of the lost one.
+TEST(AdifReaderFuzz, ALostEorInsideTheFileLosesOnlyThatRecord) {
+    for (const QByteArray& sample : Samples()) {
+        const AdifReadResult whole = ReadAdif(sample);
+        const QByteArray lower = sample.toLower();
+        QList<qsizetype> marks;
+        for (qsizetype at = lower.indexOf("<eor>"); at >= 0; at = lower.indexOf("<eor>", at + 1))
+            marks << at;
+        ASSERT_EQ(marks.size(), whole.records.size());
+        for (qsizetype lost = 0; lost + 1 < marks.size(); ++lost) {
+            SCOPED_TRACE(testing::Message() << "record " << lost + 1 << " without <EOR>");
+            QByteArray data = sample;
+            data.remove(marks.at(lost), 5);
+            const AdifReadResult result = ReadAdif(data);
+            ASSERT_EQ(result.records.size(), whole.records.size() - 1);
+            for (qsizetype i = 0; i < result.records.size(); ++i) {
+                const qsizetype from = i < lost ? i : i + 1;
+                QStringList expected = FieldLines(whole.records.at(from).fields);
+                if (from == lost + 1)
+                    while (!expected.isEmpty() && !expected.first().startsWith("CALL=", Qt::CaseInsensitive))
+                        expected.removeFirst();
+                EXPECT_EQ(FieldLines(result.records.at(i).fields), expected);
+                EXPECT_EQ(result.records.at(i).number, from + 1);
+            }
+            ASSERT_EQ(result.Kinds(), QList<Kind>{Kind::CutByNextRecord});
+            EXPECT_EQ(result.problems.at(0).record, lost + 1);
+            EXPECT_EQ(result.problems.at(0).offset, whole.records.at(lost).offset);
+        }
+    }
+}
+
 // Any one length off by one still leaves every record in place.
 TEST(AdifReaderFuzz, ALengthOffByOneKeepsEveryRecord) {
     static const QRegularExpression length(QStringLiteral(":(\\d+)>"));

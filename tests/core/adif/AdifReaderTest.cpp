@@ -194,7 +194,42 @@ TEST(AdifReader, EdgeCases) {
          "<CALL:4>W1AW<EOR><EOH><CALL:5>DL1AB<EOR>",
          {"CALL=W1AW", "CALL=DL1AB"},
          {Kind::StrayEndOfHeader}},
+        {"another file's header after a record",
+         "<CALL:4>W1AW<EOR>\nlog 2\n<ADIF_VER:5>3.1.4<PROGRAMID:6>WSJT-X<EOH>\n<CALL:5>DL1AB<EOR>",
+         {"CALL=W1AW", "CALL=DL1AB"},
+         {Kind::StrayEndOfHeader}},
         {"a header and no records", "ADIF export\n<ADIF_VER:5>3.1.4\n<EOH>\n", {}, {}},
+        // Every contact has one CALL: a second one, or another file's
+        // header, ends a record that lost its <EOR>.
+        {"a second CALL begins the next record",
+         "<CALL:4>W1AW<BAND:3>20M<EOR><CALL:5>DL1AB<BAND:3>40M\n<call:6>UA9XYZ<BAND:3>80M<EOR>",
+         {"CALL=W1AW|BAND=20M", "call=UA9XYZ|BAND=80M"},
+         {Kind::CutByNextRecord}},
+        {"a second CALL in the first record",
+         "<CALL:4>W1AW<BAND:3>20M<Call:5>DL1AB<BAND:3>40M<EOR>",
+         {"Call=DL1AB|BAND=40M"},
+         {Kind::CutByNextRecord}},
+        {"a second CALL in the first record of a header without <EOH>",
+         "Exported log\n<CALL:4>W1AW<CALL:5>DL1AB<EOR>",
+         {"CALL=DL1AB"},
+         {Kind::NoEndOfHeader, Kind::CutByNextRecord}},
+        {"a second CALL without a length",
+         "<CALL:4>W1AW<CALL>DL1AB<BAND:3>40M<EOR>",
+         {"BAND=40M"},
+         {Kind::CutByNextRecord, Kind::NoLength}},
+        {"fields named like CALL are other fields",
+         "<CALL:4>W1AW<CONTACTED_OP:5>DL1AB<CALL_X:1>x<APP_N1MM_CALL:1>y<EOR>",
+         {"CALL=W1AW|CONTACTED_OP=DL1AB|CALL_X=x|APP_N1MM_CALL=y"},
+         {}},
+        {"a CALL inside a value",
+         "<NOTES:12><CALL:4>W1AW<CALL:5>DL1AB<EOR>",
+         {"NOTES=<CALL:4>W1AW|CALL=DL1AB"},
+         {}},
+        {"another file's header inside a record",
+         "<CALL:4>W1AW<EOR><CALL:5>DL1AB<QSO_DATE:8>20240512\nlog 2\n<ADIF_VER:5>3.1.4<EOH>\n"
+         "<CALL:6>UA9XYZ<EOR>",
+         {"CALL=W1AW", "CALL=UA9XYZ"},
+         {Kind::CutByNextRecord}},
         // LoTW closes a report with a mark of no length; a file may go on
         // after it with more records or another report and its header.
         {"LoTW's end mark",
@@ -230,6 +265,24 @@ TEST(AdifReader, EdgeCases) {
          {},
          {Kind::ReportEndInRecord},
          true},
+        // Among fields without a CALL before <EOH> the mark ends a header, and no contact.
+        {"LoTW's end mark inside the header",
+         "ARRL Logbook of the World Status Report\n<PROGRAMID:4>LoTW\n<APP_LoTW_EOF>\n<APP_LoTW_NUMREC:1>2\n"
+         "<eoh>\n<CALL:4>W1AW<eor>\n<CALL:5>DL1AB<eor>\n<APP_LoTW_EOF>\n",
+         {"CALL=W1AW", "CALL=DL1AB"},
+         {}},
+        {"LoTW's end mark inside the header of a LoTW report",
+         "ARRL Logbook of the World Status Report\n<PROGRAMID:4>LoTW\n<APP_LoTW_EOF>\n<APP_LoTW_NUMREC:1>1\n"
+         "<eoh>\n<CALL:4>W1AW<eor>\n<APP_LoTW_EOF>\n",
+         {},
+         {},
+         true},
+        {"LoTW's end mark inside the header of a second report",
+         "<eoh>\n<CALL:4>W1AW<eor>\n<APP_LoTW_EOF>\nARRL Logbook of the World Status Report\n"
+         "<PROGRAMID:4>LoTW\n<APP_LoTW_EOF>\n<APP_LoTW_NUMREC:1>1\n<eoh>\n<CALL:5>DL1AB<eor>\n"
+         "<APP_LoTW_EOF>\n",
+         {"CALL=W1AW", "CALL=DL1AB"},
+         {}},
         {"no tags at all", "just some text\n", {}, {}},
         {"nothing", "", {}, {}},
         {"a byte-order mark", "\xEF\xBB\xBF<CALL:4>W1AW<EOR>", {"CALL=W1AW"}, {}},
@@ -274,11 +327,73 @@ TEST(AdifReader, ReportsWhereProblemsAre) {
 }
 
 TEST(AdifReader, FieldNamesIgnoreCase) {
-    const AdifReadResult result = ReadAdif("<Call:4>W1AW<call:5>DL1AB<EOR>");
+    const AdifReadResult result = ReadAdif("<Call:4>W1AW<Name:3>Ann<NAME:3>Bob<EOR>");
     ASSERT_EQ(result.records.size(), 1);
     EXPECT_EQ(result.records.at(0).Value(u"CALL"), "W1AW");
     EXPECT_EQ(result.records.at(0).Value(u"cAlL"), "W1AW");
-    EXPECT_EQ(result.records.at(0).Value(u"NAME"), "");
+    EXPECT_EQ(result.records.at(0).Value(u"name"), "Ann") << "the first of that name";
+    EXPECT_EQ(result.records.at(0).Value(u"QTH"), "");
+}
+
+namespace {
+
+// A LoTW status report as the service writes it: its header, one
+// confirmation, and the end mark.
+const QByteArray kLotwReport =
+    "ARRL Logbook of the World Status Report\nGenerated at 2026-11-04 06:12:40\nfor r1abc\nQuery:\n"
+    "    QSL ONLY: YES\nQSL RX SINCE: 2026-11-01 00:00:00 (user supplied value)\n\n<PROGRAMID:4>LoTW\n\n"
+    "<APP_LoTW_LASTQSL:19>2026-11-03 22:05:31\n\n<APP_LoTW_NUMREC:1>1\n\n<eoh>\n\n"
+    "<APP_LoTW_OWNCALL:5>R1ABC\n<STATION_CALLSIGN:5>R1ABC\n<CALL:5>K1ABC\n<BAND:3>40M\n<FREQ:7>7.07400\n"
+    "<MODE:3>FT8\n<APP_LoTW_MODEGROUP:4>DATA\n<QSO_DATE:8>20261103\n<TIME_ON:6>201500\n<QSL_RCVD:1>Y\n"
+    "<QSLRDATE:8>20261103\n<eor>\n\n<APP_LoTW_EOF>\n";
+
+} // namespace
+
+// A record that lost its <EOR> ends where the next record's CALL, or the
+// next report's header, begins: it is named and left out, and the next
+// record comes whole. Nothing of one contact goes into another.
+TEST(AdifReader, ARecordWithoutEorEndsWhereTheNextBegins) {
+    const QByteArray log = "<ADIF_VER:5>3.1.4<EOH>\n"
+                           "<CALL:4>DR1R<QSO_DATE:8>20261103<TIME_ON:4>1000<BAND:3>20M<MODE:2>CW<EOR>\n"
+                           "<CALL:4>DR2R<QSO_DATE:8>20261103<TIME_ON:4>1000\n"
+                           "<CALL:4>DR3R<QSO_DATE:8>20261103<TIME_ON:4>1100<BAND:3>20M<MODE:2>CW<EOR>\n";
+    const AdifReadResult result = ReadAdif(log);
+    ASSERT_EQ(result.records.size(), 2);
+    EXPECT_EQ(FieldLines(result.records.at(0).fields),
+              (QStringList{"CALL=DR1R", "QSO_DATE=20261103", "TIME_ON=1000", "BAND=20M", "MODE=CW"}));
+    EXPECT_EQ(FieldLines(result.records.at(1).fields),
+              (QStringList{"CALL=DR3R", "QSO_DATE=20261103", "TIME_ON=1100", "BAND=20M", "MODE=CW"}));
+    EXPECT_EQ(result.records.at(1).number, 3) << "the cut record keeps its number";
+    EXPECT_EQ(result.records.at(1).offset, log.indexOf("<CALL:4>DR3R"));
+    ASSERT_EQ(result.Kinds(), QList<Kind>{Kind::CutByNextRecord});
+    const qsizetype cut = log.indexOf("<CALL:4>DR2R");
+    EXPECT_EQ(result.problems.at(0).Text(),
+              QStringLiteral("Record 2, byte %1: The next record begins before this record's <EOR>; "
+                             "the record is not read")
+                  .arg(cut));
+
+    // A LoTW report cut inside a value, without its end mark, and a whole
+    // report after it: read as a file and as a LoTW report alike.
+    const QByteArray first = AdifSample("lotwreport.adi");
+    const qsizetype inValue = first.indexOf("<QSO_DATE:8>20240513") + 16;
+    ASSERT_GT(inValue, 16);
+    const QByteArray joined = first.left(inValue) + kLotwReport;
+    const AdifReadResult whole = ReadAdif(first);
+    for (const bool lotwReport : {false, true}) {
+        SCOPED_TRACE(lotwReport ? "a LoTW report" : "a file");
+        const AdifReadResult report = ReadAdif(joined, lotwReport);
+        EXPECT_EQ(report.header.Value(u"APP_LoTW_LASTQSL"), "2024-05-30 21:14:07");
+        ASSERT_EQ(report.records.size(), 2);
+        EXPECT_EQ(FieldLines(report.records.at(0).fields), FieldLines(whole.records.at(0).fields));
+        EXPECT_EQ(FieldLines(report.records.at(1).fields),
+                  (QStringList{"APP_LoTW_OWNCALL=R1ABC", "STATION_CALLSIGN=R1ABC", "CALL=K1ABC", "BAND=40M",
+                               "FREQ=7.07400", "MODE=FT8", "APP_LoTW_MODEGROUP=DATA", "QSO_DATE=20261103",
+                               "TIME_ON=201500", "QSL_RCVD=Y", "QSLRDATE=20261103"}));
+        EXPECT_EQ(report.records.at(1).number, 3);
+        ASSERT_EQ(report.Kinds(), QList<Kind>{Kind::CutByNextRecord});
+        EXPECT_EQ(report.problems.at(0).record, 2);
+        EXPECT_EQ(report.problems.at(0).offset, whole.records.at(1).offset);
+    }
 }
 
 // The form is decided by the file: the code page as soon as the file holds

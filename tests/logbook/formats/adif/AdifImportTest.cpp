@@ -250,6 +250,59 @@ TEST_F(AdifImportFixture, RecordsAfterLotwsEndMarkAreImported) {
     }
 }
 
+// A record that lost its <EOR> is listed with its number and left out; the
+// record after it is imported whole, and nothing of one goes into the other.
+TEST_F(AdifImportFixture, ARecordWithoutEorIsListedAndTheNextIsImportedWhole) {
+    QFile sample(Sample("lotwreport.adi"));
+    ASSERT_TRUE(sample.open(QIODevice::ReadOnly));
+    const QByteArray report = sample.readAll();
+    const qsizetype inValue = report.indexOf("<QSO_DATE:8>20240513") + 16;
+    ASSERT_GT(inValue, 16);
+    struct Case {
+        const char* what;
+        QByteArray text;
+        QByteArray cut; // where the record without <EOR> begins
+        QStringList rows;
+    };
+    const Case cases[] = {
+        {"a log",
+         "<ADIF_VER:5>3.1.4<EOH>\n"
+         "<CALL:4>DR1R<QSO_DATE:8>20261103<TIME_ON:4>1000<BAND:3>20M<MODE:2>CW<EOR>\n"
+         "<CALL:4>DR2R<QSO_DATE:8>20261103<TIME_ON:4>1000\n"
+         "<CALL:4>DR3R<QSO_DATE:8>20261103<TIME_ON:4>1100<BAND:3>20M<MODE:2>CW<EOR>\n",
+         "<CALL:4>DR2R",
+         {"DR1R 2026-11-03 10:00 14 CW", "DR3R 2026-11-03 11:00 14 CW"}},
+        {"a LoTW report cut inside a value, then a whole one",
+         report.left(inValue) + kLaterLotwReport,
+         "<APP_LoTW_OWNCALL:5>R1ABC\n<STATION_CALLSIGN:5>R1ABC\n<CALL:6>JA1XYZ",
+         {"DL1AB 2024-05-12 18:30 14 FT8", "K1ABC 2024-06-20 20:15 7 FT8"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        logs().Exec(QStringLiteral("DELETE FROM \"%1\"").arg(log.Table()));
+        const qsizetype cut = c.text.indexOf(c.cut);
+        ASSERT_GT(cut, 0);
+        const AdifImportResult result = Import(WriteFile("cut.adi", c.text));
+        EXPECT_EQ(AdifImportJob::Summary(result).section('\n', 0, 0), "Imported QSOs: 2");
+        EXPECT_EQ(
+            result.Errors,
+            QStringList{QStringLiteral("<error_FILE:0>Record 2, byte %1: The next record begins before this "
+                                       "record's <EOR>; the record is not read")
+                            .arg(cut)});
+        QStringList rows;
+        for (const QsoRecord& row : Rows(log.Table()))
+            rows << QStringLiteral("%1 %2 %3 %4 %5")
+                        .arg(row.CallSign, row.QSODate.toString(Qt::ISODate), row.QSOTime)
+                        .arg(row.DigiBand)
+                        .arg(row.QSOMode);
+        EXPECT_EQ(rows, c.rows);
+        // Every imported field is its own record's: none is left over for want of a column.
+        for (const char* field :
+             {"CALL", "QSO_DATE", "TIME_ON", "BAND", "MODE", "PROGRAMID", "APP_LOTW_NUMREC"})
+            EXPECT_FALSE(result.NotKept.contains(QLatin1String(field))) << field;
+    }
+}
+
 TEST_F(AdifImportFixture, WsjtxRecordsGetModeBandAndCountry) {
     const AdifImportResult result = Import(Sample("wsjtx_log.adi"));
     ASSERT_EQ(result.Imported, 3);
