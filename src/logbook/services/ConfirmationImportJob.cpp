@@ -7,6 +7,7 @@
 #include "logbook/formats/adif/ImportErrorFile.h"
 #include "platform/DataFolder.h"
 
+#include <QFile>
 #include <QScopeGuard>
 
 #include <malloc.h>
@@ -34,11 +35,13 @@ void ConfirmationImportJob::Register(ProgressJobTable& jobs) {
     jobs.Register(ProgressJob::ImportEqslConfirmations, [this] { ImportConfirmations(ConfirmationSource::Eqsl); });
 }
 
-bool ConfirmationImportJob::Import(ConfirmationSource source, const QString& path,
+bool ConfirmationImportJob::Import(ConfirmationSource source, const QString& path, Refused refused,
                                    const std::function<void()>& placed) {
     file_ = path;
+    refused_ = refused;
     outcome_ = ConfirmationReport::Outcome::Missing;
     htmlPage_.clear();
+    kept_.clear();
     result_.reset();
     lastErrorFile_.clear();
     if (hooks_.RunJob)
@@ -55,6 +58,17 @@ void ConfirmationImportJob::ImportConfirmations(ConfirmationSource source) {
     const ConfirmationReport report = ConfirmationReport::Read(file_, source, false);
     outcome_ = report.Result;
     htmlPage_ = report.HtmlPage;
+    if (!htmlPage_.isEmpty()) {
+        // A web page is kept under its own name, to be read in the browser.
+        kept_ = htmlPage_;
+        return;
+    }
+    const bool refused = report.Result == ConfirmationReport::Outcome::WrongKind ||
+                         report.Result == ConfirmationReport::Outcome::Cut;
+    if (refused && refused_ == Refused::Removed)
+        QFile::remove(file_);
+    else if (report.Result != ConfirmationReport::Outcome::Missing)
+        kept_ = file_;
     if (report.Result != ConfirmationReport::Outcome::Read)
         return;
     if (hooks_.CloseLogReaders)
@@ -81,8 +95,8 @@ void ConfirmationImportJob::AfterRun(ConfirmationSource source) {
     if (outcome_ == ConfirmationReport::Outcome::WrongKind) {
         if (hooks_.ShowError)
             hooks_.ShowError(ConfirmationReport::WrongKindText(source));
-        if (htmlPage_.isEmpty() && hooks_.OpenFile)
-            hooks_.OpenFile(file_);
+        if (htmlPage_.isEmpty() && !kept_.isEmpty() && hooks_.OpenFile)
+            hooks_.OpenFile(kept_);
         return;
     }
     if (outcome_ == ConfirmationReport::Outcome::Cut) {

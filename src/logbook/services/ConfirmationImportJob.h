@@ -38,10 +38,16 @@ public:
     // The window fills in the hooks it answers (questions, viewers).
     ConfirmationImportHooks& Hooks() { return hooks_; }
 
+    // What becomes of a file the check refuses (another kind, a cut report):
+    // a file the operator chose stays and is shown; a download staged for the
+    // check is removed, so nothing of a refused answer is kept.
+    enum class Refused { Shown, Removed };
+
     // Imports the report at path through its job, then tells the operator;
     // placed runs in between, once LastReportFile names where the report lies.
     // True when the report was read and applied to its end.
-    bool Import(ConfirmationSource source, const QString& path, const std::function<void()>& placed = {});
+    bool Import(ConfirmationSource source, const QString& path, Refused refused = Refused::Shown,
+                const std::function<void()>& placed = {});
     // The job's routine: the report named by the last Import.
     void ImportConfirmations(ConfirmationSource source);
 
@@ -51,8 +57,9 @@ public:
     const std::optional<ConfirmationApply::Result>& LastResult() const { return result_; }
     // The error list written last; empty when none was.
     QString LastErrorFile() const { return lastErrorFile_; }
-    // Where the last report now lies: the web page it was renamed to, or its own path.
-    QString LastReportFile() const { return htmlPage_.isEmpty() ? file_ : htmlPage_; }
+    // Where the last report now lies: the web page it was renamed to, or its
+    // own path; empty when nothing of it is left.
+    QString LastReportFile() const { return kept_; }
     static QString Summary(const ConfirmationApply::Result& result);
 
 private:
@@ -61,8 +68,10 @@ private:
     TAdm& adm_;
     ConfirmationImportHooks hooks_;
     QString file_;
+    Refused refused_ = Refused::Shown;
     ConfirmationReport::Outcome outcome_ = ConfirmationReport::Outcome::Missing;
     QString htmlPage_;
+    QString kept_;
     std::optional<ConfirmationApply::Result> result_;
     QString lastErrorFile_;
 };

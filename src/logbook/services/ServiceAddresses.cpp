@@ -29,6 +29,22 @@ QUrl WithQuery(const QString& address, const QStringList& pairs) {
     return url;
 }
 
+// Whether a relative path, taken from a folder depth levels below the root,
+// steps above the root with its "..".
+bool ClimbsAboveRoot(const QString& path, int depth) {
+    const QStringList segments = path.split(QLatin1Char('/'));
+    for (qsizetype i = 0; i < segments.size(); ++i) {
+        const QString& segment = segments.at(i);
+        if (segment == QLatin1String(".."))
+            --depth;
+        else if (segment != QLatin1String(".") && i + 1 < segments.size())
+            ++depth;
+        if (depth < 0)
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 ServiceAddresses ServiceAddresses::Read(const FormStorage& storage) {
@@ -64,8 +80,9 @@ QUrl ServiceAddresses::EqslFile(const QString& link) const {
         return {};
     const QUrl relative(link, QUrl::StrictMode);
     if (!relative.isValid() || !relative.isRelative() || !relative.host().isEmpty() ||
-        relative.path().split(QLatin1Char('/')).contains(QStringLiteral("..")))
+        ClimbsAboveRoot(relative.path(), 1))
         return {};
+    // The inbox page links from its folder: "../downloadedfiles/..." lies beside it.
     const QUrl base(ServiceBase(Eqsl) + QStringLiteral("/qslcard/"));
     const QUrl file = base.resolved(relative);
     if (file.host() != base.host() || file.scheme() != base.scheme() || file.port() != base.port())

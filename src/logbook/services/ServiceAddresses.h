@@ -22,7 +22,8 @@ struct ServiceAddresses {
     // The eQSL inbox page that prepares the file of confirmations since the day.
     QUrl EqslInbox(const QString& user, const QString& password, const QDate& since) const;
     // The prepared eQSL file named by the inbox page's link; empty when the
-    // link is not a relative path (at most 999 characters) on the eQSL host.
+    // link is not a relative path (at most 999 characters) on the eQSL host,
+    // or climbs above its root.
     QUrl EqslFile(const QString& link) const;
     // The account pages, opened without credentials.
     QUrl LotwAccountPage() const;

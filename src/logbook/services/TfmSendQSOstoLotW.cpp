@@ -37,9 +37,27 @@ namespace {
 const QString kLotwServicesWindowKey = QStringLiteral("TfmSendQSOstoLotW");
 const QString kLotwMainWindowKey = QStringLiteral("TfmEditNewQso");
 
-// The label after a LoTW report that came without its end; the box says why.
-const QString kCutReportLabel =
-    QStringLiteral("The LoTW report was cut off before its end: nothing was kept.");
+QString ServiceName(ConfirmationSource source) {
+    return source == ConfirmationSource::Lotw ? QStringLiteral("LoTW") : QStringLiteral("eQSL");
+}
+
+// The label after an answer the check refused; the box says more.
+QString RefusedAnswerText(ConfirmationSource source, ConfirmationReport::Outcome outcome) {
+    if (outcome == ConfirmationReport::Outcome::Cut)
+        return QStringLiteral("The %1 report was cut off before its end: nothing was kept.").arg(ServiceName(source));
+    return source == ConfirmationSource::Lotw
+               ? QStringLiteral("The LoTW answer was not a LoTW report: nothing was kept.")
+               : QStringLiteral("The eQSL answer was not an eQSL report: nothing was kept.");
+}
+
+// The label after a transfer that failed. The address names the request, not
+// a file, so the reason leaves it out.
+QString FailedDownloadText(ConfirmationSource source, QString reason, const QString& address) {
+    reason.replace(address, QStringLiteral("the answer"));
+    if (reason.isEmpty())
+        return QStringLiteral("The %1 download failed: nothing was kept.").arg(ServiceName(source));
+    return QStringLiteral("The %1 download failed: %2; nothing was kept.").arg(ServiceName(source), reason);
+}
 
 QString BlankLoginText(const QString& service) {
     return service + QStringLiteral(" - Blank password or login\r\n    See Logs configuration");
@@ -337,10 +355,9 @@ void TfmSendQSOstoLotW::btnCancelClick() {
         return;
     // Deleting the download aborts it; its queued messages die with it.
     download_.reset();
-    downloadDone_ = nullptr;
-    DownloadProgress->setRange(0, 1);
-    DownloadProgress->setValue(0);
+    downloaded_ = nullptr;
     LProgressDownload->setText(QStringLiteral("Download cancelled"));
+    NothingKept(QStringLiteral("The %1 download was cancelled: nothing was kept.").arg(ServiceName(downloadSource_)));
     SetDownloadButtons(true);
     UpdateCancel();
     emit DownloadEnded();
@@ -353,11 +370,14 @@ void TfmSendQSOstoLotW::SetDownloadButtons(bool enabled) {
     SpeedButton2->setEnabled(enabled);
 }
 
-void TfmSendQSOstoLotW::StartDownload(const QUrl& url, const QString& file, bool failIfNoLength,
-                                      std::function<void(bool ok)> done) {
+void TfmSendQSOstoLotW::StartDownload(ConfirmationSource source, const QUrl& url, const QString& file,
+                                      bool failIfNoLength, std::function<void()> downloaded) {
     SetDownloadButtons(false);
-    downloadDone_ = std::move(done);
-    download_ = std::make_unique<TDownloadUrl>(url.toString(QUrl::FullyEncoded), file, failIfNoLength);
+    downloaded_ = std::move(downloaded);
+    downloadSource_ = source;
+    const QString address = url.toString(QUrl::FullyEncoded);
+    downloadAddress_ = TDownloadUrl::ShownAddress(address);
+    download_ = std::make_unique<TDownloadUrl>(address, file, failIfNoLength);
     connect(download_.get(), &TDownloadUrl::DownloadMessage, this, &TfmSendQSOstoLotW::DownloadMessage);
     download_->Start();
     UpdateCancel();
@@ -380,16 +400,24 @@ void TfmSendQSOstoLotW::DownloadMessage(qint64 wParam, qint64 lParam) {
     DownloadProgress->setValue(ok ? 1 : 0);
     SetDownloadButtons(true);
     UpdateCancel();
-    if (!ok) {
+    auto downloaded = std::move(downloaded_);
+    downloaded_ = nullptr;
+    if (ok) {
+        if (downloaded)
+            downloaded();
+    } else {
         LProgressDownload->setText(QStringLiteral("error"));
+        NothingKept(FailedDownloadText(downloadSource_, error, downloadAddress_));
         Error(error);
     }
-    auto done = std::move(downloadDone_);
-    downloadDone_ = nullptr;
-    if (done)
-        done(ok);
     if (!download_)
         emit DownloadEnded();
+}
+
+void TfmSendQSOstoLotW::NothingKept(const QString& label) {
+    LNew->SetText(label);
+    DownloadProgress->setRange(0, 1);
+    DownloadProgress->setValue(0);
 }
 
 void TfmSendQSOstoLotW::btCheck1Click() {
@@ -414,9 +442,8 @@ void TfmSendQSOstoLotW::StartReportDownload(ConfirmationSource source, const QUr
     // The download replaces the last report only once it has proved to be one.
     const QString staged = folder.filePath(stem + QStringLiteral(".part1"));
     QFile::remove(staged);
-    StartDownload(url, staged, failIfNoLength, [this, source, path, staged](bool ok) {
-        if (ok)
-            ReportDownloaded(source, ConfirmationReport::PutInPlace(staged, path, source));
+    StartDownload(source, url, staged, failIfNoLength, [this, source, path, staged] {
+        ReportDownloaded(source, ConfirmationReport::PutInPlace(staged, path, source));
     });
 }
 
@@ -432,9 +459,7 @@ void TfmSendQSOstoLotW::btCheckClick() {
         return;
     const QString page = QDir(DownloadFolder()).filePath(QStringLiteral("eQSLinbox.htm"));
     const QUrl url = addresses_.EqslInbox(log.EQSLUserName.trimmed(), log.EQSLPassword, eQSLDate->date().addDays(-1));
-    StartDownload(url, page, false, [this, page](bool ok) {
-        if (!ok)
-            return;
+    StartDownload(ConfirmationSource::Eqsl, url, page, false, [this, page] {
         QFile file(page);
         const QString text = file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
         file.close();
@@ -466,17 +491,17 @@ void TfmSendQSOstoLotW::InboxRead(const QString& page) {
 
 void TfmSendQSOstoLotW::ReportDownloaded(ConfirmationSource source, const QString& path) {
     LNew->SetText(QStringLiteral("Reading the downloaded file ") + QDir::toNativeSeparators(path));
-    // The label names the file where it lies (a web page is renamed) before any box tells the outcome.
-    // A cut report is of no use: the part that came goes, and the label names no file.
-    const auto placed = [this, path] {
-        if (import_.LastOutcome() == ConfirmationReport::Outcome::Cut) {
-            QFile::remove(path);
-            LNew->SetText(kCutReportLabel);
-            return;
-        }
-        LNew->SetText(QStringLiteral("Downloaded file ") + QDir::toNativeSeparators(import_.LastReportFile()));
+    // Before any box tells the outcome, the label names the file kept where it
+    // lies (a web page is renamed), or says why nothing was: a refused answer
+    // is of no use and goes.
+    const auto placed = [this, source] {
+        const QString kept = import_.LastReportFile();
+        if (kept.isEmpty())
+            NothingKept(RefusedAnswerText(source, import_.LastOutcome()));
+        else
+            LNew->SetText(QStringLiteral("Downloaded file ") + QDir::toNativeSeparators(kept));
     };
-    const bool applied = import_.Import(source, path, placed);
+    const bool applied = import_.Import(source, path, ConfirmationImportJob::Refused::Removed, placed);
     placed();
     // The next query starts from today only when this report was applied whole.
     if (!applied)

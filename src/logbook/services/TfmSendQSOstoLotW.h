@@ -101,12 +101,16 @@ private:
     void SetDownloadButtons(bool enabled);
     void UpdateCancel();
     void TqslEnded(const TqslRun::Outcome& outcome);
-    void StartDownload(const QUrl& url, const QString& file, bool failIfNoLength,
-                       std::function<void(bool ok)> done);
+    // downloaded runs once the file is complete; a failed transfer keeps nothing.
+    void StartDownload(ConfirmationSource source, const QUrl& url, const QString& file, bool failIfNoLength,
+                       std::function<void()> downloaded);
     // A service's report into "Download": update<kind>.adi, kept until a report replaces it.
     void StartReportDownload(ConfirmationSource source, const QUrl& url, bool failIfNoLength);
     void DownloadMessage(qint64 wParam, qint64 lParam);
     void ReportDownloaded(ConfirmationSource source, const QString& path);
+    // A download that kept nothing: the label says why and names no file, and
+    // the bar does not show it complete.
+    void NothingKept(const QString& label);
     void InboxRead(const QString& page);
 
     TAdm& adm_;
@@ -115,7 +119,9 @@ private:
     Hooks hooks_;
     ServiceAddresses addresses_;
     std::unique_ptr<TDownloadUrl> download_;
-    std::function<void(bool ok)> downloadDone_;
+    std::function<void()> downloaded_;
+    ConfirmationSource downloadSource_ = ConfirmationSource::Lotw;
+    QString downloadAddress_; // as error texts show it
     TqslRun* tqsl_;
     QList<qint64> uploading_;
     QString uploadFile_;

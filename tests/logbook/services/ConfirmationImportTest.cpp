@@ -239,20 +239,29 @@ TEST_F(ConfirmationImportTest, TheJobRejectsAFileOfAnotherKindAndAWebPageWithout
         {"the service's web page", "<HTML><HEAD><TITLE>Error</TITLE></HEAD><BODY>Password incorrect</BODY></HTML>",
          ConfirmationSource::Lotw, dir.filePath("updateLotW.htm")},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        opened.clear();
-        errors.clear();
-        QFile file(adi);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(c.content);
-        file.close();
-        job.Import(c.source, adi);
-        EXPECT_EQ(errors, QStringList{ConfirmationReport::WrongKindText(c.source)});
-        EXPECT_EQ(opened, QStringList{c.shown});
-        EXPECT_TRUE(QFile::exists(c.shown));
-        EXPECT_FALSE(job.LastResult().has_value());
-        EXPECT_EQ(Raw(fx.Table(), key, "LoTWRec").toInt(), 0);
+    // A file the operator chose stays and is shown; a refused download goes,
+    // and no viewer is sent to it. A web page stays either way, to be read.
+    using Refused = ConfirmationImportJob::Refused;
+    for (const Refused refused : {Refused::Shown, Refused::Removed}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.what);
+            SCOPED_TRACE(refused == Refused::Shown ? "chosen" : "downloaded");
+            opened.clear();
+            errors.clear();
+            QFile::remove(c.shown);
+            QFile file(adi);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(c.content);
+            file.close();
+            job.Import(c.source, adi, refused);
+            EXPECT_EQ(errors, QStringList{ConfirmationReport::WrongKindText(c.source)});
+            const bool kept = refused == Refused::Shown || c.shown != adi;
+            EXPECT_EQ(opened, kept ? QStringList{c.shown} : QStringList{});
+            EXPECT_EQ(QFile::exists(c.shown), kept);
+            EXPECT_EQ(job.LastReportFile(), kept ? c.shown : QString());
+            EXPECT_FALSE(job.LastResult().has_value());
+            EXPECT_EQ(Raw(fx.Table(), key, "LoTWRec").toInt(), 0);
+        }
     }
 }
 

@@ -14,18 +14,21 @@
 #include "platform/DataFolder.h"
 #include "widgets/FormStorage.h"
 
+#include <QBuffer>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCryptographicHash>
 #include <QDateEdit>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QMap>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSet>
 #include <QSignalSpy>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -90,10 +93,18 @@ protected:
         oldPath = qgetenv("PATH");
         qputenv("PATH", QFile::encodeName(bin.path()) + ':' + oldPath);
         qputenv("FAKE_TQSL_ARGS", QFile::encodeName(bin.filePath("args.txt")));
-        storage.SaveValue("TfmSendQSOstoLotW", "LotwServiceAddress", server.Url(""));
-        storage.SaveValue("TfmSendQSOstoLotW", "EqslServiceAddress", server.Url(""));
+        OpenWindow(server.Url(""));
+    }
+    // The window, its services at that address.
+    void OpenWindow(const QString& services) {
+        window.reset();
+        storage.SaveValue("TfmSendQSOstoLotW", "LotwServiceAddress", services);
+        storage.SaveValue("TfmSendQSOstoLotW", "EqslServiceAddress", services);
         TfmSendQSOstoLotW::Hooks hooks;
-        hooks.ShowError = [this](const QString& text) { errors << text; };
+        hooks.ShowError = [this](const QString& text) {
+            errors << text;
+            windowBoxLabels << window->LNew->text();
+        };
         hooks.ShowMessage = [this](const QString& text) { messages << text; };
         window = std::make_unique<TfmSendQSOstoLotW>(fx.Module(), storage, import, hooks);
         window->edtTQSLStationLocationName->setCurrentText("Home QTH");
@@ -148,6 +159,7 @@ protected:
     std::unique_ptr<TfmSendQSOstoLotW> window;
     QStringList errors;
     QStringList messages;
+    QStringList windowBoxLabels; // what the download label said while the window's error box was up
     const QString password = QStringLiteral("p&ss w+rd=");
 };
 
@@ -418,23 +430,32 @@ TEST_F(LotwServicesWindowTest, TheLotwReportDownloadIsImported) {
 
 TEST_F(LotwServicesWindowTest, SinceMovesOnlyAfterAReportWasReadAndApplied) {
     const QDate since(2024, 3, 10);
+    const auto downloaded = [this](const char* file) {
+        return "Downloaded file " + QDir::toNativeSeparators(QDir(window->DownloadFolder()).filePath(file));
+    };
     struct Case {
         const char* what;
         LoopbackHttpServer::Route route;
         bool moved;
-        const char* file; // the file the label names
+        QString label;
     };
     const QList<Case> cases{
         {"a web page",
          {.Body = "<HTML><HEAD><TITLE>LoTW</TITLE></HEAD><BODY>Login failed</BODY></HTML>"},
          false,
-         "updateLotW.htm"},
-        {"another kind of file", {.Body = "<PROGRAMID:4>XXXX\n<EOH>\n"}, false, "updateLotW.part1"},
-        {"a cut download", {.Body = QByteArray(4000, 'x'), .CutHalf = true}, false, nullptr},
+         downloaded("updateLotW.htm")},
+        {"another kind of file",
+         {.Body = "<PROGRAMID:4>XXXX\n<EOH>\n"},
+         false,
+         "The LoTW answer was not a LoTW report: nothing was kept."},
+        {"a cut download",
+         {.Body = QByteArray(4000, 'x'), .CutHalf = true},
+         false,
+         "The LoTW download failed: Connection closed; nothing was kept."},
         {"a report",
          {.Body = "ARRL Logbook of the World Status Report\n<EOH>\n<APP_LoTW_EOF>\n"},
          true,
-         "updateLotW.adi"},
+         downloaded("updateLotW.adi")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -442,10 +463,7 @@ TEST_F(LotwServicesWindowTest, SinceMovesOnlyAfterAReportWasReadAndApplied) {
         server.Put("/lotwuser/lotwreport.adi", c.route);
         Download(window->btCheck1);
         EXPECT_EQ(window->LotWDate->date(), c.moved ? QDate::currentDate() : since);
-        if (c.file) {
-            EXPECT_EQ(window->LNew->text(), "Downloaded file " + QDir::toNativeSeparators(
-                                                                    QDir(window->DownloadFolder()).filePath(c.file)));
-        }
+        EXPECT_EQ(window->LNew->text(), c.label);
     }
 }
 
@@ -531,6 +549,148 @@ TEST_F(LotwServicesWindowTest, AReportCutWithoutALengthIsRefusedAndChangesNothin
     for (int i = 0; i < keys.size(); ++i)
         EXPECT_EQ(Raw(keys[i], "LoTWRec").toInt(), -1) << calls[i].toStdString();
     EXPECT_EQ(window->LNew->text(), "Downloaded file " + QDir::toNativeSeparators(kept));
+}
+
+// An eQSL inbox file as the service writes it: its lines of title, the
+// program and version items, one record per call confirmed on 40 m.
+QByteArray EqslReportOf(const QStringList& calls) {
+    QByteArray text = "Received eQSLs for UA3AAA \r\n"
+                      "for QSOs between 01-Jan-1993 and 31-Dec-2035 and uploaded on or after 30-Dec-2025 00:00Z\r\n"
+                      "Generated on Monday, March 2, 2026 at 09:12:44 AM UTC\r\n"
+                      "<PROGRAMID:21>eQSL.cc DownloadInBox\r\n<ADIF_Ver:5>3.1.0\r\n<EOH>\r\n";
+    for (const QString& call : calls) {
+        const QByteArray c = call.toLatin1();
+        text += "<CALL:" + QByteArray::number(c.size()) + ">" + c +
+                "<QSO_DATE:8:D>20251201<TIME_ON:4>1015<BAND:3>40M<MODE:3>FT8<RST_SENT:3>-10<RST_RCVD:0>"
+                "<QSL_SENT:1>Y<QSL_SENT_VIA:1>E<APP_EQSL_AG:1>Y<GRIDSQUARE:4>FN31<EOR>\r\n";
+    }
+    return text;
+}
+
+// The page eQSL's inbox answers once it has prepared the file: the links
+// lead one folder up from the page, into downloadedfiles.
+QByteArray EqslInboxPage(const QByteArray& stem) {
+    return "<HTML>\r\n<HEAD><TITLE>eQSL.cc DownloadInBox</TITLE></HEAD>\r\n<BODY>\r\n"
+           "<H2>Your ADIF log file has been built</H2>\r\n"
+           "Click one of the following to download:\r\n"
+           "<LI><A HREF=\"../downloadedfiles/" + stem + ".adi\">.ADI file</A>\r\n"
+           "<LI><A HREF=\"../downloadedfiles/" + stem + ".txt\">.TXT file</A>\r\n"
+           "</BODY>\r\n</HTML>\r\n";
+}
+
+// An address on 127.0.0.1 where nothing listens: connecting is refused.
+QString RefusingAddress() {
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost);
+    const quint16 port = probe.serverPort();
+    probe.close();
+    return QStringLiteral("http://127.0.0.1:%1").arg(port);
+}
+
+// Whatever the answer, a download either keeps the service's report or keeps
+// nothing: an answer that is not the report, a failed transfer and a cut
+// report leave no part file behind, the label says why and names no file,
+// the bar does not read as complete, the date stays and no viewer is sent to
+// the removed file. A good download reads as before.
+TEST_F(LotwServicesWindowTest, ARefusedDownloadKeepsNothingAndSaysSoWithoutNamingAFile) {
+    const qint64 lotwKey = Add("W1AW", "2025-12-01", "7.074", "FT8");
+    const qint64 eqslKey = Add("OK1AB", "2025-12-01", "7.074", "FT8");
+    QStringList opened;
+    QStringList importBoxLabels;
+    import.Hooks().OpenFile = [&opened](const QString& path) { opened << path; };
+    import.Hooks().ShowError = [&](const QString&) { importBoxLabels << window->LNew->text(); };
+    QByteArray png;
+    {
+        QImage image(16, 16, QImage::Format_RGB32);
+        image.fill(Qt::darkGreen);
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        ASSERT_TRUE(image.save(&buffer, "PNG"));
+    }
+    const QByteArray lotwReport = LotwReportOf({"W1AW"});
+    const QByteArray eqslReport = EqslReportOf({"OK1AB"});
+    const QDir folder(window->DownloadFolder());
+    const auto downloaded = [&folder](const char* file) {
+        return "Downloaded file " + QDir::toNativeSeparators(folder.filePath(file));
+    };
+    constexpr auto lotw = ConfirmationSource::Lotw;
+    constexpr auto eqsl = ConfirmationSource::Eqsl;
+    struct Case {
+        const char* what;
+        ConfirmationSource source;
+        LoopbackHttpServer::Route answer; // LoTW's report, or the file the eQSL inbox page links
+        bool refusing;                    // nothing listens at the services' address
+        QString label;
+        bool kept;
+    };
+    const QList<Case> cases{
+        {"an image from LoTW", lotw, {.Body = png}, false,
+         "The LoTW answer was not a LoTW report: nothing was kept.", false},
+        {"an image from eQSL", eqsl, {.Body = png}, false,
+         "The eQSL answer was not an eQSL report: nothing was kept.", false},
+        {"eQSL's report from LoTW", lotw, {.Body = EqslReportOf({"W1AW"}), .NoLength = true}, false,
+         "The LoTW answer was not a LoTW report: nothing was kept.", false},
+        {"LoTW's report from eQSL", eqsl, {.Body = LotwReportOf({"OK1AB"})}, false,
+         "The eQSL answer was not an eQSL report: nothing was kept.", false},
+        {"LoTW closing the connection", lotw, {.Body = lotwReport, .CutHalf = true}, false,
+         "The LoTW download failed: Connection closed; nothing was kept.", false},
+        {"eQSL closing the connection", eqsl, {.Body = eqslReport, .CutHalf = true}, false,
+         "The eQSL download failed: Connection closed; nothing was kept.", false},
+        {"LoTW answering 500", lotw, {.Body = "Internal Server Error", .Status = 500}, false,
+         "The LoTW download failed: HTTP status 500 from 127.0.0.1; nothing was kept.", false},
+        {"eQSL answering 500", eqsl, {.Body = "Internal Server Error", .Status = 500}, false,
+         "The eQSL download failed: HTTP status 500 from 127.0.0.1; nothing was kept.", false},
+        {"LoTW refusing the connection", lotw, {}, true,
+         "The LoTW download failed: Connection refused; nothing was kept.", false},
+        {"eQSL refusing the connection", eqsl, {}, true,
+         "The eQSL download failed: Connection refused; nothing was kept.", false},
+        {"eQSL's file without its length", eqsl, {.Body = eqslReport, .NoLength = true}, false,
+         "The eQSL download failed: the answer sent no length; nothing was kept.", false},
+        {"a cut LoTW report", lotw, {.Body = LotwReportOf({"W1AW", "K1JT", "DL1ABC"}), .CutHalf = true,
+                                     .NoLength = true}, false,
+         "The LoTW report was cut off before its end: nothing was kept.", false},
+        {"LoTW's report", lotw, {.Body = lotwReport, .NoLength = true}, false, downloaded("updateLotW.adi"), true},
+        {"eQSL's report", eqsl, {.Body = eqslReport}, false, downloaded("updateeQSLcc.adi"), true},
+    };
+    const QDate since(2026, 1, 1);
+    bool lotwConfirmed = false;
+    bool eqslConfirmed = false;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        OpenWindow(c.refusing ? RefusingAddress() : server.Url(""));
+        const bool isLotw = c.source == lotw;
+        QDateEdit* date = isLotw ? window->LotWDate : window->eQSLDate;
+        date->setDate(since);
+        opened.clear();
+        importBoxLabels.clear();
+        windowBoxLabels.clear();
+        if (isLotw) {
+            server.Put("/lotwuser/lotwreport.adi", c.answer);
+        } else {
+            server.Put("/qslcard/DownloadInbox.cfm", {.Body = EqslInboxPage("ua3aaa_inbox1")});
+            server.Put("/downloadedfiles/ua3aaa_inbox1.adi", c.answer);
+        }
+        Download(isLotw ? window->btCheck1 : window->btCheck);
+
+        const QString label = window->LNew->text();
+        EXPECT_EQ(label, c.label);
+        // The label said the same while any box was up.
+        for (const QString& atBox : importBoxLabels + windowBoxLabels)
+            EXPECT_EQ(atBox, c.label);
+        EXPECT_EQ(importBoxLabels.size() + windowBoxLabels.size(), c.kept ? 0 : 1)
+            << errors.join('\n').toStdString();
+        EXPECT_TRUE(folder.entryList({"*.part*"}, QDir::Files).isEmpty()) << folder.entryList().join(' ').toStdString();
+        EXPECT_EQ(window->DownloadProgress->text(), c.kept ? "100%" : "0%");
+        EXPECT_EQ(date->date(), c.kept ? QDate::currentDate() : since);
+        EXPECT_TRUE(opened.isEmpty()) << opened.join('\n').toStdString();
+        if (c.kept)
+            (isLotw ? lotwConfirmed : eqslConfirmed) = true;
+        EXPECT_EQ(Raw(lotwKey, "LoTWRec").toInt(), lotwConfirmed ? -1 : 0);
+        EXPECT_EQ(Raw(eqslKey, "QSLReceQSLcc").toInt(), eqslConfirmed ? -1 : 0);
+        // The other service's marks stay as they were.
+        EXPECT_EQ(Raw(lotwKey, "QSLReceQSLcc").toInt(), 0);
+        EXPECT_EQ(Raw(eqslKey, "LoTWRec").toInt(), 0);
+    }
 }
 
 TEST_F(LotwServicesWindowTest, EachDownloadIsPrivateAndItsLabelAndBarTellHowItEnded) {
@@ -681,7 +841,7 @@ TEST_F(LotwServicesWindowTest, TheEqslInboxLeadsToItsFileOrSaysWhyNot) {
     const qint64 key = Add("OK1AB", "2024-03-01", "14.070", "PSK31");
     const QByteArray report = "Received eQSLs for UA3AAA\n<PROGRAMID:21>eQSL.cc DownloadInBox\n<EOH>\n"
                               "<CALL:5>OK1AB<BAND:3>20M<MODE:3>PSK<QSO_DATE:8>20240301<EOR>\n";
-    server.Put("/qslcard/downloadedfiles/ua3aaa.adi", {.Body = report});
+    server.Put("/downloadedfiles/ua3aaa.adi", {.Body = report});
     struct Case {
         const char* what;
         QByteArray inbox;
@@ -695,16 +855,16 @@ TEST_F(LotwServicesWindowTest, TheEqslInboxLeadsToItsFileOrSaysWhyNot) {
         {"another host", "<li><a href=\"http://192.0.2.1/x.adi\">.ADI file</a>\n", 0, {}, 1},
         {"a path out of the folder", "<li><a href=\"../../x.adi\">.ADI file</a>\n", 0, {}, 1},
         {"the service's own error", "<H3>Error: Password incorrect</H3>", 0, {}, 1},
-        {"the prepared file", "<html>\n<li><a href=\"downloadedfiles/ua3aaa.adi\">.ADI file</a>\n</html>", 1, {}, 0},
+        {"the prepared file", EqslInboxPage("ua3aaa"), 1, {}, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         errors.clear();
         messages.clear();
-        const int before = server.Requests("/qslcard/downloadedfiles/ua3aaa.adi");
+        const int before = server.Requests("/downloadedfiles/ua3aaa.adi");
         server.Put("/qslcard/DownloadInbox.cfm", {.Body = c.inbox});
         Download(window->btCheck);
-        EXPECT_EQ(server.Requests("/qslcard/downloadedfiles/ua3aaa.adi") - before, c.fileRequests);
+        EXPECT_EQ(server.Requests("/downloadedfiles/ua3aaa.adi") - before, c.fileRequests);
         EXPECT_EQ(messages.filter("no log entries").size(), c.messages.size());
         EXPECT_EQ(errors.size(), c.errors) << errors.join('\n').toStdString();
         EXPECT_EQ(Raw(key, "QSLReceQSLcc").toInt(), c.fileRequests > 0 ? -1 : 0);
