@@ -74,8 +74,6 @@ constexpr int kMinimumWidth = 425;
 constexpr int kLogRowsWanted = 8;
 constexpr int kLogRowsAtLeast = 5;
 constexpr int kLogRowsFewest = 2;
-// Below this a start gives the log its rows back from the panels the operator chose.
-constexpr int kLogRowsKept = 1;
 // The log beside the entry in the non-standard interface is never narrower.
 constexpr int kLogWidthAtLeast = 300;
 // How long after a layout the window system's answers to its moves are still its own.
@@ -323,10 +321,10 @@ void MainWindowArranger::ArrangeLayout() {
         LayOut();
         host_.Dialogs().ShowMessage(QStringLiteral(
             "The screen is too low for this panel under the log: the panels there stay as they were."));
-    } else if (!LogRowsFit(RowsKept(automatic))) {
+    } else if (!LogRowsFit(RowsKept(automatic), UnframedSlack())) {
         // What has no room goes to its tab; the operator's own choice (made on a higher screen or
         // with larger fonts) only with a word.
-        while (!LogRowsFit(RowsKept(automatic)) && items_->DropLogPanel())
+        while (!LogRowsFit(RowsKept(automatic), UnframedSlack()) && items_->DropLogPanel())
             LayOut();
         if (!automatic)
             host_.Dialogs().ShowMessage(QStringLiteral(
@@ -336,13 +334,26 @@ void MainWindowArranger::ArrangeLayout() {
 }
 
 int MainWindowArranger::RowsKept(bool automatic) {
-    return automatic ? kLogRowsAtLeast : kLogRowsKept;
+    // A start measures the operator's panels as the choice did: what a choice refuses, a start
+    // sends to the tabs.
+    return automatic ? kLogRowsAtLeast : kLogRowsFewest;
 }
 
-bool MainWindowArranger::LogRowsFit(int rows) const {
+bool MainWindowArranger::LogRowsFit(int rows, int slack) const {
     LogPageHeights::Input input = LogPageInput(false);
+    input.Page += slack;
     input.GridLeast = LogGridHeight(rows);
     return LogPageHeights::Fits(input);
+}
+
+int MainWindowArranger::UnframedSlack() const {
+    // Until the window system frames the window, the screen's height holds a guess of its title
+    // bar: what could have its room without it waits for the framed window (FitFramedWindow), so a
+    // start does not send away for a few pixels what the choice gave room to.
+    if (!fitPending_)
+        return 0;
+    const QMargins guess = WindowPlacement::FrameOf(window_);
+    return guess.top() + guess.bottom();
 }
 
 bool MainWindowArranger::AutomaticLogPanels() {

@@ -142,8 +142,10 @@ private:
     void LayOut();
     // The panels under the log are the layout's until the operator chooses them.
     bool AutomaticLogPanels();
-    // The log keeps this many rows beside the panels' lines.
-    bool LogRowsFit(int rows) const;
+    // The log keeps this many rows beside the panels' lines, on a page higher by slack.
+    bool LogRowsFit(int rows, int slack = 0) const;
+    // The part of the window's height that is a guess until the window system frames it.
+    int UnframedSlack() const;
     // The rows a layout keeps for the log before it sends panels to their tabs.
     static int RowsKept(bool automatic);
     // The log page's room, its grid's rows and its panels' lines; the heights to keep are the

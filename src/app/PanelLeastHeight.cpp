@@ -47,21 +47,21 @@ int ViewHeight(const QAbstractScrollArea& view, int lines) {
 }
 
 int PanelLeastHeight(QWidget& panel) {
-    bool changed = false;
     for (QAbstractScrollArea* view : panel.findChildren<QAbstractScrollArea*>()) {
         const int oneLine = ViewHeight(*view, 1);
-        if (oneLine > 0 && view->minimumHeight() != oneLine) {
+        if (oneLine > 0 && view->minimumHeight() != oneLine)
             view->setMinimumHeight(oneLine);
-            changed = true;
-        }
     }
-    // A hidden page (another tab) does not tell its layout of a new minimum: the layouts ask again.
-    if (changed) {
-        for (QWidget* widget : panel.findChildren<QWidget*>())
-            if (widget->layout())
-                widget->layout()->invalidate();
-        if (panel.layout())
-            panel.layout()->invalidate();
+    // A hidden page (another tab) keeps the sizes its layouts measured before its views got their
+    // minimum, whenever that was: every part of the panel is measured afresh, so the panel has one
+    // least height wherever and whenever it is asked.
+    for (QWidget* widget : panel.findChildren<QWidget*>()) {
+        if (!widget->isVisible())
+            widget->updateGeometry();
+        if (widget->layout())
+            widget->layout()->invalidate();
     }
+    if (panel.layout())
+        panel.layout()->invalidate();
     return panel.minimumSizeHint().height();
 }

@@ -22,6 +22,8 @@
 #include <QTableView>
 #include <QTest>
 
+#include <cstdlib>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -204,8 +206,9 @@ protected:
             EXPECT_EQ(p.panel->parentWidget(), p.place) << item;
             EXPECT_TRUE(p.panel->isVisible()) << item;
         }
-        if (Items().Action(InLogNone).isChecked())
+        if (Items().Action(InLogNone).isChecked()) {
             EXPECT_FALSE(Arranger().LogDopPanel->isVisible()) << what << ": None";
+        }
     }
 
     // What a start must bring back: the marks, where each panel is and the heights.
@@ -246,8 +249,9 @@ protected:
                              item == AndTelnet2;
         const bool wanted = toggles ? !Items().Action(item).isChecked() : true;
         Choose(item);
-        if (Items().Action(item).isChecked() != wanted)
+        if (Items().Action(item).isChecked() != wanted) {
             EXPECT_GT(dialogs_.shown.size(), told) << what << ": refused without a word";
+        }
         ExpectOnScreen(what);
         ExpectPlacedAsMarked(what);
         ExpectLogAndPanels(logRows, what);
@@ -403,3 +407,118 @@ TEST_F(LowerScreenTest, PanelsChosenOnAHigherScreenGoToTheirTabsOnALowerOneAndTh
     EXPECT_TRUE(dialogs_.shown.last().contains(QStringLiteral("they show in their tabs")));
     EXPECT_TRUE(screen_.contains(FramedGeometry(*window_)));
 }
+
+
+namespace {
+
+// A log first started on a larger screen, whose panels under the log were never chosen nor
+// dragged, on a lower one: each choice of "Show in the window of Logbook" comes back at every
+// start with the heights it had when chosen, or is refused with a word.
+struct Choice {
+    QRect screen;
+    Item item;
+};
+
+std::string Name(const Choice& choice) {
+    const std::map<Item, const char*> names{{InLogWww, "Www"},       {InLogTelnet, "Telnet"},
+                                            {InLogPrevious, "Previous"}, {InLogAwards, "Awards"},
+                                            {InLogNone, "None"},     {AndWww2, "AndWww"},
+                                            {AndTelnet2, "AndTelnet"}};
+    return QStringLiteral("%1x%2_%3")
+        .arg(choice.screen.width())
+        .arg(choice.screen.height())
+        .arg(QLatin1String(names.at(choice.item)))
+        .toStdString();
+}
+
+class ChosenPanelHeightsTest : public ProgramFixture, public ::testing::WithParamInterface<Choice> {
+protected:
+    // The heights of the log page's parts and of each view of the panels under the log.
+    std::map<std::string, int> Heights() {
+        MainWindowArranger& a = window_->Arranger();
+        std::map<std::string, int> heights{{"log", a.LogGridPanel->height()}};
+        if (!a.LogDopPanel0->isVisible())
+            return heights;
+        heights["under"] = a.LogDopPanel0->height();
+        for (QWidget* place : {a.LogDopPanel, a.LogDopPanel1}) {
+            if (!place->isVisible())
+                continue;
+            const std::string name = place->objectName().toStdString();
+            heights[name] = place->height();
+            for (const QAbstractScrollArea* view : place->findChildren<QAbstractScrollArea*>()) {
+                if (view->isVisible())
+                    heights[name + " " + view->metaObject()->className() + " " + view->objectName().toStdString()] =
+                        view->height();
+            }
+        }
+        return heights;
+    }
+
+    static std::string Text(const std::map<std::string, int>& heights) {
+        std::string text;
+        for (const auto& [name, height] : heights)
+            text += name + " " + std::to_string(height) + "; ";
+        return text;
+    }
+};
+
+} // namespace
+
+TEST_P(ChosenPanelHeightsTest, EveryStartShowsTheHeightsTheChoiceHad) {
+    const Choice choice = GetParam();
+    screen_ = QRect(0, 0, 1920, 1080);
+    StartProgram();
+    Settle();
+    StopProgram();
+    ASSERT_FALSE(FormStorage().HasValue(QStringLiteral("TfmEditNewQso"), QStringLiteral("LogPanelsChosen")));
+
+    screen_ = choice.screen;
+    StartProgram();
+    Settle();
+    LayoutMenuItems& items = window_->Arranger().Items();
+    const std::string what = Name(choice) + " " + items.Action(choice.item).text().toStdString();
+    const qsizetype told = dialogs_.shown.size();
+    // "And ... panel" toggles; the others are radio items.
+    const bool toggles = choice.item == AndWww2 || choice.item == AndTelnet2;
+    const bool wanted = toggles ? !items.Action(choice.item).isChecked() : true;
+    items.Action(choice.item).trigger(); // as the menu item does it
+    Settle();
+    const bool refused = items.Action(choice.item).isChecked() != wanted;
+    if (refused) {
+        EXPECT_GT(dialogs_.shown.size(), told) << what << ": refused without a word";
+    }
+    const std::map<std::string, int> chosen = Heights();
+    const QString rows = QString::number(LinesShown(*window_->DBGrid1));
+    for (int start = 1; start <= 2; ++start) {
+        const std::string again = what + ", start " + std::to_string(start);
+        const qsizetype before = dialogs_.shown.size();
+        StopProgram();
+        StartProgram();
+        Settle();
+        EXPECT_EQ(dialogs_.shown.size(), before) << again << ": " << dialogs_.shown.join('\n').toStdString();
+        EXPECT_EQ(window_->Arranger().Items().Action(choice.item).isChecked(), refused != wanted) << again;
+        const std::map<std::string, int> now = Heights();
+        bool same = now.size() == chosen.size();
+        for (const auto& [name, height] : chosen)
+            same = same && now.contains(name) && std::abs(now.at(name) - height) <= 1;
+        EXPECT_TRUE(same) << again << "\n chosen: " << Text(chosen) << "\n now:    " << Text(now)
+                          << "\n log rows " << rows.toStdString() << " -> " << LinesShown(*window_->DBGrid1);
+    }
+}
+
+namespace {
+
+std::vector<Choice> Choices() {
+    std::vector<Choice> choices;
+    for (const QRect& screen : {QRect(0, 0, 1280, 720), QRect(0, 0, 1280, 800), QRect(0, 0, 1366, 752),
+                                QRect(0, 0, 1366, 768)}) {
+        for (Item item : {InLogWww, InLogTelnet, InLogPrevious, InLogAwards, InLogNone, AndWww2, AndTelnet2})
+            choices.push_back({screen, item});
+    }
+    return choices;
+}
+
+} // namespace
+
+INSTANTIATE_TEST_SUITE_P(LaptopScreens, ChosenPanelHeightsTest, ::testing::ValuesIn(Choices()),
+                         [](const ::testing::TestParamInfo<Choice>& info) { return Name(info.param); });
