@@ -160,7 +160,7 @@ TEST_F(AuxiliaryWindowsTest, GreyLinePictureIsReplacedOnlyByAnImage) {
     ASSERT_NE(gray, nullptr);
     EXPECT_FALSE(gray->isVisible()) << "nothing to show before the first download";
     QSignalSpy handled(gray, &TfmGrayLine::DownloadHandled);
-    ASSERT_TRUE(handled.wait(5000));
+    ASSERT_TRUE(handled.wait(kEventWaitMs));
     EXPECT_TRUE(handled[0][0].toBool());
     EXPECT_TRUE(gray->isVisible());
     EXPECT_EQ(QImage(TfmGrayLine::PicturePath()).pixelColor(0, 0), QColor(Qt::blue));
@@ -169,7 +169,7 @@ TEST_F(AuxiliaryWindowsTest, GreyLinePictureIsReplacedOnlyByAnImage) {
     OneFileServer errorPage("<html>Service unavailable</html>");
     windows.GrayLineUrl = errorPage.Url();
     windows.GrayLine1.trigger();
-    ASSERT_TRUE(handled.wait(5000));
+    ASSERT_TRUE(handled.wait(kEventWaitMs));
     EXPECT_FALSE(handled[1][0].toBool());
     EXPECT_EQ(QImage(TfmGrayLine::PicturePath()).pixelColor(0, 0), QColor(Qt::blue));
     gray->close();

@@ -101,10 +101,10 @@ TEST_F(AwardStatisticProgramTest, TheEnteredCallsDistrictShowsWhereItStandsPerBa
     Statistic().Showonlycurrentmode2.setChecked(false);
     Enter("UA3XYZ", "MO-01");
     QTRY_VERIFY_WITH_TIMEOUT(Statistic().ResultLines().contains("[1,7,MO-01]"), 10000);
-    QTRY_COMPARE_WITH_TIMEOUT(Statistic().Blocks().size(), 1, 5000);
+    QTRY_COMPARE(Statistic().Blocks().size(), 1);
     QGroupBox* box = Statistic().Blocks().first();
     // A block added to the shown page appears once the event loop has run.
-    QTRY_VERIFY_WITH_TIMEOUT(box->isVisible(), 5000);
+    QTRY_VERIFY(box->isVisible());
     EXPECT_EQ(box->title(), "[State] Districts [Current log]");
     QTableWidget* grid = Grid(box);
     // The value, then a column for each band of the statistics (60 m last).
@@ -140,7 +140,7 @@ TEST_F(AwardStatisticProgramTest, TheEnteredCallsDistrictShowsWhereItStandsPerBa
     // An item view takes a double click on the cell its press chose.
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, header.center());
     QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, header.center());
-    QTRY_COMPARE_WITH_TIMEOUT(window_->LogModel().rowCount(), 1, 5000);
+    QTRY_COMPARE(window_->LogModel().rowCount(), 1);
     EXPECT_EQ(window_->LogModel().Condition().Values.first().toString(), "MO-01");
 }
 
@@ -148,9 +148,9 @@ TEST_F(AwardStatisticProgramTest, AnEmptyDistrictTurnsTheBlockAndTheFieldYellow)
     Prepare();
     Enter("UA3XYZ", "");
     QTRY_VERIFY_WITH_TIMEOUT(Statistic().ResultLines().contains("[0,7,]"), 10000);
-    QTRY_COMPARE_WITH_TIMEOUT(Statistic().Blocks().size(), 1, 5000);
+    QTRY_COMPARE(Statistic().Blocks().size(), 1);
     EXPECT_TRUE(Grid(Statistic().Blocks().first())->styleSheet().contains("yellow"));
-    QTRY_VERIFY_WITH_TIMEOUT(window_->NewQSOPanel->State.styleSheet().contains("yellow"), 5000);
+    QTRY_VERIFY(window_->NewQSOPanel->State.styleSheet().contains("yellow"));
 
     // Entering the district takes the mark away and counts it.
     QTest::keyClicks(&window_->NewQSOPanel->State, "MO-02");
@@ -192,7 +192,7 @@ TEST_F(AwardStatisticProgramTest, TheAwardsManagerCountsItemsAndShowsTheContacts
     const QRect rect = manager->DBGrid1.visualRect(cell);
     QTest::mouseClick(manager->DBGrid1.viewport(), Qt::LeftButton, {}, rect.center());
     QTest::mouseDClick(manager->DBGrid1.viewport(), Qt::LeftButton, {}, rect.center());
-    QTRY_COMPARE_WITH_TIMEOUT(window_->LogModel().rowCount(), 1, 5000);
+    QTRY_COMPARE(window_->LogModel().rowCount(), 1);
     EXPECT_EQ(manager->windowTitle(), "MO-01/14");
 }
 

@@ -96,7 +96,7 @@ TEST_F(AwardsProgramTest, PickedValuesAndTickedAwardsAreStoredWithTheSavedContac
 
     window_->NewQSOPanel->SaveQso.trigger();
 
-    QTRY_VERIFY_WITH_TIMEOUT(Awards().AwardsExWindow() == nullptr, 5000);
+    QTRY_VERIFY(Awards().AwardsExWindow() == nullptr);
     const SqlExecutor& logs = adm_->LogWorkQuery();
     const qint64 key = logs.Scalar(QString("SELECT UnUsedIndex FROM \"%1\" WHERE CallSign = 'UA3BBB'").arg(Table()))
                            .toLongLong();

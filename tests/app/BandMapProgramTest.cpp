@@ -76,7 +76,7 @@ TEST_F(BandMapProgramTest, TheSpotGridMenuItemMovesTheMapBetweenItsWindowAndTheP
     ASSERT_NE(item, nullptr);
     EXPECT_EQ(item->text(), "Show \"Telnet Spot master\"");
     item->trigger();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&map));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&map, kEventWaitMs));
     EXPECT_EQ(map.windowTitle(), "Telnet Spot Master");
     EXPECT_TRUE(map.isAncestorOf(&map.Panel4));
     EXPECT_FALSE(pages.isTabVisible(page));
@@ -116,18 +116,18 @@ TEST_F(BandMapProgramTest, DoubleClickAndBandButtonsTuneTheRigAndTheMapKeepsTheC
     ASSERT_TRUE(QTest::qWaitFor([&] { return adm_->LastRigFrequency == 14010000; }, 10000));
 
     Cluster().TelnetPageControl.setCurrentWidget(Commands().TabSheetBandMaster());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return map.Image.isVisible(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return map.Image.isVisible(); }, kEventWaitMs));
     program_->ClusterSpots()->Spots().LoadToTelnetDxClaster(
         {NodeSpot(QStringLiteral("14025.3"), QStringLiteral("JA1ABC")),
          NodeSpot(QStringLiteral("14031.0"), QStringLiteral("DL2XYZ"))});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return map.Labels().size() == 2; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return map.Labels().size() == 2; }, kEventWaitMs));
     EXPECT_TRUE(map.Highlighted(5)) << "a new country spotted on 14";
 
     // Pointing at the spot shows its country in the info panel.
     const QPoint ja = LabelPoint(map, {14025, 3});
     Hover(map.Image, ja);
     EXPECT_TRUE(map.Image.toolTip().startsWith("14.025.3 MHz"));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return panel.mDxPrefix.text() == "JA"; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return panel.mDxPrefix.text() == "JA"; }, kEventWaitMs));
 
     QTest::mouseDClick(&map.Image, Qt::LeftButton, {}, ja);
     QTest::mouseRelease(&map.Image, Qt::LeftButton, {}, ja);

@@ -77,11 +77,11 @@ TEST_F(BeaconProgramTest, TheRigFollowsTheChosenFrequencyInCwAndIsGivenBackOnClo
 QStringList RigctldAnswers(const RigctldServer& server, const QByteArray& commands) {
     QTcpSocket socket;
     socket.connectToHost(QHostAddress::LocalHost, static_cast<quint16>(server.Port()));
-    if (!socket.waitForConnected(5000))
+    if (!socket.waitForConnected(kEventWaitMs))
         return {};
     socket.write(commands);
     QByteArray answer;
-    while (answer.count('\n') < 3 && socket.waitForReadyRead(5000))
+    while (answer.count('\n') < 3 && socket.waitForReadyRead(kEventWaitMs))
         answer += socket.readAll();
     return QString::fromLatin1(answer).split('\n', Qt::SkipEmptyParts);
 }

@@ -80,7 +80,7 @@ TEST_F(ClusterSpotsProgramTest, SpotsAreColouredHandedOverAndTakenOutBySavedCont
          Line(QStringLiteral("W3LPL-#"), QStringLiteral("14027.0"), QStringLiteral("DL1ABC"))});
     ASSERT_EQ(grid.Proxy().rowCount(), 3);
     // The newest spot is current, and with no call entered the info panel tells of it.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return panel.mDxPrefix.text() == "DL"; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return panel.mDxPrefix.text() == "DL"; }, kEventWaitMs));
     EXPECT_TRUE(panel.Calling.text().isEmpty());
     const SpotColors& colors = grid.Delegate().Colors();
     const auto style = [&](const QString& call) { return grid.Delegate().StyleOf(CallCell(grid, call)); };
@@ -95,7 +95,7 @@ TEST_F(ClusterSpotsProgramTest, SpotsAreColouredHandedOverAndTakenOutBySavedCont
     ASSERT_NE(cluster, nullptr);
     ASSERT_TRUE(cluster->TabSheet6.isAncestorOf(&grid));
     cluster->TelnetPageControl.setCurrentWidget(&cluster->TabSheet6);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return grid.TelnetdxGrid.isVisible(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return grid.TelnetdxGrid.isVisible(); }, kEventWaitMs));
     const QModelIndex ja = CallCell(grid, QStringLiteral("JA1ABC"));
     const QRect cell = grid.TelnetdxGrid.visualRect(ja);
     ASSERT_TRUE(cell.isValid());
@@ -144,7 +144,7 @@ TEST_F(ClusterSpotsProgramTest, AWebSpotIsColouredAndHandedOverToo) {
     EXPECT_EQ(grid.model()->index(0, WebSpotModel::ColDXCC).data().toString(), "DXCC");
 
     window_->PageControl1->setCurrentWidget(web->DxClacter);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return grid.isVisible(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return grid.isVisible(); }, kEventWaitMs));
     const QRect cell = grid.visualRect(ja);
     QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, cell.center());
     QTest::mouseDClick(grid.viewport(), Qt::LeftButton, {}, cell.center());
@@ -189,7 +189,7 @@ TEST_F(ClusterSpotsProgramTest, AHoveredSpotTellsItsCountryAndContinent) {
     TelnetPanel2* cluster = window_->findChild<TelnetPanel2*>();
     ASSERT_NE(cluster, nullptr);
     cluster->TelnetPageControl.setCurrentWidget(&cluster->TabSheet6);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return grid.TelnetdxGrid.isVisible(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return grid.TelnetdxGrid.isVisible(); }, kEventWaitMs));
     QWidget* viewport = grid.TelnetdxGrid.viewport();
     const QRect cell = grid.TelnetdxGrid.visualRect(CallCell(grid, QStringLiteral("JA1ABC")));
     ASSERT_TRUE(cell.isValid());
@@ -264,7 +264,7 @@ TEST_F(ClusterSpotsProgramTest, TheGroupButtonGroupsTheDxPageByAPickedColumnAndT
 
     cluster->TelnetPageControl.setCurrentWidget(&cluster->TabSheet6);
     EXPECT_TRUE(menuEnabled());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return grid.TelnetdxGrid.isVisible(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return grid.TelnetdxGrid.isVisible(); }, kEventWaitMs));
     ASSERT_TRUE(cluster->TelnetdxGridShowGP.isEnabled());
     cluster->TelnetMemo.setPlainText(QStringLiteral("node text"));
     QTest::mouseClick(&cluster->TelnetdxGridShowGP, Qt::LeftButton);
@@ -310,7 +310,7 @@ TEST_F(ClusterSpotsProgramTest, TheWebGridGroupsByAPickedColumnAndColumnsCustomi
     QTableView& grid = *web->DxGrid;
     ASSERT_EQ(grid.model()->rowCount(), 3);
     window_->PageControl1->setCurrentWidget(web->DxClacter);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return grid.isVisible(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return grid.isVisible(); }, kEventWaitMs));
 
     web->ToolButton14.trigger();
     ASSERT_TRUE(web->DxGroupPanel->isVisible());
@@ -364,12 +364,12 @@ TEST_F(ClusterSpotsProgramTest, AHandedOverCallIsAnalysedAfterTheEntryWasEmptied
                                  Line(QStringLiteral("SP5XYZ"), QStringLiteral("14023.0"), QStringLiteral("PY2BM")),
                                  Line(QStringLiteral("SP5XYZ"), QStringLiteral("14025.5"), QStringLiteral("JA2ABC"))});
     // The newest spot tells of itself in the empty entry.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return panel.Territory.text().startsWith("Japan"); }, 5000))
+    ASSERT_TRUE(QTest::qWaitFor([&] { return panel.Territory.text().startsWith("Japan"); }, kEventWaitMs))
         << panel.Territory.text().toStdString();
     TelnetPanel2* cluster = window_->findChild<TelnetPanel2*>();
     ASSERT_NE(cluster, nullptr);
     cluster->TelnetPageControl.setCurrentWidget(&cluster->TabSheet6);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return grid.TelnetdxGrid.isVisible(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return grid.TelnetdxGrid.isVisible(); }, kEventWaitMs));
     const struct {
         const char* call;
         const char* prefix;
@@ -380,7 +380,8 @@ TEST_F(ClusterSpotsProgramTest, AHandedOverCallIsAnalysedAfterTheEntryWasEmptied
         QTest::mouseClick(grid.TelnetdxGrid.viewport(), Qt::LeftButton, {}, cell.center());
         QTest::mouseDClick(grid.TelnetdxGrid.viewport(), Qt::LeftButton, {}, cell.center());
         ASSERT_EQ(panel.Calling.text(), QLatin1String(c.call));
-        EXPECT_TRUE(QTest::qWaitFor([&] { return panel.mDxPrefix.text().startsWith(QLatin1String(c.prefix)); }, 5000))
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return panel.mDxPrefix.text().startsWith(QLatin1String(c.prefix)); }, kEventWaitMs))
             << c.call << ": the info panel shows " << panel.Territory.text().toStdString() << " "
             << panel.mDxPrefix.text().toStdString();
         EXPECT_FALSE(panel.Territory.text().startsWith("Japan")) << c.call;
@@ -421,7 +422,7 @@ TEST_F(ClusterSpotsProgramTest, AGroupHeaderRowIsNoSpot) {
     TelnetPanel2* cluster = window_->findChild<TelnetPanel2*>();
     ASSERT_NE(cluster, nullptr);
     cluster->TelnetPageControl.setCurrentWidget(&cluster->TabSheet6);
-    QTRY_VERIFY_WITH_TIMEOUT(grid.TelnetdxGrid.isVisible(), 5000);
+    QTRY_VERIFY(grid.TelnetdxGrid.isVisible());
     grid.GroupPanel.GroupBy(TelnetSpotModel::ColBandname);
     spots.LoadToTelnetDxClaster({Line(QStringLiteral("SP5XYZ"), QStringLiteral("14025.5"), QStringLiteral("JA1ABC")),
                                  Line(QStringLiteral("SP5XYZ"), QStringLiteral("7010.0"), QStringLiteral("ZL1ABC"))});

@@ -49,7 +49,7 @@ protected:
         TfmContestNew* contest = program_->Contest()->ContestWindow();
         EXPECT_NE(contest, nullptr);
         QApplication::setActiveWindow(contest);
-        EXPECT_TRUE(QTest::qWaitForWindowActive(contest));
+        EXPECT_TRUE(QTest::qWaitForWindowActive(contest, kEventWaitMs));
         return *contest;
     }
 
@@ -179,7 +179,7 @@ TEST_F(ContestProgramTest, AContactTakenBackAndSavedAgainKeepsItsSerialNumber) {
     Log(contest, QStringLiteral("DL2BBB"), QStringLiteral("2"));
     ASSERT_EQ(LoggedCalls(), (QStringList{QStringLiteral("DL1AAA"), QStringLiteral("DL2BBB")}));
     QTest::keyClick(contest.windowHandle(), Qt::Key_D, Qt::ControlModifier);
-    QTest::qWait(1500); // the call analysis of the call taken back runs meanwhile
+    QTRY_VERIFY(!window_->NewQSOPanel->FindPrefixTimer.isActive()); // the call taken back is analysed
     EXPECT_EQ(contest.AutoincEdit.text(), QStringLiteral("002"));
     EXPECT_EQ(contest.Number.text(), QStringLiteral("2"));
     QTest::keyClick(contest.windowHandle(), Qt::Key_End);
@@ -320,13 +320,13 @@ TEST_F(ContestProgramTest, ShiftedKeysSendOnlyTheirMessageAndEscStopsKeying) {
     // Function keys reach the contest window from the main window too.
     contest.MacroFile().WriteString(QStringLiteral("Macros"), QStringLiteral("Text18"), QStringLiteral("TU"));
     QApplication::setActiveWindow(window_.get());
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get(), kEventWaitMs));
     QTest::keyClick(window_->windowHandle(), Qt::Key_F2, Qt::ControlModifier);
     EXPECT_EQ(contest.SentMessages(), QStringLiteral("QRL? UA3AAA|TU|"));
     contest.Keying().StopSending();
     ASSERT_TRUE(finished.wait(10000));
     QApplication::setActiveWindow(&contest);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&contest));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&contest, kEventWaitMs));
 
     // Alt+W empties the contest window's entry while it is open.
     Type(contest, QStringLiteral("K1ABC"));
@@ -375,7 +375,7 @@ TEST_F(ContestProgramTest, TheCallPanelUndocksScalesAndDocksAgain) {
     ContestCallPanel& panel = *contest.CallsignPanel;
     panel.DockButton().click();
     ASSERT_TRUE(panel.Floating());
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel, kEventWaitMs));
     panel.resize(panel.InitialSize() * 2);
     EXPECT_EQ(contest.Callsign.width(), 332);
     panel.close();
@@ -423,7 +423,7 @@ TEST_F(ContestPluginProgramTest, DeleteLastQsoBringsBackTheReceivedNumberNotTheG
     ASSERT_EQ(LoggedCalls(), QStringList{QStringLiteral("K1ABC")});
     QTest::keyClick(contest.windowHandle(), Qt::Key_D, Qt::ControlModifier);
     EXPECT_EQ(contest.Callsign.text(), QStringLiteral("K1ABC"));
-    QTest::qWait(1500); // the call analysis asks the plug-in meanwhile
+    QTRY_VERIFY(!window_->NewQSOPanel->FindPrefixTimer.isActive()); // the call analysis asks the plug-in
     EXPECT_EQ(contest.Number.text(), QStringLiteral("111"));
     EXPECT_TRUE(window_->NewQSOPanel->Reportrcvd.currentText().endsWith(QStringLiteral("111")));
 }
@@ -482,7 +482,7 @@ TEST_F(ShippedContestTest, AFirstContestWorksAsShipped) {
     EXPECT_EQ(contest->MacroText(1), QStringLiteral("CQ Test UA3AAA UA3AAA Test"));
     EXPECT_EQ(contest->ContestNumberText.text(), contest->RSTSent.currentText() + QStringLiteral(" 001"));
     QApplication::setActiveWindow(contest);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(contest));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(contest, kEventWaitMs));
     for (const QChar c : QStringLiteral("DL1ABC"))
         QTest::keyClick(contest->windowHandle(), c.toLatin1());
     QTest::keyClick(contest->windowHandle(), Qt::Key_Return);

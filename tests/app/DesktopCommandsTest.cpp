@@ -51,7 +51,7 @@ protected:
     void Activate(QWidget& window) {
         window.show();
         QApplication::setActiveWindow(&window);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window, kEventWaitMs));
     }
 };
 

@@ -72,9 +72,12 @@ protected:
         window_->ArrangeLayout();
     }
 
-    // Moves made by the operator, once the layout's own have settled.
+    // Moves made by the operator, once the layout's own have settled: the
+    // settling time is over, and its end is taken before the moves, however
+    // late the loop came round.
     void OperatorMoves(const QPoint& where, const QSize& size) {
         QTest::qWait(600);
+        QCoreApplication::processEvents();
         window_->move(where);
         window_->resize(size);
         QCoreApplication::processEvents();
@@ -278,9 +281,9 @@ TEST_F(DesktopWindowTest, CwKeyboardMessagesFillTheEntry) {
     // Over the socket, as the outside program sends it.
     QLocalSocket socket;
     socket.connectToServer(desktop.Messages().ServerName());
-    ASSERT_TRUE(socket.waitForConnected(2000));
+    ASSERT_TRUE(socket.waitForConnected(kEventWaitMs));
     socket.write("CwType_Message 0 12\n");
-    socket.waitForBytesWritten(2000);
+    socket.waitForBytesWritten(kEventWaitMs);
     QTRY_COMPARE(panel.Calling.text(), QString("DL1ABC"));
     EXPECT_EQ(panel.mGrid.text(), "KO85") << "12 keeps the grid";
     desktop.HandleCwTypeMessage(0, 4);
@@ -376,7 +379,7 @@ TEST_F(DesktopWindowTest, TimeDialogMeasuresTheOffsetAndStoresTheChoice) {
     dialog.TimeServer->setCurrentText(server.Address());
     QSignalSpy finished(&dialog, &TfmSyncNetTime::TestFinished);
     dialog.Button1Click();
-    ASSERT_TRUE(finished.wait(5000));
+    ASSERT_TRUE(finished.wait(kEventWaitMs));
     EXPECT_TRUE(finished[0][0].toBool());
     EXPECT_TRUE(dialog.cbSynchronization->isChecked());
     EXPECT_FALSE(dialog.ImageYes->isHidden());

@@ -90,7 +90,7 @@ TEST_F(DigitalContestMacrosProgramTest, AContestButtonSendsTheExchangeWithTheSer
     ASSERT_TRUE(WriteButton(1, QStringLiteral("TEST ONE ")));
     ASSERT_TRUE(WriteButton(10, QStringLiteral("TEST TEN ")));
     QApplication::setActiveWindow(digital_);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(digital_));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(digital_, kEventWaitMs));
     QTest::keyClick(digital_, Qt::Key_F1);
     QTest::keyClick(digital_, Qt::Key_F2, Qt::ShiftModifier);
     QTRY_VERIFY(TxText().contains(QStringLiteral("TEST ONE")));
@@ -204,7 +204,7 @@ TEST_F(DigitalContestMacrosProgramTest, TheTxWindowKeepsItsRoomBesideTheContestP
     QWidget& tx = *commands_->Transmitter()->TxWindow;
     QWidget& levels = *commands_->Transmitter()->Levels;
     const auto in = [&](const QWidget& w) { return QRect(w.mapTo(&digital_->Panel11, QPoint(0, 0)), w.size()); };
-    QTRY_VERIFY_WITH_TIMEOUT(digital_->width() >= digital_->minimumSizeHint().width(), 3000);
+    QTRY_VERIFY(digital_->width() >= digital_->minimumSizeHint().width());
     EXPECT_GE(tx.minimumWidth(), 200);
     EXPECT_GE(levels.width(), levels.minimumSizeHint().width());
     EXPECT_GE(panel_->width(), panel_->minimumSizeHint().width());

@@ -81,7 +81,7 @@ TEST_F(DigitalModesProgramTest, TheMenuItemOpensOneWindowAndItsCloseGivesTheEntr
     item->trigger();
     TfmMMvari* digital = Commands().Window();
     ASSERT_NE(digital, nullptr);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(digital));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(digital, kEventWaitMs));
     QTRY_COMPARE(window_->NewQSOPanel->Mode.currentText(), QStringLiteral("BPSK31"));
     EXPECT_TRUE(standard.isChecked());
     EXPECT_FALSE(many.isChecked());
@@ -201,7 +201,7 @@ TEST_F(DigitalModesProgramTest, AnotherLogAndTheSetupsDigitalModesCloseTheWindow
     UseScriptedEngine(engine);
     MenuItem("MMVari1")->trigger();
     ASSERT_NE(Commands().Window(), nullptr);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(Commands().Window()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Commands().Window(), kEventWaitMs));
 
     window_->LogName->setCurrentIndex(window_->LogName->findText("Home"));
     emit window_->LogName->activated(window_->LogName->currentIndex());
@@ -231,7 +231,7 @@ TEST_F(DigitalModesProgramTest, TheStartOpensTheWindowWhenChosen) {
     StartProgram();
     TfmMMvari* digital = Commands().Window();
     ASSERT_NE(digital, nullptr);
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(digital));
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(digital, kEventWaitMs));
     EXPECT_EQ(window_->findChildren<TfmMMvari*>().size(), 1);
 }
 
@@ -264,7 +264,7 @@ TEST_F(DigitalModesProgramTest, TheLevelStripShowsWholeAtTheFirstSize) {
     ScriptedEngine* engine = nullptr;
     TfmMMvari* digital = OpenOverScriptedEngine(engine);
     ASSERT_NE(digital, nullptr);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(digital));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(digital, kEventWaitMs));
     ASSERT_NE(Commands().Transmitter(), nullptr);
     QWidget& strip = *Commands().Transmitter()->Levels;
     auto* steps = digital->findChild<QWidget*>(QStringLiteral("Panel23"));
@@ -420,7 +420,7 @@ TEST_P(CwWayOutTest, DropsPttAndTheKeyLine) {
     }
     EXPECT_TRUE(QTest::qWaitFor([&] { return !lines.Transmitting() && !lines.KeyDown(); }, 20000))
         << "PTT " << lines.Transmitting() << " key " << lines.KeyDown();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !keyer.IsSending() && !keyer.IsKeying(); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !keyer.IsSending() && !keyer.IsKeying(); }, kEventWaitMs));
     if (Commands().Window() && transmitterLeft) {
         EXPECT_EQ(transmitter.BtnTX->text(), QStringLiteral("TX"));
         EXPECT_TRUE(tx.toPlainText().isEmpty());
@@ -442,7 +442,7 @@ const CwWayOut kCwWaysOut[] = {
     {"Esc", "PARIS PARIS PARIS", 17,
      [](CwWayOutTest& t, TfmMMvari& digital) {
          digital.activateWindow();
-         ASSERT_TRUE(QTest::qWaitForWindowActive(&digital));
+         ASSERT_TRUE(QTest::qWaitForWindowActive(&digital, kEventWaitMs));
          QTest::keyClick(t.Transmitter().TxWindow, Qt::Key_Escape);
      }},
     {"ChangeOfMode", "PARIS PARIS PARIS", 17,
@@ -451,7 +451,7 @@ const CwWayOut kCwWaysOut[] = {
              if (action->text() == QLatin1String("bpsk"))
                  action->trigger();
          // The speed belongs to CW: it leaves the status bar with it.
-         EXPECT_TRUE(QTest::qWaitFor([&] { return digital.StatusBar.Text(8).isEmpty(); }, 5000));
+         EXPECT_TRUE(QTest::qWaitFor([&] { return digital.StatusBar.Text(8).isEmpty(); }, kEventWaitMs));
      }},
     {"ClosingTheWindow", "PARIS PARIS PARIS", 17, [](CwWayOutTest&, TfmMMvari& digital) { digital.close(); },
      true},

@@ -26,7 +26,7 @@ protected:
         MenuItem("MMVari1")->trigger();
         TfmMMvari* digital = Commands().Window();
         if (digital) {
-            EXPECT_TRUE(QTest::qWaitForWindowExposed(digital));
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(digital, kEventWaitMs));
         }
         return digital;
     }

@@ -31,7 +31,7 @@ protected:
         StartProgram();
         ASSERT_TRUE(window_->LogModel().IsOpen());
         QApplication::setActiveWindow(window_.get());
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get(), kEventWaitMs));
         Panel().Band.setCurrentText("14.074");
         Panel().Mode.setCurrentText("SSB");
     }
@@ -59,10 +59,10 @@ protected:
         TypeInto(Panel().Calling, QString());
         Key(Qt::Key_A, Qt::ControlModifier);
         Type(call);
-        QTRY_VERIFY_WITH_TIMEOUT(!Panel().FindPrefixTimer.isActive(), 5000);
+        QTRY_VERIFY(!Panel().FindPrefixTimer.isActive());
     }
     // The log grid's look-up of its row has run (or was never started).
-    void AwaitRowLookup() { QTRY_VERIFY_WITH_TIMEOUT(!window_->FinMapTimer.isActive(), 5000); }
+    void AwaitRowLookup() { QTRY_VERIFY(!window_->FinMapTimer.isActive()); }
 
     QString Saved(const QString& call, const char* column) const {
         QSqlQuery row = adm_->LogWorkQuery().Query(
@@ -100,7 +100,7 @@ TEST_F(EntryFirstUseTest, TheFocusStartsInTheCallSoTypingEntersACall) {
     Type("ua3");
     ASSERT_NE(program_->QuickSearch()->Window(), nullptr);
     Key(Qt::Key_Escape);
-    QTRY_COMPARE_WITH_TIMEOUT(program_->QuickSearch()->Window(), nullptr, 5000);
+    QTRY_COMPARE(program_->QuickSearch()->Window(), nullptr);
 }
 
 TEST_F(EntryFirstUseTest, ANoteStaysWithTheStationItWasWrittenFor) {
@@ -173,7 +173,7 @@ TEST_F(EntryFirstUseTest, AfterASaveTheInfoPanelAndTheMapShowNobody) {
 
     // Clearing the empty entry once more shows the log's row again, its country in the status bar.
     Key(Qt::Key_E, Qt::ControlModifier);
-    QTRY_COMPARE_WITH_TIMEOUT(panel.Territory.text(), QString("Fed. Rep. of Germany"), 5000);
+    QTRY_COMPARE(panel.Territory.text(), QString("Fed. Rep. of Germany"));
     EXPECT_TRUE(map.Dx().has_value());
     EXPECT_EQ(window_->statusBar()->currentMessage(), "Fed. Rep. of Germany");
 }

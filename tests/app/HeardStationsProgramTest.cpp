@@ -71,7 +71,8 @@ TEST_F(HeardStationsProgramTest, ARowClickedTunesTheRigAndTheListGoesBackToItsFi
     EXPECT_EQ(list->Rows.Value(1, CallsignList::Call), "QQ3QQ");
 
     list->close();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return window_->Helpers()->CallsignListWindow() == nullptr; }, 5000));
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return window_->Helpers()->CallsignListWindow() == nullptr; }, kEventWaitMs));
     const CallsignListFile::Contents saved = CallsignListFile::Parse(FileBytes());
     ASSERT_TRUE(saved.Error.isEmpty());
     ASSERT_EQ(saved.Records.size(), 2u);

@@ -99,7 +99,7 @@ protected:
     void EnterCall(const QString& call) {
         window_->NewQSOPanel->Calling.setText(call);
         window_->NewQSOPanel->FindPrefixTimerTimer();
-        ASSERT_TRUE(QTest::qWaitFor([this] { return window_->PreviousContacts->NewCall.isVisible(); }))
+        ASSERT_TRUE(QTest::qWaitFor([this] { return window_->PreviousContacts->NewCall.isVisible(); }, kEventWaitMs))
             << window_->NewQSOPanel->Territory.text().toStdString();
         Settle();
     }

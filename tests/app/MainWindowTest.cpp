@@ -1070,7 +1070,7 @@ void TypeContact(TfmEditNewQso& window, const QString& call, const QString& name
 
 void ActivateWindow(QWidget& window) {
     QApplication::setActiveWindow(&window);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window, kEventWaitMs));
 }
 
 } // namespace
@@ -1086,7 +1086,7 @@ TEST_F(MainWindowTest, SavedContactReachesTheLogWithItsDerivedColumnsAndShowsLas
 
     TypeContact(*window_, "dl1abc", "O'Brien");
     NewQsoPanel& panel = *window_->NewQSOPanel;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !panel.Territory.text().isEmpty(); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !panel.Territory.text().isEmpty(); }, kEventWaitMs));
     QTest::keyClick(&panel.Calling, Qt::Key_S, Qt::AltModifier);
 
     EXPECT_TRUE(dialogs_.shown.isEmpty()) << dialogs_.shown.join('\n').toStdString();
@@ -1849,7 +1849,7 @@ TEST_F(MainWindowTest, TheEnteredCallIsAnalysedIntoTheInfoPanelAndTheEntryFields
     const auto type = [&](const QString& call) {
         panel.Calling.setFocus();
         QTest::keyClicks(&panel.Calling, call);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !panel.FindPrefixTimer.isActive(); }, 2000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !panel.FindPrefixTimer.isActive(); }, kEventWaitMs));
     };
 
     // A station in the log: the earlier contact fills the fields, its locator
@@ -1935,7 +1935,7 @@ TEST_F(MainWindowTest, TheLogRowShowsItsCallInTheInfoPanelWhileNoCallIsEntered) 
     FakePreviousContacts previous;
     panel.SetPreviousContactsDisplay(&previous);
     window_->DBGrid1->GoLast();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !panel.Territory.text().isEmpty(); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !panel.Territory.text().isEmpty(); }, kEventWaitMs));
     EXPECT_TRUE(panel.Territory.text().startsWith("USA")) << panel.Territory.text().toStdString();
     EXPECT_EQ(panel.mCQ.text(), "77");
     EXPECT_FALSE(panel.azimuth.text().isEmpty());
@@ -1948,10 +1948,10 @@ TEST_F(MainWindowTest, TheLogRowShowsItsCallInTheInfoPanelWhileNoCallIsEntered) 
     panel.FindPrefixTimerTimer();
     EXPECT_EQ(panel.Territory.text(), "Fed. Rep. of Germany");
     panel.EmptyQSOExecute();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !window_->FinMapTimer.isActive(); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window_->FinMapTimer.isActive(); }, kEventWaitMs));
     EXPECT_TRUE(panel.Territory.text().isEmpty());
     panel.EmptyQSOExecute();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return panel.Territory.text().startsWith("USA"); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return panel.Territory.text().startsWith("USA"); }, kEventWaitMs));
 
     // The user lists are menu toggles kept in the settings; checking one loads it.
     QAction& friends = window_->Showtheinformationfromfriendsfile1;
@@ -2034,7 +2034,7 @@ TEST_F(MainWindowTest, RangeOnTheWorldMapDrawsOneStationPerPrefixAndALabelClickF
     EXPECT_EQ(labels, QStringList({"DL3NEW", "K1ABC"}));
 
     ASSERT_TRUE(globe.isVisible());
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(globe.window()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(globe.window(), kEventWaitMs));
     globe.repaint();
     const std::optional<QPointF> at = globe.Projection().Project(layer->Points().front().Position);
     ASSERT_TRUE(at);

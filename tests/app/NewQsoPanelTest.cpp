@@ -90,7 +90,7 @@ protected:
         panel_->Band.setEditText("14,074");
         panel_->show();
         QApplication::setActiveWindow(panel_.get());
-        ASSERT_TRUE(QTest::qWaitForWindowActive(panel_.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(panel_.get(), kEventWaitMs));
     }
 
     // A contact ready to save, typed as the operator types it: the call, a
@@ -126,7 +126,8 @@ TEST_F(NewQsoPanelTest, TypedCallIsCleanedAndShowsItsTerritory) {
         panel_->Calling.setFocus();
         TypeText(panel_->Calling, QString::fromUtf8(c.typed));
         EXPECT_EQ(panel_->Calling.text(), c.shown) << c.typed;
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !panel_->Territory.text().isEmpty(); }, 2000)) << c.typed;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !panel_->Territory.text().isEmpty(); }, kEventWaitMs))
+            << c.typed;
         // The timer is restarted by every key, so the call is looked up once.
         EXPECT_EQ(lookedUp_, QStringList{"DL1ABC"});
         EXPECT_EQ(panel_->Territory.text(), "Fed. Rep. of Germany");

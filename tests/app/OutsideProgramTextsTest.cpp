@@ -53,7 +53,7 @@ protected:
     void SendAndLeave(const QByteArray& lines) {
         QLocalSocket peer;
         peer.connectToServer(desktop_->Messages().ServerName());
-        ASSERT_TRUE(peer.waitForConnected(5000));
+        ASSERT_TRUE(peer.waitForConnected(kEventWaitMs));
         peer.write(lines);
         peer.disconnectFromServer(); // the rest is written before the connection ends
         ASSERT_TRUE(QTest::qWaitFor([&] { return peer.state() == QLocalSocket::UnconnectedState; }, 20000));

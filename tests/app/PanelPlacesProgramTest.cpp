@@ -90,7 +90,7 @@ TEST_F(PanelPlacesProgramTest, EachPlaceOfTheLayoutMenuIsOfferedAndTakesItsPanel
     for (const Case& c : cases) {
         Prepare(c.mode, c.checked, c.unchecked);
         Items().Action(c.clicked).trigger(); // as the menu item does it
-        EXPECT_TRUE(QTest::qWaitFor([&] { return c.panel->parentWidget() == c.place; }, 5000))
+        EXPECT_TRUE(QTest::qWaitFor([&] { return c.panel->parentWidget() == c.place; }, kEventWaitMs))
             << c.name << ": in " << c.panel->parentWidget()->objectName().toStdString();
         EXPECT_TRUE(c.panel->isVisibleTo(window_.get()) || c.place == c.page) << c.name;
         EXPECT_EQ(TabShown(c.page), c.tabShown) << c.name;
@@ -134,7 +134,8 @@ TEST_F(PanelPlacesProgramTest, ShowTabsMarksSayWhichPanelsHaveTheirTab) {
     // The telnet cluster taken from under the log: its tab and its mark are back, as the operator chose them.
     Items().Action(AndTelnet2).trigger();
     ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return arranger.TelnetClusterPanel->parentWidget() == arranger.TelnetClusterPage; }, 5000));
+        [&] { return arranger.TelnetClusterPanel->parentWidget() == arranger.TelnetClusterPage; },
+        kEventWaitMs));
     EXPECT_TRUE(TabShown(arranger.TelnetClusterPage));
     EXPECT_TRUE(Items().Action(TabTelnet).isChecked());
     EXPECT_TRUE(Items().Action(TabTelnet).isEnabled());
@@ -196,7 +197,7 @@ TEST_F(PanelPlacesProgramTest, APanelPlacedUnderTheLogShowsWithRowsOfTheLogBesid
                     all = all && showsALine(panel, tab);
                 return all;
             },
-            5000);
+            kEventWaitMs);
         std::string heights;
         for (const auto& [panel, tab] : p.panels)
             heights += " " + std::to_string(panel->isVisible() ? panel->height() : 0);
@@ -237,7 +238,7 @@ TEST_F(PanelPlacesProgramTest, TheMapNamesTheLandUnderAClickAndAStationByItsLabe
     map.TakeBackPanel(); // from the main window's map area into the map window
     map.resize(1080, 560);
     map.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&map));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&map, kEventWaitMs));
     globe.repaint();
     // The label stands 2 degrees south of its station.
     const QPointF label = *globe.Projection().Project({46.0, 67.0});

@@ -29,7 +29,7 @@ protected:
             SaveShown(qso);
         }
         QApplication::setActiveWindow(window_.get());
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get(), kEventWaitMs));
     }
 
     // A key as the window delivers it: to whichever control has the focus.
@@ -46,11 +46,11 @@ TEST_F(QuickSearchProgramTest, EscInTheWindowClosesTheSearchAndBringsTheWholeLog
     Press(Qt::Key_U, "u");
     TfmQuickSearch* search = program_->QuickSearch()->Window();
     ASSERT_NE(search, nullptr) << "typing a letter in the grid opens the quick search";
-    QTRY_VERIFY_WITH_TIMEOUT(window_->LogModel().IsTemporaryView(), 5000);
-    QTRY_COMPARE_WITH_TIMEOUT(window_->LogModel().rowCount(), 2, 5000);
+    QTRY_VERIFY(window_->LogModel().IsTemporaryView());
+    QTRY_COMPARE(window_->LogModel().rowCount(), 2);
 
     Press(Qt::Key_Escape);
-    QTRY_VERIFY_WITH_TIMEOUT(program_->QuickSearch()->Window() == nullptr, 5000);
+    QTRY_VERIFY(program_->QuickSearch()->Window() == nullptr);
     EXPECT_FALSE(window_->LogModel().IsTemporaryView());
     EXPECT_EQ(window_->LogModel().rowCount(), 3);
 }
@@ -80,7 +80,7 @@ TEST_F(QuickSearchProgramTest, ARowPickedAmongTheMatchesShowsItsOwnCountry) {
     ASSERT_EQ(european.Prefix.size(), 1) << "the case needs a one-letter prefix";
     window_->DBGrid1->setFocus();
     Press(Qt::Key_U, "u");
-    ASSERT_TRUE(QTest::qWaitFor([this] { return window_->LogModel().rowCount() == 4; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return window_->LogModel().rowCount() == 4; }, kEventWaitMs));
     ASSERT_TRUE(window_->LogModel().IsTemporaryView());
     LogGridModel& model = window_->LogModel();
     const int callColumn = model.ColumnOf(QStringLiteral("CallSign"));
@@ -88,8 +88,8 @@ TEST_F(QuickSearchProgramTest, ARowPickedAmongTheMatchesShowsItsOwnCountry) {
         if (model.index(row, callColumn).data().toString() == QLatin1String("UA3AAA"))
             window_->DBGrid1->GoToKey(model.KeyAt(row));
     }
-    EXPECT_TRUE(
-        QTest::qWaitFor([&] { return window_->statusBar()->currentMessage() == european.Country; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window_->statusBar()->currentMessage() == european.Country; },
+                                kEventWaitMs));
     EXPECT_EQ(window_->statusBar()->currentMessage().toStdString(), european.Country.toStdString());
     EXPECT_EQ(window_->NewQSOPanel->Territory.text().toStdString(), european.Country.toStdString());
     EXPECT_EQ(window_->NewQSOPanel->mMainPrefix.text().toStdString(), european.Prefix.toStdString());

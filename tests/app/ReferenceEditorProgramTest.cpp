@@ -79,10 +79,10 @@ TEST_F(ReferenceEditorProgramTest, CopiedCallsReachTheEntryAndNewGroupOffersThem
 
     // A copied call sign becomes the entered call; any copied text is kept for "New group".
     QGuiApplication::clipboard()->setText(" R2BB ");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return editor->FClipboardText == " R2BB "; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return editor->FClipboardText == " R2BB "; }, kEventWaitMs));
     EXPECT_EQ(panel.Calling.text(), "R2BB");
     QGuiApplication::clipboard()->setText("UA1AAA and KL7XX");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return editor->FClipboardText == "UA1AAA and KL7XX"; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return editor->FClipboardText == "UA1AAA and KL7XX"; }, kEventWaitMs));
     EXPECT_EQ(panel.Calling.text(), "R2BB");
 
     QStringList offered, entered;

@@ -65,7 +65,7 @@ protected:
             return nullptr;
         cluster->TelnetPageControl.setCurrentWidget(&cluster->TabSheet6);
         const TelnetSpotGrid& grid = *program_->ClusterSpots()->Spots().Grid();
-        EXPECT_TRUE(QTest::qWaitFor([&grid] { return grid.TelnetdxGrid.isVisible(); }, 5000));
+        EXPECT_TRUE(QTest::qWaitFor([&grid] { return grid.TelnetdxGrid.isVisible(); }, kEventWaitMs));
         return cluster;
     }
 
@@ -98,12 +98,12 @@ TEST_F(SpotLookupProgramTest, TheHoveredSpotsCallStandsInTheStatisticsUntilACall
     TelnetSpotGrid& grid = *spots.Grid();
     // The newest spot becomes the grid's current row and stands in the statistics.
     spots.LoadToTelnetDxClaster({Line("14025.5", "JA1ABC"), Line("14030.0", "ZL1ABC")});
-    QTRY_VERIFY_WITH_TIMEOUT(Statistic().windowTitle().contains("ZL1ABC"), 5000);
+    QTRY_VERIFY(Statistic().windowTitle().contains("ZL1ABC"));
     EXPECT_FALSE(Statistic().ResultLines().contains("[1,9,25]"));
     ASSERT_NE(ShowSpotPage(), nullptr);
 
     MoveTo(grid.TelnetdxGrid, CallCell(*grid.TelnetdxGrid.model(), TelnetSpotModel::ColDX, "JA1ABC"));
-    QTRY_COMPARE_WITH_TIMEOUT(Statistic().windowTitle(), QStringLiteral(" - JA1ABC - CW - 14"), 5000);
+    QTRY_COMPARE(Statistic().windowTitle(), QStringLiteral(" - JA1ABC - CW - 14"));
     QTRY_VERIFY_WITH_TIMEOUT(Statistic().ResultLines().contains("[1,9,25]"), 10000);
     EXPECT_EQ(window_->NewQSOPanel->Territory.text().left(5), "Japan") << "the info panel shows it too";
 
@@ -117,7 +117,7 @@ TEST_F(SpotLookupProgramTest, TheHoveredSpotsCallStandsInTheStatisticsUntilACall
     QTRY_VERIFY_WITH_TIMEOUT(Statistic().ResultLines().contains("[1,9,29]"), 10000);
     MoveTo(grid.TelnetdxGrid, CallCell(*grid.TelnetdxGrid.model(), TelnetSpotModel::ColDX, "ZL1ABC"));
     ASSERT_TRUE(window_->FinMapTimer.isActive()) << "the hovered spot is picked";
-    QTRY_VERIFY_WITH_TIMEOUT(!window_->FinMapTimer.isActive(), 5000);
+    QTRY_VERIFY(!window_->FinMapTimer.isActive());
     EXPECT_TRUE(Statistic().windowTitle().contains("VK6ABC"));
     EXPECT_TRUE(Statistic().ResultLines().contains("[1,9,29]"));
 }
@@ -134,11 +134,11 @@ TEST_F(SpotLookupProgramTest, TheHoveredWebSpotStandsInTheStatisticsToo) {
     web->ShowWebSpots();
     QTableView& grid = *web->DxGrid;
     window_->PageControl1->setCurrentWidget(web->DxClacter);
-    QTRY_VERIFY_WITH_TIMEOUT(grid.isVisible(), 5000);
+    QTRY_VERIFY(grid.isVisible());
     const QModelIndex ja = CallCell(*grid.model(), WebSpotModel::ColDx, "JA2XYZ");
     ASSERT_TRUE(ja.isValid());
     MoveTo(grid, ja);
-    QTRY_VERIFY_WITH_TIMEOUT(Statistic().windowTitle().startsWith(" - JA2XYZ - CW - 14"), 5000);
+    QTRY_VERIFY(Statistic().windowTitle().startsWith(" - JA2XYZ - CW - 14"));
     QTRY_VERIFY_WITH_TIMEOUT(Statistic().ResultLines().contains("[1,9,25]"), 10000);
 }
 
@@ -156,7 +156,7 @@ TEST_F(SpotLookupProgramTest, ThePickedSpotsSpotterIsTheMapsSecondStation) {
     // The newest spot becomes the grid's current row: its DX and its spotter go on the map.
     spots.LoadToTelnetDxClaster({NodeSpotLine("DL1ABC-#", "14025.5", "JA1ABC"),
                                  NodeSpotLine("SP5XYZ", "14030.0", "ZL1ABC")});
-    QTRY_COMPARE_WITH_TIMEOUT(globe.DxLabel(), QStringLiteral("ZL1ABC"), 5000);
+    QTRY_COMPARE(globe.DxLabel(), QStringLiteral("ZL1ABC"));
     EXPECT_EQ(globe.SecondLabel(), "SP5XYZ");
     ASSERT_TRUE(globe.Second().has_value());
     EXPECT_EQ(*globe.Second(), positionOf("SP5XYZ"));
@@ -164,7 +164,7 @@ TEST_F(SpotLookupProgramTest, ThePickedSpotsSpotterIsTheMapsSecondStation) {
     // The spot under the mouse: its spotter without the node's suffix.
     ASSERT_NE(ShowSpotPage(), nullptr);
     MoveTo(grid.TelnetdxGrid, CallCell(*grid.TelnetdxGrid.model(), TelnetSpotModel::ColDX, "JA1ABC"));
-    QTRY_COMPARE_WITH_TIMEOUT(globe.DxLabel(), QStringLiteral("JA1ABC"), 5000);
+    QTRY_COMPARE(globe.DxLabel(), QStringLiteral("JA1ABC"));
     EXPECT_EQ(globe.SecondLabel(), "DL1ABC");
     ASSERT_TRUE(globe.Second().has_value());
     EXPECT_EQ(*globe.Second(), positionOf("DL1ABC"));
@@ -196,7 +196,7 @@ TEST_F(SpotLookupProgramTest, WithoutStatisticOnlyAClickOnTheTelnetGridPicksItsS
     const QModelIndex ja = CallCell(*grid.TelnetdxGrid.model(), TelnetSpotModel::ColDX, "JA1ABC");
     ASSERT_TRUE(ja.isValid());
     QTest::mouseClick(grid.TelnetdxGrid.viewport(), Qt::LeftButton, {}, grid.TelnetdxGrid.visualRect(ja).center());
-    QTRY_COMPARE_WITH_TIMEOUT(globe.DxLabel(), QStringLiteral("JA1ABC"), 5000);
+    QTRY_COMPARE(globe.DxLabel(), QStringLiteral("JA1ABC"));
     EXPECT_EQ(window_->FormStorage1()
                   .ReadValue(QStringLiteral("TfmEditNewQso"), QStringLiteral("cbTelnet_Statistic_Checked"), true)
                   .toBool(),

@@ -33,7 +33,7 @@ protected:
         BeforeStart();
         StartProgram();
         QApplication::setActiveWindow(window_.get());
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get(), kEventWaitMs));
         pst_.bind(QHostAddress::LocalHost, 0);
         QObject::connect(&pst_, &QUdpSocket::readyRead, [this] {
             while (pst_.hasPendingDatagrams())
@@ -108,7 +108,7 @@ TEST_F(StationLinesProgramTest, ANameForTheRotatorIsRefused) {
     EXPECT_TRUE(dialogs_.errors[0].contains("rotator.local"));
     MenuItem("USEAntennaRotators1")->trigger();
     EnterCall("JA1ABC");
-    QTRY_VERIFY_WITH_TIMEOUT(!window_->NewQSOPanel->FindPrefixTimer.isActive(), 5000);
+    QTRY_VERIFY(!window_->NewQSOPanel->FindPrefixTimer.isActive());
     SetRotatorAddress("127.0.0.1");
     EnterCall("VK2ABC");
     // On a loaded machine a part of the call may be analysed while it is typed; the whole one follows.
@@ -280,7 +280,7 @@ TEST_F(VirtualPortWayOutTest, TheRigThePortKeyedGoesBackToReceive) {
         FormStorage().SaveValue("TfmEditNewQso", "OmniRigCAT_Checked", true);
         StartProgramWithRigOnline(server.Address());
         QApplication::setActiveWindow(window_.get());
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get(), kEventWaitMs));
         TfmOmniRig& panel = program_->Station()->Panel();
         panel.cbRig.setChecked(true);
         auto lines = std::make_unique<FakeModemInputLines>(portLog_);

@@ -184,7 +184,7 @@ TEST_F(TfmFilterFormTest, ValueBoxesShowAWholePortableCall) {
     QPointer<TfmFilterForm> window =
         TfmFilterForm::FilterSetup(view, "", "", "", {"1.8", "3.5", "7", "14"}, nullptr);
     ASSERT_NE(window, nullptr);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window, kEventWaitMs));
     const QString call = QStringLiteral("UA9XXX/P");
     for (const char* name : {"eCall", "DBEdit1", "ePrefix", "eQSLVia", "eName", "eState", "eNote"}) {
         auto* edit = Child<QLineEdit>(*window, name);

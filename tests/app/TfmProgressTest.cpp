@@ -36,7 +36,7 @@ protected:
 // A stoppable job as the long runs do it: clear the flag, step, poll it.
 bool RunUntilAborted(TfmProgress& window) {
     Adm()->AbortRequested = false;
-    const QDeadlineTimer giveUp(10000);
+    const QDeadlineTimer giveUp(kEventWaitMs);
     for (int step = 1; !giveUp.hasExpired(); step = step % 1000 + 1) {
         window.Progress(1000, step);
         if (Adm()->AbortRequested) {
@@ -206,7 +206,7 @@ TEST_F(ProgressWindow, TimeLabelsFollowTheClock) {
         window.Progress(100, 1);
         now += std::chrono::seconds(30);
         window.Progress(100, 50);
-        QDeadlineTimer wait(3000);
+        QDeadlineTimer wait(kEventWaitMs);
         while (window.ElapsedText().isEmpty() && !wait.hasExpired())
             window.Progress(100, 50);
         elapsed = window.ElapsedText();

@@ -255,7 +255,7 @@ TEST_F(WebCallbookCommandsTest, TheInternetSearchShowsTheAnswerAndThePictureWith
     // After an analysis the entered call's picture is asked for from the cache.
     server.Targets.clear();
     panel.ShowImageTimer.start(1);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !panel.ShowImageTimer.isActive(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !panel.ShowImageTimer.isActive(); }, kEventWaitMs));
     EXPECT_TRUE(server.Targets.isEmpty()) << "the picture on display is not fetched again";
 
     // An empty call shows the window's panel and asks nothing.

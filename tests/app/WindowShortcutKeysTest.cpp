@@ -43,7 +43,7 @@ struct TestWindow {
             keys = std::make_unique<WindowShortcutKeys>(window);
         window.show();
         QApplication::setActiveWindow(&window);
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&window, kEventWaitMs));
         edit.setFocus();
     }
 

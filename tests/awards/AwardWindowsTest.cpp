@@ -107,14 +107,14 @@ TEST(TfmAwardsExNewQSO, OpensUnderTheCallFieldNotOnTopAndClosesByButtonOrEsc) {
     main.addAction(&mainEsc);
     QSignalSpy mainEscTriggered(&mainEsc, &QAction::triggered);
     main.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main, kEventWaitMs));
 
     for (const bool byEsc : {false, true}) {
         auto* values = new TfmAwardsExNewQSO(awards, "UA3AAA", "UA", "UA3", &main);
         EXPECT_FALSE(values->windowFlags() & Qt::WindowStaysOnTopHint);
         values->PlaceUnder(call);
         values->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(values));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(values, kEventWaitMs));
         const QRect field(call.mapToGlobal(QPoint(0, 0)), call.size());
         EXPECT_GE(values->geometry().top(), field.bottom()) << "over the call field";
         EXPECT_NE(values->pos(), QPoint(0, 0));
@@ -124,7 +124,7 @@ TEST(TfmAwardsExNewQSO, OpensUnderTheCallFieldNotOnTopAndClosesByButtonOrEsc) {
         QPointer<TfmAwardsExNewQSO> alive(values);
         if (byEsc) {
             values->activateWindow();
-            ASSERT_TRUE(QTest::qWaitForWindowActive(values));
+            ASSERT_TRUE(QTest::qWaitForWindowActive(values, kEventWaitMs));
             values->CallsignExList.setFocus();
             QTest::keyClick(&values->CallsignExList, Qt::Key_Escape);
             EXPECT_EQ(mainEscTriggered.count(), 0) << "the main window took the Esc";
@@ -142,7 +142,7 @@ TEST(TfmAwardsList, InsertOnTheItemsPageStartsEditingTheNewKey) {
     TfmAwardsList& list = window.Open(window.table.InsertAward("Moscow"));
     list.show();
     list.RzPageControl1.setCurrentIndex(1);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&list, kEventWaitMs));
     list.InsertItem();
     EXPECT_EQ(list.DBGrid1.rowCount(), 1);
     auto* editor = list.DBGrid1.findChild<QLineEdit*>();

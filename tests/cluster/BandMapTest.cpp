@@ -336,7 +336,7 @@ protected:
         window_->NowUtc = [] { return QDateTime(QDate(2026, 12, 15), QTime(12, 3), Qt::UTC); };
         window_->resize(600, 560);
         window_->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get(), kEventWaitMs));
         window_->SelectBand(5);
     }
 
@@ -509,7 +509,7 @@ TEST_F(BandMapWindowTest, BandsFollowTheRigExceptForASecondAfterAButton) {
     window_->UpdateRigMarker();
     EXPECT_EQ(window_->CurrentBand(), 5);
     ASSERT_TRUE(window_->BandTimer.isActive());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !window_->BandTimer.isActive(); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !window_->BandTimer.isActive(); }, kEventWaitMs));
     window_->UpdateRigMarker();
     EXPECT_EQ(window_->CurrentBand(), 3);
     // Outside every band the shown band stays.

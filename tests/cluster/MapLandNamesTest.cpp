@@ -91,7 +91,7 @@ TEST(TfmMap, AClickOnALayerObjectNamesItInTheCaption) {
         return at.Latitude > 0 ? QStringLiteral("North") : QString();
     };
     window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, kEventWaitMs));
     WorldMapWidget& map = *window.Globe;
     const auto at = [&map](const GeoPosition& position) { return map.Projection().Project(position)->toPoint(); };
 

@@ -152,7 +152,7 @@ TEST(SpotGridTest, ABurstOfBatchesEndsSortedWithTheNewestSpotsShown) {
         }
         store.LoadToTelnetDxClaster(lines);
     }
-    QTRY_VERIFY_WITH_TIMEOUT(grid.TelnetdxGrid.updatesEnabled(), 5000);
+    QTRY_VERIFY(grid.TelnetdxGrid.updatesEnabled());
     QStringList newest = calls.mid(calls.size() - store.MaxSpots);
     std::sort(newest.begin(), newest.end(), std::greater<>());
     QStringList shown;

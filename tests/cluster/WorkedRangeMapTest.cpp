@@ -47,7 +47,7 @@ TEST(LabelledPointsLayer, LabelsAreDrawnAndAClickOnOneFillsTheCall) {
     map.SetLayer(std::make_shared<LabelledPointsLayer>(
         std::vector<MapLabelPoint>{{"DL1AA", {52.5, 13.4}}, {"K1ABC", {42.0, -71.0}}}));
     map.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&map));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&map, kEventWaitMs));
     QImage frame(map.size(), QImage::Format_ARGB32);
     {
         QPainter painter(&frame);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "EventWait.h"
+
 #include <QByteArray>
 #include <QDeadlineTimer>
 #include <QDir>
@@ -63,7 +65,7 @@ public:
         fldigi_.setStandardOutputFile(QProcess::nullDevice());
         fldigi_.setStandardErrorFile(QProcess::nullDevice());
         fldigi_.start();
-        if (!fldigi_.waitForStarted(5000))
+        if (!fldigi_.waitForStarted(kEventWaitMs))
             return false;
         // fldigi answers within seconds on an idle machine and after a minute or more on a loaded
         // one: the wait ends on its answer or its end, the limit only catches a hang.
@@ -88,12 +90,12 @@ public:
         body += "</params></methodCall>";
         QTcpSocket socket;
         socket.connectToHost(QStringLiteral("127.0.0.1"), port_);
-        if (!socket.waitForConnected(2000))
+        if (!socket.waitForConnected(kEventWaitMs))
             return std::nullopt;
         socket.write("POST /RPC2 HTTP/1.0\r\nHost: 127.0.0.1\r\nContent-Type: text/xml\r\nContent-Length: " +
                      QByteArray::number(body.size()) + "\r\n\r\n" + body);
         QByteArray answer;
-        const QDeadlineTimer deadline(10000);
+        const QDeadlineTimer deadline(kEventWaitMs);
         while (!deadline.hasExpired()) {
             if (socket.bytesAvailable() == 0 && !socket.waitForReadyRead(int(deadline.remainingTime())))
                 break;
@@ -158,7 +160,7 @@ private:
                             QStringLiteral("tcp")});
         xvfb_.setStandardErrorFile(QProcess::nullDevice());
         xvfb_.start();
-        if (!xvfb_.waitForStarted(5000))
+        if (!xvfb_.waitForStarted(kEventWaitMs))
             return false;
         QByteArray number;
         // Ends at once when Xvfb exits; the limit only catches a hang.

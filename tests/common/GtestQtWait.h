@@ -1,7 +1,10 @@
 #pragma once
 // Qt's QTRY_ macros report a time-out through QTest, which GoogleTest never
 // hears of: the test would return quietly and pass. Every test program
-// includes this first, so the same waits fail through GoogleTest.
+// includes this first, so the same waits fail through GoogleTest. Without a
+// time of their own they wait as long as any wait for an event.
+#include "EventWait.h"
+
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -10,7 +13,7 @@
     ASSERT_TRUE(QTest::qWaitFor([&]() { return bool(expr); }, timeout)) << "waited in vain for: " #expr
 
 #undef QTRY_VERIFY
-#define QTRY_VERIFY(expr) QTRY_VERIFY_WITH_TIMEOUT(expr, 5000)
+#define QTRY_VERIFY(expr) QTRY_VERIFY_WITH_TIMEOUT(expr, kEventWaitMs)
 
 #undef QTRY_COMPARE_WITH_TIMEOUT
 #define QTRY_COMPARE_WITH_TIMEOUT(expr, expected, timeout)                                               \
@@ -20,4 +23,4 @@
     } while (false)
 
 #undef QTRY_COMPARE
-#define QTRY_COMPARE(expr, expected) QTRY_COMPARE_WITH_TIMEOUT(expr, expected, 5000)
+#define QTRY_COMPARE(expr, expected) QTRY_COMPARE_WITH_TIMEOUT(expr, expected, kEventWaitMs)

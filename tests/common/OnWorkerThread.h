@@ -1,5 +1,7 @@
 #pragma once
 
+#include "EventWait.h"
+
 #include <QTest>
 #include <QThread>
 
@@ -9,7 +11,7 @@
 
 // Runs work on a thread of its own while this thread keeps handling events
 // (a local server of the test answers meanwhile); returns work's result.
-template <class Result, class Work> Result OnWorkerThread(Work work, int timeoutMs = 20000) {
+template <class Result, class Work> Result OnWorkerThread(Work work, int timeoutMs = kEventWaitMs) {
     Result result{};
     std::unique_ptr<QThread> thread(QThread::create([&] { result = work(); }));
     thread->start();

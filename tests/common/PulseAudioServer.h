@@ -1,5 +1,7 @@
 #pragma once
 
+#include "EventWait.h"
+
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -53,7 +55,7 @@ public:
         process_.setStandardOutputFile(QProcess::nullDevice());
         process_.setStandardErrorFile(QProcess::nullDevice());
         process_.start();
-        if (!process_.waitForStarted(5000))
+        if (!process_.waitForStarted(kEventWaitMs))
             return false;
         const QDeadlineTimer deadline(20000);
         while (!deadline.hasExpired()) {
@@ -71,7 +73,7 @@ public:
     void Kill()
     {
         process_.kill();
-        process_.waitForFinished(5000);
+        process_.waitForFinished(kEventWaitMs);
     }
 
     // Runs pactl (or another client of pulseaudio-utils) against this server.

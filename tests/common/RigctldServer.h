@@ -1,5 +1,7 @@
 #pragma once
 
+#include "EventWait.h"
+
 #include <QDeadlineTimer>
 #include <QProcess>
 #include <QTcpServer>
@@ -35,9 +37,9 @@ public:
         process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         process_.setStandardOutputFile(QProcess::nullDevice());
         process_.start();
-        if (!process_.waitForStarted(5000))
+        if (!process_.waitForStarted(kEventWaitMs))
             return false;
-        const QDeadlineTimer deadline(10000);
+        const QDeadlineTimer deadline(kEventWaitMs);
         while (!deadline.hasExpired()) {
             QTcpSocket socket;
             socket.connectToHost(QHostAddress::LocalHost, static_cast<quint16>(port_));
@@ -70,7 +72,7 @@ public:
         if (process_.state() == QProcess::NotRunning)
             return;
         process_.kill();
-        process_.waitForFinished(5000);
+        process_.waitForFinished(kEventWaitMs);
     }
 
 private:

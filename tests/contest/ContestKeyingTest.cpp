@@ -32,7 +32,7 @@ TEST(ContestKeying, CharactersGoOneAtATimeAndTheEndIsMarked) {
     keying.SendContestText(QStringLiteral("TUR"));
     EXPECT_EQ(keyer.handed, QStringLiteral("TU")); // one ahead; the third waits for the first's report
     EXPECT_TRUE(keying.KeyerBusy());
-    ASSERT_TRUE(finished.wait(5000));
+    ASSERT_TRUE(finished.wait(kEventWaitMs));
     EXPECT_EQ(keyer.handed, QStringLiteral("TUR"));
     EXPECT_EQ(finished.first().first().toString(), QStringLiteral("TUR}"));
     EXPECT_EQ(progress.last().first().toInt(), 3);
@@ -46,7 +46,7 @@ TEST(ContestKeying, EscStopsBetweenCharacters) {
     QSignalSpy finished(&keying, &ContestKeying::Finished);
     QObject::connect(&keying, &ContestKeying::Progress, &keying, [&](int) { keying.StopSending(); });
     keying.SendContestText(QStringLiteral("CQ TEST"));
-    ASSERT_TRUE(finished.wait(5000));
+    ASSERT_TRUE(finished.wait(kEventWaitMs));
     // Stopped at the first report: nothing is handed after it.
     EXPECT_EQ(keyer.handed, QStringLiteral("CQ"));
     EXPECT_EQ(finished.first().first().toString(), QStringLiteral("CQ TEST}"));

@@ -52,7 +52,7 @@ protected:
         transmitter_ = std::make_unique<DigitalTransmitter>(*window_, links);
         window_->StartEngine();
         window_->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window_));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window_, kEventWaitMs));
     }
     void TearDown() override { Close(); }
     void Close() {
@@ -187,7 +187,7 @@ TEST_F(DigitalTransmitterTest, TheTxPopupsClipboardCommands) {
         const QPoint at = tx.viewport()->rect().center();
         QContextMenuEvent event(QContextMenuEvent::Mouse, at, tx.viewport()->mapToGlobal(at));
         QApplication::sendEvent(tx.viewport(), &event);
-        EXPECT_TRUE(QTest::qWaitFor([&menu] { return menu.isVisible(); }, 5000));
+        EXPECT_TRUE(QTest::qWaitFor([&menu] { return menu.isVisible(); }, kEventWaitMs));
         return menu;
     };
     const auto select = [&tx](int from, int to) {
@@ -258,7 +258,7 @@ TEST_F(DigitalTransmitterTest, EscInTheMainWindowStops) {
     QTest::mouseClick(transmitter_->BtnTX, Qt::LeftButton);
     QTRY_VERIFY(engine_->bTX());
     main_.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&main_));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&main_, kEventWaitMs));
     mainEntry_->setFocus();
     QTest::keyClick(mainEntry_, Qt::Key_Escape);
     EXPECT_FALSE(engine_->bTX());

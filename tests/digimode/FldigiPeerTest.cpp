@@ -5,6 +5,8 @@
 
 #include "digimode/ModemCore.h"
 
+#include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -108,11 +110,18 @@ TEST_P(FldigiPeerTest, FldigiReadsOurTransmission)
     ASSERT_TRUE(peer_->Call(QStringLiteral("text.clear_rx")));
     ASSERT_TRUE(server_->Pactl({QStringLiteral("-d"), QStringLiteral("vornik_test"), wav}, nullptr,
                                QStringLiteral("paplay")));
-    // fldigi prints a character a little after its last symbol.
+    // fldigi prints a character a little after its last symbol, later on a busy
+    // machine: what it prints is read until it is right or has not grown for two seconds.
     QString heard;
-    for (int wait = 0; wait < 20 && ErrorPercent(heard, text) > 0; ++wait) {
+    QElapsedTimer unchanged;
+    unchanged.start();
+    for (const QDeadlineTimer cap(kEventWaitMs);
+         ErrorPercent(heard, text) > 0 && unchanged.elapsed() < 2000 && !cap.hasExpired();) {
         QThread::msleep(100);
-        heard = peer_->ReceivedText();
+        const QString now = peer_->ReceivedText();
+        if (now != heard)
+            unchanged.start();
+        heard = now;
     }
     const double errors = ErrorPercent(heard, text);
     std::cout << "fldigi reads " << m.ours << ": " << errors << " % character errors\n";
@@ -132,19 +141,26 @@ TEST_P(FldigiPeerTest, WeReadFldigisTransmission)
                                              // Room for a busy machine: a lost block would cut the signal.
                                              QStringLiteral("--latency-msec=500"),
                                              QStringLiteral("--file-format=wav"), wav});
-    ASSERT_TRUE(recorder.waitForStarted(5000));
+    ASSERT_TRUE(recorder.waitForStarted(kEventWaitMs));
     // fldigi keys only once the recording has begun: a busy machine starts parec late.
     constexpr qint64 kWavHeaderBytes = 44;
-    for (int wait = 0; wait < 100 && QFileInfo(wav).size() <= kWavHeaderBytes; ++wait)
+    for (const QDeadlineTimer cap(kEventWaitMs);
+         QFileInfo(wav).size() <= kWavHeaderBytes && !cap.hasExpired();)
         QThread::msleep(100);
+    QElapsedTimer recording;
+    recording.start();
     QThread::msleep(500);
     const bool sent = peer_->Transmit(text, 60000);
     // fldigi is back on receive while the end of its sound still waits in the
     // server's buffers: MFSK16's last seconds carry the end of the text
-    // through the interleaver.
-    QThread::msleep(4000);
+    // through the interleaver. The recording is kept until it holds four
+    // seconds more than had passed by then, however late parec writes them.
+    const qint64 wanted =
+        kWavHeaderBytes + qint64(sizeof(qint16)) * kRate * (recording.elapsed() + 4000) / 1000;
+    for (const QDeadlineTimer cap(kEventWaitMs); QFileInfo(wav).size() < wanted && !cap.hasExpired();)
+        QThread::msleep(100);
     recorder.terminate();
-    ASSERT_TRUE(recorder.waitForFinished(5000));
+    ASSERT_TRUE(recorder.waitForFinished(kEventWaitMs));
     ASSERT_TRUE(sent) << "fldigi did not finish its transmission";
     int rate = 0;
     const std::vector<float> audio = SignalFiles::ReadWav(wav, &rate);

@@ -385,7 +385,7 @@ TEST(CqMarkTimers, AFurtherCqDoesNotProlongTheMark) {
     EXPECT_FALSE(marks.Mark(3));
     EXPECT_FALSE(marks.Mark(9)) << "channels without a tab have no mark";
     EXPECT_TRUE(marks.IsMarked(3));
-    ASSERT_TRUE(changed.wait(5000));
+    ASSERT_TRUE(changed.wait(kEventWaitMs));
     EXPECT_FALSE(marks.IsMarked(3));
     ASSERT_EQ(changed.size(), 2);
     EXPECT_EQ(changed.at(1).at(0).toInt(), 3);

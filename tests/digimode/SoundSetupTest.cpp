@@ -170,7 +170,7 @@ TEST_F(SoundSetup, TheDialogFitsCommonScreensAndItsSettingsScroll)
     const QSize natural = setup.size();
     EXPECT_GT(natural.height(), 700) << "a dialog lower than the smallest screen tells nothing";
     setup.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&setup));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&setup, kEventWaitMs));
     auto* scroll = setup.findChild<QScrollArea*>(QStringLiteral("FieldsScroll"));
     ASSERT_NE(scroll, nullptr);
     ASSERT_EQ(scroll->widget(), setup.RFPowerGroup.parentWidget()) << "the last settings scroll with the rest";

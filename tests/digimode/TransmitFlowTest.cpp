@@ -67,7 +67,7 @@ protected:
     }
     void StartAndWait() {
         flow_.BtnTXClick(true);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return engine_.bTX(); }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return engine_.bTX(); }, kEventWaitMs));
     }
 
     QTemporaryDir folder_;
@@ -171,14 +171,14 @@ TEST_F(TransmitFlowTest, RttyTransliteratesOneCharacterAtATime) {
 TEST_F(TransmitFlowTest, EndOfTransmissionRunsPendingActions) {
     QSignalSpy shown(&flow_, &TransmitFlow::TxStateShown);
     StartAndWait();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !shown.isEmpty(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !shown.isEmpty(); }, kEventWaitMs));
     EXPECT_EQ(shown.last().at(0).toString(), "RX");
     EXPECT_FALSE(flow_.FStopTx());
     flow_.FSaveQsoPending = true;
     flow_.FClearRxPending = true;
     Type("QSL");
     engine_.SetbTX(false);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return host_.Actions.contains("SaveQso"); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return host_.Actions.contains("SaveQso"); }, kEventWaitMs));
     EXPECT_TRUE(host_.Actions.contains("ClearRx"));
     EXPECT_EQ(shown.last().at(0).toString(), "TX");
     EXPECT_TRUE(flow_.FStopTx());
@@ -239,7 +239,7 @@ TEST_F(TransmitFlowTest, EveryStopPathEndsAutoCqAndTheCwId) {
         EXPECT_EQ(flow_.FSaveQsoPending, !c.dropsSave);
         EXPECT_EQ(c.cutsAtOnce ? !engine_.bTX() : engine_.bReqRX(), true);
         engine_.SetbTX(false);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return flow_.FStopTx(); }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return flow_.FStopTx(); }, kEventWaitMs));
         host_.Actions.clear();
     }
     // The TX toggle off cuts the text and its CW ID too.

@@ -84,7 +84,7 @@ TEST(TXMMVView, ReportsTheFrequencyAndTheNotchUnderTheMouse)
     ScriptedEngine engine;
     engine.SetNotch(1500);
     engine.ScriptSpectrum(LineWithSignalAt(1000));
-    QTRY_VERIFY_WITH_TIMEOUT(!engine.SpectrumDb().empty(), 5000);
+    QTRY_VERIFY(!engine.SpectrumDb().empty());
     TXMMVView view;
     view.resize(300, 60);
     view.show();

@@ -352,7 +352,7 @@ TEST_F(LogsConfigurationFormTest, EditingTheLogSetsKeepsTheChosenSetWhileTheFile
         ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         file.write(save.file);
         file.close();
-        ASSERT_TRUE(changed.wait(5000)) << save.file.constData();
+        ASSERT_TRUE(changed.wait(kEventWaitMs)) << save.file.constData();
         EXPECT_EQ(op.cbSet->currentText(), save.chosen);
         EXPECT_EQ(form.IsEditing(), save.editing) << save.file.constData();
     }

@@ -287,7 +287,7 @@ TEST_F(NewLogFormTest, TheLogSetsComeFromASetsDatAndFollowItsEdits) {
         // Saving in the editor refreshes the list, in file order, first line chosen.
         QSignalSpy changed(form.Fields, &LogDetailsFields::LogSetFileChanged);
         WriteLogSets("HF\r\n  VHF  \n\nContest\n");
-        ASSERT_TRUE(changed.wait(5000));
+        ASSERT_TRUE(changed.wait(kEventWaitMs));
         QStringList items;
         for (int i = 0; i < form.Fields->cbSet->count(); ++i)
             items << form.Fields->cbSet->itemText(i);

@@ -268,7 +268,7 @@ TEST_F(LogSetWorkedIndexTest, ReadOnceTheEventLoopRunsOrAtTheFirstQuestion) {
             lookup.WorkedIndex().GetDxccConfirmed("14", "CW", "DL1ABC", rules);
             EXPECT_EQ(built.count(), 1);
         } else {
-            EXPECT_TRUE(built.wait(5000));
+            EXPECT_TRUE(built.wait(kEventWaitMs));
         }
         ASSERT_EQ(built.count(), 1);
         EXPECT_EQ(built.at(0).at(1).toLongLong(), askFirst ? 302 : 301);

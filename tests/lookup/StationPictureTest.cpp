@@ -28,7 +28,7 @@ Fetched RunFetch(const StationPictureFetch::Request& request, const WebCallbookS
     return OnWorkerThread<Fetched>([=] {
         Fetched result;
         StationPictureFetch fetch(
-            settings, [](const QString& url) { return TSearchThread::WaitForGet(url, 3000); },
+            settings, [](const QString& url) { return TSearchThread::WaitForGet(url, kEventWaitMs); },
             [&](int code) { result.codes << code; });
         result.found = fetch.Run(request);
         result.url = fetch.Url();

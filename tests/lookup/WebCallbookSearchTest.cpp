@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 using Reply = ReplayHttpServer::Reply;
@@ -64,11 +66,12 @@ WebCallbookSettings OnlySource(bool WebCallbookSettings::*source, const QString&
     s.RuCallbookHost = s.HamQthHost = s.QrzXmlHost = s.RicCallbookHost = s.UarlCallbookHost = host;
     s.HamQTHUserName = s.QRZCOMUserName = QStringLiteral("op");
     s.HamQTHPassword = s.QRZCOMPassword = QStringLiteral("s3cret&x");
-    s.TimeoutMs = 3000;
+    s.TimeoutMs = kEventWaitMs;
     return s;
 }
 
-// Runs the search on a worker, as the program does, while this thread serves.
+// Runs the search on a worker, as the program does, while this thread serves;
+// each address has the settings' time-out unless `timeoutMs` gives it another.
 struct Outcome {
     QList<TWebCallbookResult> reports;
     WebCallbookSettings settings;
@@ -76,11 +79,13 @@ struct Outcome {
     bool qrzRenewed = false;
 };
 
-Outcome RunSearch(const QString& call, const WebCallbookSettings& settings) {
-    return OnWorkerThread<Outcome>([call, settings] {
+Outcome RunSearch(const QString& call, const WebCallbookSettings& settings,
+                  const std::function<int(const QString& url)>& timeoutMs = {}) {
+    return OnWorkerThread<Outcome>([call, settings, timeoutMs] {
         Outcome outcome;
-        WebCallbookSearch search(
-            settings, [&](const QString& url) { return TSearchThread::WaitForGet(url, settings.TimeoutMs); });
+        WebCallbookSearch search(settings, [&](const QString& url) {
+            return TSearchThread::WaitForGet(url, timeoutMs ? timeoutMs(url) : settings.TimeoutMs);
+        });
         search.Run(call, [&](const TWebCallbookResult& r) { outcome.reports << r; });
         outcome.settings = search.Settings();
         outcome.hamQthRenewed = search.HamQthKeyRenewed();
@@ -180,8 +185,11 @@ TEST(WebCallbookSearch, TimeOutAndCutReplyAreNoAnswerAndTheNextSourceIsAsked) {
     WebCallbookSettings settings = OnlySource(&WebCallbookSettings::SearchHamQth, server.Url());
     settings.SearchQrzXml = settings.SearchUarlCallbook = true;
     settings.HamQTHKey = settings.QRZCOMKey = QStringLiteral("K");
-    settings.TimeoutMs = 500;
-    const Outcome outcome = RunSearch(QStringLiteral("UR5ABC"), settings);
+    // Only the silent source has the short time-out it must run into; the page after it has time to come.
+    const auto timeoutMs = [](const QString& url) {
+        return url.contains(QLatin1String("/xml/current/")) ? 500 : kEventWaitMs;
+    };
+    const Outcome outcome = RunSearch(QStringLiteral("UR5ABC"), settings, timeoutMs);
     ASSERT_EQ(outcome.reports.size(), 3) << "every source failed, so each was asked";
     EXPECT_TRUE(outcome.reports[0].ErrorText.startsWith("HamQTH does not answer"));
     EXPECT_TRUE(outcome.reports[1].ErrorText.startsWith("QRZ.com does not answer"));

@@ -70,7 +70,7 @@ HttpResult Await(const std::function<void(HttpClient::Finished)>& send) {
     std::optional<HttpResult> result;
     send([&](const HttpResult& reply) { result = reply; });
     EXPECT_FALSE(result.has_value()) << "the callback comes from the event loop";
-    EXPECT_TRUE(QTest::qWaitFor([&] { return result.has_value(); }, 10000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return result.has_value(); }, kEventWaitMs));
     return result.value_or(HttpResult());
 }
 
@@ -140,12 +140,17 @@ TEST(HttpHelpers, TheThreadKeepsHandlingEventsWhileARequestIsPending) {
     HttpClient client;
     std::optional<HttpResult> result;
     bool timerFired = false;
+    bool pendingWhenFired = false;
     client.Get(
         server.Url("/silent"), [&](const HttpResult& reply) { result = reply; }, 1000);
-    QTimer::singleShot(10, [&] { timerFired = true; });
-    ASSERT_TRUE(QTest::qWaitFor([&] { return timerFired; }, 5000));
-    EXPECT_FALSE(result.has_value());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return result.has_value(); }, 5000));
+    // Due before the request's time-out, so it runs first however late the loop comes round.
+    QTimer::singleShot(10, [&] {
+        timerFired = true;
+        pendingWhenFired = !result.has_value();
+    });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return timerFired; }, kEventWaitMs));
+    EXPECT_TRUE(pendingWhenFired);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return result.has_value(); }, kEventWaitMs));
     EXPECT_TRUE(result->Error.contains("1000 ms"));
 }
 
@@ -169,7 +174,7 @@ TEST(HttpHelpers, TheWorkerFormHandsTheResultToAFuture) {
     const QFuture<HttpResult> ok = HttpGet(server.Url("/ok"));
     const QFuture<HttpResult> posted = HttpPost(server.Url("/upload"), "call=DL1AB");
     // The server answers from this thread's loop; the requests wait on theirs.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return ok.isFinished() && posted.isFinished(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ok.isFinished() && posted.isFinished(); }, kEventWaitMs));
     EXPECT_EQ(ok.result().Body, "hello");
     EXPECT_EQ(posted.result().BodyText(), "posted:call=DL1AB");
 }
@@ -207,7 +212,7 @@ TEST(HttpHelpers, AReplyPastItsCapIsAbortedWithoutItsBody) {
     const QFuture<HttpResult> allowed =
         HttpGet(server.Url("/page"), DefaultHttpTimeoutMs, 2 * DefaultHttpMaxBytes);
     // The server answers from this thread's loop.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return page.isFinished() && allowed.isFinished(); }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page.isFinished() && allowed.isFinished(); }, kEventWaitMs));
     EXPECT_FALSE(page.result().Ok);
     EXPECT_TRUE(page.result().Error.contains("is larger than")) << page.result().Error.toStdString();
     EXPECT_TRUE(allowed.result().Ok) << allowed.result().Error.toStdString();

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QDeadlineTimer>
 #include <QFileInfo>
 #include <QLocalSocket>
 #include <QSignalSpy>
@@ -20,16 +19,17 @@ class OutsideMessageServerTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(server_.Listen(dir_.filePath(QStringLiteral("messages")))); }
 
-    // Sends the bytes and waits until the server has read them all.
+    // Sends the bytes and waits until the server has handed on every line of
+    // them: a line of another kind follows them, and lines go in order.
     void Send(const QByteArray& bytes) {
+        QSignalSpy last(&server_, &OutsideMessageServer::AudioRecorderState);
         QLocalSocket socket;
         socket.connectToServer(server_.ServerName());
-        ASSERT_TRUE(socket.waitForConnected(2000));
-        socket.write(bytes);
-        ASSERT_TRUE(socket.waitForBytesWritten(2000));
-        QTest::qWait(50);
+        ASSERT_TRUE(socket.waitForConnected(kEventWaitMs));
+        socket.write(bytes + "AllAudioRecorder__Message 9 1\n");
+        ASSERT_TRUE(socket.waitForBytesWritten(kEventWaitMs));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return last.count() == 1; }, kEventWaitMs));
         socket.disconnectFromServer();
-        QTest::qWait(20);
     }
 
     QTemporaryDir dir_;
@@ -69,14 +69,13 @@ TEST_F(OutsideMessageServerTest, AnotherUserIsRefused) {
     QSignalSpy cw(&server_, &OutsideMessageServer::CwTypeMessage);
     QLocalSocket socket;
     socket.connectToServer(server_.ServerName());
-    ASSERT_TRUE(socket.waitForConnected(2000));
+    ASSERT_TRUE(socket.waitForConnected(kEventWaitMs));
     socket.write("CwType_Message 128 4\n");
-    socket.waitForBytesWritten(2000);
+    socket.waitForBytesWritten(kEventWaitMs);
     // The server runs on this thread: it sees the connection while the test waits here.
-    QDeadlineTimer deadline(2000);
-    while (socket.state() != QLocalSocket::UnconnectedState && !deadline.hasExpired())
-        QTest::qWait(10);
-    EXPECT_EQ(socket.state(), QLocalSocket::UnconnectedState) << "the server closes the connection";
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return socket.state() == QLocalSocket::UnconnectedState; }, kEventWaitMs))
+        << "the server closes the connection";
     EXPECT_EQ(cw.count(), 0);
 }
 
@@ -99,15 +98,16 @@ TEST_F(OutsideMessageServerTest, AReceiverMayRunADialogWhileThePeerGoesAway) {
     // As a message box does: an event loop runs until the peer's connection is gone.
     QObject::connect(&server_, &OutsideMessageServer::PluginText, &server_, [&](const QString& text) {
         texts << text;
-        EXPECT_TRUE(QTest::qWaitFor([&] { return server_.findChildren<QLocalSocket*>().isEmpty(); }, 5000));
+        EXPECT_TRUE(
+            QTest::qWaitFor([&] { return server_.findChildren<QLocalSocket*>().isEmpty(); }, kEventWaitMs));
     });
     QLocalSocket socket;
     socket.connectToServer(server_.ServerName());
-    ASSERT_TRUE(socket.waitForConnected(2000));
+    ASSERT_TRUE(socket.waitForConnected(kEventWaitMs));
     socket.write("ShowPluginText hi\nCwType_Message 1 4\n");
-    ASSERT_TRUE(socket.waitForBytesWritten(2000));
+    ASSERT_TRUE(socket.waitForBytesWritten(kEventWaitMs));
     socket.disconnectFromServer();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return cw.count() == 1; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return cw.count() == 1; }, kEventWaitMs));
     EXPECT_EQ(texts, QStringList{"hi"});
     EXPECT_TRUE(server_.findChildren<QLocalSocket*>().isEmpty());
 }
@@ -129,13 +129,13 @@ TEST_F(OutsideMessageServerTest, AFloodIsHandedOnInOrderWithTheWindowTurningBetw
     ASSERT_LT(flood.size(), OutsideMessageServer::MaxLineBytes * 4);
     QLocalSocket socket;
     socket.connectToServer(server_.ServerName());
-    ASSERT_TRUE(socket.waitForConnected(2000));
+    ASSERT_TRUE(socket.waitForConnected(kEventWaitMs));
     socket.write(flood);
-    ASSERT_TRUE(socket.waitForBytesWritten(2000));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return received.size() == kLines; }, 10000));
+    ASSERT_TRUE(socket.waitForBytesWritten(kEventWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return received.size() == kLines; }, kEventWaitMs));
     for (int i = 0; i < kLines; ++i)
         ASSERT_EQ(received[i], quint32(i));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return receivedWhenTheLoopRan >= 0; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return receivedWhenTheLoopRan >= 0; }, kEventWaitMs));
     EXPECT_GT(receivedWhenTheLoopRan, 0);
     EXPECT_LT(receivedWhenTheLoopRan, kLines) << "the window waited for the whole flood";
 }

@@ -39,7 +39,7 @@ TEST_F(PacedWorkTest, TheEventLoopRunsBetweenTurnsAndEveryStepIsTakenInOrder) {
     work_.Run();
     EXPECT_EQ(done_.size(), 3);
     EXPECT_TRUE(work_.Pending());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !work_.Pending(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !work_.Pending(); }, kEventWaitMs));
     EXPECT_EQ(doneWhenTheLoopRan, 3);
     EXPECT_EQ(done_, (QList<qsizetype>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
     // Three steps a turn; the last turn finds nothing more and says so once.
@@ -56,7 +56,7 @@ TEST_F(PacedWorkTest, AStepRunningTheEventLoopFinishesBeforeTheNextStarts) {
         EXPECT_EQ(done_.size(), mine);
     };
     work_.Run();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !work_.Pending(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !work_.Pending(); }, kEventWaitMs));
     EXPECT_EQ(done_, (QList<qsizetype>{0, 1, 2, 3}));
 }
 
@@ -80,7 +80,7 @@ TEST(FrameGateTest, ChangesWithinAFrameAreShownOnceAtItsEndAndNoneIsLost) {
         EXPECT_EQ(gate.Admit(), change.shownAtOnce) << change.atMs;
     }
     EXPECT_TRUE(gate.Waiting());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !gate.Waiting(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !gate.Waiting(); }, kEventWaitMs));
     EXPECT_EQ(shownChanges, QList<int>{3}) << "the waiting changes are shown together, once";
 
     clockMs += FrameGate::FrameMs;

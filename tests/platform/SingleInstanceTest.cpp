@@ -26,7 +26,7 @@ bool WaitForLine(QProcess& process, const QByteArray& line) {
     // What came while the test waited on something else counts too.
     QByteArray seen = process.readAllStandardOutput();
     while (!seen.contains(line)) {
-        if (!process.waitForReadyRead(10000))
+        if (!process.waitForReadyRead(kEventWaitMs))
             return false;
         seen += process.readAllStandardOutput();
     }
@@ -50,7 +50,7 @@ struct RunToEnd {
 
 RunToEnd RunHelperToEnd(const QStringList& arguments = {}) {
     auto process = StartHelper(arguments);
-    process->waitForFinished(15000);
+    process->waitForFinished(kEventWaitMs);
     return {process->exitCode(), process->readAllStandardOutput()};
 }
 
@@ -98,7 +98,7 @@ TEST_F(SingleInstanceProcesses, TwoStartsAtOnceLeaveOneInstanceThatCameForward) 
                     }
                 return false;
             },
-            20000));
+            kEventWaitMs));
         const QByteArray said = second->readAllStandardOutput();
         EXPECT_EQ(second->exitCode(), 3) << said.toStdString();
         EXPECT_TRUE(said.contains("already running")) << said.toStdString();
@@ -265,20 +265,21 @@ TEST(SingleInstance, AConnectionThatSendsTooLittleIsClosed) {
 
     QLocalSocket silent;
     silent.connectToServer(first.ServerName());
-    ASSERT_TRUE(silent.waitForConnected(2000));
+    ASSERT_TRUE(silent.waitForConnected(kEventWaitMs));
     silent.write("VORN");
     silent.flush();
     QSignalSpy closed(&silent, &QLocalSocket::disconnected);
-    EXPECT_TRUE(closed.wait(5000)) << "the half message holds the connection open";
+    EXPECT_TRUE(closed.wait(kEventWaitMs)) << "the half message holds the connection open";
     EXPECT_EQ(restored.count(), 0);
 
-    // A whole message is still taken.
+    // A whole message is still taken; the short time only ever closed the silent one.
+    first.SetConnectionTimeout(kEventWaitMs);
     QLocalSocket later;
     later.connectToServer(first.ServerName());
-    ASSERT_TRUE(later.waitForConnected(2000));
+    ASSERT_TRUE(later.waitForConnected(kEventWaitMs));
     later.write("VORNIK_LOG\n");
     later.flush();
-    EXPECT_TRUE(restored.wait(5000));
+    EXPECT_TRUE(restored.wait(kEventWaitMs));
 }
 
 TEST_F(SingleInstanceProcesses, WithoutALockFileTheRunningInstanceKeepsItsSocket) {
@@ -311,11 +312,11 @@ TEST(SingleInstance, AStartOfAnotherUserIsNotHeard) {
 
     QLocalSocket stranger;
     stranger.connectToServer(first.ServerName());
-    ASSERT_TRUE(stranger.waitForConnected(2000));
+    ASSERT_TRUE(stranger.waitForConnected(kEventWaitMs));
     QSignalSpy closed(&stranger, &QLocalSocket::disconnected);
     stranger.write("VORNIK_LOG\n");
     stranger.flush();
-    EXPECT_TRUE(closed.wait(5000)) << "the program closes the connection";
+    EXPECT_TRUE(closed.wait(kEventWaitMs)) << "the program closes the connection";
     EXPECT_EQ(stranger.bytesAvailable(), 0) << "and answers nothing";
     EXPECT_EQ(restored.count(), 0);
 }

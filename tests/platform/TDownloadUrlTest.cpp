@@ -43,7 +43,7 @@ public:
         });
         download->Start();
         EXPECT_TRUE(messages.empty()) << "messages come queued, never from Start";
-        EXPECT_TRUE(QTest::qWaitFor([this] { return Ended(); }, 20000));
+        EXPECT_TRUE(QTest::qWaitFor([this] { return Ended(); }, kEventWaitMs));
         QTest::qWait(50); // nothing may follow the final message
     }
     bool Ended() const {
@@ -106,7 +106,7 @@ TEST(TDownloadUrl, RealCountryFileInChunksIntoAnEmptyFolder) {
         done = done || w == TDownloadUrl::Finished || w == TDownloadUrl::Failed;
     });
     download->Start();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return done; }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return done; }, kEventWaitMs));
     EXPECT_TRUE(download->ErrorText().isEmpty()) << download->ErrorText().toStdString();
     EXPECT_TRUE(sawPartial);
     EXPECT_EQ(ReadAll(target), cty);
@@ -190,7 +190,7 @@ TEST(TDownloadUrl, DeletedWhileRunningDropsTheUnfinishedFile) {
     {
         TDownloadUrl download(server.Url("/stall"), target);
         download.Start();
-        QTest::qWait(100);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return server.Requests("/stall") == 1; }, kEventWaitMs));
     }
     QTest::qWait(50);
     EXPECT_EQ(ReadAll(target), "<old/>");

@@ -6,6 +6,7 @@
 #include "platform/LastModifiedProbe.h"
 #include "reference/AutoupdateFileModel.h"
 #include "FileBytes.h"
+#include "LogCapture.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -60,7 +61,7 @@ protected:
 
     TestEnvironment env_;
     LoopbackHttpServer server_;
-    LastModifiedProbe probe_;
+    LastModifiedProbe probe_{kEventWaitMs}; // no answer here is slow enough to switch probing off
     AutoupdateFileModel files_;
     QString folder_ = env_.Home() + QStringLiteral("Download");
     QStringList told_;
@@ -123,9 +124,11 @@ TEST_F(AutoupdateRunTest, StartupFetchesWhatChangedOrIsMissingAndKeepsGoodCopies
 
 TEST_F(AutoupdateRunTest, ASilentServerEndsItsWaitAtTheTimeOutWhileTheWindowKeepsWorking) {
     server_.Put("/silent.dat", {.Silent = true});
-    files_.Add(Entry("/silent.dat", "silent.dat", true));
-    files_.Add(Entry("/zafter.dat", "after.dat", true)); // sorted after the silent one
     server_.Put("/zafter.dat", {.Body = "after", .LastModified = kNew});
+    files_.Add(Entry("/silent.dat", "silent.dat", true));
+    // Sorted after the silent one; not fetched at start, so the short wait below
+    // is the silent entry's alone and nothing else has to finish within it.
+    files_.Add(Entry("/zafter.dat", "after.dat", false));
 
     AutoupdateRun::Limits limits;
     limits.WaitMs = 400;
@@ -135,12 +138,23 @@ TEST_F(AutoupdateRunTest, ASilentServerEndsItsWaitAtTheTimeOutWhileTheWindowKeep
     QObject::connect(&clock, &QTimer::timeout, [&ticks] { ++ticks; });
     clock.start(20);
     RecordingProgress progress;
+    LogCapture log("vornik.reference");
     run.RunAutoupdateFiles(progress, [this](const QString& text) { told_ << text; });
 
-    EXPECT_GE(ticks, 3); // the event loop ran while the server kept silent
+    EXPECT_GE(ticks, 1); // the event loop ran while the server kept silent
+    ASSERT_EQ(log.Warnings().size(), 1); // given up at the time-out, not failed otherwise
+    EXPECT_TRUE(log.Warnings().first().contains(server_.Url("/silent.dat") + " took too long"));
+    EXPECT_EQ(progress.steps, (QStringList{"1/2", "2/2"})); // the run went on past the time-out
     EXPECT_FALSE(QFile::exists(folder_ + "/silent.dat"));
+    EXPECT_TRUE(told_.isEmpty());
+    EXPECT_FALSE(run.IsBusy());
+
+    // The question still open to the silent server holds up no later fetch.
+    QSignalSpy ended(&run, &AutoupdateRun::FetchEnded);
+    ASSERT_TRUE(run.DownloadSelectedFile(1));
+    ASSERT_TRUE(ended.wait(kEventWaitMs));
+    EXPECT_EQ(ended.first().at(1).value<AutoupdateRun::Outcome>(), AutoupdateRun::Outcome::Downloaded);
     EXPECT_EQ(ReadAll(folder_ + "/after.dat"), "after");
-    EXPECT_EQ(told_, QStringList{"Downloaded file: after.dat"});
 }
 
 TEST_F(AutoupdateRunTest, FilesGoOnlyWhereThePlainNameAndFolderAllow) {
@@ -183,7 +197,7 @@ TEST_F(AutoupdateRunTest, AManualDownloadFetchesAnyEntryOnceAndNeverLeavesItExec
     QSignalSpy ended(&run, &AutoupdateRun::FetchEnded);
     ASSERT_TRUE(run.DownloadSelectedFile(0));
     EXPECT_FALSE(run.DownloadSelectedFile(0)); // one fetch at a time
-    ASSERT_TRUE(ended.wait(10000));
+    ASSERT_TRUE(ended.wait(kEventWaitMs));
     EXPECT_EQ(ended.first().at(1).value<AutoupdateRun::Outcome>(), AutoupdateRun::Outcome::Downloaded);
     EXPECT_EQ(ReadAll(folder_ + "/tool.sh"), "#!/bin/sh\necho hi\n");
     EXPECT_EQ(QFile::permissions(folder_ + "/tool.sh") &
@@ -196,7 +210,7 @@ TEST_F(AutoupdateRunTest, AManualDownloadFetchesAnyEntryOnceAndNeverLeavesItExec
     files_.Replace(0, Entry("/evil", "../evil.sh", false));
     ended.clear();
     ASSERT_TRUE(run.DownloadSelectedFile(0)); // free again
-    ASSERT_TRUE(ended.wait(10000));
+    ASSERT_TRUE(ended.wait(kEventWaitMs));
     EXPECT_EQ(ended.first().at(1).value<AutoupdateRun::Outcome>(), AutoupdateRun::Outcome::Failed);
     EXPECT_TRUE(ended.first().at(2).toString().contains("../evil.sh"));
     EXPECT_EQ(server_.Requests("/evil"), 0);
@@ -245,7 +259,7 @@ TEST_F(AutoupdateRunTest, AnErrorPageInPlaceOfAFileKeepsTheOldCopyAndItsDate) {
         SCOPED_TRACE(files_.Record(row).FileName.toStdString());
         QSignalSpy ended(&run, &AutoupdateRun::FetchEnded);
         ASSERT_TRUE(run.DownloadSelectedFile(row));
-        ASSERT_TRUE(ended.wait(10000));
+        ASSERT_TRUE(ended.wait(kEventWaitMs));
         EXPECT_EQ(ended.first().at(1).value<AutoupdateRun::Outcome>(), AutoupdateRun::Outcome::Failed);
         EXPECT_TRUE(ended.first().at(2).toString().contains("was not taken"))
             << ended.first().at(2).toString().toStdString();

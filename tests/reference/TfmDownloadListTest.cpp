@@ -35,11 +35,13 @@ protected:
         return storage_.ReadValue(ListDownload::SettingsWindow, "LastmodifiedModeList", QString()).toString();
     }
     // Types into the window's address field as a quick typist does: the
-    // window's events run between the keys, but no pause comes.
+    // window's posted events run between the keys, but no pause comes, however
+    // long the machine holds the test up between two keys; its timers run out
+    // only after the last key.
     static void TypeQuickly(TfmDownloadList& window, const QString& text) {
         for (const QChar c : text) {
             QTest::keyClick(window.edCoutryListURL, c.toLatin1());
-            QCoreApplication::processEvents();
+            QCoreApplication::sendPostedEvents();
         }
     }
 
@@ -51,7 +53,7 @@ protected:
 } // namespace
 
 TEST_F(TfmDownloadListTest, TypingAnAddressAsksTheServerOnceAfterTheLastKey) {
-    LastModifiedProbe probe;
+    LastModifiedProbe probe(kEventWaitMs); // no answer here is slow enough to switch probing off
     TfmDownloadList window(ListDownloadSpec::Of(ReferenceList::Modes), storage_, probe);
     window.show();
     window.edCoutryListURL->setFocus();
@@ -59,7 +61,7 @@ TEST_F(TfmDownloadListTest, TypingAnAddressAsksTheServerOnceAfterTheLastKey) {
     const QString path = "/lists/modes.xml";
     TypeQuickly(window, path);
     ASSERT_EQ(window.edCoutryListURL->text(), server_.Url(path));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return window.Label3->text() == kDate; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.Label3->text() == kDate; }, kEventWaitMs));
     EXPECT_EQ(server_.Requests(path), 1);
     for (int length = 1; length < path.size(); ++length)
         EXPECT_EQ(server_.Requests(path.left(length)), 0)
@@ -69,7 +71,7 @@ TEST_F(TfmDownloadListTest, TypingAnAddressAsksTheServerOnceAfterTheLastKey) {
     // Typing again after the answer asks again, once.
     window.edCoutryListURL->setText(server_.Url(""));
     TypeQuickly(window, path);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return window.Label3->text() == kDate; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.Label3->text() == kDate; }, kEventWaitMs));
     EXPECT_EQ(server_.Requests(path), 2);
 }
 
@@ -79,7 +81,7 @@ TEST_F(TfmDownloadListTest, AGoodDownloadStoresTheServersDateAlsoWhenTheProbeHad
     server_.Put("/slow", {.Body = "x", .DelayMs = 100});
     bool answered = false;
     probe.GetLastModified(server_.Url("/slow"), [&](const QString&) { answered = true; });
-    ASSERT_TRUE(QTest::qWaitFor([&] { return answered; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return answered; }, kEventWaitMs));
     ASSERT_TRUE(probe.Tripped());
 
     TfmDownloadList window(ListDownloadSpec::Of(ReferenceList::Modes), storage_, probe);
@@ -90,7 +92,7 @@ TEST_F(TfmDownloadListTest, AGoodDownloadStoresTheServersDateAlsoWhenTheProbeHad
     window.show();
     window.edCoutryListURL->setText(server_.Url("/lists/modes.xml"));
     window.OkBitBtn1->click();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return finished || !errors.isEmpty(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return finished || !errors.isEmpty(); }, kEventWaitMs));
     EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
     EXPECT_EQ(StoredDate(), QString::fromLatin1(kDate));
 }

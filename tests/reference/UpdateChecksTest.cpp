@@ -44,7 +44,7 @@ protected:
         for (const UpdateChecks::ListCheck& check : UpdateChecks::ListChecks())
             if (check.List == ReferenceList::Modes)
                 checks_->CheckList(check, [&] { done = true; });
-        ASSERT_TRUE(QTest::qWaitFor([&] { return done; }, 10000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return done; }, kEventWaitMs));
     }
     std::optional<QDate> StoredDate(const char* key) {
         return storage_.Store().ReadDate(UpdateChecks::KeyPath(QString::fromLatin1(key)), "_Date");
@@ -53,7 +53,7 @@ protected:
     TestEnvironment env_;
     LoopbackHttpServer server_;
     FormStorage storage_;
-    LastModifiedProbe probe_;
+    LastModifiedProbe probe_{kEventWaitMs}; // no answer here is slow enough to switch probing off
     std::unique_ptr<UpdateChecks> checks_;
     bool windowResult_ = false;
     QList<int> opened_;
@@ -101,7 +101,7 @@ TEST_F(UpdateChecksTest, VersionCheckOffersTheDownloadPageAndNeverRunsAProgram) 
     Store("DownloadPageURL", "https://downloads.example.invalid/vornik");
     bool done = false;
     checks_->CheckProgramUpdate(false, [&] { done = true; });
-    ASSERT_TRUE(QTest::qWaitFor([&] { return done; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return done; }, kEventWaitMs));
     EXPECT_EQ(asked_, QStringList{"Found new version: 99.0-1, build (build 1) Download now?"});
     EXPECT_EQ(pages_, QList<QUrl>{QUrl("https://downloads.example.invalid/vornik")});
     EXPECT_EQ(StoredDate("FindNewVersion"), QDate(1899, 12, 30));
@@ -110,7 +110,7 @@ TEST_F(UpdateChecksTest, VersionCheckOffersTheDownloadPageAndNeverRunsAProgram) 
     server_.Put("/versioninfo/getvirsion.php", {.Body = "0.0-0|old|"});
     done = false;
     checks_->CheckProgramUpdate(true, [&] { done = true; });
-    ASSERT_TRUE(QTest::qWaitFor([&] { return done; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return done; }, kEventWaitMs));
     EXPECT_EQ(told_, QStringList{"There is no new version at this time"});
     EXPECT_EQ(StoredDate("FindNewVersion"), kToday.addDays(-1));
 }
@@ -124,7 +124,7 @@ TEST_F(UpdateChecksTest, TheStartupChecksEveryListInItsOrder) {
     }
     bool done = false;
     checks_->CheckInternetUpdates([&] { done = true; });
-    ASSERT_TRUE(QTest::qWaitFor([&] { return done; }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return done; }, kEventWaitMs));
     const QList<int> order = {int(ReferenceList::Country),  int(ReferenceList::QslManagers),
                               int(ReferenceList::Callbook), int(ReferenceList::Awards),
                               int(ReferenceList::Modes),    int(ReferenceList::LotwUsers),

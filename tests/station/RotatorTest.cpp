@@ -48,12 +48,12 @@ public:
     RotctldServer() : port_(FreePort()) {}
     ~RotctldServer() {
         process_.kill();
-        process_.waitForFinished(5000);
+        process_.waitForFinished(kEventWaitMs);
     }
     quint16 Port() const { return port_; }
     bool Start() {
         process_.start("rotctld", {"-m", "1", "-T", "127.0.0.1", "-t", QString::number(port_)});
-        if (!process_.waitForStarted(5000))
+        if (!process_.waitForStarted(kEventWaitMs))
             return false;
         return QTest::qWaitFor(
             [&] {

@@ -44,7 +44,7 @@ TEST(ClockLabelTest, ANewSecondRepaintsTheChangedDigitsOnly) {
     layout->addWidget(clock);
     clock->ShowReading(QStringLiteral("07:45:18"));
     window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, kEventWaitMs));
     PaintedRegions painted;
     clock->installEventFilter(&painted);
 
@@ -64,7 +64,7 @@ TEST(ClockLabelTest, ANewSecondRepaintsTheChangedDigitsOnly) {
             EXPECT_EQ(painted.Count, 0) << r.reading << ": nothing changed";
             continue;
         }
-        ASSERT_TRUE(QTest::qWaitFor([&] { return painted.Count > 0; }, 5000)) << r.reading;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return painted.Count > 0; }, kEventWaitMs)) << r.reading;
         const QRect area = painted.Last.boundingRect();
         if (QLatin1String(r.changed).isEmpty()) {
             EXPECT_EQ(area, clock->rect()) << r.reading;
@@ -99,7 +99,7 @@ TEST(ClockLabelTest, ANewReadingLeavesTheBoxUnderTheClockUnpainted) {
         label->setText(QStringLiteral("07:45:18"));
     }
     window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, kEventWaitMs));
     EXPECT_EQ(boxes[0]->grab().toImage(), boxes[1]->grab().toImage()) << "the clock looks as a plain label";
 
     PaintedRegions boxPaints;
@@ -112,7 +112,7 @@ TEST(ClockLabelTest, ANewReadingLeavesTheBoxUnderTheClockUnpainted) {
         clockPaints.Count = boxPaints.Count = windowPaints.Count = 0;
         clock->ShowReading(QLatin1String(reading));
         plain->setText(QLatin1String(reading));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return clockPaints.Count > 0; }, 5000)) << reading;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return clockPaints.Count > 0; }, kEventWaitMs)) << reading;
         EXPECT_EQ(boxPaints.Count, 0) << reading;
         // The plain label's box is painted with the window behind it; the clock's is not.
         EXPECT_FALSE(windowPaints.Last.intersects(boxes[0]->geometry())) << reading;
@@ -139,7 +139,7 @@ TEST(FieldTextFitTest, ALongNameShowsWholeInASmallerFontAndAShortOneKeepsTheFont
     layout->addWidget(field);
     field->setFixedWidth(QFontMetricsF(window.font()).horizontalAdvance(QStringLiteral("Fed. Rep. of Germ")) + 12);
     window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, kEventWaitMs));
     const qreal base = window.font().pointSizeF();
     for (const char* name : {"Fed. Rep. of Germany", "Australia, New South Wales (NSW)"}) {
         field->setText(QLatin1String(name));

@@ -49,7 +49,7 @@ std::vector<Shown> Items(const QMenu& menu) {
 
 void PopUpAndClose(TPopupMenuItem& popup) {
     popup.popup(QPoint(10, 10));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return popup.isVisible(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return popup.isVisible(); }, kEventWaitMs));
     popup.hide();
 }
 

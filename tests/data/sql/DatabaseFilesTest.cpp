@@ -7,6 +7,7 @@
 #include "data/sql/SqlExecutor.h"
 #include "FileBytes.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QLockFile>
@@ -154,13 +155,13 @@ TEST(DatabaseFiles, RunAfterExitStartsTheProgramOnlyOnceTheProcessHasEnded) {
     QProcess helper;
     helper.start(QStringLiteral(DATA_TEST_HELPER), {"after-exit", marker});
     ASSERT_TRUE(helper.waitForStarted());
-    ASSERT_TRUE(helper.waitForReadyRead(5000));
+    ASSERT_TRUE(helper.waitForReadyRead(kEventWaitMs));
     ASSERT_EQ(helper.readLine().trimmed(), "queued");
     QThread::msleep(300);
     EXPECT_FALSE(QFile::exists(marker));
     helper.closeWriteChannel();
-    ASSERT_TRUE(helper.waitForFinished(5000));
-    for (int i = 0; i < 100 && !QFile::exists(marker); ++i)
+    ASSERT_TRUE(helper.waitForFinished(kEventWaitMs));
+    for (const QDeadlineTimer cap(kEventWaitMs); !QFile::exists(marker) && !cap.hasExpired();)
         QThread::msleep(50);
     EXPECT_TRUE(QFile::exists(marker)); // the argument with its blank arrived whole
 }
@@ -241,7 +242,7 @@ TEST(DatabaseFiles, ACopyOfAKilledCompactionIsRemovedAtTheNextStart) {
         QProcess compaction;
         compaction.start(QStringLiteral(DATA_TEST_HELPER), {"compact"});
         ASSERT_TRUE(compaction.waitForReadyRead(60000)) << compaction.readAllStandardError().toStdString();
-        for (int i = 0; i < 20000 && CompactionCopies(folder).isEmpty(); ++i)
+        for (const QDeadlineTimer cap(kEventWaitMs); CompactionCopies(folder).isEmpty() && !cap.hasExpired();)
             QThread::usleep(200);
         compaction.kill();
         compaction.waitForFinished();

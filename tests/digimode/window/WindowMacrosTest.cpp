@@ -76,7 +76,7 @@ TEST_F(WindowMacros, FunctionKeyRunsTheMacroAndTheNameStaysText) {
     EXPECT_EQ(macros->Buttons().Buttons[0]->text(), QStringLiteral("Go"));
     engine->Calls.clear();
     window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window.data()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.data(), kEventWaitMs));
     QTest::keyClick(window.data(), Qt::Key_F1);
     QTRY_COMPARE(host.rigCommands, (QList<QByteArray>{QByteArray::fromHex("0102")}));
     EXPECT_TRUE(engine->Calls.contains(QStringLiteral("SetChannelRxCarrier(0,1200)")));

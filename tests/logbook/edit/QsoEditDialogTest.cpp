@@ -499,7 +499,7 @@ TEST_F(QsoEditDialogTest, TheAwardPagesHaveTitlesOfTheirOwnAndAutoCreditsHaveBut
     AutoCreditPage& credits = *dialog->AutoCredits;
     dialog->PageControl1->setCurrentWidget(&credits);
     dialog->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get(), kEventWaitMs));
     EXPECT_TRUE(credits.NewButton.isVisible());
     EXPECT_TRUE(credits.DeleteButton.isVisible());
     EXPECT_FALSE(credits.NewButton.isEnabled()) << "no awards database";
@@ -523,7 +523,7 @@ TEST_F(QsoEditDialogTest, TheDialogFitsCommonScreensAndItsFieldsScroll) {
     auto dialog = Open(key);
     const QSize natural = dialog->size(); // as high as its fields, before a screen cuts it
     dialog->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get(), kEventWaitMs));
     auto* scroll = dialog->findChild<QScrollArea*>(QStringLiteral("FieldsScroll"));
     ASSERT_NE(scroll, nullptr);
     // The buttons and the QSL section stay within reach: the buttons in the window, the rest by scrolling.
@@ -536,7 +536,7 @@ TEST_F(QsoEditDialogTest, TheDialogFitsCommonScreensAndItsFieldsScroll) {
     ASSERT_NE(iota, nullptr);
     EXPECT_EQ(iota->text(), "&IOTA");
     QApplication::setActiveWindow(dialog.get());
-    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get(), kEventWaitMs));
     QTest::keyClick(dialog.get(), Qt::Key_I, Qt::AltModifier);
     EXPECT_TRUE(dialog->IOTA->hasFocus());
 }

@@ -548,7 +548,7 @@ TEST(LanRelayHost, RelaysWhileTheHostingThreadIsBusy) {
     stations.Send(a, {QStringLiteral("record,LogName=HOME,CallSign=DL1ABC")});
     QElapsedTimer busy;
     busy.start();
-    while (stations.Received(b) == 0 && busy.elapsed() < 5000)
+    while (stations.Received(b) == 0 && busy.elapsed() < kEventWaitMs)
         QThread::msleep(1);
     EXPECT_EQ(stations.Received(b), 1);
     EXPECT_EQ(stations.Received(a), 0);

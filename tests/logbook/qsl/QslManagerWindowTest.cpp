@@ -141,7 +141,7 @@ TEST_F(QslManagerWindowTest, TypingACallSelectsTheFirstCallStartingWithIt) {
                                   {"UA3ABB", "RW3A", "", "", ""}});
     auto window = Open("JA1XYZ");
     window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get(), kEventWaitMs));
     EXPECT_EQ(window->CurrentRow(), -1);
     struct Case {
         const char* Typed;

@@ -225,7 +225,7 @@ TEST_F(LotwServicesWindowTest, ContactsAreMarkedSentOnlyWhenTqslConfirmsTheUploa
         EXPECT_EQ(window->UploadProgress->text(), c.marked ? "100%" : "0%");
         QLabel* status = window->UploadStatus;
         EXPECT_TRUE(QTest::qWaitFor([status] { return status->height() >= status->heightForWidth(status->width()); },
-                                    3000))
+                                    kEventWaitMs))
             << status->height() << " of " << status->heightForWidth(status->width()) << " for "
             << status->text().toStdString();
         EXPECT_EQ(status->toolTip(), status->text());

@@ -194,7 +194,7 @@ TEST(UdpCommandPort, AFloodOfCommandsIsActedOnInOrderWithTheWindowTurningBetween
     ASSERT_TRUE(QTest::qWaitFor([&] { return received.size() == kCommands; }, 10000)) << received.size();
     EXPECT_EQ(received, sent);
     EXPECT_EQ(saves, kCommands - kCommands / 3);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return receivedWhenTheLoopRan >= 0; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return receivedWhenTheLoopRan >= 0; }, kEventWaitMs));
     EXPECT_GT(receivedWhenTheLoopRan, 0);
     EXPECT_LT(receivedWhenTheLoopRan, kCommands) << "the window waited for the whole flood";
 }

@@ -222,12 +222,12 @@ TEST(TfmImportFromTextFile, ClosesAfterAColumnWasMarkedWithTheMouse) {
     hooks.AskTemplateName = [] { return QString(); };
     auto window = std::make_unique<TfmImportFromTextFile>(storage, hooks);
     window->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get(), kEventWaitMs));
     QTextCursor cursor(window->Memo.document());
     cursor.setPosition(9, QTextCursor::KeepAnchor);
     window->Memo.setTextCursor(cursor);
     QTest::mouseRelease(window->Memo.viewport(), Qt::LeftButton, {}, QPoint(5, 5));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return window->FieldMenu.isVisible(); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window->FieldMenu.isVisible(); }, kEventWaitMs));
     window->FieldMenu.close();
     window->close();
     window.reset();
