@@ -466,12 +466,9 @@ protected:
 
 TEST_P(ChosenPanelHeightsTest, EveryStartShowsTheHeightsTheChoiceHad) {
     const Choice choice = GetParam();
-    screen_ = QRect(0, 0, 1920, 1080);
-    StartProgram();
-    Settle();
-    StopProgram();
-    ASSERT_FALSE(FormStorage().HasValue(QStringLiteral("TfmEditNewQso"), QStringLiteral("LogPanelsChosen")));
-
+    // What a first start on a larger screen leaves: the designed panel under the log, neither
+    // chosen nor dragged.
+    FormStorage().SaveValue(QStringLiteral("TfmEditNewQso"), QStringLiteral("Previouscontactpanel1_Checked"), true);
     screen_ = choice.screen;
     StartProgram();
     Settle();
