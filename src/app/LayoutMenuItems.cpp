@@ -104,7 +104,8 @@ bool LayoutMenuItems::Chosen(int item) const {
 void LayoutMenuItems::Save() const {
     for (int item = 0; item < FindOnMap; ++item) {
         const QAction* action = actions_[item];
-        storage_.SaveValue(kWindow, action->objectName() + QStringLiteral("_Checked"), Chosen(item));
+        const bool stored = storedLogPanels_ && IsLogPanelItem(Item(item)) ? (*storedLogPanels_)[item] : Chosen(item);
+        storage_.SaveValue(kWindow, action->objectName() + QStringLiteral("_Checked"), stored);
     }
     storage_.SaveValue(kWindow, QStringLiteral("UseStandartinterfaceinDigimode1_Checked"),
                        UseStandartinterfaceinDigimode1.isChecked());
@@ -129,8 +130,10 @@ void LayoutMenuItems::Clicked(Item item) {
     default:
         break;
     }
-    if (IsLogPanelItem(item))
+    if (IsLogPanelItem(item)) {
         SetLogPanelsChosen();
+        logPanelsClicked_ = true;
+    }
     // The log is never hidden for want of room beside the entry: the standard interface stays.
     if (ModeOf(State(true)) == InterfaceMode::NonStandard && NonStandardRoom && !NonStandardRoom()) {
         KeepStandardInterface();
@@ -166,7 +169,9 @@ void LayoutMenuItems::SetLogPanels(const LogPanelChoice& choice) {
     Save();
 }
 
-bool LayoutMenuItems::DropLogPanel() {
+bool LayoutMenuItems::DropLogPanel(bool forRun) {
+    if (forRun && !storedLogPanels_)
+        storedLogPanels_ = LogPanels();
     bool dropped = false;
     for (Item item : {AndWww1, AndTelnet1, AndStatistic1, AndWww2, AndTelnet2}) {
         if (actions_[item]->isChecked() && actions_[item]->isEnabled()) {
@@ -181,6 +186,13 @@ bool LayoutMenuItems::DropLogPanel() {
     if (dropped)
         Save();
     return dropped;
+}
+
+void LayoutMenuItems::KeepLogPanelsChosen() {
+    if (!storedLogPanels_)
+        return;
+    storedLogPanels_.reset();
+    Save();
 }
 
 void LayoutMenuItems::KeepStandardInterface() {

@@ -9,6 +9,8 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <utility>
 #include <vector>
 
 class FormStorage;
@@ -42,9 +44,15 @@ public:
     bool LogPanelsChosen() const;
     void SetLogPanelsChosen();
     // The layout's own choice: the panels as designed, then one fewer at a time (the combined
-    // panel first, then the one above it); false when none is left to take away.
+    // panel first, then the one above it); false when none is left to take away. A panel the
+    // operator chose goes to its tab for this run only (forRun): the choice stays stored, so a
+    // start on a screen with room shows it again.
     void TakeDesignedLogPanels();
-    bool DropLogPanel();
+    bool DropLogPanel(bool forRun);
+    // The operator's new choice of the panels under the log stands: it is stored from now on.
+    void KeepLogPanelsChosen();
+    // Whether the operator clicked an item of the panels under the log since the last call.
+    bool TakeLogPanelsClicked() { return std::exchange(logPanelsClicked_, false); }
     // Puts back a choice of the panels under the log.
     void SetLogPanels(const PanelPlacement::LogPanelChoice& choice);
     // Whether the screen has room for the log beside the entry, as the non-standard interface needs.
@@ -71,6 +79,9 @@ private:
     std::array<QAction*, PanelPlacement::ItemCount> actions_{};
     std::array<QMenu*, PanelPlacement::ItemCount> submenus_{};
     std::array<bool, PanelPlacement::ItemCount> keptChoice_{};
+    // The panels under the log as the operator chose them, while this run shows fewer.
+    std::optional<PanelPlacement::LogPanelChoice> storedLogPanels_;
+    bool logPanelsClicked_ = false;
     std::vector<std::unique_ptr<QAction>> own_;
     QActionGroup inLog_;
     QActionGroup notStandard_;

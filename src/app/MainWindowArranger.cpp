@@ -30,6 +30,7 @@
 #include "widgets/WindowPlacement.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -307,14 +308,31 @@ void MainWindowArranger::BuildMapArea() {
     connect(items_.get(), &LayoutMenuItems::FindOnMapWanted, FindonMap, &QCheckBox::setChecked);
 }
 
+// The program's own moves and sizes of the window are never stored as the operator's, nor the window
+// system's answers to them, which follow a little later. The outermost one ends FLayoutBusy.
+auto MainWindowArranger::OwnMoves() {
+    ++ownMoves_;
+    windowState_.FLayoutBusy = true;
+    return qScopeGuard([this] {
+        if (--ownMoves_ == 0)
+            windowState_.FLayoutBusy = false;
+        settling_.start();
+    });
+}
+
 void MainWindowArranger::ArrangeLayout() {
+    // Also while a box says why a panel went to its tab: what the window system answers to the
+    // layout's moves meanwhile is no move of the operator's.
+    const auto ownMoves = OwnMoves();
     // A panel under the log has its line there beside the log's rows, or shows in its tab: until
     // the operator chooses the panels, beside the rows the log keeps, one fewer at a time.
     const bool automatic = AutomaticLogPanels();
     if (automatic)
         items_->TakeDesignedLogPanels();
     LayOut();
-    const bool chosenNow = !automatic && lastLogPanels_ && items_->LogPanels() != *lastLogPanels_;
+    // Also the click of what shows already: "None" on a screen that sent the panels to their tabs.
+    const bool clicked = items_->TakeLogPanelsClicked();
+    const bool chosenNow = !automatic && lastLogPanels_ && (clicked || items_->LogPanels() != *lastLogPanels_);
     if (chosenNow && !LogRowsFit(kLogRowsFewest)) {
         // The operator's new choice leaves the log too few rows: the panels stay as they were.
         items_->SetLogPanels(*lastLogPanels_);
@@ -323,12 +341,14 @@ void MainWindowArranger::ArrangeLayout() {
             "The screen is too low for this panel under the log: the panels there stay as they were."));
     } else if (!LogRowsFit(RowsKept(automatic), UnframedSlack())) {
         // What has no room goes to its tab; the operator's own choice (made on a higher screen or
-        // with larger fonts) only with a word.
-        while (!LogRowsFit(RowsKept(automatic), UnframedSlack()) && items_->DropLogPanel())
+        // with larger fonts) only with a word, and for this run only: it stays as stored.
+        while (!LogRowsFit(RowsKept(automatic), UnframedSlack()) && items_->DropLogPanel(!automatic))
             LayOut();
         if (!automatic)
             host_.Dialogs().ShowMessage(QStringLiteral(
                 "The screen is too low for the panels chosen under the log: they show in their tabs."));
+    } else if (chosenNow) {
+        items_->KeepLogPanelsChosen();
     }
     lastLogPanels_ = items_->LogPanels();
 }
@@ -391,12 +411,8 @@ void MainWindowArranger::LayOut() {
     // a minimum height of 0 leaves the height to the window's own layout.
     window_.setMinimumSize(kMinimumWidth, 0);
     window_.setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-    windowState_.FLayoutBusy = true;
     // Cleared whatever happens: a failed layout must not keep positions from being stored.
-    const auto release = qScopeGuard([this] {
-        windowState_.FLayoutBusy = false;
-        settling_.start();
-    });
+    const auto ownMoves = OwnMoves();
     const QSignalBlocker quietFind(FindonMap);
     ArrangeMapPanel();
     LogDopPanel0->hide();
@@ -530,6 +546,8 @@ int MainWindowArranger::EntryWidth(const QRect& area, const QMargins& frame) con
 }
 
 void MainWindowArranger::FitFramedWindow() {
+    // The size a start fits to the screen is the screen's, not the operator's: it is not stored.
+    const auto ownMoves = OwnMoves();
     const QRect area = AvailableArea();
     const InterfaceMode mode = Mode();
     // Before the frame is drawn a window is placed by its inside, or by the window system where
@@ -540,16 +558,33 @@ void MainWindowArranger::FitFramedWindow() {
         window_.setMinimumWidth(width);
         window_.setMaximumWidth(width);
     }
-    // A window never sized by the operator fills the screen's height with its frame as drawn.
-    if (mode != InterfaceMode::ManyWindows && ReadInt(WindowPositionNames(mode).Height) == 0 && area.isValid()) {
+    // A window never sized by the operator, or sized higher than this screen, fills the screen's
+    // height with its frame as drawn.
+    if (mode != InterfaceMode::ManyWindows && area.isValid()) {
         const QMargins frame = WindowPlacement::FrameOf(window_);
-        window_.resize(window_.width(), area.bottom() + 1 - window_.y() - frame.top() - frame.bottom());
+        const int room = area.bottom() + 1 - window_.y() - frame.top() - frame.bottom();
+        const int stored = ReadInt(WindowPositionNames(mode).Height);
+        window_.resize(window_.width(), stored == 0 ? room : std::min(stored, room));
     }
     WindowPlacement::FitInto(window_, area);
     ShareColumnHeight();
     // The frame took room from the log page: a panel that lost its line there goes to its tab.
     if (!LogRowsFit(RowsKept(AutomaticLogPanels())))
         ArrangeLayout();
+}
+
+void MainWindowArranger::FollowEntryWidth() {
+    if (Mode() != InterfaceMode::Standard)
+        return;
+    const auto ownMoves = OwnMoves();
+    // The entry measures its new texts first: its layouts keep their last size hints until their next pass.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    const int width = EntryWidth(AvailableArea(), WindowPlacement::FrameOf(window_));
+    if (width == window_.width())
+        return;
+    window_.setMinimumWidth(width);
+    window_.setMaximumWidth(width);
+    window_.resize(width, window_.height());
 }
 
 void MainWindowArranger::ApplyMode(InterfaceMode mode) {

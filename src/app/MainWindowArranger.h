@@ -68,6 +68,9 @@ public:
     void SizeMapPanel();
     // Standard interface: shares the column's height so the log under the entry shows its rows.
     void ShareColumnHeight();
+    // Standard interface: the window takes the entry's width anew, as the entry's texts changed
+    // (the language) since the layout.
+    void FollowEntryWidth();
     // Once the window system has drawn the frame: the window fits the screen with it.
     void FitFramedWindow();
     // The entry's width in the standard interface, within the screen's free area.
@@ -138,6 +141,8 @@ protected:
 
 private:
     void BuildMapArea();
+    // Marks the window's moves as the program's own until the guard it returns ends.
+    auto OwnMoves();
     // One pass of the layout from the menu as it is.
     void LayOut();
     // The panels under the log are the layout's until the operator chooses them.
@@ -195,6 +200,7 @@ private:
     // Moves and sizes the window system reports shortly after a layout are its own, not the operator's.
     QTimer settling_;
     bool fitPending_ = false; // the window is fitted again once it is framed
+    int ownMoves_ = 0;        // OwnMoves guards open
     // The panels under the log as the last layout placed them.
     std::optional<PanelPlacement::LogPanelChoice> lastLogPanels_;
 };

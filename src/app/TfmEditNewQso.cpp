@@ -637,6 +637,9 @@ void TfmEditNewQso::ApplyLanguage() {
     FormTranslator::UseQtTranslations(language);
     if (Adm())
         FormTranslator::TranslateWindow(Adm()->Language, Adm()->ProgramDir, this);
+    // The window is as wide as the entry in this language, as a choice of layout makes it.
+    if (shown_)
+        arranger_->FollowEntryWidth();
 }
 
 void TfmEditNewQso::ReadQslColors() {

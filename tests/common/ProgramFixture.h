@@ -77,6 +77,8 @@ protected:
     // As main() does it, then the deferred start-up as the start timer runs it.
     void StartProgram(const QStringList& arguments = {QStringLiteral("vornik")}) {
         ASSERT_TRUE(DataFolder::EnsureSeeded(nullptr, &missing_));
+        // The skin an earlier test's program chose stays with the application, not with its settings.
+        qApp->setStyleSheet(QString());
         adm_ = std::make_unique<TAdm>(arguments);
         SetAdm(adm_.get());
         FormTranslator::TranslateEveryWindow();

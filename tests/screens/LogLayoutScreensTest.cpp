@@ -382,35 +382,6 @@ INSTANTIATE_TEST_SUITE_P(CommonScreens, LogLayoutScreensTest,
 
 namespace {
 
-using LowerScreenTest = ProgramFixture;
-
-} // namespace
-
-TEST_F(LowerScreenTest, PanelsChosenOnAHigherScreenGoToTheirTabsOnALowerOneAndTheOperatorIsTold) {
-    screen_ = QRect(0, 0, 1920, 1080);
-    StartProgram();
-    Settle();
-    MainWindowArranger& chosen = window_->Arranger();
-    chosen.Items().Action(InLogTelnet).trigger();
-    Settle();
-    ASSERT_EQ(chosen.TelnetClusterPanel->parentWidget(), chosen.LogDopPanel);
-    StopProgram();
-
-    screen_ = QRect(0, 0, 1280, 720);
-    const qsizetype told = dialogs_.shown.size();
-    StartProgram();
-    Settle();
-    MainWindowArranger& a = window_->Arranger();
-    EXPECT_EQ(a.TelnetClusterPanel->parentWidget(), a.TelnetClusterPage);
-    EXPECT_FALSE(a.Items().Action(InLogTelnet).isChecked());
-    ASSERT_EQ(dialogs_.shown.size(), told + 1);
-    EXPECT_TRUE(dialogs_.shown.last().contains(QStringLiteral("they show in their tabs")));
-    EXPECT_TRUE(screen_.contains(FramedGeometry(*window_)));
-}
-
-
-namespace {
-
 // A log first started on a larger screen, whose panels under the log were never chosen nor
 // dragged, on a lower one: each choice of "Show in the window of Logbook" comes back at every
 // start with the heights it had when chosen, or is refused with a word.
@@ -519,3 +490,101 @@ std::vector<Choice> Choices() {
 
 INSTANTIATE_TEST_SUITE_P(LaptopScreens, ChosenPanelHeightsTest, ::testing::ValuesIn(Choices()),
                          [](const ::testing::TestParamInfo<Choice>& info) { return Name(info.param); });
+
+namespace {
+
+// A laptop taken to a lower screen and back: the start too low for the panels chosen under the log
+// shows them in their tabs for that run only, on a window that fills that screen.
+using LowerScreenAndBackTest = ChosenPanelHeightsTest;
+
+// The window's place and size and the heights under the log as stored.
+std::vector<int> StoredWindow() {
+    std::vector<int> stored;
+    for (const char* name : {"ConstraintsLeft", "ConstraintsTop", "ConstraintsWidth", "ConstraintsHeight",
+                             "LogDopPanel0HeightSt", "LogDopPanel1HeightSt"})
+        stored.push_back(FormStorage().ReadValue(QStringLiteral("TfmEditNewQso"), QLatin1String(name), 0).toInt());
+    return stored;
+}
+
+} // namespace
+
+TEST_P(LowerScreenAndBackTest, BackOnTheFirstScreenTheChoiceShowsAsItWas) {
+    const Choice choice = GetParam();
+    const QRect lower(0, 0, 1280, 720);
+    screen_ = choice.screen;
+    StartProgram();
+    Settle();
+    window_->Arranger().Items().Action(choice.item).trigger(); // as the menu item does it
+    Settle();
+    const std::string what = Name(choice);
+    ASSERT_TRUE(window_->Arranger().Items().Action(choice.item).isChecked()) << what;
+    // As chosen, then with the height under the log dragged by the operator.
+    for (const int drag : {0, -40}) {
+        const std::string road = what + (drag != 0 ? ", dragged" : "");
+        if (drag != 0) {
+            DragHandle(*window_->Arranger().Splitter2->handle(1), drag);
+            Settle();
+        }
+        const std::map<std::string, int> chosen = Heights();
+        const QSize window = window_->size();
+        const std::vector<int> stored = StoredWindow();
+
+        screen_ = lower;
+        StopProgram();
+        const qsizetype told = dialogs_.shown.size();
+        StartProgram();
+        Settle();
+        MainWindowArranger& low = window_->Arranger();
+        EXPECT_FALSE(low.Items().Action(choice.item).isChecked()) << road;
+        EXPECT_FALSE(low.LogDopPanel0->isVisible()) << road << ": the panel is in its tab";
+        ASSERT_EQ(dialogs_.shown.size(), told + 1) << road;
+        EXPECT_TRUE(dialogs_.shown.last().contains(QStringLiteral("they show in their tabs"))) << road;
+        const QRect framed = FramedGeometry(*window_);
+        EXPECT_EQ(framed.top(), lower.top()) << road;
+        EXPECT_EQ(framed.bottom(), lower.bottom()) << road << ": the window fills the lower screen";
+        EXPECT_TRUE(StoredWindow() == stored) << road << ": the lower screen's fit was stored";
+
+        screen_ = choice.screen;
+        StopProgram();
+        StartProgram();
+        Settle();
+        EXPECT_TRUE(window_->Arranger().Items().Action(choice.item).isChecked()) << road << ": the mark";
+        EXPECT_EQ(window_->size(), window) << road;
+        EXPECT_EQ(Text(Heights()), Text(chosen)) << road;
+    }
+
+    // A choice made on the lower screen is stored as usual, also that of what the run shows already.
+    screen_ = lower;
+    StopProgram();
+    StartProgram();
+    Settle();
+    window_->Arranger().Items().Action(InLogNone).trigger();
+    Settle();
+    const auto stored = [](const char* item) {
+        return FormStorage().ReadValue(QStringLiteral("TfmEditNewQso"), QLatin1String(item), false).toBool();
+    };
+    EXPECT_TRUE(stored("None1_Checked")) << what;
+    EXPECT_FALSE(stored("TelnetDxclaster1_Checked")) << what;
+}
+
+INSTANTIATE_TEST_SUITE_P(LaptopScreens, LowerScreenAndBackTest,
+                         ::testing::Values(Choice{QRect(0, 0, 1366, 768), InLogTelnet}),
+                         [](const ::testing::TestParamInfo<Choice>& info) { return Name(info.param); });
+
+using LanguageWidthTest = ProgramFixture;
+
+TEST_F(LanguageWidthTest, AStartGivesTheStandardWindowTheWidthAChoiceGivesInItsLanguage) {
+    // A log made at a first start in English, started again in Russian.
+    screen_ = QRect(0, 0, 1366, 768);
+    StartProgram();
+    Settle();
+    StopProgram();
+    FormStorage().SaveValue(QStringLiteral("TfmEditNewQso"), QStringLiteral("Uselanguage"), 1);
+    StartProgram();
+    Settle();
+    ASSERT_EQ(window_->Arranger().Items().Action(InLogNone).text(), QStringLiteral("Нет"));
+    const int started = window_->width();
+    window_->Arranger().Items().Action(InLogNone).trigger();
+    Settle();
+    EXPECT_EQ(window_->width(), started);
+}
