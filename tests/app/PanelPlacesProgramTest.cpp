@@ -10,6 +10,7 @@
 #include "cluster/WorldMapWidget.h"
 #include "cluster/web/TfmwwwDxClaster.h"
 #include "core/MapProjection.h"
+#include "logbook/grid/LogGridView.h"
 
 #include <QApplication>
 #include <QHeaderView>

@@ -31,6 +31,9 @@ QString Message(AdifProblem::Kind kind) {
         return QStringLiteral("The LoTW report ends before the record's <EOR>; the record is not read");
     case Kind::CutByNextRecord:
         return QStringLiteral("The next record begins before this record's <EOR>; the record is not read");
+    case Kind::RestNoDateOrTime:
+        return QStringLiteral(
+            "The part after this record's break has no QSO_DATE or TIME_ON; it is not read");
     case Kind::NoEndOfHeader:
         return QStringLiteral("The header has no <EOH>; its fields are read as the first record");
     case Kind::StrayEndOfHeader:

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "core/adif/AdifField.h"
+
+#include <QList>
 #include <QString>
 
 // Something an ADIF file holds that does not follow the format. The reader
@@ -19,6 +22,7 @@ struct AdifProblem {
         NoEndOfRecord,     // the data ends inside a record
         ReportEndInRecord, // LoTW's end mark <APP_LoTW_EOF> inside a record
         CutByNextRecord,   // a second CALL or an <EOH> inside a record: the next one begins there
+        RestNoDateOrTime,  // the part after such a break lacks QSO_DATE or TIME_ON
         NoEndOfHeader,     // header text followed by a record without <EOH>
         StrayEndOfHeader,  // <EOH> after the first record, with no contact before it
         HeaderTextTooLong, // header text beyond what is kept
@@ -28,6 +32,9 @@ struct AdifProblem {
     qint64 record = 0; // 0 for the header, else the record's number
     qint64 offset = 0; // bytes from the start of the data
     QString field;     // the field concerned, when there is one
+    // The fields of a record left out, as read, so that the operator can
+    // tell which contact it was; none for a record beyond the size cap.
+    QList<AdifField> fields;
 
     // The problem as one line for the operator, with its place in the file.
     QString Text() const;

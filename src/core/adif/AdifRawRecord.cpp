@@ -35,6 +35,29 @@ void AdifRawRecord::Add(QByteArrayView name, QByteArrayView type, QByteArrayView
     valueBytes_ += value.size();
 }
 
+bool AdifRawRecord::Holds(QByteArrayView name) const {
+    for (qsizetype i = 0; i < FieldCount(); ++i) {
+        const QByteArrayView held = Name(i);
+        if (held.size() == name.size() && held.compare(name, Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
+void AdifRawRecord::MoveFieldsFrom(qsizetype i, AdifRawRecord& rest) {
+    rest.Clear();
+    if (i >= FieldCount())
+        return;
+    for (std::size_t j = std::size_t(i); j < fields_.size(); ++j) {
+        const Field& field = fields_[j];
+        rest.Add(Bytes(field.name, field.type), Bytes(field.type, field.value),
+                 Bytes(field.value, field.end));
+    }
+    bytes_.resize(std::size_t(fields_[std::size_t(i)].name));
+    fields_.resize(std::size_t(i));
+    valueBytes_ -= rest.valueBytes_;
+}
+
 bool AdifRawRecord::ReadInCodePage(qsizetype i) const {
     const Field& raw = fields_[std::size_t(i)];
     const QByteArrayView value = Bytes(raw.value, raw.end);

@@ -35,6 +35,15 @@ public:
     void Add(QByteArrayView name, QByteArrayView type, QByteArrayView value);
     qsizetype FieldCount() const { return qsizetype(fields_.size()); }
     qint64 ValueBytes() const { return valueBytes_; }
+    QByteArrayView Name(qsizetype i) const {
+        const Field& field = fields_[std::size_t(i)];
+        return Bytes(field.name, field.type);
+    }
+    // Whether a field of that name is held, letter case ignored.
+    bool Holds(QByteArrayView name) const;
+    // Moves the fields from index i on, bytes and types as read, into rest,
+    // which holds nothing else afterwards; this record keeps the ones before.
+    void MoveFieldsFrom(qsizetype i, AdifRawRecord& rest);
 
     // The fields as text, with the record's number and offset; text that is
     // not UTF-8 in the code page given (the default one when none is).

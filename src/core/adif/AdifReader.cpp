@@ -124,11 +124,14 @@ ValueEnd FindValueEnd(QByteArrayView ahead, qsizetype byteEnd, qsizetype charact
     return {nextTag, true, Kind::LengthRunsIntoTag};
 }
 
+bool IsFieldTag(const AdifTag& tag) {
+    return tag.kind == AdifTag::Kind::Field || tag.kind == AdifTag::Kind::NoLength ||
+           tag.kind == AdifTag::Kind::BadLength;
+}
+
 // The field every contact holds once: a second one begins the next contact.
-bool IsCall(const AdifTag& tag) {
-    const bool field = tag.kind == AdifTag::Kind::Field || tag.kind == AdifTag::Kind::NoLength ||
-                       tag.kind == AdifTag::Kind::BadLength;
-    return field && tag.name.compare(QByteArrayView("CALL"), Qt::CaseInsensitive) == 0;
+bool IsCall(QByteArrayView name) {
+    return name.compare(QByteArrayView("CALL"), Qt::CaseInsensitive) == 0;
 }
 
 bool DeclaresUtf8(const QList<AdifField>& fields) {
@@ -194,7 +197,7 @@ void AdifReader::FinishHeader(Mark mark) {
         if (inHeader_)
             Report(AdifProblem::Kind::NoEndOfHeader, std::max<qint64>(pendingOffset_, 0));
         inHeader_ = false;
-        DropUnfinishedRecord(AdifProblem::Kind::CutByNextRecord);
+        CutAtNextRecord();
     } else {
         inHeader_ = false;
         DropUnfinishedRecord();
@@ -228,12 +231,14 @@ bool AdifReader::NextRaw(AdifRawRecord& record) {
         switch (ReadItems()) {
         case Mark::EndOfRecord:
             partBegins_ = false;
-            if (TakeRecord(record))
+            if (PendingIsRestNoDateOrTime())
+                DropUnfinishedRecord(AdifProblem::Kind::RestNoDateOrTime);
+            else if (TakeRecord(record))
                 return true;
             break;
         case Mark::NextRecord:
             partBegins_ = false;
-            DropUnfinishedRecord(AdifProblem::Kind::CutByNextRecord);
+            CutAtNextRecord();
             break;
         case Mark::EndOfHeader:
             if (partBegins_) {
@@ -295,17 +300,70 @@ void AdifReader::ClearPending() {
     pendingOffset_ = -1;
     pendingTooLarge_ = false;
     pendingHasCall_ = false;
+    pendingNames_.Clear();
+    nextStart_ = -1;
+    nextStartOffset_ = -1;
+    restOf_ = 0;
+}
+
+// Once the record holds its CALL, the first field whose name it already
+// holds is where the next record begins, should a second CALL follow.
+void AdifReader::NoteName(QByteArrayView name, qint64 tagOffset) {
+    if (nextStart_ >= 0)
+        return;
+    const quint64 hash = AdifNameMask::Hash(name);
+    if (pendingHasCall_ && pendingNames_.MayHold(hash) && pending_.Holds(name)) {
+        nextStart_ = pending_.FieldCount();
+        nextStartOffset_ = tagOffset;
+        return;
+    }
+    pendingNames_.Add(hash);
+}
+
+// A second CALL: the fields from the noted start on open the next record,
+// which reads on from there; the ones before it are the record that lost
+// its <EOR>. Without a noted start the next record opens at that CALL.
+void AdifReader::CutAtNextRecord() {
+    AdifRawRecord rest;
+    const qint64 restOffset = nextStart_ >= 0 ? nextStartOffset_ : -1;
+    if (nextStart_ >= 0)
+        pending_.MoveFieldsFrom(nextStart_, rest);
+    const qint64 cut = DropUnfinishedRecord(AdifProblem::Kind::CutByNextRecord);
+    std::swap(pending_, rest);
+    pendingOffset_ = restOffset;
+    for (qsizetype i = 0; i < pending_.FieldCount(); ++i)
+        pendingNames_.Add(AdifNameMask::Hash(pending_.Name(i)));
+    restOf_ = cut;
+}
+
+// What follows a cut is a contact of its own only with its date and time;
+// a part without them belongs to the cut record and takes no number.
+bool AdifReader::PendingIsRestNoDateOrTime() const {
+    return restOf_ > 0 && !pendingTooLarge_ &&
+           !(pending_.Holds(QByteArrayView("QSO_DATE")) && pending_.Holds(QByteArrayView("TIME_ON")));
 }
 
 // The data, a report or the next record began inside a record: it is
-// reported and never handed on, and keeps its number, so the records after
-// it are counted as the file holds them.
-void AdifReader::DropUnfinishedRecord(AdifProblem::Kind kind) {
+// reported with its fields and never handed on, and keeps its number, so the
+// records after it are counted as the file holds them.
+qint64 AdifReader::DropUnfinishedRecord(AdifProblem::Kind kind) {
+    qint64 number = 0;
     if (pending_.FieldCount() > 0 || pendingTooLarge_) {
-        Report(kind, pendingOffset_);
-        ++recordNumber_;
+        AdifProblem problem;
+        if (PendingIsRestNoDateOrTime()) {
+            problem.kind = AdifProblem::Kind::RestNoDateOrTime;
+            number = restOf_;
+        } else {
+            problem.kind = kind;
+            number = recordNumber_++;
+        }
+        problem.record = number;
+        problem.offset = pendingOffset_;
+        problem.fields = DecodedPending();
+        emit ProblemFound(problem);
     }
     ClearPending();
+    return number;
 }
 
 qint64 AdifReader::BytesRead() const {
@@ -325,11 +383,15 @@ AdifReader::Mark AdifReader::ReadItems() {
                           tag.kind == AdifTag::Kind::EndOfReport;
         if (!mark && pendingOffset_ < 0)
             pendingOffset_ = tagOffset;
-        if (IsCall(tag)) {
-            // Left unread: it opens the next record once this one is dropped.
-            if (pendingHasCall_)
+        if (IsFieldTag(tag)) {
+            if (!IsCall(tag.name)) {
+                NoteName(tag.name, tagOffset);
+            } else if (pendingHasCall_) {
+                // Left unread: it belongs to the next record, which begins at or before it.
                 return Mark::NextRecord;
-            pendingHasCall_ = true;
+            } else {
+                pendingHasCall_ = true;
+            }
         }
         switch (tag.kind) {
         case AdifTag::Kind::Broken:
@@ -497,6 +559,7 @@ void AdifReader::AddField(QByteArrayView name, QByteArrayView type, QByteArrayVi
     if (pending_.FieldCount() >= RecordFieldCap || pending_.ValueBytes() + bytes.size() > RecordByteCap) {
         pendingTooLarge_ = true;
         pending_.Clear();
+        nextStart_ = -1;
         Report(AdifProblem::Kind::RecordTooLarge, pendingOffset_);
         return;
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/adif/AdifHeader.h"
+#include "core/adif/AdifNameMask.h"
 #include "core/adif/AdifProblem.h"
 #include "core/adif/AdifRawRecord.h"
 #include "core/adif/AdifRecord.h"
@@ -26,8 +27,12 @@ class QIODevice;
 // goes on. A record is handed on only once its <EOR> has been read.
 //
 // Every contact has one CALL: a second CALL, or an <EOH>, inside a record
-// means the record lost its <EOR>. It is reported and dropped there, so no
-// record ever mixes the fields of two, and the next one is read whole.
+// means the record lost its <EOR>. The next record begins at the first field
+// after the CALL whose name the record already holds (its own QSO_DATE,
+// OPERATOR or CALL), whatever order a writer puts its fields in; the cut
+// record is reported with its fields and dropped, so no record ever mixes
+// the fields of two. What follows a cut is a record only with its QSO_DATE
+// and TIME_ON. A record that repeats a field and has its <EOR> reads whole.
 class AdifReader : public QObject {
     Q_OBJECT
 
@@ -90,7 +95,11 @@ private:
     bool TakeRecord(AdifRawRecord& record);
     QList<AdifField> DecodedPending();
     void ClearPending();
-    void DropUnfinishedRecord(AdifProblem::Kind kind = AdifProblem::Kind::NoEndOfRecord);
+    void NoteName(QByteArrayView name, qint64 tagOffset);
+    void CutAtNextRecord();
+    bool PendingIsRestNoDateOrTime() const;
+    // Returns the number the record was named with, 0 when there was none.
+    qint64 DropUnfinishedRecord(AdifProblem::Kind kind = AdifProblem::Kind::NoEndOfRecord);
     // Past a report's end mark: the data ends there (false), or a new part begins (true).
     bool EndOfReport();
     void EndOfData();
@@ -107,6 +116,13 @@ private:
     qint64 pendingOffset_ = -1;
     bool pendingTooLarge_ = false;
     bool pendingHasCall_ = false;
+    AdifNameMask pendingNames_;
+    // The first field after the CALL whose name the record already holds:
+    // where the next record begins should another CALL follow.
+    qsizetype nextStart_ = -1;
+    qint64 nextStartOffset_ = -1;
+    // The number of the record cut where the pending one begins, else 0.
+    qint64 restOf_ = 0;
     qint64 recordNumber_ = 1;
     qint64 markOffset_ = 0;
     qint64 bytesDone_ = 0;

@@ -155,6 +155,37 @@ private:
     std::mt19937 random_;
 };
 
+// An ADIF field with its length in bytes.
+QByteArray Field(const char* name, const QString& value) {
+    const QByteArray bytes = value.toUtf8();
+    return '<' + QByteArray(name) + ':' + QByteArray::number(bytes.size()) + '>' + bytes;
+}
+
+// A log whose records begin with their date and time, with CALL after them
+// or last, and other fields that differ from record to record.
+QByteArray VariedLog(bool callLast) {
+    static const std::pair<const char*, const char*> kOthers[] = {
+        {"BAND", "20M"},    {"FREQ", "14.025"},     {"MODE", "CW"},         {"RST_SENT", "599"},
+        {"NAME", "Сергей"}, {"COMMENT", "tnx QSO"}, {"GRIDSQUARE", "KO85"}, {"OPERATOR", "R1ABC"},
+        {"QTH", "Тверь"},   {"TX_PWR", "100"},      {"SUBMODE", "FT4"},     {"QSL_SENT", "Y"},
+    };
+    QByteArray log = "<ADIF_VER:5>3.1.4<EOH>\n";
+    for (int i = 0; i < 7; ++i) {
+        const QString call = QStringLiteral("EV%1V").arg(i);
+        log += Field("QSO_DATE", QStringLiteral("2026110%1").arg(i % 9 + 1)) +
+               Field("TIME_ON", QStringLiteral("1%1%1%1").arg(i));
+        if (!callLast)
+            log += Field("CALL", call);
+        for (std::size_t j = 0; j < std::size(kOthers); ++j)
+            if ((j + std::size_t(i)) % 3 != 0 || j == std::size_t(i))
+                log += Field(kOthers[j].first, QString::fromUtf8(kOthers[j].second));
+        if (callLast)
+            log += Field("CALL", call);
+        log += i % 2 == 0 ? "<EOR>\n" : "\n<eor>\n";
+    }
+    return log;
+}
+
 long PeakMemoryKb() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
@@ -191,34 +222,37 @@ TEST(AdifReaderFuzz, ALostLastEorLosesOnlyThatRecord) {
     }
 }
 
-// Any one <EOR> lost before the last: that record alone is named and left
-// out, and the next one comes from its CALL on, with nothing of the lost one.
+// Any one <EOR> lost before the last: that record alone is named, with its
+// fields, and left out; every other record comes whole, whatever the order
+// of its fields.
 TEST(AdifReaderFuzz, ALostEorInsideTheFileLosesOnlyThatRecord) {
-    for (const QByteArray& sample : Samples()) {
-        const AdifReadResult whole = ReadAdif(sample);
-        const QByteArray lower = sample.toLower();
+    QList<QByteArray> files = Samples();
+    files << VariedLog(false) << VariedLog(true);
+    for (const QByteArray& file : std::as_const(files)) {
+        const AdifReadResult whole = ReadAdif(file);
+        ASSERT_TRUE(whole.problems.isEmpty());
+        const QByteArray lower = file.toLower();
         QList<qsizetype> marks;
         for (qsizetype at = lower.indexOf("<eor>"); at >= 0; at = lower.indexOf("<eor>", at + 1))
             marks << at;
         ASSERT_EQ(marks.size(), whole.records.size());
         for (qsizetype lost = 0; lost + 1 < marks.size(); ++lost) {
-            SCOPED_TRACE(testing::Message() << "record " << lost + 1 << " without <EOR>");
-            QByteArray data = sample;
+            SCOPED_TRACE(testing::Message()
+                         << file.left(40).toStdString() << ": record " << lost + 1 << " without <EOR>");
+            QByteArray data = file;
             data.remove(marks.at(lost), 5);
             const AdifReadResult result = ReadAdif(data);
             ASSERT_EQ(result.records.size(), whole.records.size() - 1);
             for (qsizetype i = 0; i < result.records.size(); ++i) {
                 const qsizetype from = i < lost ? i : i + 1;
-                QStringList expected = FieldLines(whole.records.at(from).fields);
-                if (from == lost + 1)
-                    while (!expected.isEmpty() && !expected.first().startsWith("CALL=", Qt::CaseInsensitive))
-                        expected.removeFirst();
-                EXPECT_EQ(FieldLines(result.records.at(i).fields), expected);
+                EXPECT_EQ(FieldLines(result.records.at(i).fields), FieldLines(whole.records.at(from).fields));
                 EXPECT_EQ(result.records.at(i).number, from + 1);
+                EXPECT_EQ(result.records.at(i).offset, whole.records.at(from).offset - (from > lost ? 5 : 0));
             }
             ASSERT_EQ(result.Kinds(), QList<Kind>{Kind::CutByNextRecord});
             EXPECT_EQ(result.problems.at(0).record, lost + 1);
             EXPECT_EQ(result.problems.at(0).offset, whole.records.at(lost).offset);
+            EXPECT_EQ(FieldLines(result.problems.at(0).fields), FieldLines(whole.records.at(lost).fields));
         }
     }
 }

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 using Kind = AdifProblem::Kind;
 
 namespace {
@@ -200,23 +202,55 @@ TEST(AdifReader, EdgeCases) {
          {Kind::StrayEndOfHeader}},
         {"a header and no records", "ADIF export\n<ADIF_VER:5>3.1.4\n<EOH>\n", {}, {}},
         // Every contact has one CALL: a second one, or another file's
-        // header, ends a record that lost its <EOR>.
+        // header, ends a record that lost its <EOR>. What follows the cut is
+        // a record only with its date and time.
         {"a second CALL begins the next record",
-         "<CALL:4>W1AW<BAND:3>20M<EOR><CALL:5>DL1AB<BAND:3>40M\n<call:6>UA9XYZ<BAND:3>80M<EOR>",
-         {"CALL=W1AW|BAND=20M", "call=UA9XYZ|BAND=80M"},
+         "<CALL:4>W1AW<BAND:3>20M<EOR><CALL:5>DL1AB<BAND:3>40M\n"
+         "<call:6>UA9XYZ<qso_date:8>20240512<time_on:4>1200<BAND:3>80M<EOR>",
+         {"CALL=W1AW|BAND=20M", "call=UA9XYZ|qso_date=20240512|time_on=1200|BAND=80M"},
          {Kind::CutByNextRecord}},
         {"a second CALL in the first record",
-         "<CALL:4>W1AW<BAND:3>20M<Call:5>DL1AB<BAND:3>40M<EOR>",
-         {"Call=DL1AB|BAND=40M"},
+         "<CALL:4>W1AW<BAND:3>20M<Call:5>DL1AB<QSO_DATE:8>20240512<TIME_ON:4>1200<BAND:3>40M<EOR>",
+         {"Call=DL1AB|QSO_DATE=20240512|TIME_ON=1200|BAND=40M"},
          {Kind::CutByNextRecord}},
         {"a second CALL in the first record of a header without <EOH>",
-         "Exported log\n<CALL:4>W1AW<CALL:5>DL1AB<EOR>",
-         {"CALL=DL1AB"},
+         "Exported log\n<CALL:4>W1AW<CALL:5>DL1AB<QSO_DATE:8>20240512<TIME_ON:4>1200<EOR>",
+         {"CALL=DL1AB|QSO_DATE=20240512|TIME_ON=1200"},
          {Kind::NoEndOfHeader, Kind::CutByNextRecord}},
         {"a second CALL without a length",
-         "<CALL:4>W1AW<CALL>DL1AB<BAND:3>40M<EOR>",
-         {"BAND=40M"},
+         "<CALL:4>W1AW<CALL>DL1AB<QSO_DATE:8>20240512<TIME_ON:4>1200<BAND:3>40M<EOR>",
+         {"QSO_DATE=20240512|TIME_ON=1200|BAND=40M"},
          {Kind::CutByNextRecord, Kind::NoLength}},
+        {"the part after a cut without a date or time",
+         "<CALL:4>W1AW<BAND:3>20M<EOR><CALL:5>DL1AB<BAND:3>40M\n<CALL:6>UA9XYZ<TIME_ON:4>1200<EOR>"
+         "<CALL:4>K1AB<QSO_DATE:8>20240512<TIME_ON:4>1300<EOR>",
+         {"CALL=W1AW|BAND=20M", "CALL=K1AB|QSO_DATE=20240512|TIME_ON=1300"},
+         {Kind::CutByNextRecord, Kind::RestNoDateOrTime}},
+        {"the part after a cut without a date or time, cut again",
+         "<CALL:4>W1AW<TIME_ON:4>1000<CALL:4>W1AW<BAND:3>20M<CALL:4>K1AB<QSO_DATE:8>20240512"
+         "<TIME_ON:4>1300<EOR>",
+         {"CALL=K1AB|QSO_DATE=20240512|TIME_ON=1300"},
+         {Kind::CutByNextRecord, Kind::RestNoDateOrTime}},
+        {"the part after a cut without a date or time at the data's end",
+         "<CALL:4>W1AW<EOR><CALL:5>DL1AB<BAND:3>40M<CALL:6>UA9XYZ<BAND:3>80M",
+         {"CALL=W1AW"},
+         {Kind::CutByNextRecord, Kind::RestNoDateOrTime}},
+        {"the next record's date in another letter case",
+         "<qso_date:8>20240512<time_on:4>1200<call:4>W1AW<QSO_DATE:8>20240513<Time_On:4>1300<CALL:5>DL1AB<"
+         "EOR>",
+         {"QSO_DATE=20240513|Time_On=1300|CALL=DL1AB"},
+         {Kind::CutByNextRecord}},
+        // Fields repeated in a record that has its <EOR> cut nothing.
+        {"a field repeated after the CALL",
+         "<QSO_DATE:8>20240512<CALL:4>W1AW<COMMENT:1>a<comment:1>b<QSO_DATE:8>20240513<EOR>"
+         "<CALL:5>DL1AB<EOR>",
+         {"QSO_DATE=20240512|CALL=W1AW|COMMENT=a|comment=b|QSO_DATE=20240513", "CALL=DL1AB"},
+         {}},
+        {"a field repeated before another file's header",
+         "<CALL:4>W1AW<EOR><QSO_DATE:8>20240512<CALL:5>DL1AB<QSO_DATE:8>20240513\n"
+         "<ADIF_VER:5>3.1.4<EOH>\n<CALL:6>UA9XYZ<EOR>",
+         {"CALL=W1AW", "CALL=UA9XYZ"},
+         {Kind::CutByNextRecord}},
         {"fields named like CALL are other fields",
          "<CALL:4>W1AW<CONTACTED_OP:5>DL1AB<CALL_X:1>x<APP_N1MM_CALL:1>y<EOR>",
          {"CALL=W1AW|CONTACTED_OP=DL1AB|CALL_X=x|APP_N1MM_CALL=y"},
@@ -349,28 +383,81 @@ const QByteArray kLotwReport =
 
 } // namespace
 
-// A record that lost its <EOR> ends where the next record's CALL, or the
-// next report's header, begins: it is named and left out, and the next
-// record comes whole. Nothing of one contact goes into another.
+// A record that lost its <EOR> ends where the next record's own fields
+// begin, whatever their order, or where the next report's header begins: it
+// is named with its fields and left out, and the next record comes whole.
+// Nothing of one contact goes into another.
 TEST(AdifReader, ARecordWithoutEorEndsWhereTheNextBegins) {
-    const QByteArray log = "<ADIF_VER:5>3.1.4<EOH>\n"
-                           "<CALL:4>DR1R<QSO_DATE:8>20261103<TIME_ON:4>1000<BAND:3>20M<MODE:2>CW<EOR>\n"
-                           "<CALL:4>DR2R<QSO_DATE:8>20261103<TIME_ON:4>1000\n"
-                           "<CALL:4>DR3R<QSO_DATE:8>20261103<TIME_ON:4>1100<BAND:3>20M<MODE:2>CW<EOR>\n";
-    const AdifReadResult result = ReadAdif(log);
-    ASSERT_EQ(result.records.size(), 2);
-    EXPECT_EQ(FieldLines(result.records.at(0).fields),
-              (QStringList{"CALL=DR1R", "QSO_DATE=20261103", "TIME_ON=1000", "BAND=20M", "MODE=CW"}));
-    EXPECT_EQ(FieldLines(result.records.at(1).fields),
-              (QStringList{"CALL=DR3R", "QSO_DATE=20261103", "TIME_ON=1100", "BAND=20M", "MODE=CW"}));
-    EXPECT_EQ(result.records.at(1).number, 3) << "the cut record keeps its number";
-    EXPECT_EQ(result.records.at(1).offset, log.indexOf("<CALL:4>DR3R"));
-    ASSERT_EQ(result.Kinds(), QList<Kind>{Kind::CutByNextRecord});
-    const qsizetype cut = log.indexOf("<CALL:4>DR2R");
-    EXPECT_EQ(result.problems.at(0).Text(),
-              QStringLiteral("Record 2, byte %1: The next record begins before this record's <EOR>; "
-                             "the record is not read")
-                  .arg(cut));
+    struct Problem {
+        Kind kind;
+        const char* at; // where the part named begins
+        const char* fields;
+    };
+    struct Case {
+        const char* name;
+        // Four records; the second lost its <EOR>, or holds two CALLs.
+        std::array<QByteArray, 4> records;
+        std::vector<Problem> problems; // all named as record 2
+    };
+    const Case cases[] = {
+        {"CALL first",
+         {"<CALL:4>DR1R<QSO_DATE:8>20261103<TIME_ON:4>1000<BAND:3>20M<MODE:2>CW<EOR>",
+          "<CALL:4>DR2R<QSO_DATE:8>20261103<TIME_ON:4>1000",
+          "<CALL:4>DR3R<QSO_DATE:8>20261103<TIME_ON:4>1100<BAND:3>20M<MODE:2>CW<EOR>",
+          "<CALL:4>DR4R<QSO_DATE:8>20261103<TIME_ON:4>1200<BAND:3>20M<MODE:2>CW<EOR>"},
+         {{Kind::CutByNextRecord, "<CALL:4>DR2R", "CALL=DR2R|QSO_DATE=20261103|TIME_ON=1000"}}},
+        {"the date first",
+         {"<QSO_DATE:8>20261103<TIME_ON:4>1000<CALL:4>EL1L<BAND:3>20M<MODE:2>CW<EOR>",
+          "<QSO_DATE:8>20261103<TIME_ON:4>1001<CALL:4>EL2L<BAND:3>20M<MODE:2>CW",
+          "<QSO_DATE:8>20261103<TIME_ON:4>1002<CALL:4>EL3L<BAND:3>40M<MODE:3>SSB<EOR>",
+          "<QSO_DATE:8>20261103<TIME_ON:4>1003<CALL:4>EL4L<BAND:3>20M<MODE:2>CW<EOR>"},
+         {{Kind::CutByNextRecord, "<QSO_DATE:8>20261103<TIME_ON:4>1001",
+           "QSO_DATE=20261103|TIME_ON=1001|CALL=EL2L|BAND=20M|MODE=CW"}}},
+        {"CALL last",
+         {"<QSO_DATE:8>20261103<TIME_ON:4>1000<BAND:3>20M<MODE:2>CW<CALL:4>EJ1J<EOR>",
+          "<QSO_DATE:8>20261103<TIME_ON:4>1001<BAND:3>20M<MODE:2>CW<CALL:4>EJ2J",
+          "<QSO_DATE:8>20261103<TIME_ON:4>1002<BAND:3>40M<MODE:3>SSB<CALL:4>EJ3J<EOR>",
+          "<QSO_DATE:8>20261103<TIME_ON:4>1003<BAND:3>20M<MODE:2>CW<CALL:4>EJ4J<EOR>"},
+         {{Kind::CutByNextRecord, "<QSO_DATE:8>20261103<TIME_ON:4>1001",
+           "QSO_DATE=20261103|TIME_ON=1001|BAND=20M|MODE=CW|CALL=EJ2J"}}},
+        {"OPERATOR first",
+         {"<OPERATOR:5>R1ABC<CALL:4>EO1O<QSO_DATE:8>20261103<TIME_ON:4>1000<FREQ:6>14.025<MODE:2>CW<EOR>",
+          "<OPERATOR:5>R1ABC<CALL:4>EO2O<QSO_DATE:8>20261103<TIME_ON:4>1001<FREQ:6>14.025<MODE:2>CW",
+          "<OPERATOR:5>R1ABD<CALL:4>EO3O<QSO_DATE:8>20261103<TIME_ON:4>1002<FREQ:5>7.025<MODE:2>CW<EOR>",
+          "<OPERATOR:5>R1ABC<CALL:4>EO4O<QSO_DATE:8>20261103<TIME_ON:4>1003<FREQ:6>14.025<MODE:2>CW<EOR>"},
+         {{Kind::CutByNextRecord, "<OPERATOR:5>R1ABC<CALL:4>EO2O",
+           "OPERATOR=R1ABC|CALL=EO2O|QSO_DATE=20261103|TIME_ON=1001|FREQ=14.025|MODE=CW"}}},
+        {"two CALLs in one record",
+         {"<CALL:4>EK1K<QSO_DATE:8>20261103<TIME_ON:4>1000<BAND:3>20M<MODE:2>CW<EOR>",
+          "<CALL:4>EK2K<QSO_DATE:8>20261103<TIME_ON:4>1001<CALL:4>EK2K<BAND:3>40M<MODE:3>SSB<EOR>",
+          "<CALL:4>EK3K<QSO_DATE:8>20261103<TIME_ON:4>1002<BAND:3>40M<MODE:3>SSB<EOR>",
+          "<CALL:4>EK4K<QSO_DATE:8>20261103<TIME_ON:4>1003<BAND:3>20M<MODE:2>CW<EOR>"},
+         {{Kind::CutByNextRecord, "<CALL:4>EK2K<QSO_DATE", "CALL=EK2K|QSO_DATE=20261103|TIME_ON=1001"},
+          {Kind::RestNoDateOrTime, "<CALL:4>EK2K<BAND", "CALL=EK2K|BAND=40M|MODE=SSB"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray log = "<ADIF_VER:5>3.1.4<EOH>\n" + c.records[0] + '\n' + c.records[1] + '\n' +
+                               c.records[2] + '\n' + c.records[3] + '\n';
+        const AdifReadResult result = ReadAdif(log);
+        ASSERT_EQ(result.records.size(), 3);
+        for (const int whole : {0, 2, 3}) {
+            const AdifRecord& record = result.records.at(whole == 0 ? 0 : whole - 1);
+            EXPECT_EQ(FieldLines(record.fields),
+                      FieldLines(ReadAdif(c.records[whole]).records.value(0).fields));
+            EXPECT_EQ(record.number, whole + 1) << "the cut record keeps its number";
+            EXPECT_EQ(record.offset, log.indexOf(c.records[whole]));
+        }
+        ASSERT_EQ(result.problems.size(), qsizetype(c.problems.size()));
+        for (std::size_t i = 0; i < c.problems.size(); ++i) {
+            const AdifProblem& problem = result.problems.at(qsizetype(i));
+            EXPECT_EQ(problem.kind, c.problems[i].kind);
+            EXPECT_EQ(problem.record, 2);
+            EXPECT_EQ(problem.offset, log.indexOf(c.problems[i].at));
+            EXPECT_TRUE(problem.Text().startsWith(QStringLiteral("Record 2, byte %1: ").arg(problem.offset)));
+            EXPECT_EQ(FieldLines(problem.fields).join('|'), QLatin1String(c.problems[i].fields));
+        }
+    }
 
     // A LoTW report cut inside a value, without its end mark, and a whole
     // report after it: read as a file and as a LoTW report alike.
@@ -433,7 +520,8 @@ TEST(AdifReader, DecidesTheTextForm) {
 // is read by what it holds, and every value read against the file's form is
 // listed.
 TEST(AdifReader, ReadsEachValueByWhatItHolds) {
-    const QByteArray latin1("J\xFC" "rgen");
+    const QByteArray latin1("J\xFC"
+                            "rgen");
     const QByteArray utf8 = QString::fromUtf8("Jürgen").toUtf8();
     const AdifReadResult mixed = ReadAdif("<NAME:6>" + latin1 + "<EOR><CALL:4>W1AW<NAME:7>" + utf8 + "<EOR>");
     EXPECT_EQ(mixed.form, TextCodec::Form::CodePage) << "the first text decides";
@@ -443,7 +531,8 @@ TEST(AdifReader, ReadsEachValueByWhatItHolds) {
     ASSERT_EQ(mixed.Kinds(), QList<Kind>{Kind::Utf8InCodePage});
     EXPECT_EQ(mixed.problems.at(0).record, 2);
     EXPECT_EQ(mixed.problems.at(0).field, "NAME");
-    EXPECT_TRUE(mixed.problems.at(0).Text().endsWith("read as UTF-8")) << mixed.problems.at(0).Text().toStdString();
+    EXPECT_TRUE(mixed.problems.at(0).Text().endsWith("read as UTF-8"))
+        << mixed.problems.at(0).Text().toStdString();
 
     // The other way round each value reads the same; the UTF-8 one is still the guess.
     const AdifReadResult other = ReadAdif("<NAME:7>" + utf8 + "<EOR><NAME:6>" + latin1 + "<EOR>");

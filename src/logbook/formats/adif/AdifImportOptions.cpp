@@ -7,8 +7,12 @@ QString AdifImportErrorMark(const QString& name) {
 }
 
 QString AdifImportRecordText(const AdifRecord& record) {
+    return AdifImportRecordText(record.fields);
+}
+
+QString AdifImportRecordText(const QList<AdifField>& fields) {
     QString text;
-    for (const AdifField& field : record.fields) {
+    for (const AdifField& field : fields) {
         text +=
             QLatin1Char('<') + field.name + QLatin1Char(':') + QString::number(field.value.toUtf8().size());
         if (!field.type.isEmpty())

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/adif/AdifField.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -17,5 +19,6 @@ struct AdifImportOptions {
 
 // The record as one ADIF line, for the import's error list; lengths in UTF-8 bytes.
 QString AdifImportRecordText(const AdifRecord& record);
+QString AdifImportRecordText(const QList<AdifField>& fields);
 // The mark an error line of the import's list starts with.
 QString AdifImportErrorMark(const QString& name);

@@ -32,8 +32,12 @@ void AdifRecordStaging::Start(QIODevice& device) {
         // Values read in the code page are listed with their record (Prepare).
         if (problem.kind == AdifProblem::Kind::NotUtf8)
             return;
-        // A broken record is never handed on; the operator learns where it was.
-        problems_ << AdifImportErrorMark(QStringLiteral("FILE")) + problem.Text();
+        // A broken record is never handed on; the operator learns where it
+        // was and, by its text, which contact it held.
+        QString line = AdifImportErrorMark(QStringLiteral("FILE")) + problem.Text();
+        if (!problem.fields.isEmpty())
+            line += QStringLiteral(": ") + AdifImportRecordText(problem.fields);
+        problems_ << line;
     });
     if (workers_ == 0) {
         map_ = std::make_unique<AdifColumnMap>(settings_);

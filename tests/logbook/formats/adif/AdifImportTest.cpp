@@ -250,8 +250,9 @@ TEST_F(AdifImportFixture, RecordsAfterLotwsEndMarkAreImported) {
     }
 }
 
-// A record that lost its <EOR> is listed with its number and left out; the
-// record after it is imported whole, and nothing of one goes into the other.
+// A record that lost its <EOR> is listed with its number and its text and
+// left out; the record after it is imported whole, whatever the order of its
+// fields, and nothing of one goes into the other.
 TEST_F(AdifImportFixture, ARecordWithoutEorIsListedAndTheNextIsImportedWhole) {
     QFile sample(Sample("lotwreport.adi"));
     ASSERT_TRUE(sample.open(QIODevice::ReadOnly));
@@ -262,6 +263,7 @@ TEST_F(AdifImportFixture, ARecordWithoutEorIsListedAndTheNextIsImportedWhole) {
         const char* what;
         QByteArray text;
         QByteArray cut; // where the record without <EOR> begins
+        const char* cutText;
         QStringList rows;
     };
     const Case cases[] = {
@@ -271,10 +273,24 @@ TEST_F(AdifImportFixture, ARecordWithoutEorIsListedAndTheNextIsImportedWhole) {
          "<CALL:4>DR2R<QSO_DATE:8>20261103<TIME_ON:4>1000\n"
          "<CALL:4>DR3R<QSO_DATE:8>20261103<TIME_ON:4>1100<BAND:3>20M<MODE:2>CW<EOR>\n",
          "<CALL:4>DR2R",
+         "<CALL:4>DR2R<QSO_DATE:8>20261103<TIME_ON:4>1000<EOR>",
          {"DR1R 2026-11-03 10:00 14 CW", "DR3R 2026-11-03 11:00 14 CW"}},
+        {"a log with the date first",
+         "<ADIF_VER:5>3.1.4<EOH>\n"
+         "<QSO_DATE:8>20261103<TIME_ON:4>1000<CALL:4>EL1L<BAND:3>20M<MODE:2>CW<EOR>\n"
+         "<QSO_DATE:8>20261103<TIME_ON:4>1001<CALL:4>EL2L<BAND:3>20M<MODE:2>CW\n"
+         "<QSO_DATE:8>20261103<TIME_ON:4>1002<CALL:4>EL3L<BAND:3>40M<MODE:3>SSB<EOR>\n"
+         "<QSO_DATE:8>20261103<TIME_ON:4>1003<CALL:4>EL4L<BAND:3>20M<MODE:2>CW<EOR>\n",
+         "<QSO_DATE:8>20261103<TIME_ON:4>1001",
+         "<QSO_DATE:8>20261103<TIME_ON:4>1001<CALL:4>EL2L<BAND:3>20M<MODE:2>CW<EOR>",
+         {"EL1L 2026-11-03 10:00 14 CW", "EL3L 2026-11-03 10:02 7 SSB", "EL4L 2026-11-03 10:03 14 CW"}},
         {"a LoTW report cut inside a value, then a whole one",
          report.left(inValue) + kLaterLotwReport,
          "<APP_LoTW_OWNCALL:5>R1ABC\n<STATION_CALLSIGN:5>R1ABC\n<CALL:6>JA1XYZ",
+         // Up to the next report's <EOH>, as read.
+         "<APP_LoTW_OWNCALL:5>R1ABC<STATION_CALLSIGN:5>R1ABC<CALL:6>JA1XYZ<BAND:3>15M<FREQ:7>21.0759"
+         "<MODE:3>FT8<APP_LoTW_MODEGROUP:4>DATA<QSO_DATE:8>2024ARRL<PROGRAMID:4>LoTW"
+         "<APP_LoTW_LASTQSL:19>2024-06-28 17:40:51<APP_LoTW_NUMREC:1>1<EOR>",
          {"DL1AB 2024-05-12 18:30 14 FT8", "K1ABC 2024-06-20 20:15 7 FT8"}},
     };
     for (const Case& c : cases) {
@@ -283,12 +299,13 @@ TEST_F(AdifImportFixture, ARecordWithoutEorIsListedAndTheNextIsImportedWhole) {
         const qsizetype cut = c.text.indexOf(c.cut);
         ASSERT_GT(cut, 0);
         const AdifImportResult result = Import(WriteFile("cut.adi", c.text));
-        EXPECT_EQ(AdifImportJob::Summary(result).section('\n', 0, 0), "Imported QSOs: 2");
-        EXPECT_EQ(
-            result.Errors,
-            QStringList{QStringLiteral("<error_FILE:0>Record 2, byte %1: The next record begins before this "
-                                       "record's <EOR>; the record is not read")
-                            .arg(cut)});
+        EXPECT_EQ(AdifImportJob::Summary(result).section('\n', 0, 0),
+                  QStringLiteral("Imported QSOs: %1").arg(c.rows.size()));
+        EXPECT_EQ(result.Errors,
+                  QStringList{QStringLiteral("<error_FILE:0>Record 2, byte %1: The next record begins before "
+                                             "this record's <EOR>; the record is not read: ")
+                                  .arg(cut) +
+                              QLatin1String(c.cutText)});
         QStringList rows;
         for (const QsoRecord& row : Rows(log.Table()))
             rows << QStringLiteral("%1 %2 %3 %4 %5")
@@ -461,7 +478,13 @@ TEST_F(AdifImportFixture, FailingRecordsAreListedNotCountedAndEveryImportKeepsIt
         << first.Errors[1].toStdString();
     EXPECT_TRUE(first.Errors[2].startsWith("<error_CALLSIGN:0><CALL:5>Q1ABC"));
     EXPECT_EQ(first.Errors[3], "<error_NO_CALL:0><COMMENT:7>no call<EOR>") << "listed, not skipped silently";
-    EXPECT_TRUE(first.Errors[4].startsWith("<error_FILE:0>")) << "the cut last record";
+    EXPECT_EQ(first.Errors[4],
+              QStringLiteral("<error_FILE:0>Record 7, byte %1: The file ends before the record's "
+                             "<EOR>; the record is not read: ")
+                      .arg(text.indexOf("<CALL:5>K1ABF")) +
+                  "<CALL:5>K1ABF<QSO_DATE:8>20240512<TIME_ON:4>1204<FREQ:4>7.01<MODE:2>CW"
+                  "<RST_SENT:3>599<EOR>")
+        << "the cut last record, with its text";
     EXPECT_TRUE(AdifImportJob::Summary(first).contains("Records with errors left out: 2"));
     EXPECT_TRUE(AdifImportJob::Summary(first).contains("Records without a call left out: 1"));
 
@@ -550,7 +573,8 @@ TEST_F(AdifImportFixture, ContactsWithoutReportsImportAndEveryCodePageValueIsLis
     // Latin-1 text, as a logger of Western Europe writes it.
     const QByteArray text =
         "<EOH>\r\n"
-        "<CALL:5>DL1AB<QSO_DATE:8>20240301<TIME_ON:4>1200<BAND:3>20M<MODE:4>MFSK<SUBMODE:3>JS8<NAME:4>J\xF6rg<EOR>\r\n"
+        "<CALL:5>DL1AB<QSO_DATE:8>20240301<TIME_ON:4>1200<BAND:3>20M<MODE:4>MFSK<SUBMODE:3>JS8<NAME:4>"
+        "J\xF6rg<EOR>\r\n"
         "<CALL:5>EA7XY<QSO_DATE:8>20240301<TIME_ON:4>1201<BAND:3>20M<MODE:3>PSK<SUBMODE:6>PSK125"
         "<QTH:6>M\xE1laga<EOR>\r\n"
         "<CALL:5>OK1AB<QSO_DATE:8>20240301<TIME_ON:4>1202<BAND:3>20M<MODE:2>CW<EOR>\r\n"
@@ -655,8 +679,8 @@ TEST_F(AdifImportFixture, ACallTooLongIsListedNeverStoredCutAndOtherCutsAreCount
     const QByteArray qth43 = "Llanfairpwllgwyngyll, Isle of Anglesey, GB";
     const QByteArray text = "<EOH>\r\n"
                             "<CALL:29>DL9ABCDEFGHIJKLMNOPQRSTUVWXYZ<TIME_ON:4>1200" +
-                            contact + "<EOR>\r\n<CALL:4>K1AB<TIME_ON:4>1201" + contact + "<NAME:33>" + name33 +
-                            "<QTH:42>" + qth43 + "<EOR>\r\n<CALL:4>K1AC<TIME_ON:4>1202" + contact +
+                            contact + "<EOR>\r\n<CALL:4>K1AB<TIME_ON:4>1201" + contact + "<NAME:33>" +
+                            name33 + "<QTH:42>" + qth43 + "<EOR>\r\n<CALL:4>K1AC<TIME_ON:4>1202" + contact +
                             "<NAME:33>" + name33 + "<EOR>\r\n";
     const AdifImportResult result = Import(WriteFile("cuts.adi", text));
     EXPECT_EQ(result.Imported, 2);
@@ -674,7 +698,8 @@ TEST_F(AdifImportFixture, ACallTooLongIsListedNeverStoredCutAndOtherCutsAreCount
 
     const QString summary = AdifImportJob::Summary(result, lastErrorFile);
     EXPECT_TRUE(summary.contains("Records with errors left out: 1")) << summary.toStdString();
-    EXPECT_TRUE(summary.contains("Values cut to fit their columns:\n  NAME: 2\n  QTH: 1")) << summary.toStdString();
+    EXPECT_TRUE(summary.contains("Values cut to fit their columns:\n  NAME: 2\n  QTH: 1"))
+        << summary.toStdString();
 }
 
 TEST_F(AdifImportFixture, FrequenciesUpTo250GHzAreStoredAsThatFrequency) {
@@ -703,8 +728,8 @@ TEST_F(AdifImportFixture, FrequenciesUpTo250GHzAreStoredAsThatFrequency) {
         format = c.format;
         const QByteArray freq(c.freq);
         const QByteArray text = "<EOH>\r\n<CALL:4>K1AB<QSO_DATE:8>20240512<TIME_ON:4>12" +
-                                QByteArray::number(10 + i) + "<FREQ:" + QByteArray::number(freq.size()) + ">" +
-                                freq + "<MODE:2>CW<RST_SENT:3>599<RST_RCVD:3>599<EOR>\r\n";
+                                QByteArray::number(10 + i) + "<FREQ:" + QByteArray::number(freq.size()) +
+                                ">" + freq + "<MODE:2>CW<RST_SENT:3>599<RST_RCVD:3>599<EOR>\r\n";
         const AdifImportResult result = Import(WriteFile("freq.adi", text));
         EXPECT_EQ(result.Imported, 1);
         EXPECT_TRUE(result.Errors.isEmpty()) << result.Errors.join('\n').toStdString();
@@ -739,9 +764,11 @@ TEST_F(AdifImportFixture, ContactsOnEveryAdifBandAreImportedAndExportedOnTheirBa
     QByteArray text = "<EOH>\r\n";
     for (int i = 0; i < int(std::size(cases)); ++i)
         text += "<CALL:5>K1AB" + QByteArray::number(i % 10) + "<QSO_DATE:8>20240512<TIME_ON:4>12" +
-                QByteArray::number(10 + i) + cases[i].fields + "<MODE:2>CW<RST_SENT:3>599<RST_RCVD:3>599<EOR>\r\n";
+                QByteArray::number(10 + i) + cases[i].fields +
+                "<MODE:2>CW<RST_SENT:3>599<RST_RCVD:3>599<EOR>\r\n";
     const AdifImportResult result = Import(WriteFile("bands.adi", text));
-    const auto kept = std::count_if(std::begin(cases), std::end(cases), [](const Case& c) { return c.digiBand > 0; });
+    const auto kept =
+        std::count_if(std::begin(cases), std::end(cases), [](const Case& c) { return c.digiBand > 0; });
     EXPECT_EQ(result.Imported, kept);
     EXPECT_EQ(result.Rejected, qint64(std::size(cases)) - kept);
     for (const QString& line : result.Errors)
@@ -778,12 +805,18 @@ TEST_F(AdifImportFixture, ModesGoOutWithTheirSubmodeAndComeBackAsTheyWere) {
         const char* written; // MODE and SUBMODE items of the file
     };
     const Case cases[] = {
-        {"PSK31", "<MODE:3>PSK<SUBMODE:5>PSK31"},   {"PSK63", "<MODE:3>PSK<SUBMODE:5>PSK63"},
-        {"PSK125", "<MODE:3>PSK<SUBMODE:6>PSK125"}, {"QPSK31", "<MODE:3>PSK<SUBMODE:6>QPSK31"},
-        {"FT4", "<MODE:4>MFSK<SUBMODE:3>FT4"},      {"JS8", "<MODE:4>MFSK<SUBMODE:3>JS8"},
-        {"Q65", "<MODE:4>MFSK<SUBMODE:3>Q65"},      {"DMR", "<MODE:12>DIGITALVOICE<SUBMODE:3>DMR"},
-        {"FT8", "<MODE:3>FT8<RST"},                 {"CW", "<MODE:2>CW<RST"},
-        {"SSB", "<MODE:3>SSB<RST"},                 {"JT65", "<MODE:4>JT65<RST"},
+        {"PSK31", "<MODE:3>PSK<SUBMODE:5>PSK31"},
+        {"PSK63", "<MODE:3>PSK<SUBMODE:5>PSK63"},
+        {"PSK125", "<MODE:3>PSK<SUBMODE:6>PSK125"},
+        {"QPSK31", "<MODE:3>PSK<SUBMODE:6>QPSK31"},
+        {"FT4", "<MODE:4>MFSK<SUBMODE:3>FT4"},
+        {"JS8", "<MODE:4>MFSK<SUBMODE:3>JS8"},
+        {"Q65", "<MODE:4>MFSK<SUBMODE:3>Q65"},
+        {"DMR", "<MODE:12>DIGITALVOICE<SUBMODE:3>DMR"},
+        {"FT8", "<MODE:3>FT8<RST"},
+        {"CW", "<MODE:2>CW<RST"},
+        {"SSB", "<MODE:3>SSB<RST"},
+        {"JT65", "<MODE:4>JT65<RST"},
         {"OLIVIA", "<MODE:6>OLIVIA<RST"},
         // The digital window's keyboard modes at every speed it offers,
         // the widest names it logs among them.
@@ -814,8 +847,10 @@ TEST_F(AdifImportFixture, ModesGoOutWithTheirSubmodeAndComeBackAsTheyWere) {
 
     // Files of other programs: ADIF 3 pairs, and the submode alone as older files write it.
     const std::pair<const char*, const char*> others[] = {
-        {"<MODE:3>PSK<SUBMODE:5>PSK63", "PSK63"}, {"<MODE:5>PSK63", "PSK63"},
-        {"<MODE:4>MFSK<SUBMODE:3>FT4", "FT4"},    {"<MODE:3>FT4", "FT4"},
+        {"<MODE:3>PSK<SUBMODE:5>PSK63", "PSK63"},
+        {"<MODE:5>PSK63", "PSK63"},
+        {"<MODE:4>MFSK<SUBMODE:3>FT4", "FT4"},
+        {"<MODE:3>FT4", "FT4"},
         {"<MODE:3>PSK", "PSK31"}, // the first PSK mode of the table
         // A log whose mode table has SSB and no USB keeps its SSB.
         {"<MODE:3>SSB<SUBMODE:3>USB", "SSB"},
@@ -824,8 +859,9 @@ TEST_F(AdifImportFixture, ModesGoOutWithTheirSubmodeAndComeBackAsTheyWere) {
     for (const auto& [items, mode] : others) {
         SCOPED_TRACE(items);
         logs().Exec(QStringLiteral("DELETE FROM \"%1\"").arg(kSecondLog));
-        const QByteArray record = QByteArray("<EOH><CALL:5>K1ABC<QSO_DATE:8>20240512<TIME_ON:4>1200<FREQ:5>14.07") +
-                                  items + "<RST_SENT:3>599<RST_RCVD:3>599<EOR>";
+        const QByteArray record =
+            QByteArray("<EOH><CALL:5>K1ABC<QSO_DATE:8>20240512<TIME_ON:4>1200<FREQ:5>14.07") + items +
+            "<RST_SENT:3>599<RST_RCVD:3>599<EOR>";
         ASSERT_EQ(Import(WriteFile("other.adi", record)).Imported, 1);
         EXPECT_EQ(Rows(kSecondLog).value(0).QSOMode, mode);
     }
@@ -1205,8 +1241,8 @@ TEST_F(AdifImportFixture, ThreadsImportExactlyAsOneThread) {
         EXPECT_EQ(many.Rejected, one.Rejected);
         EXPECT_EQ(many.Skipped, one.Skipped);
         EXPECT_EQ(many.Errors, one.Errors);
-        for (const char* mark : {"<error_FILE:0>", "<error_BAND_or_FREQ:0>",
-                                 "<error_CQZ:0>", "<error_CALLSIGN:0>"})
+        for (const char* mark :
+             {"<error_FILE:0>", "<error_BAND_or_FREQ:0>", "<error_CQZ:0>", "<error_CALLSIGN:0>"})
             EXPECT_FALSE(one.Errors.filter(QLatin1String(mark)).isEmpty()) << mark;
         const QList<QsoRecord> expected = Rows(log.Table());
         const QList<QsoRecord> actual = Rows(kSecondLog);
