@@ -555,8 +555,7 @@ void MainWindowArranger::FitFramedWindow() {
     MoveToStoredPosition(mode);
     if (mode == InterfaceMode::Standard) {
         const int width = EntryWidth(area, WindowPlacement::FrameOf(window_));
-        window_.setMinimumWidth(width);
-        window_.setMaximumWidth(width);
+        HoldWidth(width);
     }
     // A window never sized by the operator, or sized higher than this screen, fills the screen's
     // height with its frame as drawn.
@@ -580,8 +579,11 @@ void MainWindowArranger::FollowEntryWidth() {
     // The entry measures its new texts first: its layouts keep their last size hints until their next pass.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     const int width = EntryWidth(AvailableArea(), WindowPlacement::FrameOf(window_));
-    if (width == window_.width())
-        return;
+    if (width != window_.width())
+        HoldWidth(width);
+}
+
+void MainWindowArranger::HoldWidth(int width) {
     window_.setMinimumWidth(width);
     window_.setMaximumWidth(width);
     window_.resize(width, window_.height());
@@ -655,9 +657,7 @@ void MainWindowArranger::ApplyWindowGeometry(InterfaceMode mode) {
         break;
     case InterfaceMode::Standard:
         // The width is fixed in this interface.
-        window_.resize(entryWidth, window_.height());
-        window_.setMinimumSize(entryWidth, 0);
-        window_.setMaximumSize(entryWidth, QWIDGETSIZE_MAX);
+        HoldWidth(entryWidth);
         break;
     case InterfaceMode::NonStandard: {
         // The log beside the column keeps its width: the window is never narrower than both at their

@@ -141,6 +141,8 @@ protected:
 
 private:
     void BuildMapArea();
+    // The standard interface's window: exactly this wide.
+    void HoldWidth(int width);
     // Marks the window's moves as the program's own until the guard it returns ends.
     auto OwnMoves();
     // One pass of the layout from the menu as it is.
