@@ -3,6 +3,7 @@
 #include "digimode/DigimodeLogging.h"
 #include "digimode/sound/QtSoundPorts.h"
 #include "platform/DataFolder.h"
+#include "platform/ThreadEnd.h"
 #include "station/lines/PttSettings.h"
 #include "station/lines/SerialLineDriver.h"
 
@@ -31,7 +32,7 @@ MmvariModem::MmvariModem(SoundPortFactory factory, QObject* parent, SerialOpener
     auto worker = std::make_unique<ModemWorker>(std::move(factory), deliver, pending_);
     worker->moveToThread(&thread_);
     worker_ = worker.release();
-    connect(&thread_, &QThread::finished, worker_, &QObject::deleteLater);
+    DeleteWhenThreadEnds(thread_, worker_);
     thread_.start();
 }
 

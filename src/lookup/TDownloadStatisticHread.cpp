@@ -3,6 +3,7 @@
 #include "data/sql/SqlStatement.h"
 #include "data/sql/SqliteConnection.h"
 #include "lookup/LookupLogging.h"
+#include "platform/ThreadEnd.h"
 
 #include <sqlite3.h>
 
@@ -13,7 +14,7 @@ TDownloadStatisticHread::TDownloadStatisticHread(QString logsPath, QString award
     thread_.setObjectName(QStringLiteral("AwardStatistics"));
     context_ = new QObject; // deleted on its own thread when the thread ends
     context_->moveToThread(&thread_);
-    connect(&thread_, &QThread::finished, context_, &QObject::deleteLater);
+    DeleteWhenThreadEnds(thread_, context_);
     thread_.start();
 }
 

@@ -1,5 +1,7 @@
 #include "data/settings/KeyringWorker.h"
 
+#include "platform/ThreadEnd.h"
+
 #include <QCoreApplication>
 #include <QMutex>
 #include <chrono>
@@ -59,7 +61,7 @@ KeyringWorker::KeyringWorker() {
     thread_.setObjectName(QStringLiteral("keyring"));
     auto context = std::make_unique<QObject>();
     context->moveToThread(&thread_);
-    QObject::connect(&thread_, &QThread::finished, context.get(), &QObject::deleteLater);
+    DeleteWhenThreadEnds(thread_, context.get());
     context_ = context.release(); // deleted on its thread as the thread ends
     thread_.start();
 }

@@ -1,5 +1,7 @@
 #include "logbook/lan/LanRelayHost.h"
 
+#include "platform/ThreadEnd.h"
+
 #include <QMutexLocker>
 
 #include <type_traits>
@@ -22,7 +24,7 @@ LanRelayHost::LanRelayHost(std::function<QString()> groupSecret, QObject* parent
     thread_.setObjectName(QStringLiteral("LanRelay"));
     anchor_ = new QObject;
     anchor_->moveToThread(&thread_);
-    connect(&thread_, &QThread::finished, anchor_, &QObject::deleteLater);
+    DeleteWhenThreadEnds(thread_, anchor_);
     thread_.start();
     // Made on its thread, so its server and sockets live there too.
     OnRelayThread([this] {

@@ -1,5 +1,6 @@
 #include "station/keyer/Sidetone.h"
 
+#include "platform/ThreadEnd.h"
 #include "station/keyer/ToneSource.h"
 
 #include <QAudioSink>
@@ -37,7 +38,7 @@ private:
 
 Sidetone::Sidetone() : player_(new SidetonePlayer) {
     player_->moveToThread(&thread_);
-    QObject::connect(&thread_, &QThread::finished, player_, &QObject::deleteLater);
+    DeleteWhenThreadEnds(thread_, player_);
     thread_.setObjectName(QStringLiteral("sidetone"));
     thread_.start();
 }

@@ -1,5 +1,6 @@
 #include "station/keyer/VoiceAnnouncer.h"
 
+#include "platform/ThreadEnd.h"
 #include "station/keyer/VoiceQueue.h"
 
 #include <QSoundEffect>
@@ -54,7 +55,7 @@ private:
 
 VoiceAnnouncer::VoiceAnnouncer() : player_(new VoicePlayer) {
     player_->moveToThread(&thread_);
-    QObject::connect(&thread_, &QThread::finished, player_, &QObject::deleteLater);
+    DeleteWhenThreadEnds(thread_, player_);
     thread_.setObjectName(QStringLiteral("voice alerts"));
     thread_.start();
 }

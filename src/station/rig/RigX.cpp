@@ -1,5 +1,6 @@
 #include "station/rig/RigX.h"
 
+#include "platform/ThreadEnd.h"
 #include "station/rig/OmniRigParams.h"
 #include "station/rig/RigWorker.h"
 
@@ -16,7 +17,7 @@ RigX::RigX(int rigNumber, QObject* parent) : QObject(parent), rigNumber_(rigNumb
     snapshot_.Rig = rigNumber;
     worker_ = new RigWorker(rigNumber);
     worker_->moveToThread(&thread_);
-    connect(&thread_, &QThread::finished, worker_, &QObject::deleteLater);
+    DeleteWhenThreadEnds(thread_, worker_);
     connect(worker_, &RigWorker::SnapshotTaken, this, &RigX::Take, Qt::QueuedConnection);
     connect(
         worker_, &RigWorker::CustomReplied, this,

@@ -1,6 +1,7 @@
 #include "logbook/services/pskreporter/PskReporter.h"
 
 #include "logbook/services/pskreporter/PskReporterSender.h"
+#include "platform/ThreadEnd.h"
 
 #include <QDateTime>
 #include <QUrlQuery>
@@ -9,7 +10,7 @@ PskReporter::PskReporter(Hooks hooks, QObject* parent) : QObject(parent), hooks_
     sender_ = new PskReporterSender;
     sender_->SetCollector(QString::fromLatin1(CollectorHost), CollectorPort);
     sender_->moveToThread(&thread_);
-    connect(&thread_, &QThread::finished, sender_, &QObject::deleteLater);
+    DeleteWhenThreadEnds(thread_, sender_);
     thread_.setObjectName(QStringLiteral("PskReporter"));
     thread_.start();
 }
